@@ -1,0 +1,198 @@
+// Fetching, checking, unpacking and installing an update.
+#include "app/updater/update_files.h"
+
+#include "app/updater/update_offer.h"
+#include "platform/foundation/plist_xml_format.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTimer>
+
+#include <memory>
+
+#include <unistd.h>
+
+PropertyList fetchUpdateList(const QUrl &url, int timeoutMs)
+{
+    if (!isAllowedUpdateUrl(url))
+        return {};
+    QNetworkAccessManager network;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, [&] { reply->abort(); });
+    if (!reply->isFinished())
+        loop.exec();
+    if (reply->error() != QNetworkReply::NoError)
+        return {};
+    const PropertyList list = propertyListFromXml(reply->readAll());
+    return list.isDictionary() ? list : PropertyList();
+}
+
+QByteArray sha256OfFile(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result().toHex();
+}
+
+namespace {
+
+struct ArchiveReader {
+    archive *handle = archive_read_new();
+    ~ArchiveReader() { archive_read_free(handle); }
+};
+
+// An entry stays inside the folder: relative, no "..", no empty name.
+bool isSafeEntryPath(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+        return false;
+    for (const QString &part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (part == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+bool copyData(archive *in, QFile &out)
+{
+    const void *block;
+    size_t size;
+    la_int64_t offset;
+    for (;;) {
+        const int status = archive_read_data_block(in, &block, &size, &offset);
+        if (status == ARCHIVE_EOF)
+            return true;
+        if (status != ARCHIVE_OK || !out.seek(offset) || out.write(static_cast<const char *>(block), qint64(size)) != qint64(size))
+            return false;
+    }
+}
+
+} // namespace
+
+bool extractUpdateArchive(const QString &archivePath, const QString &folder, QString *error)
+{
+    const auto refuse = [&](const QString &reason) {
+        QDir(folder).removeRecursively();
+        *error = reason;
+        return false;
+    };
+    if (!QDir().mkpath(folder))
+        return refuse(QStringLiteral("The folder for the update cannot be made."));
+    ArchiveReader reader;
+    archive_read_support_filter_all(reader.handle);
+    archive_read_support_format_all(reader.handle);
+    if (archive_read_open_filename(reader.handle, QFile::encodeName(archivePath).constData(), 65536) != ARCHIVE_OK)
+        return refuse(QStringLiteral("The update is no archive."));
+    const QDir target(folder);
+    archive_entry *entry;
+    int status;
+    while ((status = archive_read_next_header(reader.handle, &entry)) == ARCHIVE_OK) {
+        const QString name = QString::fromUtf8(archive_entry_pathname_utf8(entry) ? archive_entry_pathname_utf8(entry)
+                                                                                  : archive_entry_pathname(entry));
+        if (!isSafeEntryPath(name))
+            return refuse(QStringLiteral("The update holds a file outside its folder: %1").arg(name));
+        const mode_t type = archive_entry_filetype(entry);
+        if (archive_entry_hardlink(entry) || archive_entry_symlink(entry) || (type != AE_IFREG && type != AE_IFDIR))
+            return refuse(QStringLiteral("The update holds a link or a special file: %1").arg(name));
+        const QString path = target.filePath(name);
+        if (type == AE_IFDIR) {
+            if (!QDir().mkpath(path))
+                return refuse(QStringLiteral("The update cannot be unpacked."));
+            continue;
+        }
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || !copyData(reader.handle, out))
+            return refuse(QStringLiteral("The update cannot be unpacked."));
+        // Executables stay executable; no set-user or set-group bits are taken over.
+        QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if (archive_entry_perm(entry) & 0100)
+            permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        out.setPermissions(permissions);
+    }
+    if (status != ARCHIVE_EOF)
+        return refuse(QStringLiteral("The update archive is damaged."));
+    return true;
+}
+
+QString runningInstallRoot()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+}
+
+bool canInstallInPlace(const QString &root)
+{
+    // What the package manager installs lives in the system's folders: never replaced there,
+    // not even by the superuser.
+    const QString canonical = QFileInfo(root).canonicalFilePath();
+    for (const char *system : {"/usr", "/bin", "/sbin", "/lib", "/lib64", "/etc", "/opt", "/snap", "/var"})
+        if (canonical == QLatin1String(system) || canonical.startsWith(QLatin1String(system) + QLatin1Char('/')))
+            return false;
+    const QFileInfo folder(root), parent(QFileInfo(root).absolutePath());
+    const uint me = uint(getuid());
+    return folder.isDir() && folder.ownerId() == me && folder.isWritable() && parent.ownerId() == me
+           && parent.isWritable();
+}
+
+QString findNewProgramRoot(const QString &unpacked)
+{
+    QString found;
+    QDirIterator it(unpacked, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        if (file.fileName() == QLatin1String("vekanto") && file.dir().dirName() == QLatin1String("bin"))
+            found = QDir::cleanPath(file.absolutePath() + QStringLiteral("/.."));
+    }
+    return found;
+}
+
+bool installInPlace(const QString &newRoot, const QString &root, QString *error)
+{
+    const QString old = root + QStringLiteral(".old-") + QString::number(QCoreApplication::applicationPid());
+    if (!QDir().rename(root, old)) {
+        *error = QStringLiteral("The running program cannot be moved aside.");
+        return false;
+    }
+    if (!QDir().rename(newRoot, root)) {
+        QDir().rename(old, root);
+        *error = QStringLiteral("The new program cannot be put in place.");
+        return false;
+    }
+    QDir(old).removeRecursively();
+    return true;
+}
+
+QString relaunchScript()
+{
+    return QStringLiteral("( for i in $(seq 3000); do kill -0 \"$VEK_PARENT_PID\" 2>/dev/null || break; sleep 0.2; done; "
+                          "exec \"$LAUNCH_PATH\" ) >/dev/null 2>&1 </dev/null &");
+}
+
+bool startRelaunch(const QString &launchPath)
+{
+    QProcess script;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LAUNCH_PATH"), launchPath);
+    environment.insert(QStringLiteral("VEK_PARENT_PID"), QString::number(QCoreApplication::applicationPid()));
+    script.setProcessEnvironment(environment);
+    script.setProgram(QStringLiteral("/bin/bash"));
+    script.setArguments({QStringLiteral("-c"), relaunchScript()});
+    return script.startDetached();
+}
