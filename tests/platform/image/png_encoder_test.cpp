@@ -1,13 +1,20 @@
 // The band PNG encoder: what Qt's reader gets back is the image, whatever the number of
-// bands, the format and the level; the resolution travels; other images are refused.
+// bands, the format and the level; the resolution travels; other images are refused. The
+// band writer takes bands in any order from any thread and fails on a missing band or a
+// refused write.
 #include "platform/image/png_encoder.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QImage>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -77,4 +84,81 @@ TEST(PngEncoder, ImagesWithAColourSpaceOrOtherFormatsAreLeftToQt)
     profiled.setColorSpace(QColorSpace::SRgb);
     EXPECT_FALSE(pngEncoderTakes(profiled));
     EXPECT_FALSE(pngEncoderTakes(QImage()));
+}
+
+namespace {
+
+// The image's rows first .. end as an image of their own, sharing its pixels.
+QImage rowsOf(const QImage &image, int first, int end)
+{
+    return QImage(image.constScanLine(first), image.width(), end - first, image.bytesPerLine(), image.format());
+}
+
+// A device that takes the first `room` bytes and refuses the rest.
+class FullDevice : public QBuffer {
+public:
+    explicit FullDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (pos() + length > m_room)
+            return -1;
+        return QBuffer::writeData(data, length);
+    }
+
+private:
+    qint64 m_room;
+};
+
+} // namespace
+
+// Bands drawn elsewhere arrive from several threads in any order; the file holds them in
+// order, each band's first row needing no row of another.
+TEST(PngBandWriter, BandsFromThreadsInAnyOrderMakeTheImage)
+{
+    const QImage image = noiseAndShapes(203, 517, QImage::Format_ARGB32_Premultiplied);
+    for (int bandRows : {1, 64, 100, 517}) {
+        SCOPED_TRACE(bandRows);
+        const int bands = (image.height() + bandRows - 1) / bandRows;
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        PngBandWriter writer(buffer, image.size(), true, QSize(2835, 2835));
+        std::vector<int> order(static_cast<size_t>(bands));
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), std::mt19937(bandRows));
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&, t] {
+                for (size_t i = size_t(t); i < order.size(); i += 4) {
+                    const int band = order[i];
+                    writer.addBand(band, rowsOf(image, band * bandRows, std::min(image.height(), (band + 1) * bandRows)));
+                }
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+        ASSERT_TRUE(writer.finish());
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(png, "PNG"));
+        EXPECT_EQ(back.dotsPerMeterX(), 2835);
+        EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32_Premultiplied), image);
+    }
+}
+
+TEST(PngBandWriter, AMissingOrWrongBandOrARefusedWriteFails)
+{
+    const QImage image = noiseAndShapes(64, 128, QImage::Format_ARGB32);
+    const auto written = [&](QIODevice &device, const std::vector<QImage> &bands) {
+        PngBandWriter writer(device, image.size(), true);
+        for (size_t i = 0; i < bands.size(); ++i)
+            writer.addBand(int(i), bands[i]);
+        return writer.finish();
+    };
+    FullDevice roomy(1 << 20), full(200);
+    FullDevice missing(1 << 20), narrow(1 << 20);
+    EXPECT_TRUE(written(roomy, {rowsOf(image, 0, 64), rowsOf(image, 64, 128)}));
+    EXPECT_FALSE(written(full, {rowsOf(image, 0, 64), rowsOf(image, 64, 128)}));
+    EXPECT_FALSE(written(missing, {rowsOf(image, 0, 64)}));
+    EXPECT_FALSE(written(narrow, {rowsOf(image, 0, 64), rowsOf(image, 64, 128).copy(0, 0, 32, 64)}));
 }
