@@ -1,8 +1,8 @@
-// vek_svg_export: one SVG file exported as PNG or PDF (by the output's extension) the way the
-// application exports a page, as a process of its own, so that benchmarks can compare whole
-// processes (time, CPU and peak memory) with rsvg-convert.
+// vek_svg_export: one SVG file exported as PNG, PDF or SVG (by the output's extension) the way
+// the application exports a page, as a process of its own, so that benchmarks can compare
+// whole processes (time, CPU and peak memory) with rsvg-convert and Inkscape.
 //
-//   vek_svg_export INPUT.svg OUTPUT.png|OUTPUT.pdf
+//   vek_svg_export INPUT.svg OUTPUT.png|OUTPUT.pdf|OUTPUT.svg
 #include "document/vek_document.h"
 #include "export/export_dispatch.h"
 
@@ -14,7 +14,7 @@
 int main(int argc, char *argv[])
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: vek_svg_export INPUT.svg OUTPUT.png|OUTPUT.pdf\n");
+        std::fprintf(stderr, "usage: vek_svg_export INPUT.svg OUTPUT.png|OUTPUT.pdf|OUTPUT.svg\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");

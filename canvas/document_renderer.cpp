@@ -8,12 +8,17 @@
 #include "document/vek_document.h"
 #include "toolkit/cmyk_color.h"
 #include "model/services/canvas_services.h"
+#include "model/vek_group.h"
 #include "model/vek_object.h"
 #include "platform/graphics/graphics_context.h"
+#include "platform/graphics/recording_paint_device.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/text/attributed_string.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <optional>
 
 
 namespace {
@@ -88,11 +93,31 @@ int firstPageMeeting(const CanvasServices &view, int pageCount, const Rect &boun
     return 0;
 }
 
+// The names a recording keeps an object's drawing on a page under (recording_paint_device.h):
+// the groups it belongs to, outermost first, then the object on that page.
+QStringList recordingGroupsOf(const VekDocument &document, const VekObject &object, int page)
+{
+    QStringList names;
+    QSet<QString> passed;   // parent chains in files can loop
+    for (QString id = object.groupID(); !id.isEmpty() && !passed.contains(id);) {
+        passed.insert(id);
+        names.prepend(QStringLiteral("group ") + id);
+        const std::shared_ptr<VekGroup> group = document.groupFor(id);
+        id = group ? group->parentID() : QString();
+    }
+    names << QStringLiteral("object %1 on page %2").arg(quintptr(&object)).arg(page);
+    return names;
+}
+
 // Draws an object, clipped by the clip path behind it when there is one, on a page.
 void drawObjectOnPage(GraphicsContext &context, VekDocument &document, CanvasServices &view,
                       const RenderRequest &request, bool toSave, const std::shared_ptr<VekObject> &object,
                       const std::shared_ptr<VekObject> &clipObject, int page, const Rect &pageRect)
 {
+    // Vector output keeps what an object (and its clip path) draws together, in its groups.
+    std::optional<RecordingGroup> grouping;
+    if (!context.isDrawingToScreen())
+        grouping.emplace(recordingGroupsOf(document, *object, page));
     GraphicsStateSaver saver(context);
     Rect area = redrawArea(clipObject ? *clipObject : *object, page, pageRect, request.dirty);
     if (clipObject) {

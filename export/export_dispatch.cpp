@@ -2,6 +2,7 @@
 #include "export/export_dispatch.h"
 
 #include "canvas/offscreen_images.h"
+#include "canvas/page_geometry.h"
 #include "document/vek_document.h"
 #include "export/bitmap_export.h"
 #include "export/eps_export.h"
@@ -63,6 +64,15 @@ std::optional<std::vector<int>> pagesFromList(const QString &text, int pageCount
     return pages;
 }
 
+QString numberedPageFile(const QString &path, int page)
+{
+    const QFileInfo info(path);
+    QString name = info.completeBaseName() + QLatin1Char('-') + QString::number(page);
+    if (!info.suffix().isEmpty())
+        name += QLatin1Char('.') + info.suffix();
+    return path.left(path.size() - info.fileName().size()) + name;
+}
+
 bool isVectorExportFormat(const QString &format)
 {
     return format == QLatin1String("pdf") || format == QLatin1String("eps") || format == QLatin1String("eps-simple")
@@ -101,6 +111,22 @@ bool saveArea(VekDocument &document, const ExportRequest &request, QString *erro
 {
     if (request.path.isEmpty())
         return false;
+    if (!request.pageFiles.empty() && request.area.isEmpty()) {
+        for (const int page : request.pageFiles) {
+            ExportRequest one = request;
+            one.pageFiles.clear();
+            one.area = pageRect(document, page);
+            if (request.pageFiles.size() > 1)
+                one.path = numberedPageFile(request.path, page);
+            QString why;
+            if (!saveArea(document, one, &why, warning)) {
+                if (error)
+                    *error = QFileInfo(one.path).fileName() + QStringLiteral(": ") + why;
+                return false;
+            }
+        }
+        return true;
+    }
     ExportSelection selection{request.area, request.objects, request.clip};
     const QString &format = request.format;
     if (format == QLatin1String("pdf"))

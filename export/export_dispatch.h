@@ -31,6 +31,9 @@ QString formatForPath(const QString &path);
 // order, repeats included. Nothing for an improper list.
 std::optional<std::vector<int>> pagesFromList(const QString &text, int pageCount);
 
+// The file of one page among several: "out.png" for page 3 is "out-3.png", in the same folder.
+QString numberedPageFile(const QString &path, int page);
+
 // Whether the format writes vector output (pdf, eps, eps-simple, svg) rather than pixels.
 bool isVectorExportFormat(const QString &format);
 
@@ -48,10 +51,13 @@ struct ExportRequest {
     float pixelsPerPoint = 1;                          // bitmaps: 1 draws as the canvas at 100 %
     int flattenResolution = 0;                         // PDF/X-3 when above 0
     bool textAsOutlines = false;                       // SVG: glyph outlines in place of text
+    // The whole document as a file for each of these pages (numberedPageFile names them when
+    // there are several) in place of one file of the area; empty: one file.
+    std::vector<int> pageFiles;
     QString displayName;                               // the document's name for headers
 };
 
-// Runs the writer of the format. False with the reason in *error (the user sees "Sorry,
+// Runs the writer of the format, once for each page file. False with the reason in *error (the user sees "Sorry,
 // failed to save."); *warning tells of a PDF/X-3 step that fell back to plain PDF.
 bool saveArea(VekDocument &document, const ExportRequest &request, QString *error = nullptr,
               QString *warning = nullptr);

@@ -133,6 +133,11 @@ private:
     void drawImageWithOperation(const Image &image, const Rect &r);
     void drawBackgroundBehind(const Rect &r);
     void drawPlaceholder(const Rect &r);
+    // The frame around the drawn rect when the object draws its stroke.
+    void drawOutline(const Rect &r);
+    // Vector output of a flipped, turned or sheared image in plain composition: the original
+    // pixels under the transform, in place of the turned copy. False (nothing drawn) otherwise.
+    bool drawsAsTransformedOriginal(const Rect &r);
 
     Image _image;
     mutable Image _cachedImage;

@@ -5,6 +5,7 @@
 #include "model/services/document_services.h"
 #include "platform/graphics/compositing.h"
 #include "platform/graphics/graphics_context.h"
+#include "toolkit/geometry_extensions.h"
 #include "toolkit/image_functions.h"
 
 #include <cmath>
@@ -173,6 +174,10 @@ void VekObjImage::drawInRect(const Rect &r, bool)
     fillup(&frame);
     context->setImageInterpolation(ImageInterpolation::High);
 
+    if (drawsAsTransformedOriginal(r)) {
+        drawOutline(r);
+        return;
+    }
     Image chosen;
     {
         std::lock_guard lock(_drawingCacheMutex);
@@ -191,13 +196,45 @@ void VekObjImage::drawInRect(const Rect &r, bool)
         drawImageWithOperation(chosen, r);
     else if (hasUnreadableImage())
         drawPlaceholder(r);
+    drawOutline(r);
+}
 
-    if (drawsStroke()) {
-        BezierPath outline = BezierPath::bezierPathWithRect(insetRect(r, -2.0f, -2.0f));
-        outline.setLineWidth(1.0f);
-        context->setStrokeColor(strokeColor());
-        context->strokePath(outline);
+void VekObjImage::drawOutline(const Rect &r)
+{
+    if (!drawsStroke())
+        return;
+    GraphicsContext &context = *GraphicsContext::current();
+    BezierPath outline = BezierPath::bezierPathWithRect(insetRect(r, -2.0f, -2.0f));
+    outline.setLineWidth(1.0f);
+    context.setStrokeColor(strokeColor());
+    context.strokePath(outline);
+}
+
+bool VekObjImage::drawsAsTransformedOriginal(const Rect &r)
+{
+    GraphicsContext &context = *GraphicsContext::current();
+    const bool turned = _flippedHorizontally || _flippedVertically || isTransformed();
+    if (context.isDrawingToScreen() || !turned || _overcolor || documentUsesCMYK() || !_image.isValid()
+        || compositingOperationFromNumber(int(_compositeOp)) != CompositingOperation::SourceOver)
+        return false;
+    // The original under the transform that made the turned copy (transformedImage): flipped
+    // within the bounds' size, turned and sheared about its centre, centred on the drawn rect.
+    const float w = _bounds.width(), h = _bounds.height();
+    AffineTransform t;
+    t.translateXBy(r.midX(), r.midY());
+    if (isTransformed()) {
+        if (int(_rotation) > 0)
+            t.rotateByDegrees(-int(_rotation));
+        if (_skewX != 0 || _skewY != 0)
+            skewXBy(t, -_skewX, -_skewY);
     }
+    t.translateXBy(-w / 2, -h / 2);
+    t.translateXBy(_flippedHorizontally ? w : 0, _flippedVertically ? h : 0);
+    t.scaleXBy(_flippedHorizontally ? -1 : 1, _flippedVertically ? -1 : 1);
+    GraphicsStateSaver saver(context);
+    context.concat(t);
+    _image.drawInRect(context, Rect(0, 0, w, h), {}, CompositingOperation::SourceOver, _fillAlpha);
+    return true;
 }
 
 void VekObjImage::drawImageWithOperation(const Image &image, const Rect &r)

@@ -139,6 +139,8 @@ public:
     void strokeWithPattern(const BezierPath &path, float width);
     // Renders the spray stroke into the stroke image.
     void drawSpray(const BezierPath &path, int type, float intensity);
+    // Draws the spray stroke's dots as one path in the colour (vector output).
+    void drawSprayDots(const BezierPath &path, const Color &color);
     // Renders the brush stroke into the stroke image.
     void createStrokeImageOf(const BezierPath &path, const QImage &brushImage, float intensity);
     // The stroke image of the spray, blur or brush pattern for the path as drawn, rendered

@@ -9,6 +9,7 @@
 #include "model/services/canvas_services.h"
 #include "model/services/document_services.h"
 #include "platform/graphics/graphics_context.h"
+#include "platform/graphics/recording_paint_device.h"
 #include "platform/image/image.h"
 #include "platform/text/text_drawing.h"
 #include "toolkit/blur.h"
@@ -199,6 +200,12 @@ void VekObjPath::strokeWithPattern(const BezierPath &path, float width)
     switch (_lineDrawPattern) {
     case SprayPattern:
     case SprayScatterPattern:
+        // Vector output keeps the dots as a path.
+        if (!context->isDrawingToScreen()) {
+            drawSprayDots(path, color);
+            break;
+        }
+        [[fallthrough]];
     case BrushPattern:
         if (const QImage image = strokeImageFor(path, color); !image.isNull()) {
             const float d = strokeOffset();
@@ -350,9 +357,46 @@ QImage VekObjPath::strokeImageFor(const BezierPath &path, const Color &color)
 
 // ---- Spray ----
 
+namespace {
+
+// Sprays the dots along the path into the current context: `passes` walks along each segment
+// and piece of curve.
+void sprayAlong(const BezierPath &path, int type, const Color &color, int passes, float w)
+{
+    Point current;
+    Point start;
+    for (const PathElement &e : path.elements()) {
+        switch (e.kind) {
+        case MoveToBezierPathElement:
+            current = start = e.points[0];
+            break;
+        case LineToBezierPathElement:
+            spray(type, color, passes, w, current.x, current.y, e.points[0].x, e.points[0].y);
+            current = e.points[0];
+            break;
+        case CurveToBezierPathElement:
+            sprayCurve(type, color, passes, w,
+                       BezierCurve{current.x, current.y, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y,
+                                   e.points[2].x, e.points[2].y});
+            current = e.points[2];
+            break;
+        case ClosePathBezierPathElement:
+            spray(type, color, passes, w, current.x, current.y, start.x, start.y);
+            current = start;
+            break;
+        }
+    }
+}
+
+int sprayPasses(float intensity)
+{
+    return std::max(1, int(10 * usableIntensity(intensity)));
+}
+
+} // namespace
+
 void VekObjPath::drawSpray(const BezierPath &path, int type, float intensity)
 {
-    const int passes = std::max(1, int(10 * usableIntensity(intensity)));
     _pathStrokeImage = QImage();
     if (path.isEmpty())
         return;
@@ -366,35 +410,34 @@ void VekObjPath::drawSpray(const BezierPath &path, int type, float intensity)
     QImage image = transparentImage(canvas.area);
     if (image.isNull())
         return;
-    const Color color = strokeColor();
     {
         GraphicsContext imageContext(image);
         GraphicsContext::Scope scope(imageContext);
-        Point current;
-        Point start;
-        for (const PathElement &e : canvas.path.elements()) {
-            switch (e.kind) {
-            case MoveToBezierPathElement:
-                current = start = e.points[0];
-                break;
-            case LineToBezierPathElement:
-                spray(type, color, passes, w, current.x, current.y, e.points[0].x, e.points[0].y);
-                current = e.points[0];
-                break;
-            case CurveToBezierPathElement:
-                sprayCurve(type, color, passes, w,
-                           BezierCurve{current.x, current.y, e.points[0].x, e.points[0].y, e.points[1].x,
-                                       e.points[1].y, e.points[2].x, e.points[2].y});
-                current = e.points[2];
-                break;
-            case ClosePathBezierPathElement:
-                spray(type, color, passes, w, current.x, current.y, start.x, start.y);
-                current = start;
-                break;
-            }
-        }
+        sprayAlong(canvas.path, type, strokeColor(), sprayPasses(intensity), w);
     }
     _pathStrokeImage = image;
+}
+
+void VekObjPath::drawSprayDots(const BezierPath &path, const Color &color)
+{
+    GraphicsContext *context = GraphicsContext::current();
+    if (path.isEmpty() || !context)
+        return;
+    // The dots fall where those of the stroke image do (drawSpray), gathered into one path.
+    const float w = lineWidth();
+    BezierPath walked = path;
+    translate(walked, -w / 2, -w / 2);
+    RecordingPaintDevice dots(QSize(1, 1));
+    {
+        GraphicsContext recording(&dots, GraphicsContext::Output::Printer);
+        GraphicsContext::Scope scope(recording);
+        sprayAlong(walked, _lineDrawPattern, color, sprayPasses(_lineDrawIntensity), w);
+    }
+    QPainterPath all;
+    all.setFillRule(Qt::WindingFill);
+    for (const RecordedDraw &dot : dots.draws())
+        all.addPath(dot.devicePath);
+    context->fillPathWithBrush(all, context->brushFor(color));
 }
 
 // ---- Brush ----

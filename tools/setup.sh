@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Vekanto need.
 # This is the one list of the project's dependencies; it is a no-op when all are present.
-# Usage: tools/setup.sh [fuzz|sanitize]
+# Usage: tools/setup.sh [fuzz|sanitize|bench]
 set -euo pipefail
 
 packages=(
@@ -45,6 +45,12 @@ packages=(
 # `tools/setup.sh sanitize` (tools/sanitize.sh) needs the same toolchain.
 if [ "${1:-}" = fuzz ] || [ "${1:-}" = sanitize ]; then
   packages+=(clang-16 libclang-rt-16-dev llvm)
+fi
+
+# `tools/setup.sh bench`: also the peers that benchmarks run only by hand (not CI):
+# Inkscape, whose plain-SVG export the SVG export benchmark measures against.
+if [ "${1:-}" = bench ]; then
+  packages+=(inkscape)
 fi
 
 missing=()

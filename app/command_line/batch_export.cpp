@@ -74,15 +74,6 @@ QString formatOfOutput(const QString &path)
     return format;
 }
 
-// "out.png" for page 3 of several: "out-3.png", in the same folder.
-QString numberedPath(const QString &path, int page)
-{
-    const QFileInfo info(path);
-    const QString name = info.completeBaseName() + QLatin1Char('-') + QString::number(page) + QLatin1Char('.')
-                       + info.suffix();
-    return path.left(path.size() - info.fileName().size()) + name;
-}
-
 class Conversion {
 public:
     Conversion(const CommandLineOptions &options, const ExportJob &job, QTextStream &errors)
@@ -115,14 +106,11 @@ public:
             return writeDrawing(document, format, pages);
         if (pages.empty())
             return write(document, request(document, format, m_job.output, Rect()));
-        if (!isVectorExportFormat(format)) {
-            // One image a page, numbered when there are several.
-            for (int page : pages) {
-                const QString path = pages.size() == 1 ? m_job.output : numberedPath(m_job.output, page);
-                if (!write(document, request(document, format, path, pageRect(document, page))))
-                    return false;
-            }
-            return true;
+        if (!isVectorExportFormat(format) || format == QLatin1String("svg")) {
+            // A file a page, numbered when there are several: images and SVG have no pages.
+            ExportRequest perPage = request(document, format, m_job.output, Rect());
+            perPage.pageFiles = pages;
+            return write(document, perPage);
         }
         return writePagesOfDocument(document, format, pages);
     }

@@ -2,6 +2,7 @@
 #include "app/document/export_panel.h"
 
 #include "app/document/export_preferences.h"
+#include "document/vek_document.h"
 #include "platform/foundation/localized_strings.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -51,6 +53,11 @@ ExportPanel::ExportPanel(QWidget *parent, const QString &displayName, bool hasSe
     m_textOutlines = new QCheckBox(localizedString(QStringLiteral("Text as outlines")), accessory);
     m_textOutlines->setObjectName(QStringLiteral("textAsOutlines"));
     form->addRow(m_textOutlines);
+    m_pages = new QComboBox(accessory);
+    m_pages->setObjectName(QStringLiteral("svgPages"));
+    m_pages->addItem(localizedString(QStringLiteral("All in one, one below the other")));
+    m_pages->addItem(localizedString(QStringLiteral("One file a page")));
+    form->addRow(localizedString(QStringLiteral("Pages:")), m_pages);
     addShowInFileManagerRow();
 
     QStringList filters;
@@ -88,6 +95,11 @@ bool ExportPanel::textAsOutlines() const
     return m_textOutlines->isEnabled() && m_textOutlines->isChecked();
 }
 
+bool ExportPanel::filePerPage() const
+{
+    return m_pages->isEnabled() && m_pages->currentIndex() == 1;
+}
+
 QString ExportPanel::chosenPath() const
 {
     const QStringList files = selectedFiles();
@@ -108,6 +120,7 @@ void ExportPanel::formatChanged()
     m_flatten->setEnabled(current == QLatin1String("pdf"));
     m_flattenResolution->setEnabled(current == QLatin1String("pdf"));
     m_textOutlines->setEnabled(current == QLatin1String("svg"));
+    m_pages->setEnabled(current == QLatin1String("svg"));
     // The name field keeps its name and takes the format's extension.
     auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (!nameField)
@@ -149,6 +162,28 @@ bool runExport(QWidget *parent, VekDocument &document, const ExportPanel &panel,
     return true;
 }
 
+// The panel confirmed replacing the file it names, not the numbered files of the pages:
+// those that exist are replaced only when the user says so.
+bool mayReplacePageFiles(QWidget *parent, const ExportRequest &request)
+{
+    if (request.pageFiles.size() < 2)
+        return true;
+    QStringList existing;
+    for (const int page : request.pageFiles)
+        if (const QString path = numberedPageFile(request.path, page); QFileInfo::exists(path))
+            existing << QFileInfo(path).fileName();
+    if (existing.isEmpty())
+        return true;
+    QMessageBox box(QMessageBox::Question, localizedString(QStringLiteral("Replace the existing files?")),
+                    localizedString(QStringLiteral("These files exist already and would be replaced: %1"))
+                        .arg(existing.join(QStringLiteral(", "))),
+                    QMessageBox::Cancel, parent);
+    const QPushButton *replace = box.addButton(localizedString(QStringLiteral("Replace")), QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
 } // namespace
 
 bool exportDocument(QWidget *parent, VekDocument &document, const QString &displayName,
@@ -162,6 +197,11 @@ bool exportDocument(QWidget *parent, VekDocument &document, const QString &displ
         request.objects = selection;
         request.area = selectionArea(selection, request.format);
         request.clip = true;
+    } else if (panel.filePerPage()) {
+        for (int page = 1; page <= document.numberOfPages(); ++page)
+            request.pageFiles.push_back(page);
+        if (!mayReplacePageFiles(parent, request))
+            return false;
     }
     return runExport(parent, document, panel, request);
 }

@@ -25,6 +25,8 @@ public:
     int flattenResolution() const;
     // SVG: text written as glyph outlines rather than as text.
     bool textAsOutlines() const;
+    // SVG of the whole document: a file a page rather than all pages one below the other.
+    bool filePerPage() const;
     // The chosen path with an extension that fits the format.
     QString chosenPath() const;
     // Stores the format as "lastSaveFormat" and the reveal choice as "showInFinder".
@@ -39,6 +41,7 @@ private:
     QCheckBox *m_flatten = nullptr;
     QSpinBox *m_flattenResolution = nullptr;
     QCheckBox *m_textOutlines = nullptr;
+    QComboBox *m_pages = nullptr;
 };
 
 // The proposed file name of an export: the display name without its extension, with
@@ -47,8 +50,9 @@ private:
 QString proposedExportName(const QString &displayName, bool hasSelection, bool grabbedArea, const QString &format);
 
 // The export command: the panel, then the writer of the chosen format with the selection
-// (in stacking order) when "selected only" is on; "Sorry, failed to save." when it fails.
-// False when cancelled or failed.
+// (in stacking order) when "selected only" is on, or a file a page when the page choice says
+// so (the user confirms replacing numbered files that exist); "Sorry, failed to save." when
+// it fails. False when cancelled or failed.
 bool exportDocument(QWidget *parent, VekDocument &document, const QString &displayName,
                     const std::vector<std::shared_ptr<VekObject>> &selection);
 

@@ -24,12 +24,27 @@ void drawGradientFill(const VekGradientView &model, const BezierPath &path, int 
     const Rect bounds = path.bounds();
     if (!context)
         return;
-    const QImage image = model.gradient(type, bounds.size, flip, rotate, center, cmyk);
-    if (image.isNull())
-        return;
     GraphicsStateSaver saver(*context);
     context->addClip(path);
-    context->drawImage(image, Rect(bounds.origin, Size(float(image.width()), float(image.height()))),
+    // Vector output keeps the kinds the platform gradient draws as gradients.
+    if (!context->isDrawingToScreen()) {
+        GraphicsStateSaver opacity(*context);
+        context->painter()->setOpacity(context->painter()->opacity() * fillAlpha);
+        AffineTransform toBounds;
+        toBounds.translateXBy(bounds.origin.x, bounds.origin.y);
+        context->concat(toBounds);
+        if (model.paintGradient(type, bounds.size, flip, rotate, center, cmyk))
+            return;
+    }
+    // The other kinds are images: a pixel a point on screen and in bitmaps (what the canvas
+    // shows), 150 dpi in vector output, as shadows get there.
+    const float pixelsPerPoint = context->isDrawingToScreen() ? 1.0f : 150.0f / 72.0f;
+    const QImage image = model.gradient(type, Size(bounds.size.width * pixelsPerPoint, bounds.size.height * pixelsPerPoint),
+                                        flip, rotate, center, cmyk);
+    if (image.isNull())
+        return;
+    context->drawImage(image,
+                       Rect(bounds.origin, Size(image.width() / pixelsPerPoint, image.height() / pixelsPerPoint)),
                        Rect(0, 0, float(image.width()), float(image.height())), CompositingOperation::SourceOver,
                        fillAlpha);
 }

@@ -74,6 +74,71 @@ bool isCentred(Point c)
 
 VekGradientView::Rasteriser installedRasteriser = nullptr;
 
+// The painting of the linear, circular and oval renderers into the current context, in the
+// y-up coordinates of an image of `size`.
+void paintLinear(const Gradient &gradient, Size size, float rotate, Point center)
+{
+    if (isCentred(center)) {
+        gradient.drawInRect(Rect(0, 0, size.width, size.height), rotate);
+        return;
+    }
+    float a = rotate + 45;
+    if (a >= 360)
+        a -= 360;
+    if (a < 0)
+        a += 360;
+    AffineTransform t;
+    t.rotateByDegrees(-a);
+    t.translateXBy(center.x * size.width, center.y * size.height);
+    gradient.drawFromPoint(t.transformPoint(Point(0, 0)), t.transformPoint(Point(size.width, size.height)),
+                           GradientDrawsBeforeStartingLocation | GradientDrawsAfterEndingLocation);
+}
+
+void paintCircular(const Gradient &gradient, Size size, float rotate, Point center)
+{
+    const float w = size.width, h = size.height;
+    const Point p(w / 2 + center.x * w, h / 2 - center.y * h);
+    rotateAboutCentre(size, -normalised(rotate));
+    gradient.drawFromCenter(p, 0, p, (w / 2 + h / 2) * 0.5f, GradientDrawsAfterEndingLocation);
+}
+
+void paintOval(const Gradient &gradient, Size size, float rotate, Point center)
+{
+    const float w = size.width, h = size.height;
+    float radius = std::hypot(w, h);
+    if (!isCentred(center))
+        radius += std::hypot(w * center.x, h * center.y);
+    // The centre lies on the bottom edge unless moved up (there is no half-height term).
+    const Point p(std::clamp(w / 2 + center.x * w, 0.0f, w), std::clamp(-center.y * h, 0.0f, h));
+    rotateAboutCentre(size, -normalised(rotate));
+    gradient.drawFromCenter(p, 0, p, radius, GradientDrawsAfterEndingLocation);
+}
+
+using Painter = void (*)(const Gradient &, Size, float, Point);
+
+Painter painterOfType(int type)
+{
+    switch (type) {
+    case GradientLinear:
+        return paintLinear;
+    case GradientCircular:
+        return paintCircular;
+    case GradientOval:
+        return paintOval;
+    default:
+        return nullptr;
+    }
+}
+
+QImage renderedBy(Painter paint, Size size, const std::vector<Color> &colors, bool cmyk,
+                  const std::vector<float> &proportion, float rotate, Point center)
+{
+    const auto gradient = VekGradientView::gradientWithColors(colors, proportion, cmyk);
+    if (!gradient)
+        return QImage();
+    return drawInto(size, true, [&] { paint(*gradient, size, rotate, center); });
+}
+
 } // namespace
 
 void VekGradientView::setRasteriser(Rasteriser rasteriser)
@@ -94,19 +159,52 @@ std::optional<Gradient> VekGradientView::gradientWithColors(const std::vector<Co
     return Gradient::create(colors, locations, cmyk ? GradientColorSpace::CMYK : GradientColorSpace::RGB);
 }
 
+bool VekGradientView::rendersAt(Size size) const
+{
+    return size.width >= 1 && size.height >= 1 && _gradColors.size() >= 2 && !_colorRects.empty()
+        && _gradColors.size() == _colorRects.size();
+}
+
+void VekGradientView::stopsInOrder(int flip, std::vector<Color> *colors, std::vector<float> *proportion) const
+{
+    *colors = _gradColors;
+    *proportion = colorProportion();
+    if (flip == 1) {
+        std::reverse(colors->begin(), colors->end());
+        std::reverse(proportion->begin(), proportion->end());
+    }
+}
+
+bool VekGradientView::paintGradient(int type, Size size, int flip, float rotate, Point center, bool cmyk) const
+{
+    const Painter paint = painterOfType(type);
+    GraphicsContext *context = GraphicsContext::current();
+    if (!paint || !context || installedRasteriser || !rendersAt(size))
+        return false;
+    std::vector<Color> colors;
+    std::vector<float> proportion;
+    stopsInOrder(flip, &colors, &proportion);
+    const auto gradient = gradientWithColors(colors, proportion, cmyk);
+    if (!gradient)
+        return false;
+    GraphicsStateSaver saver(*context);
+    AffineTransform yUp;
+    yUp.translateXBy(0, size.height);
+    yUp.scaleXBy(1, -1);
+    context->concat(yUp);
+    paint(*gradient, size, rotate, center);
+    return true;
+}
+
 QImage VekGradientView::gradient(int type, Size size, int flip, float rotate, Point center, bool cmyk) const
 {
-    if (!(size.width >= 1 && size.height >= 1) || _gradColors.size() < 2 || _colorRects.empty()
-        || _gradColors.size() != _colorRects.size())
+    if (!rendersAt(size))
         return QImage();
     if (installedRasteriser)
         return installedRasteriser(type, size, _gradColors, colorProportion(), rotate);
-    std::vector<Color> colors = _gradColors;
-    std::vector<float> proportion = colorProportion();
-    if (flip == 1) {
-        std::reverse(colors.begin(), colors.end());
-        std::reverse(proportion.begin(), proportion.end());
-    }
+    std::vector<Color> colors;
+    std::vector<float> proportion;
+    stopsInOrder(flip, &colors, &proportion);
     switch (type) {
     case GradientLinear:
         return drawLinealGradIn(size, colors, cmyk, proportion, rotate, center);
@@ -123,28 +221,11 @@ QImage VekGradientView::gradient(int type, Size size, int flip, float rotate, Po
     }
 }
 
+
 QImage VekGradientView::drawLinealGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
                                          const std::vector<float> &proportion, float rotate, Point center)
 {
-    const auto gradient = gradientWithColors(colors, proportion, cmyk);
-    if (!gradient)
-        return QImage();
-    return drawInto(size, true, [&] {
-        if (isCentred(center)) {
-            gradient->drawInRect(Rect(0, 0, size.width, size.height), rotate);
-            return;
-        }
-        float a = rotate + 45;
-        if (a >= 360)
-            a -= 360;
-        if (a < 0)
-            a += 360;
-        AffineTransform t;
-        t.rotateByDegrees(-a);
-        t.translateXBy(center.x * size.width, center.y * size.height);
-        gradient->drawFromPoint(t.transformPoint(Point(0, 0)), t.transformPoint(Point(size.width, size.height)),
-                                GradientDrawsBeforeStartingLocation | GradientDrawsAfterEndingLocation);
-    });
+    return renderedBy(paintLinear, size, colors, cmyk, proportion, rotate, center);
 }
 
 QImage VekGradientView::drawAngularGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
@@ -167,33 +248,13 @@ QImage VekGradientView::drawAngularGradIn(Size size, const std::vector<Color> &c
 QImage VekGradientView::drawCircularGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
                                            const std::vector<float> &proportion, float rotate, Point center)
 {
-    const auto gradient = gradientWithColors(colors, proportion, cmyk);
-    if (!gradient)
-        return QImage();
-    const float w = size.width, h = size.height;
-    const Point p(w / 2 + center.x * w, h / 2 - center.y * h);
-    return drawInto(size, true, [&] {
-        rotateAboutCentre(size, -normalised(rotate));
-        gradient->drawFromCenter(p, 0, p, (w / 2 + h / 2) * 0.5f, GradientDrawsAfterEndingLocation);
-    });
+    return renderedBy(paintCircular, size, colors, cmyk, proportion, rotate, center);
 }
 
 QImage VekGradientView::drawOvalGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
                                        const std::vector<float> &proportion, float rotate, Point center)
 {
-    const auto gradient = gradientWithColors(colors, proportion, cmyk);
-    if (!gradient)
-        return QImage();
-    const float w = size.width, h = size.height;
-    float radius = std::hypot(w, h);
-    if (!isCentred(center))
-        radius += std::hypot(w * center.x, h * center.y);
-    // The centre lies on the bottom edge unless moved up (there is no half-height term).
-    const Point p(std::clamp(w / 2 + center.x * w, 0.0f, w), std::clamp(-center.y * h, 0.0f, h));
-    return drawInto(size, true, [&] {
-        rotateAboutCentre(size, -normalised(rotate));
-        gradient->drawFromCenter(p, 0, p, radius, GradientDrawsAfterEndingLocation);
-    });
+    return renderedBy(paintOval, size, colors, cmyk, proportion, rotate, center);
 }
 
 QImage VekGradientView::drawRadialGradIn(Size size, const std::vector<Color> &colors, bool cmyk,

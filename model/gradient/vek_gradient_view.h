@@ -88,6 +88,11 @@ public:
     // another type, a size below 1, fewer than two colours, or a different number of
     // squares. Flip 1 reverses the stops.
     QImage gradient(int type, Size size, int flip, float rotate, Point center, bool cmyk) const;
+    // Paints what gradient() shows at (0, 0, size) into the current graphics context through
+    // the platform gradient, for the types it draws (linear, circular, oval), so that vector
+    // output keeps them as gradients. False, painting nothing, for the other types, when
+    // gradient() would give a null image, or with a rasteriser installed.
+    bool paintGradient(int type, Size size, int flip, float rotate, Point center, bool cmyk) const;
     // Renders the stops in place of the five renderers below: the preview plug-in installs
     // its own rasterisers, which draw without flip and centre. Null restores the renderers.
     using Rasteriser = QImage (*)(int type, Size size, const std::vector<Color> &colors,
@@ -137,6 +142,10 @@ public:
     bool doEventForChar(char16_t character, unsigned flags);
 
 private:
+    // Whether the stops render at the size (see gradient()).
+    bool rendersAt(Size size) const;
+    // The colours and shares, reversed for flip 1.
+    void stopsInOrder(int flip, std::vector<Color> *colors, std::vector<float> *proportion) const;
     void registerStopsUndo();
     void restoreStops(std::vector<Color> colors, std::vector<Rect> rects);
     // After an edit: a new cached image, the object's didChange, the strip's redisplay.

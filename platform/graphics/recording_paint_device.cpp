@@ -7,6 +7,22 @@
 
 namespace {
 thread_local const GlyphRunCharacters *innermostCharacters = nullptr;
+thread_local QStringList openGroupNames;
+}
+
+RecordingGroup::RecordingGroup(const QStringList &names) : m_outer(openGroupNames)
+{
+    openGroupNames += names;
+}
+
+RecordingGroup::~RecordingGroup()
+{
+    openGroupNames = m_outer;
+}
+
+const QStringList &RecordingGroup::openGroups()
+{
+    return openGroupNames;
 }
 
 GlyphRunCharacters::GlyphRunCharacters(const QString &characters, const QString &link)
@@ -71,7 +87,7 @@ public:
         d.kind = RecordedDraw::Kind::Path;
         d.path = path;
         d.devicePath = m_current.transform.map(path);
-        draws.push_back(std::move(d));
+        record(std::move(d));
     }
 
     void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
@@ -102,7 +118,7 @@ public:
         d.source = source;
         d.devicePath.addRect(target);
         d.devicePath = m_current.transform.map(d.devicePath);
-        draws.push_back(std::move(d));
+        record(std::move(d));
     }
 
     void drawPixmap(const QRectF &target, const QPixmap &pixmap, const QRectF &source) override
@@ -127,12 +143,18 @@ public:
         for (qsizetype i = 0; i < glyphs.size(); ++i)
             d.path.addPath(pendingGlyphs.rawFont().pathForGlyph(glyphs[i]).translated(positions[i]));
         d.devicePath = d.transform.map(d.path);
-        draws.push_back(std::move(d));
+        record(std::move(d));
     }
 
     QGlyphRun pendingGlyphs;   // the run being drawn through RecordingPaintDevice::drawGlyphRun
 
 private:
+    void record(RecordedDraw draw)
+    {
+        draw.groups = RecordingGroup::openGroups();
+        draws.push_back(std::move(draw));
+    }
+
     void combineClip(Qt::ClipOperation op, const QPainterPath &path)
     {
         if (op == Qt::NoClip) {

@@ -24,6 +24,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -44,6 +45,7 @@ struct RecordedDraw {
     QString characters;       // Glyph run: the characters it shows, when the drawing code told
                               // them through a GlyphRunCharacters (empty otherwise)
     QString link;             // Glyph run: the link target of its characters, told the same way
+    QStringList groups;       // the RecordingGroup scopes open around the draw, outermost first
 
     QPen pen;                 // Qt::NoPen for a fill
     QBrush brush;             // Qt::NoBrush for a stroke
@@ -77,6 +79,23 @@ private:
     QString m_characters;
     QString m_link;
     const GlyphRunCharacters *m_outer;
+};
+
+// Tells a recording device that what is drawn during the scope's lifetime belongs together
+// (a drawing object, the groups it belongs to), so that outputs made from the recording can
+// keep that structure. The scope adds its names to those of the scopes around it; draws of
+// equal names in a row belong to one group. One chain per thread.
+class RecordingGroup {
+public:
+    explicit RecordingGroup(const QStringList &names);
+    ~RecordingGroup();
+    RecordingGroup(const RecordingGroup &) = delete;
+    RecordingGroup &operator=(const RecordingGroup &) = delete;
+    // The names of the open scopes, outermost first.
+    static const QStringList &openGroups();
+
+private:
+    QStringList m_outer;
 };
 
 class RecordingPaintDevice : public QPaintDevice {

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -131,9 +132,32 @@ public:
         }
     }
 
+    // Opens and closes groups so that the next element lies in `names` (outermost first).
+    // A group opens as a `g` when `holdsSeveral(level)` says more than that element lies in it.
+    void enterGroups(const QStringList &names, const std::function<bool(qsizetype level)> &holdsSeveral)
+    {
+        qsizetype common = 0;
+        while (common < qsizetype(m_groups.size()) && common < names.size() && m_groups[size_t(common)].name == names[common])
+            ++common;
+        if (common == qsizetype(m_groups.size()) && common == names.size())
+            return;
+        closeClip();
+        while (qsizetype(m_groups.size()) > common) {
+            if (m_groups.back().written)
+                m_body += "</g>\n";
+            m_groups.pop_back();
+        }
+        for (qsizetype level = common; level < names.size(); ++level) {
+            const bool written = holdsSeveral(level);
+            if (written)
+                m_body += "<g>\n";
+            m_groups.push_back({names[level], written});
+        }
+    }
+
     QByteArray finish()
     {
-        closeClip();
+        enterGroups({}, {});
         // A user unit is a point, as the SVG import reads it, so that a drawing comes back at
         // its size; renderers draw it at one pixel a point.
         const QByteArray w = number(m_size.width()), h = number(m_size.height());
@@ -292,27 +316,44 @@ private:
         return a;
     }
 
-    // A glyph run whose characters are known, one glyph each, as a text element with every
-    // character at its glyph's position in the run's font. False for anything else.
+    // A glyph run whose characters are known as a text element in the run's font: with one
+    // glyph a character, every character at its glyph's position; otherwise (ligatures,
+    // characters outside the basic plane) the run from its first glyph, stretched to the
+    // run's width, as long as all of it stands on one baseline. False for anything else.
     bool addText(const RecordedDraw &draw)
     {
         const QList<QPointF> positions = draw.glyphs.positions();
         const QString &characters = draw.characters;
-        if (characters.isEmpty() || characters.size() != positions.size())
+        if (characters.isEmpty() || positions.isEmpty())
             return false;
+        const bool glyphEach = characters.size() == positions.size();
         QByteArray xs, ys, content;
         for (qsizetype i = 0; i < characters.size(); ++i) {
             const QChar c = characters[i];
-            if (c.isSurrogate() || c.unicode() < 0x20 || c.category() == QChar::Other_Format)
+            if ((glyphEach && c.isSurrogate()) || c.unicode() < 0x20 || c.category() == QChar::Other_Format)
                 return false;
-            xs += (i ? " " : "") + number(positions[i].x());
-            ys += (i ? " " : "") + number(positions[i].y());
             content += c == u'&' ? QByteArray("&amp;") : c == u'<' ? QByteArray("&lt;") : c == u'>' ? QByteArray("&gt;")
                                                                                              : QString(c).toUtf8();
         }
         const QRawFont font = draw.glyphs.rawFont();
+        QByteArray placement;
+        if (glyphEach) {
+            for (qsizetype i = 0; i < positions.size(); ++i) {
+                xs += (i ? " " : "") + number(positions[i].x());
+                ys += (i ? " " : "") + number(positions[i].y());
+            }
+            placement = " x=\"" + xs + "\" y=\"" + ys + '"';
+        } else {
+            for (const QPointF &p : positions)
+                if (p.y() != positions.first().y())
+                    return false;
+            const QList<QPointF> advances = font.advancesForGlyphIndexes(QList<quint32>{draw.glyphs.glyphIndexes().last()});
+            const qreal width = positions.last().x() + (advances.isEmpty() ? 0 : advances.first().x()) - positions.first().x();
+            placement = " x=\"" + number(positions.first().x()) + "\" y=\"" + number(positions.first().y())
+                      + "\" textLength=\"" + number(width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
+        }
         qreal opacity = draw.opacity;
-        QByteArray element = "<text xml:space=\"preserve\" x=\"" + xs + "\" y=\"" + ys + '"';
+        QByteArray element = "<text xml:space=\"preserve\"" + placement;
         if (!draw.transform.isIdentity())
             element += " transform=\"" + matrix(draw.transform) + '"';
         element += " font-family=\"" + escaped(familyWithoutFoundry(font.familyName())) + "\" font-size=\"" + number(font.pixelSize()) + '"';
@@ -354,19 +395,51 @@ private:
     int m_ids = 0;
     bool m_inClip = false;
     QPainterPath m_clip;
+    struct OpenGroup {
+        QString name;
+        bool written;   // a group of one element is that element alone
+    };
+    std::vector<OpenGroup> m_groups;
 };
+
+// Whether two name chains agree up to and including `level`.
+bool sameUpTo(const QStringList &a, const QStringList &b, qsizetype level)
+{
+    if (a.size() <= level || b.size() <= level)
+        return false;
+    for (qsizetype i = 0; i <= level; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
 
 }  // namespace
 
 QByteArray svgDocumentFromDraws(const std::vector<RecordedDraw> &draws, QSizeF size, bool textAsText)
 {
-    SvgBuilder builder(size, textAsText);
+    // The elements: single draws, and fills with the stroke of their outline after them.
+    struct Element {
+        size_t first;
+        bool withStroke;
+    };
+    std::vector<Element> elements;
     for (size_t i = 0; i < draws.size(); ++i) {
-        if (i + 1 < draws.size() && SvgBuilder::strokesFillOf(draws[i], draws[i + 1])) {
-            builder.addFilledAndStroked(draws[i], draws[i + 1]);
+        const bool pair = i + 1 < draws.size() && SvgBuilder::strokesFillOf(draws[i], draws[i + 1])
+                       && draws[i].groups == draws[i + 1].groups;
+        elements.push_back({i, pair});
+        if (pair)
             ++i;
-        } else
-            builder.add(draws[i]);
+    }
+    SvgBuilder builder(size, textAsText);
+    for (size_t e = 0; e < elements.size(); ++e) {
+        const RecordedDraw &draw = draws[elements[e].first];
+        builder.enterGroups(draw.groups, [&](qsizetype level) {
+            return e + 1 < elements.size() && sameUpTo(draw.groups, draws[elements[e + 1].first].groups, level);
+        });
+        if (elements[e].withStroke)
+            builder.addFilledAndStroked(draw, draws[elements[e].first + 1]);
+        else
+            builder.add(draw);
     }
     return builder.finish();
 }

@@ -3,12 +3,16 @@
 // Every recorded draw becomes one element in the recording's device coordinates (one unit
 // is one point): paths keep their fill rule, solid colours, linear and radial gradients and
 // pens (width, cap, join, miter limit, dashes); images are embedded as PNG data; the
-// painter's transform becomes the element's transform and its clip a clip path; opacity
-// multiplies the fill and stroke opacities as the painter's does. Glyph runs whose characters
-// the drawing code told (see GlyphRunCharacters) stay text, each character at its glyph's
-// position in the run's font family, size, weight and style, so the text can be searched and
-// edited; other text, and all of it when asked, comes out as glyph outlines. Other brushes (textures) fill with their colour; composition modes
-// other than normal painting are not carried.
+// painter's transform becomes the element's transform and its clip a clip path on a group
+// around the draws it clips; opacity multiplies the fill and stroke opacities as the
+// painter's does. Draws recorded under RecordingGroup names become nested `g` elements
+// (a group of a single element is that element alone). Glyph runs whose characters the
+// drawing code told (see GlyphRunCharacters) stay text in the run's font family, size,
+// weight and style: each character at its glyph's position, or the whole run from its first
+// glyph at the run's width where characters and glyphs do not pair up (ligatures), so the
+// text can be searched and edited; other text, and all of it when asked, comes out as glyph
+// outlines. Other brushes (textures) fill with their colour; composition modes other than
+// normal painting are not carried.
 #pragma once
 
 #include <QByteArray>

@@ -31,3 +31,13 @@ TEST(ExportNames, PageListsTakeTheTypedOrderAndRefuseAnImproperLead)
     EXPECT_FALSE(pagesFromList("9", 5));
     EXPECT_FALSE(pagesFromList("", 5));
 }
+
+TEST(ExportNames, PageFilesAreNumberedBesideTheChosenOne)
+{
+    struct Case {
+        const char *path, *result;
+    };
+    for (const Case &c : {Case{"out/plan.svg", "out/plan-3.svg"}, Case{"/a.b/plan.v2.svg", "/a.b/plan.v2-3.svg"},
+                          Case{"plan", "plan-3"}})
+        EXPECT_EQ(numberedPageFile(c.path, 3), QString(c.result)) << c.path;
+}

@@ -1,15 +1,25 @@
-// SVG export: rendered by librsvg against our own PNG export, checked by xmllint, and read
-// back through our SVG import.
+// SVG export: rendered by librsvg against our own PNG export, checked by xmllint, read back
+// through our SVG import, and its structure (groups, gradients, turned images, page files).
 #include "export/export_dispatch.h"
+#include "platform/graphics/color_conversion.h"
 #include "tests/export/export_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QXmlStreamReader>
 
 using namespace exportfixture;
 
 namespace {
 
-// The fixture's objects plus a thick, dashed, rotated stroke with round caps.
+const Color orange = Color::colorWithCalibratedRed(1, 0.5f, 0);
+const Color purple = Color::colorWithCalibratedRed(0.5f, 0, 0.5f);
+const Color teal = Color::colorWithCalibratedRed(0, 0.5f, 0.5f);
+
+// The fixture's objects plus one of every other kind, on both pages: a thick, dashed,
+// rotated stroke with round caps; on page 1 a group of two rectangles inside a group with an
+// oval, a line with an arrow, a hatched rectangle, an image turned by 30 degrees and flipped,
+// and a rectangle clipped by an oval in front of it; on page 2 the four other gradient kinds.
 struct SvgFixture : Document {
     SvgFixture()
     {
@@ -21,7 +31,62 @@ struct SvgFixture : Document {
         dashed->setDashPatternUpdate(2, false);
         dashed->setRotation(30, Point(80, 270), true);
         add(dashed);
+
+        auto left = pathObject(BezierPath::bezierPathWithRect(Rect(125, 55, 25, 20)), orange);
+        auto right = pathObject(BezierPath::bezierPathWithRect(Rect(155, 55, 25, 20)), purple);
+        auto below = pathObject(BezierPath::bezierPathWithOvalInRect(Rect(125, 80, 55, 15)), teal);
+        for (const auto &o : {left, right, below})
+            add(o);
+        doc.groupObjects({left, right});
+        doc.groupObjects({left, right, below});
+
+        BezierPath line;
+        line.moveToPoint({125, 105});
+        line.lineToPoint({185, 105});
+        auto arrow = pathObject(line, Color::clearColor());
+        arrow->setDrawsFill(false);
+        arrow->setDrawsStroke(true);
+        arrow->setObjStrokeColor(Color::blackColor());
+        arrow->setObjLineWidth(2);
+        arrow->setEndArrow(1);
+        add(arrow);
+
+        auto hatched = pathObject(BezierPath::bezierPathWithRect(Rect(245, 105, 45, 35)), Color::clearColor());
+        hatched->setDrawsFill(false);
+        hatched->setDrawsStroke(true);
+        hatched->setObjStrokeColor(Color::blackColor());
+        hatched->setObjLineWidth(8);
+        hatched->setLineDrawPattern(3, false);
+        add(hatched);
+
+        turned = VekObjImage::create();
+        QImage halves(60, 40, QImage::Format_ARGB32);
+        halves.fill(Qt::red);
+        QPainter(&halves).fillRect(30, 0, 30, 40, Qt::blue);
+        turned->setImage(Image(halves));
+        turned->setBounds(Rect(250, 75, 30, 20));
+        add(turned);
+        turned->setRotation(30, Point(), true);
+        turned->flipHorizontally();
+
+        auto clip = pathObject(BezierPath::bezierPathWithOvalInRect(Rect(30, 152, 50, 26)), Color::clearColor());
+        clip->setDrawsFill(false);
+        add(clip);
+        clip->setClipType(1);
+        add(pathObject(BezierPath::bezierPathWithRect(Rect(20, 155, 100, 20)), Color::cyanColor()));
+
+        const Point corners[] = {{225, 210}, {262, 210}, {225, 250}, {262, 250}};
+        for (int type = 2; type <= 5; ++type) {
+            auto gradient = pathObject(BezierPath::bezierPathWithRect(Rect(corners[type - 2], Size(30, 30))),
+                                       Color::redColor());
+            add(gradient);
+            gradient->setGradientType(type, true);
+            gradients.push_back(gradient);
+        }
     }
+
+    std::shared_ptr<VekObjImage> turned;
+    std::vector<std::shared_ptr<VekObjPath>> gradients;   // types 2 to 5
 };
 
 ExportRequest request(const QString &path, const QString &format)
@@ -31,6 +96,18 @@ ExportRequest request(const QString &path, const QString &format)
     r.format = format;
     r.displayName = "plan.vek";
     return r;
+}
+
+// The SVG of the objects alone.
+QByteArray svgOfSelection(VekDocument &document, const std::vector<std::shared_ptr<VekObject>> &objects)
+{
+    QTemporaryDir dir;
+    ExportRequest r = request(dir.filePath("selection.svg"), "svg");
+    r.objects = objects;
+    r.clip = true;
+    r.area = selectionArea(r.objects, "svg");
+    EXPECT_TRUE(saveArea(document, r));
+    return readAll(r.path);
 }
 
 QImage onWhite(const QImage &image)
@@ -55,6 +132,25 @@ double differingShare(const QImage &a, const QImage &b, int threshold)
     return double(differing) / (a.width() * a.height());
 }
 
+// Our SVG drawn by librsvg at one pixel a point against our PNG of the same area: at most 2 %
+// of the pixels may differ by more than 64 levels in a channel. Antialiased edges, glyph
+// rasterisation and the resolution of blurred shadows differ between the two renderers; the
+// shapes, colours, images, gradients, shadows, dashes and text must not.
+void expectRendersLike(const QString &svg, const QString &png)
+{
+    SCOPED_TRACE(svg.toStdString());
+    int code = -1;
+    run("xmllint", {"--noout", svg}, &code);
+    EXPECT_EQ(code, 0) << "not well-formed";
+    const QString rendered = svg + ".rendered.png";
+    run("rsvg-convert", {"--dpi-x", "72", "--dpi-y", "72", "-o", rendered, svg}, &code);
+    ASSERT_EQ(code, 0);
+    const QImage ours = onWhite(QImage(png)), theirs = onWhite(QImage(rendered));
+    ASSERT_FALSE(ours.isNull());
+    ASSERT_EQ(theirs.size(), ours.size());
+    EXPECT_LT(differingShare(ours, theirs, 64), 0.02);
+}
+
 std::shared_ptr<VekObject> objectWithBounds(VekDocument &document, const Rect &bounds)
 {
     for (const auto &object : document.objects())
@@ -66,30 +162,53 @@ std::shared_ptr<VekObject> objectWithBounds(VekDocument &document, const Rect &b
     return nullptr;
 }
 
+// Each painted element of an SVG by its fill, with the groups (numbered in document order)
+// it lies in, outermost first.
+QMultiMap<QString, QList<int>> groupsByFill(const QByteArray &svg)
+{
+    QMultiMap<QString, QList<int>> found;
+    QXmlStreamReader xml(svg);
+    QList<int> open;
+    int groups = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"g")
+            open << ++groups;
+        else if (xml.isEndElement() && xml.name() == u"g")
+            open.removeLast();
+        else if (xml.isStartElement() && xml.attributes().hasAttribute("fill"))
+            found.insert(xml.attributes().value("fill").toString(), open);
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return found;
+}
+
 } // namespace
 
-TEST(SvgExport, WholeDocumentRendersLikeOurPngExportAndIsWellFormed)
+TEST(SvgExport, StackedPagesAndEachPageRenderLikeOurPngExport)
 {
     SvgFixture fixture;
-    QTemporaryDir dir;
-    const QString svg = dir.filePath("out.svg"), png = dir.filePath("out.png");
-    QString error;
-    ASSERT_TRUE(saveArea(fixture.doc, request(svg, "svg"), &error)) << error.toStdString();
-    ASSERT_TRUE(saveArea(fixture.doc, request(png, "png"), &error)) << error.toStdString();
-
-    int code = -1;
-    run("xmllint", {"--noout", svg}, &code);
-    EXPECT_EQ(code, 0);
-
-    const QString rendered = dir.filePath("rendered.png");
-    run("rsvg-convert", {"--dpi-x", "72", "--dpi-y", "72", "-o", rendered, svg}, &code);
-    ASSERT_EQ(code, 0);
-    const QImage ours = onWhite(QImage(png)), theirs = onWhite(QImage(rendered));
-    ASSERT_EQ(theirs.size(), ours.size());
-    // Antialiased edges and glyph rasterisation differ between the two renderers; the
-    // shapes, colours, images, gradient, shadow, dashes and text must not: at most 2 % of
-    // the pixels may differ by more than 64 levels in a channel.
-    EXPECT_LT(differingShare(ours, theirs, 64), 0.02);
+    struct Case {
+        const char *name;
+        std::vector<int> pageFiles;
+        QStringList files;   // the written files, numbered as the page files are
+    };
+    for (const Case &c : {Case{"stacked", {}, {"out"}}, Case{"a file a page", {1, 2}, {"out-1", "out-2"}},
+                          Case{"the second page alone", {2}, {"out"}}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString error;
+        for (const char *format : {"svg", "png"}) {
+            ExportRequest r = request(dir.filePath(QStringLiteral("out.") + format), format);
+            r.pageFiles = c.pageFiles;
+            ASSERT_TRUE(saveArea(fixture.doc, r, &error)) << error.toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList({"*.svg"}).size(), c.files.size());
+        for (const QString &file : c.files)
+            expectRendersLike(dir.filePath(file + ".svg"), dir.filePath(file + ".png"));
+        const QByteArray svg = readAll(dir.filePath(c.files.last() + ".svg"));
+        EXPECT_TRUE(svg.contains(c.pageFiles.empty() ? "height=\"400\"" : "height=\"200\""));
+    }
 }
 
 TEST(SvgExport, SelectionCoversItsObjectsAlone)
@@ -97,16 +216,90 @@ TEST(SvgExport, SelectionCoversItsObjectsAlone)
     SvgFixture fixture;
     const std::shared_ptr<VekObject> red = objectWithBounds(fixture.doc, Rect(20, 20, 80, 60));
     ASSERT_TRUE(red);
-    QTemporaryDir dir;
-    ExportRequest r = request(dir.filePath("red.svg"), "svg");
-    r.objects = {red};
-    r.clip = true;
-    r.area = selectionArea(r.objects, "svg");
-    ASSERT_TRUE(saveArea(fixture.doc, r));
-    const QByteArray svg = readAll(r.path);
-    EXPECT_TRUE(svg.contains("width=\"" + QByteArray::number(int(r.area.size.width))));
+    const QByteArray svg = svgOfSelection(fixture.doc, {red});
+    EXPECT_TRUE(svg.contains("width=\"" + QByteArray::number(int(selectionArea({red}, "svg").size.width))));
     EXPECT_TRUE(svg.contains("#ff0000"));
     EXPECT_FALSE(svg.contains("#0000ff"));   // the blue oval and stroke are not selected
+}
+
+TEST(SvgExport, GroupsNestAsTheDocumentsGroupsAndClippingIsAGroupsClipPath)
+{
+    SvgFixture fixture;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.svg");
+    ASSERT_TRUE(saveArea(fixture.doc, request(path, "svg")));
+    const QMultiMap<QString, QList<int>> groups = groupsByFill(readAll(path));
+    const QList<int> left = groups.value(toQColor(orange).name()), right = groups.value(toQColor(purple).name()),
+                     below = groups.value(toQColor(teal).name());
+    // The two rectangles in one group, inside the group they share with the oval.
+    ASSERT_EQ(left.size(), 2) << "orange in " << left.size() << " groups";
+    EXPECT_EQ(right, left);
+    ASSERT_EQ(below.size(), 1);
+    EXPECT_EQ(below.first(), left.first());
+    // An object of no group shares none with them; a clipped one lies in the group carrying
+    // the clip path.
+    for (const QList<int> &red : groups.values("#ff0000"))
+        EXPECT_FALSE(red.contains(left.first()));
+    const QByteArray clipped = svgOfSelection(fixture.doc, {objectWithBounds(fixture.doc, Rect(20, 155, 100, 20))});
+    EXPECT_TRUE(QRegularExpression("<g clip-path=\"url\\(#clip\\d+\\)\">\\n<path[^>]*fill=\"#00ffff\"")
+                    .match(QString::fromUtf8(clipped))
+                    .hasMatch())
+        << clipped.toStdString();
+}
+
+TEST(SvgExport, LinearAndCircularGradientsStayGradientsTheOtherKindsAreImages)
+{
+    SvgFixture fixture;
+    const std::shared_ptr<VekObject> linear = objectWithBounds(fixture.doc, Rect(20, 220, 100, 50));
+    ASSERT_TRUE(linear);
+    struct Case {
+        std::shared_ptr<VekObject> object;
+        const char *gradient;   // the element, or null for an image
+    };
+    for (const Case &c : {Case{linear, "<linearGradient"}, Case{fixture.gradients[0], nullptr},
+                          Case{fixture.gradients[1], "<radialGradient"}, Case{fixture.gradients[2], "<radialGradient"},
+                          Case{fixture.gradients[3], nullptr}}) {
+        SCOPED_TRACE(c.object->objGradientType());
+        const QByteArray svg = svgOfSelection(fixture.doc, {c.object});
+        EXPECT_EQ(svg.contains("<image"), !c.gradient);
+        if (c.gradient)
+            EXPECT_TRUE(svg.contains(c.gradient));
+        else
+            EXPECT_FALSE(svg.contains("Gradient"));
+    }
+}
+
+TEST(SvgExport, SprayedLineIsItsDotsInOnePath)
+{
+    SvgFixture fixture;
+    auto sprayed = pathObject(BezierPath::bezierPathWithRect(Rect(130, 20, 40, 20)), Color::clearColor());
+    sprayed->setDrawsFill(false);
+    sprayed->setDrawsStroke(true);
+    sprayed->setObjStrokeColor(Color::blueColor());
+    sprayed->setObjLineWidth(6);
+    sprayed->setLineDrawPattern(1, false);
+    fixture.add(sprayed);
+    const QByteArray svg = svgOfSelection(fixture.doc, {sprayed});
+    EXPECT_FALSE(svg.contains("<image"));
+    const QRegularExpressionMatch dots = QRegularExpression("<path d=\"([^\"]*)\"[^>]*fill=\"#0000ff\"").match(QString::fromUtf8(svg));
+    ASSERT_TRUE(dots.hasMatch()) << svg.toStdString();
+    EXPECT_GT(dots.captured(1).count('M'), 100);   // a dot a subpath, hundreds along the outline
+}
+
+TEST(SvgExport, TurnedAndFlippedImageKeepsItsPixelsUnderATransform)
+{
+    SvgFixture fixture;
+    const QByteArray svg = svgOfSelection(fixture.doc, {fixture.turned});
+    const QRegularExpressionMatch image = QRegularExpression(
+        "<image x=\"0\" y=\"0\" width=\"30\" height=\"20\" preserveAspectRatio=\"none\" transform=\"matrix\\(([^)]*)\\)\"[^>]*"
+        "xlink:href=\"data:image/png;base64,([^\"]*)\"").match(QString::fromUtf8(svg));
+    ASSERT_TRUE(image.hasMatch()) << svg.toStdString();
+    // A turn of 30 degrees with a mirror: the determinant is -1.
+    const QStringList m = image.captured(1).split(' ');
+    ASSERT_EQ(m.size(), 6);
+    EXPECT_NEAR(m[0].toDouble() * m[3].toDouble() - m[1].toDouble() * m[2].toDouble(), -1, 0.01);
+    EXPECT_NEAR(std::abs(m[0].toDouble()), std::cos(M_PI / 6), 0.01);
+    EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(image.captured(2).toLatin1())).size(), QSize(60, 40));
 }
 
 TEST(SvgExport, ImportBackKeepsGeometryAndColours)
@@ -123,11 +316,12 @@ TEST(SvgExport, ImportBackKeepsGeometryAndColours)
         Color fill;
     };
     for (const Case &c : {Case{Rect(20, 20, 80, 60), Color::redColor()}, Case{Rect(150, 230, 60, 40), Color::blueColor()},
-                          Case{Rect(250, 150, 30, 30), Color::greenColor()}}) {
+                          Case{Rect(250, 150, 30, 30), Color::greenColor()}, Case{Rect(125, 55, 25, 20), orange},
+                          Case{Rect(125, 80, 55, 15), teal}}) {
         SCOPED_TRACE(c.bounds.origin.x);
         const std::shared_ptr<VekObject> object = objectWithBounds(*imported, c.bounds);
         ASSERT_TRUE(object);
-        EXPECT_EQ(object->fillColor(), c.fill);
+        EXPECT_EQ(toQColor(object->fillColor()).name(), toQColor(c.fill).name());
     }
 }
 
@@ -147,4 +341,17 @@ TEST(SvgExport, TextStaysTextUnlessOutlinesAreAskedAndLinksHoldIt)
         // Links hold their text, drawn either way.
         EXPECT_TRUE(svg.contains("<a xlink:href=\"http://example.org/\">"));
     }
+}
+
+TEST(SvgExport, AFailingPageFileNamesItself)
+{
+    SvgFixture fixture;
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("out-2.svg");   // a folder where page 2's file would go
+    ExportRequest r = request(dir.filePath("out.svg"), "svg");
+    r.pageFiles = {1, 2};
+    QString error;
+    EXPECT_FALSE(saveArea(fixture.doc, r, &error));
+    EXPECT_TRUE(error.startsWith("out-2.svg: ")) << error.toStdString();
+    EXPECT_GT(QFileInfo(dir.filePath("out-1.svg")).size(), 0);
 }

@@ -87,6 +87,12 @@ check "chosen page to pdf" test "$(pdf_pages second.pdf)" = 1
 check "chosen page is the second" bash -c 'pdftotext second.pdf - | grep -q "Second page"'
 "$vek" --export page.png two.pdf --pages 1-2
 check "pages to numbered bitmaps" test -s page-1.png -a -s page-2.png -a ! -e page.png
+"$vek" --export page.svg two.pdf --pages 1-2
+check "pages to numbered svg files" test -s page-1.svg -a -s page-2.svg -a ! -e page.svg
+"$vek" --export both.svg two.pdf
+svg_height() { sed -n 's/.*<svg [^>]* height="\([0-9.]*\)".*/\1/p' "$1" | head -1; }
+check "the whole document to one svg, pages one below the other" \
+  test "$(svg_height both.svg)" = "$(awk -v h="$(svg_height page-1.svg)" 'BEGIN { print 2 * h }')"
 "$vek" --export bad.pdf two.pdf --pages 3 2> pages.err
 check "a page not in the document fails" test $? -eq 1
 check "and says which" grep -q "names no page" pages.err

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPushButton>
 
 namespace {
 
@@ -86,6 +87,51 @@ TEST_F(WindowTest, ExportWritesToAWholePathTypedIntoTheNameField)
                              });
     EXPECT_TRUE(closed) << "the export panel stayed open";
     EXPECT_GT(QFileInfo(typed).size(), 0);
+}
+
+TEST_F(WindowTest, ExportWritesAnSvgFileAPageAndAsksBeforeReplacingNumberedFiles)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    drawRectangle(canvas, {40, 40}, {200, 120});
+    menuItem(window, QStringLiteral("Page"), QStringLiteral("Add Page"))->trigger();
+    ASSERT_EQ(window.document().numberOfPages(), 2);
+    const QString target = path(QStringLiteral("plan.svg"));
+    const auto exportAsSvgPages = [&] {
+        answerModal<QFileDialog>([&] { menuItem(window, QStringLiteral("File"), QStringLiteral("Export..."))->trigger(); },
+                                 [&](QFileDialog &panel) {
+                                     auto *format = panel.findChild<QComboBox *>(QStringLiteral("exportFormat"));
+                                     auto *pages = panel.findChild<QComboBox *>(QStringLiteral("svgPages"));
+                                     ASSERT_TRUE(format && pages);
+                                     format->setCurrentText(QStringLiteral("svg"));
+                                     ASSERT_TRUE(pages->isEnabled());
+                                     pages->setCurrentIndex(1);
+                                     typePathAndReturn(panel, target);
+                                     if (panel.isVisible())
+                                         panel.reject();
+                                 });
+    };
+    exportAsSvgPages();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    const QString first = path(QStringLiteral("plan-1.svg")), second = path(QStringLiteral("plan-2.svg"));
+    QFile page1(first);
+    ASSERT_TRUE(page1.open(QIODevice::ReadOnly));
+    const QByteArray written = page1.readAll();
+    page1.close();
+    EXPECT_TRUE(written.contains("<path")) << "the rectangle is on page 1";
+    EXPECT_TRUE(written.contains("height=\"" + QByteArray::number(int(window.vekView().rectForPage(1).height()))));
+    EXPECT_GT(QFileInfo(second).size(), 0);
+
+    // The panel confirmed plan.svg, which does not exist: the numbered files are only
+    // replaced when the user says so.
+    QFile(first).resize(0);
+    QString question;
+    answerModal<QMessageBox>(exportAsSvgPages, [&](QMessageBox &box) {
+        question = box.text();
+        box.button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_TRUE(question.contains(QStringLiteral("plan-1.svg, plan-2.svg"))) << question.toStdString();
+    EXPECT_EQ(QFileInfo(first).size(), 0);
 }
 
 TEST_F(WindowTest, PlaceImagePutsFilesOnTheCurrentPageAtTheirNaturalSizeUndoably)

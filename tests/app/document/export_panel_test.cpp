@@ -39,4 +39,14 @@ TEST(ExportPanel, NameFollowsSelectionAndFormat)
 
     ExportPanel whole(nullptr, "plan.vek", false, false);
     EXPECT_FALSE(whole.selectedOnly());
+
+    // A file a page counts for SVG only.
+    auto *pages = whole.findChild<QComboBox *>("svgPages");
+    ASSERT_TRUE(pages);
+    pages->setCurrentIndex(1);
+    whole.findChild<QComboBox *>("exportFormat")->setCurrentText("png");
+    EXPECT_FALSE(pages->isEnabled());
+    EXPECT_FALSE(whole.filePerPage());
+    whole.findChild<QComboBox *>("exportFormat")->setCurrentText("svg");
+    EXPECT_TRUE(whole.filePerPage());
 }
