@@ -57,6 +57,7 @@ struct SvgFixture : Document {
         hatched->setObjStrokeColor(Color::blackColor());
         hatched->setObjLineWidth(8);
         hatched->setLineDrawPattern(3, false);
+        hatched->setLineDrawIntensity(0.5f, false);
         add(hatched);
 
         turned = VekObjImage::create();
@@ -64,7 +65,7 @@ struct SvgFixture : Document {
         halves.fill(Qt::red);
         QPainter(&halves).fillRect(30, 0, 30, 40, Qt::blue);
         turned->setImage(Image(halves));
-        turned->setBounds(Rect(250, 75, 30, 20));
+        turned->setBounds(Rect(236, 70, 30, 20));
         add(turned);
         turned->setRotation(30, Point(), true);
         turned->flipHorizontally();
@@ -96,6 +97,13 @@ ExportRequest request(const QString &path, const QString &format)
     r.format = format;
     r.displayName = "plan.vek";
     return r;
+}
+
+// Whether an SVG holds images other than the page's background (a PDF page as an image of
+// the page's size).
+bool holdsObjectImages(const QByteArray &svg)
+{
+    return QRegularExpression("<image (?![^>]*width=\"300\" height=\"200\")").match(QString::fromUtf8(svg)).hasMatch();
 }
 
 // The SVG of the objects alone.
@@ -240,7 +248,8 @@ TEST(SvgExport, GroupsNestAsTheDocumentsGroupsAndClippingIsAGroupsClipPath)
     // the clip path.
     for (const QList<int> &red : groups.values("#ff0000"))
         EXPECT_FALSE(red.contains(left.first()));
-    const QByteArray clipped = svgOfSelection(fixture.doc, {objectWithBounds(fixture.doc, Rect(20, 155, 100, 20))});
+    const QByteArray clipped = svgOfSelection(fixture.doc, {objectWithBounds(fixture.doc, Rect(30, 152, 50, 26)),
+                                                            objectWithBounds(fixture.doc, Rect(20, 155, 100, 20))});
     EXPECT_TRUE(QRegularExpression("<g clip-path=\"url\\(#clip\\d+\\)\">\\n<path[^>]*fill=\"#00ffff\"")
                     .match(QString::fromUtf8(clipped))
                     .hasMatch())
@@ -261,7 +270,7 @@ TEST(SvgExport, LinearAndCircularGradientsStayGradientsTheOtherKindsAreImages)
                           Case{fixture.gradients[3], nullptr}}) {
         SCOPED_TRACE(c.object->objGradientType());
         const QByteArray svg = svgOfSelection(fixture.doc, {c.object});
-        EXPECT_EQ(svg.contains("<image"), !c.gradient);
+        EXPECT_EQ(holdsObjectImages(svg), !c.gradient);
         if (c.gradient)
             EXPECT_TRUE(svg.contains(c.gradient));
         else
@@ -280,7 +289,7 @@ TEST(SvgExport, SprayedLineIsItsDotsInOnePath)
     sprayed->setLineDrawPattern(1, false);
     fixture.add(sprayed);
     const QByteArray svg = svgOfSelection(fixture.doc, {sprayed});
-    EXPECT_FALSE(svg.contains("<image"));
+    EXPECT_FALSE(holdsObjectImages(svg));
     const QRegularExpressionMatch dots = QRegularExpression("<path d=\"([^\"]*)\"[^>]*fill=\"#0000ff\"").match(QString::fromUtf8(svg));
     ASSERT_TRUE(dots.hasMatch()) << svg.toStdString();
     EXPECT_GT(dots.captured(1).count('M'), 100);   // a dot a subpath, hundreds along the outline
@@ -320,7 +329,12 @@ TEST(SvgExport, ImportBackKeepsGeometryAndColours)
                           Case{Rect(125, 80, 55, 15), teal}}) {
         SCOPED_TRACE(c.bounds.origin.x);
         const std::shared_ptr<VekObject> object = objectWithBounds(*imported, c.bounds);
-        ASSERT_TRUE(object);
+        ASSERT_TRUE(object) << [&] {
+            std::string all;
+            for (const auto &o : imported->objects())
+                all += o->className().toStdString() + " " + stringFromRect(o->bounds()).toStdString() + "\n";
+            return all;
+        }();
         EXPECT_EQ(toQColor(object->fillColor()).name(), toQColor(c.fill).name());
     }
 }

@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QLinearGradient>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
@@ -156,7 +157,8 @@ TEST(SvgWriter, RecordingGroupsNestAndAGroupOfOneElementIsThatElement)
         p.drawPath(square());
     });
     EXPECT_EQ(skeleton(svg), "g(g(path path) path) path g(clip(path path) path)") << svg.toStdString();
-    EXPECT_TRUE(svg.contains("fill=\"#00ff00\" stroke=\"#0000ff\""));
+    EXPECT_TRUE(QRegularExpression("fill=\"#00ff00\"[^>]* stroke=\"#0000ff\"").match(QString::fromUtf8(svg)).hasMatch())
+        << svg.toStdString();
 }
 
 TEST(SvgWriter, TextKeepsGlyphPositionsOrTheRunsWidthWhenGlyphsAndCharactersDoNotPair)
