@@ -41,6 +41,7 @@ ExportPanel::ExportPanel(QWidget *parent, const QString &displayName, bool hasSe
     m_quality->setValue(90);
     form->addRow(localizedString(QStringLiteral("Quality:")), m_quality);
     m_selectedOnly = new QCheckBox(localizedString(QStringLiteral("Selected objects only")), accessory);
+    m_selectedOnly->setObjectName(QStringLiteral("selectedOnly"));
     m_selectedOnly->setChecked(hasSelection || grabbedArea);
     m_selectedOnly->setEnabled(hasSelection || grabbedArea);
     form->addRow(m_selectedOnly);
@@ -67,6 +68,7 @@ ExportPanel::ExportPanel(QWidget *parent, const QString &displayName, bool hasSe
     setNameFilter(filters.join(QLatin1Char(' ')));
     selectFile(proposedExportName(displayName, hasSelection, grabbedArea, format()));
     connect(m_format, &QComboBox::currentIndexChanged, this, &ExportPanel::formatChanged);
+    connect(m_selectedOnly, &QCheckBox::toggled, this, &ExportPanel::formatChanged);
     formatChanged();
 }
 
@@ -120,7 +122,8 @@ void ExportPanel::formatChanged()
     m_flatten->setEnabled(current == QLatin1String("pdf"));
     m_flattenResolution->setEnabled(current == QLatin1String("pdf"));
     m_textOutlines->setEnabled(current == QLatin1String("svg"));
-    m_pages->setEnabled(current == QLatin1String("svg"));
+    // A selection goes into one file whatever the page choice.
+    m_pages->setEnabled(current == QLatin1String("svg") && !selectedOnly());
     // The name field keeps its name and takes the format's extension.
     auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (!nameField)

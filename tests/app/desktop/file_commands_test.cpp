@@ -5,6 +5,7 @@
 
 #include "model/vek_obj_image.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -104,6 +105,11 @@ TEST_F(WindowTest, ExportWritesAnSvgFileAPageAndAsksBeforeReplacingNumberedFiles
                                      auto *pages = panel.findChild<QComboBox *>(QStringLiteral("svgPages"));
                                      ASSERT_TRUE(format && pages);
                                      format->setCurrentText(QStringLiteral("svg"));
+                                     // The new rectangle is selected: the whole document is wanted.
+                                     auto *selectedOnly = panel.findChild<QCheckBox *>(QStringLiteral("selectedOnly"));
+                                     ASSERT_TRUE(selectedOnly && selectedOnly->isChecked());
+                                     EXPECT_FALSE(pages->isEnabled());
+                                     selectedOnly->click();
                                      ASSERT_TRUE(pages->isEnabled());
                                      pages->setCurrentIndex(1);
                                      typePathAndReturn(panel, target);
