@@ -57,7 +57,7 @@ struct SvgFixture : Document {
         hatched->setObjStrokeColor(Color::blackColor());
         hatched->setObjLineWidth(8);
         hatched->setLineDrawPattern(3, false);
-        hatched->setLineDrawIntensity(0.5f, false);
+        hatched->setLineDrawIntensity(0.3f, false);   // six lines of the 8-point width
         add(hatched);
 
         turned = VekObjImage::create();
