@@ -413,6 +413,12 @@ void VekObjGrid::startEditCellAt(int column, int row)
         if (auto self = weakSelf.lock())
             static_cast<VekObjGrid &>(*self).storeEditorText();
     });
+    _cellEditor->setLinesDrawer([weakSelf] {
+        if (auto self = weakSelf.lock()) {
+            const auto &table = static_cast<const VekObjGrid &>(*self);
+            table.strokeLinesInRect(table.vekView(), table._bounds, table.linesInRect(table._bounds));
+        }
+    });
     setCurrentEditingCell(cellIDOfColumn(column, row));
     loadCellEditor();
     _haveSelection = true;
@@ -493,6 +499,7 @@ void VekObjGrid::endCellEditing()
     _editingCell.clear();
     _cellEditor->setEndHandler(nullptr);
     _cellEditor->setTextChangeHandler(nullptr);
+    _cellEditor->setLinesDrawer(nullptr);
     if (CanvasServices *view = vekView(); view && view->editingObject().get() == this)
         view->setEditingObject(shared_from_this(), nullptr);
     _retiredCellEditor = std::move(_cellEditor);
