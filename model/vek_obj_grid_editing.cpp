@@ -371,7 +371,11 @@ Color VekObjGrid::currentFontColor() const
 float VekObjGrid::currentFontSize() const
 {
     const auto text = textOfRecord(firstSelectedCellInfo());
-    return text && text->attributesAt(0).font ? text->attributesAt(0).font->size : 0.0f;
+    if (text && text->attributesAt(0).font)
+        return text->attributesAt(0).font->size;
+    // An empty cell takes what is typed into it in the user font.
+    const auto font = shellServices().vekDefaultUserFont();
+    return font ? font->size : 12.0f;
 }
 
 QString VekObjGrid::currentFontName() const

@@ -7,7 +7,9 @@
 
 #include "model/text/grid_cell_editor.h"
 #include "model/vek_obj_grid.h"
+#include "panels/table_options_panel.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -161,8 +163,18 @@ TEST_F(WindowTest, AnOpenCellKeepsItsLinesThroughAddRowAndClosesWhenItsCellOrTab
     const auto table = onlyTableOf(window.document());
     ASSERT_TRUE(table);
     const Rect drawn = table->bounds();
-    canvas.type(QStringLiteral("abc"));
+    // The panel shows the open (empty) cell's font and size as typing then takes them, also
+    // when no installed face has that name (fontconfig stands in for it).
     QWidget &panel = tableOptionsPanel();
+    auto *options = dynamic_cast<TableOptionsPanel *>(&panel);
+    ASSERT_TRUE(options);
+    QCoreApplication::processEvents();
+    const QString shownFont = options->gridCellFont->currentText();
+    const QString shownSize = options->gridCellFontSize->currentText();
+    canvas.type(QStringLiteral("abc"));
+    const Font typed = *table->textOfColumn(0, 0)->attributesAt(0).font;
+    EXPECT_EQ(shownFont, typed.name);
+    EXPECT_EQ(shownSize, QString::number(int(typed.size)));
 
     // Add Row from the panel while the first cell is open, then again while a cell of the
     // last row is open: the editor stays in its cell and the cell's lines show around it.
