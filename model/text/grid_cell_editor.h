@@ -28,8 +28,8 @@ public:
     // Replaces the text and puts the insertion point at its end; reported to no handler.
     void setAttributedStringValue(const AttributedString &text);
     void setBackgroundColor(const Color &color) { m_background = color; }
-    // Draws the table's lines again over the editor: the background's edge pixels blend into
-    // the cell's lines, which run at the device pixels the cell's frame ends in.
+    // Draws the table's lines again over the editor: the cell's edges, which the background
+    // follows, fall inside the device pixels the canvas draws the lines on.
     void setLinesDrawer(std::function<void()> draw) { m_linesDrawer = std::move(draw); }
     const Color &backgroundColor() const { return m_background; }
 
