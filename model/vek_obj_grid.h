@@ -131,6 +131,8 @@ public:
         BezierPath borders;
     };
     Lines linesInRect(const Rect &rect) const;
+    // Strokes the lines, then the outline when the table draws one.
+    void strokeLinesInRect(CanvasServices *view, const Rect &rect, Lines lines) const;
     static constexpr float BorderLineWidth = 2.0f;
     // The cells with a colour or text, column by column and down each column, as drawn.
     struct DrawnCell {

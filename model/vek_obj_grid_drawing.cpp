@@ -187,6 +187,28 @@ void VekObjGrid::drawInViewIsSelected(CanvasServices *view, bool selected)
     }
 }
 
+void VekObjGrid::strokeLinesInRect(CanvasServices *view, const Rect &rect, Lines lines) const
+{
+    GraphicsContext *context = GraphicsContext::current();
+    if (!context)
+        return;
+    GraphicsStateSaver saver(*context);
+    lines.grid.setLineWidth(!view || view->drawingToPDF() ? 1.0f : 0.0f);
+    context->setStrokeColor(_gridColor);
+    if (!lines.grid.isEmpty())
+        context->strokePath(lines.grid);
+    if (!lines.borders.isEmpty()) {
+        lines.borders.setLineWidth(BorderLineWidth);
+        context->strokePath(lines.borders);
+    }
+    if (drawsStroke()) {
+        BezierPath outline = BezierPath::bezierPathWithRect(rect);
+        outline.setLineWidth(lineWidth());
+        context->setStrokeColor(strokeColor());
+        context->strokePath(outline);
+    }
+}
+
 void VekObjGrid::drawInViewInRect(CanvasServices *view, const Rect &rect)
 {
     GraphicsContext *context = GraphicsContext::current();
@@ -211,21 +233,7 @@ void VekObjGrid::drawInViewInRect(CanvasServices *view, const Rect &rect)
             CellTextLayout(cmyk ? attributedStringUsingCMYK(*cell.text) : *cell.text, cell.frame).draw();
     }
 
-    grid.setLineWidth(!view || view->drawingToPDF() ? 1.0f : 0.0f);
-    context->setStrokeColor(_gridColor);
-    if (!grid.isEmpty())
-        context->strokePath(grid);
-    if (!borders.isEmpty()) {
-        borders.setLineWidth(BorderLineWidth);
-        context->strokePath(borders);
-    }
-
-    if (drawsStroke()) {
-        BezierPath outline = BezierPath::bezierPathWithRect(rect);
-        outline.setLineWidth(lineWidth());
-        context->setStrokeColor(strokeColor());
-        context->strokePath(outline);
-    }
+    strokeLinesInRect(view, rect, {std::move(grid), std::move(borders)});
     if (_temporalBP) {
         context->setStrokeColor(systemKnobColor());
         context->strokePath(*_temporalBP);

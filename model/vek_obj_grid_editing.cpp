@@ -371,7 +371,11 @@ Color VekObjGrid::currentFontColor() const
 float VekObjGrid::currentFontSize() const
 {
     const auto text = textOfRecord(firstSelectedCellInfo());
-    return text && text->attributesAt(0).font ? text->attributesAt(0).font->size : 0.0f;
+    if (text && text->attributesAt(0).font)
+        return text->attributesAt(0).font->size;
+    // An empty cell takes what is typed into it in the user font.
+    const auto font = shellServices().vekDefaultUserFont();
+    return font ? font->size : 12.0f;
 }
 
 QString VekObjGrid::currentFontName() const
@@ -412,6 +416,12 @@ void VekObjGrid::startEditCellAt(int column, int row)
     _cellEditor->setTextChangeHandler([weakSelf] {
         if (auto self = weakSelf.lock())
             static_cast<VekObjGrid &>(*self).storeEditorText();
+    });
+    _cellEditor->setLinesDrawer([weakSelf] {
+        if (auto self = weakSelf.lock()) {
+            const auto &table = static_cast<const VekObjGrid &>(*self);
+            table.strokeLinesInRect(table.vekView(), table._bounds, table.linesInRect(table._bounds));
+        }
     });
     setCurrentEditingCell(cellIDOfColumn(column, row));
     loadCellEditor();
@@ -493,6 +503,7 @@ void VekObjGrid::endCellEditing()
     _editingCell.clear();
     _cellEditor->setEndHandler(nullptr);
     _cellEditor->setTextChangeHandler(nullptr);
+    _cellEditor->setLinesDrawer(nullptr);
     if (CanvasServices *view = vekView(); view && view->editingObject().get() == this)
         view->setEditingObject(shared_from_this(), nullptr);
     _retiredCellEditor = std::move(_cellEditor);

@@ -4,6 +4,10 @@
 #include "model/services/shell_services.h"
 #include "platform/text/font_registry.h"
 
+#include <QComboBox>
+
+#include <algorithm>
+
 QStringList fontNameChoices()
 {
     QStringList names;
@@ -22,9 +26,18 @@ const QStringList &fontSizeChoices()
     return sizes;
 }
 
-int defaultFontChoice(const QStringList &names)
+QString defaultFontName()
 {
     const auto userFont = shellServices().vekDefaultUserFont();
-    const QString name = userFont ? userFont->name : labelFont(0).name;
-    return std::max(0, int(names.indexOf(name)));
+    return userFont ? userFont->name : labelFont(0).name;
+}
+
+void showFontName(QComboBox &box, const QString &name)
+{
+    int index = box.findText(name);
+    if (index < 0 && !name.isEmpty()) {
+        box.insertItem(0, name);
+        index = 0;
+    }
+    box.setCurrentIndex(std::max(index, 0));
 }

@@ -51,9 +51,8 @@ FormatOptionsPanel::FormatOptionsPanel(UserDefaults &defaults, QWidget *parent)
     formatAlign = new QComboBox(this);
     formatAlign->addItems({tr("Left"), tr("Centre"), tr("Right"), tr("Page Left"), tr("Page Centre"), tr("Page Right")});
     formatFont = new QComboBox(this);
-    const QStringList fontNames = fontNameChoices();
-    formatFont->addItems(fontNames);
-    formatFont->setCurrentIndex(defaultFontChoice(fontNames));
+    formatFont->addItems(fontNameChoices());
+    showFontName(*formatFont, defaultFontName());
     formatSize = editableList(fontSizeChoices(), this);
     formatSize->setCurrentIndex(DefaultFontSizeChoice);
     formatsPage = editableList(m_lists.storedFormats(FormatKind::Page), this);

@@ -63,9 +63,8 @@ TableOptionsPanel::TableOptionsPanel(QWidget *parent) : QWidget(parent, Qt::Tool
     gridBGcolor->setColor(Color::whiteColor());
     gridCellFontColor = new ColourWell(this);
     gridCellFont = new QComboBox(this);
-    const QStringList fontNames = fontNameChoices();
-    gridCellFont->addItems(fontNames);
-    gridCellFont->setCurrentIndex(defaultFontChoice(fontNames));
+    gridCellFont->addItems(fontNameChoices());
+    showFontName(*gridCellFont, defaultFontName());
     gridCellFontSize = new QComboBox(this);
     gridCellFontSize->setEditable(true);
     gridCellFontSize->addItems(fontSizeChoices());
@@ -200,7 +199,7 @@ void TableOptionsPanel::updateGridInfoFor(VekObject *object)
     if (QAbstractButton *button = gridAlignment->button(table->currentAlignment()))
         button->setChecked(true);
     gridCellFontColor->setColor(table->currentFontColor());
-    gridCellFont->setCurrentIndex(std::max(0, gridCellFont->findText(table->currentFontName())));
+    showFontName(*gridCellFont, table->currentFontName());
     gridCellFontSize->setEditText(QString::number(int(table->currentFontSize())));
 }
 
@@ -247,7 +246,7 @@ void TableOptionsPanel::setGridOutlets(VekObjGrid *table, int column, int row)
         if (QAbstractButton *button = gridAlignment->button(table->currentAlignment()))
             button->setChecked(true);
         gridCellFontColor->setColor(table->currentFontColor());
-        gridCellFont->setCurrentIndex(std::max(0, gridCellFont->findText(table->currentFontName())));
+        showFontName(*gridCellFont, table->currentFontName());
         gridCellFontSize->setEditText(QString::number(int(table->currentFontSize())));
         gridBGcolor->setColor(table->currentBGcolor());
         const auto showSide = [table](QPushButton *button, int side) {

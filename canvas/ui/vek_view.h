@@ -270,6 +270,8 @@ public:
     void setEditingObject(const std::shared_ptr<VekObject> &object, TextView *editor) override;
     void resetCursorRects() override;
     void endEditing() override;
+    // Ends the editing of an object the document no longer holds, registering no undo.
+    void endEditingOfRemovedObject();
     std::shared_ptr<VekObject> creatingObject() const override { return m_creating.lock(); }
     std::shared_ptr<VekObject> currentPageLineSpaceHolder() const override { return nullptr; }
     Point currentGlobalMouseInView() const override;

@@ -10,6 +10,7 @@
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_text.h"
 #include "model/vek_object.h"
+#include "platform/foundation/undo_manager.h"
 #include "platform/ui/caps_lock.h"
 
 #include <QGuiApplication>
@@ -149,6 +150,23 @@ void VekView::endEditing()
             display();
         }
     }
+    resetCursorRects();
+}
+
+void VekView::endEditingOfRemovedObject()
+{
+    const auto object = m_editing.lock();
+    if (!object || m_document.indexOfObject(object.get()) >= 0)
+        return;
+    // The step that took the object out (undo, redo, a deletion) is over. Ending its editing
+    // changes nothing the user did: registering it would empty the redo stack.
+    UndoManager &undo = *m_document.undoManager();
+    undo.disableUndoRegistration();
+    if (ObjectEditing *editing = object->editing())
+        editing->endEditingInView(this);
+    if (m_editing.lock() == object)
+        setEditingObject(nullptr, nullptr);
+    undo.enableUndoRegistration();
     resetCursorRects();
 }
 

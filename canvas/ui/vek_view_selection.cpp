@@ -325,6 +325,9 @@ void VekView::invalidateObject(const VekObject &object)
                 break;
             }
     }
+    // Nor edited: its editor (and caret) goes once the step that removed it has finished.
+    if (m_editing.lock().get() == &object && m_document.indexOfObject(&object) < 0)
+        QTimer::singleShot(0, this, [this] { endEditingOfRemovedObject(); });
 }
 
 void VekView::invalidateObjects(const ObjectList &objects)

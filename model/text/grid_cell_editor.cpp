@@ -57,4 +57,12 @@ void GridCellEditor::drawInContext(GraphicsContext &context, float zoom)
         context.fillRect(frame());
     }
     VekTextView::drawInContext(context, zoom);
+    if (m_linesDrawer) {
+        // Only the lines next to the editor: two device pixels around it take in the pixels
+        // its background blended into.
+        GraphicsStateSaver saver(context);
+        const float margin = zoom > 0 ? 2.0f / zoom : 2.0f;
+        context.clipRect(insetRect(frame(), -margin, -margin));
+        m_linesDrawer();
+    }
 }
