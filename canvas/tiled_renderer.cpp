@@ -34,14 +34,16 @@ std::vector<Tile> tilesOf(const QRect &area, int side)
     return tiles;
 }
 
-// Draws one tile into its part of the result.
+// Draws one tile into its part of the result. `once`: nothing of this drawing is drawn
+// again, so stroke outlines are not kept for later.
 void drawTile(VekDocument &document, CanvasServices &view, RenderRequest request, double scale, QImage &result,
-              const QRect &resultPixels, const QRect &tile)
+              const QRect &resultPixels, const QRect &tile, bool once = false)
 {
     const QPoint at = tile.topLeft() - resultPixels.topLeft();
     uchar *first = result.bits() + qsizetype(at.y()) * result.bytesPerLine() + qsizetype(at.x()) * 4;
     QImage pixels(first, tile.width(), tile.height(), result.bytesPerLine(), result.format());
     GraphicsContext context(pixels);
+    context.setKeepsStrokeOutlines(!once);
     GraphicsContext::Scope scope(context);
     context.concat(AffineTransform(scale, 0, 0, scale, -tile.left(), -tile.top()));
     // The tile's rectangle on the canvas, a pixel larger all round: objects are clipped to it,
@@ -134,7 +136,7 @@ bool renderInBands(VekDocument &document, CanvasServices &view, const RenderRequ
             return;
         }
         pixels.fill(Qt::transparent);
-        drawTile(document, view, request, scale, pixels, band, band);
+        drawTile(document, view, request, scale, pixels, band, band, true);
         take(int(i), pixels);
     });
     return allDrawn;

@@ -40,7 +40,8 @@ RenderedArea renderTiled(VekDocument &document, CanvasServices &view, const Rend
 // The same drawing as renderTiled, cut into bands of `bandRows` device pixels of the area's
 // whole width, top to bottom numbered from 0, each drawn into an image of its own that is
 // handed to `take` on the thread that drew it, bands in any order, while others are still
-// being drawn. No image of the whole area is made. False when a band could not be drawn.
+// being drawn. No image of the whole area is made, and nothing is kept for a later drawing
+// (a band is drawn once). False when a band could not be drawn.
 bool renderInBands(VekDocument &document, CanvasServices &view, const RenderRequest &request, double scale,
                    int bandRows, const std::function<void(int band, const QImage &pixels)> &take, int threads = 0);
 

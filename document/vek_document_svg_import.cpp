@@ -261,20 +261,26 @@ std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &pat
     QString ignored;
     QString &reason = error ? *error : ignored;
     try {
-        const auto data = svgFileData(path, &reason);
-        if (!data)
-            return nullptr;
         SvgXmlParseReport parsed;
-        const SvgXmlDocument xml = MakeXMLDocumentWithData(*data, &parsed);
-        if (parsed.tooDeep) {
-            reason = formatC("The file nests its elements more than %d deep.", SvgParserMaximumDepth);
-            return nullptr;
+        std::optional<SvgImportPropertyList> properties;
+        {
+            // The file's bytes and its parsed elements go before the objects are made: the
+            // property list holds all the objects need, and a big file's three forms of the
+            // drawing would otherwise be in memory at once.
+            const auto data = svgFileData(path, &reason);
+            if (!data)
+                return nullptr;
+            const SvgXmlDocument xml = MakeXMLDocumentWithData(*data, &parsed);
+            if (parsed.tooDeep) {
+                reason = formatC("The file nests its elements more than %d deep.", SvgParserMaximumDepth);
+                return nullptr;
+            }
+            if (!xml) {
+                reason = QStringLiteral("It is damaged or is not an SVG file.");
+                return nullptr;
+            }
+            properties = GetPropertyListFromXMLDocument(xml.get(), QFileInfo(path).absoluteFilePath());
         }
-        if (!xml) {
-            reason = QStringLiteral("It is damaged or is not an SVG file.");
-            return nullptr;
-        }
-        const auto properties = GetPropertyListFromXMLDocument(xml.get(), QFileInfo(path).absoluteFilePath());
         if (properties && !properties->refusal.isEmpty()) {
             reason = properties->refusal;
             return nullptr;

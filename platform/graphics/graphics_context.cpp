@@ -260,7 +260,14 @@ void GraphicsContext::strokePath(const BezierPath &path)
     // A miter may reach half the width times the miter limit beyond its corner.
     const qreal reach = pen.widthF() / 2 * std::max<qreal>(pen.miterLimit(), 1.5) + 1;
     const QRectF bounds = world.mapRect(qpath.boundingRect().adjusted(-reach, -reach, reach, reach)).adjusted(-1, -1, 1, 1);
-    paint([&](QPainter &p) { strokePathKeepingOutline(p, qpath, pen); }, bounds);
+    paint(
+        [&](QPainter &p) {
+            if (m_keepsStrokeOutlines)
+                strokePathKeepingOutline(p, qpath, pen);
+            else
+                p.strokePath(qpath, pen);
+        },
+        bounds);
 }
 
 void GraphicsContext::fillAndStrokePath(const BezierPath &path)

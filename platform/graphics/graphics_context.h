@@ -93,6 +93,10 @@ public:
     bool isDrawingToScreen() const { return m_output == Output::Window || m_output == Output::Bitmap; }
     // The painter drawing goes to now (a transparency layer's while one is open).
     QPainter *painter() const;
+    // Whether strokes on raster devices keep their outlines for later drawings
+    // (stroke_outline_cache.h; on by default). A drawing made once, such as an export drawn
+    // in bands, turns it off: its outlines would be held and never used again.
+    void setKeepsStrokeOutlines(bool keep) { m_keepsStrokeOutlines = keep; }
     // Starts a new page on paged devices (PDF, printer); false elsewhere.
     bool newPage();
 
@@ -203,6 +207,7 @@ private:
     std::vector<std::unique_ptr<Layer>> m_layers;
     std::shared_ptr<CmykStandIns> m_standIns;
     std::shared_ptr<PdfPageMarkers> m_pdfPageMarkers;
+    bool m_keepsStrokeOutlines = true;
 };
 
 // Saves the current context's graphics state and restores it when it goes out of scope.

@@ -74,6 +74,12 @@ public:
         return made;
     }
 
+    size_t cost()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_recentCost + m_oldCost;
+    }
+
 private:
     // The outline in the path's own units, as Qt's paint engine builds it before it fills
     // it under the painter's transform.
@@ -92,6 +98,7 @@ private:
         if (m_recentCost + cost > GenerationBudget) {
             m_old = std::move(m_recent);
             m_recent = {};
+            m_oldCost = m_recentCost;
             m_recentCost = 0;
         }
         m_recentCost += cost;
@@ -101,6 +108,7 @@ private:
     std::mutex m_mutex;
     std::unordered_map<OutlineKey, QPainterPath, KeyHash> m_recent, m_old;
     size_t m_recentCost = 0;
+    size_t m_oldCost = 0;   // when it aged; entries moved up from it since are counted twice
 };
 
 std::array<Shard, 16> &shards()
@@ -135,4 +143,12 @@ void strokePathKeepingOutline(QPainter &painter, const QPainterPath &path, const
     outline.addPath(kept);
     outline.setFillRule(Qt::WindingFill);
     painter.fillPath(outline, pen.brush());
+}
+
+size_t keptStrokeOutlineBytes()
+{
+    size_t bytes = 0;
+    for (Shard &shard : shards())
+        bytes += shard.cost();
+    return bytes;
 }

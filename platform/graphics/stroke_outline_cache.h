@@ -19,5 +19,10 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <cstddef>
+
 // Strokes `path` with `pen` on the painter, in the painter's current state.
 void strokePathKeepingOutline(QPainter &painter, const QPainterPath &path, const QPen &pen);
+
+// What the kept outlines take, roughly, in bytes.
+size_t keptStrokeOutlineBytes();

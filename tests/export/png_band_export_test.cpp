@@ -1,8 +1,9 @@
 // A PNG export is written while it is drawn, band by band: the file holds the same pixels as
-// the whole canvas image, the whole image is never held, and a failed export leaves the
-// file that was there.
+// the whole canvas image, the whole image is never held, nothing is kept for a later
+// drawing, and a failed export leaves the file that was there.
 #include "canvas/offscreen_images.h"
 #include "export/export_dispatch.h"
+#include "platform/graphics/stroke_outline_cache.h"
 #include "tests/export/export_fixture.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,16 @@ ExportRequest pngRequest(const QString &path)
     return r;
 }
 
+std::shared_ptr<VekObjPath> strokedOval(const Rect &rect, int shade)
+{
+    auto o = pathObject(BezierPath::bezierPathWithOvalInRect(rect),
+                        Color::colorWithCalibratedRed(0.1f * float(shade % 10), 0.5f, 0.8f, 0.7f));
+    o->setDrawsStroke(true);
+    o->setObjStrokeColor(Color::colorWithCalibratedRed(0.6f, 0.1f, 0.2f));
+    o->setObjLineWidth(3.5f);
+    return o;
+}
+
 long peakResidentKb()
 {
     rusage usage{};
@@ -36,11 +47,10 @@ long peakResidentKb()
 TEST(PngBandExport, HoldsThePixelsOfTheWholeImage)
 {
     Document fixture;
-    // Semi-transparent shapes across the bands' edges and the page's.
+    // Semi-transparent shapes across the bands' edges and the page's, stroked wide enough
+    // that the screen would keep their outlines.
     for (int i = 0; i < 12; ++i)
-        fixture.doc.insertObject(pathObject(BezierPath::bezierPathWithOvalInRect(Rect(float(i * 25 - 40), float(i * 30), 120, 90)),
-                                            Color::colorWithCalibratedRed(0.1f * float(i % 10), 0.5f, 0.8f, 0.7f)),
-                                 0, false);
+        fixture.doc.insertObject(strokedOval(Rect(float(i * 25 - 40), float(i * 30), 120, 90), i), 0, false);
     QTemporaryDir dir;
     const QString path = dir.filePath("out.png");
     QString error;
@@ -78,6 +88,22 @@ TEST(PngBandExport, ABigPageIsNeverHeldWhole)
     ASSERT_TRUE(saveArea(doc, pngRequest(dir.filePath("big.png"))));
     EXPECT_LT((peakResidentKb() - before) / 1024, 60) << "MB more at the peak";
     EXPECT_EQ(QImageReader(dir.filePath("big.png")).size(), QSize(6000, 6000));
+}
+
+// Each band is drawn once: the outlines of its strokes are not kept for a later drawing,
+// as the screen's are (a big page's would fill the cache's whole budget).
+TEST(PngBandExport, KeepsNoStrokeOutlines)
+{
+    Document fixture;
+    for (int i = 0; i < 40; ++i)
+        fixture.doc.insertObject(strokedOval(Rect(float(i * 7), float(i * 5 + 3), 60 + float(i), 45), i), 0, false);
+    QTemporaryDir dir;
+    const size_t before = keptStrokeOutlineBytes();
+    ASSERT_TRUE(saveArea(fixture.doc, pngRequest(dir.filePath("once.png"))));
+    EXPECT_EQ(keptStrokeOutlineBytes(), before);
+    // The same strokes drawn for the screen are kept, so the check above would see them.
+    ASSERT_TRUE(imageWithinRect(fixture.doc, {}).isValid());
+    EXPECT_GT(keptStrokeOutlineBytes(), before);
 }
 
 TEST(PngBandExport, AFailedExportLeavesTheFileThatWasThere)
