@@ -107,7 +107,9 @@ struct Walk {
     // The infos a mask's content makes, walked like any content under the given state.
     std::vector<SvgObjectInfo> walkMask(const SvgDefinition &mask, const SvgGraphicsState &contentState)
     {
+        // The mask element's own opacity is left out, as renderers do.
         SvgGraphicsState state = contentState;
+        state.opacity = 1;
         state.enterGroup();
         stack.push_back(std::move(state));
         const size_t start = result.objectInfos.size();

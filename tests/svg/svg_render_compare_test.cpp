@@ -71,6 +71,7 @@ const Comparison comparisons[] = {
     {"mask_alpha.svg", {}},
     {"mask_units.svg", {}},
     {"mask_group.svg", {}},
+    {"mask_edges.svg", {}},
     {"group_opacity_layers.svg", {}},
     {"blend_modes.svg", {}},
     {"isolation.svg", {}},
