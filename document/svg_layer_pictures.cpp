@@ -216,19 +216,23 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObje
                 factor *= layer.maskByAlpha ? qAlpha(m) / 255.0f
                                             : (0.2125f * qRed(m) + 0.7154f * qGreen(m) + 0.0721f * qBlue(m)) / 255.0f;
             }
-            const float alpha = qAlpha(p) / 255.0f * factor;
-            Rgb colour = unpremultiplied(p);
-            if (behindLine && qAlpha(behindLine[x]) > 0) {
-                // The source's colour mixed with the blended colour as far as the backdrop
-                // covers the point; drawn over the backdrop, it gives the blended result.
-                const float backdropAlpha = qAlpha(behindLine[x]) / 255.0f;
-                const Rgb mixed = blended(blend, unpremultiplied(behindLine[x]), colour);
-                for (size_t k = 0; k < 3; ++k)
-                    colour[k] = (1 - backdropAlpha) * colour[k] + backdropAlpha * mixed[k];
+            if (!behindLine || qAlpha(behindLine[x]) == 0) {
+                // Premultiplied: fading scales every channel alike.
+                const int scale = int(factor * 256 + 0.5f);
+                line[x] = qRgba((qRed(p) * scale) >> 8, (qGreen(p) * scale) >> 8, (qBlue(p) * scale) >> 8,
+                                (qAlpha(p) * scale) >> 8);
+                continue;
             }
-            auto channel = [&](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * alpha * 255)); };
-            line[x] = qRgba(channel(colour[0]), channel(colour[1]), channel(colour[2]),
-                            int(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255)));
+            // The source's colour mixed with the blended colour as far as the backdrop covers
+            // the point; drawn over the backdrop, it gives the blended result.
+            const float alpha = std::min(1.0f, qAlpha(p) / 255.0f * factor);
+            Rgb colour = unpremultiplied(p);
+            const float backdropAlpha = qAlpha(behindLine[x]) / 255.0f;
+            const Rgb mixed = blended(blend, unpremultiplied(behindLine[x]), colour);
+            for (size_t k = 0; k < 3; ++k)
+                colour[k] = (1 - backdropAlpha) * colour[k] + backdropAlpha * mixed[k];
+            auto channel = [&](float v) { return int(std::clamp(v, 0.0f, 1.0f) * alpha * 255 + 0.5f); };
+            line[x] = qRgba(channel(colour[0]), channel(colour[1]), channel(colour[2]), int(alpha * 255 + 0.5f));
         }
     }
     BitmapRep bitmap(picture);
