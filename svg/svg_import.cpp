@@ -432,9 +432,14 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     }
     result.objectInfos.reserve(size_t(std::min(objectElements, limits.objects)));
 
+    // The root's opacity, mask and blending apply to the whole drawing at once.
+    const SvgLayerRequest rootRequest = svgTakeLayerRequest(rootState);
+    const SvgGraphicsState rootElement = rootState;
     rootState.enterGroup();
     Walk walk{{std::move(rootState)}, result, tables.limits, {}};
     walk.checkElement(root);
+    if (rootRequest.asksForLayer())
+        walk.composite(0, rootRequest, rootElement);
     if (!tables.refusal.isEmpty()) {
         result.objectInfos.clear();
         result.refusal = tables.refusal;

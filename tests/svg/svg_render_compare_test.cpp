@@ -76,6 +76,7 @@ const Comparison comparisons[] = {
     {"blend_modes.svg", {}},
     {"isolation.svg", {}},
     {"paint_order.svg", {}},
+    {"root_properties.svg", {}},
 };
 
 // The file with the stated attributes taken off their elements, written into `dir`.
