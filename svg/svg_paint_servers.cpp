@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -430,11 +431,36 @@ void appendInPaintOrder(SvgObjectInfo &&path, std::optional<SvgObjectInfo> &&fil
     }
 }
 
+// A text run that fills and outlines its glyphs, with the stroke before the fill in its paint
+// order: a run that only outlines them (a positive stroke width), under one that only fills.
+void appendTextInPaintOrder(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
+{
+    const std::array<SvgPaintPart, 3> &order = info.state.paintOrder;
+    const auto stroke = std::find(order.begin(), order.end(), SvgPaintPart::Stroke);
+    const auto fill = std::find(order.begin(), order.end(), SvgPaintPart::Fill);
+    const std::optional<float> width = info.text->attributes.strokeWidth;
+    if (stroke > fill || !width || *width >= 0) {
+        out.push_back(std::move(info));
+        return;
+    }
+    SvgObjectInfo outline = info;
+    auto outlineRun = std::make_shared<SvgTextRun>(*info.text);
+    outlineRun->attributes.strokeWidth = -*width;
+    outline.text = std::move(outlineRun);
+    auto fillRun = std::make_shared<SvgTextRun>(*info.text);
+    fillRun->attributes.strokeWidth = 0.0f;
+    info.text = std::move(fillRun);
+    out.push_back(std::move(outline));
+    out.push_back(std::move(info));
+}
+
 } // namespace
 
 void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
 {
     SvgGraphicsState &state = info.state;
+    if (info.classNr == SvgTextObject)
+        return appendTextInPaintOrder(std::move(info), out);
     if (info.classNr != SvgPathObject) {
         out.push_back(std::move(info));
         return;
