@@ -124,9 +124,14 @@ struct Walk {
         if (!stack.back().tables->refusal.isEmpty())
             return;
         std::vector<SvgObjectInfo> content = takeInfosFrom(start);
-        svgAppendComposited(std::move(content), request, element,
-                            [this](const SvgDefinition &mask, const SvgGraphicsState &state) { return walkMask(mask, state); },
-                            result.objectInfos);
+        const size_t taken = content.size();
+        const bool layered = svgAppendComposited(
+            std::move(content), request, element,
+            [this](const SvgDefinition &mask, const SvgGraphicsState &state) { return walkMask(mask, state); },
+            result.objectInfos);
+        // Content that stays infos counts in the result again (or not at all, left out).
+        if (!layered)
+            layeredObjects -= taken;
     }
     // A shape or image: drawn plainly, or through a layer when it asks for one.
     void appendShape(SvgObjectInfo &&info)

@@ -232,12 +232,12 @@ SvgLayerRequest svgTakeLayerRequest(SvgGraphicsState &state)
     return request;
 }
 
-void svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerRequest &request,
+bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerRequest &request,
                          const SvgGraphicsState &element, const SvgMaskWalker &walkMask,
                          std::vector<SvgObjectInfo> &out)
 {
     if (content.empty() || !(request.opacity > 0))
-        return;
+        return false;
     const bool blendsInside = std::any_of(content.begin(), content.end(), [](const SvgObjectInfo &info) {
         return info.classNr == SvgLayerObject && !info.layer->blendMode.isEmpty();
     });
@@ -252,18 +252,19 @@ void svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
                     applyOpacity(info, request.opacity);
                 out.push_back(std::move(info));
             }
-            return;
+            return false;
         }
     }
     auto layer = std::make_shared<SvgLayer>();
     layer->opacity = std::min(request.opacity, 1.0f);
     layer->blendMode = request.blendMode;
     if (request.mask && !layOutMask(*request.mask, content, element, walkMask, *layer))
-        return;
+        return false;
     layer->content = std::move(content);
     SvgObjectInfo info;
     info.classNr = SvgLayerObject;
     info.state = element;
     info.layer = std::move(layer);
     out.push_back(std::move(info));
+    return true;
 }

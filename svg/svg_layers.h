@@ -29,7 +29,8 @@ using SvgMaskWalker = std::function<std::vector<SvgObjectInfo>(const SvgDefiniti
 // the request: the infos themselves with the opacity in their colours where that draws the
 // same, nothing where the element draws nothing (opacity 0, a mask that cannot be laid
 // out), else one layer info. `element` is the element's state (its user space lays out the
-// mask). Masks nest at most 4 deep; deeper, the masked content is left out.
-void svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerRequest &request,
+// mask). Masks nest at most 4 deep; deeper, the masked content is left out. True when the
+// content went into a layer.
+bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerRequest &request,
                          const SvgGraphicsState &element, const SvgMaskWalker &walkMask,
                          std::vector<SvgObjectInfo> &out);

@@ -199,3 +199,22 @@ TEST(SvgCompositing, LayerBecomesOnePicture)
     EXPECT_NEAR(qRed(blueOnly), 128, 3);
     EXPECT_NEAR(qBlue(blueOnly), 255, 3);
 }
+
+// Shapes whose opacity stays in their colours count once towards the bound on objects; the
+// content of layers and masks counts too.
+TEST(SvgCompositing, CompositedContentCountsOnceTowardsTheObjectBound)
+{
+    SvgImportLimits limits;
+    limits.objects = 100;
+    const QByteArray faded = svg(QByteArray(R"x(<g opacity="0.5"><rect width="1" height="1" opacity="0.5"/></g>)x").repeated(80));
+    const auto list = svgPropertyListFromData(faded, QString(), limits);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->refusal.isEmpty()) << list->refusal.toStdString();
+    EXPECT_EQ(list->objectInfos.size(), 80u);
+
+    const QByteArray masked = svg(QByteArray(R"x(<mask id="m"><rect width="9" height="9" fill="white"/></mask>)x")
+                                  + QByteArray(R"x(<rect width="1" height="1" mask="url(#m)"/>)x").repeated(60));
+    const auto refused = svgPropertyListFromData(masked, QString(), limits);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->refusal.contains(QLatin1String("more than 100 objects"))) << refused->refusal.toStdString();
+}

@@ -142,13 +142,13 @@ const HostileFile hostileFiles[] = {
      },
      false, "use elements would copy more than", 0},
     // A mask whose content is masked by itself, a thousand times over: each level walks the
-    // mask again, and what the levels make counts towards the bound on objects.
+    // mask again (the deepest level draws nothing), until the bound on elements refuses it.
     {"SelfMaskingFanOut",
      [] {
          return svgOf("<mask id='m'>" + QByteArray("<rect width='200' height='200' fill='white' mask='url(#m)'/>").repeated(1000)
                       + "</mask><rect width='10' height='10' mask='url(#m)'/>");
      },
-     false, "more than 150000 objects", 0},
+     false, "more than 2000000 elements", 0},
     // 800 masked shapes over the whole page (128 million pixels at the pictures' resolution):
     // their pictures share one budget of pixels.
     {"ManyPageSizedMasks",
