@@ -8,7 +8,6 @@
 #include "svg/svg_object_info.h"
 #include "svg/svg_paint_servers.h"
 
-#include <QHash>
 #include <QImage>
 
 #include <algorithm>
@@ -19,21 +18,7 @@ namespace {
 
 using Rgb = std::array<float, 3>;
 
-enum class Blend {
-    Normal, Multiply, Screen, Overlay, Darken, Lighten, ColorDodge, ColorBurn, HardLight, SoftLight, Difference,
-    Exclusion, Hue, Saturation, Color, Luminosity
-};
-
-Blend blendOf(const QString &name)
-{
-    static const QHash<QString, Blend> modes = {
-        {"multiply", Blend::Multiply}, {"screen", Blend::Screen}, {"overlay", Blend::Overlay},
-        {"darken", Blend::Darken}, {"lighten", Blend::Lighten}, {"color-dodge", Blend::ColorDodge},
-        {"color-burn", Blend::ColorBurn}, {"hard-light", Blend::HardLight}, {"soft-light", Blend::SoftLight},
-        {"difference", Blend::Difference}, {"exclusion", Blend::Exclusion}, {"hue", Blend::Hue},
-        {"saturation", Blend::Saturation}, {"color", Blend::Color}, {"luminosity", Blend::Luminosity}};
-    return modes.value(name, Blend::Normal);
-}
+using Blend = SvgBlendMode;
 
 float hardLight(float b, float s) { return s <= 0.5f ? b * 2 * s : b + (2 * s - 1) - b * (2 * s - 1); }
 
@@ -181,7 +166,7 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObje
         maskImage = blankImage(size);
         drawObjects(mask, maskImage, area, layer.maskRegion.path);
     }
-    Blend blend = blendOf(layer.blendMode);
+    Blend blend = layer.blendMode;
     QImage behind;
     if (blend != Blend::Normal) {
         SvgMadeObjects under;

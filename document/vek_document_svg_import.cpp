@@ -217,7 +217,8 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
 }
 
 // The drawing objects of infos, back to front: a clipping path behind each clipped object,
-// a path's markers after it or, by its paint order, behind it (a group once inserted), a layer as the picture of its content.
+// a path's markers after it or, by its paint order, behind it (a group once inserted), and
+// a layer as one picture of its content.
 struct SvgObjectMaker {
     SvgPictureBudget &budget;
     SvgMadeObjects made;

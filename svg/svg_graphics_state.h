@@ -117,6 +117,12 @@ struct SvgBoundingBoxClip {
     SvgMatrix userToPage;
 };
 
+// The `mix-blend-mode` values.
+enum class SvgBlendMode {
+    Normal, Multiply, Screen, Overlay, Darken, Lighten, ColorDodge, ColorBurn, HardLight, SoftLight, Difference,
+    Exclusion, Hue, Saturation, Color, Luminosity
+};
+
 // The parts of a shape in the order `paint-order` draws them.
 enum class SvgPaintPart : unsigned char { Fill, Stroke, Markers };
 
@@ -192,10 +198,10 @@ struct SvgGraphicsState {
     bool enableBackground = false;
 
     // The element's own compositing (not inherited; a group hands them to no descendant):
-    // the mask it is drawn through, its `mix-blend-mode` (empty: normal) and whether it
-    // isolates the blending of its content.
+    // the mask it is drawn through, its `mix-blend-mode` and whether it isolates the
+    // blending of its content.
     SvgDefinitionRef mask;
-    QString blendMode;
+    SvgBlendMode blendMode = SvgBlendMode::Normal;
     bool isolated = false;
     // `mask-type` of a mask element: alpha instead of luminance.
     bool maskByAlpha = false;
@@ -216,7 +222,7 @@ struct SvgGraphicsState {
         groupOpacity *= opacity;
         opacity = 1;
         mask.reset();
-        blendMode.clear();
+        blendMode = SvgBlendMode::Normal;
         isolated = false;
     }
 };

@@ -85,7 +85,7 @@ bool carriesOpacity(const SvgObjectInfo &info)
     case SvgTextObject:
         return !(info.text->attributes.strokeWidth && *info.text->attributes.strokeWidth < 0);
     case SvgLayerObject:
-        return info.layer->blendMode.isEmpty();
+        return info.layer->blendMode == SvgBlendMode::Normal;
     default:
         return false;
     }
@@ -227,7 +227,7 @@ SvgLayerRequest svgTakeLayerRequest(SvgGraphicsState &state)
     SvgLayerRequest request{state.opacity, state.mask, state.blendMode, state.isolated};
     state.opacity = 1;
     state.mask.reset();
-    state.blendMode.clear();
+    state.blendMode = SvgBlendMode::Normal;
     state.isolated = false;
     return request;
 }
@@ -239,10 +239,10 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
     if (content.empty() || !(request.opacity > 0))
         return false;
     const bool blendsInside = std::any_of(content.begin(), content.end(), [](const SvgObjectInfo &info) {
-        return info.classNr == SvgLayerObject && !info.layer->blendMode.isEmpty();
+        return info.classNr == SvgLayerObject && info.layer->blendMode != SvgBlendMode::Normal;
     });
     // An isolated group only changes what blended content inside it blends with.
-    if (!request.mask && request.blendMode.isEmpty() && !(request.isolated && blendsInside)) {
+    if (!request.mask && request.blendMode == SvgBlendMode::Normal && !(request.isolated && blendsInside)) {
         const bool plain = request.opacity >= 1
                            || (content.size() <= MaximumPartsCarryingOpacity
                                && std::all_of(content.begin(), content.end(), carriesOpacity) && apart(content));

@@ -12,9 +12,9 @@
 struct SvgLayerRequest {
     float opacity = 1;
     SvgDefinitionRef mask;
-    QString blendMode;
+    SvgBlendMode blendMode = SvgBlendMode::Normal;
     bool isolated = false;
-    bool asksForLayer() const { return opacity < 1 || mask || !blendMode.isEmpty() || isolated; }
+    bool asksForLayer() const { return opacity < 1 || mask || blendMode != SvgBlendMode::Normal || isolated; }
 };
 
 // The element's opacity, mask, blend mode and isolation, taken out of the state so that what

@@ -56,7 +56,7 @@ struct SvgObjectInfo;
 struct SvgLayer {
     std::vector<SvgObjectInfo> content;
     float opacity = 1;
-    QString blendMode;   // a `mix-blend-mode` value; empty for normal
+    SvgBlendMode blendMode = SvgBlendMode::Normal;
     bool masked = false;
     // The mask: its content's infos (page coordinates), the region outside which it hides
     // everything, and whether its alpha (not its luminance) gives the values.

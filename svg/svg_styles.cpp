@@ -192,18 +192,24 @@ void applyPaintOrder(const QString &value, SvgGraphicsState &state)
     std::copy(order.begin(), order.end(), state.paintOrder.begin());
 }
 
+// A `mix-blend-mode` keyword; an unknown one leaves the mode as it was.
+void applyBlendMode(const QString &value, SvgGraphicsState &state)
+{
+    static const QHash<QString, SvgBlendMode> modes = {
+        {"normal", SvgBlendMode::Normal}, {"multiply", SvgBlendMode::Multiply}, {"screen", SvgBlendMode::Screen},
+        {"overlay", SvgBlendMode::Overlay}, {"darken", SvgBlendMode::Darken}, {"lighten", SvgBlendMode::Lighten},
+        {"color-dodge", SvgBlendMode::ColorDodge}, {"color-burn", SvgBlendMode::ColorBurn},
+        {"hard-light", SvgBlendMode::HardLight}, {"soft-light", SvgBlendMode::SoftLight},
+        {"difference", SvgBlendMode::Difference}, {"exclusion", SvgBlendMode::Exclusion}, {"hue", SvgBlendMode::Hue},
+        {"saturation", SvgBlendMode::Saturation}, {"color", SvgBlendMode::Color},
+        {"luminosity", SvgBlendMode::Luminosity}};
+    state.blendMode = modes.value(value, state.blendMode);
+}
+
 // Opacity and miter-limit texts read as their numeric value (0 when not a number).
 float numberText(const QString &value) { return float(svgLeadingDouble(value)); }
 
 } // namespace
-
-const QSet<QString> &svgBlendModes()
-{
-    static const QSet<QString> modes = {"multiply", "screen", "overlay", "darken", "lighten", "color-dodge",
-                                        "color-burn", "hard-light", "soft-light", "difference", "exclusion", "hue",
-                                        "saturation", "color", "luminosity"};
-    return modes;
-}
 
 void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state)
 {
@@ -313,7 +319,7 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         } else if (name == u"mask-type") {
             state.maskByAlpha = value == u"alpha";
         } else if (name == u"mix-blend-mode") {
-            state.blendMode = svgBlendModes().contains(value) ? value : QString();
+            applyBlendMode(value, state);
         }
         return;
     case 'o':

@@ -6,11 +6,7 @@
 
 #include "svg/svg_graphics_state.h"
 
-#include <QSet>
 #include <QString>
-
-// The `mix-blend-mode` values other than "normal".
-const QSet<QString> &svgBlendModes();
 
 // One presentation property.
 void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state);
