@@ -15,6 +15,13 @@
 // do: colour functions and currentColor, a turned and a reflected gradient, a clip path in
 // box units, markers on a polyline, a pattern with a nested pattern and a sliced image
 // viewport; imported (and drawn) against librsvg loading (and rendering) it.
+//
+// BM_SvgCompositingVersusRsvg/<cells>: the same with what composites apart: a luminance mask
+// in box units on a group, an alpha mask in user space, a half-opaque group of overlapping
+// shapes, a shape with fill and stroke at an opacity, multiply and hue blending, an isolated
+// group and paint-order; each such group becomes a picture on import.
+//
+// Every comparison also reports the CPU time of both sides ("cpu_ratio": librsvg's over ours).
 // librsvg's GLib headers name a member "signals": they come before Qt defines that word.
 #include "bench/librsvg_peer.h"
 #include "bench/offscreen_application.h"
@@ -84,6 +91,34 @@ QByteArray richFeatures(int cells)
     return svg + "</svg>\n";
 }
 
+// `cells` cells of 100 x 100 on a page 1000 wide, each compositing apart as described above.
+QByteArray compositingFeatures(int cells)
+{
+    QByteArray svg = R"x(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height=")x"
+                     + QByteArray::number((cells + 9) / 10 * 100) + R"x(">
+<defs>
+  <linearGradient id="fade"><stop offset="0" stop-color="white"/><stop offset="1" stop-color="black"/></linearGradient>
+  <mask id="ramp" maskContentUnits="objectBoundingBox"><rect width="1" height="1" fill="url(#fade)"/></mask>
+  <mask id="hole" maskUnits="userSpaceOnUse" x="50" y="0" width="50" height="50" style="mask-type:alpha"><circle cx="75" cy="25" r="20" fill="black" fill-opacity="0.7"/></mask>
+</defs>
+)x";
+    for (int i = 0; i < cells; ++i) {
+        const int x = (i % 10) * 100, y = (i / 10) * 100;
+        svg += formatC(R"x(<g transform="translate(%d %d)">
+  <rect width="100" height="100" fill="rgb(%d, 200, 120)"/>
+  <g mask="url(#ramp)"><rect x="5" y="5" width="40" height="40" fill="navy"/><circle cx="40" cy="40" r="10" fill="orange"/></g>
+  <rect x="50" y="0" width="50" height="50" fill="purple" mask="url(#hole)"/>
+  <g opacity="0.6"><rect x="5" y="55" width="30" height="30" fill="red"/><rect x="20" y="65" width="25" height="30" fill="blue"/></g>
+  <rect x="55" y="55" width="35" height="35" fill="gold" stroke="black" stroke-width="6" opacity="0.5" paint-order="stroke"/>
+  <circle cx="75" cy="25" r="15" fill="teal" style="mix-blend-mode:multiply"/>
+  <g style="isolation:isolate"><circle cx="80" cy="80" r="12" fill="crimson" style="mix-blend-mode:hue"/></g>
+</g>
+)x", x, y, (i * 37) % 256)
+                   .toUtf8();
+    }
+    return svg + "</svg>\n";
+}
+
 QString writtenFile(const QTemporaryDir &dir, const QByteArray &svg)
 {
     const QString path = dir.filePath(QStringLiteral("paths.svg"));
@@ -95,6 +130,15 @@ QString writtenFile(const QTemporaryDir &dir, const QByteArray &svg)
 }
 
 double seconds(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e9; }
+
+// The CPU time the call takes, all threads of the process, in seconds.
+template<typename Work>
+double cpuSeconds(Work &&work, double &wall)
+{
+    const double before = librsvg::processCpuMs();
+    wall = work();
+    return (librsvg::processCpuMs() - before) / 1e3;
+}
 
 // Our import of the file; with `draw`, the page is drawn too. Negative when it fails.
 double ours(const QString &path, bool draw)
@@ -143,10 +187,11 @@ void compare(benchmark::State &state, const QByteArray &svg, int items, bool dra
     // One untimed round first: fonts, caches and allocator warm up outside the figures.
     ours(path, draw);
     theirs(svg, draw);
-    double oursTotal = 0, theirsTotal = 0, loadTotal = 0;
+    double oursTotal = 0, theirsTotal = 0, oursCpu = 0, theirsCpu = 0, loadTotal = 0;
     for (auto _ : state) {
-        const double a = ours(path, draw);
-        const double b = theirs(svg, draw);
+        double a = 0, b = 0;
+        oursCpu += cpuSeconds([&] { return ours(path, draw); }, a);
+        theirsCpu += cpuSeconds([&] { return theirs(svg, draw); }, b);
         if (a < 0 || b < 0) {
             state.SkipWithError(a < 0 ? "the import failed" : "librsvg failed");
             return;
@@ -159,6 +204,9 @@ void compare(benchmark::State &state, const QByteArray &svg, int items, bool dra
     const double iterations = double(state.iterations());
     state.counters["librsvg_ms"] = theirsTotal / iterations * 1e3;
     state.counters["ratio"] = theirsTotal / oursTotal;
+    state.counters["cpu_ms"] = oursCpu / iterations * 1e3;
+    state.counters["librsvg_cpu_ms"] = theirsCpu / iterations * 1e3;
+    state.counters["cpu_ratio"] = theirsCpu / oursCpu;
     state.counters["ns_per_path"] = oursTotal / iterations / items * 1e9;
     state.counters["load1"] = loadTotal / iterations;
     state.SetItemsProcessed(state.iterations() * items);
@@ -196,6 +244,19 @@ void BM_SvgRichFeaturesVersusRsvg(benchmark::State &state)
     compare(state, richFeatures(cells), cells, state.range(1) != 0);
 }
 BENCHMARK(BM_SvgRichFeaturesVersusRsvg)
+    ->ArgsProduct({{100}, {0, 1}})
+    ->ArgNames({"cells", "draw"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// "ns_per_path" is the time per cell here.
+void BM_SvgCompositingVersusRsvg(benchmark::State &state)
+{
+    const int cells = int(state.range(0));
+    compare(state, compositingFeatures(cells), cells, state.range(1) != 0);
+}
+BENCHMARK(BM_SvgCompositingVersusRsvg)
     ->ArgsProduct({{100}, {0, 1}})
     ->ArgNames({"cells", "draw"})
     ->UseManualTime()

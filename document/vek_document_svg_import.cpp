@@ -1,6 +1,7 @@
 // VekDocument: the drawing objects of an imported SVG file, and the page fitted to them.
 #include "document/vek_document.h"
 
+#include "document/svg_layer_pictures.h"
 #include "model/gradient/vek_gradient_view.h"
 #include "model/services/canvas_services.h"
 #include "model/vek_obj_image.h"
@@ -110,6 +111,14 @@ std::shared_ptr<VekObject> pathObject(const SvgObjectInfo &info)
     return object;
 }
 
+std::shared_ptr<VekObject> imageObject(const Image &picture, const Rect &frame)
+{
+    auto image = VekObjImage::create();
+    image->setBounds(frame);
+    image->setImage(picture);
+    return image;
+}
+
 // An invisible path that clips the object directly in front of it.
 std::shared_ptr<VekObject> clipObject(const SvgClip &clip)
 {
@@ -206,6 +215,90 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
     objects.push_back(object);
     return objects;
 }
+
+// The drawing objects of infos, back to front: a clipping path behind each clipped object,
+// a path's markers after it or, by its paint order, behind it (a group once inserted), and
+// a layer as one picture of its content.
+struct SvgObjectMaker {
+    SvgPictureBudget &budget;
+    SvgMadeObjects made;
+    // Paths with markers: the path and its marker objects.
+    std::vector<SvgMadeObjects> markedPaths;
+    // What must fit on the page: the objects' bounds, within their clips (text left out).
+    std::optional<Rect> united;
+
+    void unite(const Rect &r) { united = united ? unionRect(*united, r) : r; }
+
+    void add(const SvgObjectInfo &info)
+    {
+        std::shared_ptr<VekObject> object;
+        if (info.classNr == SvgPathObject && !info.bezierPath.isEmpty()) {
+            object = pathObject(info);
+        } else if (info.classNr == SvgImageObject && info.image.isValid() && info.imageFrame.size.width > 0
+                   && info.imageFrame.size.height > 0) {
+            object = imageObject(info.image, info.imageFrame);
+        } else if (info.classNr == SvgLayerObject) {
+            addLayer(*info.layer);
+            return;
+        }
+        if (info.classNr == SvgTextObject && info.text) {
+            for (auto &text : textObjects(info)) {
+                if (info.clip && !info.clip->path.isEmpty())
+                    made.push_back(clipObject(*info.clip));
+                made.push_back(std::move(text));
+            }
+            return;
+        }
+        if (!object)
+            return;
+        const size_t first = made.size();
+        if (info.markersFirst)
+            for (const SvgObjectInfo &marker : info.markerInfos)
+                add(marker);
+        // A clipped object shows only within its clip: that is what must fit on the page.
+        if (info.clip && !info.clip->path.isEmpty()) {
+            made.push_back(clipObject(*info.clip));
+            unite(intersectionRect(object->bounds(), info.clip->path.bounds()));
+        } else {
+            unite(object->bounds());
+        }
+        made.push_back(std::move(object));
+        if (info.markerInfos.empty())
+            return;
+        if (!info.markersFirst)
+            for (const SvgObjectInfo &marker : info.markerInfos)
+                add(marker);
+        markedPaths.emplace_back(made.begin() + std::ptrdiff_t(first), made.end());
+    }
+
+    // The layer's content and mask drawn by their own objects into one picture, blended
+    // with the objects made so far (what lies behind it).
+    void addLayer(const SvgLayer &layer)
+    {
+        SvgObjectMaker content{budget}, mask{budget};
+        for (const SvgObjectInfo &info : layer.content)
+            content.add(info);
+        for (const SvgObjectInfo &info : layer.maskContent)
+            mask.add(info);
+        std::optional<Rect> area = svgObjectsArea(content.made);
+        std::optional<Rect> shown = content.united;
+        if (layer.masked) {
+            const Rect region = layer.maskRegion.path.bounds();
+            if (area)
+                area = intersectionRect(*area, region);
+            if (shown)
+                shown = intersectionRect(*shown, region);
+        }
+        if (!area || area->isEmpty())
+            return;
+        const Image picture = svgLayerPicture(layer, *area, content.made, mask.made, made, budget);
+        if (!picture.isValid())
+            return;
+        made.push_back(imageObject(picture, *area));
+        if (shown && !shown->isEmpty())
+            unite(*shown);
+    }
+};
 
 // The bytes of an SVG file, unpacked when gzip-compressed (.svgz); nothing beyond the size
 // limit, unpacked or not.
@@ -310,67 +403,19 @@ bool VekDocument::setsvgproperties(const SvgImportPropertyList &properties)
 {
     if (properties.objectInfos.empty())
         return false;
-    Rect united;
-    bool unitedEmpty = true;
-    auto unite = [&](const Rect &r) {
-        if (unitedEmpty) {
-            united = r;
-            unitedEmpty = false;
-            return;
-        }
-        const float minX = std::min(united.origin.x, r.origin.x), minY = std::min(united.origin.y, r.origin.y);
-        const float maxX = std::max(united.maxX(), r.maxX()), maxY = std::max(united.maxY(), r.maxY());
-        united = Rect(minX, minY, maxX - minX, maxY - minY);
-    };
-    std::vector<std::shared_ptr<VekObject>> made;
-    // Paths with markers: the path and its marker objects, grouped once inserted.
-    std::vector<std::vector<std::shared_ptr<VekObject>>> markedPaths;
-    auto makeObjects = [&](const SvgObjectInfo &info, auto &&self) -> void {
-        std::shared_ptr<VekObject> object;
-        if (info.classNr == SvgPathObject && !info.bezierPath.isEmpty()) {
-            object = pathObject(info);
-        } else if (info.classNr == SvgImageObject && info.image.isValid() && info.imageFrame.size.width > 0
-                   && info.imageFrame.size.height > 0) {
-            auto image = VekObjImage::create();
-            image->setBounds(info.imageFrame);
-            image->setImage(info.image);
-            object = image;
-        }
-        if (info.classNr == SvgTextObject && info.text) {
-            // Text objects do not count towards the area fitted onto the page.
-            for (auto &text : textObjects(info)) {
-                if (info.clip && !info.clip->path.isEmpty())
-                    made.push_back(clipObject(*info.clip));
-                made.push_back(std::move(text));
-            }
-            return;
-        }
-        if (!object)
-            return;
-        const size_t first = made.size();
-        // A clipped object shows only within its clip: that is what must fit on the page.
-        if (info.clip && !info.clip->path.isEmpty()) {
-            made.push_back(clipObject(*info.clip));
-            unite(intersectionRect(object->bounds(), info.clip->path.bounds()));
-        } else {
-            unite(object->bounds());
-        }
-        made.push_back(std::move(object));
-        if (info.markerInfos.empty())
-            return;
-        for (const SvgObjectInfo &marker : info.markerInfos)
-            self(marker, self);
-        markedPaths.emplace_back(made.begin() + std::ptrdiff_t(first), made.end());
-    };
+    SvgPictureBudget budget;
+    SvgObjectMaker maker{budget};
     for (const SvgObjectInfo &info : properties.objectInfos)
-        makeObjects(info, makeObjects);
+        maker.add(info);
+    const std::vector<std::shared_ptr<VekObject>> &made = maker.made;
+    Rect united = maker.united.value_or(Rect());
     // Each object goes in front of the ones before it (index 0 is the front): appending the
     // objects last to first gives that order without moving the list on every insertion.
     for (auto it = made.rbegin(); it != made.rend(); ++it)
         insertObject(*it, int(_objects.size()), false);
     if (_objects.empty())
         return false;
-    for (const auto &members : markedPaths)
+    for (const auto &members : maker.markedPaths)
         if (members.size() > 1)
             groupObjects(members);
 

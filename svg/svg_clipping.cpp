@@ -1,7 +1,6 @@
 // Clip outlines: clip path children united, clips intersected.
 #include "svg/svg_clipping.h"
 
-#include "platform/foundation/c_locale.h"
 #include "platform/graphics/path_conversion.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_geometry.h"
@@ -27,8 +26,6 @@ SvgClip fromQt(const QPainterPath &path)
     return SvgClip{fromQPainterPath(path), path.fillRule() == Qt::OddEvenFill ? 1 : 0};
 }
 
-QTransform qtTransform(const SvgMatrix &m) { return QTransform(m.m11, m.m21, m.m12, m.m22, m.tX, m.tY); }
-
 } // namespace
 
 SvgClip svgIntersectedClip(const SvgClip &a, const SvgClip &b)
@@ -52,7 +49,7 @@ void svgClipStateTo(SvgGraphicsState &state, const SvgClip &clip)
 std::optional<Rect> svgUserBounds(const SvgObjectInfo &info)
 {
     bool invertible = false;
-    const QTransform inverse = qtTransform(info.state.ctm).inverted(&invertible);
+    const QTransform inverse = svgQtTransform(info.state.ctm).inverted(&invertible);
     if (!invertible)
         return std::nullopt;
     QPainterPath page;
@@ -73,19 +70,14 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
     SvgImportTables &tables = *clipPath.state->tables;
     if (tables.clipDepth >= MaximumClipDepth)
         return std::nullopt;
-    QTransform toPage = qtTransform(userToPage);
+    QTransform toPage = svgQtTransform(userToPage);
     if (clipPath.text(QStringLiteral("clipPathUnits")) == u"objectBoundingBox") {
         if (!userBox || !(userBox->size.width > 0 && userBox->size.height > 0))
             return std::nullopt;
         toPage = QTransform(userBox->size.width, 0, 0, userBox->size.height, userBox->origin.x, userBox->origin.y) * toPage;
     }
     ++tables.clipDepth;
-    SvgGraphicsState state = *clipPath.state;
-    // The whole transform set (the shape handlers read its scale parts too).
-    state.resetTransform();
-    state = svgTransform(formatC("matrix(%.9g %.9g %.9g %.9g %.9g %.9g)", toPage.m11(), toPage.m12(), toPage.m21(),
-                                 toPage.m22(), toPage.dx(), toPage.dy()),
-                         state);
+    SvgGraphicsState state = svgStateWithMatrix(*clipPath.state, toPage);
     state.clipped = false;
     state.boundingBoxClips.clear();
     QPainterPath united;

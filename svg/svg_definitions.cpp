@@ -318,6 +318,9 @@ void defsElement(xmlNode *defs, const SvgGraphicsState &state)
                    || tag == u"pattern") {
             if (auto entry = symbolElement(child, state))
                 tables.defs.insert(entry->first, entry->second);
+        } else if (tag == u"mask") {
+            if (auto entry = maskElement(child, state))
+                tables.defs.insert(entry->first, entry->second);
         } else if (tag == u"marker") {
             if (auto entry = markerElement(child, state))
                 tables.defs.insert(entry->first, entry->second);
@@ -355,6 +358,32 @@ std::optional<std::pair<QString, SvgDefinitionRef>> symbolElement(xmlNode *eleme
     for (const QString &key : {QStringLiteral("viewBox"), QStringLiteral("preserveAspectRatio")})
         if (hasAttribute(attributes, key))
             definition->texts.insert(key, attributeValue(attributes, key));
+    return std::pair{id, definition};
+}
+
+std::optional<std::pair<QString, SvgDefinitionRef>> maskElement(xmlNode *element, const SvgGraphicsState &parent)
+{
+    SvgGraphicsState state = parent;
+    state.maskByAlpha = false;
+    auto definition = std::make_shared<SvgDefinition>();
+    definition->kind = SvgDefinition::Kind::Mask;
+    QString id;
+    for (const auto &[name, value] : svgAttributes(element)) {
+        if (name == u"id")
+            id = value;
+        else if (name == u"x" || name == u"y" || name == u"width" || name == u"height" || name == u"maskUnits"
+                 || name == u"maskContentUnits")
+            definition->texts.insert(name, value.trimmed());
+        else if (name == u"style")
+            cssStyle(value, state);
+        else
+            xmlStyle(name, value, state);
+    }
+    if (id.isEmpty())
+        return std::nullopt;
+    for (xmlNode *child : svgElementChildren(element))
+        definition->elements.push_back(svgRebuiltElement(child, state));
+    definition->state = std::make_shared<SvgGraphicsState>(state);
     return std::pair{id, definition};
 }
 

@@ -27,7 +27,7 @@ struct SvgFilterPrimitive {
 };
 
 struct SvgDefinition {
-    enum class Kind { Elements, PaintServer, ClipPath, Marker, Filter };
+    enum class Kind { Elements, PaintServer, ClipPath, Marker, Filter, Mask };
     Kind kind = Kind::Elements;
 
     // Rebuilt elements (symbol content, id'd content, a paint server's other children, a
@@ -44,7 +44,9 @@ struct SvgDefinition {
     bool patternHasViewBox = false;
     SvgAspectRatio patternAspectRatio;
     float patternX = 0, patternY = 0, patternWidth = 0, patternHeight = 0;
-    // The element's own state: "PatternGstate", "ClipPathGstate", or the marker's state.
+    // Masks: "maskUnits", "maskContentUnits" and the region's "x", "y", "width", "height"
+    // as written, among the texts.
+    // The element's own state: "PatternGstate", "ClipPathGstate", the marker's or the mask's.
     std::shared_ptr<SvgGraphicsState> state;
 
     // Markers.
@@ -71,6 +73,8 @@ std::optional<std::pair<QString, SvgDefinitionRef>> symbolElement(xmlNode *eleme
 std::vector<std::pair<QString, QString>> styleElement(xmlNode *element);
 // Appends to the `use` element a group holding copies of the referenced content.
 void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, xmlNode *use);
+// A `mask` filed under its id with its children and its own state; nothing without an id.
+std::optional<std::pair<QString, SvgDefinitionRef>> maskElement(xmlNode *element, const SvgGraphicsState &state);
 std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *element, const SvgGraphicsState &state);
 std::optional<std::pair<QString, SvgDefinitionRef>> filterElement(xmlNode *element, const SvgGraphicsState &state);
 std::optional<std::pair<QString, SvgImageColorSpace>> colorProfileElement(xmlNode *element, const SvgGraphicsState &state);

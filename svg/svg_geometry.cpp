@@ -1,6 +1,7 @@
 // SVG lengths, transform lists and matrix composition.
 #include "svg/svg_geometry.h"
 
+#include "platform/foundation/c_locale.h"
 #include "platform/text/font_registry.h"
 #include "svg/svg_scanner.h"
 
@@ -212,4 +213,13 @@ Rect svgFittedRect(Size content, const Rect &viewport, const SvgAspectRatio &rat
     const double x = viewport.origin.x + offset(QStringView(ratio.align).mid(1, 3), viewport.size.width - w);
     const double y = viewport.origin.y + offset(QStringView(ratio.align).mid(5, 3), viewport.size.height - h);
     return Rect(float(x), float(y), float(w), float(h));
+}
+
+SvgGraphicsState svgStateWithMatrix(const SvgGraphicsState &state, const QTransform &matrix)
+{
+    SvgGraphicsState reset = state;
+    reset.resetTransform();
+    return svgTransform(formatC("matrix(%.9g %.9g %.9g %.9g %.9g %.9g)", matrix.m11(), matrix.m12(), matrix.m21(),
+                                matrix.m22(), matrix.dx(), matrix.dy()),
+                        reset);
 }

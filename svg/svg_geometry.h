@@ -6,6 +6,7 @@
 #include "svg/svg_graphics_state.h"
 
 #include <QStringView>
+#include <QTransform>
 
 // One SVG length in user units (a CSS pixel each, drawn as one point): the leading number,
 // with the first of "px", "pt", "pc", "mm", "cm", "in", "em", "ex", "%" found anywhere in the
@@ -15,6 +16,13 @@ double unitToPix(QStringView value, const SvgGraphicsState &state, double refere
 // The state with a transform list applied (entries left to right, each inside the previous);
 // a list that stops being readable keeps the entries applied so far.
 SvgGraphicsState svgTransform(QStringView list, const SvgGraphicsState &state);
+
+// The state with its transform replaced by `matrix` (the whole transform set, so that the
+// scale parts the shape handlers read agree with it).
+SvgGraphicsState svgStateWithMatrix(const SvgGraphicsState &state, const QTransform &matrix);
+
+// The matrix as a Qt transform.
+inline QTransform svgQtTransform(const SvgMatrix &m) { return QTransform(m.m11, m.m21, m.m12, m.m22, m.tX, m.tY); }
 
 // current x new (the new matrix, given in SVG terms a b c d e f, applies to points first).
 SvgMatrix svgNewMatrix(const SvgMatrix &current, double a, double c, double e, double b, double d, double f);

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 #include <libxml/tree.h>
 
 #include <memory>
@@ -91,6 +93,7 @@ struct SvgImportTables {
     int markerDepth = 0;
     int clipDepth = 0;
     int patternDepth = 0;
+    int maskDepth = 0;
     // Elements being instantiated by `use` (a chain that meets itself is cut).
     QStringList useChain;
     // White-space status of text runs (0 chunk start, 1 after a visible character, 2 blank pending).
@@ -113,6 +116,15 @@ struct SvgBoundingBoxClip {
     SvgDefinitionRef clipPath;
     SvgMatrix userToPage;
 };
+
+// The `mix-blend-mode` values.
+enum class SvgBlendMode {
+    Normal, Multiply, Screen, Overlay, Darken, Lighten, ColorDodge, ColorBurn, HardLight, SoftLight, Difference,
+    Exclusion, Hue, Saturation, Color, Luminosity
+};
+
+// The parts of a shape in the order `paint-order` draws them.
+enum class SvgPaintPart : unsigned char { Fill, Stroke, Markers };
 
 struct SvgGraphicsState {
     std::shared_ptr<SvgImportTables> tables;
@@ -185,6 +197,16 @@ struct SvgGraphicsState {
     SvgDefinitionRef filter;
     bool enableBackground = false;
 
+    // The element's own compositing (not inherited; a group hands them to no descendant):
+    // the mask it is drawn through, its `mix-blend-mode` and whether it isolates the
+    // blending of its content.
+    SvgDefinitionRef mask;
+    SvgBlendMode blendMode = SvgBlendMode::Normal;
+    bool isolated = false;
+    // `mask-type` of a mask element: alpha instead of luminance.
+    bool maskByAlpha = false;
+    std::array<SvgPaintPart, 3> paintOrder{SvgPaintPart::Fill, SvgPaintPart::Stroke, SvgPaintPart::Markers};
+
     // The state before the root element.
     static SvgGraphicsState defaults(const QString &fileURL);
     // Sets the `color` property, and the fill and stroke that follow it.
@@ -193,11 +215,15 @@ struct SvgGraphicsState {
     void resetTransform();
     bool isDrawn() const { return displayed && visible; }
     float effectiveOpacity() const { return opacity * groupOpacity; }
-    // Folds the element's own opacity into the group opacity its descendants inherit.
+    // Folds the element's own opacity into the group opacity its descendants inherit; its
+    // mask and blending stay its own.
     void enterGroup()
     {
         groupOpacity *= opacity;
         opacity = 1;
+        mask.reset();
+        blendMode = SvgBlendMode::Normal;
+        isolated = false;
     }
 };
 

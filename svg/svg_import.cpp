@@ -6,6 +6,7 @@
 #include "svg/svg_definitions.h"
 #include "svg/svg_shapes.h"
 #include "svg/svg_image.h"
+#include "svg/svg_layers.h"
 #include "svg/svg_paint_servers.h"
 #include "svg/svg_text.h"
 #include "svg/svg_viewport.h"
@@ -14,6 +15,8 @@
 
 #include <QHash>
 #include <QLocale>
+
+#include <deque>
 
 namespace {
 
@@ -77,11 +80,13 @@ bool conditionsHold(const xmlNode *element)
 }
 
 struct Walk {
-    std::vector<SvgGraphicsState> stack;
+    // A deque: walking a mask's content pushes states while handlers hold the top one.
+    std::deque<SvgGraphicsState> stack;
     SvgImportPropertyList &result;
     const SvgImportLimits &limits;
     std::vector<SvgObjectInfo> pendingText;   // runs of the open text element
     size_t markerObjects = 0;                 // marker copies held by the path infos
+    size_t layeredObjects = 0;                // infos moved into layers and masks
     int elements = 0;
     int depth = 0;
 
@@ -89,6 +94,60 @@ struct Walk {
     void checkElement(xmlNode *element);
     void checkSwitch(xmlNode *element);
     void collectHidden(xmlNode *element);
+    // The infos appended since `start`, taken out of the result (they still count towards
+    // the bound on objects).
+    std::vector<SvgObjectInfo> takeInfosFrom(size_t start)
+    {
+        std::vector<SvgObjectInfo> taken(std::make_move_iterator(result.objectInfos.begin() + std::ptrdiff_t(start)),
+                                         std::make_move_iterator(result.objectInfos.end()));
+        result.objectInfos.resize(start);
+        layeredObjects += taken.size();
+        return taken;
+    }
+    // The infos a mask's content makes, walked like any content under the given state.
+    std::vector<SvgObjectInfo> walkMask(const SvgDefinition &mask, const SvgGraphicsState &contentState)
+    {
+        // The mask element's own opacity is left out, as renderers do.
+        SvgGraphicsState state = contentState;
+        state.opacity = 1;
+        state.enterGroup();
+        stack.push_back(std::move(state));
+        const size_t start = result.objectInfos.size();
+        for (xmlNode *element : mask.elements)
+            collectInfo(element);
+        stack.pop_back();
+        return takeInfosFrom(start);
+    }
+    // Appends what content made since `start` draws under the compositing the element asks for.
+    void composite(size_t start, const SvgLayerRequest &request, const SvgGraphicsState &element)
+    {
+        if (!stack.back().tables->refusal.isEmpty())
+            return;
+        std::vector<SvgObjectInfo> content = takeInfosFrom(start);
+        const size_t taken = content.size();
+        const bool layered = svgAppendComposited(
+            std::move(content), request, element,
+            [this](const SvgDefinition &mask, const SvgGraphicsState &state) { return walkMask(mask, state); },
+            result.objectInfos);
+        // Content that stays infos counts in the result again (or not at all, left out).
+        if (!layered)
+            layeredObjects -= taken;
+    }
+    // A shape or image: drawn plainly, or through a layer when it asks for one.
+    void appendShape(SvgObjectInfo &&info)
+    {
+        if (info.isEmpty() || !info.state.isDrawn())
+            return;
+        const SvgLayerRequest request = svgTakeLayerRequest(info.state);
+        if (!request.asksForLayer()) {
+            append(std::move(info));
+            return;
+        }
+        const SvgGraphicsState element = info.state;
+        const size_t start = result.objectInfos.size();
+        append(std::move(info));
+        composite(start, request, element);
+    }
     void append(SvgObjectInfo &&info)
     {
         if (info.isEmpty() || !info.state.isDrawn())
@@ -102,7 +161,7 @@ struct Walk {
             info.markerInfos = std::move(markers);
         }
         addDrawn(std::move(info), result.objectInfos);
-        if (result.objectInfos.size() + markerObjects > size_t(limits.objects)) {
+        if (result.objectInfos.size() + markerObjects + layeredObjects > size_t(limits.objects)) {
             stack.back().tables->refusal = formatC("The file holds more than %d objects to draw.", limits.objects);
             result.objectInfos.resize(std::min(result.objectInfos.size(), size_t(limits.objects)));
         }
@@ -198,7 +257,7 @@ void Walk::collectInfo(xmlNode *element)
     case Tag::Polyline: case Tag::Image:
         if (!attributes.empty()) {
             info = elementToObjInfo(name, attributes, top);
-            append(std::move(info));
+            appendShape(std::move(info));
         }
         break;
     case Tag::Text: case Tag::Tspan:
@@ -232,7 +291,10 @@ void Walk::collectInfo(xmlNode *element)
         walkChildren = tag == Tag::G;
         break;
     case Tag::Mask:
-        // A mask is only drawn through the elements that name it.
+        // A mask is only drawn through the elements that name it; what it holds may still
+        // define what others use.
+        if (auto entry = maskElement(element, top))
+            tables.defs.insert(entry->first, entry->second);
         pushed = top;
         pushed->displayed = false;
         break;
@@ -267,6 +329,20 @@ void Walk::collectInfo(xmlNode *element)
         break;
     }
 
+    // A group's opacity, mask and blending apply to its content as a whole, once it is walked.
+    // Text runs keep their opacity in their colours, as their glyphs do not overlap.
+    std::optional<std::pair<SvgLayerRequest, SvgGraphicsState>> layer;
+    const size_t layerStart = result.objectInfos.size();
+    if (pushed && (tag == Tag::G || tag == Tag::Switch || tag == Tag::Svg || tag == Tag::Text)) {
+        const float ownOpacity = pushed->opacity;
+        SvgLayerRequest request = svgTakeLayerRequest(*pushed);
+        if (tag == Tag::Text) {
+            pushed->opacity = ownOpacity;
+            request.opacity = 1;
+        }
+        if (request.asksForLayer())
+            layer.emplace(request, *pushed);
+    }
     if (pushed) {
         pushed->enterGroup();
         stack.push_back(std::move(*pushed));
@@ -301,6 +377,8 @@ void Walk::collectInfo(xmlNode *element)
             tables.whiteSpaceStatus = 0;
         }
     }
+    if (layer)
+        composite(layerStart, layer->first, layer->second);
     --depth;
 }
 
@@ -359,9 +437,14 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     }
     result.objectInfos.reserve(size_t(std::min(objectElements, limits.objects)));
 
+    // The root's opacity, mask and blending apply to the whole drawing at once.
+    const SvgLayerRequest rootRequest = svgTakeLayerRequest(rootState);
+    const SvgGraphicsState rootElement = rootState;
     rootState.enterGroup();
     Walk walk{{std::move(rootState)}, result, tables.limits, {}};
     walk.checkElement(root);
+    if (rootRequest.asksForLayer())
+        walk.composite(0, rootRequest, rootElement);
     if (!tables.refusal.isEmpty()) {
         result.objectInfos.clear();
         result.refusal = tables.refusal;

@@ -19,7 +19,7 @@
 #include <vector>
 
 // The kind numbers of object infos; other numbers are skipped by readers.
-enum SvgObjectClass { SvgNoObject = 0, SvgImageObject = 1, SvgPathObject = 3, SvgTextObject = 7 };
+enum SvgObjectClass { SvgNoObject = 0, SvgImageObject = 1, SvgPathObject = 3, SvgTextObject = 7, SvgLayerObject = 9 };
 
 // A text run: its string, the attributes to draw it with and the glyph positions as written.
 struct SvgTextRun {
@@ -48,6 +48,23 @@ struct SvgClip {
     int rule = 0;
 };
 
+struct SvgObjectInfo;
+
+// Content composited apart and then drawn as one picture (the model has no group opacity,
+// masks or blend modes): the content's infos drawn alone, multiplied by the mask's values
+// inside the mask's region, faded by the opacity, then blended onto what lies behind it.
+struct SvgLayer {
+    std::vector<SvgObjectInfo> content;
+    float opacity = 1;
+    SvgBlendMode blendMode = SvgBlendMode::Normal;
+    bool masked = false;
+    // The mask: its content's infos (page coordinates), the region outside which it hides
+    // everything, and whether its alpha (not its luminance) gives the values.
+    std::vector<SvgObjectInfo> maskContent;
+    SvgClip maskRegion;
+    bool maskByAlpha = false;
+};
+
 struct SvgObjectInfo {
     int classNr = SvgNoObject;
     SvgGraphicsState state;
@@ -59,6 +76,7 @@ struct SvgObjectInfo {
     BezierPath bezierPath;
     std::vector<Point> originalPoints;
     std::vector<SvgObjectInfo> markerInfos;
+    bool markersFirst = false;   // the markers are drawn behind the path (paint-order)
 
     // Images.
     Image image;
@@ -66,6 +84,9 @@ struct SvgObjectInfo {
 
     // Text runs (held apart: most infos are paths, and infos are moved about in bulk).
     std::shared_ptr<const SvgTextRun> text;
+
+    // Layers.
+    std::shared_ptr<SvgLayer> layer;
 
     bool isEmpty() const { return classNr == SvgNoObject; }
 };

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -40,8 +42,6 @@ double coordinate(const SvgDefinition &server, const char *key, const SvgGraphic
     return unitToPix(text, state, reference);
 }
 
-QTransform qtTransform(const SvgMatrix &m) { return QTransform(m.m11, m.m21, m.m12, m.m22, m.tX, m.tY); }
-
 // The gradient transform of the server, applied to user space before the element's.
 QTransform gradientTransform(const SvgDefinition &server, const SvgGraphicsState &state)
 {
@@ -50,7 +50,7 @@ QTransform gradientTransform(const SvgDefinition &server, const SvgGraphicsState
         return QTransform();
     SvgGraphicsState identity = state;
     identity.resetTransform();
-    return qtTransform(svgTransform(text, identity).ctm);
+    return svgQtTransform(svgTransform(text, identity).ctm);
 }
 
 bool hasHardEdge(const std::vector<SvgStop> &stops)
@@ -161,7 +161,7 @@ std::optional<SvgObjectInfo> filledImage(const SvgObjectInfo &info, const SvgCli
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(std::clamp(double(opacity), 0.0, 1.0));
-        if (!paint(painter, qtTransform(info.state.ctm) * toPixels))
+        if (!paint(painter, svgQtTransform(info.state.ctm) * toPixels))
             return std::nullopt;
     }
     SvgObjectInfo imageInfo;
@@ -284,7 +284,7 @@ bool paintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QPain
     }
     SvgGraphicsState identity = *pattern.state;
     identity.resetTransform();
-    const QTransform patternToImage = qtTransform(svgTransform(pattern.text(QStringLiteral("patternTransform")), identity).ctm)
+    const QTransform patternToImage = svgQtTransform(svgTransform(pattern.text(QStringLiteral("patternTransform")), identity).ctm)
                                       * userToImage;
     // The tile at the resolution it shows with on the image.
     const double scale = std::max(1e-3, std::sqrt(std::abs(patternToImage.determinant())));
@@ -370,11 +370,97 @@ std::optional<SvgPaint> plainPaint(const SvgDefinition &server)
     return SvgPaint{svgColorWithAlpha(only.color, float(only.color.alphaComponent()) * only.opacity), nullptr};
 }
 
+
+// Appends the parts of a painted path in its paint order: the fill (the path filling, or the
+// image of its fill), the stroke (the path stroking, or the image of its stroke) and the
+// markers, which go with the part drawn just before them (or, when first, just after them).
+// A path that fills and then strokes stays one object.
+void appendInPaintOrder(SvgObjectInfo &&path, std::optional<SvgObjectInfo> &&fillImage,
+                        std::optional<SvgObjectInfo> &&strokeImage, std::vector<SvgObjectInfo> &&markers,
+                        std::vector<SvgObjectInfo> &out)
+{
+    const SvgGraphicsState &s = path.state;
+    const bool filled = !s.fillColor.isColor() || s.fillColor.color->alphaComponent() > 0;
+    const bool stroked = s.strokeColor.color && s.strokeColor.color->alphaComponent() > 0;
+    const SvgPaint none{svgColor(0, 0, 0, 0), nullptr};
+    const std::array<SvgPaintPart, 3> order = s.paintOrder;
+    const size_t first = out.size();
+    bool markersPlaced = markers.empty(), markersWaiting = false;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const SvgPaintPart part = order[k];
+        if (part == SvgPaintPart::Markers) {
+            if (out.size() > first)
+                out.back().markerInfos = std::move(markers);
+            else
+                markersWaiting = true;
+            markersPlaced = out.size() > first;
+            continue;
+        }
+        std::optional<SvgObjectInfo> piece;
+        if (part == SvgPaintPart::Fill && fillImage) {
+            piece = std::move(fillImage);
+        } else if (part == SvgPaintPart::Stroke && strokeImage) {
+            piece = std::move(strokeImage);
+        } else if (part == SvgPaintPart::Fill && filled) {
+            piece = path;
+            // A plain stroke drawn right after the fill stays in the same object.
+            const bool strokeNext = k + 1 < order.size() && order[k + 1] == SvgPaintPart::Stroke && !strokeImage;
+            if (strokeNext)
+                ++k;
+            else
+                piece->state.strokeColor = none;
+        } else if (part == SvgPaintPart::Stroke && stroked) {
+            piece = path;
+            piece->state.fillColor = none;
+        }
+        if (!piece)
+            continue;
+        if (markersWaiting) {
+            piece->markerInfos = std::move(markers);
+            piece->markersFirst = true;
+            markersWaiting = false;
+            markersPlaced = true;
+        }
+        out.push_back(std::move(*piece));
+    }
+    if (!markersPlaced) {
+        // Nothing of the path shows: it stays, unpainted, for its markers.
+        path.state.fillColor = path.state.strokeColor = none;
+        path.markerInfos = std::move(markers);
+        out.push_back(std::move(path));
+    }
+}
+
+// A text run that fills and outlines its glyphs, with the stroke before the fill in its paint
+// order: a run that only outlines them (a positive stroke width), under one that only fills.
+void appendTextInPaintOrder(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
+{
+    const std::array<SvgPaintPart, 3> &order = info.state.paintOrder;
+    const auto stroke = std::find(order.begin(), order.end(), SvgPaintPart::Stroke);
+    const auto fill = std::find(order.begin(), order.end(), SvgPaintPart::Fill);
+    const std::optional<float> width = info.text->attributes.strokeWidth;
+    if (stroke > fill || !width || *width >= 0) {
+        out.push_back(std::move(info));
+        return;
+    }
+    SvgObjectInfo outline = info;
+    auto outlineRun = std::make_shared<SvgTextRun>(*info.text);
+    outlineRun->attributes.strokeWidth = -*width;
+    outline.text = std::move(outlineRun);
+    auto fillRun = std::make_shared<SvgTextRun>(*info.text);
+    fillRun->attributes.strokeWidth = 0.0f;
+    info.text = std::move(fillRun);
+    out.push_back(std::move(outline));
+    out.push_back(std::move(info));
+}
+
 } // namespace
 
 void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
 {
     SvgGraphicsState &state = info.state;
+    if (info.classNr == SvgTextObject)
+        return appendTextInPaintOrder(std::move(info), out);
     if (info.classNr != SvgPathObject) {
         out.push_back(std::move(info));
         return;
@@ -386,40 +472,26 @@ void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
     const SvgDefinitionRef fill = state.fillColor.isColor() ? nullptr : state.fillColor.server;
     const SvgDefinitionRef stroke = state.strokeColor.isColor() ? nullptr : state.strokeColor.server;
     const bool imageFill = fill && !documentHoldsGradient(*fill, state, info.bezierPath.bounds());
-    if (!imageFill && !stroke) {
+    const bool usualOrder = state.paintOrder[0] == SvgPaintPart::Fill && state.paintOrder[1] == SvgPaintPart::Stroke;
+    if (!imageFill && !stroke && usualOrder) {
         out.push_back(std::move(info));
         return;
     }
+    std::optional<SvgObjectInfo> fillImage;
     if (imageFill) {
         if (const auto painter = serverPainter(info, fill))
-            if (auto image = filledImage(info, SvgClip{info.bezierPath, state.fillRule},
-                                         state.fillOpacity * state.effectiveOpacity(), *painter))
-                out.push_back(std::move(*image));
+            fillImage = filledImage(info, SvgClip{info.bezierPath, state.fillRule},
+                                    state.fillOpacity * state.effectiveOpacity(), *painter);
         state.fillColor = SvgPaint{svgColor(0, 0, 0, 0), nullptr};
     }
-    // A fill the path object holds stays the path's, under the stroke's image.
     std::optional<SvgObjectInfo> strokeImage;
     if (stroke) {
         if (const auto painter = serverPainter(info, stroke); painter && state.strokeWidth > 0)
             strokeImage = filledImage(info, strokeOutline(info), state.strokeOpacity * state.effectiveOpacity(), *painter);
         state.strokeColor = SvgPaint{svgColor(0, 0, 0, 0), nullptr};
     }
-    const bool filled = !state.fillColor.isColor() || state.fillColor.color->alphaComponent() > 0;
-    const bool stroked = state.strokeColor.color && state.strokeColor.color->alphaComponent() > 0;
-    // The path stays for what it still draws itself, and for its markers.
     std::vector<SvgObjectInfo> markers = std::move(info.markerInfos);
-    if (filled || stroked)
-        out.push_back(std::move(info));
-    if (strokeImage)
-        out.push_back(std::move(*strokeImage));
-    if (!markers.empty()) {
-        // The markers go with the last info made (they draw over the stroke).
-        if (out.empty() || (!filled && !stroked && !strokeImage)) {
-            SvgObjectInfo carrier = std::move(info);
-            carrier.markerInfos = std::move(markers);
-            out.push_back(std::move(carrier));
-        } else {
-            out.back().markerInfos = std::move(markers);
-        }
-    }
+    info.markerInfos.clear();
+    appendInPaintOrder(std::move(info), std::move(fillImage), std::move(strokeImage), std::move(markers), out);
 }
+

@@ -166,6 +166,46 @@ void applyColorProfile(const QString &value, SvgGraphicsState &state)
         state.imageColorSpace = *it;
 }
 
+// "normal", or the parts named first in that order and the others after them in their
+// usual order (fill, stroke, markers); anything else leaves the order as it was.
+void applyPaintOrder(const QString &value, SvgGraphicsState &state)
+{
+    static const QHash<QString, SvgPaintPart> parts = {
+        {"fill", SvgPaintPart::Fill}, {"stroke", SvgPaintPart::Stroke}, {"markers", SvgPaintPart::Markers}};
+    const QStringList words = value.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (words == QStringList{QStringLiteral("normal")}) {
+        state.paintOrder = {SvgPaintPart::Fill, SvgPaintPart::Stroke, SvgPaintPart::Markers};
+        return;
+    }
+    std::vector<SvgPaintPart> order;
+    for (const QString &word : words) {
+        const auto it = parts.constFind(word);
+        if (it == parts.constEnd() || std::find(order.begin(), order.end(), *it) != order.end() || order.size() == 3)
+            return;
+        order.push_back(*it);
+    }
+    if (order.empty())
+        return;
+    for (SvgPaintPart part : {SvgPaintPart::Fill, SvgPaintPart::Stroke, SvgPaintPart::Markers})
+        if (std::find(order.begin(), order.end(), part) == order.end())
+            order.push_back(part);
+    std::copy(order.begin(), order.end(), state.paintOrder.begin());
+}
+
+// A `mix-blend-mode` keyword; an unknown one leaves the mode as it was.
+void applyBlendMode(const QString &value, SvgGraphicsState &state)
+{
+    static const QHash<QString, SvgBlendMode> modes = {
+        {"normal", SvgBlendMode::Normal}, {"multiply", SvgBlendMode::Multiply}, {"screen", SvgBlendMode::Screen},
+        {"overlay", SvgBlendMode::Overlay}, {"darken", SvgBlendMode::Darken}, {"lighten", SvgBlendMode::Lighten},
+        {"color-dodge", SvgBlendMode::ColorDodge}, {"color-burn", SvgBlendMode::ColorBurn},
+        {"hard-light", SvgBlendMode::HardLight}, {"soft-light", SvgBlendMode::SoftLight},
+        {"difference", SvgBlendMode::Difference}, {"exclusion", SvgBlendMode::Exclusion}, {"hue", SvgBlendMode::Hue},
+        {"saturation", SvgBlendMode::Saturation}, {"color", SvgBlendMode::Color},
+        {"luminosity", SvgBlendMode::Luminosity}};
+    state.blendMode = modes.value(value, state.blendMode);
+}
+
 // Opacity and miter-limit texts read as their numeric value (0 when not a number).
 float numberText(const QString &value) { return float(svgLeadingDouble(value)); }
 
@@ -249,6 +289,10 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
                 state.filter = definition;
         }
         return;
+    case 'i':
+        if (name == u"isolation")
+            state.isolated = value == u"isolate";
+        return;
     case 'k':
         if (name == u"kerning") {
             if (value == u"auto")
@@ -266,8 +310,17 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         }
         return;
     case 'm':
-        if (name == u"marker" || name == u"marker-start" || name == u"marker-mid" || name == u"marker-end")
+        if (name == u"marker" || name == u"marker-start" || name == u"marker-mid" || name == u"marker-end") {
             applyMarker(name, value, state);
+        } else if (name == u"mask") {
+            // A reference to anything but a mask is ignored, as renderers do.
+            const SvgDefinitionRef mask = value == u"none" ? nullptr : svgUrlDefinition(value, state);
+            state.mask = mask && mask->kind == SvgDefinition::Kind::Mask ? mask : nullptr;
+        } else if (name == u"mask-type") {
+            state.maskByAlpha = value == u"alpha";
+        } else if (name == u"mix-blend-mode") {
+            applyBlendMode(value, state);
+        }
         return;
     case 'o':
         if (name == u"opacity") {
@@ -277,6 +330,10 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             state.opacity = opacity;
             state.floodOpacity = state.stopOpacity = opacity;
         }
+        return;
+    case 'p':
+        if (name == u"paint-order")
+            applyPaintOrder(value, state);
         return;
     case 's':
         if (name == u"stroke") {

@@ -8,6 +8,8 @@
 #include "svg/svg_styles.h"
 #include "svg/svg_text.h"
 
+#include <QSet>
+
 namespace {
 
 std::optional<Rect> readViewBox(const QString &value)
@@ -33,6 +35,14 @@ std::optional<Rect> readViewBox(const QString &value)
     for (int i = count; i < 4; ++i)
         numbers[i] = numbers[count - 1];
     return Rect(float(numbers[0]), float(numbers[1]), float(numbers[2]), float(numbers[3]));
+}
+
+// The attributes that place a viewport rather than style its content.
+const QSet<QString> &viewportAttributes()
+{
+    static const QSet<QString> names = {"x", "y", "width", "height", "viewBox", "preserveAspectRatio", "overflow",
+                                        "transform", "version", "baseProfile", "xmlns", "xmlns:xlink"};
+    return names;
 }
 
 } // namespace
@@ -103,7 +113,13 @@ SvgGraphicsState svgElement(const SvgAttributes &attributes, const SvgGraphicsSt
     state.scaleX = sx * current.scaleX;
     state.scaleY = sy * current.scaleY;
     state.viewBox = viewBox;
-    return state;
+    // The element's own presentation properties, style and class rules reach its content
+    // like a group's (its transform, if any, is left out: the viewport places the content).
+    SvgAttributes properties;
+    for (const auto &attribute : attributes)
+        if (!viewportAttributes().contains(attribute.first))
+            properties.push_back(attribute);
+    return gElement(properties, state);
 }
 
 SvgGraphicsState gElement(const SvgAttributes &attributes, const SvgGraphicsState &current)

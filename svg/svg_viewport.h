@@ -1,6 +1,6 @@
 // The `svg` and `g` elements of the SVG importer: the viewport with its view box fitted
-// under "preserveAspectRatio" (and, for nested `svg` elements, clipped), and groups with
-// their style rules, presentation properties and transform.
+// under "preserveAspectRatio" (and, for nested `svg` elements, clipped), and both with their
+// style rules and presentation properties (groups with their transform too).
 #pragma once
 
 #include "svg/svg_graphics_state.h"

@@ -141,6 +141,22 @@ const HostileFile hostileFiles[] = {
          return svgOf(bomb + "</defs><use xlink:href='#l9'/>");
      },
      false, "use elements would copy more than", 0},
+    // A mask whose content is masked by itself, a thousand times over: each level walks the
+    // mask again (the deepest level draws nothing), until the bound on elements refuses it.
+    {"SelfMaskingFanOut",
+     [] {
+         return svgOf("<mask id='m'>" + QByteArray("<rect width='200' height='200' fill='white' mask='url(#m)'/>").repeated(1000)
+                      + "</mask><rect width='10' height='10' mask='url(#m)'/>");
+     },
+     false, "more than 2000000 elements", 0},
+    // 800 masked shapes over the whole page (128 million pixels at the pictures' resolution):
+    // their pictures share one budget of pixels.
+    {"ManyPageSizedMasks",
+     [] {
+         return svgOf("<mask id='m'><rect width='200' height='200' fill='white'/></mask>"
+                      + QByteArray("<rect width='200' height='200' fill='red' mask='url(#m)'/>").repeated(800));
+     },
+     true, "", 800},
     // Nine megabytes of comments reserve nothing.
     {"CommentFlood",
      [] { return svgOf(QByteArray("<!-- a comment -->\n").repeated(9 * 1024 * 1024 / 19) + "<rect width='1' height='1'/>"); },

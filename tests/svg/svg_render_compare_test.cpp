@@ -67,6 +67,16 @@ const Comparison comparisons[] = {
     {"image_fitting.svg", {}},
     {"patterns.svg", {}},
     {"paint_strokes.svg", {}},
+    {"mask_luminance.svg", {}},
+    {"mask_alpha.svg", {}},
+    {"mask_units.svg", {}},
+    {"mask_group.svg", {}},
+    {"mask_edges.svg", {}},
+    {"group_opacity_layers.svg", {}},
+    {"blend_modes.svg", {}},
+    {"isolation.svg", {}},
+    {"paint_order.svg", {}},
+    {"root_properties.svg", {}},
 };
 
 // The file with the stated attributes taken off their elements, written into `dir`.

@@ -1,0 +1,38 @@
+// The pictures that stand for layers of an imported SVG file (content composited apart: a
+// group's opacity, a mask, a blend mode), which the drawing objects cannot express. The
+// content is drawn by the drawing objects made from it, so the picture shows what those
+// objects would show, then masked, faded and blended as SVG composites a group.
+#pragma once
+
+#include "platform/geometry/geometry.h"
+#include "platform/image/image.h"
+
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class VekObject;
+struct SvgLayer;
+
+using SvgMadeObjects = std::vector<std::shared_ptr<VekObject>>;
+
+// What the pictures of one import may take together, so that no file makes the import
+// take unbounded memory or time: pixels (beyond them, pictures come at a lower resolution)
+// and objects drawn behind blended layers (beyond them, layers are drawn unblended).
+struct SvgPictureBudget {
+    double pixels = 100e6;
+    qint64 backdropDraws = 1000000;
+};
+
+// The area the objects paint (a clipping path limiting the object in front of it); nothing
+// when they paint nothing.
+std::optional<Rect> svgObjectsArea(const SvgMadeObjects &objects);
+
+// The picture of the layer over `area` on the page, at the resolution of the import's other
+// pictures: `content` drawn alone, multiplied inside the mask's region by the values of
+// `mask` (luminance, or alpha), by the opacity, and blended with `backdrop` (the objects
+// behind it) under the layer's blend mode. Objects are in back-to-front order.
+Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObjects &content, const SvgMadeObjects &mask,
+                      const SvgMadeObjects &backdrop, SvgPictureBudget &budget);

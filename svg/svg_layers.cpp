@@ -1,0 +1,270 @@
+// Opacity, masks and blending: content kept as objects where their colours can carry the
+// opacity, else laid out as one layer with its mask.
+#include "svg/svg_layers.h"
+
+#include "platform/graphics/path_conversion.h"
+#include "platform/text/attributed_string.h"
+#include "platform/text/text_drawing.h"
+#include "svg/svg_definitions.h"
+#include "svg/svg_geometry.h"
+#include "svg/svg_scanner.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Masks whose content is masked again (or by itself) end here.
+constexpr int MaximumMaskDepth = 4;
+// Content of more parts is drawn as a layer without looking for overlaps between the parts.
+constexpr size_t MaximumPartsCarryingOpacity = 64;
+
+bool paints(const SvgPaint &paint) { return paint.server || (paint.color && paint.color->alphaComponent() > 0); }
+
+bool strokes(const SvgGraphicsState &s) { return paints(s.strokeColor) && s.strokeWidth > 0; }
+
+Rect united(const std::optional<Rect> &a, const Rect &b) { return a ? unionRect(*a, b) : b; }
+
+// The page box of what the info covers: its geometry alone, or (`drawn`) everything it may
+// paint (strokes and markers included, generously, within its clip).
+std::optional<Rect> pageBounds(const SvgObjectInfo &info, bool drawn)
+{
+    std::optional<Rect> box;
+    switch (info.classNr) {
+    case SvgPathObject: {
+        if (info.bezierPath.isEmpty())
+            return std::nullopt;
+        box = info.bezierPath.bounds();
+        if (drawn && strokes(info.state)) {
+            const double scale = 0.5 * (std::abs(info.state.scaleX) + std::abs(info.state.scaleY));
+            const float reach = float(info.state.strokeWidth * scale * std::max(2.0f, info.state.miterLimit) / 2 + 1);
+            box = insetRect(*box, -reach, -reach);
+        }
+        if (drawn)
+            for (const SvgObjectInfo &marker : info.markerInfos)
+                if (const auto markerBox = pageBounds(marker, true))
+                    box = united(box, *markerBox);
+        break;
+    }
+    case SvgImageObject:
+        box = info.imageFrame;
+        break;
+    case SvgTextObject: {
+        const SvgTextRun &run = *info.text;
+        const Size size = attributedStringSize(AttributedString(run.string, run.attributes));
+        for (const Point &origin : run.glyphOrigins) {
+            // Turned glyphs may reach the run's whole extent in any direction.
+            const float reach = size.width + size.height;
+            box = united(box, drawn ? Rect(origin.x - reach, origin.y - reach, 2 * reach, 2 * reach)
+                                    : Rect(origin.x, origin.y - 0.8f * size.height, size.width, size.height));
+        }
+        break;
+    }
+    case SvgLayerObject:
+        for (const SvgObjectInfo &part : info.layer->content)
+            if (const auto partBox = pageBounds(part, drawn))
+                box = united(box, *partBox);
+        break;
+    default:
+        break;
+    }
+    if (box && drawn && info.clip)
+        box = intersectionRect(*box, info.clip->path.bounds());
+    return box;
+}
+
+// Whether the info's own colours can take an opacity and draw what the info faded as a
+// whole draws: one paint, no parts over each other, no blending with what lies behind.
+bool carriesOpacity(const SvgObjectInfo &info)
+{
+    switch (info.classNr) {
+    case SvgPathObject:
+        return info.markerInfos.empty() && !(paints(info.state.fillColor) && strokes(info.state));
+    case SvgTextObject:
+        return !(info.text->attributes.strokeWidth && *info.text->attributes.strokeWidth < 0);
+    case SvgLayerObject:
+        return info.layer->blendMode == SvgBlendMode::Normal;
+    default:
+        return false;
+    }
+}
+
+// Whether no two parts can paint the same point.
+bool apart(const std::vector<SvgObjectInfo> &parts)
+{
+    std::vector<Rect> boxes;
+    for (const SvgObjectInfo &part : parts) {
+        const auto box = pageBounds(part, true);
+        if (!box)
+            return false;
+        boxes.push_back(*box);
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            if (intersectsRect(boxes[i], boxes[j]))
+                return false;
+    return true;
+}
+
+std::optional<Color> faded(const std::optional<Color> &color, float opacity)
+{
+    return color ? std::optional(svgColorWithAlpha(*color, color->alphaComponent() * opacity)) : std::nullopt;
+}
+
+// The box of the content in the element's user space (geometry only, as SVG's bounding box).
+std::optional<Rect> userBox(const std::vector<SvgObjectInfo> &content, const SvgMatrix &ctm)
+{
+    bool invertible = false;
+    const QTransform toUser = svgQtTransform(ctm).inverted(&invertible);
+    if (!invertible)
+        return std::nullopt;
+    std::optional<QRectF> box;
+    for (const SvgObjectInfo &info : content) {
+        QRectF user;
+        if (info.classNr == SvgPathObject)
+            user = toUser.map(toQPainterPath(info.bezierPath)).boundingRect();
+        else if (const auto page = pageBounds(info, false))
+            user = toUser.mapRect(QRectF(page->origin.x, page->origin.y, page->size.width, page->size.height));
+        else
+            continue;
+        box = box ? box->united(user) : user;
+    }
+    if (!box)
+        return std::nullopt;
+    return Rect(float(box->x()), float(box->y()), float(box->width()), float(box->height()));
+}
+
+// One of the mask region's x, y, width, height: in bounding-box units a fraction of the box,
+// in user space a length (a percentage of the viewport); `fallback` is the fraction of the
+// default.
+double regionValue(const SvgDefinition &mask, const char *key, double fallback, bool boxUnits, const Rect &box,
+                   const SvgGraphicsState &element, bool vertical, bool isOrigin)
+{
+    const QString text = mask.text(QLatin1String(key));
+    if (boxUnits) {
+        const double fraction = text.isEmpty()            ? fallback
+                                : text.endsWith(u'%') ? svgLeadingDouble(text) / 100
+                                                      : svgLeadingDouble(text);
+        const double extent = vertical ? box.size.height : box.size.width;
+        return (isOrigin ? (vertical ? box.origin.y : box.origin.x) : 0) + fraction * extent;
+    }
+    const double reference = !element.viewBox ? 0 : vertical ? element.viewBox->size.height : element.viewBox->size.width;
+    return text.isEmpty() ? fallback * reference : unitToPix(text, element, reference);
+}
+
+// Lays the mask out for the content of `element`: its region on the page and its content's
+// infos; false when the element draws nothing (no box for box units, an empty region, a mask
+// nested too deep or naming nothing).
+bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &content, const SvgGraphicsState &element,
+                const SvgMaskWalker &walkMask, SvgLayer &layer)
+{
+    if (mask.kind != SvgDefinition::Kind::Mask || !mask.state)
+        return false;
+    SvgImportTables &tables = *mask.state->tables;
+    if (tables.maskDepth >= MaximumMaskDepth)
+        return false;
+    const std::optional<Rect> box = userBox(content, element.ctm);
+    const bool hasBox = box && box->size.width > 0 && box->size.height > 0;
+    const bool boxUnits = mask.text(QStringLiteral("maskUnits")) != u"userSpaceOnUse";
+    const bool contentInBox = mask.text(QStringLiteral("maskContentUnits")) == u"objectBoundingBox";
+    if ((boxUnits || contentInBox) && !hasBox)
+        return false;
+    const Rect b = box.value_or(Rect());
+    const double x = regionValue(mask, "x", -0.1, boxUnits, b, element, false, true);
+    const double y = regionValue(mask, "y", -0.1, boxUnits, b, element, true, true);
+    const double w = regionValue(mask, "width", 1.2, boxUnits, b, element, false, false);
+    const double h = regionValue(mask, "height", 1.2, boxUnits, b, element, true, false);
+    if (!(w > 0 && h > 0))
+        return false;
+    const QTransform toPage = svgQtTransform(element.ctm);
+    QPainterPath region;
+    region.addPolygon(toPage.map(QPolygonF(QRectF(x, y, w, h))));
+    region.closeSubpath();
+    layer.maskRegion = SvgClip{fromQPainterPath(region), 0};
+
+    const QTransform contentToPage =
+        contentInBox ? QTransform(b.size.width, 0, 0, b.size.height, b.origin.x, b.origin.y) * toPage : toPage;
+    SvgGraphicsState contentState = svgStateWithMatrix(*mask.state, contentToPage);
+    contentState.clipped = false;
+    contentState.boundingBoxClips.clear();
+    contentState.displayed = true;
+    ++tables.maskDepth;
+    layer.maskContent = walkMask(mask, contentState);
+    --tables.maskDepth;
+    layer.masked = true;
+    layer.maskByAlpha = mask.state->maskByAlpha;
+    return true;
+}
+
+void applyOpacity(SvgObjectInfo &info, float opacity)
+{
+    switch (info.classNr) {
+    case SvgPathObject:
+        info.state.groupOpacity *= opacity;
+        break;
+    case SvgTextObject: {
+        auto run = std::make_shared<SvgTextRun>(*info.text);
+        TextAttributes &a = run->attributes;
+        for (std::optional<Color> *color : {&a.foregroundColor, &a.strokeColor, &a.underlineColor, &a.strikethroughColor})
+            *color = faded(*color, opacity);
+        info.text = std::move(run);
+        break;
+    }
+    case SvgLayerObject:
+        info.layer->opacity *= opacity;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+SvgLayerRequest svgTakeLayerRequest(SvgGraphicsState &state)
+{
+    SvgLayerRequest request{state.opacity, state.mask, state.blendMode, state.isolated};
+    state.opacity = 1;
+    state.mask.reset();
+    state.blendMode = SvgBlendMode::Normal;
+    state.isolated = false;
+    return request;
+}
+
+bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerRequest &request,
+                         const SvgGraphicsState &element, const SvgMaskWalker &walkMask,
+                         std::vector<SvgObjectInfo> &out)
+{
+    if (content.empty() || !(request.opacity > 0))
+        return false;
+    const bool blendsInside = std::any_of(content.begin(), content.end(), [](const SvgObjectInfo &info) {
+        return info.classNr == SvgLayerObject && info.layer->blendMode != SvgBlendMode::Normal;
+    });
+    // An isolated group only changes what blended content inside it blends with.
+    if (!request.mask && request.blendMode == SvgBlendMode::Normal && !(request.isolated && blendsInside)) {
+        const bool plain = request.opacity >= 1
+                           || (content.size() <= MaximumPartsCarryingOpacity
+                               && std::all_of(content.begin(), content.end(), carriesOpacity) && apart(content));
+        if (plain) {
+            for (SvgObjectInfo &info : content) {
+                if (request.opacity < 1)
+                    applyOpacity(info, request.opacity);
+                out.push_back(std::move(info));
+            }
+            return false;
+        }
+    }
+    auto layer = std::make_shared<SvgLayer>();
+    layer->opacity = std::min(request.opacity, 1.0f);
+    layer->blendMode = request.blendMode;
+    if (request.mask && !layOutMask(*request.mask, content, element, walkMask, *layer))
+        return false;
+    layer->content = std::move(content);
+    SvgObjectInfo info;
+    info.classNr = SvgLayerObject;
+    info.state = element;
+    info.layer = std::move(layer);
+    out.push_back(std::move(info));
+    return true;
+}
