@@ -32,8 +32,11 @@ std::vector<std::shared_ptr<VekObject>> clippedByMovedClipPaths(const VekDocumen
 {
     std::vector<std::shared_ptr<VekObject>> clipped;
     for (const auto &object : view.selectedObjects()) {
-        const int index = document.indexOfObject(object.get());
-        if (object->clipType() > 0 && index >= 1) {
+        // Only clip paths are looked up in the list: a search per moved object would cost
+        // more than the move.
+        if (object->clipType() <= 0)
+            continue;
+        if (const int index = document.indexOfObject(object.get()); index >= 1) {
             const auto &front = document.objects()[size_t(index - 1)];
             if (!view.objectIsSelected(*front))
                 clipped.push_back(front);
