@@ -1,9 +1,9 @@
-// A document of many filled curved path objects laid out in rows, for the benchmarks.
+// Documents of many path objects for the reading, saving, thumbnail and start-up benchmarks:
+// the big page's shapes (bench/big_page.h: cubic paths filled at opacity 0.7 and stroked,
+// some crossing the page's edge), `count` of them, and the same drawing as SVG for librsvg.
 #pragma once
 
-#include "document/vek_document.h"
-#include "model/vek_obj_path.h"
-#include "platform/foundation/c_locale.h"
+#include "bench/big_page.h"
 
 #include <QByteArray>
 
@@ -12,34 +12,23 @@
 inline std::unique_ptr<VekDocument> documentOf(int count)
 {
     auto doc = std::make_unique<VekDocument>();
-    for (int i = 0; i < count; ++i) {
+    doc->setDrawAreaSizePerPage({bigpage::Side, bigpage::Side});
+    doc->undoManager()->disableUndoRegistration();
+    // The first shape front-most, as on the big page; appended, which is linear.
+    for (const bigpage::Shape &shape : bigpage::shapes(count)) {
         auto o = VekObjPath::create();
-        const Rect r(float(i % 100) * 20, float(i / 100) * 20, 18, 14);
-        BezierPath path;
-        path.moveToPoint(r.origin);
-        path.curveToPoint({r.maxX(), r.maxY()}, {r.midX(), r.origin.y - 5}, {r.maxX() + 3, r.midY()});
-        path.lineToPoint({r.origin.x, r.maxY()});
-        path.closePath();
-        o->setBezierPath(path);
-        o->setBounds(path.bounds());
-        o->setFillColor(Color::colorWithCalibratedRed(float(i % 7) / 7, 0.4f, 0.6f));
+        o->setBezierPath(shape.path);
+        o->setBounds(shape.path.bounds());
+        o->setFillColor(bigpage::colourOf(shape.fill, bigpage::FillOpacity));
         o->setDrawsFill(true);
-        doc->insertObject(o, i, false);
+        o->setObjStrokeColor(bigpage::colourOf(shape.stroke));
+        o->setObjLineWidth(1.5f);
+        o->setDrawsStroke(true);
+        doc->insertObject(o, int(doc->objects().size()), false);
     }
-    doc->undoManager()->removeAllActions();
+    doc->undoManager()->enableUndoRegistration();
     return doc;
 }
 
-// The drawing of documentOf(count) as SVG: the same curves and fills, for the peers.
-inline QByteArray svgOfDocument(int count)
-{
-    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\">\n";
-    for (int i = 0; i < count; ++i) {
-        const Rect r(float(i % 100) * 20, float(i / 100) * 20, 18, 14);
-        svg += formatC("<path fill=\"rgb(%d,102,153)\" d=\"M%g %g C%g %g %g %g %g %g L%g %g Z\"/>\n",
-                       (i % 7) * 255 / 7, r.origin.x, r.origin.y, r.maxX(), r.maxY(), r.midX(),
-                       r.origin.y - 5, r.maxX() + 3, r.midY(), r.origin.x, r.maxY())
-                   .toUtf8();
-    }
-    return svg + "</svg>\n";
-}
+// The drawing of documentOf(count) as SVG, for the peers.
+inline QByteArray svgOfDocument(int count) { return bigpage::svg(count); }

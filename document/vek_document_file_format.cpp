@@ -310,12 +310,14 @@ std::vector<std::shared_ptr<VekObject>> VekDocument::objectsFromVekDocumentDicti
 {
     std::vector<std::shared_ptr<VekObject>> objects;
     const PropertyList list = dictionary.value(ObjectsKey);
+    const std::vector<PropertyList> &elements = list.elements();
+    objects.reserve(std::min(elements.size(), size_t(std::max<qsizetype>(limits.objects, 0))));
     ExpandedSizes sizes;
     qint64 bytes = 0;
     for (qsizetype i = 0; i < list.count(); ++i) {
         // The list is read in stacking order up to the first object past a bound.
         const bool tooMany = qsizetype(objects.size()) >= limits.objects;
-        bytes += tooMany ? 0 : sizes.of(list.at(i));
+        bytes += tooMany ? 0 : sizes.of(elements[size_t(i)]);
         if (tooMany || bytes > limits.objectBytes) {
             if (notes)
                 notes->append((tooMany ? localizedString(QStringLiteral(
@@ -330,7 +332,7 @@ std::vector<std::shared_ptr<VekObject>> VekDocument::objectsFromVekDocumentDicti
                                     .arg(list.count()));
             break;
         }
-        if (auto object = VekObject::objectWithPropertyListRepresentation(list.at(i)))
+        if (auto object = VekObject::objectWithPropertyListRepresentation(elements[size_t(i)]))
             objects.push_back(std::move(object));
     }
     return objects;

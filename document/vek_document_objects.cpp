@@ -217,12 +217,19 @@ void VekDocument::beginChangeBatch()
     ++_changeBatchDepth;
 }
 
+namespace {
+// Past this many changed objects in a batch the view redraws all it shows: their areas
+// before the change are not worth working out one by one.
+constexpr size_t ManyChangedAreas = 256;
+} // namespace
+
 void VekDocument::collectChange(const VekObject &object)
 {
     if (!_changedTogether.insert(&object).second)
         return;
     _batchedObjects.push_back(object.weak_from_this());
-    _batchedAreas.push_back(object.boundsToRedraw());
+    if (_batchedAreas.size() < ManyChangedAreas)
+        _batchedAreas.push_back(object.boundsToRedraw());
 }
 
 void VekDocument::endChangeBatch()
@@ -234,8 +241,11 @@ void VekDocument::endChangeBatch()
     if (changed.empty())
         return;
     if (hasWindow()) {
-        for (const Rect &area : areas)
-            _vekView->setNeedsDisplayInRect(insetRect(area, -5, -5));
+        if (areas.size() < changed.size())
+            _vekView->display();
+        else
+            for (const Rect &area : areas)
+                _vekView->setNeedsDisplayInRect(insetRect(area, -5, -5));
         for (const auto &weak : changed)
             if (const auto object = weak.lock())
                 _vekView->invalidateObject(*object);

@@ -26,14 +26,18 @@ float snapToGrid(float value, float spacing, float offset)
     return std::floor((value - offset) / spacing + 0.5f) * spacing + offset;
 }
 
-// The clip paths among the selected objects clip the unselected object directly in front.
-std::vector<std::shared_ptr<VekObject>> clippedByMovedClipPaths(const VekDocument &document,
-                                                                const VekView &view)
+// The clip paths among the moved (selected) objects clip the unselected object directly in
+// front.
+std::vector<std::shared_ptr<VekObject>> clippedByMovedClipPaths(const VekDocument &document, const VekView &view,
+                                                                const VekView::ObjectList &moved)
 {
     std::vector<std::shared_ptr<VekObject>> clipped;
-    for (const auto &object : view.selectedObjects()) {
-        const int index = document.indexOfObject(object.get());
-        if (object->clipType() > 0 && index >= 1) {
+    for (const auto &object : moved) {
+        // Only clip paths are looked up in the list: a search per moved object would cost
+        // more than the move.
+        if (object->clipType() <= 0)
+            continue;
+        if (const int index = document.indexOfObject(object.get()); index >= 1) {
             const auto &front = document.objects()[size_t(index - 1)];
             if (!view.objectIsSelected(*front))
                 clipped.push_back(front);
@@ -48,10 +52,13 @@ void VekView::moveSelectedObjectsWithEvent(const MouseEvent &event)
 {
     const bool snaps = snapsToGrid() && gridSpacing() > 0;
     const Point start = convertPointFromWindow(event.locationInWindow);
-    const Rect selectionBounds = selectedObjectsBounds();
-    const Point offset = snaps || rulersVisible()
-                             ? Point{start.x - selectionBounds.origin.x, start.y - selectionBounds.origin.y}
-                             : Point{0, 0};
+    // The selection's bounds only when the grid or the rulers need them: working them out
+    // asks every selected object.
+    Point offset{0, 0};
+    if (snaps || rulersVisible()) {
+        const Rect selectionBounds = selectedObjectsBounds();
+        offset = Point{start.x - selectionBounds.origin.x, start.y - selectionBounds.origin.y};
+    }
     // Each step redraws where the objects were and where they go: for a few objects each
     // one's areas, for many the area of them all, moved along (marking an area per object
     // would cost more than drawing their union). The index moves each object's area with it.
@@ -123,7 +130,7 @@ void VekView::moveSelectedObjectsWithEvent(const MouseEvent &event)
         for (const auto &object : selected)
             object->stopBoundsManipulation();
         if (moved)
-            for (const auto &object : clippedByMovedClipPaths(m_document, *this))
+            for (const auto &object : clippedByMovedClipPaths(m_document, *this, selected))
                 object->didChange();
         m_document.endChangeBatch();
     }

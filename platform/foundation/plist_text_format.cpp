@@ -5,6 +5,9 @@
 #include <QStringDecoder>
 
 #include <charconv>
+#include <cstring>
+#include <deque>
+#include <vector>
 
 namespace {
 
@@ -192,6 +195,23 @@ QString decodeText(const QByteArray &data)
     return utf8.hasError() ? QString::fromLatin1(data) : text;
 }
 
+// Whether every byte is ASCII: such text reads the same as UTF-8 and as Latin-1, so the
+// parser can work on the bytes as they are instead of on a decoded copy twice their size.
+bool isAscii(const QByteArray &data)
+{
+    const char *p = data.constData();
+    const char *const end = p + data.size();
+    quint64 any = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        any |= word;
+    }
+    for (; p < end; ++p)
+        any |= quint64(uchar(*p));
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
 int hexValue(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
@@ -203,9 +223,12 @@ int hexValue(char16_t c)
     return -1;
 }
 
+// The parser over the text's characters: a QStringView of decoded text, or a
+// QLatin1StringView of ASCII bytes.
+template <typename View>
 class TextParser {
 public:
-    explicit TextParser(const QString &text) : m_text(text), m_end(text.size()) {}
+    explicit TextParser(View text) : m_text(text), m_end(text.size()) {}
 
     PropertyList parse()
     {
@@ -235,7 +258,7 @@ public:
         e.line = 1;
         qsizetype lineStart = 0;
         for (qsizetype i = 0; i < m_errorPos && i < m_end; ++i) {
-            if (m_text[i] == u'\n') {
+            if (unitAt(i) == u'\n') {
                 ++e.line;
                 lineStart = i + 1;
             }
@@ -245,7 +268,8 @@ public:
     }
 
 private:
-    char16_t at() const { return m_text[m_pos].unicode(); }
+    char16_t unitAt(qsizetype i) const { return char16_t(m_text[i].unicode()); }
+    char16_t at() const { return unitAt(m_pos); }
 
     PropertyList fail(const QString &message) { return failAt(m_pos, message); }
 
@@ -266,10 +290,10 @@ private:
             const char16_t c = at();
             if (QChar::isSpace(c)) {
                 ++m_pos;
-            } else if (c == u'/' && m_pos + 1 < m_end && m_text[m_pos + 1] == u'/') {
+            } else if (c == u'/' && m_pos + 1 < m_end && unitAt(m_pos + 1) == u'/') {
                 while (m_pos < m_end && at() != u'\n' && at() != u'\r')
                     ++m_pos;
-            } else if (c == u'/' && m_pos + 1 < m_end && m_text[m_pos + 1] == u'*') {
+            } else if (c == u'/' && m_pos + 1 < m_end && unitAt(m_pos + 1) == u'*') {
                 const qsizetype close = m_text.indexOf(QLatin1String("*/"), m_pos + 2);
                 if (close < 0) {
                     failAt(m_pos, QStringLiteral("unterminated comment"));
@@ -308,18 +332,24 @@ private:
     PropertyList parseEntries(int depth, char16_t closing)
     {
         const qsizetype open = m_pos - 1;
-        PropertyList dict = PropertyList::dictionary();
+        // The entries are collected first, so that the dictionary is made at its size once
+        // rather than grown entry by entry; the lists are kept for the next dictionary of
+        // the same depth.
+        if (m_entryLists.size() <= size_t(depth))
+            m_entryLists.resize(size_t(depth) + 1);
+        std::vector<PropertyList::Entry> &entries = m_entryLists[size_t(depth)];
+        entries.clear();
         for (;;) {
             if (!skipSpace())
                 return {};
             if (m_pos >= m_end) {
                 if (closing == 0)
-                    return dict;
+                    return dictionaryOf(entries);
                 return failAt(open, QStringLiteral("dictionary without a closing '}'"));
             }
             if (at() == closing && closing != 0) {
                 ++m_pos;
-                return dict;
+                return dictionaryOf(entries);
             }
             const char16_t c = at();
             if (c != u'"' && c != u'\'' && !isBareChar(c))
@@ -338,8 +368,18 @@ private:
             if (m_pos >= m_end || at() != u';')
                 return fail(QStringLiteral("missing ';' after the value of \"%1\"").arg(key));
             ++m_pos;
-            dict.insert(key, value);
+            entries.emplace_back(key, std::move(value));
         }
+    }
+
+    // Later entries of the same key replace earlier ones, as inserting them would.
+    static PropertyList dictionaryOf(std::vector<PropertyList::Entry> &entries)
+    {
+        PropertyList dict = PropertyList::dictionary(qsizetype(entries.size()));
+        for (PropertyList::Entry &entry : entries)
+            dict.insert(entry.first, entry.second);
+        entries.clear();
+        return dict;
     }
 
     PropertyList parseArray(int depth)
@@ -371,7 +411,7 @@ private:
         const qsizetype open = m_pos++;
         // Data is mostly an unbroken run of hex digits: room for all of it at once, written
         // through a pointer.
-        const qsizetype close = m_text.indexOf(u'>', m_pos);
+        const qsizetype close = m_text.indexOf(QLatin1Char('>'), m_pos);
         QByteArray bytes(((close < 0 ? m_end : close) - m_pos) / 2, Qt::Uninitialized);
         char *out = bytes.data();
         int high = -1;
@@ -404,12 +444,12 @@ private:
         const qsizetype start = m_pos;
         while (m_pos < m_end && isBareChar(at()))
             ++m_pos;
-        return PropertyList(bareString(QStringView(m_text).mid(start, m_pos - start)));
+        return PropertyList(bareString(m_text.mid(start, m_pos - start)));
     }
 
     // Bare words repeat in every object of a document (its keys, "YES", "NO", small
     // numbers): each distinct short one is made once and shared.
-    QString bareString(QStringView word)
+    QString bareString(View word)
     {
         if (word.size() > MaxSharedWordLength)
             return word.toString();
@@ -424,14 +464,14 @@ private:
     PropertyList parseQuoted()
     {
         const qsizetype open = m_pos;
-        const char16_t quote = m_text[m_pos++].unicode();
+        const char16_t quote = unitAt(m_pos++);
         QString s;
         for (;;) {
             // Copy the run up to the next quote or backslash in one go.
             qsizetype run = m_pos;
-            while (run < m_end && m_text[run] != quote && m_text[run] != u'\\')
+            while (run < m_end && unitAt(run) != quote && unitAt(run) != u'\\')
                 ++run;
-            s.append(QStringView(m_text).mid(m_pos, run - m_pos));
+            s.append(m_text.mid(m_pos, run - m_pos));
             m_pos = run;
             if (m_pos >= m_end)
                 return failAt(open, QStringLiteral("unterminated string"));
@@ -449,7 +489,7 @@ private:
     // The character after a backslash (m_pos is on it); moves past the escape.
     QChar parseEscape()
     {
-        const char16_t c = m_text[m_pos++].unicode();
+        const char16_t c = unitAt(m_pos++);
         switch (c) {
         case u'a': return u'\a';
         case u'b': return u'\b';
@@ -463,7 +503,7 @@ private:
             char16_t unit = 0;
             int digits = 0;
             for (; digits < 4 && m_pos < m_end && hexValue(at()) >= 0; ++digits)
-                unit = char16_t(unit << 4 | hexValue(m_text[m_pos++].unicode()));
+                unit = char16_t(unit << 4 | hexValue(unitAt(m_pos++)));
             return digits ? QChar(unit) : QChar(c);
         }
         default: break;
@@ -473,7 +513,7 @@ private:
             // form use \U for non-ASCII text.
             int v = c - u'0';
             for (int n = 1; n < 3 && m_pos < m_end && at() >= u'0' && at() <= u'7'; ++n)
-                v = v * 8 + (m_text[m_pos++].unicode() - u'0');
+                v = v * 8 + (unitAt(m_pos++) - u'0');
             return QChar(char16_t(v & 0xff));
         }
         return QChar(c);
@@ -482,9 +522,12 @@ private:
     static constexpr qsizetype MaxSharedWordLength = 32;
     static constexpr qsizetype MaxSharedWords = 4096;
 
-    const QString &m_text;
+    const View m_text;
     const qsizetype m_end;
-    QHash<QStringView, QString> m_words;
+    QHash<View, QString> m_words;
+    // By depth; a deque, so that a deeper dictionary adding its list leaves the lists of
+    // those being read around it in place.
+    std::deque<std::vector<PropertyList::Entry>> m_entryLists;
     qsizetype m_pos = 0;
     bool m_failed = false;
     qsizetype m_errorPos = 0;
@@ -500,12 +543,24 @@ QByteArray textPropertyListData(const PropertyList &value)
     return writer.out;
 }
 
-PropertyList propertyListFromText(const QByteArray &data, PropertyListError *error)
+namespace {
+
+template <typename View>
+PropertyList parseText(View text, PropertyListError *error)
 {
-    const QString text = decodeText(data);
-    TextParser parser(text);
+    TextParser<View> parser(text);
     PropertyList value = parser.parse();
     if (value.isAbsent() && error)
         *error = parser.error();
     return value;
+}
+
+} // namespace
+
+PropertyList propertyListFromText(const QByteArray &data, PropertyListError *error)
+{
+    if (isAscii(data))
+        return parseText(QLatin1StringView(data), error);
+    const QString text = decodeText(data);
+    return parseText(QStringView(text), error);
 }

@@ -75,8 +75,6 @@ int main(int argc, char *argv[])
     const QString inputName = nativePathForMessages(input);
     limitHostResources(inputName);
     QGuiApplication application(argc, argv);
-    if (const QString why = whyNotADocument(input.constData()); !why.isEmpty())
-        return fail(QStringLiteral("%1: %2").arg(inputName, why));
 
     PlugInLibrary library(QStringLiteral("VekantoPreview"));
     auto *instance = static_cast<VekPreviewInterface **>(
@@ -93,8 +91,13 @@ int main(int argc, char *argv[])
         status = table->GenerateThumbnailForURL(instance, &request, input.constData(), "kestrum.vekanto.vek",
                                                 nullptr, VekPreviewSize{double(size), double(size)});
     table->Release(instance);
-    if (status != 0 || answer.data.isEmpty())
+    if (status != 0 || answer.data.isEmpty()) {
+        // Why there is no answer is looked for only then: decoding the document once more
+        // up front would double the work of every thumbnail.
+        if (const QString why = whyNotADocument(input.constData()); !why.isEmpty())
+            return fail(QStringLiteral("%1: %2").arg(inputName, why));
         return fail(QStringLiteral("%1: the document asks for no preview.").arg(inputName));
+    }
 
     QByteArray bytes = answer.data;
     if (preview) {

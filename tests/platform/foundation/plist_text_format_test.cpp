@@ -182,6 +182,28 @@ TEST(PlistTextReader, ReadsOtherTopLevelValuesAndStringsFiles)
     EXPECT_EQ(strings.value("Cancel").stringValue(), "Abbrechen");
 }
 
+// ASCII text is read from its bytes; any other byte sends the text through decoding first.
+// Both ways must read the same values and find the same faults at the same places.
+TEST(PlistTextReader, AsciiAndDecodedTextReadAlike)
+{
+    const QByteArray text = "{\n  a = 1; b = (x, \"y z\", <0a0b>);\n  c = { d = \"\\U00e9\\n\"; };\n"
+                            "  a = 3; /* the second a replaces the first in place */\n}";
+    const PropertyList ascii = propertyListFromText(text);
+    ASSERT_TRUE(ascii.isDictionary());
+    EXPECT_EQ(ascii.keys(), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(ascii.value("a").stringValue(), "3");
+    EXPECT_EQ(ascii.value("c").value("d").stringValue(), QString::fromUtf8("é\n"));
+    EXPECT_EQ(propertyListFromText(text + "\n// caf\xc3\xa9\n"), ascii);
+
+    for (const QByteArray &bad : {QByteArray("{ a = 1;\n  b = (x y); }"), QByteArray("{ a = 1;\n  b = <0g>; }")}) {
+        PropertyListError asAscii, decoded;
+        EXPECT_TRUE(propertyListFromText(bad, &asAscii).isAbsent());
+        EXPECT_TRUE(propertyListFromText(bad + "// caf\xc3\xa9", &decoded).isAbsent());
+        EXPECT_EQ(asAscii.toString(), decoded.toString()) << bad.constData();
+        EXPECT_EQ(asAscii.line, 2);
+    }
+}
+
 TEST(PlistTextReader, LatinOneBytesAreKept)
 {
     EXPECT_EQ(propertyListFromText("\"caf\xe9\"").stringValue(), QString::fromUtf8("café"));
