@@ -105,12 +105,14 @@ void expectNear(const Rect &actual, const Rect &expected, float tolerance)
     EXPECT_NEAR(actual.height(), expected.height(), tolerance);
 }
 
-// The screen region once the program's window has drawn it: different from the screen
-// before the program started and the same on three grabs in a row.
-QImage waitForSettledRegion(const QRect &region, const QImage &before, QProcess &program)
+// The screen region once the program's window has drawn it: the same on three grabs in a
+// row and within `tolerance` of the golden image, or the last settled grab after 20 seconds.
+// On a loaded machine the palette or a half-drawn window can hold still for a moment
+// before the document window is up, so a settled grab alone is not yet the answer.
+QImage waitForRegionLikeGolden(const QRect &region, const QImage &golden, double tolerance, QProcess &program)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
-    QImage last;
+    QImage last, settled;
     int sameInARow = 0;
     QElapsedTimer timer;
     timer.start();
@@ -119,12 +121,15 @@ QImage waitForSettledRegion(const QRect &region, const QImage &before, QProcess 
         const QImage shot = screen->grabWindow(0, region.x(), region.y(), region.width(), region.height())
                                 .toImage()
                                 .convertToFormat(QImage::Format_RGB32);
-        sameInARow = shot != before && shot == last ? sameInARow + 1 : 0;
-        if (sameInARow == 2)
-            return shot;
+        sameInARow = shot == last ? sameInARow + 1 : 0;
         last = shot;
+        if (sameInARow < 2)
+            continue;
+        settled = shot;
+        if (differingShare(shot, golden) < tolerance)
+            break;
     }
-    return {};
+    return settled;
 }
 
 } // namespace
@@ -230,10 +235,9 @@ TEST_F(EndToEnd, DrawsSavesInBothFormsAndTheProgramReopensTheSameObjects)
     }
 
     // ---- The program reopens the archive from the command line ----
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QImage before = screen->grabWindow(0, region.x(), region.y(), region.width(), region.height())
-                              .toImage()
-                              .convertToFormat(QImage::Format_RGB32);
+    // One line of the drawing missing would change about 250 pixels.
+    const double tolerance = 0.002;
+    const QImage golden = QImage(QStringLiteral(VEK_TEST_DATA_DIR "/reopened_drawing.png")).convertToFormat(QImage::Format_RGB32);
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
@@ -243,11 +247,10 @@ TEST_F(EndToEnd, DrawsSavesInBothFormsAndTheProgramReopensTheSameObjects)
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QStringLiteral(VEK_APP_BINARY), {archive});
     ASSERT_TRUE(program.waitForStarted());
-    const QImage shot = waitForSettledRegion(region, before, program);
+    const QImage shot = waitForRegionLikeGolden(region, golden, tolerance, program);
     program.terminate();
     if (!program.waitForFinished(5000))
         program.kill();
     ASSERT_FALSE(shot.isNull()) << "the program's window did not show";
-    // One line of the drawing missing would change about 250 pixels.
-    expectMatchesGolden(shot, QStringLiteral("reopened_drawing.png"), 0.002);
+    expectMatchesGolden(shot, QStringLiteral("reopened_drawing.png"), tolerance);
 }
