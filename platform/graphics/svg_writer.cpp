@@ -37,22 +37,38 @@ QByteArray matrix(const QTransform &t)
          + number(t.dx()) + ' ' + number(t.dy()) + ')';
 }
 
+// Qt strokes a subpath that ends where it began as closed (joined, no caps), and that is
+// how a closed path reaches the paint device: such a subpath gets its "Z" so that other
+// renderers join its corner too.
 QByteArray pathData(const QPainterPath &path)
 {
     QByteArray d;
+    QPointF start, last;
+    int segments = 0;
+    const auto endSubpath = [&] {
+        if (segments > 1 && last == start)
+            d += 'Z';
+        segments = 0;
+    };
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         switch (e.type) {
         case QPainterPath::MoveToElement:
+            endSubpath();
             d += 'M' + number(e.x) + ' ' + number(e.y);
+            start = last = e;
             break;
         case QPainterPath::LineToElement:
             d += 'L' + number(e.x) + ' ' + number(e.y);
+            last = e;
+            ++segments;
             break;
         case QPainterPath::CurveToElement: {
             const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
             d += 'C' + number(e.x) + ' ' + number(e.y) + ' ' + number(c2.x) + ' ' + number(c2.y) + ' ' + number(end.x)
                + ' ' + number(end.y);
+            last = end;
+            ++segments;
             i += 2;
             break;
         }
@@ -60,6 +76,7 @@ QByteArray pathData(const QPainterPath &path)
             break;
         }
     }
+    endSubpath();
     return d;
 }
 

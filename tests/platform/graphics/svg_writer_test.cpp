@@ -98,6 +98,22 @@ TEST(SvgWriter, PenBecomesStrokeAttributes)
     }
 }
 
+// A subpath that returns to its start is stroked closed on our canvas: the SVG closes it too,
+// so that its first corner is joined; an open one stays open.
+TEST(SvgWriter, SubpathsThatEndWhereTheyBeganAreClosed)
+{
+    QPainterPath closedAndOpen = square();
+    closedAndOpen.moveTo(50, 50);
+    closedAndOpen.lineTo(60, 50);
+    closedAndOpen.lineTo(60, 60);
+    const QByteArray svg = svgOf([&](QPainter &p) {
+        p.setPen(QPen(Qt::black, 4));
+        p.drawPath(closedAndOpen);
+    });
+    SCOPED_TRACE(svg.toStdString());
+    EXPECT_TRUE(svg.contains("L10 10ZM50 50L60 50L60 60\""));
+}
+
 TEST(SvgWriter, FillRuleGradientTransformAndClip)
 {
     const QByteArray svg = svgOf([](QPainter &p) {
@@ -117,7 +133,7 @@ TEST(SvgWriter, FillRuleGradientTransformAndClip)
     EXPECT_TRUE(svg.contains("<linearGradient id=\"paint2\" x1=\"0\" y1=\"0\" x2=\"40\" y2=\"0\""));
     EXPECT_TRUE(svg.contains("fill=\"url(#paint2)\""));
     EXPECT_TRUE(svg.contains("transform=\"matrix(0 1 -1 0 5 6)\""));
-    EXPECT_TRUE(svg.contains("<clipPath id=\"clip1\"><path d=\"M0 0L20 0L20 100L0 100L0 0\""));
+    EXPECT_TRUE(svg.contains("<clipPath id=\"clip1\"><path d=\"M0 0L20 0L20 100L0 100L0 0Z\""));
     EXPECT_TRUE(svg.contains("<g clip-path=\"url(#clip1)\">"));
 }
 
