@@ -2,6 +2,7 @@
 // times the picture's own size, a run stops soon after it is asked to, and it tells how far
 // it is. The runs are threaded: each case runs several times.
 #include "platform/filters/gegl_operation.h"
+#include "platform/foundation/address_space_limit.h"
 #include "platform/filters/image_filter.h"
 #include "platform/graphics/parallel_rows.h"
 #include "tests/support/gui_app.h"
@@ -62,9 +63,8 @@ ImageFilter filterOf(const Extreme &extreme, const QImage &input)
 
 TEST(FilterRuns, TakeAFewTimesThePicturesSizeAtTheSlidersExtremes)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's shadow memory and quarantine change the resident size";
-#endif
+    if (!AddressSpaceLimitApplies)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine change the resident size";
     ensureGuiApp();
     if (!resetResidentPeak())
         GTEST_SKIP() << "the kernel does not let the resident peak be reset";
@@ -118,7 +118,8 @@ TEST(FilterRuns, StopWithinAFractionOfASecondAndGiveNothing)
             stopping.start();
             work.requestStop();
             runner.join();
-            EXPECT_LT(stopping.elapsed(), boundOnThisMachine(100));
+            if (AddressSpaceLimitApplies)   // AddressSanitizer slows our kernels many times
+                EXPECT_LT(stopping.elapsed(), boundOnThisMachine(100));
             EXPECT_TRUE(output.isNull() || finishedFirst);
         }
 }
