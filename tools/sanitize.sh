@@ -37,7 +37,10 @@ cmake --build "$build_dir" -j "$jobs"
 logs=$root/$build_dir/sanitizer-reports
 rm -rf "$logs" && mkdir -p "$logs"
 symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer)
-export ASAN_OPTIONS=detect_leaks=1:log_path=$logs/asan:external_symbolizer_path=$symbolizer
+# Whole stacks for every allocation (fast_unwind_on_malloc=0): the libraries GEGL's modules
+# load are built without frame pointers, so the fast unwinder stops inside whichever of them
+# allocated and the suppressions cannot see that GEGL's module loading called it.
+export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:log_path=$logs/asan:external_symbolizer_path=$symbolizer
 export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$logs/ubsan:external_symbolizer_path=$symbolizer
 export QT_QPA_PLATFORM=offscreen

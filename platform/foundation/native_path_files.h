@@ -12,9 +12,7 @@
 // why. Uses no Qt object, so it may run on any thread of any program.
 std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *error = nullptr);
 
-// Writes the bytes atomically, as writeWholeFile does: beside the file first, then renamed
-// over it, so a failure leaves the previous file as it was. Empty bytes are a failure.
-bool writeWholeFileAtNativePath(const QByteArray &path, const QByteArray &bytes, QString *error = nullptr);
+// Such a file is written with writeWholeFileAtNativePath (file_writing.h).
 
 // The name as text for messages (bytes that are not UTF-8 show as replacement characters).
 inline QString nativePathForMessages(const QByteArray &path)

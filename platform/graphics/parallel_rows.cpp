@@ -69,9 +69,9 @@ int parallelRowThreads()
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-void parallelRows(int height, const std::function<void(int y0, int y1)> &rows)
+void parallelRows(int height, const std::function<void(int y0, int y1)> &rows, int minimumBand)
 {
-    constexpr int minimumBand = 8;
+    minimumBand = std::max(1, minimumBand);
     const int threads = std::clamp(height / (2 * minimumBand), 1, parallelRowThreads());
     if (threads == 1) {
         serialRows(height, height, rows);

@@ -52,8 +52,9 @@ bool rowWorkStopRequested();
 
 // Runs `rows(y0, y1)` over [0, height) in bands taken in turn by one thread a core, so a
 // thread that the system holds back leaves its bands to the others; small heights run on
-// the calling thread.
-void parallelRows(int height, const std::function<void(int y0, int y1)> &rows);
+// the calling thread. A band holds at least `minimumBand` rows (1 where each "row" is a
+// large piece of work of its own, such as a tile).
+void parallelRows(int height, const std::function<void(int y0, int y1)> &rows, int minimumBand = 8);
 // As parallelRows, in bands of `band` rows one after another on the calling thread (for
 // work that spreads itself among the cores, or must stay on its thread).
 void serialRows(int height, int band, const std::function<void(int y0, int y1)> &rows);

@@ -7,6 +7,7 @@
 //
 //   vekanto-thumbnailer [-s SIZE] INPUT OUTPUT.png
 //   vekanto-thumbnailer --preview INPUT OUTPUT.pdf
+#include "platform/foundation/file_writing.h"
 #include "platform/foundation/native_path_files.h"
 #include "platform/pdf/pdf_document.h"
 #include "plugins/hosts/document_check.h"
@@ -124,6 +125,6 @@ int main(int argc, char *argv[])
     }
     QString why;
     if (!writeWholeFileAtNativePath(output, bytes, &why))
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(nativePathForMessages(output), why));
+        return fail(why);   // names the file
     return 0;
 }

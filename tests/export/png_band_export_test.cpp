@@ -3,6 +3,7 @@
 // drawing, and a failed export leaves the file that was there.
 #include "canvas/offscreen_images.h"
 #include "export/export_dispatch.h"
+#include "platform/foundation/address_space_limit.h"
 #include "platform/graphics/stroke_outline_cache.h"
 #include "tests/export/export_fixture.h"
 
@@ -86,7 +87,8 @@ TEST(PngBandExport, ABigPageIsNeverHeldWhole)
     QTemporaryDir dir;
     const long before = peakResidentKb();
     ASSERT_TRUE(saveArea(doc, pngRequest(dir.filePath("big.png"))));
-    EXPECT_LT((peakResidentKb() - before) / 1024, 60) << "MB more at the peak";
+    if (AddressSpaceLimitApplies)   // AddressSanitizer's shadow memory and quarantine add their own
+        EXPECT_LT((peakResidentKb() - before) / 1024, 60) << "MB more at the peak";
     EXPECT_EQ(QImageReader(dir.filePath("big.png")).size(), QSize(6000, 6000));
 }
 

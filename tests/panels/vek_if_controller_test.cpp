@@ -8,6 +8,7 @@
 #include "panels/filters/vek_if_controller.h"
 #include "panels/filters/vek_if_view.h"
 #include "platform/filters/gegl_operation.h"
+#include "platform/foundation/address_space_limit.h"
 #include "platform/image/image_file.h"
 #include "tests/model/fakes.h"
 #include "tests/support/machine_load.h"
@@ -406,7 +407,8 @@ TEST_F(FilterPanel, ALongRunShowsItsProgressAndCancelsAtOnce)
         EXPECT_TRUE(button("btnApply")->isEnabled());
         EXPECT_FALSE(button("btnCancel")->isVisibleTo(panel));
         ASSERT_TRUE(finished.wait(10000));
-        EXPECT_LT(stopping.elapsed(), boundOnThisMachine(100));
+        if (AddressSpaceLimitApplies)   // AddressSanitizer slows our kernels many times
+            EXPECT_LT(stopping.elapsed(), boundOnThisMachine(100));
         EXPECT_EQ(preview(), before);
         EXPECT_TRUE(stackNames().isEmpty());
         EXPECT_FALSE(panel->imageView().undoManager().canUndo());

@@ -8,6 +8,7 @@
 #include "model/vek_obj_marker.h"
 #include "model/vek_obj_path.h"
 #include "platform/foundation/archiving.h"
+#include "platform/foundation/file_writing.h"
 #include "platform/foundation/native_path_files.h"
 #include "plugins/importer/importer_interface.h"
 #include "plugins/preview/preview_interface.h"

@@ -2,6 +2,7 @@
 // times the picture's own size, a run stops soon after it is asked to, and it tells how far
 // it is. The runs are threaded: each case runs several times.
 #include "platform/filters/gegl_operation.h"
+#include "platform/foundation/address_space_limit.h"
 #include "platform/filters/image_filter.h"
 #include "platform/graphics/parallel_rows.h"
 #include "tests/support/gui_app.h"
@@ -62,16 +63,15 @@ ImageFilter filterOf(const Extreme &extreme, const QImage &input)
 
 TEST(FilterRuns, TakeAFewTimesThePicturesSizeAtTheSlidersExtremes)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's shadow memory and quarantine change the resident size";
-#endif
+    if (!AddressSpaceLimitApplies)
+        GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine change the resident size";
     ensureGuiApp();
     if (!resetResidentPeak())
         GTEST_SKIP() << "the kernel does not let the resident peak be reset";
-    // Started once on a small picture: the engine's modules and the threads' stacks are
-    // not the run's.
+    // Started once on a picture that every core works on: the engine's modules and the
+    // threads' stacks and allocation arenas are not the run's.
     for (const Extreme &extreme : extremes)
-        filterOf(extreme, photo(64, 64)).outputImage();
+        filterOf(extreme, photo(640, 640)).outputImage();
     const QImage input = photo(1600, 1200);
     const qint64 pictureBytes = input.sizeInBytes();
     for (const Extreme &extreme : extremes) {
@@ -83,10 +83,11 @@ TEST(FilterRuns, TakeAFewTimesThePicturesSizeAtTheSlidersExtremes)
         const qint64 taken = residentPeakBytes() - before;
         ASSERT_FALSE(output.isNull());
         // Four pictures' worth at most, output included: the picture's size, or the output's
-        // where the filter grows it by its margin. (A run of the whole picture at once through
-        // the engine's floating-point buffers took fifteen.)
+        // where the filter grows it by its margin; and the tile each core works in the
+        // engine's floating-point copies, a megabyte or two. (A run of the whole picture at
+        // once through those copies took fifteen pictures.)
         const qint64 largest = std::max(pictureBytes, qint64(output.sizeInBytes()));
-        EXPECT_LE(taken, 4 * largest) << taken / 1048576 << " MB for a picture of " << largest / 1048576 << " MB";
+        EXPECT_LE(taken, 4 * largest + parallelRowThreads() * (qint64(2) << 20)) << taken / 1048576 << " MB for a picture of " << largest / 1048576 << " MB";
     }
 }
 
@@ -117,7 +118,8 @@ TEST(FilterRuns, StopWithinAFractionOfASecondAndGiveNothing)
             stopping.start();
             work.requestStop();
             runner.join();
-            EXPECT_LT(stopping.elapsed(), boundOnThisMachine(100));
+            if (AddressSpaceLimitApplies)   // AddressSanitizer slows our kernels many times
+                EXPECT_LT(stopping.elapsed(), boundOnThisMachine(100));
             EXPECT_TRUE(output.isNull() || finishedFirst);
         }
 }

@@ -233,13 +233,35 @@ TEST(ImageFilters, MaskToAlphaMakesWhiteCarryTheLuminance)
     EXPECT_EQ(qRed(out.pixel(63, 47)), 255);
 }
 
-TEST(ImageFilters, EdgesOfAFlatImageAreDark)
+TEST(ImageFilters, EdgesLieWhereThePictureChangesAndNowhereElse)
 {
+    // A flat picture has no edges, along its border neither; a single bright pixel is ringed
+    // by edges centred on it, wherever it lies (on either side of a tile's seams too).
     ensureGuiApp();
-    QImage flat(32, 32, QImage::Format_ARGB32_Premultiplied);
+    QImage flat(300, 280, QImage::Format_ARGB32_Premultiplied);
     flat.fill(QColor(120, 60, 200));
-    const QImage out = run("CIEdges", flat, {{"inputIntensity", 1}});
-    EXPECT_LT(qRed(out.pixel(16, 16)) + qGreen(out.pixel(16, 16)) + qBlue(out.pixel(16, 16)), 10);
+    const QImage dark = run("CIEdges", flat, {{"inputIntensity", 1}});
+    ASSERT_EQ(dark.size(), flat.size());
+    QImage black(flat.size(), QImage::Format_ARGB32_Premultiplied);
+    black.fill(Qt::black);
+    EXPECT_LE(largestDifference(dark, black), 2);
+    for (const QPoint at : {QPoint(40, 30), QPoint(255, 100), QPoint(256, 255), QPoint(128, 256)}) {
+        SCOPED_TRACE(at.x() * 1000 + at.y());
+        QImage dot(flat.size(), QImage::Format_ARGB32_Premultiplied);
+        dot.fill(Qt::black);
+        dot.setPixel(at, qRgb(255, 255, 255));
+        const QImage ring = run("CIEdges", dot, {{"inputIntensity", 1}});
+        const auto red = [&](int dx, int dy) { return qRed(ring.pixel(at + QPoint(dx, dy))); };
+        EXPECT_LT(red(0, 0), 10);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0)
+                    EXPECT_GT(red(dx, dy), 100) << dx << "," << dy;
+        for (const int d : {2, -2}) {   // nothing beyond the ring
+            EXPECT_LT(red(d, 0), 10);
+            EXPECT_LT(red(0, d), 10);
+        }
+    }
 }
 
 TEST(ImageFilters, ScreensCellsAndWarpsMatchTheirGoldenImages)
@@ -283,54 +305,61 @@ TEST(ImageFilters, ScreensCellsAndWarpsMatchTheirGoldenImages)
 TEST(ImageFilters, MatchTheirCounterpartsInGegl)
 {
     // Each filter with a counterpart among the engine's operations against that operation run
-    // over the whole picture at once (a reach as large as the picture). The tolerance is the
-    // largest channel difference, 0 to 255, over the pixels `inset` away from the edges
-    // (where the engine clamps the picture and our blur fades it out):
-    // - the operations we run through the engine tile by tile give its pixels exactly;
+    // over the whole picture as one tile. The picture spans several tiles of the filters'
+    // runs, so their seams are compared too. The tolerance is the largest channel difference,
+    // 0 to 255, over the pixels `inset` away from the edges (where our blur fades the picture
+    // out and the engine's repeats its edge):
+    // - the median, exposure and edges we run through the engine tile by tile give its
+    //   pixels exactly; its noise reduction updates the pixels in place, so that each result
+    //   leans a little on where the area asked for begins: the tiles' seams differ by a few
+    //   levels, however large the reach round them;
     // - invert, sepia and posterize work on the gamma-encoded values in both;
     // - the blur, sharpening, gamma and colour controls of our own work on the stored
     //   (gamma-encoded) values, the engine's in linear light: the engine is handed the
     //   stored values as linear ones (AsStored) to compare the arithmetic. The blur is three
     //   box blurs, within 6 of the engine's true Gaussian; the sharpening subtracts that blur.
     ensureGuiApp();
-    QImage input = sampleImage(160, 120);
+    QImage input = sampleImage(600, 330);
     {
         QPainter p(&input);
         p.setRenderHint(QPainter::Antialiasing);
         p.setBrush(QColor(30, 20, 60));
         p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(90, 60), 30, 22);
+        p.drawEllipse(QPointF(250, 110), 90, 66);
+        p.setBrush(QColor(240, 230, 90));
+        p.drawEllipse(QPointF(460, 250), 70, 50);
     }
-    constexpr int whole = 1000;
+    constexpr int whole = 100000;
     constexpr auto encoded = GeglValues::Encoded, stored = GeglValues::AsStored;
     struct Counterpart {
         const char *name;
         std::map<QString, double> numbers;
         const char *operation;
         std::vector<std::pair<const char *, double>> properties;
+        int reach;
         GeglValues values;
         int inset, tolerance;
     };
     const Counterpart counterparts[] = {
-        {"CIMedianFilter", {}, "gegl:median-blur", {{"radius", 1}}, encoded, 0, 0},
-        {"CIExposureAdjust", {{"inputEV", 1.5}}, "gegl:exposure", {{"exposure", 1.5}}, encoded, 0, 0},
-        // On the edge row the engine's alpha takes in the clear beyond; ours is opaque.
-        {"CIEdges", {{"inputIntensity", 1}}, "gegl:edge-sobel", {}, encoded, 1, 0},
+        {"CIMedianFilter", {}, "gegl:median-blur", {{"radius", 1}}, 1, encoded, 0, 0},
+        {"CIExposureAdjust", {{"inputEV", 1.5}}, "gegl:exposure", {{"exposure", 1.5}}, 0, encoded, 0, 0},
+        {"CIEdges", {{"inputIntensity", 1}}, "gegl:edge-sobel", {}, 1, encoded, 0, 0},
         {"CINoiseReduction", {{"inputNoiseLevel", 0.05}, {"inputSharpness", 0}}, "gegl:noise-reduction",
-         {{"iterations", 5}}, encoded, 0, 0},
-        {"CIColorInvert", {}, "gegl:invert-gamma", {}, encoded, 0, 1},
-        {"CISepiaTone", {{"inputIntensity", 1}}, "gegl:sepia", {{"scale", 1}}, encoded, 0, 1},
+         {{"iterations", 5}}, 5, encoded, 0, 3},
+        {"CIColorInvert", {}, "gegl:invert-gamma", {}, 0, encoded, 0, 1},
+        {"CISepiaTone", {{"inputIntensity", 1}}, "gegl:sepia", {{"scale", 1}}, 0, encoded, 0, 1},
         // The engine's levels count the steps: one fewer than the values.
-        {"CIColorPosterize", {{"inputLevels", 6}}, "gegl:posterize", {{"levels", 5}}, encoded, 0, 1},
-        {"CIGaussianBlur", {{"inputRadius", 4}}, "gegl:gaussian-blur", {{"std-dev-x", 4}, {"std-dev-y", 4}}, stored, 12, 6},
+        {"CIColorPosterize", {{"inputLevels", 6}}, "gegl:posterize", {{"levels", 5}}, 0, encoded, 0, 1},
+        {"CIGaussianBlur", {{"inputRadius", 4}}, "gegl:gaussian-blur", {{"std-dev-x", 4}, {"std-dev-y", 4}}, 12, stored,
+         12, 6},
         {"CIUnsharpMask", {{"inputRadius", 3}, {"inputIntensity", 0.5}}, "gegl:unsharp-mask",
-         {{"std-dev", 3}, {"scale", 0.5}}, stored, 9, 4},
-        {"CISharpenLuminance", {{"inputSharpness", 0.4}}, "gegl:unsharp-mask", {{"std-dev", 1}, {"scale", 0.4}}, stored,
-         3, 7},
-        {"CIGammaAdjust", {{"inputPower", 0.75}}, "gegl:gamma", {{"value", 0.75}}, stored, 0, 2},
+         {{"std-dev", 3}, {"scale", 0.5}}, 9, stored, 9, 4},
+        {"CISharpenLuminance", {{"inputSharpness", 0.4}}, "gegl:unsharp-mask", {{"std-dev", 1}, {"scale", 0.4}}, 3,
+         stored, 3, 7},
+        {"CIGammaAdjust", {{"inputPower", 0.75}}, "gegl:gamma", {{"value", 0.75}}, 0, stored, 0, 2},
         // Our brightness is added before the contrast, the engine's after it: 0.1 x 1.5.
         {"CIColorControls", {{"inputSaturation", 1}, {"inputBrightness", 0.1}, {"inputContrast", 1.5}},
-         "gegl:brightness-contrast", {{"contrast", 1.5}, {"brightness", 0.15}}, stored, 0, 2},
+         "gegl:brightness-contrast", {{"contrast", 1.5}, {"brightness", 0.15}}, 0, stored, 0, 2},
     };
     const auto compare = [&](const QImage &ours, const QImage &theirs, int inset) {
         const int margin = (ours.width() - input.width()) / 2;
@@ -339,12 +368,13 @@ TEST(ImageFilters, MatchTheirCounterpartsInGegl)
     };
     for (const Counterpart &c : counterparts) {
         SCOPED_TRACE(c.name);
-        EXPECT_LE(compare(run(c.name, input, c.numbers), throughGegl(input, c.operation, c.properties, whole, c.values),
-                          c.inset),
+        EXPECT_LE(compare(run(c.name, input, c.numbers),
+                          throughGegl(input, c.operation, c.properties, c.reach, c.values, whole), c.inset),
                   c.tolerance);
     }
     // The blur's tolerance tells radii apart: 5 is not 4.
     EXPECT_GT(compare(run("CIGaussianBlur", input, {{"inputRadius", 5}}),
-                      throughGegl(input, "gegl:gaussian-blur", {{"std-dev-x", 4}, {"std-dev-y", 4}}, whole, stored), 12),
+                      throughGegl(input, "gegl:gaussian-blur", {{"std-dev-x", 4}, {"std-dev-y", 4}}, 12, stored, whole),
+                      12),
               6);
 }

@@ -1,4 +1,5 @@
 // Reading and writing whole files named by bytes that need not be UTF-8.
+#include "platform/foundation/file_writing.h"
 #include "platform/foundation/native_path_files.h"
 
 #include <gtest/gtest.h>
