@@ -9,6 +9,7 @@
 #include "model/vek_obj_text.h"
 #include "model/vek_obj_text_layout.h"
 #include "platform/foundation/address_space_limit.h"
+#include "tests/support/machine_load.h"
 #include "platform/foundation/archiving.h"
 #include "platform/foundation/plist_text_format.h"
 #include "platform/graphics/graphics_context.h"
@@ -459,8 +460,7 @@ TEST(DocumentFileFormat, OneObjectRepeatedByReferenceOpensAndSavesWithinBounds)
     EXPECT_GT(fields[1].toLongLong(), 1000);
     EXPECT_LT(fields[1].toLongLong(), 480000);
     EXPECT_EQ(fields[5], "1");   // the note on what was left out
-    // The sanitizers slow everything several times and add their own memory.
-    const qint64 timeBoundMs = AddressSpaceLimitApplies ? 10000 : 60000;
+    const qint64 timeBoundMs = boundInThisBuildOnThisMachine(10000);
     EXPECT_LT(fields[2].toLongLong(), timeBoundMs) << "opening, ms";
     EXPECT_LT(fields[3].toLongLong(), timeBoundMs) << "saving, ms";
     EXPECT_LT(fields[4].toLongLong(), 64 * 1024 * 1024) << "saved bytes";

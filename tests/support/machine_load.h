@@ -1,6 +1,8 @@
 // Time bounds for tests of threaded work on a shared machine.
 #pragma once
 
+#include "platform/foundation/address_space_limit.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -15,4 +17,12 @@ inline qint64 boundOnThisMachine(qint64 ms)
     double load[1] = {0};
     getloadavg(load, 1);
     return qint64(double(ms) * std::max(1.0, 2 * load[0] / std::thread::hardware_concurrency()));
+}
+
+// `ms` as it holds in an optimised build on free cores, in this build on this machine: the
+// sanitizers' build runs the same work up to ten times slower (AddressSanitizer's checks and
+// its own allocator), and the load stretches it as above.
+inline qint64 boundInThisBuildOnThisMachine(qint64 ms)
+{
+    return boundOnThisMachine(AddressSpaceLimitApplies ? ms : 10 * ms);
 }

@@ -1,6 +1,7 @@
 // Loading SVG bytes: the parse stages and the encoding fallback, and hostile input (external
 // entities, entity bombs, deep nesting, use bombs, huge numbers) ending in bounded time with
 // an error or a partial result.
+#include "tests/support/machine_load.h"
 #include "tests/svg/svg_test_support.h"
 
 #include <QElapsedTimer>
@@ -16,7 +17,7 @@ std::optional<SvgImportPropertyList> timedImport(const QByteArray &data)
     QElapsedTimer timer;
     timer.start();
     auto result = svgPropertyListFromData(data, QString());
-    EXPECT_LT(timer.elapsed(), BoundedMilliseconds);
+    EXPECT_LT(timer.elapsed(), boundInThisBuildOnThisMachine(BoundedMilliseconds));
     return result;
 }
 

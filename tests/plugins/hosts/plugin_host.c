@@ -10,6 +10,18 @@
 #include <stdlib.h>
 #include <string.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+static const int underAddressSanitizer = 1;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+static const int underAddressSanitizer = 1;
+#else
+static const int underAddressSanitizer = 0;
+#endif
+#else
+static const int underAddressSanitizer = 0;
+#endif
+
 enum { maximumFiles = 16, maximumThreads = 32 };
 
 typedef struct Bytes {
@@ -272,8 +284,12 @@ int run_plugin_host(int argc, char **argv)
         if (!writeFile(argv[4], file, "png", &references[file].thumbnail)
             || !writeFile(argv[4], file, "txt", &references[file].metadata))
             fail("cannot write into %s", argv[4]);
-    /* A host may unload the libraries when it is done with them. */
-    dlclose(previewLibrary);
-    dlclose(importerLibrary);
+    /* A host may unload the libraries when it is done with them. Under AddressSanitizer they
+       stay loaded: a leak report names the frames of loaded libraries only, and the leak
+       checker runs at exit, after an unload. */
+    if (!underAddressSanitizer) {
+        dlclose(previewLibrary);
+        dlclose(importerLibrary);
+    }
     return failed;
 }
