@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -73,6 +74,23 @@ void silencePoppler()
         return true;
     }();
     (void)once;
+}
+
+// Poppler sets up a process-wide sRGB colour profile when it first draws or reads the
+// contents of any page, without a lock: two threads doing that at once for two documents
+// free the profile twice (thumbnails asked for from several threads crashed so). Until one
+// such call has returned, they are made one at a time; afterwards Poppler only reads it.
+template <typename Work>
+auto firstPageContentWorkAlone(Work &&work)
+{
+    static std::mutex mutex;
+    static std::atomic<bool> setUp{false};
+    if (setUp.load(std::memory_order_acquire))
+        return work();
+    std::lock_guard lock(mutex);
+    auto result = work();
+    setUp.store(true, std::memory_order_release);
+    return result;
 }
 
 // The resolution a page renders at within the pixel budget: coarser for a huge page or zoom.
@@ -230,7 +248,7 @@ QImage PdfDocument::renderPage(int page, double dpi) const
     if (!p || !(dpi > 0))
         return {};
     dpi = budgetedDpi(p->pageSizeF(), dpi);
-    return dpi > 0 ? p->renderToImage(dpi, dpi) : QImage();
+    return dpi > 0 ? firstPageContentWorkAlone([&] { return p->renderToImage(dpi, dpi); }) : QImage();
 }
 
 void PdfDocument::drawPage(int page, QPainter &painter, const QRectF &target) const
@@ -281,7 +299,8 @@ void PdfDocument::drawPage(int page, QPainter &painter, const QRectF &target) co
     }
     if (part.isEmpty())
         return;
-    const QImage image = p->renderToImage(used, used, part.x(), part.y(), part.width(), part.height());
+    const QImage image = firstPageContentWorkAlone(
+        [&] { return p->renderToImage(used, used, part.x(), part.y(), part.width(), part.height()); });
     if (image.isNull())
         return;
     const double tx = target.width() / pixels.width(), ty = target.height() / pixels.height();
@@ -303,14 +322,14 @@ QString PdfDocument::pageText(int page) const
 {
     std::lock_guard lock(d->mutex);
     std::unique_ptr<Poppler::Page> p = d->page(page);
-    return p ? p->text(QRectF()) : QString();
+    return p ? firstPageContentWorkAlone([&] { return p->text(QRectF()); }) : QString();
 }
 
 bool PdfDocument::pageHasCharacters(int page) const
 {
     std::lock_guard lock(d->mutex);
     std::unique_ptr<Poppler::Page> p = d->page(page);
-    return p && !p->textList().empty();
+    return p && !firstPageContentWorkAlone([&] { return p->textList(); }).empty();
 }
 
 std::optional<PdfTextMatch> PdfDocument::findText(const QString &text, int fromPage) const
@@ -326,7 +345,8 @@ std::optional<PdfTextMatch> PdfDocument::findTextAfter(const QString &text, cons
     int skip = previous.ordinal + 1;   // matches of previous.page already given
     for (int page = std::max(0, previous.page); page < d->document->numPages(); ++page, skip = 0) {
         std::unique_ptr<Poppler::Page> p = d->page(page);
-        const QList<QRectF> found = p ? p->search(text, Poppler::Page::NoSearchFlags) : QList<QRectF>();
+        const QList<QRectF> found =
+            p ? firstPageContentWorkAlone([&] { return p->search(text, Poppler::Page::NoSearchFlags); }) : QList<QRectF>();
         if (skip >= found.size())
             continue;
         const PageBoxes *boxes = d->pageBoxes(page);

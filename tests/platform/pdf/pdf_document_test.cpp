@@ -7,6 +7,10 @@
 
 #include <QPainter>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 // Two pages: the first 200 x 100 with a crop box and no rotation, the second inheriting
@@ -112,4 +116,33 @@ TEST(PdfDocument, RejectsWhatIsNotAPdf)
     EXPECT_FALSE(PdfDocument::openData("not a pdf at all", {}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(PdfDocument::open(QStringLiteral("/nonexistent/file.pdf")));
+}
+
+// The first pages a process draws, of several documents on several threads at once (a
+// plug-in host asking for thumbnails does that): each draws whole, and nothing is freed
+// twice (Poppler's first drawing sets up shared state; this process has drawn nothing yet,
+// as every test runs in a process of its own). Run many times, and under the sanitizers.
+TEST(PdfDocument, FirstDrawingsOfSeveralDocumentsOnSeveralThreadsAtOnce)
+{
+    constexpr int threadCount = 8;
+    std::vector<std::shared_ptr<PdfDocument>> documents;
+    for (int i = 0; i < threadCount; ++i) {
+        documents.push_back(PdfDocument::openData(handMadeTextPdf()));
+        ASSERT_TRUE(documents.back());
+    }
+    std::atomic<int> waiting{threadCount};
+    std::vector<QImage> pages(threadCount);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < threadCount; ++i)
+        threads.emplace_back([&, i] {
+            for (--waiting; waiting > 0;)
+                std::this_thread::yield();
+            pages[i] = documents[i]->renderPage(0, 72);
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const QImage &page : pages) {
+        ASSERT_EQ(page.size(), QSize(200, 200));
+        EXPECT_TRUE(isRed(page.pixel(35, 200 - 35)));
+    }
 }
