@@ -36,23 +36,32 @@ void keepQtWarningsQuiet(QtMsgType type, const QMessageLogContext &, const QStri
         QTextStream(stderr) << message << '\n';
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Exit code 2, with a hint.
+int wrongCommandLine(const QString &error)
 {
-    if (runsWithoutWindows(argc, argv)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(keepQtWarningsQuiet);
-    }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vekanto"));
-    QApplication::setOrganizationDomain(QStringLiteral("kestrum"));
-    QApplication::setDesktopFileName(QStringLiteral("kestrum.Vekanto"));
+    QTextStream(stderr) << "vekanto: " << error << "\nTry 'vekanto --help'.\n";
+    return 2;
+}
 
-    // Qt has taken its own options (-platform, -style, ...) from the arguments.
-    const CommandLineOptions options = parseCommandLine(QApplication::arguments().mid(1));
+void nameApplication()
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Vekanto"));
+    QGuiApplication::setOrganizationDomain(QStringLiteral("kestrum"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrum.Vekanto"));
+}
+
+// The help, the version, a wrong command line and conversions: nothing of this needs a
+// widget, so the program runs them on a QGuiApplication (no style, no widgets, no printing
+// plug-ins) and makes none of the application's windows.
+int runWithoutWindows(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(keepQtWarningsQuiet);
+    QGuiApplication app(argc, argv);
+    nameApplication();
+    // Qt has taken its own options (-platform, ...) from the arguments.
+    const CommandLineOptions options = parseCommandLine(QGuiApplication::arguments().mid(1));
     QTextStream out(stdout);
-    QTextStream errors(stderr);
     switch (options.action) {
     case CommandLineOptions::Action::Help:
         out << commandLineHelp();
@@ -60,17 +69,30 @@ int main(int argc, char *argv[])
     case CommandLineOptions::Action::Version:
         out << "Vekanto " << VekAppVersion << '\n';
         return 0;
-    case CommandLineOptions::Action::Invalid:
-        errors << "vekanto: " << options.error << "\nTry 'vekanto --help'.\n";
-        return 2;
     case CommandLineOptions::Action::Export: {
-        VekMainController controller(UserDefaults::standardUserDefaults());
-        controller.installServices();
-        return runBatchExport(controller.docController(), options, errors);
+        QTextStream errors(stderr);
+        return runBatchExport(options, errors);
     }
+    case CommandLineOptions::Action::Invalid:
+        return wrongCommandLine(options.error);
     case CommandLineOptions::Action::OpenFiles:
         break;
     }
+    // Only an option of Qt's given with two dashes leaves files to open here.
+    return wrongCommandLine(QStringLiteral("Qt's options take one dash (-platform, -style, ...)"));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (runsWithoutWindows(argc, argv))
+        return runWithoutWindows(argc, argv);
+    QApplication app(argc, argv);
+    nameApplication();
+    const CommandLineOptions options = parseCommandLine(QApplication::arguments().mid(1));
+    if (options.action == CommandLineOptions::Action::Invalid)
+        return wrongCommandLine(options.error);
     VekMainController controller(UserDefaults::standardUserDefaults());
     controller.startUp(options.files);
     return app.exec();

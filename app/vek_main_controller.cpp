@@ -2,6 +2,7 @@
 // and the shell services.
 #include "app/vek_main_controller.h"
 
+#include "app/archive_coders.h"
 #include "app/document/document_info_canvas.h"
 #include "app/document/find_panel.h"
 #include "app/filter_panel_shell.h"
@@ -21,7 +22,6 @@
 #include "canvas/ui/floating_ruler.h"
 #include "canvas/ui/vek_view.h"
 #include "document/print_info.h"
-#include "export/preview_data.h"
 #include "model/vek_obj_grid.h"
 #include "model/vek_obj_image.h"
 #include "panels/colour_panel.h"
@@ -34,12 +34,9 @@
 #include "panels/shadow/vek_shadow_controller.h"
 #include "panels/panel_canvas.h"
 #include "panels/table_options_panel.h"
-#include "platform/foundation/archive_coder_registry.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
-#include "platform/image/image_pattern_coder.h"
-#include "platform/text/text_archiving.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,17 +51,6 @@
 #include <QWindow>
 
 namespace {
-
-// Document, text and print-settings archives must read and write their classes, and saved
-// documents must be able to draw their previews, before the first document is opened or saved.
-void registerArchiveCoders()
-{
-    ArchiveCoderRegistry &registry = ArchiveCoderRegistry::shared();
-    registerTextCoders(registry);
-    registerPrintInfoCoders(registry);
-    registerPatternColorCoders(registry);
-    installDocumentPreviewMakers();
-}
 
 // The picture files the image opener reads, as name patterns.
 QString imagePatterns()
@@ -110,7 +96,7 @@ const QStringList &importNameFilters()
 } // namespace
 
 VekMainController::VekMainController(UserDefaults &defaults, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_preferences(defaults)
+    : QObject(parent), PreferenceServices(defaults), m_defaults(defaults)
 {
     m_docController = new VekDocController(defaults, this);
     m_toolController = new VekToolController(m_preferences, defaults);
@@ -262,7 +248,9 @@ void VekMainController::startUp(const QStringList &files)
     updateHelpCaches(m_defaults);
     m_splashPanel = new SplashPanel;
     m_splashPanel->show();
-    installServices();
+    registerArchiveCoders();
+    setShellServices(this);
+    setDocumentShellServices(this);
     m_preferences.ensureStored();
     // The program runs on with its palette and menus when the last document closes; it
     // ends by the Quit command.
@@ -275,13 +263,6 @@ void VekMainController::startUp(const QStringList &files)
     }
     for (const QString &file : files)
         applicationOpenFile(file);
-}
-
-void VekMainController::installServices()
-{
-    registerArchiveCoders();
-    setShellServices(this);
-    setDocumentShellServices(this);
 }
 
 void VekMainController::openAtStartUp()
@@ -665,28 +646,6 @@ TableOptionsPanel &VekMainController::tablePanel() const { return m_toolControll
 int VekMainController::selectedTool() const { return m_toolController->selectedTool(); }
 int VekMainController::currentMarkerColorNr() const { return m_toolController->currentMarkerColorNr(); }
 float VekMainController::currentMarkerThickness() const { return m_toolController->currentMarkerThickness(); }
-Color VekMainController::markerColor(int number) const { return m_preferences.markerColor(number); }
-int VekMainController::selectedUnit() const { return m_preferences.selectedUnit(); }
-bool VekMainController::displayOnRealWorldBase() const
-{
-    return m_preferences.userPrefsValueFor(QStringLiteral("optRWBase")) != 0;
-}
-float VekMainController::gridScale() const { return m_preferences.userPrefsFloatFor(QStringLiteral("gridScale")); }
-Color VekMainController::gridColor() const { return m_preferences.colorForKey(QStringLiteral("cwGrid")); }
-Color VekMainController::gridmColor() const { return m_preferences.colorForKey(QStringLiteral("cwGridM")); }
-bool VekMainController::continueFindInOthers() const
-{
-    return m_preferences.userPrefsValueFor(QStringLiteral("continueFind")) != 0;
-}
-Color VekMainController::knobColor() const { return m_preferences.colorForKey(QStringLiteral("cwKnob")); }
-Color VekMainController::frBGColor() const { return m_preferences.colorForKey(QStringLiteral("cwFRbg")); }
-Color VekMainController::frMKColor() const { return m_preferences.colorForKey(QStringLiteral("cwFRmk")); }
-Color VekMainController::ctrlLineColor() const { return m_preferences.colorForKey(QStringLiteral("cwCtrlLine")); }
-Color VekMainController::ctrlPtsColor() const { return m_preferences.colorForKey(QStringLiteral("cwCtrlPts")); }
-Color VekMainController::ctrlPtCColor() const { return m_preferences.colorForKey(QStringLiteral("cwCtrlPtC")); }
-Color VekMainController::ctrlPtBColor() const { return m_preferences.colorForKey(QStringLiteral("cwCtrlPtB")); }
-Color VekMainController::ctrlPtEColor() const { return m_preferences.colorForKey(QStringLiteral("cwCtrlPtE")); }
-Color VekMainController::ctrlPtOColor() const { return m_preferences.colorForKey(QStringLiteral("cwCtrlPtO")); }
 QCursor VekMainController::selectColumnCursor() const
 {
     return m_toolController->cursors().cursor(ToolCursors::Kind::SelectColumn);
@@ -699,15 +658,6 @@ QCursor VekMainController::cursorForSelectedTool() const { return m_toolControll
 
 // ---- DocumentShellServices ----
 
-Size VekMainController::userPrefViewSize() const { return m_preferences.userPrefViewSize(); }
-DefaultMargins VekMainController::userDefaultMargins() const
-{
-    return {m_preferences.marginFor(QStringLiteral("marginL")), m_preferences.marginFor(QStringLiteral("marginR")),
-            m_preferences.marginFor(QStringLiteral("marginT")), m_preferences.marginFor(QStringLiteral("marginB"))};
-}
-QString VekMainController::userDefaultPaperName() const { return m_preferences.userDefaultPaperName(); }
-bool VekMainController::keepBackup() const { return m_preferences.keepBackup(); }
-bool VekMainController::saveFormatted() const { return m_preferences.saveFormatted(); }
 void VekMainController::selectArrowTool() { m_toolController->selectArrowTool(); }
 
 // ---- The palette's tools and option panels ----

@@ -5,11 +5,9 @@
 // (DocumentShellServices).
 #pragma once
 
-#include "app/document/document_shell_services.h"
-#include "app/preferences.h"
+#include "app/preference_services.h"
 #include "canvas/ui/responder.h"
 #include "model/services/panel_services.h"
-#include "model/services/shell_services.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,8 +29,7 @@ class VekDocInfoController;
 class ShellFilterPanelServices;
 
 class VekMainController : public QObject,
-                          public ShellServices,
-                          public DocumentShellServices,
+                          public PreferenceServices,
                           public PanelServices,
                           public Responder {
     Q_OBJECT
@@ -44,10 +41,6 @@ public:
     // shell services, shows the tool palette, then opens the files (or what the "startUp"
     // preference asks for when there are none).
     void startUp(const QStringList &files);
-    // What documents need of the application without any window of its own: the archive
-    // coders and the shell services (start-up does it first; the command line's conversions
-    // need only this).
-    void installServices();
     // The find panel; its buttons act on the main document.
     FindPanel &findPanel() const { return *m_findPanel; }
 
@@ -61,7 +54,6 @@ public:
     VekDocController &docController() const { return *m_docController; }
     VekToolController &toolController() const { return *m_toolController; }
     VekDocInfoController &docInfoController() const { return *m_docInfo; }
-    VekPreferences &preferences() { return m_preferences; }
     VekPreferencesWindow &preferencesWindow();
     // The memo panel, made on first use.
     VekMemoController &memoController();
@@ -80,22 +72,6 @@ public:
     int selectedTool() const override;
     int currentMarkerColorNr() const override;
     float currentMarkerThickness() const override;
-    Color markerColor(int number) const override;
-    int selectedUnit() const override;
-    bool displayOnRealWorldBase() const override;
-    float gridScale() const override;
-    Color gridColor() const override;
-    Color gridmColor() const override;
-    bool continueFindInOthers() const override;
-    Color knobColor() const override;
-    Color frBGColor() const override;
-    Color frMKColor() const override;
-    Color ctrlLineColor() const override;
-    Color ctrlPtsColor() const override;
-    Color ctrlPtCColor() const override;
-    Color ctrlPtBColor() const override;
-    Color ctrlPtEColor() const override;
-    Color ctrlPtOColor() const override;
     QCursor selectColumnCursor() const override;
     QCursor selectRowCursor() const override;
     QCursor cursorForSelectedTool() const override;
@@ -122,11 +98,6 @@ public:
     void setGridOutlets(VekObjGrid &table, int column, int row) override;
 
     // ---- DocumentShellServices ----
-    Size userPrefViewSize() const override;
-    DefaultMargins userDefaultMargins() const override;
-    QString userDefaultPaperName() const override;
-    bool keepBackup() const override;
-    bool saveFormatted() const override;
     void selectArrowTool() override;
 
     // ---- PanelServices ----
@@ -162,7 +133,6 @@ private:
     void connectDocInfoPanel();
 
     UserDefaults &m_defaults;
-    VekPreferences m_preferences;
     VekDocController *m_docController = nullptr;
     VekToolController *m_toolController = nullptr;   // a top-level window, deleted with the controller
     QPointer<VekPreferencesWindow> m_preferencesWindow;

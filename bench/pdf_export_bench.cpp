@@ -3,9 +3,9 @@
 // surface, in this process, interleaved iteration by iteration, with the machine's load
 // beside them. "ratio" is librsvg's time over ours; both files' sizes are reported.
 //
-// BM_SvgToPdfProcess/<paths>: the same as whole processes, our vek_svg_export against
-// rsvg-convert -f pdf, interleaved, with wall and CPU time and peak memory of each
-// (whole_process.h), from 1,000 to 50,000 paths.
+// BM_SvgToPdfProcess/<paths>: the same as whole processes, the user's own command
+// `vekanto --export OUT IN` against rsvg-convert -f pdf, interleaved, with wall and CPU time
+// and peak memory of each (whole_process.h), from 1,000 to 50,000 paths.
 #include "bench/librsvg_peer.h"
 #include "bench/offscreen_application.h"
 
@@ -63,7 +63,7 @@ void BM_SvgToPdfProcess(benchmark::State &state)
         state.SkipWithError("cannot write the SVG file");
         return;
     }
-    wholeprocess::compareInterleaved(state, {QStringLiteral(VEK_SVG_EXPORT), svgPath, dir.filePath("ours.pdf")},
+    wholeprocess::compareInterleaved(state, wholeprocess::vekantoExport(svgPath, dir.filePath("ours.pdf")),
                                      {"rsvg-convert", "-f", "pdf", svgPath, "-o", dir.filePath("peer.pdf")});
 }
 BENCHMARK(BM_SvgToPdfProcess)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

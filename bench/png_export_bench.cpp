@@ -6,9 +6,10 @@
 // cairo image surface and cairo writing the PNG. "ratio" is librsvg's time over ours (goal:
 // at least 2); both files' sizes are reported.
 //
-// BM_SvgToPngProcess/<paths>: the same work as whole processes, our vek_svg_export against
-// rsvg-convert, interleaved, with wall and CPU time and peak memory of each (whole_process.h):
-// how the time grows from 1,000 to 50,000 paths, and what the process as a whole costs.
+// BM_SvgToPngProcess/<paths>: the same work as whole processes, the user's own command
+// `vekanto --export OUT IN` against rsvg-convert, interleaved, with wall and CPU time and
+// peak memory of each (whole_process.h): how the time grows from 1,000 to 50,000 paths, and
+// what the process as a whole costs.
 //
 // BM_PngEncoding/<zlib level>: the page's pixels encoded by our band encoder at the level,
 // against Qt's PNG writer on the same pixels ("qt_ratio" is Qt's time over ours), with both
@@ -76,7 +77,7 @@ void BM_SvgToPngProcess(benchmark::State &state)
         return;
     }
     const QString side = QString::number(int(bigpage::Side));
-    wholeprocess::compareInterleaved(state, {QStringLiteral(VEK_SVG_EXPORT), svgPath, dir.filePath("ours.png")},
+    wholeprocess::compareInterleaved(state, wholeprocess::vekantoExport(svgPath, dir.filePath("ours.png")),
                                      {"rsvg-convert", "-w", side, "-h", side, svgPath, "-o", dir.filePath("peer.png")});
 }
 BENCHMARK(BM_SvgToPngProcess)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,11 +1,12 @@
 // SVG export of the big page (bench/big_page.h) against Inkscape's plain-SVG export of the
 // same drawing, as whole processes, interleaved iteration by iteration.
 //
-// BM_SvgToSvgProcess/<paths>: the SVG file read and written as SVG: our vek_svg_export
-// (import, then the export the File menu runs) against `inkscape --export-plain-svg`, with
-// wall and CPU time and peak memory of each (whole_process.h), the machine's load, and both
-// files' sizes ("bytes_vs_peer": ours over Inkscape's). Inkscape is not a CI dependency:
-// `tools/setup.sh bench` installs it; without it the benchmark says so and skips.
+// BM_SvgToSvgProcess/<paths>: the SVG file read and written as SVG: the user's own command
+// `vekanto --export OUT IN` (import, then the export the File menu runs) against `inkscape
+// --export-plain-svg`, with wall and CPU time and peak memory of each (whole_process.h),
+// the machine's load, and both files' sizes ("bytes_vs_peer": ours over Inkscape's).
+// Inkscape is not a CI dependency: `tools/setup.sh bench` installs it; without it the
+// benchmark says so and skips.
 #include "bench/big_page.h"
 #include "bench/whole_process.h"
 #include "platform/foundation/file_writing.h"
@@ -32,7 +33,7 @@ void BM_SvgToSvgProcess(benchmark::State &state)
         state.SkipWithError("cannot write the SVG file");
         return;
     }
-    if (!wholeprocess::compareInterleaved(state, {QStringLiteral(VEK_SVG_EXPORT), svgPath, oursPath},
+    if (!wholeprocess::compareInterleaved(state, wholeprocess::vekantoExport(svgPath, oursPath),
                                           {inkscape, "--export-plain-svg", "--export-filename=" + peerPath, svgPath}))
         return;
     state.counters["bytes"] = double(QFile(oursPath).size());

@@ -66,6 +66,14 @@ inline Run run(const QStringList &command)
     return result;
 }
 
+#ifdef VEKANTO
+// The user's command that converts `input` to `output` (the format by its extension).
+inline QStringList vekantoExport(const QString &input, const QString &output)
+{
+    return {QStringLiteral(VEKANTO), QStringLiteral("--export"), output, input};
+}
+#endif
+
 // Our program and the peer's on the same input, in turn each iteration after one untimed run
 // of each; the iteration time is ours. Sets our and the peer's wall, CPU and peak memory, our
 // figures over the peer's ("time_vs_peer", "cpu_vs_peer", "memory_vs_peer": below 1 is

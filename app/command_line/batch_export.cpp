@@ -1,16 +1,18 @@
 // The command line's conversions.
 #include "app/command_line/batch_export.h"
 
-#include "app/document/vek_doc_controller.h"
-#include "app/document/vek_document_window.h"
+#include "app/archive_coders.h"
+#include "app/document/document_reading.h"
+#include "app/preference_services.h"
 #include "canvas/page_geometry.h"
 #include "document/vek_document.h"
 #include "export/export_dispatch.h"
 #include "export/text_export.h"
 #include "model/vek_object.h"
 #include "panels/document_dialogs.h"
+#include "platform/foundation/localized_strings.h"
+#include "platform/foundation/user_defaults.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -192,13 +194,6 @@ private:
     QTextStream &m_errors;
 };
 
-void closeWindows(VekDocController &documents)
-{
-    for (VekDocumentWindow *window : documents.documentWindows())
-        window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 std::optional<std::vector<int>> pagesFromRangeList(const QString &list, int pageCount)
@@ -218,8 +213,14 @@ std::optional<std::vector<int>> pagesFromRangeList(const QString &list, int page
     return pages;
 }
 
-int runBatchExport(VekDocController &documents, const CommandLineOptions &options, QTextStream &errors)
+int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
 {
+    // Only what reading and writing documents needs: the archive coders and the user's
+    // preferences (the page of new documents, the marker colours), no palette or window.
+    registerArchiveCoders();
+    PreferenceServices services(UserDefaults::standardUserDefaults());
+    setShellServices(&services);
+    setDocumentShellServices(&services);
     BatchDialogs dialogs(errors);
     setDocumentDialogs(&dialogs);
     int failures = 0;
@@ -233,21 +234,27 @@ int runBatchExport(VekDocController &documents, const CommandLineOptions &option
             continue;
         }
         QString reason;
-        if (!documents.openFile(job.input, &reason)) {
+        std::optional<ReadDocument> read = readDocumentFile(job.input, &reason);
+        if (!read) {
             if (dialogs.takeAskedPassword())
                 reason = QStringLiteral("It is locked with a password.");
             conversion.fail(QStringLiteral("it could not be opened: %1")
                                 .arg(reason.isEmpty() ? QStringLiteral("unknown reason") : reason));
             ++failures;
-            closeWindows(documents);
             continue;
         }
-        VekDocumentWindow *window = documents.currentVekDocument();
-        if (!window || !conversion.run(window->document()))
+        // The file was read, but the user should know what of it was left out.
+        if (!read->notes.isEmpty())
+            dialogs.showAlert(nullptr,
+                              localizedString(QStringLiteral("Part of \"%1\" was left out."))
+                                  .arg(QFileInfo(job.input).fileName()),
+                              read->notes.join(QLatin1Char('\n')));
+        if (!conversion.run(*read->document))
             ++failures;
-        closeWindows(documents);
     }
     setDocumentDialogs(nullptr);
+    setDocumentShellServices(nullptr);
+    setShellServices(nullptr);
     errors.flush();
     return failures == 0 ? 0 : 1;
 }

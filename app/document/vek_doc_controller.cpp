@@ -2,11 +2,11 @@
 // main document.
 #include "app/document/vek_doc_controller.h"
 
+#include "app/document/document_reading.h"
 #include "app/document/document_shell_services.h"
 #include "app/document/vek_document_window.h"
 #include "app/document/window_frame.h"
 #include "document/vek_document.h"
-#include "panels/document_dialogs.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/user_defaults.h"
 
@@ -61,30 +61,6 @@ VekDocumentWindow *VekDocController::currentVekDocument() const
         return m_current;
     const std::vector<VekDocumentWindow *> windows = documentWindows();
     return windows.empty() ? nullptr : windows.front();
-}
-
-std::unique_ptr<VekDocument> VekDocController::makeUntitledDocument()
-{
-    auto document = std::make_unique<VekDocument>();
-    const DocumentShellServices &shell = documentShellServices();
-    const Size view = shell.userPrefViewSize();
-    const DefaultMargins margins = shell.userDefaultMargins();
-    PrintInfo info = document->printInfo();
-    info.leftMargin = margins.left;
-    info.rightMargin = margins.right;
-    info.topMargin = margins.top;
-    info.bottomMargin = margins.bottom;
-    info.paperSize = {margins.left + view.width + margins.right, margins.top + view.height + margins.bottom};
-    info.orientation = PrintInfo::Orientation::Portrait;
-    // A custom size carries no paper name; a known preferred paper keeps its own.
-    info.paperName = QString();
-    const QString paper = shell.userDefaultPaperName();
-    for (const Paper &p : builtInPapers())
-        if (p.name == paper)
-            info.paperName = paper;
-    document->setPrintInfo(info);
-    document->setDrawAreaSizePerPage(view);
-    return document;
 }
 
 VekDocumentWindow *VekDocController::showDocument(std::unique_ptr<VekDocument> document, const QString &filePath,
@@ -147,32 +123,6 @@ VekDocumentWindow *VekDocController::windowForFile(const QString &path) const
         if (!w->filePath().isEmpty() && canonicalPath(w->filePath()) == wanted)
             return w;
     return nullptr;
-}
-
-bool VekDocController::openVekDocument(const QString &path, QString *reason)
-{
-    if (VekDocumentWindow *open = windowForFile(path)) {
-        open->raise();
-        open->activateWindow();
-        return true;
-    }
-    auto document = std::make_unique<VekDocument>();
-    DocumentError error;
-    if (!document->readFromFile(path, &error)) {
-        if (reason)
-            *reason = error.description;
-        return false;
-    }
-    const QStringList notes = document->readingNotes();
-    showDocument(std::move(document), QFileInfo(path).absoluteFilePath());
-    noteNewRecentDocument(path);
-    // The document opened, but the user should know what of the file it leaves out.
-    if (!notes.isEmpty())
-        documentDialogs().showAlert(currentVekDocument(),
-                                    localizedString(QStringLiteral("Part of \"%1\" was left out."))
-                                        .arg(QFileInfo(path).fileName()),
-                                    notes.join(QLatin1Char('\n')));
-    return true;
 }
 
 QStringList VekDocController::recentDocumentURLs() const

@@ -14,8 +14,10 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+struct ReadDocument;
 class UserDefaults;
 class VekDocument;
 class VekDocumentWindow;
@@ -35,8 +37,6 @@ public:
     // open one, else null.
     VekDocumentWindow *currentVekDocument() const;
 
-    // A new document with the preferred page size, margins and paper, not yet shown.
-    static std::unique_ptr<VekDocument> makeUntitledDocument();
     // Shows a document in a new window (an empty path for an untitled one, titled "Untitled",
     // or by the name of the file it was imported from).
     VekDocumentWindow *showDocument(std::unique_ptr<VekDocument> document, const QString &filePath,
@@ -44,21 +44,13 @@ public:
     // A new untitled document, shown.
     VekDocumentWindow *createVekUntitledDocument();
 
-    // Opens a file of any kind the application accepts, chosen by its extension (a PDF also
-    // by its first bytes), in a new window.
+    // Opens a file of any kind the application accepts (app/document/document_reading.h) in
+    // a new window; an own document already open has its window raised.
     bool openFile(const QString &path, QString *reason = nullptr);
     bool openVekDocument(const QString &path, QString *reason = nullptr);
-    bool openImageDocument(const QString &path, QString *reason = nullptr);
-    // Asks for the password of an encrypted PDF, as long as it stays locked (at most five
-    // tries). The background keeps readable (decrypted) data, so the saved document opens
-    // without the password.
-    bool openPDFDocument(const QString &path, QString *reason = nullptr);
     // The text-less PDF import: the background is a copy of the PDF with its text removed,
     // and the new document's paper is the first page's size with no margins.
     bool importPDFimageOf(const QString &path, QString *reason = nullptr);
-    bool openQOMTDocument(const QString &path, QString *reason = nullptr);
-    bool openSVGDocument(const QString &path, QString *reason = nullptr);
-    bool openTextDocument(const QString &path, QString *reason = nullptr);
 
     // A document window became the active one: the previous main document puts its
     // selection aside and the tool palette goes back to the arrow.
@@ -76,10 +68,9 @@ signals:
 private:
     void forgetWindow(VekDocumentWindow *window);
     VekDocumentWindow *windowForFile(const QString &path) const;
-    // Reads and decrypts a PDF: the document and readable bytes; null when it stays locked.
-    std::shared_ptr<class PdfDocument> unlockPDF(const QString &path, QByteArray *readableData, QString *reason);
-    // A new untitled document with the PDF (and its bytes) as its background, shown.
-    void showPDFDocument(const std::shared_ptr<class PdfDocument> &pdf, const QByteArray &data, const QString &path);
+    bool raiseWindowForFile(const QString &path);
+    // Shows what a reader made of the file at `path`; false when it read nothing.
+    bool showRead(std::optional<ReadDocument> read, const QString &path);
 
     UserDefaults &m_defaults;
     std::vector<QPointer<VekDocumentWindow>> m_windows;

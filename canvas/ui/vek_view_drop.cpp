@@ -5,6 +5,7 @@
 
 #include "document/vek_document.h"
 #include "canvas/path_object_commands.h"
+#include "canvas/text_placement.h"
 #include "model/text/vek_text_view.h"
 #include "model/vek_obj_image.h"
 #include "model/vek_obj_path.h"
@@ -12,7 +13,6 @@
 #include "platform/foundation/localized_strings.h"
 #include "platform/image/image_file.h"
 #include "platform/text/rtf.h"
-#include "platform/text/text_drawing.h"
 #include "toolkit/ui/colour_drag.h"
 
 #include <QDragEnterEvent>
@@ -195,20 +195,12 @@ bool VekView::makeNewTextObjectWith(const AttributedString &text, Point at, bool
 {
     if (text.length() == 0)
         return false;
-    const Size canvas = bounds().size;
-    Size size = attributedStringSize(text);
-    float x = at.x;
-    // Text wider than the canvas wraps at its width, growing in height in proportion.
-    const float widest = canvas.width - 10;
-    if (size.width > widest && widest > 0) {
-        size.height *= 1 + (size.width - widest) / widest;
-        size.width = widest;
-        x = 0;
-    }
-    size.height = std::min(size.height, canvas.height);
     CanvasCommandContext context = commandContext();
-    if (optionKey)
-        return makeGlyphObjectsFrom(context, text, Rect(x, at.y - size.height, size.width, size.height)) != nullptr;
+    if (optionKey) {
+        const TextPlacement placed = placeNewText(text, at, bounds().size);
+        return makeGlyphObjectsFrom(context, text, Rect(placed.x, at.y - placed.size.height, placed.size.width,
+                                                        placed.size.height)) != nullptr;
+    }
     // Dropped on a selected path, the text runs along it.
     if (const auto object = objectUnderPoint(at, false); object && objectIsSelected(*object) && object->hasEditablePath()) {
         if (auto *path = dynamic_cast<VekObjPath *>(object.get())) {
@@ -216,10 +208,7 @@ bool VekView::makeNewTextObjectWith(const AttributedString &text, Point at, bool
             return true;
         }
     }
-    const auto box = VekObjText::create();
-    box->setContents(text);
-    m_document.insertObject(box, 0, true);
-    box->setBounds(Rect(x, at.y, size.width + 10, size.height + 10));
+    const auto box = insertTextBox(m_document, text, at);
     clearSelection();
     selectObject(box);
     return true;

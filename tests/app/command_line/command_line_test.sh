@@ -99,9 +99,18 @@ check "and says which" grep -q "names no page" pages.err
 "$vek" --export example.pdf "$example"
 check "the example document converts" test "$(pdf_pages example.pdf)" -ge 1
 
-# Images and PDF open as a page background; RTF as text.
+# Images and PDF open as a page background; RTF as a text box on the page; a predecessor
+# document with its own page size.
 "$vek" --export drawing.tiff drawing.png --export again.png drawing.pdf
 check "image and pdf inputs" test -s drawing.tiff -a -s again.png
+"$vek" --export note.pdf note.rtf
+check "rtf text drawn on the page" bash -c 'pdftotext note.pdf - | grep -q "Hello from the command line."'
+printf '{ QMBGInfo = { viewW = 300; viewH = 150; }; QMObjectInfo = { numPages = 1; }; }' > old.qomt
+"$vek" --export old.png old.qomt
+check "predecessor document at its page size" test "$(png_width old.png)" = 300
+
+# Converting changes nothing of the user's own: no preferences or recent files are written.
+check "conversions leave the preferences alone" test ! -e "$HOME/.config/kestrum.Vekanto.plist"
 
 # Failures: a message on standard error naming the file, exit 1; the other files are still written.
 head -c 300 "$example" > damaged.vek

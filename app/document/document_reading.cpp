@@ -1,0 +1,307 @@
+// The readers of each kind of file the program opens.
+#include "app/document/document_reading.h"
+
+#include "app/document/document_shell_services.h"
+#include "canvas/text_placement.h"
+#include "document/print_info.h"
+#include "document/vek_document.h"
+#include "model/vek_obj_text.h"
+#include "panels/document_dialogs.h"
+#include "platform/foundation/localized_strings.h"
+#include "platform/foundation/plist_text_format.h"
+#include "platform/foundation/plist_xml_format.h"
+#include "platform/image/image_file.h"
+#include "platform/pdf/pdf_document.h"
+#include "platform/pdf/pdf_rewriter.h"
+#include "platform/text/rtf.h"
+#include "toolkit/pdf_without_text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int MaxPasswordRetries = 4;   // five passwords in all
+
+void setReason(QString *reason, const QString &text)
+{
+    if (reason)
+        *reason = text;
+}
+
+bool readWholeFile(const QString &path, QByteArray *data, QString *reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setReason(reason, file.errorString());
+        return false;
+    }
+    *data = file.readAll();
+    return true;
+}
+
+ReadDocument untitled(std::unique_ptr<VekDocument> document)
+{
+    ReadDocument read;
+    read.document = std::move(document);
+    return read;
+}
+
+std::shared_ptr<PdfDocument> openPdfData(const QByteArray &data, const QByteArray &password, QString *reason)
+{
+    // The PDF reader's own reasons name parser states, not what the user can do.
+    std::shared_ptr<PdfDocument> pdf = PdfDocument::openData(data, password);
+    if (!pdf) {
+        setReason(reason, localizedString(QStringLiteral("It is damaged or is not a PDF document.")));
+        return nullptr;
+    }
+    // A page tree neither QPDF nor Poppler can walk gives no page to show.
+    if (pdf->pageCount() < 1 || pdf->pageSize(0).width <= 0 || pdf->pageSize(0).height <= 0) {
+        setReason(reason, localizedString(QStringLiteral("The PDF file holds no page that can be shown.")));
+        return nullptr;
+    }
+    return pdf;
+}
+
+// Reads and decrypts a PDF: the document and readable bytes; null when it stays locked.
+std::shared_ptr<PdfDocument> unlockPDF(const QString &path, QByteArray *readableData, QString *reason)
+{
+    QByteArray data;
+    if (!readWholeFile(path, &data, reason))
+        return nullptr;
+    // Only a document that stays locked needs a password: one encrypted with an owner
+    // password alone opens as it is.
+    QByteArray password;
+    if (PdfDocument::needsPassword(data)) {
+        for (int retries = 0; retries <= MaxPasswordRetries; ++retries) {
+            const std::optional<QString> typed = documentDialogs().askPassword(QFileInfo(path).fileName());
+            if (!typed || typed->isEmpty()) {
+                setReason(reason, QString());
+                return nullptr;
+            }
+            if (PdfDocument::openData(data, typed->toUtf8())) {
+                password = typed->toUtf8();
+                break;
+            }
+            if (!documentDialogs().askToReenterPassword()) {
+                setReason(reason, QString());
+                return nullptr;
+            }
+        }
+        if (password.isEmpty()) {
+            setReason(reason, localizedString(QStringLiteral("The password was not accepted.")));
+            return nullptr;
+        }
+        // The document keeps and saves the decrypted pages, so that it opens again
+        // without the password.
+        PdfRewriter rewriter;
+        if (rewriter.openData(data, password)) {
+            rewriter.dropEncryption();
+            const QByteArray plain = rewriter.writeToData();
+            if (!plain.isEmpty()) {
+                data = plain;
+                password.clear();
+            }
+        }
+    }
+    std::shared_ptr<PdfDocument> pdf = openPdfData(data, password, reason);
+    if (pdf)
+        *readableData = data;
+    return pdf;
+}
+
+ReadDocument pdfBackgroundDocument(const std::shared_ptr<PdfDocument> &pdf, const QByteArray &data,
+                                   const QString &path)
+{
+    std::unique_ptr<VekDocument> document = makeUntitledDocument();
+    document->setBackgroundPDF(pdf, data, path);
+    return untitled(std::move(document));
+}
+
+std::optional<ReadDocument> readImageDocument(const QString &path, QString *reason)
+{
+    QByteArray data;
+    if (!readWholeFile(path, &data, reason))
+        return std::nullopt;
+    QString error;
+    const Image image = readImageData(data, &error);
+    if (!image.isValid()) {
+        setReason(reason, error.isEmpty() ? localizedString(QStringLiteral("The image could not be read.")) : error);
+        return std::nullopt;
+    }
+    std::unique_ptr<VekDocument> document = makeUntitledDocument();
+    document->setBackgroundImage(image, data, Size{});
+    return untitled(std::move(document));
+}
+
+std::optional<ReadDocument> readQOMTDocument(const QString &path, QString *reason)
+{
+    QByteArray data;
+    if (!readWholeFile(path, &data, reason))
+        return std::nullopt;
+    if (data.isEmpty()) {
+        setReason(reason, localizedString(QStringLiteral("The file is empty.")));
+        return std::nullopt;
+    }
+    // A first "{" means the old text form; anything else is read as an XML property list.
+    PropertyListError error;
+    const PropertyList contents = data.startsWith('{') ? propertyListFromText(data, &error)
+                                                       : propertyListFromXml(data, &error);
+    if (!contents.isDictionary()) {
+        setReason(reason, localizedString(QStringLiteral("It is damaged or is not a predecessor document.")));
+        return std::nullopt;
+    }
+    std::unique_ptr<VekDocument> document = makeUntitledDocument();
+    document->readinQomtContents(contents);
+    // The document stays untitled (saving asks for a file) but shows the name it came from.
+    ReadDocument read = untitled(std::move(document));
+    read.importedFrom = path;
+    return read;
+}
+
+// An SVG (or gzip-compressed SVG) file becomes the drawing objects of a new document.
+std::optional<ReadDocument> readSVGDocument(const QString &path, QString *reason)
+{
+    QString error;
+    QStringList notes;
+    std::unique_ptr<VekDocument> document = VekDocument::documentFromSVGFile(path, &error, &notes);
+    if (!document) {
+        setReason(reason, error);
+        return std::nullopt;
+    }
+    ReadDocument read = untitled(std::move(document));
+    read.notes = notes;
+    return read;
+}
+
+// An RTF or RTFD file becomes one text box holding the whole text, at the top left of a
+// new document's first page.
+std::optional<ReadDocument> readTextDocument(const QString &path, QString *reason)
+{
+    std::optional<AttributedString> text;
+    if (QFileInfo(path).isDir()) {
+        text = readRTFDDirectory(path);
+    } else {
+        QByteArray data;
+        if (!readWholeFile(path, &data, reason))
+            return std::nullopt;
+        text = attributedStringWithRTF(data);
+    }
+    if (!text) {
+        setReason(reason, localizedString(QStringLiteral("The file holds no readable RTF text.")));
+        return std::nullopt;
+    }
+    ReadDocument read = untitled(makeUntitledDocument());
+    if (text->length() > 0)
+        read.textBox = insertTextBox(*read.document, *text, Point{0, 0});
+    return read;
+}
+
+bool isImageExtension(const QString &extension)
+{
+    return QImageReader::supportedImageFormats().contains(extension.toLatin1()) ||
+           extension == QLatin1String("jp2") || extension == QLatin1String("j2k");
+}
+
+bool startsWithPdfMagic(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+}
+
+} // namespace
+
+std::unique_ptr<VekDocument> makeUntitledDocument()
+{
+    auto document = std::make_unique<VekDocument>();
+    const DocumentShellServices &shell = documentShellServices();
+    const Size view = shell.userPrefViewSize();
+    const DefaultMargins margins = shell.userDefaultMargins();
+    PrintInfo info = document->printInfo();
+    info.leftMargin = margins.left;
+    info.rightMargin = margins.right;
+    info.topMargin = margins.top;
+    info.bottomMargin = margins.bottom;
+    info.paperSize = {margins.left + view.width + margins.right, margins.top + view.height + margins.bottom};
+    info.orientation = PrintInfo::Orientation::Portrait;
+    // A custom size carries no paper name; a known preferred paper keeps its own.
+    info.paperName = QString();
+    const QString paper = shell.userDefaultPaperName();
+    for (const Paper &p : builtInPapers())
+        if (p.name == paper)
+            info.paperName = paper;
+    document->setPrintInfo(info);
+    document->setDrawAreaSizePerPage(view);
+    return document;
+}
+
+std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reason)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        setReason(reason, localizedString(QStringLiteral("The file does not exist.")));
+        return std::nullopt;
+    }
+    const QString extension = info.suffix().toLower();
+    if (extension == QLatin1String("vek"))
+        return readVekDocument(path, reason);
+    if (extension == QLatin1String("qomt"))
+        return readQOMTDocument(path, reason);
+    if (extension == QLatin1String("svg") || extension == QLatin1String("svgz"))
+        return readSVGDocument(path, reason);
+    if (extension == QLatin1String("pdf") || startsWithPdfMagic(path))
+        return readPDFDocument(path, reason);
+    if (extension == QLatin1String("rtf") || extension == QLatin1String("rtfd"))
+        return readTextDocument(path, reason);
+    if (isImageExtension(extension))
+        return readImageDocument(path, reason);
+    setReason(reason, localizedString(QStringLiteral("Vekanto cannot open files of this kind.")));
+    return std::nullopt;
+}
+
+std::optional<ReadDocument> readVekDocument(const QString &path, QString *reason)
+{
+    auto document = std::make_unique<VekDocument>();
+    DocumentError error;
+    if (!document->readFromFile(path, &error)) {
+        setReason(reason, error.description);
+        return std::nullopt;
+    }
+    // A document without a resolution of its own is drawn and exported at 72 a inch.
+    if (document->resolution() < 1)
+        document->setResolution(72);
+    ReadDocument read;
+    read.notes = document->readingNotes();
+    read.document = std::move(document);
+    read.filePath = QFileInfo(path).absoluteFilePath();
+    return read;
+}
+
+std::optional<ReadDocument> readPDFDocument(const QString &path, QString *reason)
+{
+    QByteArray data;
+    std::shared_ptr<PdfDocument> pdf = unlockPDF(path, &data, reason);
+    if (!pdf)
+        return std::nullopt;
+    return pdfBackgroundDocument(pdf, data, path);
+}
+
+std::optional<ReadDocument> readPDFImageOf(const QString &path, QString *reason)
+{
+    // A private folder instead of a fixed name in the shared temporary folder.
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("tmpVeKpdfImageOnly.pdf"));
+    if (!folder.isValid() || !CreatePDFwoText(copy, path)) {
+        setReason(reason, localizedString(QStringLiteral("The text could not be removed from the PDF file.")));
+        return std::nullopt;
+    }
+    QByteArray data;
+    if (!readWholeFile(copy, &data, reason))
+        return std::nullopt;
+    std::shared_ptr<PdfDocument> pdf = openPdfData(data, {}, reason);
+    if (!pdf)
+        return std::nullopt;
+    return pdfBackgroundDocument(pdf, data, path);
+}

@@ -1,0 +1,38 @@
+// Reading every kind of file the program opens into a new document, without a window: own
+// documents, images and PDF files as the background of a new document, predecessor
+// documents, SVG drawings and RTF text. The document windows show what these read; the
+// command line's conversions export it as it is.
+//
+// Every reader answers nothing on failure, with the reason for the user in *reason; an empty
+// reason means that the user cancelled (a PDF's password) and nothing needs saying.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class VekDocument;
+class VekObject;
+
+struct ReadDocument {
+    std::unique_ptr<VekDocument> document;
+    QString filePath;       // the file it saves to: own documents only, else empty (untitled)
+    QString importedFrom;   // a predecessor document: the file whose name the untitled document shows
+    QStringList notes;      // what of the file was left out, for the user
+    std::shared_ptr<VekObject> textBox;   // an RTF file: the text box it became
+};
+
+// A new document with the preferred page size, margins and paper.
+std::unique_ptr<VekDocument> makeUntitledDocument();
+
+// Any kind of file, chosen by its extension (a PDF also by its first bytes).
+std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reason = nullptr);
+
+std::optional<ReadDocument> readVekDocument(const QString &path, QString *reason = nullptr);
+// Asks for the password of an encrypted PDF, as long as it stays locked (at most five tries).
+// The background keeps readable (decrypted) data, so the saved document opens without it.
+std::optional<ReadDocument> readPDFDocument(const QString &path, QString *reason = nullptr);
+// The text-less PDF import: the background is a copy of the PDF with its text removed.
+std::optional<ReadDocument> readPDFImageOf(const QString &path, QString *reason = nullptr);
