@@ -1,16 +1,21 @@
-// Program entry point: starts the application controller with the files named on the
-// command line, or converts files without a window (`--export`), or prints the help or
-// the version.
+// Program entry point: converts files without a window (`--export`), prints the help or the
+// version, or loads the window module (app/window_program.cpp) to open the files named on
+// the command line in windows.
 #include "app/app_version.h"
+#include "app/application_identity.h"
 #include "app/command_line/batch_export.h"
 #include "app/command_line/command_line_options.h"
-#include "app/vek_main_controller.h"
-#include "platform/foundation/user_defaults.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -36,23 +41,9 @@ void keepQtWarningsQuiet(QtMsgType type, const QMessageLogContext &, const QStri
         QTextStream(stderr) << message << '\n';
 }
 
-// Exit code 2, with a hint.
-int wrongCommandLine(const QString &error)
-{
-    QTextStream(stderr) << "vekanto: " << error << "\nTry 'vekanto --help'.\n";
-    return 2;
-}
-
-void nameApplication()
-{
-    QGuiApplication::setApplicationName(QStringLiteral("Vekanto"));
-    QGuiApplication::setOrganizationDomain(QStringLiteral("kestrum"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kestrum.Vekanto"));
-}
-
 // The help, the version, a wrong command line and conversions: nothing of this needs a
 // widget, so the program runs them on a QGuiApplication (no style, no widgets, no printing
-// plug-ins) and makes none of the application's windows.
+// or image plug-ins) and makes none of the application's windows.
 int runWithoutWindows(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -61,13 +52,12 @@ int runWithoutWindows(int argc, char *argv[])
     nameApplication();
     // Qt has taken its own options (-platform, ...) from the arguments.
     const CommandLineOptions options = parseCommandLine(QGuiApplication::arguments().mid(1));
-    QTextStream out(stdout);
     switch (options.action) {
     case CommandLineOptions::Action::Help:
-        out << commandLineHelp();
+        QTextStream(stdout) << commandLineHelp();
         return 0;
     case CommandLineOptions::Action::Version:
-        out << "Vekanto " << VekAppVersion << '\n';
+        QTextStream(stdout) << "Vekanto " << VekAppVersion << '\n';
         return 0;
     case CommandLineOptions::Action::Export: {
         QTextStream errors(stderr);
@@ -82,18 +72,35 @@ int runWithoutWindows(int argc, char *argv[])
     return wrongCommandLine(QStringLiteral("Qt's options take one dash (-platform, -style, ...)"));
 }
 
+// The window module beside the program (the build tree) or in the installed library folder.
+std::string windowModulePath()
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    const std::filesystem::path beside = folder / "vekanto-windows.so";
+    if (std::filesystem::exists(beside, error))
+        return beside.string();
+    return (folder / VEK_WINDOWS_FROM_PROGRAM / "vekanto-windows.so").lexically_normal().string();
+}
+
+int runWithWindows(int argc, char *argv[])
+{
+    const std::string path = windowModulePath();
+    // Never closed: the application's objects live until the process ends.
+    void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    using Run = int (*)(int, char *[]);
+    const auto run = module ? reinterpret_cast<Run>(dlsym(module, "vekRunWithWindows")) : nullptr;
+    if (!run) {
+        const char *why = dlerror();
+        std::fprintf(stderr, "vekanto: the windows cannot be shown: %s\n", why ? why : path.c_str());
+        return 1;
+    }
+    return run(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (runsWithoutWindows(argc, argv))
-        return runWithoutWindows(argc, argv);
-    QApplication app(argc, argv);
-    nameApplication();
-    const CommandLineOptions options = parseCommandLine(QApplication::arguments().mid(1));
-    if (options.action == CommandLineOptions::Action::Invalid)
-        return wrongCommandLine(options.error);
-    VekMainController controller(UserDefaults::standardUserDefaults());
-    controller.startUp(options.files);
-    return app.exec();
+    return runsWithoutWindows(argc, argv) ? runWithoutWindows(argc, argv) : runWithWindows(argc, argv);
 }

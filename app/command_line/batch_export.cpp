@@ -9,7 +9,6 @@
 #include "export/export_dispatch.h"
 #include "export/text_export.h"
 #include "model/vek_object.h"
-#include "panels/document_dialogs.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/user_defaults.h"
 
@@ -17,51 +16,8 @@
 #include <QTextStream>
 
 #include <optional>
-#include <utility>
 
 namespace {
-
-// No one is there to answer: questions get their cancelling answer, alerts go to standard
-// error as warnings, and a document with changes closes without saving.
-class BatchDialogs : public DocumentDialogs {
-public:
-    explicit BatchDialogs(QTextStream &errors) : m_errors(errors) {}
-
-    CloseAnswer askToSaveChanges(QWidget *, const QString &) override { return CloseAnswer::DontSave; }
-    bool askToRevert(QWidget *, const QString &) override { return false; }
-    std::optional<SaveChoice> runSavePanel(QWidget *, const QString &, bool) override { return std::nullopt; }
-    QStringList runOpenPanel(QWidget *, const QString &, const QStringList &, bool) override { return {}; }
-    std::optional<QString> chooseFolder(QWidget *, const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> askPassword(const QString &) override
-    {
-        m_askedPassword = true;
-        return std::nullopt;
-    }
-    bool askToReenterPassword() override { return false; }
-    std::optional<PrintInfo> runPageLayout(QWidget *, const PrintInfo &) override { return std::nullopt; }
-    std::optional<QString> runAnchorPanel(QWidget *, const QString &) override { return std::nullopt; }
-    std::optional<QString> runLinkPanel(QWidget *, const QString &, const QString &, const QStringList &) override
-    {
-        return std::nullopt;
-    }
-    void showAlert(QWidget *, const QString &title, const QString &message) override
-    {
-        m_errors << "vekanto: warning: " << title;
-        if (!message.isEmpty())
-            m_errors << ' ' << QString(message).replace(QLatin1Char('\n'), QLatin1String("; "));
-        m_errors << '\n';
-    }
-    int askQuestion(QWidget *, const QString &, const QString &, const QStringList &buttons) override
-    {
-        return int(buttons.size()) - 1;
-    }
-
-    bool takeAskedPassword() { return std::exchange(m_askedPassword, false); }
-
-private:
-    QTextStream &m_errors;
-    bool m_askedPassword = false;
-};
 
 // The writer a file name asks for: an export format, or "rtf" and "txt" for the text. Of the
 // export formats every one but the vector ones is a bitmap (icon files are not offered).
@@ -221,8 +177,13 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
     PreferenceServices services(UserDefaults::standardUserDefaults());
     setShellServices(&services);
     setDocumentShellServices(&services);
-    BatchDialogs dialogs(errors);
-    setDocumentDialogs(&dialogs);
+    // No one is there to type a password: a locked PDF is not opened, and says why.
+    bool askedPassword = false;
+    const PasswordQuestions noPassword{[&askedPassword](const QString &) -> std::optional<QString> {
+                                           askedPassword = true;
+                                           return std::nullopt;
+                                       },
+                                       [] { return false; }};
     int failures = 0;
     for (const ExportJob &job : options.jobs) {
         Conversion conversion(options, job, errors);
@@ -234,9 +195,10 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
             continue;
         }
         QString reason;
-        std::optional<ReadDocument> read = readDocumentFile(job.input, &reason);
+        askedPassword = false;
+        std::optional<ReadDocument> read = readDocumentFile(job.input, &reason, noPassword);
         if (!read) {
-            if (dialogs.takeAskedPassword())
+            if (askedPassword)
                 reason = QStringLiteral("It is locked with a password.");
             conversion.fail(QStringLiteral("it could not be opened: %1")
                                 .arg(reason.isEmpty() ? QStringLiteral("unknown reason") : reason));
@@ -245,14 +207,12 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
         }
         // The file was read, but the user should know what of it was left out.
         if (!read->notes.isEmpty())
-            dialogs.showAlert(nullptr,
-                              localizedString(QStringLiteral("Part of \"%1\" was left out."))
-                                  .arg(QFileInfo(job.input).fileName()),
-                              read->notes.join(QLatin1Char('\n')));
+            errors << "vekanto: warning: "
+                   << localizedString(QStringLiteral("Part of \"%1\" was left out.")).arg(QFileInfo(job.input).fileName())
+                   << ' ' << read->notes.join(QLatin1String("; ")) << '\n';
         if (!conversion.run(*read->document))
             ++failures;
     }
-    setDocumentDialogs(nullptr);
     setDocumentShellServices(nullptr);
     setShellServices(nullptr);
     errors.flush();

@@ -6,7 +6,6 @@
 #include "document/print_info.h"
 #include "document/vek_document.h"
 #include "model/vek_obj_text.h"
-#include "panels/document_dialogs.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/plist_text_format.h"
 #include "platform/foundation/plist_xml_format.h"
@@ -66,7 +65,8 @@ std::shared_ptr<PdfDocument> openPdfData(const QByteArray &data, const QByteArra
 }
 
 // Reads and decrypts a PDF: the document and readable bytes; null when it stays locked.
-std::shared_ptr<PdfDocument> unlockPDF(const QString &path, QByteArray *readableData, QString *reason)
+std::shared_ptr<PdfDocument> unlockPDF(const QString &path, QByteArray *readableData, QString *reason,
+                                       const PasswordQuestions &questions)
 {
     QByteArray data;
     if (!readWholeFile(path, &data, reason))
@@ -76,7 +76,8 @@ std::shared_ptr<PdfDocument> unlockPDF(const QString &path, QByteArray *readable
     QByteArray password;
     if (PdfDocument::needsPassword(data)) {
         for (int retries = 0; retries <= MaxPasswordRetries; ++retries) {
-            const std::optional<QString> typed = documentDialogs().askPassword(QFileInfo(path).fileName());
+            const std::optional<QString> typed =
+                questions.askPassword ? questions.askPassword(QFileInfo(path).fileName()) : std::nullopt;
             if (!typed || typed->isEmpty()) {
                 setReason(reason, QString());
                 return nullptr;
@@ -85,7 +86,7 @@ std::shared_ptr<PdfDocument> unlockPDF(const QString &path, QByteArray *readable
                 password = typed->toUtf8();
                 break;
             }
-            if (!documentDialogs().askToReenterPassword()) {
+            if (!questions.askToReenter || !questions.askToReenter()) {
                 setReason(reason, QString());
                 return nullptr;
             }
@@ -237,7 +238,7 @@ std::unique_ptr<VekDocument> makeUntitledDocument()
     return document;
 }
 
-std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reason)
+std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reason, const PasswordQuestions &questions)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -252,7 +253,7 @@ std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reaso
     if (extension == QLatin1String("svg") || extension == QLatin1String("svgz"))
         return readSVGDocument(path, reason);
     if (extension == QLatin1String("pdf") || startsWithPdfMagic(path))
-        return readPDFDocument(path, reason);
+        return readPDFDocument(path, reason, questions);
     if (extension == QLatin1String("rtf") || extension == QLatin1String("rtfd"))
         return readTextDocument(path, reason);
     if (isImageExtension(extension))
@@ -279,10 +280,10 @@ std::optional<ReadDocument> readVekDocument(const QString &path, QString *reason
     return read;
 }
 
-std::optional<ReadDocument> readPDFDocument(const QString &path, QString *reason)
+std::optional<ReadDocument> readPDFDocument(const QString &path, QString *reason, const PasswordQuestions &questions)
 {
     QByteArray data;
-    std::shared_ptr<PdfDocument> pdf = unlockPDF(path, &data, reason);
+    std::shared_ptr<PdfDocument> pdf = unlockPDF(path, &data, reason, questions);
     if (!pdf)
         return std::nullopt;
     return pdfBackgroundDocument(pdf, data, path);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,15 +25,25 @@ struct ReadDocument {
     std::shared_ptr<VekObject> textBox;   // an RTF file: the text box it became
 };
 
+// Who answers for a PDF locked with a password: the password typed (nothing when the user
+// gives up) and, after a wrong one, whether to try again. Without them a locked PDF stays
+// closed.
+struct PasswordQuestions {
+    std::function<std::optional<QString>(const QString &fileName)> askPassword;
+    std::function<bool()> askToReenter;
+};
+
 // A new document with the preferred page size, margins and paper.
 std::unique_ptr<VekDocument> makeUntitledDocument();
 
 // Any kind of file, chosen by its extension (a PDF also by its first bytes).
-std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reason = nullptr);
+std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reason = nullptr,
+                                             const PasswordQuestions &questions = {});
 
 std::optional<ReadDocument> readVekDocument(const QString &path, QString *reason = nullptr);
 // Asks for the password of an encrypted PDF, as long as it stays locked (at most five tries).
 // The background keeps readable (decrypted) data, so the saved document opens without it.
-std::optional<ReadDocument> readPDFDocument(const QString &path, QString *reason = nullptr);
+std::optional<ReadDocument> readPDFDocument(const QString &path, QString *reason = nullptr,
+                                            const PasswordQuestions &questions = {});
 // The text-less PDF import: the background is a copy of the PDF with its text removed.
 std::optional<ReadDocument> readPDFImageOf(const QString &path, QString *reason = nullptr);

@@ -10,11 +10,22 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// A locked PDF asks the user, as long as the user tries.
+PasswordQuestions askTheUser()
+{
+    return {[](const QString &fileName) { return documentDialogs().askPassword(fileName); },
+            [] { return documentDialogs().askToReenterPassword(); }};
+}
+
+} // namespace
+
 bool VekDocController::openFile(const QString &path, QString *reason)
 {
     if (raiseWindowForFile(path))
         return true;
-    return showRead(readDocumentFile(path, reason), path);
+    return showRead(readDocumentFile(path, reason, askTheUser()), path);
 }
 
 bool VekDocController::openVekDocument(const QString &path, QString *reason)

@@ -124,6 +124,13 @@ check "unwritable output named" grep -q "out5.pdf could not be written" failures
 check "good file among failures written" test -s out2.png
 check "no output for a failed input" test ! -e out1.pdf -a ! -e out3.pdf
 
+# Conversions load no widget, printing or network library; the windows come from the module
+# the installed program finds beside its libraries (here it reads a wrong option and stops).
+check "the program itself links no widgets" bash -c '! ldd "$0" | grep -q "Qt6Widgets\|Qt6PrintSupport\|Qt6Network"' "$vek"
+"$vek" -platform offscreen -x 2> windows.err
+check "the installed window module loads" test $? -eq 2
+check "and reads the command line" grep -q "unknown option -x" windows.err
+
 # A wrong command line: exit 2 with a hint.
 "$vek" --export only.pdf 2> usage.err
 check "missing input exits 2" test $? -eq 2
