@@ -2,6 +2,7 @@
 // damaged files never crash.
 #include "tests/app/shell_fixture.h"
 
+#include "canvas/ui/vek_view.h"
 #include "document/vek_document.h"
 #include "model/vek_object.h"
 #include "platform/foundation/archiving.h"
@@ -236,6 +237,7 @@ TEST_F(ShellTest, AnSvgFileOpensAsTheObjectsOfANewDocument)
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0]->className(), "VekObjText");
     EXPECT_EQ(objects[0]->bounds().origin, (Point{0, 0}));
+    EXPECT_TRUE(windows().back()->vekView().objectIsSelected(*objects[0]));
     EXPECT_TRUE(dialogs.alerts.isEmpty());
 }
 
