@@ -12,6 +12,7 @@
 #include "platform/pdf/pdf_document.h"
 #include "plugins/hosts/document_check.h"
 #include "plugins/hosts/host_limits.h"
+#include "plugins/hosts/huge_page_heap.h"
 #include "plugins/hosts/plugin_library.h"
 #include "plugins/preview/preview_interface.h"
 
@@ -75,6 +76,7 @@ int main(int argc, char *argv[])
     const QByteArray input = arguments.at(0), output = arguments.at(1);
     const QString inputName = nativePathForMessages(input);
     limitHostResources(inputName);
+    reserveHeapInHugePages(size_t(256) << 20);
     QGuiApplication application(argc, argv);
 
     PlugInLibrary library(QStringLiteral("VekantoPreview"));
