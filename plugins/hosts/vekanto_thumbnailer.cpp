@@ -13,13 +13,13 @@
 #include "plugins/hosts/document_check.h"
 #include "plugins/hosts/host_limits.h"
 #include "plugins/hosts/huge_page_heap.h"
+#include "plugins/hosts/png_check.h"
 #include "plugins/hosts/plugin_library.h"
 #include "plugins/preview/preview_interface.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 
 #include <cstdio>
 
@@ -109,15 +109,14 @@ int main(int argc, char *argv[])
         if (!answer.data.startsWith("%PDF-") || !pdf || pdf->pageCount() < 1)
             return fail(QStringLiteral("%1: the stored preview is damaged (it is not a PDF).").arg(inputName));
     } else {
-        QImage image = QImage::fromData(answer.data);
-        if (image.isNull())
-            return fail(QStringLiteral("%1: the stored thumbnail is damaged.").arg(inputName));
-        // A PNG that fits is written as the plug-in answered it, not encoded again.
-        QBuffer answered(&answer.data);
-        answered.open(QIODevice::ReadOnly);
-        const bool fits = image.width() <= size && image.height() <= size;
-        if (!fits || QImageReader::imageFormat(&answered) != "png") {
-            if (!fits)
+        // A whole PNG that fits is written as the plug-in answered it, not decoded and
+        // encoded again; any other picture is decoded, fitted and encoded as PNG.
+        const std::optional<QSize> png = wholePngSize(answer.data);
+        if (!png || png->width() > size || png->height() > size) {
+            QImage image = QImage::fromData(answer.data);
+            if (image.isNull())
+                return fail(QStringLiteral("%1: the stored thumbnail is damaged.").arg(inputName));
+            if (image.width() > size || image.height() > size)
                 image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             QBuffer buffer(&bytes);
             bytes.clear();

@@ -201,3 +201,29 @@ TEST(HostPrograms, TheThumbnailerWritesAStoredPngThatFitsAsItIs)
         EXPECT_EQ(QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32), picture);
     }
 }
+
+// A stored PNG is not decoded when it fits, so its chunks' lengths and checksums are what
+// tell a damaged one: it is refused, not written.
+TEST(HostPrograms, AStoredPngThatIsDamagedIsRefused)
+{
+    QTemporaryDir dir;
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(qRgb(20, 200, 40));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    QByteArray flipped = png;
+    flipped[png.indexOf("IDAT") + 6] = char(flipped[png.indexOf("IDAT") + 6] ^ 0x10);
+    for (const QByteArray &stored : {png.left(png.size() - 20), flipped}) {
+        PropertyList dictionary =
+            VekDocument::vekDocumentDictionaryFromData(pagesDocument(1)->dataOfDocument(false), nullptr);
+        dictionary.insert(QStringLiteral("thumbdata"), PropertyList::fromData(stored));
+        const QString input = writtenBytes(*archivedDataWithRootObject(dictionary).value, dir, QStringLiteral("d.vek"));
+        const QByteArray output = inDir(dir, "thumb.png");
+        const ProgramRun result = runProgram(VEK_THUMBNAILER, {"-s", "128", QFile::encodeName(input), output});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains("d.vek") && result.err.contains("damaged")) << result.err.constData();
+        EXPECT_FALSE(exists(output));
+    }
+}
