@@ -1,6 +1,7 @@
 // The thumbnailer as a file manager runs it (the Exec line of its entry) and the metadata
 // printer, on documents, on damaged files and on files that are none.
 #include "platform/foundation/plist_text_format.h"
+#include "tests/export/export_fixture.h"
 #include "tests/plugins/plugin_fixture.h"
 
 #include "platform/foundation/archiving.h"
@@ -226,4 +227,29 @@ TEST(HostPrograms, AStoredPngThatIsDamagedIsRefused)
         EXPECT_TRUE(result.err.contains("d.vek") && result.err.contains("damaged")) << result.err.constData();
         EXPECT_FALSE(exists(output));
     }
+}
+
+// Poppler, QPDF and the libraries they bring are loaded for a document with PDF in it, not
+// for every thumbnail (the loader's own log tells which libraries it looked for).
+TEST(HostPrograms, ThePdfLibrariesAreLoadedOnlyForADocumentWithPdf)
+{
+    QTemporaryDir dir;
+    exportfixture::Document withBackground;
+    const struct {
+        QString input;
+        bool loadsPdf;
+    } cases[] = {
+        {written(*pagesDocument(2), dir, QStringLiteral("plain.vek")), false},
+        {written(withBackground.doc, dir, QStringLiteral("background.vek")), true},
+    };
+    qputenv("LD_DEBUG", "libs");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        const ProgramRun run = runProgram(VEK_THUMBNAILER, {"-s", "64", QFile::encodeName(c.input), inDir(dir, "t.png")});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.err.contains("libVekantoPreview.so"));
+        EXPECT_EQ(run.err.contains("libpoppler"), c.loadsPdf);
+        EXPECT_EQ(run.err.contains("libqpdf"), c.loadsPdf);
+    }
+    qunsetenv("LD_DEBUG");
 }
