@@ -7,20 +7,24 @@
 //
 //   vekanto-thumbnailer [-s SIZE] INPUT OUTPUT.png
 //   vekanto-thumbnailer --preview INPUT OUTPUT.pdf
+#include "platform/foundation/address_space_limit.h"
 #include "platform/foundation/file_writing.h"
 #include "platform/foundation/native_path_files.h"
 #include "platform/pdf/pdf_document.h"
 #include "plugins/hosts/document_check.h"
 #include "plugins/hosts/host_limits.h"
+#include "plugins/hosts/huge_page_heap.h"
+#include "plugins/hosts/png_check.h"
 #include "plugins/hosts/plugin_library.h"
 #include "plugins/preview/preview_interface.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -49,34 +53,10 @@ int usage()
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Asks the plug-in for the thumbnail (or preview) of `input` and writes it to `output`; the
+// exit status.
+int writeAnswer(const QByteArray &input, const QByteArray &output, const QString &inputName, bool preview, int size)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QByteArrayList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QByteArray(argv[i]);
-    bool preview = false;
-    int size = 256;
-    if (!arguments.isEmpty() && arguments.first() == "--preview") {
-        preview = true;
-        arguments.removeFirst();
-    } else if (arguments.size() >= 2 && arguments.first() == "-s") {
-        bool ok = false;
-        size = arguments.at(1).toInt(&ok);
-        if (!ok || size < 1 || size > 4096)
-            return usage();
-        arguments.remove(0, 2);
-    }
-    if (arguments.size() != 2)
-        return usage();
-    const QByteArray input = arguments.at(0), output = arguments.at(1);
-    const QString inputName = nativePathForMessages(input);
-    limitHostResources(inputName);
-    QGuiApplication application(argc, argv);
-
     PlugInLibrary library(QStringLiteral("VekantoPreview"));
     auto *instance = static_cast<VekPreviewInterface **>(
         library.instance(VEK_PREVIEW_GENERATOR_TYPE_ID, VEK_PREVIEW_CALLBACKS_INTERFACE_ID));
@@ -107,15 +87,14 @@ int main(int argc, char *argv[])
         if (!answer.data.startsWith("%PDF-") || !pdf || pdf->pageCount() < 1)
             return fail(QStringLiteral("%1: the stored preview is damaged (it is not a PDF).").arg(inputName));
     } else {
-        QImage image = QImage::fromData(answer.data);
-        if (image.isNull())
-            return fail(QStringLiteral("%1: the stored thumbnail is damaged.").arg(inputName));
-        // A PNG that fits is written as the plug-in answered it, not encoded again.
-        QBuffer answered(&answer.data);
-        answered.open(QIODevice::ReadOnly);
-        const bool fits = image.width() <= size && image.height() <= size;
-        if (!fits || QImageReader::imageFormat(&answered) != "png") {
-            if (!fits)
+        // A whole PNG that fits is written as the plug-in answered it, not decoded and
+        // encoded again; any other picture is decoded, fitted and encoded as PNG.
+        const std::optional<QSize> png = wholePngSize(answer.data);
+        if (!png || png->width() > size || png->height() > size) {
+            QImage image = QImage::fromData(answer.data);
+            if (image.isNull())
+                return fail(QStringLiteral("%1: the stored thumbnail is damaged.").arg(inputName));
+            if (image.width() > size || image.height() > size)
                 image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             QBuffer buffer(&bytes);
             bytes.clear();
@@ -128,3 +107,43 @@ int main(int argc, char *argv[])
         return fail(why);   // names the file
     return 0;
 }
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QByteArrayList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    bool preview = false;
+    int size = 256;
+    if (!arguments.isEmpty() && arguments.first() == "--preview") {
+        preview = true;
+        arguments.removeFirst();
+    } else if (arguments.size() >= 2 && arguments.first() == "-s") {
+        bool ok = false;
+        size = arguments.at(1).toInt(&ok);
+        if (!ok || size < 1 || size > 4096)
+            return usage();
+        arguments.remove(0, 2);
+    }
+    if (arguments.size() != 2)
+        return usage();
+    const QByteArray input = arguments.at(0), output = arguments.at(1);
+    const QString inputName = nativePathForMessages(input);
+    limitHostResources(inputName);
+    reserveHeapInHugePages(size_t(256) << 20);
+    QGuiApplication application(argc, argv);
+    const int status = writeAnswer(input, output, inputName, preview, size);
+    // The process ends here without taking Qt down: the font database's teardown would load
+    // the whole font configuration only to free it (a tenth of a small document's
+    // thumbnail). The sanitizers' build takes everything down, for their leak check.
+    if constexpr (AddressSpaceLimitApplies) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(status);
+    }
+    return status;
+}
+

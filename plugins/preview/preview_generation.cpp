@@ -161,11 +161,16 @@ int32_t generatePreview(VekPreviewRequest &request, const char *path, GuiContext
 int32_t generateThumbnail(VekPreviewRequest &request, const char *path, VekPreviewSize maxSize, GuiContext context)
 {
     preparePlugIn();
-    const QByteArray data = readWholeFileAtNativePath(path).value_or(QByteArray());
+    QByteArray data = readWholeFileAtNativePath(path).value_or(QByteArray());
     if (data.isEmpty())
         return 0;
     VekDrawDocument document;
-    if (document.quickCheckQL(data) == 0)
+    const int option = document.quickCheckQL(data);
+    // The document keeps what it decoded; the file's bytes go now, so that the objects
+    // made next reuse their memory rather than touch more (fresh pages are the dearest part
+    // of reading a big document).
+    data.clear();
+    if (option == 0)
         return 0;
     if (const QByteArray stored = document.thumbnailDataFromData(data); !stored.isEmpty()) {
         answer(request, stored, "public.png");

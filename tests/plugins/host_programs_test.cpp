@@ -1,6 +1,7 @@
 // The thumbnailer as a file manager runs it (the Exec line of its entry) and the metadata
 // printer, on documents, on damaged files and on files that are none.
 #include "platform/foundation/plist_text_format.h"
+#include "tests/export/export_fixture.h"
 #include "tests/plugins/plugin_fixture.h"
 
 #include "platform/foundation/archiving.h"
@@ -200,4 +201,55 @@ TEST(HostPrograms, TheThumbnailerWritesAStoredPngThatFitsAsItIs)
         EXPECT_TRUE(bytes.startsWith("\x89PNG"));
         EXPECT_EQ(QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32), picture);
     }
+}
+
+// A stored PNG is not decoded when it fits, so its chunks' lengths and checksums are what
+// tell a damaged one: it is refused, not written.
+TEST(HostPrograms, AStoredPngThatIsDamagedIsRefused)
+{
+    QTemporaryDir dir;
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(qRgb(20, 200, 40));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    QByteArray flipped = png;
+    flipped[png.indexOf("IDAT") + 6] = char(flipped[png.indexOf("IDAT") + 6] ^ 0x10);
+    for (const QByteArray &stored : {png.left(png.size() - 20), flipped}) {
+        PropertyList dictionary =
+            VekDocument::vekDocumentDictionaryFromData(pagesDocument(1)->dataOfDocument(false), nullptr);
+        dictionary.insert(QStringLiteral("thumbdata"), PropertyList::fromData(stored));
+        const QString input = writtenBytes(*archivedDataWithRootObject(dictionary).value, dir, QStringLiteral("d.vek"));
+        const QByteArray output = inDir(dir, "thumb.png");
+        const ProgramRun result = runProgram(VEK_THUMBNAILER, {"-s", "128", QFile::encodeName(input), output});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains("d.vek") && result.err.contains("damaged")) << result.err.constData();
+        EXPECT_FALSE(exists(output));
+    }
+}
+
+// Poppler, QPDF and the libraries they bring are loaded for a document with PDF in it, not
+// for every thumbnail (the loader's own log tells which libraries it looked for).
+TEST(HostPrograms, ThePdfLibrariesAreLoadedOnlyForADocumentWithPdf)
+{
+    QTemporaryDir dir;
+    exportfixture::Document withBackground;
+    const struct {
+        QString input;
+        bool loadsPdf;
+    } cases[] = {
+        {written(*pagesDocument(2), dir, QStringLiteral("plain.vek")), false},
+        {written(withBackground.doc, dir, QStringLiteral("background.vek")), true},
+    };
+    qputenv("LD_DEBUG", "libs");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        const ProgramRun run = runProgram(VEK_THUMBNAILER, {"-s", "64", QFile::encodeName(c.input), inDir(dir, "t.png")});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.err.contains("libVekantoPreview.so"));
+        EXPECT_EQ(run.err.contains("libpoppler"), c.loadsPdf);
+        EXPECT_EQ(run.err.contains("libqpdf"), c.loadsPdf);
+    }
+    qunsetenv("LD_DEBUG");
 }

@@ -44,9 +44,9 @@ TEST(PngEncoder, ReadsBackAsTheImageForEveryFormatBandCountAndLevel)
     const Case cases[] = {
         {1, 1, QImage::Format_ARGB32, 3},
         {37, 63, QImage::Format_RGB32, 1},              // one band
-        {300, 1000, QImage::Format_ARGB32, 3},          // bands on every core
+        {1100, 2000, QImage::Format_ARGB32, 3},         // bands on every core
         {301, 517, QImage::Format_ARGB32_Premultiplied, 9},
-        {2000, 130, QImage::Format_RGB32, 6},
+        {2000, 260, QImage::Format_RGB32, 6},           // two bands
         {257, 300, QImage::Format_RGBA8888_Premultiplied, 3},   // the bitmaps' own formats
         {64, 640, QImage::Format_RGBA8888, 3},
     };
