@@ -73,6 +73,110 @@ void filterRow(const std::vector<uchar> &row, const std::vector<uchar> *above, i
     }
 }
 
+// Deflates one band's filtered rows into raw deflate data that ends with a full flush.
+//
+// Drawings of many overlapping shapes filter into data in which zlib's search for matches
+// finds little and spends most of the encoding's time; matching runs of one byte only
+// (Z_RLE) is then about three times faster and no larger. Text and flat pages repeat at
+// longer distances, where the search pays for itself. So after every stretch of input the
+// deflater looks at how well that stretch compressed and picks the strategy for the next
+// one, ending a block where it changes; the data stays one stream whatever the choice.
+class BandDeflater {
+public:
+    explicit BandDeflater(int level) : m_level(level)
+    {
+        m_started = deflateInit2(&m_stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        m_ok = m_started;
+    }
+    ~BandDeflater()
+    {
+        if (m_started)
+            deflateEnd(&m_stream);
+    }
+    BandDeflater(const BandDeflater &) = delete;
+    BandDeflater &operator=(const BandDeflater &) = delete;
+
+    bool ok() const { return m_ok; }
+
+    // Deflates `size` bytes; `last`: the band's end, flushed to a byte boundary.
+    bool add(const uchar *data, size_t size, bool last)
+    {
+        m_stream.next_in = const_cast<Bytef *>(data);
+        m_stream.avail_in = uInt(size);
+        m_stretchIn += size;
+        m_ok = m_ok && drain(last ? Z_FULL_FLUSH : Z_NO_FLUSH);
+        if (m_ok && !last && m_stretchIn >= StretchBytes)
+            chooseStrategy();
+        return m_ok;
+    }
+
+    // The deflated bytes in pieces of a fixed size, each its own IDAT chunk later: a band
+    // holds no more than its deflated bytes, never a buffer grown ahead of them.
+    std::vector<QByteArray> takePieces()
+    {
+        if (!m_pieces.empty())
+            m_pieces.back().squeeze();
+        return std::move(m_pieces);
+    }
+
+private:
+    static constexpr qsizetype PieceBytes = 64 * 1024;
+    // Input between two looks at the ratio: long enough to hold several of zlib's blocks
+    // of poorly compressing data, short enough to follow the page's parts.
+    static constexpr size_t StretchBytes = 96 * 1024;
+    // Output over input above which matching runs only takes over, and below which the
+    // search comes back (apart, so that a stretch near one bound does not flip every time).
+    static constexpr double RunsAbove = 0.4;
+    static constexpr double SearchBelow = 0.2;
+
+    bool drain(int flush)
+    {
+        int result = Z_OK;
+        do {
+            if (m_pieces.empty() || m_pieces.back().size() == PieceBytes)
+                m_pieces.emplace_back().reserve(PieceBytes);
+            QByteArray &piece = m_pieces.back();
+            const qsizetype used = piece.size();
+            piece.resize(PieceBytes);
+            m_stream.next_out = reinterpret_cast<Bytef *>(piece.data()) + used;
+            m_stream.avail_out = uInt(PieceBytes - used);
+            result = deflate(&m_stream, flush);
+            piece.resize(PieceBytes - qsizetype(m_stream.avail_out));
+        } while ((result == Z_OK || result == Z_BUF_ERROR) && (m_stream.avail_in > 0 || m_stream.avail_out == 0));
+        return result == Z_OK || result == Z_BUF_ERROR;
+    }
+
+    // The strategy for the next stretch. The output lags the input by what zlib holds for
+    // its current block, which for data that compresses badly is a small part of a stretch.
+    void chooseStrategy()
+    {
+        const double ratio = double(m_stream.total_out - m_stretchOutStart) / double(m_stretchIn);
+        m_stretchIn = 0;
+        m_stretchOutStart = m_stream.total_out;
+        const int strategy = m_strategy == Z_DEFAULT_STRATEGY ? (ratio > RunsAbove ? Z_RLE : Z_DEFAULT_STRATEGY)
+                                                              : (ratio < SearchBelow ? Z_DEFAULT_STRATEGY : Z_RLE);
+        if (strategy == m_strategy)
+            return;
+        // The block so far ends first (all of it out), so that the change finds nothing to
+        // flush; the spare output space is only for zlib's asking.
+        m_ok = drain(Z_BLOCK);
+        Bytef spare[64];
+        m_stream.next_out = spare;
+        m_stream.avail_out = sizeof spare;
+        m_ok = m_ok && deflateParams(&m_stream, m_level, strategy) == Z_OK && m_stream.avail_out == sizeof spare;
+        m_strategy = strategy;
+    }
+
+    z_stream m_stream{};
+    const int m_level;
+    int m_strategy = Z_DEFAULT_STRATEGY;
+    size_t m_stretchIn = 0;
+    uLong m_stretchOutStart = 0;
+    std::vector<QByteArray> m_pieces;
+    bool m_started = false;
+    bool m_ok = false;
+};
+
 } // namespace
 
 bool pngEncoderTakes(const QImage &image)
@@ -127,38 +231,17 @@ void PngBandWriter::addBand(int index, const QImage &rows)
         const int bpp = m_alpha ? 4 : 3;
         const size_t rowBytes = size_t(rows.width()) * size_t(bpp);
         std::vector<uchar> row(rowBytes), above(rowBytes), filtered(rowBytes + 1);
-        z_stream stream{};
-        if (deflateInit2(&stream, m_level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK) {
-            // Pieces of a fixed size, each its own IDAT chunk later: a band holds no more
-            // than its deflated bytes, never a buffer grown ahead of them.
-            constexpr qsizetype PieceBytes = 64 * 1024;
-            band.ok = true;
-            for (int y = 0; y < rows.height() && band.ok; ++y) {
-                rowSamples(rows, y, m_alpha, row);
-                filterRow(row, y > 0 ? &above : nullptr, bpp, filtered);
-                std::swap(row, above);
-                band.adler = adler32(band.adler, filtered.data(), uInt(filtered.size()));
-                band.length += filtered.size();
-                stream.next_in = filtered.data();
-                stream.avail_in = uInt(filtered.size());
-                const int flush = y + 1 == rows.height() ? Z_FULL_FLUSH : Z_NO_FLUSH;
-                do {
-                    if (band.pieces.empty() || band.pieces.back().size() == PieceBytes)
-                        band.pieces.emplace_back().reserve(PieceBytes);
-                    QByteArray &piece = band.pieces.back();
-                    const qsizetype used = piece.size();
-                    piece.resize(PieceBytes);
-                    stream.next_out = reinterpret_cast<Bytef *>(piece.data()) + used;
-                    stream.avail_out = uInt(PieceBytes - used);
-                    const int result = deflate(&stream, flush);
-                    piece.resize(PieceBytes - qsizetype(stream.avail_out));
-                    band.ok = result == Z_OK || result == Z_BUF_ERROR;
-                } while (band.ok && (stream.avail_in > 0 || stream.avail_out == 0));
-            }
-            if (!band.pieces.empty())
-                band.pieces.back().squeeze();
-            deflateEnd(&stream);
+        BandDeflater deflater(m_level);
+        band.ok = deflater.ok();
+        for (int y = 0; y < rows.height() && band.ok; ++y) {
+            rowSamples(rows, y, m_alpha, row);
+            filterRow(row, y > 0 ? &above : nullptr, bpp, filtered);
+            std::swap(row, above);
+            band.adler = adler32(band.adler, filtered.data(), uInt(filtered.size()));
+            band.length += filtered.size();
+            band.ok = deflater.add(filtered.data(), filtered.size(), y + 1 == rows.height());
         }
+        band.pieces = deflater.takePieces();
     }
     QMutexLocker lock(&m_mutex);
     m_waiting[index] = std::move(band);
