@@ -212,15 +212,15 @@ PngBandWriter::PngBandWriter(QIODevice &out, QSize size, bool alpha, QSize dotsP
 
 void PngBandWriter::writeChunk(const char *type, const QByteArray &data)
 {
-    QByteArray head;
-    appendBigEndian(head, quint32(data.size()));
-    head.append(type, 4);
-    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(type), 4);
-    crc = crc32(crc, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()));
-    QByteArray tail;
-    appendBigEndian(tail, quint32(crc));
-    m_ok = m_ok && m_out.write(head) == head.size() && m_out.write(data) == data.size()
-        && m_out.write(tail) == tail.size();
+    // One write a chunk: the export's file is unbuffered.
+    QByteArray chunk;
+    chunk.reserve(data.size() + 12);
+    appendBigEndian(chunk, quint32(data.size()));
+    chunk.append(type, 4);
+    chunk.append(data);
+    appendBigEndian(chunk, quint32(crc32(0, reinterpret_cast<const Bytef *>(chunk.constData()) + 4,
+                                         uInt(data.size() + 4))));
+    m_ok = m_ok && m_out.write(chunk) == chunk.size();
 }
 
 void PngBandWriter::addBand(int index, const QImage &rows)
@@ -243,15 +243,31 @@ void PngBandWriter::addBand(int index, const QImage &rows)
         }
         band.pieces = deflater.takePieces();
     }
-    QMutexLocker lock(&m_mutex);
-    m_waiting[index] = std::move(band);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_waiting[index] = std::move(band);
+        if (m_writing)   // the thread writing takes this band in its turn
+            return;
+        m_writing = true;
+    }
     writeReadyBands();
 }
 
 void PngBandWriter::writeReadyBands()
 {
-    for (auto it = m_waiting.find(m_next); it != m_waiting.end(); it = m_waiting.find(m_next)) {
-        const Deflated &band = it->second;
+    for (;;) {
+        Deflated band;
+        {
+            QMutexLocker lock(&m_mutex);
+            const auto it = m_waiting.find(m_next);
+            if (it == m_waiting.end()) {
+                m_writing = false;
+                return;
+            }
+            band = std::move(it->second);
+            m_waiting.erase(it);
+            ++m_next;
+        }
         m_ok = m_ok && band.ok;
         if (m_ok) {
             for (const QByteArray &piece : band.pieces)
@@ -259,8 +275,6 @@ void PngBandWriter::writeReadyBands()
             m_adler = adler32_combine(m_adler, band.adler, z_off_t(band.length));
             m_rowsWritten += band.rows;
         }
-        m_waiting.erase(it);
-        ++m_next;
     }
 }
 
