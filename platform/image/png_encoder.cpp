@@ -28,7 +28,24 @@ bool isByteOrdered(QImage::Format format)
         || format == QImage::Format_RGBA8888_Premultiplied;
 }
 
-// A row's samples: RGBA (straight alpha) or RGB, as the file stores them.
+// A row's samples: RGBA (straight alpha) or RGB, as the file stores them. The pixel format's
+// questions are answered once a row, not once a pixel.
+template <bool Bytes, bool Premultiplied, bool Alpha>
+void samplesOf(const uchar *line, int width, uchar *out)
+{
+    for (int x = 0; x < width; ++x) {
+        QRgb p = Bytes ? qRgba(line[4 * x], line[4 * x + 1], line[4 * x + 2], line[4 * x + 3])
+                       : reinterpret_cast<const QRgb *>(line)[x];
+        if (Premultiplied)
+            p = qUnpremultiply(p);
+        *out++ = uchar(qRed(p));
+        *out++ = uchar(qGreen(p));
+        *out++ = uchar(qBlue(p));
+        if (Alpha)
+            *out++ = uchar(qAlpha(p));
+    }
+}
+
 void rowSamples(const QImage &image, int y, bool alpha, std::vector<uchar> &samples)
 {
     const QImage::Format format = image.format();
@@ -36,17 +53,18 @@ void rowSamples(const QImage &image, int y, bool alpha, std::vector<uchar> &samp
         format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888_Premultiplied;
     const bool bytes = isByteOrdered(format);
     const uchar *line = image.constScanLine(y);
+    const int width = image.width();
     uchar *out = samples.data();
-    for (int x = 0; x < image.width(); ++x) {
-        QRgb p = bytes ? qRgba(line[4 * x], line[4 * x + 1], line[4 * x + 2], line[4 * x + 3])
-                       : reinterpret_cast<const QRgb *>(line)[x];
-        if (premultiplied)
-            p = qUnpremultiply(p);
-        *out++ = uchar(qRed(p));
-        *out++ = uchar(qGreen(p));
-        *out++ = uchar(qBlue(p));
-        if (alpha)
-            *out++ = uchar(qAlpha(p));
+    const int kind = (bytes ? 4 : 0) | (premultiplied ? 2 : 0) | (alpha ? 1 : 0);
+    switch (kind) {
+    case 0: samplesOf<false, false, false>(line, width, out); break;
+    case 1: samplesOf<false, false, true>(line, width, out); break;
+    case 2: samplesOf<false, true, false>(line, width, out); break;
+    case 3: samplesOf<false, true, true>(line, width, out); break;
+    case 4: samplesOf<true, false, false>(line, width, out); break;
+    case 5: samplesOf<true, false, true>(line, width, out); break;
+    case 6: samplesOf<true, true, false>(line, width, out); break;
+    default: samplesOf<true, true, true>(line, width, out); break;
     }
 }
 
@@ -58,19 +76,25 @@ int paeth(int a, int b, int c)
 
 // The filtered row (its filter type first): Paeth against the row above, which suits
 // drawings and photographs alike, or, for a band's first row, Sub (against the pixel to the
-// left only).
+// left only). The first pixel has nothing on its left (zeros): Sub keeps it as it is and
+// Paeth predicts the sample above it.
 void filterRow(const std::vector<uchar> &row, const std::vector<uchar> *above, int bpp, std::vector<uchar> &out)
 {
+    const size_t size = row.size(), step = size_t(bpp), first = std::min(size, step);
+    const uchar *r = row.data();
+    uchar *o = out.data() + 1;
     out[0] = above ? 4 : 1;
-    for (size_t i = 0; i < row.size(); ++i) {
-        const int a = i >= size_t(bpp) ? row[i - size_t(bpp)] : 0;
-        if (!above) {
-            out[i + 1] = uchar(row[i] - a);
-            continue;
-        }
-        const int c = i >= size_t(bpp) ? (*above)[i - size_t(bpp)] : 0;
-        out[i + 1] = uchar(row[i] - paeth(a, (*above)[i], c));
+    if (!above) {
+        std::copy(r, r + first, o);
+        for (size_t i = first; i < size; ++i)
+            o[i] = uchar(r[i] - r[i - step]);
+        return;
     }
+    const uchar *up = above->data();
+    for (size_t i = 0; i < first; ++i)
+        o[i] = uchar(r[i] - up[i]);
+    for (size_t i = first; i < size; ++i)
+        o[i] = uchar(r[i] - paeth(r[i - step], up[i], up[i - step]));
 }
 
 // Deflates one band's filtered rows into raw deflate data that ends with a full flush.
