@@ -28,7 +28,24 @@ bool isByteOrdered(QImage::Format format)
         || format == QImage::Format_RGBA8888_Premultiplied;
 }
 
-// A row's samples: RGBA (straight alpha) or RGB, as the file stores them.
+// A row's samples: RGBA (straight alpha) or RGB, as the file stores them. The pixel format's
+// questions are answered once a row, not once a pixel.
+template <bool Bytes, bool Premultiplied, bool Alpha>
+void samplesOf(const uchar *line, int width, uchar *out)
+{
+    for (int x = 0; x < width; ++x) {
+        QRgb p = Bytes ? qRgba(line[4 * x], line[4 * x + 1], line[4 * x + 2], line[4 * x + 3])
+                       : reinterpret_cast<const QRgb *>(line)[x];
+        if (Premultiplied)
+            p = qUnpremultiply(p);
+        *out++ = uchar(qRed(p));
+        *out++ = uchar(qGreen(p));
+        *out++ = uchar(qBlue(p));
+        if (Alpha)
+            *out++ = uchar(qAlpha(p));
+    }
+}
+
 void rowSamples(const QImage &image, int y, bool alpha, std::vector<uchar> &samples)
 {
     const QImage::Format format = image.format();
@@ -36,17 +53,18 @@ void rowSamples(const QImage &image, int y, bool alpha, std::vector<uchar> &samp
         format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888_Premultiplied;
     const bool bytes = isByteOrdered(format);
     const uchar *line = image.constScanLine(y);
+    const int width = image.width();
     uchar *out = samples.data();
-    for (int x = 0; x < image.width(); ++x) {
-        QRgb p = bytes ? qRgba(line[4 * x], line[4 * x + 1], line[4 * x + 2], line[4 * x + 3])
-                       : reinterpret_cast<const QRgb *>(line)[x];
-        if (premultiplied)
-            p = qUnpremultiply(p);
-        *out++ = uchar(qRed(p));
-        *out++ = uchar(qGreen(p));
-        *out++ = uchar(qBlue(p));
-        if (alpha)
-            *out++ = uchar(qAlpha(p));
+    const int kind = (bytes ? 4 : 0) | (premultiplied ? 2 : 0) | (alpha ? 1 : 0);
+    switch (kind) {
+    case 0: samplesOf<false, false, false>(line, width, out); break;
+    case 1: samplesOf<false, false, true>(line, width, out); break;
+    case 2: samplesOf<false, true, false>(line, width, out); break;
+    case 3: samplesOf<false, true, true>(line, width, out); break;
+    case 4: samplesOf<true, false, false>(line, width, out); break;
+    case 5: samplesOf<true, false, true>(line, width, out); break;
+    case 6: samplesOf<true, true, false>(line, width, out); break;
+    default: samplesOf<true, true, true>(line, width, out); break;
     }
 }
 
@@ -58,20 +76,130 @@ int paeth(int a, int b, int c)
 
 // The filtered row (its filter type first): Paeth against the row above, which suits
 // drawings and photographs alike, or, for a band's first row, Sub (against the pixel to the
-// left only).
+// left only). The first pixel has nothing on its left (zeros): Sub keeps it as it is and
+// Paeth predicts the sample above it.
 void filterRow(const std::vector<uchar> &row, const std::vector<uchar> *above, int bpp, std::vector<uchar> &out)
 {
+    const size_t size = row.size(), step = size_t(bpp), first = std::min(size, step);
+    const uchar *r = row.data();
+    uchar *o = out.data() + 1;
     out[0] = above ? 4 : 1;
-    for (size_t i = 0; i < row.size(); ++i) {
-        const int a = i >= size_t(bpp) ? row[i - size_t(bpp)] : 0;
-        if (!above) {
-            out[i + 1] = uchar(row[i] - a);
-            continue;
-        }
-        const int c = i >= size_t(bpp) ? (*above)[i - size_t(bpp)] : 0;
-        out[i + 1] = uchar(row[i] - paeth(a, (*above)[i], c));
+    if (!above) {
+        std::copy(r, r + first, o);
+        for (size_t i = first; i < size; ++i)
+            o[i] = uchar(r[i] - r[i - step]);
+        return;
     }
+    const uchar *up = above->data();
+    for (size_t i = 0; i < first; ++i)
+        o[i] = uchar(r[i] - up[i]);
+    for (size_t i = first; i < size; ++i)
+        o[i] = uchar(r[i] - paeth(r[i - step], up[i], up[i - step]));
 }
+
+// Deflates one band's filtered rows into raw deflate data that ends with a full flush.
+//
+// Drawings of many overlapping shapes filter into data in which zlib's search for matches
+// finds little and spends most of the encoding's time; matching runs of one byte only
+// (Z_RLE) is then about three times faster and no larger. Text and flat pages repeat at
+// longer distances, where the search pays for itself. So after every stretch of input the
+// deflater looks at how well that stretch compressed and picks the strategy for the next
+// one, ending a block where it changes; the data stays one stream whatever the choice.
+class BandDeflater {
+public:
+    explicit BandDeflater(int level) : m_level(level)
+    {
+        m_started = deflateInit2(&m_stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        m_ok = m_started;
+    }
+    ~BandDeflater()
+    {
+        if (m_started)
+            deflateEnd(&m_stream);
+    }
+    BandDeflater(const BandDeflater &) = delete;
+    BandDeflater &operator=(const BandDeflater &) = delete;
+
+    bool ok() const { return m_ok; }
+
+    // Deflates `size` bytes; `last`: the band's end, flushed to a byte boundary.
+    bool add(const uchar *data, size_t size, bool last)
+    {
+        m_stream.next_in = const_cast<Bytef *>(data);
+        m_stream.avail_in = uInt(size);
+        m_stretchIn += size;
+        m_ok = m_ok && drain(last ? Z_FULL_FLUSH : Z_NO_FLUSH);
+        if (m_ok && !last && m_stretchIn >= StretchBytes)
+            chooseStrategy();
+        return m_ok;
+    }
+
+    // The deflated bytes in pieces of a fixed size, each its own IDAT chunk later: a band
+    // holds no more than its deflated bytes, never a buffer grown ahead of them.
+    std::vector<QByteArray> takePieces()
+    {
+        if (!m_pieces.empty())
+            m_pieces.back().squeeze();
+        return std::move(m_pieces);
+    }
+
+private:
+    static constexpr qsizetype PieceBytes = 64 * 1024;
+    // Input between two looks at the ratio: long enough to hold several of zlib's blocks
+    // of poorly compressing data, short enough to follow the page's parts.
+    static constexpr size_t StretchBytes = 96 * 1024;
+    // Output over input above which matching runs only takes over, and below which the
+    // search comes back (apart, so that a stretch near one bound does not flip every time).
+    static constexpr double RunsAbove = 0.4;
+    static constexpr double SearchBelow = 0.2;
+
+    bool drain(int flush)
+    {
+        int result = Z_OK;
+        do {
+            if (m_pieces.empty() || m_pieces.back().size() == PieceBytes)
+                m_pieces.emplace_back().reserve(PieceBytes);
+            QByteArray &piece = m_pieces.back();
+            const qsizetype used = piece.size();
+            piece.resize(PieceBytes);
+            m_stream.next_out = reinterpret_cast<Bytef *>(piece.data()) + used;
+            m_stream.avail_out = uInt(PieceBytes - used);
+            result = deflate(&m_stream, flush);
+            piece.resize(PieceBytes - qsizetype(m_stream.avail_out));
+        } while ((result == Z_OK || result == Z_BUF_ERROR) && (m_stream.avail_in > 0 || m_stream.avail_out == 0));
+        return result == Z_OK || result == Z_BUF_ERROR;
+    }
+
+    // The strategy for the next stretch. The output lags the input by what zlib holds for
+    // its current block, which for data that compresses badly is a small part of a stretch.
+    void chooseStrategy()
+    {
+        const double ratio = double(m_stream.total_out - m_stretchOutStart) / double(m_stretchIn);
+        m_stretchIn = 0;
+        m_stretchOutStart = m_stream.total_out;
+        const int strategy = m_strategy == Z_DEFAULT_STRATEGY ? (ratio > RunsAbove ? Z_RLE : Z_DEFAULT_STRATEGY)
+                                                              : (ratio < SearchBelow ? Z_DEFAULT_STRATEGY : Z_RLE);
+        if (strategy == m_strategy)
+            return;
+        // The block so far ends first (all of it out), so that the change finds nothing to
+        // flush; the spare output space is only for zlib's asking.
+        m_ok = drain(Z_BLOCK);
+        Bytef spare[64];
+        m_stream.next_out = spare;
+        m_stream.avail_out = sizeof spare;
+        m_ok = m_ok && deflateParams(&m_stream, m_level, strategy) == Z_OK && m_stream.avail_out == sizeof spare;
+        m_strategy = strategy;
+    }
+
+    z_stream m_stream{};
+    const int m_level;
+    int m_strategy = Z_DEFAULT_STRATEGY;
+    size_t m_stretchIn = 0;
+    uLong m_stretchOutStart = 0;
+    std::vector<QByteArray> m_pieces;
+    bool m_started = false;
+    bool m_ok = false;
+};
 
 } // namespace
 
@@ -108,15 +236,15 @@ PngBandWriter::PngBandWriter(QIODevice &out, QSize size, bool alpha, QSize dotsP
 
 void PngBandWriter::writeChunk(const char *type, const QByteArray &data)
 {
-    QByteArray head;
-    appendBigEndian(head, quint32(data.size()));
-    head.append(type, 4);
-    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(type), 4);
-    crc = crc32(crc, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()));
-    QByteArray tail;
-    appendBigEndian(tail, quint32(crc));
-    m_ok = m_ok && m_out.write(head) == head.size() && m_out.write(data) == data.size()
-        && m_out.write(tail) == tail.size();
+    // One write a chunk: the export's file is unbuffered.
+    QByteArray chunk;
+    chunk.reserve(data.size() + 12);
+    appendBigEndian(chunk, quint32(data.size()));
+    chunk.append(type, 4);
+    chunk.append(data);
+    appendBigEndian(chunk, quint32(crc32(0, reinterpret_cast<const Bytef *>(chunk.constData()) + 4,
+                                         uInt(data.size() + 4))));
+    m_ok = m_ok && m_out.write(chunk) == chunk.size();
 }
 
 void PngBandWriter::addBand(int index, const QImage &rows)
@@ -127,48 +255,43 @@ void PngBandWriter::addBand(int index, const QImage &rows)
         const int bpp = m_alpha ? 4 : 3;
         const size_t rowBytes = size_t(rows.width()) * size_t(bpp);
         std::vector<uchar> row(rowBytes), above(rowBytes), filtered(rowBytes + 1);
-        z_stream stream{};
-        if (deflateInit2(&stream, m_level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK) {
-            // Pieces of a fixed size, each its own IDAT chunk later: a band holds no more
-            // than its deflated bytes, never a buffer grown ahead of them.
-            constexpr qsizetype PieceBytes = 64 * 1024;
-            band.ok = true;
-            for (int y = 0; y < rows.height() && band.ok; ++y) {
-                rowSamples(rows, y, m_alpha, row);
-                filterRow(row, y > 0 ? &above : nullptr, bpp, filtered);
-                std::swap(row, above);
-                band.adler = adler32(band.adler, filtered.data(), uInt(filtered.size()));
-                band.length += filtered.size();
-                stream.next_in = filtered.data();
-                stream.avail_in = uInt(filtered.size());
-                const int flush = y + 1 == rows.height() ? Z_FULL_FLUSH : Z_NO_FLUSH;
-                do {
-                    if (band.pieces.empty() || band.pieces.back().size() == PieceBytes)
-                        band.pieces.emplace_back().reserve(PieceBytes);
-                    QByteArray &piece = band.pieces.back();
-                    const qsizetype used = piece.size();
-                    piece.resize(PieceBytes);
-                    stream.next_out = reinterpret_cast<Bytef *>(piece.data()) + used;
-                    stream.avail_out = uInt(PieceBytes - used);
-                    const int result = deflate(&stream, flush);
-                    piece.resize(PieceBytes - qsizetype(stream.avail_out));
-                    band.ok = result == Z_OK || result == Z_BUF_ERROR;
-                } while (band.ok && (stream.avail_in > 0 || stream.avail_out == 0));
-            }
-            if (!band.pieces.empty())
-                band.pieces.back().squeeze();
-            deflateEnd(&stream);
+        BandDeflater deflater(m_level);
+        band.ok = deflater.ok();
+        for (int y = 0; y < rows.height() && band.ok; ++y) {
+            rowSamples(rows, y, m_alpha, row);
+            filterRow(row, y > 0 ? &above : nullptr, bpp, filtered);
+            std::swap(row, above);
+            band.adler = adler32(band.adler, filtered.data(), uInt(filtered.size()));
+            band.length += filtered.size();
+            band.ok = deflater.add(filtered.data(), filtered.size(), y + 1 == rows.height());
         }
+        band.pieces = deflater.takePieces();
     }
-    QMutexLocker lock(&m_mutex);
-    m_waiting[index] = std::move(band);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_waiting[index] = std::move(band);
+        if (m_writing)   // the thread writing takes this band in its turn
+            return;
+        m_writing = true;
+    }
     writeReadyBands();
 }
 
 void PngBandWriter::writeReadyBands()
 {
-    for (auto it = m_waiting.find(m_next); it != m_waiting.end(); it = m_waiting.find(m_next)) {
-        const Deflated &band = it->second;
+    for (;;) {
+        Deflated band;
+        {
+            QMutexLocker lock(&m_mutex);
+            const auto it = m_waiting.find(m_next);
+            if (it == m_waiting.end()) {
+                m_writing = false;
+                return;
+            }
+            band = std::move(it->second);
+            m_waiting.erase(it);
+            ++m_next;
+        }
         m_ok = m_ok && band.ok;
         if (m_ok) {
             for (const QByteArray &piece : band.pieces)
@@ -176,8 +299,6 @@ void PngBandWriter::writeReadyBands()
             m_adler = adler32_combine(m_adler, band.adler, z_off_t(band.length));
             m_rowsWritten += band.rows;
         }
-        m_waiting.erase(it);
-        ++m_next;
     }
 }
 

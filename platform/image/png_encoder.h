@@ -36,7 +36,8 @@ QByteArray encodePng(const QImage &image, int level = DefaultPngLevel);
 // Writes a PNG file to a device band by band, without the whole image: the caller draws
 // bands of rows (full width, top to bottom numbered from 0) and hands each to addBand, from
 // any thread and in any order; each is deflated on the calling thread and written as soon as
-// the bands above it are. Holds only the deflated bands still waiting for their turn.
+// the bands above it are, by whichever thread is writing then. Holds only the deflated bands
+// still waiting for their turn.
 class PngBandWriter {
 public:
     // Writes the signature and the header. `dotsPerMeter` empty: no resolution in the file.
@@ -59,6 +60,9 @@ private:
         bool ok = false;
     };
     void writeChunk(const char *type, const QByteArray &data);
+    // Writes the bands whose turn has come, outside the lock, on one thread at a time (the
+    // one that set m_writing), so that threads handing in bands meanwhile go back to their
+    // drawing instead of waiting for the file.
     void writeReadyBands();
 
     QIODevice &m_out;
@@ -68,6 +72,8 @@ private:
     QMutex m_mutex;
     std::map<int, Deflated> m_waiting;   // deflated bands whose turn has not come
     int m_next = 0;                      // the band to write next
+    bool m_writing = false;              // a thread is in writeReadyBands
+    // Touched only by the thread writing, or by finish() after every band.
     int m_rowsWritten = 0;
     unsigned long m_adler = 1;
     bool m_ok = true;

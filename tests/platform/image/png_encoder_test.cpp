@@ -162,3 +162,30 @@ TEST(PngBandWriter, AMissingOrWrongBandOrARefusedWriteFails)
     EXPECT_FALSE(written(missing, {rowsOf(image, 0, 64)}));
     EXPECT_FALSE(written(narrow, {rowsOf(image, 0, 64), rowsOf(image, 64, 128).copy(0, 0, 32, 64)}));
 }
+
+// A band that goes from noise to a flat area and back: the deflater changes its way of
+// matching in the middle of the band, in both directions, and the data stays one stream that
+// reads back as the image, as its own band and as one of several.
+TEST(PngBandWriter, ABandThatChangesFromNoiseToFlatAndBackReadsBack)
+{
+    QImage image(600, 900, QImage::Format_ARGB32_Premultiplied);
+    std::mt19937 random(11);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = y / 300 == 1 ? qRgba(20, 90, 200, 255) : qPremultiply(QRgb(random()));
+    }
+    for (int bandRows : {900, 450}) {
+        SCOPED_TRACE(bandRows);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        PngBandWriter writer(buffer, image.size(), true);
+        for (int band = 0; band * bandRows < image.height(); ++band)
+            writer.addBand(band, rowsOf(image, band * bandRows, std::min(image.height(), (band + 1) * bandRows)));
+        ASSERT_TRUE(writer.finish());
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(png, "PNG"));
+        EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32_Premultiplied), image);
+    }
+}
