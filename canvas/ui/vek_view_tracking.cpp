@@ -61,7 +61,7 @@ void VekView::moveSelectedObjectsWithEvent(const MouseEvent &event)
     }
     // Each step redraws where the objects were and where they go: for a few objects each
     // one's areas, for many the area of them all, moved along (marking an area per object
-    // would cost more than drawing their union). The index moves each object's area with it.
+    // would cost more than drawing their union). The index moves all their areas at once.
     const ObjectList selected = selectedObjects();
     constexpr size_t FewObjects = 64;
     Rect movedArea;
@@ -79,10 +79,10 @@ void VekView::moveSelectedObjectsWithEvent(const MouseEvent &event)
             if (each)
                 setNeedsDisplayInRect(insetRect(object->boundsToRedraw(), -5, -5));
             object->moveBy(dx, dy);
-            m_index.moveBy(*object, dx, dy);
             if (each)
                 setNeedsDisplayInRect(insetRect(object->boundsToRedraw(), -5, -5));
         }
+        m_index.moveAllBy(dx, dy);
     };
     bool started = false, moved = false, leftView = false;
     Point last = start;
@@ -105,6 +105,7 @@ void VekView::moveSelectedObjectsWithEvent(const MouseEvent &event)
             started = true;
             for (const auto &object : selected)
                 object->startBoundsManipulation();
+            m_index.beginMove(selected);
             m_knobsHidden = true;
         }
         if (std::abs(c.x - last.x) <= 1 && std::abs(c.y - last.y) <= 1)
@@ -134,6 +135,9 @@ void VekView::moveSelectedObjectsWithEvent(const MouseEvent &event)
                 object->didChange();
         m_document.endChangeBatch();
     }
+    // The batch's end gave the index each object's exact area; the objects take their
+    // cells once.
+    m_index.endMove();
     m_knobsHidden = false;
     m_selectedBoundsCache = Rect();
     if (moved) {
