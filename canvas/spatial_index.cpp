@@ -106,25 +106,30 @@ void SpatialIndex::update(const VekObject &object)
     relocate(object, areaOf(object));
 }
 
-void SpatialIndex::beginMove(const std::vector<std::shared_ptr<VekObject>> &objects)
+Rect SpatialIndex::beginMove(const std::vector<std::shared_ptr<VekObject>> &objects)
 {
     endMove();
     m_moving.reserve(objects.size());
+    Rect all;
     for (const auto &object : objects)
-        takeIntoMove(object.get());
+        all = unionRect(all, takeIntoMove(object.get()));
     markMovingPositions();
+    return all;
 }
 
-void SpatialIndex::takeIntoMove(const VekObject *object)
+Rect SpatialIndex::takeIntoMove(const VekObject *object)
 {
-    // Repeating objects answer every query wherever they are: they stay as they are kept.
     const auto it = m_entries.find(object);
-    if (it == m_entries.end() || it->second.moving || object->repeatType() != 0)
-        return;
+    if (it == m_entries.end())
+        return {};
     Entry &entry = it->second;
-    entry.moving = true;
-    entry.movingSlot = quint32(m_moving.size());
-    m_moving.push_back({{object, offsetRect(entry.area, -m_moveOffset.x, -m_moveOffset.y)}, entry.area, m_moveOffset});
+    // Repeating objects answer every query wherever they are: they stay as they are kept.
+    if (!entry.moving && object->repeatType() == 0) {
+        entry.moving = true;
+        entry.movingSlot = quint32(m_moving.size());
+        m_moving.push_back({{object, offsetRect(entry.area, -m_moveOffset.x, -m_moveOffset.y)}, entry.area, m_moveOffset});
+    }
+    return entry.area;
 }
 
 void SpatialIndex::markMovingPositions()
@@ -151,8 +156,9 @@ void SpatialIndex::endMove()
     m_movingAtPosition.clear();
     for (const Moving &m : moving) {
         const Point since = offset - m.offsetWhenGiven;
-        m_entries.at(m.placed.object).moving = false;
-        relocate(*m.placed.object, since == Point{} ? m.given : offsetRect(m.given, since.x, since.y));
+        Entry &entry = m_entries.at(m.placed.object);
+        entry.moving = false;
+        relocateEntry(entry, *m.placed.object, since == Point{} ? m.given : offsetRect(m.given, since.x, since.y));
     }
 }
 
@@ -170,10 +176,12 @@ void SpatialIndex::leaveMove(Entry &entry)
 
 void SpatialIndex::relocate(const VekObject &object, const Rect &area)
 {
-    const auto it = m_entries.find(&object);
-    if (it == m_entries.end())
-        return;
-    Entry &entry = it->second;
+    if (const auto it = m_entries.find(&object); it != m_entries.end())
+        relocateEntry(it->second, object, area);
+}
+
+void SpatialIndex::relocateEntry(Entry &entry, const VekObject &object, const Rect &area)
+{
     // A moving object moves on with the others from the area it is given now.
     if (entry.moving) {
         Moving &m = m_moving[entry.movingSlot];

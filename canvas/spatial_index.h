@@ -48,8 +48,8 @@ public:
     // Takes the object's area anew (a change that posted no notification).
     void update(const VekObject &object);
     // The objects (those the index holds) start moving together; a move already under way
-    // ends first.
-    void beginMove(const std::vector<std::shared_ptr<VekObject>> &objects);
+    // ends first. Answers the union of their areas, without asking the objects.
+    Rect beginMove(const std::vector<std::shared_ptr<VekObject>> &objects);
     // Every moving object's area moves by (dx, dy), without asking the objects.
     void moveAllBy(float dx, float dy);
     // The moving objects go back among the others at their moved areas.
@@ -88,9 +88,11 @@ private:
     static Rect areaOf(const VekObject &object);
     static bool isPlaceable(const VekObject &object, const Rect &area);
     void relocate(const VekObject &object, const Rect &area);
+    void relocateEntry(Entry &entry, const VekObject &object, const Rect &area);
     void place(const VekObject &object, const Rect &area);
     void unplace(const VekObject *object);
-    void takeIntoMove(const VekObject *object);
+    // Answers the object's area (empty when the index does not hold it).
+    Rect takeIntoMove(const VekObject *object);
     void leaveMove(Entry &entry);
     void markMovingPositions();
     std::vector<size_t> positionsMeeting(const Rect &rect) const;
