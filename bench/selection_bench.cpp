@@ -7,8 +7,10 @@
 // Moving the selection: a drag of one step and of ten, an arrow-key nudge, and undo and redo
 // of a drag, each measured in the same iteration as its peer, the bare work of the move (each
 // object's bounds offset as many times, without undo, redrawing or notifications). Each row
-// prints the peer's time ("peer_ms"), the peer's time over ours ("ratio"), our time per
-// object against that at 1,000 objects ("growth", 1 for linear work) and the machine's load.
+// prints our wall time (the row's time) and CPU time ("cpu_ms", of the one thread that does
+// the work), the peer's wall time ("peer_ms"), the peer's time over ours ("ratio"), our time
+// per object against that at 1,000 objects ("growth", 1 for linear work) and the machine's
+// load.
 #include "canvas/ui/vek_view.h"
 #include "document/vek_document.h"
 #include "model/services/event_source.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <ctime>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -170,12 +173,25 @@ void offsetBounds(Page &page, int passes)
             object->setBoundsSimplyAs(offsetRect(object->bounds(), 5, 5));
 }
 
-double millisecondsOf(const std::function<void()> &work)
+double threadCpuMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Times {
+    double wall = 0, cpu = 0;
+};
+
+// Wall time and the CPU time of this thread (all the work runs on it), in milliseconds.
+Times millisecondsOf(const std::function<void()> &work)
 {
     QElapsedTimer timer;
+    const double cpu = threadCpuMilliseconds();
     timer.start();
     work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return {double(timer.nsecsElapsed()) / 1e6, threadCpuMilliseconds() - cpu};
 }
 
 // Ours and the peer on the same page in each iteration (`prepare` untimed before both); the
@@ -186,22 +202,24 @@ void measureMove(benchmark::State &state, const char *name, const std::function<
     const int count = int(state.range(0));
     Page &page = pageOf(count);
     page.view->selectAll();
-    double oursMs = 0, peerMs = 0, load = 0;
+    double oursMs = 0, oursCpuMs = 0, peerMs = 0, load = 0;
     for (auto _ : state) {
         page.document.undoManager()->removeAllActions();
         prepare(page);
         QCoreApplication::processEvents();   // the redraw of the step before
-        const double a = millisecondsOf([&] { ours(page); });
-        const double b = millisecondsOf([&] { offsetBounds(page, peerPasses); });
-        state.SetIterationTime(a / 1e3);
-        oursMs += a;
-        peerMs += b;
+        const Times a = millisecondsOf([&] { ours(page); });
+        const Times b = millisecondsOf([&] { offsetBounds(page, peerPasses); });
+        state.SetIterationTime(a.wall / 1e3);
+        oursMs += a.wall;
+        oursCpuMs += a.cpu;
+        peerMs += b.wall;
         load += loadAverage();
     }
     const double n = double(state.iterations());
     static std::map<std::string, double> perObjectAtFirstSize;
     const double perObject = oursMs / n / count;
     const double first = perObjectAtFirstSize.emplace(name, perObject).first->second;
+    state.counters["cpu_ms"] = oursCpuMs / n;
     state.counters["peer_ms"] = peerMs / n;
     state.counters["ratio"] = peerMs / oursMs;
     state.counters["growth"] = perObject / first;

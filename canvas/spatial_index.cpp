@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -64,11 +65,20 @@ void SpatialIndex::refresh()
 
 void SpatialIndex::rebuild()
 {
+    // A move under way goes on from the objects' present areas.
+    std::vector<const VekObject *> moving;
+    for (const Moving &m : m_moving)
+        moving.push_back(m.placed.object);
     m_shadow = {m_document.shadowState(), m_document.shadowOffsetSize(), m_document.shadowBlur()};
     m_entries.clear();
     m_cells.clear();
     m_unplaced.clear();
+    m_moving.clear();
+    m_moveOffset = {};
     catchUpWithList();
+    for (const VekObject *object : moving)
+        takeIntoMove(object);
+    markMovingPositions();
 }
 
 void SpatialIndex::catchUpWithList()
@@ -88,6 +98,7 @@ void SpatialIndex::catchUpWithList()
     for (const auto &object : objects)
         if (!m_entries.count(object.get()))
             place(*object, areaOf(*object));
+    markMovingPositions();
 }
 
 void SpatialIndex::update(const VekObject &object)
@@ -95,20 +106,92 @@ void SpatialIndex::update(const VekObject &object)
     relocate(object, areaOf(object));
 }
 
-void SpatialIndex::moveBy(const VekObject &object, float dx, float dy)
+Rect SpatialIndex::beginMove(const std::vector<std::shared_ptr<VekObject>> &objects)
 {
-    if (const auto it = m_entries.find(&object); it != m_entries.end())
-        relocate(object, offsetRect(it->second.area, dx, dy));
+    endMove();
+    m_moving.reserve(objects.size());
+    Rect all;
+    for (const auto &object : objects)
+        all = unionRect(all, takeIntoMove(object.get()));
+    markMovingPositions();
+    return all;
+}
+
+Rect SpatialIndex::takeIntoMove(const VekObject *object)
+{
+    const auto it = m_entries.find(object);
+    if (it == m_entries.end())
+        return {};
+    Entry &entry = it->second;
+    // Repeating objects answer every query wherever they are: they stay as they are kept.
+    if (!entry.moving && object->repeatType() == 0) {
+        entry.moving = true;
+        entry.movingSlot = quint32(m_moving.size());
+        m_moving.push_back({{object, offsetRect(entry.area, -m_moveOffset.x, -m_moveOffset.y)}, entry.area, m_moveOffset});
+    }
+    return entry.area;
+}
+
+void SpatialIndex::markMovingPositions()
+{
+    m_movingAtPosition.clear();
+    if (m_moving.empty())
+        return;
+    m_movingAtPosition.resize(m_positions.size());
+    for (const Moving &m : m_moving)
+        if (const auto at = m_positions.find(m.placed.object); at != m_positions.end())
+            m_movingAtPosition[at->second] = true;
+}
+
+void SpatialIndex::moveAllBy(float dx, float dy)
+{
+    if (!m_moving.empty())
+        m_moveOffset = m_moveOffset + Point{dx, dy};
+}
+
+void SpatialIndex::endMove()
+{
+    const std::vector<Moving> moving = std::exchange(m_moving, {});
+    const Point offset = std::exchange(m_moveOffset, {});
+    m_movingAtPosition.clear();
+    for (const Moving &m : moving) {
+        const Point since = offset - m.offsetWhenGiven;
+        Entry &entry = m_entries.at(m.placed.object);
+        entry.moving = false;
+        relocateEntry(entry, *m.placed.object, since == Point{} ? m.given : offsetRect(m.given, since.x, since.y));
+    }
+}
+
+void SpatialIndex::leaveMove(Entry &entry)
+{
+    // The last moving object takes the place of the one leaving.
+    const quint32 slot = entry.movingSlot;
+    if (slot + 1 < m_moving.size()) {
+        m_moving[slot] = m_moving.back();
+        m_entries.at(m_moving[slot].placed.object).movingSlot = slot;
+    }
+    m_moving.pop_back();
+    entry.moving = false;
 }
 
 void SpatialIndex::relocate(const VekObject &object, const Rect &area)
 {
-    const auto it = m_entries.find(&object);
-    if (it == m_entries.end())
+    if (const auto it = m_entries.find(&object); it != m_entries.end())
+        relocateEntry(it->second, object, area);
+}
+
+void SpatialIndex::relocateEntry(Entry &entry, const VekObject &object, const Rect &area)
+{
+    // A moving object moves on with the others from the area it is given now.
+    if (entry.moving) {
+        Moving &m = m_moving[entry.movingSlot];
+        m.placed.area = offsetRect(area, -m_moveOffset.x, -m_moveOffset.y);
+        m.given = area;
+        m.offsetWhenGiven = m_moveOffset;
         return;
-    // A drag moves objects by a few points a step: an area that stays in the same cells is
-    // changed where it lies, and the work per object stays the same however full the cells.
-    Entry &entry = it->second;
+    }
+    // An area that stays in the same cells (a small move) is changed where it lies, and the
+    // work per object stays the same however full the cells.
     if (entry.inGrid && isPlaceable(object, area)) {
         const CellRange cells = cellsOf(entry.area);
         if (cells == cellsOf(area)) {
@@ -140,7 +223,7 @@ void SpatialIndex::place(const VekObject &object, const Rect &area)
 {
     const bool inGrid = isPlaceable(object, area);
     Entry &entry = m_entries[&object];
-    entry = Entry{area, inGrid, {}};
+    entry = Entry{area, inGrid, false, 0, {}};
     if (!inGrid) {
         m_unplaced.push_back({&object, area});
         return;
@@ -159,6 +242,8 @@ void SpatialIndex::unplace(const VekObject *object)
     const auto it = m_entries.find(object);
     if (it == m_entries.end())
         return;
+    if (it->second.moving)
+        leaveMove(it->second);
     if (!it->second.inGrid) {
         const auto other = [object](const Placed &p) { return p.object == object; };
         m_unplaced.erase(std::remove_if(m_unplaced.begin(), m_unplaced.end(), other), m_unplaced.end());
@@ -191,12 +276,21 @@ void SpatialIndex::unplace(const VekObject *object)
 std::vector<size_t> SpatialIndex::positionsMeeting(const Rect &rect) const
 {
     std::vector<size_t> positions;
+    // Moving objects are passed over where they are kept and found in the moving list.
     const auto take = [&](const Placed &p) {
-        if (p.object->repeatType() != 0 || intersectsRect(p.area, rect))
-            positions.push_back(m_positions.at(p.object));
+        if (p.object->repeatType() != 0 || intersectsRect(p.area, rect)) {
+            const size_t position = m_positions.at(p.object);
+            if (m_movingAtPosition.empty() || !m_movingAtPosition[position])
+                positions.push_back(position);
+        }
     };
     for (const Placed &p : m_unplaced)
         take(p);
+    // The moving list holds areas taken back by the offset: the rectangle goes back too.
+    const Rect movedBack = offsetRect(rect, -m_moveOffset.x, -m_moveOffset.y);
+    for (const Moving &m : m_moving)
+        if (intersectsRect(m.placed.area, movedBack))
+            positions.push_back(m_positions.at(m.placed.object));
     const CellRange cells = cellsOf(rect);
     if (cells.count() > qint64(m_cells.size())) {
         for (const auto &[key, list] : m_cells)

@@ -10,7 +10,15 @@
 // objects, and `refresh` catches up with the document's object list (by its generation) and
 // with the document's shadow, which widens every object's area. Objects post no
 // notifications while their document has no window or inside a bounds manipulation (a
-// drag): whoever moves them then calls `update`.
+// drag): whoever moves them then calls `update`, or for a drag `beginMove`, `moveAllBy` and
+// `endMove`.
+//
+// A drag moves many objects by one offset a step. Between `beginMove` and `endMove` the
+// moving objects stay in their cells, where queries pass them over, and are listed apart
+// under their areas at the start; the index keeps the offset once for all of them. A step
+// costs the same for ten objects or for fifty thousand, queries walk the moving list (one
+// array, cheaper than drawing its objects), and `endMove` puts each object in its cells
+// once, at the area it was last given (`update`) or else at its start area moved along.
 //
 // Threads: changes and `refresh` on the thread that owns the document; the queries are
 // const and may run on many threads at once between two changes (the tiles of a drawing).
@@ -39,9 +47,13 @@ public:
     void refresh();
     // Takes the object's area anew (a change that posted no notification).
     void update(const VekObject &object);
-    // Takes the object's area moved by (dx, dy) without asking the object for it: the steps
-    // of a drag move whole objects, whose areas move with them.
-    void moveBy(const VekObject &object, float dx, float dy);
+    // The objects (those the index holds) start moving together; a move already under way
+    // ends first. Answers the union of their areas, without asking the objects.
+    Rect beginMove(const std::vector<std::shared_ptr<VekObject>> &objects);
+    // Every moving object's area moves by (dx, dy), without asking the objects.
+    void moveAllBy(float dx, float dy);
+    // The moving objects go back among the others at their moved areas.
+    void endMove();
 
     // The objects to draw for the rectangle, front-most first: those whose area meets it,
     // together with the clip paths that clip them and the objects those clip, so that each
@@ -62,8 +74,10 @@ private:
         bool operator==(const CellRange &) const = default;
     };
     struct Entry {
-        Rect area;
+        Rect area;   // where the object is kept (for a moving object, where it was)
         bool inGrid = false;   // else in m_unplaced
+        bool moving = false;
+        quint32 movingSlot = 0;   // its place in m_moving
         // Where the object lies in each of its cells' lists, cell by cell row by row, so
         // that it leaves a cell without a search.
         QVarLengthArray<quint32, 4> places;
@@ -74,8 +88,13 @@ private:
     static Rect areaOf(const VekObject &object);
     static bool isPlaceable(const VekObject &object, const Rect &area);
     void relocate(const VekObject &object, const Rect &area);
+    void relocateEntry(Entry &entry, const VekObject &object, const Rect &area);
     void place(const VekObject &object, const Rect &area);
     void unplace(const VekObject *object);
+    // Answers the object's area (empty when the index does not hold it).
+    Rect takeIntoMove(const VekObject *object);
+    void leaveMove(Entry &entry);
+    void markMovingPositions();
     std::vector<size_t> positionsMeeting(const Rect &rect) const;
     std::vector<std::shared_ptr<VekObject>> objectsAt(const std::vector<size_t> &positions) const;
     static CellRange cellsOf(const Rect &r);
@@ -97,4 +116,15 @@ private:
     std::unordered_map<const VekObject *, size_t> m_positions;   // index in the object list
     std::unordered_map<quint64, std::vector<Placed>> m_cells;
     std::vector<Placed> m_unplaced;   // repeating objects, huge or unbounded areas
+    // A move under way: how far its objects have moved, and each object with its area
+    // taken back by the offset (`area`, what queries test) and the last area it was given
+    // with the offset at that time (exact when the move ends at that offset).
+    struct Moving {
+        Placed placed;
+        Rect given;
+        Point offsetWhenGiven;
+    };
+    std::vector<Moving> m_moving;
+    Point m_moveOffset;
+    std::vector<bool> m_movingAtPosition;   // by index in the object list, while moving
 };

@@ -159,7 +159,7 @@ void VekObjImage::setBounds(const Rect &bounds)
     const bool live = !manipulatingBounds() && !_isLoadingPropertyList;
     if (live && _image.isValid() && hasDrawableBounds()) {
         didChange();
-        registerUndo([old = _bounds](VekObject &o) { o.setBounds(old); });
+        registerBoundsUndo(_bounds);
     }
     clearCachedImage();
     setBoundsSimplyAs(bounds);

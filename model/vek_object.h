@@ -334,6 +334,11 @@ public:
     // Closing the outermost bracket turns the net change since it opened into one undoable
     // setBounds.
     void stopBoundsManipulation();
+    // stopBoundsManipulation for each object, with the bounds changes of them all recorded
+    // as one undo action (undo puts every object back, redo moves them all again): a drag
+    // of many objects records one action instead of one an object. What the bounds changes
+    // set off (a text chain flowing anew) records its own as before.
+    static void stopBoundsManipulationTogether(const std::vector<std::shared_ptr<VekObject>> &objects);
 
     // Knobs: 1 top left, 2 top middle, 3 top right, 4 middle left, 5 middle right, 6 bottom
     // left, 7 bottom middle, 8 bottom right, 0 none.
@@ -453,6 +458,9 @@ protected:
     // Registers `inverse`, run on this object, with the document's undo manager; nothing
     // without one. The closure keeps the object alive.
     void registerUndo(std::function<void(VekObject &)> inverse);
+    // Registers the inverse of a bounds change, unless the change belongs to bounds changes
+    // recorded together.
+    void registerBoundsUndo(const Rect &old);
     // Whether change and bounds notifications go out now: the object is not loading and its
     // document has a window.
     bool postsNotifications() const;

@@ -201,14 +201,20 @@ BezierPath VekObject::adjustPath(BezierPath path, const Rect &bounds)
     const Rect current = path.bounds();
     if (current == bounds)
         return path;
-    if (current.size != bounds.size) {
-        const auto factor = [](float from, float to) {
-            return (from <= UnscalableExtent || to <= UnscalableExtent) ? 1.0 : double(to) / double(from);
-        };
-        AffineTransform scale;
-        scale.scaleXBy(factor(current.width(), bounds.width()), factor(current.height(), bounds.height()));
-        path.transformUsingAffineTransform(scale);
+    // A move (the common case: every step of a drag) shifts the path by the bounds it already
+    // has; only a new size needs its bounds again after scaling.
+    if (current.size == bounds.size) {
+        AffineTransform shift;
+        shift.translateXBy(bounds.origin.x - current.origin.x, bounds.origin.y - current.origin.y);
+        path.transformUsingAffineTransform(shift);
+        return path;
     }
+    const auto factor = [](float from, float to) {
+        return (from <= UnscalableExtent || to <= UnscalableExtent) ? 1.0 : double(to) / double(from);
+    };
+    AffineTransform scale;
+    scale.scaleXBy(factor(current.width(), bounds.width()), factor(current.height(), bounds.height()));
+    path.transformUsingAffineTransform(scale);
     setBoundsAtX(path, bounds.origin.x, bounds.origin.y);
     return path;
 }

@@ -317,8 +317,11 @@ void VekView::invalidateObject(const VekObject &object)
     m_index.update(object);
     if (!marksWholeViewport())
         setNeedsDisplayInRect(insetRect(object.boundsToRedraw(), -5, -5));
+    // The document still holds it (the common case, asked once): nothing more to do.
+    if (m_document.indexOfObject(&object) >= 0)
+        return;
     // An object the document no longer holds cannot stay selected.
-    if (objectIsSelected(object) && m_document.indexOfObject(&object) < 0) {
+    if (objectIsSelected(object)) {
         for (const auto &weak : m_selection.entries())
             if (auto o = weak.lock(); o.get() == &object) {
                 deselectObject(o);
@@ -326,7 +329,7 @@ void VekView::invalidateObject(const VekObject &object)
             }
     }
     // Nor edited: its editor (and caret) goes once the step that removed it has finished.
-    if (m_editing.lock().get() == &object && m_document.indexOfObject(&object) < 0)
+    if (m_editing.lock().get() == &object)
         QTimer::singleShot(0, this, [this] { endEditingOfRemovedObject(); });
 }
 

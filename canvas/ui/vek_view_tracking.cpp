@@ -60,14 +60,12 @@ void VekView::moveSelectedObjectsWithEvent(const MouseEvent &event)
         offset = Point{start.x - selectionBounds.origin.x, start.y - selectionBounds.origin.y};
     }
     // Each step redraws where the objects were and where they go: for a few objects each
-    // one's areas, for many the area of them all, moved along (marking an area per object
-    // would cost more than drawing their union). The index moves each object's area with it.
+    // one's areas, for many the area of them all (from the index), moved along (marking an
+    // area per object would cost more than drawing their union). The index moves all their
+    // areas at once.
     const ObjectList selected = selectedObjects();
     constexpr size_t FewObjects = 64;
     Rect movedArea;
-    if (selected.size() > FewObjects)
-        for (const auto &object : selected)
-            movedArea = unionRect(movedArea, insetRect(object->boundsToRedraw(), -5, -5));
     const auto moveSelectionBy = [this, &selected, &movedArea](float dx, float dy) {
         if (selected.size() > FewObjects) {
             setNeedsDisplayInRect(movedArea);
@@ -79,10 +77,10 @@ void VekView::moveSelectedObjectsWithEvent(const MouseEvent &event)
             if (each)
                 setNeedsDisplayInRect(insetRect(object->boundsToRedraw(), -5, -5));
             object->moveBy(dx, dy);
-            m_index.moveBy(*object, dx, dy);
             if (each)
                 setNeedsDisplayInRect(insetRect(object->boundsToRedraw(), -5, -5));
         }
+        m_index.moveAllBy(dx, dy);
     };
     bool started = false, moved = false, leftView = false;
     Point last = start;
@@ -105,6 +103,8 @@ void VekView::moveSelectedObjectsWithEvent(const MouseEvent &event)
             started = true;
             for (const auto &object : selected)
                 object->startBoundsManipulation();
+            m_index.refresh();
+            movedArea = insetRect(m_index.beginMove(selected), -5, -5);
             m_knobsHidden = true;
         }
         if (std::abs(c.x - last.x) <= 1 && std::abs(c.y - last.y) <= 1)
@@ -124,16 +124,18 @@ void VekView::moveSelectedObjectsWithEvent(const MouseEvent &event)
     if (!started)
         return;
     {
-        // One undoable change of each object's bounds, redrawn and announced together.
+        // One undo action for the bounds of all the objects, redrawn and announced together.
         BusyCursor busy(selected.size() >= BusyCursor::ManyObjects);
         m_document.beginChangeBatch();
-        for (const auto &object : selected)
-            object->stopBoundsManipulation();
+        VekObject::stopBoundsManipulationTogether(selected);
         if (moved)
             for (const auto &object : clippedByMovedClipPaths(m_document, *this, selected))
                 object->didChange();
         m_document.endChangeBatch();
     }
+    // The batch's end gave the index each object's exact area; the objects take their
+    // cells once.
+    m_index.endMove();
     m_knobsHidden = false;
     m_selectedBoundsCache = Rect();
     if (moved) {

@@ -35,12 +35,6 @@ int pointsAtX(const VekObject &object, float x)
     return count;
 }
 
-// The viewport as the screen shows it.
-QImage shotOf(const CanvasDriver &canvas)
-{
-    return canvas.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 // How far a straight line from `from` to `to` (page points, level or upright) fails to show:
 // the lightest of its points' darkest pixel within a pixel across it (0 black all along,
 // 255 where it is gone somewhere).
@@ -76,19 +70,6 @@ void expectLinesAroundOpenCell(const CanvasDriver &canvas, const VekObjGrid &tab
     EXPECT_LT(bottomElsewhere, 100);
     EXPECT_LE(lineGap(canvas, shot, {open.maxX(), open.minY() + 4}, {open.maxX(), open.maxY() - 4}), rightElsewhere + 16);
     EXPECT_LE(lineGap(canvas, shot, {open.minX() + 4, open.maxY()}, {open.maxX() - 4, open.maxY()}), bottomElsewhere + 16);
-}
-
-// How many pixels of the rectangle (page points) are not white: a caret left on an empty page
-// shows as some.
-int inkIn(const CanvasDriver &canvas, const Rect &rect)
-{
-    const QImage shot = shotOf(canvas);
-    const QRect area = QRect(canvas.at(rect.minX(), rect.minY()), canvas.at(rect.maxX(), rect.maxY())) & shot.rect();
-    int ink = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            ink += qGray(shot.pixel(x, y)) < 200;
-    return ink;
 }
 
 QWidget &tableOptionsPanel()

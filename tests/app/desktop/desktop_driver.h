@@ -27,6 +27,25 @@ inline void whileMenuShows(QMenu &menu, const std::function<void(QMenu &)> &look
     menu.hide();
 }
 
+// The viewport as the screen shows it.
+inline QImage shotOf(const CanvasDriver &canvas)
+{
+    return canvas.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels of the rectangle (page points) are not white: a caret left on an empty page
+// shows as some.
+inline int inkIn(const CanvasDriver &canvas, const Rect &rect)
+{
+    const QImage shot = shotOf(canvas);
+    const QRect area = QRect(canvas.at(rect.minX(), rect.minY()), canvas.at(rect.maxX(), rect.maxY())) & shot.rect();
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += qGray(shot.pixel(x, y)) < 200;
+    return ink;
+}
+
 // Every step undone by the key, then every step redone; `before` sees the state with nothing
 // done, `after` the state with everything redone.
 inline void undoAllThenRedoAll(CanvasDriver &canvas, const std::function<void()> &before,

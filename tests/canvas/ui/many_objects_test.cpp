@@ -87,6 +87,74 @@ TEST_F(ManyObjects, AMoveAndItsUndoAnnounceTheObjectsTogether)
     EXPECT_EQ(notificationsOf([&] { redo(); }), once);
 }
 
+// Thousands of objects of several kinds dragged in three moves: undoing every step gives
+// back each object's bounds and path, and redoing them all gives back the moved ones.
+TEST_F(ManyObjects, UndoAllAndRedoAllOfDragsOfThousandsOfObjectsGiveBackEveryShape)
+{
+    // Behind the squares: ovals (curved paths), stroked rounded boxes and text boxes.
+    for (int i = 0; i < 2400; ++i) {
+        const Rect r(float(i % 60) * 6.25f + 3.3f, float(i / 60) * 6.5f + 17.1f, 5.3f, 4.7f);
+        std::shared_ptr<VekObject> o;
+        switch (i % 3) {
+        case 0:
+            o = VekObjPath::create();
+            o->setBezierPath(BezierPath::bezierPathWithOvalInRect(r));
+            break;
+        case 1:
+            o = VekObjPath::create();
+            o->setBezierPath(BezierPath::bezierPathWithRoundedRect(r, 1.5f, 1));
+            o->setDrawsStroke(true);
+            break;
+        default:
+            o = VekObjText::create();
+            static_cast<VekObjText &>(*o).setContents(AttributedString(QStringLiteral("a"), TextAttributes{}));
+            break;
+        }
+        o->setBounds(r);
+        doc.insertObject(o, int(doc.objects().size()), false);
+    }
+    doc.undoManager()->removeAllActions();
+    view->selectAll();
+    doc.undoManager()->closeEventGroup();
+    struct Shape {
+        Rect bounds;
+        std::vector<PathElement> elements;
+    };
+    const auto shapes = [&] {
+        std::vector<Shape> all;
+        for (const auto &o : doc.objects())
+            all.push_back({o->bounds(), o->bezierPath().elements()});
+        return all;
+    };
+    const auto expectSame = [](const std::vector<Shape> &now, const std::vector<Shape> &expected, const char *when) {
+        ASSERT_EQ(now.size(), expected.size()) << when;
+        for (size_t i = 0; i < now.size(); ++i) {
+            ASSERT_EQ(now[i].bounds, expected[i].bounds) << when << ", object " << i;
+            ASSERT_EQ(now[i].elements.size(), expected[i].elements.size()) << when << ", object " << i;
+            for (size_t e = 0; e < now[i].elements.size(); ++e)
+                for (int p = 0; p < 3; ++p) {
+                    ASSERT_NEAR(now[i].elements[e].points[p].x, expected[i].elements[e].points[p].x, 1e-3f) << when;
+                    ASSERT_NEAR(now[i].elements[e].points[p].y, expected[i].elements[e].points[p].y, 1e-3f) << when;
+                }
+        }
+    };
+    const std::vector<Shape> start = shapes();
+    drag({14, 24}, {{22, 27}, {33, 35}});
+    drag({33, 35}, {{30, 60}});
+    drag({30, 60}, {{31, 62}, {41, 50}, {45, 51}});
+    const std::vector<Shape> moved = shapes();
+    EXPECT_EQ(moved.front().bounds.origin, (Point{start.front().bounds.minX() + 31, start.front().bounds.minY() + 27}));
+    EXPECT_EQ(moved.back().bounds.origin, (Point{start.back().bounds.minX() + 31, start.back().bounds.minY() + 27}));
+
+    while (doc.undoManager()->canUndo())
+        undo();
+    expectSame(shapes(), start, "after undoing everything");
+    while (doc.undoManager()->canRedo())
+        redo();
+    expectSame(shapes(), moved, "after redoing everything");
+    EXPECT_EQ(view->selectedObjects().size(), 3000u);
+}
+
 // A text box cut around an exclusive square hears of the square's move in the batch: its
 // text is redrawn where the square was and where it went.
 TEST_F(ManyObjects, ATextBoxCutAroundAMovedObjectIsRedrawn)
