@@ -8,7 +8,7 @@
 #include "platform/pdf/pdf_rewriter_private.h"
 
 #include <libdeflate.h>
-#include <qpdf/Pl_String.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -242,12 +242,62 @@ std::string deflated(const std::string &text)
     return out;
 }
 
-// The compacted stream. The passes rewrite the operator list in place, and the stream goes
-// as soon as the operators hold its text: a page's contents are not held twice.
-std::string compacted(std::string &&stream)
+// The streams of the page's contents, in order.
+std::vector<QPDFObjectHandle> contentStreams(QPDFPageObjectHelper &page)
 {
-    ContentOperators content(stream);
-    std::string().swap(stream);
+    QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+    return contents.isArray() ? contents.getArrayAsVector() : std::vector<QPDFObjectHandle>{contents};
+}
+
+// A generous guess at the size of a page's contents unpacked: eight times their packed
+// length (drawings pack to a third or a quarter), within 64 MB (a larger page grows its
+// lists as it is read).
+size_t unpackedSizeGuess(QPDFPageObjectHelper &page)
+{
+    size_t packed = 0;
+    for (QPDFObjectHandle &stream : contentStreams(page))
+        if (stream.isStream() && stream.getDict().getKey("/Length").isInteger())
+            packed += size_t(std::max<long long>(0, stream.getDict().getKey("/Length").getIntValue()));
+    return std::min<size_t>(packed * 8, size_t(64) << 20);
+}
+
+// Reads a page's contents into operators as they are unpacked, so that the unpacked
+// stream is never held whole. Counts what it read: the operators count their text in 32
+// bits, and a larger page is left as it is.
+class OperatorReader : public Pipeline {
+public:
+    explicit OperatorReader(ContentOperators &content) : Pipeline("page contents", nullptr), m_content(content) {}
+    void write(unsigned char const *data, size_t length) override
+    {
+        m_length += length;
+        if (!tooLong())
+            m_content.feed(std::string_view(reinterpret_cast<const char *>(data), length));
+    }
+    void finish() override {}
+    bool tooLong() const { return m_length > std::numeric_limits<uint32_t>::max() / 2; }
+
+private:
+    ContentOperators &m_content;
+    size_t m_length = 0;
+};
+
+// The compacted contents of the page, or nothing for a page too long to compact. The passes
+// rewrite the operator list in place.
+std::optional<std::string> compacted(QPDFPageObjectHelper &page, size_t sizeGuess)
+{
+    ContentOperators content;
+    content.reserve(sizeGuess);
+    OperatorReader reader(content);
+    // Each stream straight into the reader: the page's own way to read its contents joins
+    // them in one buffer first.
+    for (QPDFObjectHandle &stream : contentStreams(page)) {
+        if (!stream.isStream() || !stream.pipeStreamData(&reader, 0, qpdf_dl_specialized))
+            return std::nullopt;
+        reader.write(reinterpret_cast<const unsigned char *>("\n"), 1);   // streams end between operators
+    }
+    if (reader.tooLong())
+        return std::nullopt;
+    content.finish();
     removeOverwrittenState(content, content.ops());
     removeRepeatedState(content, content.ops());
     mergeFillAndStroke(content, content.ops());
@@ -263,14 +313,13 @@ bool PdfRewriter::compactContents()
         return fail(QStringLiteral("no document is open"));
     try {
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(d->pdf).getAllPages()) {
-            std::string stream;
-            Pl_String pipeline("page contents", nullptr, stream);
-            page.pipeContents(&pipeline);
-            // The operators count their text in 32 bits; a larger page stays as it is.
-            if (stream.size() > std::numeric_limits<uint32_t>::max() / 2)
+            // Room for the operators up front: lists grown while the contents arrive leave
+            // each smaller copy behind in the heap. Room never written costs nothing.
+            const std::optional<std::string> text = compacted(page, unpackedSizeGuess(page));
+            if (!text)
                 continue;
             QPDFObjectHandle contents = d->pdf.newStream();
-            contents.replaceStreamData(deflated(compacted(std::move(stream))), QPDFObjectHandle::newName("/FlateDecode"),
+            contents.replaceStreamData(deflated(*text), QPDFObjectHandle::newName("/FlateDecode"),
                                        QPDFObjectHandle::newNull());
             page.getObjectHandle().replaceKey("/Contents", contents);
         }
