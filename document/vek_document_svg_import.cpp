@@ -12,6 +12,7 @@
 #include "platform/text/text_drawing.h"
 #include "platform/foundation/archiving.h"
 #include "platform/foundation/c_locale.h"
+#include "platform/foundation/freed_memory.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_import.h"
 #include "svg/svg_scanner.h"
@@ -360,10 +361,12 @@ std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &pat
             // The file's bytes and its parsed elements go before the objects are made: the
             // property list holds all the objects need, and a big file's three forms of the
             // drawing would otherwise be in memory at once.
-            const auto data = svgFileData(path, &reason);
+            std::optional<QByteArray> data = svgFileData(path, &reason);
             if (!data)
                 return nullptr;
             const SvgXmlDocument xml = MakeXMLDocumentWithData(*data, &parsed);
+            // The parsed elements hold all of the file the walk needs.
+            data.reset();
             if (parsed.tooDeep) {
                 reason = formatC("The file nests its elements more than %d deep.", SvgParserMaximumDepth);
                 return nullptr;
@@ -379,14 +382,20 @@ std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &pat
             return nullptr;
         }
         auto document = std::make_unique<VekDocument>();
-        if (!properties || !document->setsvgproperties(*properties)) {
+        const bool made = properties && document->setsvgproperties(*properties);
+        QStringList importNotes = properties ? std::move(properties->notes) : QStringList();
+        // The infos and the parsed file are gone once the objects exist: what they occupied
+        // goes back to the system before the document is drawn or exported.
+        properties.reset();
+        releaseFreedMemory();
+        if (!made) {
             reason = parsed.wellFormed ? QStringLiteral("The SVG file holds nothing that can be drawn.")
                                        : QStringLiteral("The SVG file is damaged: it breaks off or is not "
                                                         "well-formed, and nothing in it can be drawn.");
             return nullptr;
         }
         if (notes) {
-            *notes = properties->notes;
+            *notes = std::move(importNotes);
             // A file cut short opens with what it holds, and the user learns it is not all.
             if (!parsed.wellFormed)
                 notes->prepend(QStringLiteral("The SVG file is damaged: it breaks off or is not well-formed. "

@@ -87,9 +87,10 @@ bool saveCanvasImageAsPng(VekDocument &document, const CanvasImageRequest &reque
                                  int(std::lround(pixels.height() / points.height * 72 / 0.0254)));
         writer.emplace(file, pixels, true, dotsPerMeter);
         // Two bands a core, so that cores stay busy while the slowest band ends, but no band
-        // above 2 MB of pixels, since one is in hand on each core; each object crossing a
-        // band's edge is set up again, so not too thin either.
-        constexpr qint64 MaxBandBytes = 2 << 20;
+        // above 512 KB of pixels: one is in hand on each core, and these bands are most of
+        // what the export holds beside the document. Each object crossing a band's edge is
+        // set up again, so not too thin either (thinner bands cost more time than they save).
+        constexpr qint64 MaxBandBytes = 512 << 10;
         const int rowsForCores = pixels.height() / (2 * std::max(1, QThread::idealThreadCount())) + 1;
         const int rowsInBudget = int(std::max<qint64>(16, MaxBandBytes / (qint64(pixels.width()) * 4)));
         return std::min(rowsForCores, rowsInBudget);

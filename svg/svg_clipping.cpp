@@ -35,15 +35,16 @@ SvgClip svgIntersectedClip(const SvgClip &a, const SvgClip &b)
 
 void svgClipStateTo(SvgGraphicsState &state, const SvgClip &clip)
 {
-    if (!state.clipped) {
-        state.clipPath = clip.path;
-        state.clipPathRule = clip.rule;
-        state.clipped = true;
+    SvgContextSettings &context = state.context.edit();
+    if (!context.clipped) {
+        context.clipPath = clip.path;
+        context.clipPathRule = clip.rule;
+        context.clipped = true;
         return;
     }
-    const SvgClip narrowed = svgIntersectedClip(SvgClip{state.clipPath, state.clipPathRule}, clip);
-    state.clipPath = narrowed.path;
-    state.clipPathRule = narrowed.rule;
+    const SvgClip narrowed = svgIntersectedClip(SvgClip{context.clipPath, context.clipPathRule}, clip);
+    context.clipPath = narrowed.path;
+    context.clipPathRule = narrowed.rule;
 }
 
 std::optional<Rect> svgUserBounds(const SvgObjectInfo &info)
@@ -78,14 +79,13 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
     }
     ++tables.clipDepth;
     SvgGraphicsState state = svgStateWithMatrix(*clipPath.state, toPage);
-    state.clipped = false;
-    state.boundingBoxClips.clear();
+    state.removeClip();
     QPainterPath united;
     for (xmlNode *child : clipPath.elements) {
         const SvgObjectInfo info = elementToObjInfo(svgQualifiedName(child), svgAttributes(child), state);
         if (info.classNr != SvgPathObject || !info.state.isDrawn())
             continue;
-        SvgClip outline{info.bezierPath, info.state.clipRule};
+        SvgClip outline{info.bezierPath, info.state.context->clipRule};
         if (const auto own = svgInfoClip(info))
             outline = svgIntersectedClip(outline, *own);
         united = united.united(qtPath(outline));
@@ -93,14 +93,14 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
     --tables.clipDepth;
     SvgClip result = fromQt(united);
     // The clip path's own clip-path (read into its state when it was filed) cuts it further.
-    if (clipPath.state->clipped)
-        result = svgIntersectedClip(result, SvgClip{clipPath.state->clipPath, clipPath.state->clipPathRule});
+    if (const SvgContextSettings &own = *clipPath.state->context; own.clipped)
+        result = svgIntersectedClip(result, SvgClip{own.clipPath, own.clipPathRule});
     return result;
 }
 
 std::optional<SvgClip> svgInfoClip(const SvgObjectInfo &info)
 {
-    const SvgGraphicsState &state = info.state;
+    const SvgContextSettings &state = *info.state.context;
     if (!state.clipped && state.boundingBoxClips.empty())
         return std::nullopt;
     std::optional<SvgClip> clip;

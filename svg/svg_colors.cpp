@@ -319,19 +319,19 @@ std::optional<SvgPaint> svgColorValue(const QString &text, SvgColorTarget target
     const QString value = text.trimmed();
     const SvgPaint current = target == SvgColorTarget::Fill     ? state.fillColor
                              : target == SvgColorTarget::Stroke ? state.strokeColor
-                                                                : SvgPaint{state.currentColor, nullptr};
+                                                                : SvgPaint{state.context->currentColor, nullptr};
     if (value == u"inherit")
         return current;
     if (value == u"none") {
         if (target == SvgColorTarget::Current)
-            return SvgPaint{svgColorWithAlpha(state.currentColor, 0), nullptr};
+            return SvgPaint{svgColorWithAlpha(state.context->currentColor, 0), nullptr};
         // A paint server made transparent becomes a transparent colour.
         return SvgPaint{transparentVersion(current), nullptr};
     }
     if (value.compare(u"currentColor", Qt::CaseInsensitive) == 0) {
         // The fill or stroke follows the element's `color`, also when that is set later on
         // the element or on a descendant.
-        SvgPaint paint{state.currentColor, nullptr};
+        SvgPaint paint{state.context->currentColor, nullptr};
         paint.followsCurrentColor = target != SvgColorTarget::Current;
         return paint;
     }

@@ -550,7 +550,8 @@ std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *eleme
     if (id.isEmpty())
         return std::nullopt;
     // Marker content never carries the markers of the element that places it.
-    state.markers.clear();
+    if (!state.context->markers.empty())
+        state.context.edit().markers.clear();
     definition->state = std::make_shared<SvgGraphicsState>(state);
     for (xmlNode *child : svgElementChildren(element))
         definition->elements.push_back(svgRebuiltElement(child, state));

@@ -55,11 +55,11 @@ double unitToPix(QStringView value, const SvgGraphicsState &state, double refere
     case 3: return number * 96 / 25.4;
     case 4: return number * 96 / 2.54;
     case 5: return number * 96;
-    case 6: return number * state.fontSize;
+    case 6: return number * state.text->fontSize;
     case 7: {
-        if (!fontExists(state.fontName))
+        if (!fontExists(state.text->fontName))
             return 0;
-        return number * fontMetrics(Font{state.fontName, state.fontSize}).xHeight;
+        return number * fontMetrics(Font{state.text->fontName, state.text->fontSize}).xHeight;
     }
     case 8: return number * 0.01 * reference;
     default: return number;

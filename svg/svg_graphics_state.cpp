@@ -98,17 +98,17 @@ SvgGraphicsState SvgGraphicsState::defaults(const QString &fileURL)
 {
     SvgGraphicsState state;
     state.tables = std::make_shared<SvgImportTables>();
-    state.fileURL = fileURL;
+    state.context.edit().fileURL = fileURL;
     state.strokeColor.color = svgColor(0, 0, 0, 0);
     state.fillColor.color = svgColor(0, 0, 0, 1);
-    state.currentColor = svgColor(0, 0, 0, 1);
+    state.context.edit().currentColor = svgColor(0, 0, 0, 1);
     state.tables->colorProfiles.insert(QStringLiteral("sRGB"), SvgImageColorSpace());
     return state;
 }
 
 void SvgGraphicsState::setCurrentColor(const Color &color)
 {
-    currentColor = color;
+    context.edit().currentColor = color;
     for (SvgPaint *paint : {&fillColor, &strokeColor})
         if (paint->followsCurrentColor)
             paint->color = color;
@@ -120,6 +120,16 @@ void SvgGraphicsState::resetTransform()
     scaleX = scaleY = 1;
     rotate = skewX = skewY = 0;
     translate = Point();
+}
+
+void SvgGraphicsState::removeClip()
+{
+    if (!context->clipped && context->boundingBoxClips.empty())
+        return;
+    SvgContextSettings &settings = context.edit();
+    settings.clipped = false;
+    settings.clipPath = BezierPath();
+    settings.boundingBoxClips.clear();
 }
 
 Color svgColor(float red, float green, float blue, float alpha)

@@ -2,10 +2,11 @@
 // text settings, the current transform, the clip, markers), and the tables that every state
 // of one import shares (style rules, definitions, colour profiles).
 //
-// A state is a plain value: deriving a child state copies it. The shared tables sit behind
-// one shared pointer, so a style rule or definition added while handling any element is seen
-// by every element handled after it. Marker references are per state (a marker named on a
-// group reaches the group's descendants only, never later siblings).
+// A state is a value: deriving a child state copies it, and the parts that few elements set
+// (font and text, clip, markers and the like) are shared until one state changes them. The
+// shared tables sit behind one shared pointer, so a style rule or definition added while
+// handling any element is seen by every element handled after it. Marker references are per
+// state (a marker named on a group reaches the group's descendants only, never later siblings).
 #pragma once
 
 #include "platform/color/color.h"
@@ -126,10 +127,71 @@ enum class SvgBlendMode {
 // The parts of a shape in the order `paint-order` draws them.
 enum class SvgPaintPart : unsigned char { Fill, Stroke, Markers };
 
+// A part of the state that most elements inherit unchanged: states share one copy until one
+// of them changes it (edit() copies it first when others still share it). A big drawing
+// keeps one state per object it makes, so what they share is kept once.
+template <class Part>
+class SvgSharedPart {
+public:
+    SvgSharedPart() : m_part(std::make_shared<Part>()) {}
+    const Part &operator*() const { return *m_part; }
+    const Part *operator->() const { return m_part.get(); }
+    Part &edit()
+    {
+        if (m_part.use_count() > 1)
+            m_part = std::make_shared<Part>(*m_part);
+        return *m_part;
+    }
+
+private:
+    std::shared_ptr<Part> m_part;   // never null
+};
+
+// Font and text settings.
+struct SvgTextSettings {
+    float fontSize = 12;
+    QString fontStyle = QStringLiteral("normal");
+    int fontWeight = 5;
+    QStringList fontFamily{QStringLiteral("Helvetica")};
+    QString fontName = QStringLiteral("Helvetica");
+    float obliqueness = 0;
+    bool fontChanged = false;
+    float fontStretch = 0;
+    float baselineOffset = 0;
+    QString kerning = QStringLiteral("auto");
+    float letterSpacing = 0;
+    int superscript = 0;
+    int textAnchor = 0;   // text alignment: 0 start (left), 2 middle (centre), 1 end (right)
+    bool xmlSpace = true;   // true: default white-space handling; false: preserve
+    bool unicodeBidi = false;
+    int writingDirection = -1;
+    std::optional<bool> textDecoration, underline, overline, linethrough, blink;
+    std::optional<Color> textDecorateFillColor, textDecorateStrokeColor;
+};
+
+// What few elements set and their descendants inherit: the file, the `color` property,
+// colour profile, enclosing class, markers, filter and clip.
+struct SvgContextSettings {
+    QString fileURL;   // the SVG file's path; empty when none was given
+    Color currentColor;   // the `color` property, which "currentColor" paints take
+    SvgImageColorSpace imageColorSpace;
+    std::optional<QString> className;   // class of an enclosing group, for descendant rules
+    std::vector<SvgMarkerReference> markers;
+    SvgDefinitionRef filter;
+    bool enableBackground = false;
+    // The clip in page coordinates with its fill rule (0 nonzero, 1 even-odd), when `clipped`;
+    // clips named in bounding-box units wait in `boundingBoxClips`. `clipRule` is the
+    // clip-rule property, which the children of a clip path draw their outlines with.
+    BezierPath clipPath;
+    int clipPathRule = 0;
+    bool clipped = false;
+    std::vector<SvgBoundingBoxClip> boundingBoxClips;
+    int clipRule = 0;
+};
+
 struct SvgGraphicsState {
     std::shared_ptr<SvgImportTables> tables;
 
-    QString fileURL;   // the SVG file's path; empty when none was given
     Rect bounds{0, 0, 640, 480};
     std::optional<Rect> viewBox;
     float strokeWidth = 1;
@@ -147,55 +209,23 @@ struct SvgGraphicsState {
     std::vector<float> dashArray;
     float dashOffset = 0;
 
-    float fontSize = 12;
-    QString fontStyle = QStringLiteral("normal");
-    int fontWeight = 5;
-    QStringList fontFamily{QStringLiteral("Helvetica")};
-    QString fontName = QStringLiteral("Helvetica");
-    float obliqueness = 0;
-    bool fontChanged = false;
-    float fontStretch = 0;
-    float baselineOffset = 0;
-    QString kerning = QStringLiteral("auto");
-    float letterSpacing = 0;
-    int superscript = 0;
-    int textAnchor = 0;   // text alignment: 0 start (left), 2 middle (centre), 1 end (right)
-
     SvgMatrix ctm;
     double scaleX = 1, scaleY = 1, rotate = 0, skewX = 0, skewY = 0;
     Point translate;
 
     Point currentPoint;
-    // The clip in page coordinates with its fill rule (0 nonzero, 1 even-odd), when `clipped`;
-    // clips named in bounding-box units wait in `boundingBoxClips`. `clipRule` is the
-    // clip-rule property, which the children of a clip path draw their outlines with.
-    BezierPath clipPath;
-    int clipPathRule = 0;
-    bool clipped = false;
-    std::vector<SvgBoundingBoxClip> boundingBoxClips;
-    int clipRule = 0;
-    std::vector<SvgMarkerReference> markers;
-    bool xmlSpace = true;   // true: default white-space handling; false: preserve
-    bool unicodeBidi = false;
     SvgPaint strokeColor;
     SvgPaint fillColor;
-    int writingDirection = -1;
-    Color currentColor;   // the `color` property, which "currentColor" paints take
-    SvgImageColorSpace imageColorSpace;
+
+    SvgSharedPart<SvgTextSettings> text;
+    SvgSharedPart<SvgContextSettings> context;
 
     // Whether what the element makes is drawn: display="none" (here or on an ancestor) and
     // content that SVG never draws in place (masks, unchosen switch children) clear
     // `displayed` for good; visibility="hidden" clears `visible`, which descendants may set again.
     bool displayed = true;
     bool visible = true;
-
-    std::optional<QString> className;   // class of an enclosing group, for descendant rules
     bool textGraphic = false;           // inside a text element that produced a run
-
-    std::optional<bool> textDecoration, underline, overline, linethrough, blink;
-    std::optional<Color> textDecorateFillColor, textDecorateStrokeColor;
-    SvgDefinitionRef filter;
-    bool enableBackground = false;
 
     // The element's own compositing (not inherited; a group hands them to no descendant):
     // the mask it is drawn through, its `mix-blend-mode` and whether it isolates the
@@ -213,6 +243,8 @@ struct SvgGraphicsState {
     void setCurrentColor(const Color &color);
     // Resets the transform entries to the identity.
     void resetTransform();
+    // Drops the clip, also one waiting for a bounding box.
+    void removeClip();
     bool isDrawn() const { return displayed && visible; }
     float effectiveOpacity() const { return opacity * groupOpacity; }
     // Folds the element's own opacity into the group opacity its descendants inherit; its

@@ -73,7 +73,7 @@ std::optional<SvgReferencedData> svgReferencedData(const QString &href, const Sv
         path = url.toLocalFile();
     } else {
         const QString relative = QUrl::fromPercentEncoding(href.toUtf8());
-        const QString base = state.fileURL.isEmpty() ? QDir::homePath() : QFileInfo(state.fileURL).absolutePath();
+        const QString base = state.context->fileURL.isEmpty() ? QDir::homePath() : QFileInfo(state.context->fileURL).absolutePath();
         path = QDir(base).filePath(relative);
     }
     const auto bytes = readRegularFile(path);

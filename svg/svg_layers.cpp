@@ -187,8 +187,7 @@ bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &con
     const QTransform contentToPage =
         contentInBox ? QTransform(b.size.width, 0, 0, b.size.height, b.origin.x, b.origin.y) * toPage : toPage;
     SvgGraphicsState contentState = svgStateWithMatrix(*mask.state, contentToPage);
-    contentState.clipped = false;
-    contentState.boundingBoxClips.clear();
+    contentState.removeClip();
     contentState.displayed = true;
     ++tables.maskDepth;
     layer.maskContent = walkMask(mask, contentState);

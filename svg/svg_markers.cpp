@@ -19,7 +19,7 @@ constexpr int MaximumMarkerDepth = 4;
 std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std::vector<Point> &vertices)
 {
     std::vector<SvgObjectInfo> result;
-    if (state.markers.empty() || vertices.empty())
+    if (state.context->markers.empty() || vertices.empty())
         return result;
     SvgImportTables &tables = *state.tables;
     if (tables.markerDepth >= MaximumMarkerDepth)
@@ -27,11 +27,11 @@ std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std:
     ++tables.markerDepth;
 
     SvgGraphicsState child = state;
-    child.markers.clear();
+    child.context.edit().markers.clear();
     const float strokeWidth = state.strokeWidth;
     const int n = int(vertices.size());
 
-    for (const SvgMarkerReference &reference : state.markers) {
+    for (const SvgMarkerReference &reference : state.context->markers) {
         SvgDefinition &marker = *reference.marker;
         if (!marker.state)
             continue;
@@ -95,8 +95,7 @@ std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std:
             markerState.scaleY = child.scaleY;
             markerState.rotate = child.rotate;
             markerState = svgTransform(placement, markerState);
-            markerState.clipped = false;
-            markerState.boundingBoxClips.clear();
+            markerState.removeClip();
             if (!marker.markerOverflows) {
                 const SvgAttributes rect = {{"x", formatC("%.9g", clipX)},
                                             {"y", formatC("%.9g", clipY)},
@@ -104,9 +103,10 @@ std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std:
                                             {"height", formatC("%.9g", marker.markerHeight / sy)}};
                 SvgObjectInfo clip;
                 polygonElement(rect, markerState, QStringLiteral("rect"), clip);
-                markerState.clipPath = clip.bezierPath;
-                markerState.clipPathRule = 0;
-                markerState.clipped = !clip.bezierPath.isEmpty();
+                SvgContextSettings &context = markerState.context.edit();
+                context.clipPath = clip.bezierPath;
+                context.clipPathRule = 0;
+                context.clipped = !clip.bezierPath.isEmpty();
             }
             for (xmlNode *element : marker.elements) {
                 SvgObjectInfo info = elementToObjInfo(svgQualifiedName(element), svgAttributes(element), markerState);

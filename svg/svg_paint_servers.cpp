@@ -298,8 +298,7 @@ bool paintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QPain
         const QTransform toTile = contentInTile * QTransform::fromScale(tileSize.width() / w, tileSize.height() / h);
         SvgGraphicsState content = *pattern.state;
         content.resetTransform();
-        content.clipped = false;
-        content.boundingBoxClips.clear();
+        content.removeClip();
         ++tables.patternDepth;
         for (xmlNode *element : pattern.elements) {
             std::vector<SvgObjectInfo> drawn;

@@ -37,7 +37,8 @@ void fillShapeInfo(SvgObjectInfo &info, SvgGraphicsState &&state, BezierPath pat
 {
     if (vertices) {
         info.markerInfos = markerPaths(state, *vertices);
-        state.markers.clear();
+        if (!state.context->markers.empty())
+            state.context.edit().markers.clear();
         info.originalPoints = *vertices;
     }
     info.state = std::move(state);

@@ -41,29 +41,29 @@ double viewBoxWidth(const SvgGraphicsState &state) { return state.viewBox ? stat
 void applyTextDecoration(const QString &value, SvgGraphicsState &state)
 {
     SvgGraphicsState result = state;
-    result.textDecoration = true;
+    result.text.edit().textDecoration = true;
     bool changed = false;
     for (const QString &word : splitAt(value, u"| ,+\t\n\r%)")) {
         if (word == u"none") {
-            result.underline = result.overline = result.linethrough = result.blink = false;
-            result.textDecoration = false;
-            result.textDecorateFillColor = result.textDecorateStrokeColor = svgColor(0, 0, 0, 0);
+            result.text.edit().underline = result.text.edit().overline = result.text.edit().linethrough = result.text.edit().blink = false;
+            result.text.edit().textDecoration = false;
+            result.text.edit().textDecorateFillColor = result.text.edit().textDecorateStrokeColor = svgColor(0, 0, 0, 0);
         } else if (word == u"inherit") {
-            result.underline = state.underline;
-            result.overline = state.overline;
-            result.linethrough = state.linethrough;
-            result.blink = state.blink;
-            result.textDecoration = state.textDecoration;
-            result.textDecorateFillColor = state.textDecorateFillColor;
-            result.textDecorateStrokeColor = state.textDecorateStrokeColor;
+            result.text.edit().underline = state.text->underline;
+            result.text.edit().overline = state.text->overline;
+            result.text.edit().linethrough = state.text->linethrough;
+            result.text.edit().blink = state.text->blink;
+            result.text.edit().textDecoration = state.text->textDecoration;
+            result.text.edit().textDecorateFillColor = state.text->textDecorateFillColor;
+            result.text.edit().textDecorateStrokeColor = state.text->textDecorateStrokeColor;
         } else if (word == u"underline") {
-            result.underline = true;
+            result.text.edit().underline = true;
         } else if (word == u"overline") {
-            result.overline = true;
+            result.text.edit().overline = true;
         } else if (word == u"line-through") {
-            result.linethrough = true;
+            result.text.edit().linethrough = true;
         } else if (word == u"blink") {
-            result.blink = true;
+            result.text.edit().blink = true;
         } else {
             continue;
         }
@@ -82,7 +82,7 @@ void applyClipPath(const QString &value, SvgGraphicsState &state)
     if (!definition || definition->kind != SvgDefinition::Kind::ClipPath || !definition->state)
         return;
     if (definition->text(QStringLiteral("clipPathUnits")) == u"objectBoundingBox") {
-        state.boundingBoxClips.push_back({definition, state.ctm});
+        state.context.edit().boundingBoxClips.push_back({definition, state.ctm});
         return;
     }
     svgClipStateTo(state, svgClipPathOutline(*definition, state.ctm, std::nullopt).value_or(SvgClip()));
@@ -95,7 +95,7 @@ void applyMarker(const QString &name, const QString &value, SvgGraphicsState &st
     const SvgDefinitionRef definition = svgUrlDefinition(value, state);
     if (!definition || definition->kind != SvgDefinition::Kind::Marker)
         return;
-    state.markers.push_back({name, definition});
+    state.context.edit().markers.push_back({name, definition});
 }
 
 float lengthOrInherit(const QString &value, float current, const SvgGraphicsState &state, double reference)
@@ -110,15 +110,15 @@ void applyFontWeight(const QString &value, SvgGraphicsState &state)
         {"400", 4},    {"500", 5},  {"600", 6},     {"700", 7},     {"800", 8}, {"900", 9},
     };
     if (value == u"inherit") {
-        if (state.fontWeight != 0)
-            state.fontChanged = true;
+        if (state.text->fontWeight != 0)
+            state.text.edit().fontChanged = true;
         return;
     }
     const auto it = weights.constFind(value);
     if (it == weights.constEnd())
         return;
-    state.fontWeight = *it;
-    state.fontChanged = true;
+    state.text.edit().fontWeight = *it;
+    state.text.edit().fontChanged = true;
 }
 
 void applyFontStretch(const QString &value, SvgGraphicsState &state)
@@ -128,34 +128,34 @@ void applyFontStretch(const QString &value, SvgGraphicsState &state)
         {"semi-expanded", 1.25},  {"expanded", 1.5},          {"extra-expanded", 1.75}, {"ultra-expanded", 2.0},
     };
     if (value == u"normal") {
-        state.fontStretch = 0;
+        state.text.edit().fontStretch = 0;
         return;
     }
     const auto it = factors.constFind(value);
     if (it != factors.constEnd())
-        state.fontStretch = float(std::log(*it));
+        state.text.edit().fontStretch = float(std::log(*it));
 }
 
 void applyBaselineShift(const QString &value, SvgGraphicsState &state)
 {
     if (value == u"normal" || value == u"none" || value == u"baseline") {
-        state.baselineOffset = 0;
-        state.superscript = 0;
+        state.text.edit().baselineOffset = 0;
+        state.text.edit().superscript = 0;
     } else if (value == u"sub") {
-        state.baselineOffset += -0.5f * state.fontSize;
-        state.superscript -= 1;
+        state.text.edit().baselineOffset += -0.5f * state.text->fontSize;
+        state.text.edit().superscript -= 1;
     } else if (value == u"super") {
-        state.baselineOffset += 0.5f * state.fontSize;
-        state.superscript += 1;
+        state.text.edit().baselineOffset += 0.5f * state.text->fontSize;
+        state.text.edit().superscript += 1;
     } else if (value != u"inherit") {
-        state.baselineOffset += float(unitToPix(value, state, state.fontSize));
+        state.text.edit().baselineOffset += float(unitToPix(value, state, state.text->fontSize));
     }
 }
 
 void applyColorProfile(const QString &value, SvgGraphicsState &state)
 {
     if (value == u"auto") {
-        state.imageColorSpace = SvgImageColorSpace();
+        state.context.edit().imageColorSpace = SvgImageColorSpace();
         return;
     }
     if (value == u"inherit")
@@ -163,7 +163,7 @@ void applyColorProfile(const QString &value, SvgGraphicsState &state)
     const QString name = svgUrlIdentifier(value).value_or(value);
     const auto it = state.tables->colorProfiles.constFind(name);
     if (it != state.tables->colorProfiles.constEnd())
-        state.imageColorSpace = *it;
+        state.context.edit().imageColorSpace = *it;
 }
 
 // "normal", or the parts named first in that order and the others after them in their
@@ -229,9 +229,9 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
                 applyClipPath(value, state);
         } else if (name == u"clip-rule") {
             if (value == u"nonzero")
-                state.clipRule = 0;
+                state.context.edit().clipRule = 0;
             else if (value == u"evenodd")
-                state.clipRule = 1;
+                state.context.edit().clipRule = 1;
         } else if (name == u"color-profile") {
             applyColorProfile(value, state);
         }
@@ -239,16 +239,16 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
     case 'd':
         if (name == u"direction") {
             if (value == u"ltr")
-                state.writingDirection = 0;
+                state.text.edit().writingDirection = 0;
             else if (value == u"rtl")
-                state.writingDirection = 1;
+                state.text.edit().writingDirection = 1;
         } else if (name == u"display" && value == u"none") {
             state.displayed = false;   // no descendant can show itself again
         }
         return;
     case 'e':
         if (name == u"enable-background" && value == u"new")
-            state.enableBackground = true;
+            state.context.edit().enableBackground = true;
         return;
     case 'f':
         if (name == u"fill") {
@@ -269,24 +269,24 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
                     families.append(family);
             }
             if (!families.isEmpty()) {
-                state.fontFamily = families;
-                state.fontChanged = true;
+                state.text.edit().fontFamily = families;
+                state.text.edit().fontChanged = true;
             }
         } else if (name == u"font-size") {
-            state.fontSize = lengthOrInherit(value, state.fontSize, state, state.fontSize);
+            state.text.edit().fontSize = lengthOrInherit(value, state.text->fontSize, state, state.text->fontSize);
         } else if (name == u"font-stretch") {
             applyFontStretch(value, state);
         } else if (name == u"font-style") {
             if (value == u"normal" || value == u"italic" || value == u"oblique") {
-                state.fontStyle = value;
-                state.fontChanged = true;
+                state.text.edit().fontStyle = value;
+                state.text.edit().fontChanged = true;
             }
         } else if (name == u"font-weight") {
             applyFontWeight(value, state);
         } else if (name == u"filter") {
             if (SvgDefinitionRef definition = svgUrlDefinition(value, state);
                 definition && definition->kind == SvgDefinition::Kind::Filter)
-                state.filter = definition;
+                state.context.edit().filter = definition;
         }
         return;
     case 'i':
@@ -296,17 +296,17 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
     case 'k':
         if (name == u"kerning") {
             if (value == u"auto")
-                state.kerning = value;
+                state.text.edit().kerning = value;
             else if (value != u"inherit")
-                state.kerning = QString::number(unitToPix(value, state, state.fontSize), 'f', 6);
+                state.text.edit().kerning = QString::number(unitToPix(value, state, state.text->fontSize), 'f', 6);
         }
         return;
     case 'l':
         if (name == u"letter-spacing") {
             if (value == u"normal")
-                state.letterSpacing = 0;
+                state.text.edit().letterSpacing = 0;
             else
-                state.letterSpacing = lengthOrInherit(value, state.letterSpacing, state, viewBoxWidth(state));
+                state.text.edit().letterSpacing = lengthOrInherit(value, state.text->letterSpacing, state, viewBoxWidth(state));
         }
         return;
     case 'm':
@@ -373,19 +373,19 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             applyTextDecoration(value, state);
         else if (name == u"text-anchor") {
             if (value == u"start")
-                state.textAnchor = 0;
+                state.text.edit().textAnchor = 0;
             else if (value == u"middle")
-                state.textAnchor = 2;
+                state.text.edit().textAnchor = 2;
             else if (value == u"end")
-                state.textAnchor = 1;
+                state.text.edit().textAnchor = 1;
         }
         return;
     case 'u':
         if (name == u"unicode-bidi") {
             if (value == u"normal")
-                state.unicodeBidi = false;
+                state.text.edit().unicodeBidi = false;
             else if (value == u"embed" || value == u"bidi-override")
-                state.unicodeBidi = true;
+                state.text.edit().unicodeBidi = true;
         }
         return;
     case 'v':
@@ -431,7 +431,7 @@ void cssStyle(const QString &declarations, SvgGraphicsState &state)
 
 bool classSearch(const QString &value, const QString &name, SvgGraphicsState &state)
 {
-    const QString *rule = state.tables->styles.match(value, name, state.className);
+    const QString *rule = state.tables->styles.match(value, name, state.context->className);
     if (!rule)
         return false;
     const QString block = *rule;   // the rule table may grow while applying

@@ -132,14 +132,14 @@ QString tspanString(const QString &text, bool collapse, int &status)
 
 void fontWithGstate(SvgGraphicsState &state)
 {
-    if (state.fontFamily.isEmpty())
+    if (state.text->fontFamily.isEmpty())
         return;
     static const QHash<QString, QString> generic = {
         {"serif", "Times-Roman"}, {"sans-serif", "Helvetica"}, {"monospace", "Courier"},
         {"cursive", "ZapfChancery-MediumItalic"}, {"fantasy", "Helvetica"}};
     QString name;
     bool asNamed = false;
-    for (const QString &family : state.fontFamily) {
+    for (const QString &family : state.text->fontFamily) {
         const QString byFamily = fontNameWithTraits(family, false, false);
         if (fontExists(byFamily) && fontFamilyName(byFamily).compare(family, Qt::CaseInsensitive) == 0) {
             name = byFamily;
@@ -161,14 +161,14 @@ void fontWithGstate(SvgGraphicsState &state)
     if (name.isEmpty())
         return;
     if (!asNamed) {
-        const bool bold = state.fontWeight > 5;
-        const bool italic = state.fontStyle == u"italic";
+        const bool bold = state.text->fontWeight > 5;
+        const bool italic = state.text->fontStyle == u"italic";
         if (bold || italic)
             name = fontNameWithTraits(name, bold, italic);
-        if (state.fontStyle == u"oblique")
-            state.obliqueness = 0.2f;
+        if (state.text->fontStyle == u"oblique")
+            state.text.edit().obliqueness = 0.2f;
     }
-    state.fontName = name;
+    state.text.edit().fontName = name;
 }
 
 SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, SvgObjectInfo &info)
@@ -208,17 +208,17 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
                 hasHref = true;
             }
         } else if (name == u"xml:space") {
-            state.xmlSpace = value != u"preserve";
+            state.text.edit().xmlSpace = value != u"preserve";
         } else if (name == u"xml:lang") {
             static const QStringList rightToLeft = {"ar", "he", "fa", "ur", "yi", "ps", "sd", "ug", "dv"};
-            state.writingDirection = rightToLeft.contains(value.section(u'-', 0, 0).toLower()) ? 1 : 0;
+            state.text.edit().writingDirection = rightToLeft.contains(value.section(u'-', 0, 0).toLower()) ? 1 : 0;
         } else if (name == u"startOffset") {
             continue;
         } else if (name == u"class" || name == u"id") {
             classSearch(value, tag, state);
         } else if (name == u"style") {
             cssStyle(value, state);
-            decorated = decorated || state.textDecoration.value_or(false);
+            decorated = decorated || state.text->textDecoration.value_or(false);
         } else if (name == u"transform") {
             state = svgTransform(value, state);
         } else if (name == u"d") {
@@ -228,12 +228,12 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             ys.clear();
         } else {
             xmlStyle(name, value, state);
-            decorated = decorated || state.textDecoration.value_or(false);
+            decorated = decorated || state.text->textDecoration.value_or(false);
         }
     }
-    if (state.fontChanged) {
+    if (state.text->fontChanged) {
         fontWithGstate(state);
-        state.fontChanged = false;
+        state.text.edit().fontChanged = false;
     }
     const Point base(xs.empty() ? start.x : float(xs.front()), ys.empty() ? start.y : float(ys.front()));
     const Color darkGrey = svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3);
@@ -242,8 +242,8 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     if (!state.strokeColor.isColor())
         state.strokeColor = SvgPaint{darkGrey, nullptr};
     if (decorated) {
-        state.textDecorateStrokeColor = state.strokeColor.color;
-        state.textDecorateFillColor = state.fillColor.color;
+        state.text.edit().textDecorateStrokeColor = state.strokeColor.color;
+        state.text.edit().textDecorateFillColor = state.fillColor.color;
     }
 
     SvgImportTables &tables = *state.tables;
@@ -254,10 +254,10 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     } else {
         if (!xs.empty())
             status = 0;
-        text = hasText ? tspanString(boundedText(ownText, tables), state.xmlSpace, status) : QString();
+        text = hasText ? tspanString(boundedText(ownText, tables), state.text->xmlSpace, status) : QString();
     }
     text = boundedText(text, tables);
-    const double sx = state.scaleX, sy = state.scaleY, size = state.fontSize;
+    const double sx = state.scaleX, sy = state.scaleY, size = state.text->fontSize;
     // Empty text, a zero font size or a zero scale make no run.
     if (text.isEmpty() || size == 0 || sx == 0 || sy == 0 || !std::isfinite(size)) {
         state.currentPoint = base;
@@ -266,11 +266,11 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     tables.textCharacters += text.size();
 
     TextAttributes attributes;
-    const Font font{state.fontName, float(std::abs(sx == sy ? sx * size : size))};
+    const Font font{state.text->fontName, float(std::abs(sx == sy ? sx * size : size))};
     attributes.font = font;
     ParagraphStyle paragraph;
-    paragraph.alignment = state.textAnchor == 1 ? TextAlignment::Right
-                          : state.textAnchor == 2 ? TextAlignment::Center
+    paragraph.alignment = state.text->textAnchor == 1 ? TextAlignment::Right
+                          : state.text->textAnchor == 2 ? TextAlignment::Center
                                                   : TextAlignment::Left;
     const Color strokeColor = *state.strokeColor.color;
     double strokeWidth = strokeColor.alphaComponent() > 0 ? std::abs(state.strokeWidth) * 100 / std::abs(size) : 0;
@@ -281,25 +281,25 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     if (fill.alphaComponent() > 0)
         strokeWidth = -strokeWidth;
     attributes.foregroundColor = fill;
-    attributes.baselineOffset = float(sx * state.baselineOffset);
+    attributes.baselineOffset = float(sx * state.text->baselineOffset);
     attributes.strokeColor = opacity < 1 ? svgColorWithAlpha(strokeColor, strokeColor.alphaComponent() * opacity)
                                          : strokeColor;
     attributes.strokeWidth = float(strokeWidth * (sx + sy) / 2);
     attributes.paragraphStyle = paragraph;
-    const bool underline = state.underline.value_or(false) || state.overline.value_or(false);
-    const bool strike = state.linethrough.value_or(false);
+    const bool underline = state.text->underline.value_or(false) || state.text->overline.value_or(false);
+    const bool strike = state.text->linethrough.value_or(false);
     attributes.underlineStyle = underline ? 1 : 0;
     attributes.strikethroughStyle = strike ? 1 : 0;
-    const Color decorationColor = (underline || strike) && state.textDecorateFillColor ? *state.textDecorateFillColor
+    const Color decorationColor = (underline || strike) && state.text->textDecorateFillColor ? *state.text->textDecorateFillColor
                                                                                       : svgColor(0, 0, 0);
     attributes.underlineColor = decorationColor;
     attributes.strikethroughColor = decorationColor;
-    attributes.obliqueness = state.obliqueness;
-    if (state.kerning == u"auto") {
-        if (state.letterSpacing != 0)
-            attributes.kerning = float(sx * state.letterSpacing);
+    attributes.obliqueness = state.text->obliqueness;
+    if (state.text->kerning == u"auto") {
+        if (state.text->letterSpacing != 0)
+            attributes.kerning = float(sx * state.text->letterSpacing);
     } else {
-        attributes.kerning = float(sx * (svgLeadingDouble(state.kerning) + state.letterSpacing));
+        attributes.kerning = float(sx * (svgLeadingDouble(state.text->kerning) + state.text->letterSpacing));
     }
 
     // Lay the glyphs out along x in user units: each glyph starts where the one before it
@@ -333,7 +333,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     run->textXPositionString = xText;
     run->textYPositionString = yText;
     run->textRotationString = rotateText;
-    run->textAlignment = state.textAnchor;
+    run->textAlignment = state.text->textAnchor;
     run->startsChunk = isText || !xs.empty() || !ys.empty();
     if (run->startsChunk)
         ++tables.textChunks;
@@ -363,7 +363,7 @@ void anchorTextChunks(std::vector<SvgObjectInfo> &runs)
         extent.end = std::max(extent.end, run.endX);
         if (run.startsChunk) {
             // Right-to-left text starts at the right: its start anchor is the chunk's end.
-            const bool rightToLeft = info.state.writingDirection == 1;
+            const bool rightToLeft = info.state.text->writingDirection == 1;
             extent.anchor = rightToLeft && run.textAlignment != 2 ? 1 - run.textAlignment : run.textAlignment;
         }
     }
@@ -398,7 +398,7 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     }
     if (!hasText)
         return std::nullopt;
-    const QString text = tspanString(boundedText(ownText, *state.tables), state.xmlSpace, state.tables->whiteSpaceStatus);
+    const QString text = tspanString(boundedText(ownText, *state.tables), state.text->xmlSpace, state.tables->whiteSpaceStatus);
     // The run is laid out as ordinary text; the referenced path is not followed.
     xmlNode *span = spanWithText(element, text);
     SvgGraphicsState result = textElement(span, state, info);

@@ -133,8 +133,8 @@ SvgGraphicsState gElement(const SvgAttributes &attributes, const SvgGraphicsStat
             if (const QString *rule = state.tables->styles.find(QLatin1Char('#') + value))
                 cssStyle(QString(*rule), state);
         } else if (name == u"class") {
-            if (classSearch(value, QStringLiteral("g"), state) || !state.className)
-                state.className = value;
+            if (classSearch(value, QStringLiteral("g"), state) || !state.context->className)
+                state.context.edit().className = value;
         } else if (name == u"style") {
             cssStyle(value, state);
         } else if (name == u"transform") {
@@ -143,9 +143,9 @@ SvgGraphicsState gElement(const SvgAttributes &attributes, const SvgGraphicsStat
             xmlStyle(name, value, state);
         }
     }
-    if (state.fontChanged) {
+    if (state.text->fontChanged) {
         fontWithGstate(state);
-        state.fontChanged = false;
+        state.text.edit().fontChanged = false;
     }
     return state;
 }

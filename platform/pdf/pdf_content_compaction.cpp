@@ -8,7 +8,7 @@
 #include "platform/pdf/pdf_rewriter_private.h"
 
 #include <libdeflate.h>
-#include <qpdf/Pl_String.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -27,7 +27,7 @@ using Ops = std::vector<Op>;
 // A state operator whose whole effect later state operators replace before anything else
 // comes (painting, a path, a save or restore, text) is never used: Qt resets the pen after
 // each shape it fills and strokes at once, and the next shape sets its own.
-Ops withoutOverwrittenState(const ContentOperators &content, const Ops &ops)
+void removeOverwrittenState(const ContentOperators &content, Ops &ops)
 {
     enum Slot : uint16_t {
         FillSpace = 1 << 0, FillColour = 1 << 1, StrokeSpace = 1 << 2, StrokeColour = 1 << 3, LineWidth = 1 << 4,
@@ -59,18 +59,17 @@ Ops withoutOverwrittenState(const ContentOperators &content, const Ops &ops)
         kept[i] = sets == 0 || (setLater & sets) != sets;
         setLater |= sets;
     }
-    Ops out;
-    out.reserve(ops.size());
+    size_t out = 0;
     for (size_t i = 0; i < ops.size(); ++i)
         if (kept[i])
-            out.push_back(ops[i]);
-    return out;
+            ops[out++] = ops[i];
+    ops.resize(out);
 }
 
 // Leaves out state that is already the current one: a graphics state, a colour, a line
 // width, cap, join, miter limit, dash, intent or flatness, and a colour space when a colour
 // follows (naming it also resets the colour).
-Ops withoutRepeatedState(const ContentOperators &content, const Ops &ops)
+void removeRepeatedState(const ContentOperators &content, Ops &ops)
 {
     // An operator's name and operands; empty while the value is not known.
     struct Value {
@@ -90,10 +89,11 @@ Ops withoutRepeatedState(const ContentOperators &content, const Ops &ops)
         return -1;
     };
     std::vector<State> stack(1);
-    Ops out;
-    out.reserve(ops.size());
+    // Kept operators move down in place: the one after `i`, which a colour space looks at,
+    // is never overwritten before it is read.
+    size_t out = 0;
     for (size_t i = 0; i < ops.size(); ++i) {
-        const Op &op = ops[i];
+        const Op op = ops[i];
         State &state = stack.back();
         const std::string_view operand = content.operands(op);
         const Value value{content.name(op), operand};
@@ -131,9 +131,9 @@ Ops withoutRepeatedState(const ContentOperators &content, const Ops &ops)
                 continue;
             state.line[slot] = value;
         }
-        out.push_back(op);
+        ops[out++] = op;
     }
-    return out;
+    ops.resize(out);
 }
 
 // One group of a shape: "q", state ops of one kind, a path, one painting operator, "Q"
@@ -172,11 +172,12 @@ std::optional<PaintGroup> paintGroupAt(const Ops &ops, size_t i, ContentOperator
 // A filled group followed by a stroked group of the same path becomes one group that fills
 // and strokes it ("B"). Only fill state may precede the fill and only stroke state the
 // stroke, so neither changes what the other paints.
-Ops withFillAndStrokeMerged(ContentOperators &content, const Ops &ops)
+void mergeFillAndStroke(ContentOperators &content, Ops &ops)
 {
-    Ops out;
-    out.reserve(ops.size());
-    auto copy = [&](size_t begin, size_t end) { out.insert(out.end(), ops.begin() + begin, ops.begin() + end); };
+    // The merged group is never longer than the two it replaces, so it is written in place
+    // below them; it is put together apart first, as it takes its parts in another order.
+    size_t out = 0;
+    Ops merged;
     for (size_t i = 0; i < ops.size();) {
         const auto fill = paintGroupAt(ops, i, ContentOperators::FillState);
         const std::string_view fillPaint = fill ? content.name(ops[fill->paintIndex]) : std::string_view();
@@ -188,39 +189,43 @@ Ops withFillAndStrokeMerged(ContentOperators &content, const Ops &ops)
         for (size_t k = 0; samePath && k < fill->pathLength(); ++k)
             samePath = content.sameOperands(ops[fill->pathBegin + k], ops[stroke->pathBegin + k]);
         if (!samePath) {
-            out.push_back(ops[i++]);
+            ops[out++] = ops[i++];
             continue;
         }
+        merged.clear();
+        auto copy = [&](size_t begin, size_t end) { merged.insert(merged.end(), ops.begin() + begin, ops.begin() + end); };
         copy(i, i + 1);
         copy(fill->stateBegin, fill->pathBegin);
         copy(stroke->stateBegin, stroke->pathBegin);
         copy(fill->pathBegin, fill->paintIndex);
         Op paint = ops[fill->paintIndex];
         content.rename(paint, fillPaint == "f*" ? "B*" : "B");
-        out.push_back(paint);
+        merged.push_back(paint);
         copy(stroke->end - 1, stroke->end);
+        std::copy(merged.begin(), merged.end(), ops.begin() + std::ptrdiff_t(out));
+        out += merged.size();
         i = stroke->end;
     }
-    return out;
+    ops.resize(out);
 }
 
 // State set just before a restore is never used; a group that only sets state is empty.
-Ops withoutUnusedState(const Ops &ops)
+void removeUnusedState(Ops &ops)
 {
-    Ops out;
-    out.reserve(ops.size());
-    for (const Op &op : ops) {
+    size_t out = 0;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const Op op = ops[i];
         if (op.is(ContentOperators::RestoreState)) {
-            while (!out.empty() && out.back().is(ContentOperators::SetsState))
-                out.pop_back();
-            if (!out.empty() && out.back().is(ContentOperators::SaveState)) {
-                out.pop_back();
+            while (out > 0 && ops[out - 1].is(ContentOperators::SetsState))
+                --out;
+            if (out > 0 && ops[out - 1].is(ContentOperators::SaveState)) {
+                --out;
                 continue;
             }
         }
-        out.push_back(op);
+        ops[out++] = op;
     }
-    return out;
+    ops.resize(out);
 }
 
 // The stream as FlateDecode data. libdeflate at its level 6 makes slightly smaller data
@@ -237,11 +242,66 @@ std::string deflated(const std::string &text)
     return out;
 }
 
-std::string compacted(const std::string &stream)
+// The streams of the page's contents, in order.
+std::vector<QPDFObjectHandle> contentStreams(QPDFPageObjectHelper &page)
 {
-    ContentOperators content(stream);
-    content.ops() = withoutUnusedState(withFillAndStrokeMerged(
-        content, withoutRepeatedState(content, withoutOverwrittenState(content, content.ops()))));
+    QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+    return contents.isArray() ? contents.getArrayAsVector() : std::vector<QPDFObjectHandle>{contents};
+}
+
+// A generous guess at the size of a page's contents unpacked: eight times their packed
+// length (drawings pack to a third or a quarter), within 64 MB (a larger page grows its
+// lists as it is read).
+size_t unpackedSizeGuess(QPDFPageObjectHelper &page)
+{
+    size_t packed = 0;
+    for (QPDFObjectHandle &stream : contentStreams(page))
+        if (stream.isStream() && stream.getDict().getKey("/Length").isInteger())
+            packed += size_t(std::max<long long>(0, stream.getDict().getKey("/Length").getIntValue()));
+    return std::min<size_t>(packed * 8, size_t(64) << 20);
+}
+
+// Reads a page's contents into operators as they are unpacked, so that the unpacked
+// stream is never held whole. Counts what it read: the operators count their text in 32
+// bits, and a larger page is left as it is.
+class OperatorReader : public Pipeline {
+public:
+    explicit OperatorReader(ContentOperators &content) : Pipeline("page contents", nullptr), m_content(content) {}
+    void write(unsigned char const *data, size_t length) override
+    {
+        m_length += length;
+        if (!tooLong())
+            m_content.feed(std::string_view(reinterpret_cast<const char *>(data), length));
+    }
+    void finish() override {}
+    bool tooLong() const { return m_length > std::numeric_limits<uint32_t>::max() / 2; }
+
+private:
+    ContentOperators &m_content;
+    size_t m_length = 0;
+};
+
+// The compacted contents of the page, or nothing for a page too long to compact. The passes
+// rewrite the operator list in place.
+std::optional<std::string> compacted(QPDFPageObjectHelper &page, size_t sizeGuess)
+{
+    ContentOperators content;
+    content.reserve(sizeGuess);
+    OperatorReader reader(content);
+    // Each stream straight into the reader: the page's own way to read its contents joins
+    // them in one buffer first.
+    for (QPDFObjectHandle &stream : contentStreams(page)) {
+        if (!stream.isStream() || !stream.pipeStreamData(&reader, 0, qpdf_dl_specialized))
+            return std::nullopt;
+        reader.write(reinterpret_cast<const unsigned char *>("\n"), 1);   // streams end between operators
+    }
+    if (reader.tooLong())
+        return std::nullopt;
+    content.finish();
+    removeOverwrittenState(content, content.ops());
+    removeRepeatedState(content, content.ops());
+    mergeFillAndStroke(content, content.ops());
+    removeUnusedState(content.ops());
     return content.text();
 }
 
@@ -253,14 +313,13 @@ bool PdfRewriter::compactContents()
         return fail(QStringLiteral("no document is open"));
     try {
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(d->pdf).getAllPages()) {
-            std::string stream;
-            Pl_String pipeline("page contents", nullptr, stream);
-            page.pipeContents(&pipeline);
-            // The operators count their text in 32 bits; a larger page stays as it is.
-            if (stream.size() > std::numeric_limits<uint32_t>::max() / 2)
+            // Room for the operators up front: lists grown while the contents arrive leave
+            // each smaller copy behind in the heap. Room never written costs nothing.
+            const std::optional<std::string> text = compacted(page, unpackedSizeGuess(page));
+            if (!text)
                 continue;
             QPDFObjectHandle contents = d->pdf.newStream();
-            contents.replaceStreamData(deflated(compacted(stream)), QPDFObjectHandle::newName("/FlateDecode"),
+            contents.replaceStreamData(deflated(*text), QPDFObjectHandle::newName("/FlateDecode"),
                                        QPDFObjectHandle::newNull());
             page.getObjectHandle().replaceKey("/Contents", contents);
         }

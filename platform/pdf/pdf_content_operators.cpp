@@ -119,8 +119,42 @@ uint16_t kindsOf(std::string_view name)
 
 ContentOperators::ContentOperators(std::string_view stream)
 {
-    m_text.reserve(stream.size());
-    m_ops.reserve(stream.size() / 12);
+    reserve(stream.size());
+    feed(stream);
+    finish();
+}
+
+void ContentOperators::reserve(size_t streamSize)
+{
+    m_text.reserve(streamSize);
+    m_ops.reserve(streamSize / 12);
+}
+
+void ContentOperators::feed(std::string_view chunk)
+{
+    if (m_pending.empty()) {
+        m_pending.assign(chunk.substr(read(chunk, false)));
+        m_retryAt = m_pending.size() * 2;
+        return;
+    }
+    m_pending.append(chunk);
+    // An operand that spans many pieces (a long string, inline image data) is read again
+    // only once what waits has doubled, so that reading it stays linear.
+    if (m_pending.size() < m_retryAt)
+        return;
+    m_pending.erase(0, read(m_pending, false));
+    m_retryAt = m_pending.size() * 2;
+}
+
+void ContentOperators::finish()
+{
+    read(m_pending, true);
+    std::string().swap(m_pending);
+    m_trailingEnd = uint32_t(m_text.size());
+}
+
+size_t ContentOperators::read(std::string_view stream, bool atEnd)
+{
     const size_t size = stream.size();
     size_t i = 0;
     auto operand = [&](size_t begin, size_t end) {
@@ -128,15 +162,20 @@ ContentOperators::ContentOperators(std::string_view stream)
         m_text += ' ';
     };
     while (i < size) {
+        // Where the item begins: an item the piece ends inside waits for the next piece.
+        const size_t begin = i;
         const char c = stream[i];
         if (isSpace(c)) {
             ++i;
         } else if (c == '%') {
             while (i < size && stream[i] != '\n' && stream[i] != '\r')
                 ++i;
+            if (i == size && !atEnd)
+                return begin;
         } else if (c == '(') {
-            const size_t begin = i++;
-            for (int depth = 1; i < size && depth > 0; ++i) {
+            ++i;
+            int depth = 1;
+            for (; i < size && depth > 0; ++i) {
                 if (stream[i] == '\\')
                     ++i;
                 else if (stream[i] == '(')
@@ -144,22 +183,31 @@ ContentOperators::ContentOperators(std::string_view stream)
                 else if (stream[i] == ')')
                     --depth;
             }
+            if (depth > 0 && !atEnd)
+                return begin;
             operand(begin, std::min(i, size));
         } else if (c == '<' || c == '>') {
-            const size_t begin = i++;
-            if (i < size && stream[i] == c)
-                ++i;                                  // << or >>
-            else if (c == '<')
+            ++i;
+            if (i == size && !atEnd)
+                return begin;   // "<<" or ">>" may go on in the next piece
+            if (i < size && stream[i] == c) {
+                ++i;            // << or >>
+            } else if (c == '<') {
                 for (; i < size && stream[i - 1] != '>'; ++i) {
                 }
+                if (stream[i - 1] != '>' && !atEnd)
+                    return begin;
+            }
             operand(begin, i);
         } else if (c == '[' || c == ']' || c == '{' || c == '}' || c == ')') {
             operand(i, i + 1);
             ++i;
         } else {
-            const size_t begin = i++;
+            ++i;
             while (i < size && isRegular(stream[i]))
                 ++i;
+            if (i == size && !atEnd)
+                return begin;
             const std::string_view word = stream.substr(begin, i - begin);
             bool real = false;
             if (c == '/' || word == "true" || word == "false" || word == "null") {
@@ -168,30 +216,34 @@ ContentOperators::ContentOperators(std::string_view stream)
                 if (!real || !appendShortReal(m_text, word))
                     m_text.append(word);
                 m_text += ' ';
-            } else {
+            } else if (word != "ID") {
                 addOperator(word, m_pendingOperands);
-                if (word == "ID") {
-                    // Inline image data runs to the first "EI" between blanks; it is
-                    // kept as the operands of an "EI" operator.
-                    const size_t data = std::min(i + 1, size);
-                    size_t end = data;
-                    while (end + 2 < size
-                           && !(isSpace(stream[end]) && stream[end + 1] == 'E' && stream[end + 2] == 'I'
-                                && (end + 3 == size || !isRegular(stream[end + 3]))))
-                        ++end;
-                    if (end + 2 >= size) {
-                        m_text.append(stream.substr(data)); // no end: kept as it came
-                        break;
-                    }
-                    m_text.append(stream.substr(data, end - data));
-                    m_text += ' ';
-                    i = end + 3;
-                    addOperator("EI", m_pendingOperands);
+            } else {
+                // Inline image data runs to the first "EI" between blanks; it is kept as
+                // the operands of an "EI" operator.
+                const size_t data = std::min(i + 1, size);
+                size_t end = data;
+                const auto endsAt = [&](size_t e) {
+                    return isSpace(stream[e]) && stream[e + 1] == 'E' && stream[e + 2] == 'I'
+                        && (e + 3 == size ? atEnd : !isRegular(stream[e + 3]));
+                };
+                while (end + 2 < size && !endsAt(end))
+                    ++end;
+                if (end + 2 >= size && !atEnd)
+                    return begin;
+                addOperator(word, m_pendingOperands);
+                if (end + 2 >= size) {
+                    m_text.append(stream.substr(data)); // no end: kept as it came
+                    return size;
                 }
+                m_text.append(stream.substr(data, end - data));
+                m_text += ' ';
+                i = end + 3;
+                addOperator("EI", m_pendingOperands);
             }
         }
     }
-    m_trailingEnd = uint32_t(m_text.size());
+    return size;
 }
 
 void ContentOperators::addOperator(std::string_view name, uint32_t operandsBegin)

@@ -39,6 +39,12 @@ public:
     // Reads the stream; operands left without an operator (a damaged stream) are kept as
     // they came and written last.
     explicit ContentOperators(std::string_view stream);
+    // Reads a stream that arrives in pieces, cut anywhere: feed() each piece in order, then
+    // finish(). Only the unfinished item at a piece's end is held back, never the stream.
+    ContentOperators() = default;
+    void reserve(size_t streamSize);
+    void feed(std::string_view piece);
+    void finish();
 
     std::vector<Op> &ops() { return m_ops; }
     std::string_view name(const Op &op) const { return view(op.nameBegin, op.nameEnd); }
@@ -56,9 +62,14 @@ private:
         return std::string_view(m_text).substr(begin, end - begin);
     }
     void addOperator(std::string_view name, uint32_t operandsBegin);
+    // Reads the items of `stream`; unless `atEnd`, stops before an item that may go on past
+    // its end. The length read.
+    size_t read(std::string_view stream, bool atEnd);
 
     std::string m_text;
     std::vector<Op> m_ops;
     uint32_t m_pendingOperands = 0; // where the operands of the next operator begin
     uint32_t m_trailingEnd = 0;     // where operands without an operator end
+    std::string m_pending;          // the start of an item the last piece ended inside
+    size_t m_retryAt = 0;           // the held-back length at which to read it again
 };

@@ -2,6 +2,7 @@
 #include "platform/pdf/pdf_output.h"
 
 #include "platform/foundation/file_writing.h"
+#include "platform/foundation/freed_memory.h"
 #include "platform/graphics/cmyk_stand_ins.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/graphics/pdf_page_markers.h"
@@ -80,6 +81,8 @@ QByteArray PdfOutput::finish(QString *error)
     d->context.reset();
     d->writer.reset();
     d->buffer.close();
+    // The writer's page contents are gone; the passes below need room of their own.
+    releaseFreedMemory();
     if (d->bytes.isEmpty())
         return failed(QStringLiteral("the PDF writer wrote nothing"));
 
@@ -93,6 +96,7 @@ QByteArray PdfOutput::finish(QString *error)
         return failed(rewriter.errorString());
     if (!rewriter.compactContents())
         return failed(rewriter.errorString());
+    releaseFreedMemory();
     rewriter.setInfo(m_info);
     if (m_linkPlacer) {
         const QByteArray pages = rewriter.writeToData();

@@ -109,7 +109,7 @@ TEST(SvgColors, ValuesAndKeywords)
 TEST(SvgGeometry, LengthsAndTransforms)
 {
     SvgGraphicsState s = state();
-    s.fontSize = 16;
+    s.text.edit().fontSize = 16;
     // Absolute units keep CSS's ratios to the pixel, the user unit.
     EXPECT_DOUBLE_EQ(unitToPix(u"12pc", s, 0), 192);
     EXPECT_DOUBLE_EQ(unitToPix(u"1in", s, 0), 96);

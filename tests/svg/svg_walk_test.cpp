@@ -58,9 +58,9 @@ TEST(SvgWalk, StyleRulesAndSelectors)
     EXPECT_FLOAT_EQ(s.fillColor.color->redComponent(), 1);
     EXPECT_FLOAT_EQ(s.strokeColor.color->alphaComponent(), 0);   // nothing after ";;"
     xmlStyle("font-weight", "bold", s);
-    EXPECT_EQ(s.fontWeight, 8);
+    EXPECT_EQ(s.text->fontWeight, 8);
     xmlStyle("font-weight", "700", s);
-    EXPECT_EQ(s.fontWeight, 7);
+    EXPECT_EQ(s.text->fontWeight, 7);
     xmlStyle("stroke-linecap", "bogus", s);
     EXPECT_EQ(s.lineCap, 0);
     s.fillRule = 1;
@@ -70,12 +70,34 @@ TEST(SvgWalk, StyleRulesAndSelectors)
     EXPECT_FLOAT_EQ(s.opacity, 0.5f);
     EXPECT_FLOAT_EQ(s.fillOpacity, 1);   // multiplied in when drawn, not replaced
     xmlStyle("font-family", "'Times New Roman', serif", s);
-    EXPECT_EQ(s.fontFamily, QStringList({"Times New Roman", "serif"}));
-    s.fontSize = 10;
+    EXPECT_EQ(s.text->fontFamily, QStringList({"Times New Roman", "serif"}));
+    s.text.edit().fontSize = 10;
     xmlStyle("baseline-shift", "super", s);
     xmlStyle("baseline-shift", "super", s);
-    EXPECT_EQ(s.superscript, 2);
-    EXPECT_FLOAT_EQ(s.baselineOffset, 10);
+    EXPECT_EQ(s.text->superscript, 2);
+    EXPECT_FLOAT_EQ(s.text->baselineOffset, 10);
+}
+
+// Elements that set no font, clip or marker share their group's parts of the state; one
+// that sets them gets its own copy, and its siblings keep the group's values.
+TEST(SvgWalk, StatesShareWhatTheyInherit)
+{
+    const auto list = importSvgText(svg(R"x(<clipPath id="c"><rect width="50" height="50"/></clipPath>
+        <g clip-path="url(#c)" font-size="20" fill="red"><rect width="5" height="5" fill="blue"/>
+        <rect width="6" height="6" stroke="green"/><rect width="7" height="7" font-size="30" clip-path="url(#c)"/>
+        <rect width="8" height="8"/></g>)x"));
+    const auto d = drawnInfos(list);
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(&*d[0]->state.text, &*d[1]->state.text);
+    EXPECT_EQ(&*d[0]->state.context, &*d[1]->state.context);
+    EXPECT_EQ(&*d[0]->state.context, &*d[3]->state.context);
+    EXPECT_NE(&*d[2]->state.text, &*d[0]->state.text);
+    EXPECT_FLOAT_EQ(d[2]->state.text->fontSize, 30);
+    for (const size_t k : {0, 1, 3}) {
+        EXPECT_FLOAT_EQ(d[k]->state.text->fontSize, 20);
+        EXPECT_TRUE(d[k]->state.context->clipped);
+    }
+    EXPECT_NE(fillOf(d[0]), fillOf(d[1]));
 }
 
 TEST(SvgWalk, Viewports)
@@ -108,7 +130,7 @@ TEST(SvgWalk, Viewports)
     ASSERT_EQ(drawnInfos(nested).size(), 1u);
     const SvgObjectInfo &inner = *drawnInfos(nested)[0];
     EXPECT_EQ(inner.bezierPath.bounds(), Rect(0, 0, 10, 10));
-    EXPECT_EQ(inner.state.clipPath.bounds(), Rect(0, 0, 20, 20));
+    EXPECT_EQ(inner.state.context->clipPath.bounds(), Rect(0, 0, 20, 20));
     EXPECT_DOUBLE_EQ(inner.state.scaleX, 2);
 }
 

@@ -1,5 +1,6 @@
 // PdfRewriter::compactContents: the content stream gets shorter, looks the same to Poppler,
 // drops only state that changes nothing, and keeps decimal points under a decimal-comma locale.
+#include "platform/pdf/pdf_content_operators.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/pdf/pdf_rewriter.h"
 #include "tests/platform/pdf/pdf_fixtures.h"
@@ -147,4 +148,31 @@ TEST(PdfContentCompaction, NumbersKeepTheirDecimalPointUnderADecimalCommaLocale)
     EXPECT_TRUE(stream.contains("10.1235 10 m")) << stream.toStdString();
     EXPECT_TRUE(stream.contains("2.5 w"));
     EXPECT_FALSE(stream.contains(','));
+}
+
+// Contents arrive unpacked in pieces cut anywhere: inside a number, a name, a string with
+// nested and escaped parentheses, a hex string, "<<", a comment or inline image data. Read
+// piece by piece they give the operators that reading them whole gives.
+TEST(PdfContentCompaction, ContentsReadInPiecesGiveTheSameOperators)
+{
+    const std::string streams[] = {
+        "q 1 0 0 1 10.123456789 20 cm /GSa gs 0.5 g\n10 10 m 20 20 l S Q\n",
+        "BT /F1 12 Tf (a (nested \\) paren) and \\\\) Tj <48656c6c6f> Tj ET % a comment\n0 g",
+        "/P << /MCID 3 >> BDC [1 2 3] 0 d EMC",
+        "BI /W 2 /H 1 /BPC 8 /CS /G ID \x01\xff EIx\n EI Q 1 w",
+        "q 5 5 m (unterminated",
+        "1 2 3",
+    };
+    for (const std::string &stream : streams) {
+        SCOPED_TRACE(stream);
+        ContentOperators whole(stream);
+        for (size_t piece : {size_t(1), size_t(2), size_t(3), size_t(7)}) {
+            ContentOperators pieces;
+            for (size_t at = 0; at < stream.size(); at += piece)
+                pieces.feed(std::string_view(stream).substr(at, piece));
+            pieces.finish();
+            EXPECT_EQ(pieces.text(), whole.text()) << "pieces of " << piece;
+            EXPECT_EQ(pieces.ops().size(), whole.ops().size());
+        }
+    }
 }

@@ -1,0 +1,10 @@
+// Giving the memory that a large piece of work freed back to the system.
+//
+// The C library keeps freed blocks in its heaps for later allocations, and hands back only
+// what lies at a heap's top. After an import or a writer's pass has freed its scratch data
+// (a parsed file, an operator list), most of that stays counted against the process although
+// nothing uses it, and a drawing step on other threads grows new heaps beside it.
+#pragma once
+
+// Returns the free pages of every heap to the system; a few milliseconds after large work.
+void releaseFreedMemory();
