@@ -3,6 +3,15 @@
 // describes both.
 #pragma once
 
+#include <QByteArray>
+
+#include <optional>
+
 class ArchiveCoderRegistry;
+class BezierPath;
 
 void registerBezierPathCoders(ArchiveCoderRegistry &registry);
+
+// The path of an archive in the plain form our archiver writes (see FlatUnarchiver), read
+// without the general reader; nothing for any other data, which the Unarchiver then reads.
+std::optional<BezierPath> bezierPathFromFlatArchive(const QByteArray &data);

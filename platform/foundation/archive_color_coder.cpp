@@ -6,6 +6,7 @@
 #include "platform/foundation/archive_foundation_coders.h"
 #include "platform/foundation/archived_value.h"
 #include "platform/foundation/archiver.h"
+#include "platform/foundation/flat_unarchiver.h"
 #include "platform/foundation/typedstream_format.h"
 #include "platform/foundation/unarchiver.h"
 
@@ -18,7 +19,8 @@ enum ColorKind { CalibratedRGBA = 1, DeviceRGBA = 2, CalibratedWA = 3, DeviceWA 
 std::mutex patternEncoderMutex;
 PatternColorEncoder patternEncoder;
 
-bool decodeFloats(Unarchiver &in, float *values, int count)
+template <typename In>
+bool decodeFloats(In &in, float *values, int count)
 {
     for (int i = 0; i < count; ++i) {
         if (!in.decodeFloat(values[i]))
@@ -27,31 +29,48 @@ bool decodeFloats(Unarchiver &in, float *values, int count)
     return true;
 }
 
-bool decodeNSColor(Unarchiver &in, const ArchivedClass &, std::any &object)
+// The colour of a kind whose components are numbers (RGB, white, CMYK), read by either
+// reader; no colour for the other kinds, whose values are not read.
+template <typename In>
+bool readComponentColor(In &in, qint64 kind, std::optional<Color> &color)
 {
-    qint64 kind;
-    if (!in.decodeInt(kind))
-        return false;
     float c[5];
     switch (kind) {
     case CalibratedRGBA:
     case DeviceRGBA:
         if (!decodeFloats(in, c, 4))
             return false;
-        object = kind == CalibratedRGBA ? Color::colorWithCalibratedRed(c[0], c[1], c[2], c[3])
-                                        : Color::colorWithDeviceRed(c[0], c[1], c[2], c[3]);
+        color = kind == CalibratedRGBA ? Color::colorWithCalibratedRed(c[0], c[1], c[2], c[3])
+                                       : Color::colorWithDeviceRed(c[0], c[1], c[2], c[3]);
         return true;
     case CalibratedWA:
     case DeviceWA:
         if (!decodeFloats(in, c, 2))
             return false;
-        object = kind == CalibratedWA ? Color::colorWithCalibratedWhite(c[0], c[1]) : Color::colorWithDeviceWhite(c[0], c[1]);
+        color = kind == CalibratedWA ? Color::colorWithCalibratedWhite(c[0], c[1]) : Color::colorWithDeviceWhite(c[0], c[1]);
         return true;
     case DeviceCMYKA:
         if (!decodeFloats(in, c, 5))
             return false;
-        object = Color::colorWithDeviceCyan(c[0], c[1], c[2], c[3], c[4]);
+        color = Color::colorWithDeviceCyan(c[0], c[1], c[2], c[3], c[4]);
         return true;
+    default:
+        color.reset();
+        return true;
+    }
+}
+
+bool decodeNSColor(Unarchiver &in, const ArchivedClass &, std::any &object)
+{
+    qint64 kind;
+    std::optional<Color> color;
+    if (!in.decodeInt(kind) || !readComponentColor(in, kind, color))
+        return false;
+    if (color) {
+        object = std::move(*color);
+        return true;
+    }
+    switch (kind) {
     case NamedKind: {
         QString catalog, name;
         std::any fallback;
@@ -156,6 +175,19 @@ bool encodeColor(Archiver &out, const Color &color)
 }
 
 }   // namespace
+
+std::optional<Color> colorFromFlatArchive(const QByteArray &data)
+{
+    FlatUnarchiver in(data);
+    QByteArrayView className;
+    int version = 0;
+    qint64 kind = 0;
+    std::optional<Color> color;
+    if (!in.beginRoot(className, version) || className != "NSColor" || !in.decodeInt(kind)
+        || !readComponentColor(in, kind, color) || !color || !in.endRoot())
+        return std::nullopt;
+    return color;
+}
 
 void setPatternColorEncoder(PatternColorEncoder encoder)
 {

@@ -126,8 +126,55 @@ public:
         double value;
         return readReal(head, isDouble, value) ? std::optional<double>(value) : std::nullopt;
     }
+    // A value of an integer type (c C s S i I l L q Q B, the type's code): chars and bools
+    // are one literal byte, the others a head and its bytes. Unsigned types are stored in
+    // the same signed forms: the platform sign-extends what it reads and reinterprets it at
+    // the type's width (a 'Q' stored as the byte FD is 2^64 - 3; one above 2^63 - 1 comes
+    // back as the same 64 bits, negative here).
+    bool readIntegerOfType(char code, qint64 &value)
+    {
+        if (code == 'c' || code == 'C' || code == 'B') {
+            quint8 byte;
+            if (!readByte(byte))
+                return false;
+            value = code == 'c' ? qint64(qint8(byte)) : qint64(byte);
+            return true;
+        }
+        int head;
+        qint64 integer;
+        if (!readHead(head) || !readInteger(head, false, integer))
+            return false;
+        switch (code) {
+        case 'S': value = quint16(integer); break;
+        case 'I': case 'L': value = quint32(integer); break;
+        default: value = integer; break;
+        }
+        return true;
+    }
+    // A value of type 'f' or 'd' (whole numbers may be stored as integers), or of an
+    // integer type read as a number.
+    bool readRealOfType(char code, double &value)
+    {
+        if (code != 'f' && code != 'd') {
+            qint64 integer;
+            if (!readIntegerOfType(code, integer))
+                return false;
+            value = double(integer);
+            return true;
+        }
+        int head;
+        return readHead(head) && readReal(head, code == 'd', value);
+    }
     // `count` bytes, sharing the input's storage when they are all of it.
     std::optional<QByteArray> readBytes(qint64 count);
+    // Moves past `count` bytes; false when fewer are left.
+    bool skipBytes(qint64 count)
+    {
+        if (count < 0 || count > remaining())
+            return false;
+        m_pos += count;
+        return true;
+    }
 
 private:
     bool readFixed(int width, quint64 &value)

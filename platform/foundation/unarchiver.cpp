@@ -279,29 +279,10 @@ const TypeEncoding *Unarchiver::nextValue(bool (*accepts)(const TypeEncoding &),
 
 bool Unarchiver::readIntegerValue(const TypeEncoding &type, qint64 &value)
 {
-    if (type.code == 'c' || type.code == 'C' || type.code == 'B') {
-        // Chars and bools are always one literal byte.
-        quint8 byte;
-        if (!m_in.readByte(byte))
-            return fail(QStringLiteral("archive ends inside a value"));
-        value = type.code == 'c' ? qint64(qint8(byte)) : qint64(byte);
+    if (m_in.readIntegerOfType(type.code, value))
         return true;
-    }
-    int head;
-    if (!readHead(head))
-        return false;
-    // Unsigned types are stored in the same signed forms: the platform sign-extends what
-    // it reads and reinterprets it at the type's width (a 'Q' stored as the byte FD is
-    // 2^64 - 3). A 'Q' above 2^63 - 1 comes back as the same 64 bits, negative here.
-    qint64 integer;
-    if (!m_in.readInteger(head, false, integer))
-        return fail(QStringLiteral("bad integer at byte %1").arg(m_in.position()));
-    switch (type.code) {
-    case 'S': value = quint16(integer); break;
-    case 'I': case 'L': value = quint32(integer); break;
-    default: value = integer; break;
-    }
-    return true;
+    return fail(m_in.atEnd() ? QStringLiteral("archive ends inside a value")
+                             : QStringLiteral("bad integer at byte %1").arg(m_in.position()));
 }
 
 bool Unarchiver::readValue(const TypeEncoding &type, QByteArray *raw, qint64 offset, int depth)
@@ -547,17 +528,10 @@ bool Unarchiver::decodeReal(double &value)
     const TypeEncoding *type = nextValue(isRealType, "a number");
     if (!type)
         return false;
-    if (type->isInteger()) {
-        qint64 integer;
-        if (!readIntegerValue(*type, integer))
-            return false;
-        value = double(integer);
+    if (m_in.readRealOfType(type->code, value))
         return true;
-    }
-    int head;
-    if (!readHead(head))
-        return false;
-    return m_in.readReal(head, type->code == 'd', value) || fail(QStringLiteral("bad number at byte %1").arg(m_in.position()));
+    return fail(m_in.atEnd() ? QStringLiteral("archive ends inside a value")
+                             : QStringLiteral("bad number at byte %1").arg(m_in.position()));
 }
 
 bool Unarchiver::decodeFloat(float &value)
