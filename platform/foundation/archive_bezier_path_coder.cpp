@@ -4,6 +4,7 @@
 #include "platform/foundation/archive_coder_registry.h"
 #include "platform/foundation/archived_value.h"
 #include "platform/foundation/archiver.h"
+#include "platform/foundation/flat_archiver.h"
 #include "platform/foundation/flat_unarchiver.h"
 #include "platform/foundation/typedstream_format.h"
 #include "platform/foundation/unarchiver.h"
@@ -89,12 +90,16 @@ bool decodeVekBezierPath(Unarchiver &in, const ArchivedClass &, std::any &object
 //   count K; only when K > 0: "f" the dash phase, then K groups "f", the dash lengths.
 constexpr int nsBezierPathVersion = 524;
 
-bool encodeBezierPath(Archiver &out, const BezierPath &path)
+// The class chain the path is written with.
+#define VEK_BEZIER_PATH_CLASSES {{"NSBezierPath", nsBezierPathVersion}, {"NSObject", 0}}
+
+// The path's values, after its class chain, by either writer.
+template <typename Out>
+void encodeBezierPathValues(Out &out, const BezierPath &path)
 {
     qint64 entries = 0;
     for (const PathElement &e : path.elements())
         entries += std::max(1, e.pointCount());
-    out.beginObject({{"NSBezierPath", nsBezierPathVersion}, {"NSObject", 0}});
     out.encodeInt(entries);
     Point subpathStart{0, 0};
     for (const PathElement &e : path.elements()) {
@@ -125,6 +130,12 @@ bool encodeBezierPath(Archiver &out, const BezierPath &path)
         for (float length : dash)
             out.encodeFloat(length);
     }
+}
+
+bool encodeBezierPath(Archiver &out, const BezierPath &path)
+{
+    out.beginObject(VEK_BEZIER_PATH_CLASSES);
+    encodeBezierPathValues(out, path);
     return true;
 }
 
@@ -201,6 +212,13 @@ bool decodeNSBezierPath(Unarchiver &in, const ArchivedClass &archivedClass, std:
 }
 
 }   // namespace
+
+std::optional<QByteArray> flatArchiveOfBezierPath(const BezierPath &path)
+{
+    FlatArchiver out(VEK_BEZIER_PATH_CLASSES);
+    encodeBezierPathValues(out, path);
+    return out.finish();
+}
 
 std::optional<BezierPath> bezierPathFromFlatArchive(const QByteArray &data)
 {

@@ -6,10 +6,12 @@
 #include "platform/foundation/archive_foundation_coders.h"
 #include "platform/foundation/archived_value.h"
 #include "platform/foundation/archiver.h"
+#include "platform/foundation/flat_archiver.h"
 #include "platform/foundation/flat_unarchiver.h"
 #include "platform/foundation/typedstream_format.h"
 #include "platform/foundation/unarchiver.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -114,14 +116,33 @@ bool decodeCustomColor(Unarchiver &in, const ArchivedClass &, std::any &object)
     return true;
 }
 
-void encodeComponents(Archiver &out, int kind, const Color &color)
+// The kind a colour of numeric components is written as; 0 for the other colours.
+int componentKindOf(const Color &color)
+{
+    switch (color.kind()) {
+    case Color::Kind::CalibratedRGB: return CalibratedRGBA;
+    case Color::Kind::DeviceRGB: return DeviceRGBA;
+    case Color::Kind::CalibratedWhite:
+    case Color::Kind::CalibratedBlack: return CalibratedWA;
+    case Color::Kind::DeviceWhite:
+    case Color::Kind::DeviceBlack: return DeviceWA;
+    case Color::Kind::DeviceCMYK: return DeviceCMYKA;
+    default: return 0;
+    }
+}
+
+#define VEK_COLOR_CLASSES {{"NSColor", 0}, {"NSObject", 0}}
+
+// The values of a colour of numeric components, after its class chain, by either writer.
+template <typename Out>
+void encodeComponents(Out &out, int kind, const Color &color)
 {
     float c[Color::maxComponents + 1];
     color.getComponents(c);
-    out.beginObject({{"NSColor", 0}, {"NSObject", 0}});
     out.encodeInt(kind, 'c');
     const int n = color.numberOfComponents();
-    out.beginGroup(QByteArray(n, 'f'));
+    const char groups[] = "fffff";
+    out.beginGroup(QByteArrayView(groups, std::clamp(n, 0, 5)));
     for (int i = 0; i < n; ++i)
         out.encodeFloat(c[i]);
     out.endGroup();
@@ -129,16 +150,14 @@ void encodeComponents(Archiver &out, int kind, const Color &color)
 
 bool encodeColor(Archiver &out, const Color &color)
 {
+    if (const int kind = componentKindOf(color)) {
+        out.beginObject(VEK_COLOR_CLASSES);
+        encodeComponents(out, kind, color);
+        return true;
+    }
     switch (color.kind()) {
-    case Color::Kind::CalibratedRGB: encodeComponents(out, CalibratedRGBA, color); return true;
-    case Color::Kind::DeviceRGB: encodeComponents(out, DeviceRGBA, color); return true;
-    case Color::Kind::CalibratedWhite:
-    case Color::Kind::CalibratedBlack: encodeComponents(out, CalibratedWA, color); return true;
-    case Color::Kind::DeviceWhite:
-    case Color::Kind::DeviceBlack: encodeComponents(out, DeviceWA, color); return true;
-    case Color::Kind::DeviceCMYK: encodeComponents(out, DeviceCMYKA, color); return true;
     case Color::Kind::Named:
-        out.beginObject({{"NSColor", 0}, {"NSObject", 0}});
+        out.beginObject(VEK_COLOR_CLASSES);
         out.encodeInt(NamedKind, 'c');
         out.beginGroup("@@@");
         out.encodeStringObject(color.catalogNameComponent());
@@ -170,11 +189,23 @@ bool encodeColor(Archiver &out, const Color &color)
             return out.fail(QStringLiteral("pattern colours cannot be archived here"));
         return encoder(out, color);
     }
+    default:
+        break;   // the kinds of numeric components are written above
     }
     return out.fail(QStringLiteral("unknown colour kind"));
 }
 
 }   // namespace
+
+std::optional<QByteArray> flatArchiveOfColor(const Color &color)
+{
+    const int kind = componentKindOf(color);
+    if (!kind)
+        return std::nullopt;
+    FlatArchiver out(VEK_COLOR_CLASSES);
+    encodeComponents(out, kind, color);
+    return out.finish();
+}
 
 std::optional<Color> colorFromFlatArchive(const QByteArray &data)
 {

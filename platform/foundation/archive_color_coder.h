@@ -33,6 +33,9 @@ void registerColorCoders(ArchiveCoderRegistry &registry);
 using PatternColorEncoder = std::function<bool(Archiver &out, const Color &color)>;
 void setPatternColorEncoder(PatternColorEncoder encoder);
 
+// The archive of an RGB, white or CMYK colour as the Archiver writes it, written without
+// the Archiver (see FlatArchiver); nothing for the other colours.
+std::optional<QByteArray> flatArchiveOfColor(const Color &color);
 // The colour of an archive in the plain form our archiver writes for RGB, white and CMYK
 // colours (see FlatUnarchiver), read without the general reader; nothing for any other
 // data, which the Unarchiver then reads.

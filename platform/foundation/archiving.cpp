@@ -76,13 +76,19 @@ ArchiveResult<QByteArray> archivedDataWithRootObject(const PropertyList &plist)
     return archivedDataWithRootObject(std::any(plist));
 }
 
+// A document saves a colour archive or two and a path archive for every object: those of
+// numbers only are written without setting up the general writer.
 ArchiveResult<QByteArray> archivedDataWithRootObject(const Color &color)
 {
+    if (auto data = flatArchiveOfColor(color))
+        return {std::move(data), {}, {}};
     return archivedDataWithRootObject(std::any(color));
 }
 
 ArchiveResult<QByteArray> archivedDataWithRootObject(const BezierPath &path)
 {
+    if (auto data = flatArchiveOfBezierPath(path))
+        return {std::move(data), {}, {}};
     return archivedDataWithRootObject(std::any(path));
 }
 

@@ -511,6 +511,36 @@ TEST(TypedStreamFlatReader, ReadsWhatTheGeneralReaderReadsAndNothingElse)
     EXPECT_TRUE(unarchiveBezierPathWithData(otherVersion).error.contains("version 525"));
 }
 
+// Colours and paths of numbers only are written without the Archiver, to the same bytes.
+TEST(TypedStreamFlatWriter, WritesTheArchiversBytes)
+{
+    const auto general = [](const std::any &value) { return *archivedDataWithRootObject(value).value; };
+    for (const Color &c : {Color::colorWithCalibratedRed(1, 0.5f, 0.25f, 0.8f), Color::colorWithDeviceRed(0, 0, 1, 1),
+                           Color::colorWithCalibratedWhite(0.5f, 1), Color::colorWithDeviceWhite(0, 0.09f),
+                           Color::blackColor(), Color::colorWithDeviceCyan(0, 1, 1, 0, 0.5f)}) {
+        const auto flat = flatArchiveOfColor(c);
+        ASSERT_TRUE(flat) << c.colorSpaceName().toStdString();
+        EXPECT_EQ(flat->toHex(), general(c).toHex()) << c.colorSpaceName().toStdString();
+    }
+    EXPECT_FALSE(flatArchiveOfColor(Color::colorWithCatalogName("System", "controlColor", Color::blackColor())));
+
+    BezierPath dashed;
+    dashed.moveToPoint({1, 2});
+    dashed.curveToPoint({20, 20}, {12, 3.5f}, {18, 15.25f});
+    dashed.lineToPoint({-300000, 1e30f});
+    dashed.closePath();
+    dashed.moveToPoint({5, 5});
+    const float dash[] = {3, 1.5f, 7};
+    dashed.setLineDash(dash, 3, 0.5f);
+    dashed.setWindingRule(EvenOddWindingRule);
+    dashed.setLineWidth(2.5f);
+    for (const BezierPath &p : {BezierPath(), BezierPath::bezierPathWithOvalInRect({0, 0, 40, 30}), dashed}) {
+        const auto flat = flatArchiveOfBezierPath(p);
+        ASSERT_TRUE(flat);
+        EXPECT_EQ(flat->toHex(), general(p).toHex());
+    }
+}
+
 TEST(TypedStreamPath, EarlierFilesWithOurOwnPathLayoutStillRead)
 {
     // VekBezierPath 1: count, kinds, points, "iii", "fff", dash count, dash, phase.
