@@ -38,6 +38,12 @@ public:
         m_size += bytes.size();
     }
     void writeReferenceNumber(qint64 number);
+    // Makes room for `bytes` more bytes at once, sparing the copies of growing step by step.
+    void reserve(qsizetype bytes)
+    {
+        if (m_capacity - m_size < bytes)
+            grow(bytes);
+    }
 
 private:
     void writeFixed(quint64 value, int width);
