@@ -126,7 +126,7 @@ public:
                               : value.isDictionary() ? static_cast<const void *>(&value.entries())
                                                      : nullptr;
         if (!storage)
-            return ValueAllowance + (value.isString() ? 2 * value.stringValue().size() : value.dataValue().size());
+            return ValueAllowance + (value.isString() ? 2 * value.stringView().size() : value.dataValue().size());
         if (const auto known = m_sizes.find(storage); known != m_sizes.end())
             return known->second;
         qint64 size = ValueAllowance;
