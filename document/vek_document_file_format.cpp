@@ -126,20 +126,30 @@ public:
                               : value.isDictionary() ? static_cast<const void *>(&value.entries())
                                                      : nullptr;
         if (!storage)
-            return ValueAllowance + (value.isString() ? 2 * value.stringValue().size() : value.dataValue().size());
+            return ValueAllowance + (value.isString() ? 2 * value.stringView().size() : value.dataValue().size());
         if (const auto known = m_sizes.find(storage); known != m_sizes.end())
             return known->second;
         qint64 size = ValueAllowance;
-        for (const PropertyList &element : value.elements())
+        bool nested = false;
+        for (const PropertyList &element : value.elements()) {
             size = std::min(size + of(element), Saturated);
-        for (const PropertyList::Entry &entry : value.entries())
+            nested = nested || element.isArray() || element.isDictionary();
+        }
+        for (const PropertyList::Entry &entry : value.entries()) {
             size = std::min(size + 2 * entry.first.size() + of(entry.second), Saturated);
-        m_sizes.emplace(storage, size);
+            nested = nested || entry.second.isArray() || entry.second.isDictionary();
+        }
+        // Only what would cost much to measure again is kept: a container of containers, or
+        // a long one. An object's dictionary of plain values is measured each time it is met,
+        // at a cost bounded by its length, and keeping every one cost more than measuring it.
+        if (nested || value.count() > MeasuredAgainUpTo)
+            m_sizes.emplace(storage, size);
         return size;
     }
 
 private:
     static constexpr qint64 ValueAllowance = 16;
+    static constexpr qsizetype MeasuredAgainUpTo = 64;
     static constexpr qint64 Saturated = qint64(1) << 60;   // no sum of two overflows
     std::unordered_map<const void *, qint64> m_sizes;
 };

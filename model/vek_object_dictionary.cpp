@@ -30,7 +30,7 @@ bool isYes(const PropertyList &value)
 {
     if (value.type() == PropertyList::Type::Bool)
         return value.boolValue();
-    return value.isString() && value.stringValue() == QLatin1String("YES");
+    return value.isString() && value.stringView() == QLatin1String("YES");
 }
 
 // Degrees brought into 0 to 360.

@@ -4,6 +4,8 @@
 #include "platform/foundation/archive_coder_registry.h"
 #include "platform/foundation/archived_value.h"
 #include "platform/foundation/archiver.h"
+#include "platform/foundation/flat_archiver.h"
+#include "platform/foundation/flat_unarchiver.h"
 #include "platform/foundation/typedstream_format.h"
 #include "platform/foundation/unarchiver.h"
 #include "platform/geometry/bezier_path.h"
@@ -88,12 +90,16 @@ bool decodeVekBezierPath(Unarchiver &in, const ArchivedClass &, std::any &object
 //   count K; only when K > 0: "f" the dash phase, then K groups "f", the dash lengths.
 constexpr int nsBezierPathVersion = 524;
 
-bool encodeBezierPath(Archiver &out, const BezierPath &path)
+// The class chain the path is written with.
+#define VEK_BEZIER_PATH_CLASSES {{"NSBezierPath", nsBezierPathVersion}, {"NSObject", 0}}
+
+// The path's values, after its class chain, by either writer.
+template <typename Out>
+void encodeBezierPathValues(Out &out, const BezierPath &path)
 {
     qint64 entries = 0;
     for (const PathElement &e : path.elements())
         entries += std::max(1, e.pointCount());
-    out.beginObject({{"NSBezierPath", nsBezierPathVersion}, {"NSObject", 0}});
     out.encodeInt(entries);
     Point subpathStart{0, 0};
     for (const PathElement &e : path.elements()) {
@@ -124,23 +130,24 @@ bool encodeBezierPath(Archiver &out, const BezierPath &path)
         for (float length : dash)
             out.encodeFloat(length);
     }
+}
+
+bool encodeBezierPath(Archiver &out, const BezierPath &path)
+{
+    out.beginObject(VEK_BEZIER_PATH_CLASSES);
+    encodeBezierPathValues(out, path);
     return true;
 }
 
-// Reads the platform's layout. A version other than the one known is read past and answered
-// as an UnsupportedObject; values of a subclass after the path's own are read past too.
-bool decodeNSBezierPath(Unarchiver &in, const ArchivedClass &archivedClass, std::any &object)
+// The values of the platform's layout, read by either reader.
+template <typename In>
+bool readNSBezierPath(In &in, BezierPath &path)
 {
-    if (archivedClass.version != nsBezierPathVersion) {
-        object = UnsupportedObject{"NSBezierPath version " + QByteArray::number(archivedClass.version)};
-        return true;
-    }
     qint64 entries;
     if (!in.decodeInt(entries))
         return false;
     if (entries < 0 || entries > in.remainingBytes() / 3)
         return in.fail(QStringLiteral("%1 path entries announced, more than the archive can hold").arg(entries));
-    BezierPath path;
     for (qint64 e = 0; e < entries;) {
         qint64 kind;
         Point p[3];
@@ -186,11 +193,44 @@ bool decodeNSBezierPath(Unarchiver &in, const ArchivedClass &archivedClass, std:
     if (isFiniteValue(flatness) && flatness > 0)
         path.setFlatness(flatness);
     path.setLineDash(dash.data(), int(dash.size()), phase);
-    object = path;
+    return true;
+}
+
+// Reads the platform's layout. A version other than the one known is read past and answered
+// as an UnsupportedObject; values of a subclass after the path's own are read past too.
+bool decodeNSBezierPath(Unarchiver &in, const ArchivedClass &archivedClass, std::any &object)
+{
+    if (archivedClass.version != nsBezierPathVersion) {
+        object = UnsupportedObject{"NSBezierPath version " + QByteArray::number(archivedClass.version)};
+        return true;
+    }
+    BezierPath path;
+    if (!readNSBezierPath(in, path))
+        return false;
+    object = std::move(path);
     return true;
 }
 
 }   // namespace
+
+std::optional<QByteArray> flatArchiveOfBezierPath(const BezierPath &path)
+{
+    FlatArchiver out(VEK_BEZIER_PATH_CLASSES);
+    encodeBezierPathValues(out, path);
+    return out.finish();
+}
+
+std::optional<BezierPath> bezierPathFromFlatArchive(const QByteArray &data)
+{
+    FlatUnarchiver in(data);
+    QByteArrayView className;
+    int version = 0;
+    BezierPath path;
+    if (!in.beginRoot(className, version) || className != "NSBezierPath" || version != nsBezierPathVersion
+        || !readNSBezierPath(in, path) || !in.endRoot())
+        return std::nullopt;
+    return path;
+}
 
 void registerBezierPathCoders(ArchiveCoderRegistry &registry)
 {

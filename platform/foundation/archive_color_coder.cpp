@@ -6,9 +6,12 @@
 #include "platform/foundation/archive_foundation_coders.h"
 #include "platform/foundation/archived_value.h"
 #include "platform/foundation/archiver.h"
+#include "platform/foundation/flat_archiver.h"
+#include "platform/foundation/flat_unarchiver.h"
 #include "platform/foundation/typedstream_format.h"
 #include "platform/foundation/unarchiver.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -18,7 +21,8 @@ enum ColorKind { CalibratedRGBA = 1, DeviceRGBA = 2, CalibratedWA = 3, DeviceWA 
 std::mutex patternEncoderMutex;
 PatternColorEncoder patternEncoder;
 
-bool decodeFloats(Unarchiver &in, float *values, int count)
+template <typename In>
+bool decodeFloats(In &in, float *values, int count)
 {
     for (int i = 0; i < count; ++i) {
         if (!in.decodeFloat(values[i]))
@@ -27,31 +31,48 @@ bool decodeFloats(Unarchiver &in, float *values, int count)
     return true;
 }
 
-bool decodeNSColor(Unarchiver &in, const ArchivedClass &, std::any &object)
+// The colour of a kind whose components are numbers (RGB, white, CMYK), read by either
+// reader; no colour for the other kinds, whose values are not read.
+template <typename In>
+bool readComponentColor(In &in, qint64 kind, std::optional<Color> &color)
 {
-    qint64 kind;
-    if (!in.decodeInt(kind))
-        return false;
     float c[5];
     switch (kind) {
     case CalibratedRGBA:
     case DeviceRGBA:
         if (!decodeFloats(in, c, 4))
             return false;
-        object = kind == CalibratedRGBA ? Color::colorWithCalibratedRed(c[0], c[1], c[2], c[3])
-                                        : Color::colorWithDeviceRed(c[0], c[1], c[2], c[3]);
+        color = kind == CalibratedRGBA ? Color::colorWithCalibratedRed(c[0], c[1], c[2], c[3])
+                                       : Color::colorWithDeviceRed(c[0], c[1], c[2], c[3]);
         return true;
     case CalibratedWA:
     case DeviceWA:
         if (!decodeFloats(in, c, 2))
             return false;
-        object = kind == CalibratedWA ? Color::colorWithCalibratedWhite(c[0], c[1]) : Color::colorWithDeviceWhite(c[0], c[1]);
+        color = kind == CalibratedWA ? Color::colorWithCalibratedWhite(c[0], c[1]) : Color::colorWithDeviceWhite(c[0], c[1]);
         return true;
     case DeviceCMYKA:
         if (!decodeFloats(in, c, 5))
             return false;
-        object = Color::colorWithDeviceCyan(c[0], c[1], c[2], c[3], c[4]);
+        color = Color::colorWithDeviceCyan(c[0], c[1], c[2], c[3], c[4]);
         return true;
+    default:
+        color.reset();
+        return true;
+    }
+}
+
+bool decodeNSColor(Unarchiver &in, const ArchivedClass &, std::any &object)
+{
+    qint64 kind;
+    std::optional<Color> color;
+    if (!in.decodeInt(kind) || !readComponentColor(in, kind, color))
+        return false;
+    if (color) {
+        object = std::move(*color);
+        return true;
+    }
+    switch (kind) {
     case NamedKind: {
         QString catalog, name;
         std::any fallback;
@@ -95,14 +116,33 @@ bool decodeCustomColor(Unarchiver &in, const ArchivedClass &, std::any &object)
     return true;
 }
 
-void encodeComponents(Archiver &out, int kind, const Color &color)
+// The kind a colour of numeric components is written as; 0 for the other colours.
+int componentKindOf(const Color &color)
+{
+    switch (color.kind()) {
+    case Color::Kind::CalibratedRGB: return CalibratedRGBA;
+    case Color::Kind::DeviceRGB: return DeviceRGBA;
+    case Color::Kind::CalibratedWhite:
+    case Color::Kind::CalibratedBlack: return CalibratedWA;
+    case Color::Kind::DeviceWhite:
+    case Color::Kind::DeviceBlack: return DeviceWA;
+    case Color::Kind::DeviceCMYK: return DeviceCMYKA;
+    default: return 0;
+    }
+}
+
+#define VEK_COLOR_CLASSES {{"NSColor", 0}, {"NSObject", 0}}
+
+// The values of a colour of numeric components, after its class chain, by either writer.
+template <typename Out>
+void encodeComponents(Out &out, int kind, const Color &color)
 {
     float c[Color::maxComponents + 1];
     color.getComponents(c);
-    out.beginObject({{"NSColor", 0}, {"NSObject", 0}});
     out.encodeInt(kind, 'c');
     const int n = color.numberOfComponents();
-    out.beginGroup(QByteArray(n, 'f'));
+    const char groups[] = "fffff";
+    out.beginGroup(QByteArrayView(groups, std::clamp(n, 0, 5)));
     for (int i = 0; i < n; ++i)
         out.encodeFloat(c[i]);
     out.endGroup();
@@ -110,16 +150,14 @@ void encodeComponents(Archiver &out, int kind, const Color &color)
 
 bool encodeColor(Archiver &out, const Color &color)
 {
+    if (const int kind = componentKindOf(color)) {
+        out.beginObject(VEK_COLOR_CLASSES);
+        encodeComponents(out, kind, color);
+        return true;
+    }
     switch (color.kind()) {
-    case Color::Kind::CalibratedRGB: encodeComponents(out, CalibratedRGBA, color); return true;
-    case Color::Kind::DeviceRGB: encodeComponents(out, DeviceRGBA, color); return true;
-    case Color::Kind::CalibratedWhite:
-    case Color::Kind::CalibratedBlack: encodeComponents(out, CalibratedWA, color); return true;
-    case Color::Kind::DeviceWhite:
-    case Color::Kind::DeviceBlack: encodeComponents(out, DeviceWA, color); return true;
-    case Color::Kind::DeviceCMYK: encodeComponents(out, DeviceCMYKA, color); return true;
     case Color::Kind::Named:
-        out.beginObject({{"NSColor", 0}, {"NSObject", 0}});
+        out.beginObject(VEK_COLOR_CLASSES);
         out.encodeInt(NamedKind, 'c');
         out.beginGroup("@@@");
         out.encodeStringObject(color.catalogNameComponent());
@@ -151,11 +189,36 @@ bool encodeColor(Archiver &out, const Color &color)
             return out.fail(QStringLiteral("pattern colours cannot be archived here"));
         return encoder(out, color);
     }
+    default:
+        break;   // the kinds of numeric components are written above
     }
     return out.fail(QStringLiteral("unknown colour kind"));
 }
 
 }   // namespace
+
+std::optional<QByteArray> flatArchiveOfColor(const Color &color)
+{
+    const int kind = componentKindOf(color);
+    if (!kind)
+        return std::nullopt;
+    FlatArchiver out(VEK_COLOR_CLASSES);
+    encodeComponents(out, kind, color);
+    return out.finish();
+}
+
+std::optional<Color> colorFromFlatArchive(const QByteArray &data)
+{
+    FlatUnarchiver in(data);
+    QByteArrayView className;
+    int version = 0;
+    qint64 kind = 0;
+    std::optional<Color> color;
+    if (!in.beginRoot(className, version) || className != "NSColor" || !in.decodeInt(kind)
+        || !readComponentColor(in, kind, color) || !color || !in.endRoot())
+        return std::nullopt;
+    return color;
+}
 
 void setPatternColorEncoder(PatternColorEncoder encoder)
 {

@@ -17,7 +17,10 @@
 // installs a pattern-colour encoder and registers a decoder for the class it writes.
 #pragma once
 
+#include <QByteArray>
+
 #include <functional>
+#include <optional>
 
 class Archiver;
 class ArchiveCoderRegistry;
@@ -29,3 +32,11 @@ void registerColorCoders(ArchiveCoderRegistry &registry);
 // Archiver::fail. Without one, archiving a pattern colour fails.
 using PatternColorEncoder = std::function<bool(Archiver &out, const Color &color)>;
 void setPatternColorEncoder(PatternColorEncoder encoder);
+
+// The archive of an RGB, white or CMYK colour as the Archiver writes it, written without
+// the Archiver (see FlatArchiver); nothing for the other colours.
+std::optional<QByteArray> flatArchiveOfColor(const Color &color);
+// The colour of an archive in the plain form our archiver writes for RGB, white and CMYK
+// colours (see FlatUnarchiver), read without the general reader; nothing for any other
+// data, which the Unarchiver then reads.
+std::optional<Color> colorFromFlatArchive(const QByteArray &data);

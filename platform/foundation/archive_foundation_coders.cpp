@@ -122,9 +122,9 @@ bool decodeDictionary(Unarchiver &in, const ArchivedClass &, std::any &object)
     // bytes left, which nested containers would all claim at once.
     const qint64 room = std::min<qint64>(count, MaxReservedEntries);
     PropertyList plist = PropertyList::dictionary(room);
-    // Every entry as read is kept by its object number (the unarchiver holds the value) and
-    // copied out only when the dictionary holds objects no property list holds.
-    std::vector<std::pair<QString, qint64>> numbered;
+    // Every entry as read is kept by the object numbers of its key and value (the unarchiver
+    // holds both) and copied out only when the dictionary holds objects no property list holds.
+    std::vector<std::pair<qint64, qint64>> numbered;
     numbered.reserve(size_t(room));
     std::vector<std::any> unnumbered;   // nil values and references back, by -1 - number
     bool holdsOtherObjects = false;
@@ -133,24 +133,32 @@ bool decodeDictionary(Unarchiver &in, const ArchivedClass &, std::any &object)
         qint64 keyNumber, valueNumber;
         if (!in.decodeObjectInPlace(key, keyNumber))
             return false;
-        auto keyList = propertyListFromArchivedObject(*key);
+        // Keys and values are nearly always property lists, looked at where the unarchiver
+        // holds them rather than copied out.
+        const PropertyList *keyList = std::any_cast<PropertyList>(key);
+        std::optional<PropertyList> otherKey;
+        if (!keyList && (otherKey = propertyListFromArchivedObject(*key)))
+            keyList = &*otherKey;
+        const bool keyIsString = keyList && keyList->isString();
         // Read before the value: reading it moves what `key` points at.
-        const QString name = keyList && keyList->isString() ? keyList->stringValue() : QString();
+        const QString name = keyIsString ? keyList->stringValue() : QString();
         if (!in.decodeObjectInPlace(value, valueNumber))
             return false;
-        if (!keyList || !keyList->isString()) {
+        if (!keyIsString) {
             in.addNote(QStringLiteral("left out a dictionary entry whose key is not a string"));
             continue;
         }
-        if (auto element = containerElement(in, *value))
+        if (const auto *element = std::any_cast<PropertyList>(value); element && !element->isAbsent())
             plist.insert(name, *element);
+        else if (auto other = containerElement(in, *value))
+            plist.insert(name, *other);
         else
             holdsOtherObjects = holdsOtherObjects || value->has_value();
         if (valueNumber < 0) {
             unnumbered.push_back(*value);
             valueNumber = -qint64(unnumbered.size());
         }
-        numbered.emplace_back(name, valueNumber);
+        numbered.emplace_back(keyNumber, valueNumber);
     }
     if (!holdsOtherObjects) {
         object = std::move(plist);
@@ -158,8 +166,9 @@ bool decodeDictionary(Unarchiver &in, const ArchivedClass &, std::any &object)
     }
     ObjectDictionary dictionary{std::move(plist), {}};
     dictionary.entries.reserve(numbered.size());
-    for (const auto &[name, number] : numbered)
-        dictionary.entries.emplace_back(name, number >= 0 ? in.objectNumbered(number) : unnumbered[size_t(-1 - number)]);
+    for (const auto &[keyNumber, number] : numbered)
+        dictionary.entries.emplace_back(propertyListFromArchivedObject(in.objectNumbered(keyNumber))->stringValue(),
+                                        number >= 0 ? in.objectNumbered(number) : unnumbered[size_t(-1 - number)]);
     object = std::move(dictionary);
     return true;
 }

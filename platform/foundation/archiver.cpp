@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <unordered_set>
 
 using namespace TypedStream;
 
@@ -29,6 +30,39 @@ QByteArrayView arrayEncoding(char (&buffer)[32], qsizetype count, char element)
 {
     const int length = std::snprintf(buffer, sizeof buffer, "[%lld%c]", static_cast<long long>(count), element);
     return QByteArrayView(buffer, length);
+}
+
+// About the bytes a property list takes archived, or more: room made for them at once
+// saves copying a document of megabytes each time its buffer doubles. A container shared
+// by several others is counted once, as it is written once.
+qsizetype archivedSizeEstimate(const PropertyList &root)
+{
+    constexpr qsizetype PerValue = 8;   // a tag, a reference or a small number, and a type
+    std::unordered_set<const void *> seen;
+    qsizetype size = 0;
+    std::vector<const PropertyList *> pending{&root};
+    while (!pending.empty()) {
+        const PropertyList &value = *pending.back();
+        pending.pop_back();
+        size += PerValue;
+        if (value.isData()) {
+            size += value.dataValue().size();
+        } else if (value.isString()) {
+            size += value.stringValue().size();
+        } else if (value.isArray() || value.isDictionary()) {
+            const void *storage = value.isArray() ? static_cast<const void *>(&value.elements())
+                                                  : static_cast<const void *>(&value.entries());
+            if (!seen.insert(storage).second)
+                continue;
+            for (const PropertyList &element : value.elements())
+                pending.push_back(&element);
+            for (const PropertyList::Entry &entry : value.entries()) {
+                size += PerValue + entry.first.size();
+                pending.push_back(&entry.second);
+            }
+        }
+    }
+    return size;
 }
 
 }   // namespace
@@ -51,6 +85,8 @@ bool Archiver::fail(const QString &message)
 
 bool Archiver::encodeRootObject(const std::any &object)
 {
+    if (const auto *plist = std::any_cast<PropertyList>(&object); plist && (plist->isArray() || plist->isDictionary()))
+        m_out.reserve(archivedSizeEstimate(*plist));
     encodeObject(object);
     return !failed();
 }

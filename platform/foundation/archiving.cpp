@@ -2,6 +2,8 @@
 #include "platform/foundation/archiving.h"
 
 #include "platform/color/color.h"
+#include "platform/foundation/archive_bezier_path_coder.h"
+#include "platform/foundation/archive_color_coder.h"
 #include "platform/foundation/archive_foundation_coders.h"
 #include "platform/foundation/archive_image_coder.h"
 #include "platform/foundation/archiver.h"
@@ -74,13 +76,19 @@ ArchiveResult<QByteArray> archivedDataWithRootObject(const PropertyList &plist)
     return archivedDataWithRootObject(std::any(plist));
 }
 
+// A document saves a colour archive or two and a path archive for every object: those of
+// numbers only are written without setting up the general writer.
 ArchiveResult<QByteArray> archivedDataWithRootObject(const Color &color)
 {
+    if (auto data = flatArchiveOfColor(color))
+        return {std::move(data), {}, {}};
     return archivedDataWithRootObject(std::any(color));
 }
 
 ArchiveResult<QByteArray> archivedDataWithRootObject(const BezierPath &path)
 {
+    if (auto data = flatArchiveOfBezierPath(path))
+        return {std::move(data), {}, {}};
     return archivedDataWithRootObject(std::any(path));
 }
 
@@ -106,13 +114,19 @@ ArchiveResult<PropertyList> unarchivePropertyListWithData(const QByteArray &data
     return rootOfKind<PropertyList>(root, "property-list value");
 }
 
+// Documents hold a colour archive or two and a path archive for every object: those in the
+// plain form are read without setting up the general reader.
 ArchiveResult<Color> unarchiveColorWithData(const QByteArray &data)
 {
+    if (auto color = colorFromFlatArchive(data))
+        return {std::move(color), {}, {}};
     return rootOfKind<Color>(unarchiveObjectWithData(data), "colour");
 }
 
 ArchiveResult<BezierPath> unarchiveBezierPathWithData(const QByteArray &data)
 {
+    if (auto path = bezierPathFromFlatArchive(data))
+        return {std::move(path), {}, {}};
     return rootOfKind<BezierPath>(unarchiveObjectWithData(data), "Bezier path");
 }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -212,15 +213,19 @@ bool isAscii(const QByteArray &data)
     return (any & 0x8080808080808080ULL) == 0;
 }
 
+// The value of each hex digit by its code; -1 for every other character.
+constexpr std::array<signed char, 256> HexDigits = [] {
+    std::array<signed char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                         : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                                                            : -1;
+    return table;
+}();
+
 int hexValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
+    return c < 256 ? HexDigits[c] : -1;
 }
 
 // The parser over the text's characters: a QStringView of decoded text, or a
@@ -414,6 +419,13 @@ private:
         const qsizetype close = m_text.indexOf(QLatin1Char('>'), m_pos);
         QByteArray bytes(((close < 0 ? m_end : close) - m_pos) / 2, Qt::Uninitialized);
         char *out = bytes.data();
+        // Pairs of digits first, as writers write data; blanks and the end go below.
+        for (; m_pos + 1 < m_end; m_pos += 2) {
+            const int high = hexValue(at()), low = hexValue(unitAt(m_pos + 1));
+            if ((high | low) < 0)
+                break;
+            *out++ = char(high << 4 | low);
+        }
         int high = -1;
         for (; m_pos < m_end; ++m_pos) {
             const char16_t c = at();

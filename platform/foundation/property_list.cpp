@@ -284,6 +284,12 @@ bool PropertyList::isSinglePrecision() const
     return real && real->single;
 }
 
+QStringView PropertyList::stringView() const
+{
+    const QString *string = std::get_if<QString>(&m_value);
+    return string ? QStringView(*string) : QStringView();
+}
+
 QString PropertyList::stringValue() const
 {
     switch (m_value.index()) {

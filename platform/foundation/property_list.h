@@ -97,6 +97,8 @@ public:
     // same value, bools as "1" and "0"); points, sizes and rects in their text form; a date
     // as "2001-01-01 00:00:00 +0000"; the empty string for data, arrays and dictionaries.
     QString stringValue() const;
+    // A string's characters, without the copy stringValue makes; empty for other kinds.
+    QStringView stringView() const;
     int intValue() const;
     qint64 longLongValue() const;
     quint64 unsignedLongLongValue() const;         // an integer's exact value; else longLongValue's

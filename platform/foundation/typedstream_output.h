@@ -5,28 +5,52 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include <string>
+#include <cstring>
 
 class TypedStreamOutput {
 public:
     TypedStreamOutput();   // starts with the header
 
-    QByteArray data() const { return QByteArray(m_bytes.data(), qsizetype(m_bytes.size())); }
+    // The bytes written so far; sharing them costs no copy (a later write copies them first).
+    QByteArray data() const;
 
     void writeTag(int tag) { writeByte(quint8(tag)); }
-    // The bytes collect in a standard string: appending one byte to it is a store, where a
-    // QByteArray's append is a call, and an archive is written a byte at a time.
-    void writeByte(quint8 byte) { m_bytes.push_back(char(byte)); }
+    // The bytes collect in a buffer written through a pointer: appending one byte is a
+    // store, and an archive is written a byte at a time. The buffer grows in place where
+    // the allocator can, so a document of megabytes is not copied each time it doubles.
+    void writeByte(quint8 byte)
+    {
+        if (m_size == m_capacity)
+            grow(1);
+        m_bytes[m_size++] = char(byte);
+    }
     // One byte when the value lies outside the tag range, else a tag and 2, 4 or 8 bytes.
     void writeInteger(qint64 value);
     // A whole number as an integer, anything else as the float tag and 4 or 8 bytes.
     void writeFloat(float value);
     void writeDouble(double value);
-    void writeBytes(QByteArrayView bytes) { m_bytes.append(bytes.data(), size_t(bytes.size())); }
+    void writeBytes(QByteArrayView bytes)
+    {
+        if (m_capacity - m_size < bytes.size())
+            grow(bytes.size());
+        if (!bytes.isEmpty())
+            std::memcpy(m_bytes + m_size, bytes.data(), size_t(bytes.size()));
+        m_size += bytes.size();
+    }
     void writeReferenceNumber(qint64 number);
+    // Makes room for `bytes` more bytes at once, sparing the copies of growing step by step.
+    void reserve(qsizetype bytes)
+    {
+        if (m_capacity - m_size < bytes)
+            grow(bytes);
+    }
 
 private:
     void writeFixed(quint64 value, int width);
+    void grow(qsizetype needed);
 
-    std::string m_bytes;
+    mutable QByteArray m_buffer;   // m_capacity bytes, of which the first m_size are written
+    char *m_bytes = nullptr;
+    qsizetype m_size = 0;
+    mutable qsizetype m_capacity = 0;
 };

@@ -95,21 +95,17 @@ bool Unarchiver::decodeRootObject(std::any &object)
 
 bool Unarchiver::readHead(int &head)
 {
-    auto h = m_in.readHead();
-    if (!h)
-        return fail(QStringLiteral("archive ends unexpectedly at byte %1").arg(m_in.position()));
-    head = *h;
-    return true;
+    return m_in.readHead(head) || fail(QStringLiteral("archive ends unexpectedly at byte %1").arg(m_in.position()));
 }
 
 bool Unarchiver::readReferenceNumber(int head, qint64 &number)
 {
-    auto value = m_in.readInteger(head, false);
-    if (!value)
+    qint64 value;
+    if (!m_in.readInteger(head, false, value))
         return fail(QStringLiteral("bad tag at byte %1").arg(m_in.position()));
-    if (*value < firstReferenceNumber || *value > std::numeric_limits<qint32>::max())
+    if (value < firstReferenceNumber || value > std::numeric_limits<qint32>::max())
         return fail(QStringLiteral("bad reference number at byte %1").arg(m_in.position()));
-    number = *value - firstReferenceNumber;
+    number = value - firstReferenceNumber;
     return true;
 }
 
@@ -283,29 +279,10 @@ const TypeEncoding *Unarchiver::nextValue(bool (*accepts)(const TypeEncoding &),
 
 bool Unarchiver::readIntegerValue(const TypeEncoding &type, qint64 &value)
 {
-    if (type.code == 'c' || type.code == 'C' || type.code == 'B') {
-        // Chars and bools are always one literal byte.
-        auto byte = m_in.readByte();
-        if (!byte)
-            return fail(QStringLiteral("archive ends inside a value"));
-        value = type.code == 'c' ? qint64(qint8(*byte)) : qint64(*byte);
+    if (m_in.readIntegerOfType(type.code, value))
         return true;
-    }
-    int head;
-    if (!readHead(head))
-        return false;
-    // Unsigned types are stored in the same signed forms: the platform sign-extends what
-    // it reads and reinterprets it at the type's width (a 'Q' stored as the byte FD is
-    // 2^64 - 3). A 'Q' above 2^63 - 1 comes back as the same 64 bits, negative here.
-    auto integer = m_in.readInteger(head, false);
-    if (!integer)
-        return fail(QStringLiteral("bad integer at byte %1").arg(m_in.position()));
-    switch (type.code) {
-    case 'S': value = quint16(*integer); break;
-    case 'I': case 'L': value = quint32(*integer); break;
-    default: value = *integer; break;
-    }
-    return true;
+    return fail(m_in.atEnd() ? QStringLiteral("archive ends inside a value")
+                             : QStringLiteral("bad integer at byte %1").arg(m_in.position()));
 }
 
 bool Unarchiver::readValue(const TypeEncoding &type, QByteArray *raw, qint64 offset, int depth)
@@ -551,21 +528,10 @@ bool Unarchiver::decodeReal(double &value)
     const TypeEncoding *type = nextValue(isRealType, "a number");
     if (!type)
         return false;
-    if (type->isInteger()) {
-        qint64 integer;
-        if (!readIntegerValue(*type, integer))
-            return false;
-        value = double(integer);
+    if (m_in.readRealOfType(type->code, value))
         return true;
-    }
-    int head;
-    if (!readHead(head))
-        return false;
-    auto real = m_in.readReal(head, type->code == 'd');
-    if (!real)
-        return fail(QStringLiteral("bad number at byte %1").arg(m_in.position()));
-    value = *real;
-    return true;
+    return fail(m_in.atEnd() ? QStringLiteral("archive ends inside a value")
+                             : QStringLiteral("bad number at byte %1").arg(m_in.position()));
 }
 
 bool Unarchiver::decodeFloat(float &value)
@@ -614,12 +580,12 @@ bool Unarchiver::decodeFloatArray(std::vector<float> &values)
     const bool isDouble = type->fields.front().code == 'd';
     for (qint64 i = 0; i < type->count; ++i) {
         int head;
+        double real;
         if (!readHead(head))
             return false;
-        auto real = m_in.readReal(head, isDouble);
-        if (!real)
+        if (!m_in.readReal(head, isDouble, real))
             return fail(QStringLiteral("bad number at byte %1").arg(m_in.position()));
-        values.push_back(float(*real));
+        values.push_back(float(real));
     }
     return true;
 }

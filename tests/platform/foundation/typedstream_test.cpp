@@ -1,7 +1,9 @@
 // The typedstream archiver: byte layout against the platform's, fixtures in both byte orders,
 // round trips of every value kind, colours and paths, and malformed input.
 #include "platform/color/color.h"
+#include "platform/foundation/archive_bezier_path_coder.h"
 #include "platform/foundation/archive_coder_registry.h"
+#include "platform/foundation/archive_color_coder.h"
 #include "platform/foundation/archive_foundation_values.h"
 #include "platform/foundation/archiver.h"
 #include "platform/foundation/archiving.h"
@@ -413,6 +415,130 @@ TEST(TypedStreamPath, PlatformPathsReadWithEveryAttribute)
     ASSERT_TRUE(back) << back.error.toStdString();
     EXPECT_EQ(back.value->lineDash(), (std::vector<float>{4, 2}));
     EXPECT_EQ(back.value->elementCount(), 4);
+}
+
+// The path's points and line attributes, for comparing two readings of one archive.
+QString describedPath(const BezierPath &p)
+{
+    QString text;
+    for (int i = 0; i < p.elementCount(); ++i) {
+        text += QString::number(p.element(i).kind);
+        for (int k = 0; k < p.element(i).pointCount(); ++k)
+            text += QStringLiteral(" %1,%2").arg(p.element(i).points[k].x).arg(p.element(i).points[k].y);
+        text += u';';
+    }
+    text += QStringLiteral("%1 %2 %3 %4 %5 %6 %7").arg(p.windingRule()).arg(p.lineCapStyle()).arg(p.lineJoinStyle())
+                .arg(p.lineWidth()).arg(p.miterLimit()).arg(p.flatness()).arg(p.lineDashPhase());
+    for (float d : p.lineDash())
+        text += QStringLiteral(" %1").arg(d);
+    return text;
+}
+
+// Colours and paths in the plain form are read without the general reader. Whatever that
+// reader makes of damaged data, the general one makes the same of it: the archives our
+// writer makes, each cut short at every length and with every byte changed, read to the
+// same value or are handed on to the general reader.
+TEST(TypedStreamFlatReader, ReadsWhatTheGeneralReaderReadsAndNothingElse)
+{
+    BezierPath dashed;
+    dashed.moveToPoint({1, 2});
+    dashed.curveToPoint({20, 20}, {12, 3.5f}, {18, 15.25f});
+    dashed.lineToPoint({-300000, 0.1f});
+    dashed.closePath();
+    const float dash[] = {3, 1.5f};
+    dashed.setLineDash(dash, 2, 0.5f);
+    dashed.setLineWidth(2.5f);
+    std::vector<QByteArray> colours, paths = {*archivedDataWithRootObject(dashed).value,
+                                              *archivedDataWithRootObject(BezierPath::bezierPathWithRect({0, 0, 4, 3})).value};
+    for (const Color &c : {Color::colorWithCalibratedRed(1, 0.5f, 0.25f, 0.8f), Color::colorWithDeviceRed(0, 0, 1, 1),
+                           Color::colorWithCalibratedWhite(0.5f, 1), Color::colorWithDeviceWhite(0, 0.09f),
+                           Color::colorWithDeviceCyan(0, 1, 1, 0, 0.5f)})
+        colours.push_back(*archivedDataWithRootObject(c).value);
+
+    const auto variants = [](const QByteArray &data) {
+        std::vector<QByteArray> all;
+        for (qsizetype n = 0; n < data.size(); ++n)
+            all.push_back(data.left(n));
+        for (qsizetype i = 0; i < data.size(); ++i)
+            for (const char change : {'\x01', '\x7f', '\x84', '\x85', '\x86', '\x92', '\xff'}) {
+                QByteArray changed = data;
+                changed[i] = char(changed[i] ^ change);
+                all.push_back(changed);
+            }
+        return all;
+    };
+    int flatReads = 0;
+    for (const QByteArray &data : colours) {
+        ASSERT_TRUE(colorFromFlatArchive(data)) << data.toHex().toStdString();
+        for (const QByteArray &variant : variants(data)) {
+            const auto flat = colorFromFlatArchive(variant);
+            if (!flat)
+                continue;
+            ++flatReads;
+            const auto general = unarchiveObjectWithData(variant);
+            const Color *colour = general ? std::any_cast<Color>(&*general.value) : nullptr;
+            ASSERT_TRUE(colour) << variant.toHex().toStdString();
+            EXPECT_EQ(*flat, *colour) << variant.toHex().toStdString();
+        }
+    }
+    for (const QByteArray &data : paths) {
+        ASSERT_TRUE(bezierPathFromFlatArchive(data)) << data.toHex().toStdString();
+        for (const QByteArray &variant : variants(data)) {
+            const auto flat = bezierPathFromFlatArchive(variant);
+            if (!flat)
+                continue;
+            ++flatReads;
+            const auto general = unarchiveObjectWithData(variant);
+            const BezierPath *path = general ? std::any_cast<BezierPath>(&*general.value) : nullptr;
+            ASSERT_TRUE(path) << variant.toHex().toStdString();
+            EXPECT_EQ(describedPath(*flat), describedPath(*path)) << variant.toHex().toStdString();
+        }
+    }
+    EXPECT_GT(flatReads, 0);   // some changed numbers still read
+
+    // Other layouts of the same classes go to the general reader: a named colour, a
+    // subclass of the path, a path of another version, the platform's own path archive.
+    EXPECT_FALSE(colorFromFlatArchive(*archivedDataWithRootObject(
+        Color::colorWithCatalogName("System", "controlColor", Color::colorWithCalibratedWhite(0.9f))).value));
+    const QByteArray subclass = header() + hex("840140") + hex("848484") + hex("07") + "VekPath" + hex("00") + hex("8484")
+        + hex("0c") + "NSBezierPath" + hex("810c02") + hex("848408") + "NSObject" + hex("0085") + platformPathValues(4)
+        + hex("99" "07") + hex("86");
+    EXPECT_FALSE(bezierPathFromFlatArchive(subclass));
+    EXPECT_TRUE(unarchiveBezierPathWithData(subclass));
+    QByteArray otherVersion = paths[1];
+    otherVersion.replace(hex("810c02"), hex("810d02"));
+    EXPECT_FALSE(bezierPathFromFlatArchive(otherVersion));
+    EXPECT_TRUE(unarchiveBezierPathWithData(otherVersion).error.contains("version 525"));
+}
+
+// Colours and paths of numbers only are written without the Archiver, to the same bytes.
+TEST(TypedStreamFlatWriter, WritesTheArchiversBytes)
+{
+    const auto general = [](const std::any &value) { return *archivedDataWithRootObject(value).value; };
+    for (const Color &c : {Color::colorWithCalibratedRed(1, 0.5f, 0.25f, 0.8f), Color::colorWithDeviceRed(0, 0, 1, 1),
+                           Color::colorWithCalibratedWhite(0.5f, 1), Color::colorWithDeviceWhite(0, 0.09f),
+                           Color::blackColor(), Color::colorWithDeviceCyan(0, 1, 1, 0, 0.5f)}) {
+        const auto flat = flatArchiveOfColor(c);
+        ASSERT_TRUE(flat) << c.colorSpaceName().toStdString();
+        EXPECT_EQ(flat->toHex(), general(c).toHex()) << c.colorSpaceName().toStdString();
+    }
+    EXPECT_FALSE(flatArchiveOfColor(Color::colorWithCatalogName("System", "controlColor", Color::blackColor())));
+
+    BezierPath dashed;
+    dashed.moveToPoint({1, 2});
+    dashed.curveToPoint({20, 20}, {12, 3.5f}, {18, 15.25f});
+    dashed.lineToPoint({-300000, 1e30f});
+    dashed.closePath();
+    dashed.moveToPoint({5, 5});
+    const float dash[] = {3, 1.5f, 7};
+    dashed.setLineDash(dash, 3, 0.5f);
+    dashed.setWindingRule(EvenOddWindingRule);
+    dashed.setLineWidth(2.5f);
+    for (const BezierPath &p : {BezierPath(), BezierPath::bezierPathWithOvalInRect({0, 0, 40, 30}), dashed}) {
+        const auto flat = flatArchiveOfBezierPath(p);
+        ASSERT_TRUE(flat);
+        EXPECT_EQ(flat->toHex(), general(p).toHex());
+    }
 }
 
 TEST(TypedStreamPath, EarlierFilesWithOurOwnPathLayoutStillRead)
