@@ -306,12 +306,25 @@ public:
     PropertyList vekDocumentDictionaryForObjects(const std::vector<std::shared_ptr<VekObject>> &objects,
                                                  const std::optional<std::vector<int>> &pages,
                                                  bool wholeDocument) const;
+    // The document dictionary around an objects array made elsewhere.
+    PropertyList vekDocumentDictionaryWithObjects(const PropertyList &objectList,
+                                                  const std::optional<std::vector<int>> &pages,
+                                                  bool wholeDocument) const;
     // The stored bytes: the text form when asked for (files only), else the archive.
     QByteArray vekDocumentDataForObjects(const std::vector<std::shared_ptr<VekObject>> &objects,
                                          const std::optional<std::vector<int>> &pages, bool wholeDocument,
                                          bool textForm) const;
     // The whole document in the archive form, or in the text form.
     QByteArray dataOfDocument(bool textForm) const;
+    // An object to write, and how many pages a subset moves it up.
+    struct ObjectToWrite {
+        VekObject *object;
+        int pagesUp;
+    };
+    std::vector<ObjectToWrite> objectsToWrite(const std::vector<std::shared_ptr<VekObject>> &objects,
+                                              const std::optional<std::vector<int>> &pages,
+                                              bool wholeDocument) const;
+    PropertyList dictionaryOfObjectToWrite(const ObjectToWrite &written) const;
     // Decodes either stored form; absent with the error when neither reads.
     static PropertyList vekDocumentDictionaryFromData(const QByteArray &data, DocumentError *error);
     // The objects of a document dictionary's "objects", not yet in any document; elements of

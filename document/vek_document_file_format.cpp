@@ -9,6 +9,7 @@
 #include "model/services/panel_services.h"
 #include "model/vek_group.h"
 #include "model/vek_object.h"
+#include "platform/foundation/archiver.h"
 #include "platform/foundation/archiving.h"
 #include "platform/foundation/file_writing.h"
 #include "platform/foundation/localized_strings.h"
@@ -164,36 +165,57 @@ DocumentError unreadableError()
 
 // ---- Writing ----
 
-PropertyList VekDocument::vekDocumentDictionaryForObjects(const std::vector<std::shared_ptr<VekObject>> &objects,
-                                                          const std::optional<std::vector<int>> &pages,
-                                                          bool wholeDocument) const
+std::vector<VekDocument::ObjectToWrite> VekDocument::objectsToWrite(const std::vector<std::shared_ptr<VekObject>> &objects,
+                                                                     const std::optional<std::vector<int>> &pages,
+                                                                     bool wholeDocument) const
 {
-    PropertyList dict = PropertyList::dictionary();
+    std::vector<ObjectToWrite> written;
+    written.reserve(objects.size());
     const bool subset = pages && !wholeDocument;
-    const float pageHeight = const_cast<VekDocument *>(this)->drawAreaSizePerPage().height;
-
-    PropertyList list = PropertyList::array();
     for (const auto &object : objects) {
         if (!subset) {
-            list.append(object->propertyListRepresentation());
+            written.push_back({object.get(), 0});
             continue;
         }
         const int n = objectIsIncludedIn(object.get(), *pages);
         if (n < 0)
             continue;
         const int k = int(std::find(pages->begin(), pages->end(), n) - pages->begin()) + 1;
-        if (n == 0 || k == n) {
-            list.append(object->propertyListRepresentation());
-            continue;
-        }
-        // The object moves up to the page its page takes in the list, keeping its group.
-        const auto moved = object->copy();
-        moved->setGroupID(object->groupID());
-        Rect bounds = moved->bounds();
-        bounds.origin.y -= float(n - k) * pageHeight;
-        moved->setBoundsSimplyAs(bounds);
-        list.append(moved->propertyListRepresentation());
+        written.push_back({object.get(), n == 0 ? 0 : n - k});
     }
+    return written;
+}
+
+PropertyList VekDocument::dictionaryOfObjectToWrite(const ObjectToWrite &written) const
+{
+    if (written.pagesUp == 0)
+        return written.object->propertyListRepresentation();
+    // The object moves up to the page its page takes in the list, keeping its group.
+    const float pageHeight = const_cast<VekDocument *>(this)->drawAreaSizePerPage().height;
+    const auto moved = written.object->copy();
+    moved->setGroupID(written.object->groupID());
+    Rect bounds = moved->bounds();
+    bounds.origin.y -= float(written.pagesUp) * pageHeight;
+    moved->setBoundsSimplyAs(bounds);
+    return moved->propertyListRepresentation();
+}
+
+PropertyList VekDocument::vekDocumentDictionaryForObjects(const std::vector<std::shared_ptr<VekObject>> &objects,
+                                                          const std::optional<std::vector<int>> &pages,
+                                                          bool wholeDocument) const
+{
+    PropertyList list = PropertyList::array();
+    for (const ObjectToWrite &written : objectsToWrite(objects, pages, wholeDocument))
+        list.append(dictionaryOfObjectToWrite(written));
+    return vekDocumentDictionaryWithObjects(list, pages, wholeDocument);
+}
+
+PropertyList VekDocument::vekDocumentDictionaryWithObjects(const PropertyList &list,
+                                                           const std::optional<std::vector<int>> &pages,
+                                                           bool wholeDocument) const
+{
+    PropertyList dict = PropertyList::dictionary();
+    const bool subset = pages && !wholeDocument;
     dict.insert(ObjectsKey, list);
     dict.insert(ResolutionKey, PropertyList::fromInt(_resolution));
     PropertyList linkInfo = PropertyList::dictionary();
@@ -272,11 +294,17 @@ QByteArray VekDocument::vekDocumentDataForObjects(const std::vector<std::shared_
                                                   const std::optional<std::vector<int>> &pages,
                                                   bool wholeDocument, bool textForm) const
 {
-    const PropertyList dict = vekDocumentDictionaryForObjects(objects, pages, wholeDocument);
     if (pages && textForm)
-        return textPropertyListData(withReadableBorderCells(dict));
-    const auto archived = archivedDataWithRootObject(dict);
-    return archived ? *archived.value : QByteArray();
+        return textPropertyListData(withReadableBorderCells(vekDocumentDictionaryForObjects(objects, pages, wholeDocument)));
+    // The archive is written one object's dictionary at a time, each let go once written.
+    const std::vector<ObjectToWrite> written = objectsToWrite(objects, pages, wholeDocument);
+    const PropertyList placeholder = PropertyList::array();
+    Archiver archiver;
+    archiver.setGeneratedArray(placeholder, qsizetype(written.size()),
+                               [&](qsizetype i) { return dictionaryOfObjectToWrite(written[size_t(i)]); });
+    if (!archiver.encodeRootObject(vekDocumentDictionaryWithObjects(placeholder, pages, wholeDocument)))
+        return QByteArray();
+    return archiver.archivedData();
 }
 
 QByteArray VekDocument::dataOfDocument(bool textForm) const

@@ -91,6 +91,47 @@ bool Archiver::encodeRootObject(const std::any &object)
     return !failed();
 }
 
+void Archiver::setGeneratedArray(const PropertyList &placeholder, qsizetype count,
+                                 std::function<PropertyList(qsizetype)> element)
+{
+    m_generatedPlaceholder = placeholder;   // keeps the storage, and so its address, alive
+    m_generatedStorage = &m_generatedPlaceholder.elements();
+    m_generatedCount = count;
+    m_generatedElement = std::move(element);
+}
+
+bool Archiver::writeGeneratedArray()
+{
+    beginObject({{"NSArray", 0}, {"NSObject", 0}});
+    encodeInt(m_generatedCount);
+    for (qsizetype i = 0; i < m_generatedCount && !failed(); ++i) {
+        m_writingGeneratedElement = true;
+        {
+            const PropertyList element = m_generatedElement(i);
+            // Room for the rest of the array at once, judged from its first element.
+            if (i == 0)
+                m_out.reserve(archivedSizeEstimate(element) * m_generatedCount);
+            encodePropertyListObject(element);
+        }
+        m_writingGeneratedElement = false;
+        releaseUnsharedContainers();
+    }
+    return true;
+}
+
+void Archiver::releaseUnsharedContainers()
+{
+    // A container only this archiver still holds can never be met again: no value left to
+    // write shares its storage. Forgetting it frees it and keeps a later container that the
+    // allocator puts at the same address from being taken for it. Outer containers were
+    // recorded after those they hold: going backwards lets each go before its contents.
+    for (auto it = m_containersOfElement.rbegin(); it != m_containersOfElement.rend(); ++it)
+        if (const auto found = m_containerObjects.find(*it);
+            found != m_containerObjects.end() && !found->second.second.isStorageShared())
+            m_containerObjects.erase(found);
+    m_containersOfElement.clear();
+}
+
 void Archiver::writeSharedString(QByteArrayView text)
 {
     // Nearly every value's type encoding is one character: those are found without hashing.
@@ -213,6 +254,11 @@ void Archiver::encodePropertyListValue(const PropertyList &plist)
     const void *storage = plist.isArray()        ? static_cast<const void *>(&plist.elements())
                           : plist.isDictionary() ? static_cast<const void *>(&plist.entries())
                                                  : nullptr;
+    if (storage && storage == m_generatedStorage) {
+        // Never met again: the placeholder stands in one place only.
+        writeObject([this] { return writeGeneratedArray(); }, "PropertyList");
+        return;
+    }
     if (storage) {
         if (const auto written = m_containerObjects.find(storage); written != m_containerObjects.end()) {
             m_out.writeReferenceNumber(written->second.first);
@@ -232,8 +278,11 @@ void Archiver::encodePropertyListValue(const PropertyList &plist)
         sharing.table->insert(sharing.key, objectNumber);
     // Recorded once complete: a container cannot hold itself, so no reference is written
     // to one whose values are still being written.
-    if (storage)
+    if (storage) {
         m_containerObjects.emplace(storage, std::pair(objectNumber, plist));
+        if (m_writingGeneratedElement)
+            m_containersOfElement.push_back(storage);
+    }
 }
 
 template <typename Encode>

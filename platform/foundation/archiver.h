@@ -49,6 +49,12 @@ public:
     Archiver &operator=(const Archiver &) = delete;
 
     bool encodeRootObject(const std::any &object);
+    // Makes the array `placeholder` (an empty array somewhere in the root object) be written
+    // as `count` elements that `element` makes one at a time, each let go once written: a
+    // document's objects are never all held as property lists at once. The bytes are those
+    // of the same array holding the made elements.
+    void setGeneratedArray(const PropertyList &placeholder, qsizetype count,
+                           std::function<PropertyList(qsizetype)> element);
     QByteArray archivedData() const { return m_out.data(); }
 
     bool failed() const { return !m_error.isEmpty(); }
@@ -91,6 +97,8 @@ private:
     template <typename Encode>
     void writeObject(const Encode &encode, const char *typeName);
     void encodeStringObjectValue(const QString &string);
+    bool writeGeneratedArray();
+    void releaseUnsharedContainers();
     // Where an object that equal values share is recorded once written.
     struct SharingKey {
         FirstSeenNumbers<QByteArray> *table = nullptr;
@@ -112,6 +120,14 @@ private:
     // that keeps the storage (and so its address) alive while the archive is written.
     std::unordered_map<const void *, std::pair<qint64, PropertyList>> m_containerObjects;
     qint64 m_nextObjectNumber = 0;
+    // The array written from generated elements: its placeholder's storage, count and maker.
+    const void *m_generatedStorage = nullptr;
+    PropertyList m_generatedPlaceholder;
+    qsizetype m_generatedCount = 0;
+    std::function<PropertyList(qsizetype)> m_generatedElement;
+    // Containers recorded while a generated element is written: checked once it is let go.
+    std::vector<const void *> m_containersOfElement;
+    bool m_writingGeneratedElement = false;
     TypeEncodings m_group;   // the open group's types; null outside a group
     QByteArray m_lastGroupText;
     TypeEncodings m_lastGroup;

@@ -478,6 +478,15 @@ const std::vector<PropertyList::Entry> &PropertyList::entries() const
     return d ? (*d)->entries : noEntries();
 }
 
+bool PropertyList::isStorageShared() const
+{
+    if (const auto *a = std::get_if<std::shared_ptr<ArrayData>>(&m_value))
+        return a->use_count() > 1;
+    if (const auto *d = std::get_if<std::shared_ptr<DictData>>(&m_value))
+        return d->use_count() > 1;
+    return false;
+}
+
 QStringList PropertyList::keys() const
 {
     QStringList out;

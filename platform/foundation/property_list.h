@@ -121,6 +121,8 @@ public:
     PropertyList value(const QString &key) const;  // absent when missing or not a dictionary
     bool contains(const QString &key) const;
     const std::vector<Entry> &entries() const;     // in insertion order; empty for a non-dictionary
+    // Whether another copy shares this array's or dictionary's storage (false for other values).
+    bool isStorageShared() const;
     QStringList keys() const;
     // Sets or replaces; turns an absent value into a dictionary; an absent value removes the key.
     void insert(const QString &key, const PropertyList &value);

@@ -261,6 +261,43 @@ TEST(TypedStreamRoundTrip, SharedContainersAreWrittenOnceAndStayLinear)
     EXPECT_EQ(*unarchivePropertyListWithData(archive(three)).value, three);
 }
 
+TEST(TypedStreamArchiver, AGeneratedArrayWritesTheBytesOfTheHeldArray)
+{
+    // Each element is made when written and let go afterwards: a dictionary made afresh for
+    // each (whose storage the allocator may hand out again) must never be taken for one
+    // written before, while a dictionary the elements share is still written once.
+    PropertyList shared;
+    shared.insert(QStringLiteral("kind"), PropertyList(QStringLiteral("shared")));
+    const auto element = [&](qsizetype i) {
+        PropertyList inner;
+        inner.insert(QStringLiteral("n"), PropertyList::fromInt(i % 3));
+        PropertyList dict = PropertyList::dictionary();
+        dict.insert(QStringLiteral("index"), PropertyList::fromInt(i));
+        dict.insert(QStringLiteral("inner"), inner);
+        if (i % 2)
+            dict.insert(QStringLiteral("shared"), shared);
+        return dict;
+    };
+    for (const qsizetype count : {0, 1, 200}) {
+        PropertyList held = PropertyList::array();
+        for (qsizetype i = 0; i < count; ++i)
+            held.append(element(i));
+        PropertyList root;
+        root.insert(QStringLiteral("objects"), held);
+        root.insert(QStringLiteral("after"), shared);
+
+        const PropertyList placeholder = PropertyList::array();
+        PropertyList generatedRoot;
+        generatedRoot.insert(QStringLiteral("objects"), placeholder);
+        generatedRoot.insert(QStringLiteral("after"), shared);
+        Archiver archiver;
+        archiver.setGeneratedArray(placeholder, count, element);
+        ASSERT_TRUE(archiver.encodeRootObject(generatedRoot)) << archiver.error().toStdString();
+        EXPECT_EQ(archiver.archivedData(), archive(root)) << count;
+        EXPECT_EQ(*unarchivePropertyListWithData(archiver.archivedData()).value, root) << count;
+    }
+}
+
 TEST(TypedStreamColor, EveryKindRoundTrips)
 {
     auto space = std::make_shared<const ColorSpace>(ColorSpaceModel::RGB, 3, "Camera RGB", QByteArray("icc\0data", 8));
