@@ -383,10 +383,7 @@ void Archiver::encodeStringObjectValue(const QString &string)
 void Archiver::encodeInt(qint64 value, char type)
 {
     beginValue(QByteArrayView(&type, 1));
-    if (type == 'c' || type == 'C' || type == 'B')
-        m_out.writeByte(quint8(value));   // chars and bools are one literal byte
-    else
-        m_out.writeInteger(value);
+    m_out.writeIntegerOfType(value, type);
 }
 
 void Archiver::encodeFloat(float value)

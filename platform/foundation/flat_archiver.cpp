@@ -56,10 +56,7 @@ void FlatArchiver::beginGroup(QByteArrayView types)
 void FlatArchiver::encodeInt(qint64 value, char type)
 {
     beginValue(type);
-    if (type == 'c' || type == 'C' || type == 'B')
-        m_out.writeByte(quint8(value));   // chars and bools are one literal byte
-    else
-        m_out.writeInteger(value);
+    m_out.writeIntegerOfType(value, type);
 }
 
 void FlatArchiver::encodeFloat(float value)

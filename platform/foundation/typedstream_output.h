@@ -26,6 +26,14 @@ public:
     }
     // One byte when the value lies outside the tag range, else a tag and 2, 4 or 8 bytes.
     void writeInteger(qint64 value);
+    // An integer of the given type code: chars and bools are one literal byte.
+    void writeIntegerOfType(qint64 value, char type)
+    {
+        if (type == 'c' || type == 'C' || type == 'B')
+            writeByte(quint8(value));
+        else
+            writeInteger(value);
+    }
     // A whole number as an integer, anything else as the float tag and 4 or 8 bytes.
     void writeFloat(float value);
     void writeDouble(double value);
