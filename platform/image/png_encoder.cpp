@@ -10,7 +10,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -74,6 +76,36 @@ int paeth(int a, int b, int c)
     return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
+// Eight samples widened to 16 bits, so that the predictor's sums and differences fit.
+using Samples8 = std::uint8_t __attribute__((vector_size(8)));
+using Lanes = std::int16_t __attribute__((vector_size(16)));
+
+Lanes lanesAt(const uchar *p)
+{
+    Samples8 bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return __builtin_convertvector(bytes, Lanes);
+}
+
+Lanes absolute(Lanes v)
+{
+    const Lanes sign = v >> 15;
+    return (v ^ sign) - sign;
+}
+
+// The Paeth filter of eight samples at once: every input is a sample of the unfiltered
+// rows, so neighbouring outputs do not depend on each other. Branch-free, since which
+// neighbour predicts best changes from sample to sample in a drawing.
+void paethEight(const uchar *row, const uchar *up, size_t step, uchar *out)
+{
+    const Lanes a = lanesAt(row - step), b = lanesAt(up), c = lanesAt(up - step);
+    const Lanes pa = absolute(b - c), pb = absolute(a - c), pc = absolute(b - c + a - c);
+    const Lanes takeA = (pa <= pb) & (pa <= pc), takeB = pb <= pc;
+    const Lanes predicted = (a & takeA) | (~takeA & ((b & takeB) | (~takeB & c)));
+    const Samples8 filtered = __builtin_convertvector(lanesAt(row) - predicted, Samples8);
+    std::memcpy(out, &filtered, sizeof filtered);
+}
+
 // The filtered row (its filter type first): Paeth against the row above, which suits
 // drawings and photographs alike, or, for a band's first row, Sub (against the pixel to the
 // left only). The first pixel has nothing on its left (zeros): Sub keeps it as it is and
@@ -93,7 +125,10 @@ void filterRow(const std::vector<uchar> &row, const std::vector<uchar> *above, i
     const uchar *up = above->data();
     for (size_t i = 0; i < first; ++i)
         o[i] = uchar(r[i] - up[i]);
-    for (size_t i = first; i < size; ++i)
+    size_t i = first;
+    for (; i + 8 <= size; i += 8)
+        paethEight(r + i, up + i, step, o + i);
+    for (; i < size; ++i)
         o[i] = uchar(r[i] - paeth(r[i - step], up[i], up[i - step]));
 }
 
