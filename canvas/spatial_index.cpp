@@ -101,9 +101,13 @@ void SpatialIndex::catchUpWithList()
     markMovingPositions();
 }
 
-void SpatialIndex::update(const VekObject &object)
+bool SpatialIndex::update(const VekObject &object)
 {
-    relocate(object, areaOf(object));
+    const auto it = m_entries.find(&object);
+    if (it == m_entries.end())
+        return false;
+    relocateEntry(it->second, object, areaOf(object));
+    return m_generation == m_document.objectListGeneration();
 }
 
 Rect SpatialIndex::beginMove(const std::vector<std::shared_ptr<VekObject>> &objects)
@@ -174,12 +178,6 @@ void SpatialIndex::leaveMove(Entry &entry)
     entry.moving = false;
 }
 
-void SpatialIndex::relocate(const VekObject &object, const Rect &area)
-{
-    if (const auto it = m_entries.find(&object); it != m_entries.end())
-        relocateEntry(it->second, object, area);
-}
-
 void SpatialIndex::relocateEntry(Entry &entry, const VekObject &object, const Rect &area)
 {
     // A moving object moves on with the others from the area it is given now.
@@ -192,9 +190,9 @@ void SpatialIndex::relocateEntry(Entry &entry, const VekObject &object, const Re
     }
     // An area that stays in the same cells (a small move) is changed where it lies, and the
     // work per object stays the same however full the cells.
-    if (entry.inGrid && isPlaceable(object, area)) {
-        const CellRange cells = cellsOf(entry.area);
-        if (cells == cellsOf(area)) {
+    if (entry.inGrid) {
+        const CellRange cells = cellsOf(area);
+        if (cells == cellsOf(entry.area) && isPlaceable(object, area, cells)) {
             entry.area = area;
             qsizetype ordinal = 0;
             for (int row = cells.top; row <= cells.bottom; ++row)
@@ -212,23 +210,23 @@ Rect SpatialIndex::areaOf(const VekObject &object)
     return unionRect(object.drawingBounds(), object.boundsToRedraw());
 }
 
-bool SpatialIndex::isPlaceable(const VekObject &object, const Rect &area)
+bool SpatialIndex::isPlaceable(const VekObject &object, const Rect &area, const CellRange &cells)
 {
     const bool finite = std::isfinite(area.minX()) && std::isfinite(area.minY()) && std::isfinite(area.maxX())
                         && std::isfinite(area.maxY());
-    return finite && object.repeatType() == 0 && cellsOf(area).count() <= MaxCellsPerObject;
+    return finite && object.repeatType() == 0 && cells.count() <= MaxCellsPerObject;
 }
 
 void SpatialIndex::place(const VekObject &object, const Rect &area)
 {
-    const bool inGrid = isPlaceable(object, area);
+    const CellRange cells = cellsOf(area);
+    const bool inGrid = isPlaceable(object, area, cells);
     Entry &entry = m_entries[&object];
     entry = Entry{area, inGrid, false, 0, {}};
     if (!inGrid) {
         m_unplaced.push_back({&object, area});
         return;
     }
-    const CellRange cells = cellsOf(area);
     for (int row = cells.top; row <= cells.bottom; ++row)
         for (int column = cells.left; column <= cells.right; ++column) {
             std::vector<Placed> &list = m_cells[cellKey(column, row)];

@@ -45,8 +45,10 @@ public:
 
     // Catches up with the object list and the document's shadow; cheap when nothing changed.
     void refresh();
-    // Takes the object's area anew (a change that posted no notification).
-    void update(const VekObject &object);
+    // Takes the object's area anew (a change that posted no notification). Answers true when
+    // the object is surely in the document's list: the index holds it and has seen every
+    // change of the list since.
+    bool update(const VekObject &object);
     // The objects (those the index holds) start moving together; a move already under way
     // ends first. Answers the union of their areas, without asking the objects.
     Rect beginMove(const std::vector<std::shared_ptr<VekObject>> &objects);
@@ -86,8 +88,8 @@ private:
     void rebuild();
     void catchUpWithList();
     static Rect areaOf(const VekObject &object);
-    static bool isPlaceable(const VekObject &object, const Rect &area);
-    void relocate(const VekObject &object, const Rect &area);
+    // Whether the object goes into the grid at the area (spanning `cells`).
+    static bool isPlaceable(const VekObject &object, const Rect &area, const CellRange &cells);
     void relocateEntry(Entry &entry, const VekObject &object, const Rect &area);
     void place(const VekObject &object, const Rect &area);
     void unplace(const VekObject *object);

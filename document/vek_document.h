@@ -23,7 +23,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class PdfDocument;
@@ -183,7 +182,7 @@ public:
     void endChangeBatch();
     bool collectsChanges() const override { return _changeBatchDepth > 0; }
     void collectChange(const VekObject &object) override;
-    bool changedTogether(const VekObject *object) const override { return _changedTogether.count(object) > 0; }
+    bool changedTogether(const VekObject *object) const override;
     // Goes up by one with every change of the list (insertion, removal, move, reordering), so
     // that what is built over the list (the canvas's spatial index) sees when to catch up.
     quint64 objectListGeneration() const { return _objectListGeneration; }
@@ -462,11 +461,12 @@ private:
     mutable quint64 _searchedGeneration = 0;
     mutable int _searchesOfList = 0;
     // The objects changed in the open batch, in the order of their first change, with the
-    // areas they covered before it.
+    // areas they covered before it. Each collected object carries the batch's mark, unique
+    // among all documents' batches, until the batch has been announced.
     int _changeBatchDepth = 0;
+    quint64 _changeBatchMark = 0;
     std::vector<std::weak_ptr<const VekObject>> _batchedObjects;
     std::vector<Rect> _batchedAreas;
-    std::unordered_set<const VekObject *> _changedTogether;
     QMap<QString, std::shared_ptr<VekGroup>> _groups;
     mutable std::optional<QStringList> _groupTopNodes;
     mutable std::optional<QStringList> _groupTopNodesSorted;

@@ -10,6 +10,7 @@
 #include "platform/foundation/notification_center.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -214,7 +215,14 @@ void VekDocument::setObjectsAsItIs(const std::vector<std::shared_ptr<VekObject>>
 
 void VekDocument::beginChangeBatch()
 {
-    ++_changeBatchDepth;
+    static std::atomic<quint64> lastMark{0};
+    if (_changeBatchDepth++ == 0)
+        _changeBatchMark = ++lastMark;
+}
+
+bool VekDocument::changedTogether(const VekObject *object) const
+{
+    return object && _changeBatchMark != 0 && object->changeBatchMark() == _changeBatchMark;
 }
 
 namespace {
@@ -225,8 +233,9 @@ constexpr size_t ManyChangedAreas = 256;
 
 void VekDocument::collectChange(const VekObject &object)
 {
-    if (!_changedTogether.insert(&object).second)
+    if (object.changeBatchMark() == _changeBatchMark)
         return;
+    object.setChangeBatchMark(_changeBatchMark);
     _batchedObjects.push_back(object.weak_from_this());
     if (_batchedAreas.size() < ManyChangedAreas)
         _batchedAreas.push_back(object.boundsToRedraw());
@@ -238,8 +247,10 @@ void VekDocument::endChangeBatch()
         return;
     const std::vector<std::weak_ptr<const VekObject>> changed = std::exchange(_batchedObjects, {});
     const std::vector<Rect> areas = std::exchange(_batchedAreas, {});
-    if (changed.empty())
+    if (changed.empty()) {
+        _changeBatchMark = 0;
         return;
+    }
     if (hasWindow()) {
         if (areas.size() < changed.size())
             _vekView->display();
@@ -252,7 +263,7 @@ void VekDocument::endChangeBatch()
     }
     NotificationCenter::defaultCenter().postNotificationName(VekObjectsDidChangeNotification,
                                                              static_cast<const DocumentServices *>(this));
-    _changedTogether.clear();
+    _changeBatchMark = 0;
 }
 
 void VekDocument::invalidateObject(const VekObject &object)

@@ -549,7 +549,9 @@ void VekObjPath::createStrokeImageOf(const BezierPath &path, const QImage &brush
 void VekObjPath::clearCachedImage()
 {
     std::lock_guard lock(_drawingCacheMutex);
-    _pathStrokeImage = QImage();
+    // Most changes find no image (a drag changes thousands of objects twice each).
+    if (!_pathStrokeImage.isNull())
+        _pathStrokeImage = QImage();
 }
 
 Rect VekObjPath::boundsToRedraw() const

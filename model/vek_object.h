@@ -134,6 +134,10 @@ public:
     bool flippedHorizontally() const { return _flippedHorizontally; }
     bool flippedVertically() const { return _flippedVertically; }
     bool manipulatingBounds() const { return _boundsManipulationDepth > 0; }
+    // The mark of the last change batch that collected this object (0: none), kept by the
+    // document so that it knows an object it has collected without a lookup.
+    quint64 changeBatchMark() const { return _changeBatchMark; }
+    void setChangeBatchMark(quint64 mark) const { _changeBatchMark = mark; }
     int selectedElementNr() const { return _selectedElementNr; }
     int selectedPointNr() const { return _selectedPointNr; }
 
@@ -493,6 +497,7 @@ protected:
     // Brackets of bounds manipulation nest (a flip or rotation inside a drag): only the
     // outermost records the starting bounds and makes the one undoable change at its end.
     int _boundsManipulationDepth = 0;
+    mutable quint64 _changeBatchMark = 0;
     bool _flippedHorizontally = false;
     bool _flippedVertically = false;
     bool _exclusive = false;

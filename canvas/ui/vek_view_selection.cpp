@@ -314,11 +314,12 @@ VekView::ObjectList VekView::objectsIntersectingRect(const Rect &r) const
 void VekView::invalidateObject(const VekObject &object)
 {
     // Changes inside a drag post no notification: the index takes the area anew here.
-    m_index.update(object);
+    const bool surelyHeld = m_index.update(object);
     if (!marksWholeViewport())
         setNeedsDisplayInRect(insetRect(object.boundsToRedraw(), -5, -5));
-    // The document still holds it (the common case, asked once): nothing more to do.
-    if (m_document.indexOfObject(&object) >= 0)
+    // The document still holds it (the common case, known from the index or asked once):
+    // nothing more to do.
+    if (surelyHeld || m_document.indexOfObject(&object) >= 0)
         return;
     // An object the document no longer holds cannot stay selected.
     if (objectIsSelected(object)) {

@@ -87,6 +87,36 @@ TEST_F(ManyObjects, AMoveAndItsUndoAnnounceTheObjectsTogether)
     EXPECT_EQ(notificationsOf([&] { redo(); }), once);
 }
 
+// While a batch is announced the document names exactly the objects that changed in it; a
+// later batch names only its own, and outside an announcement none is named.
+TEST_F(ManyObjects, TheAnnouncementNamesTheObjectsOfItsOwnBatchOnly)
+{
+    const auto objects = doc.objects();
+    std::vector<std::vector<bool>> named;
+    NotificationCenter::defaultCenter().addObserver(&named, VekObjectsDidChangeNotification, nullptr,
+                                                    [&](const Notification &) {
+                                                        std::vector<bool> now;
+                                                        for (const auto &o : objects)
+                                                            now.push_back(doc.changedTogether(o.get()));
+                                                        named.push_back(now);
+                                                    });
+    const auto moveEvery = [&](int first) {
+        doc.beginChangeBatch();
+        for (size_t i = size_t(first); i < objects.size(); i += 2)
+            objects[i]->moveSimplyBy(1, 0);
+        doc.endChangeBatch();
+    };
+    moveEvery(0);
+    moveEvery(1);
+    NotificationCenter::defaultCenter().removeObserver(&named);
+    ASSERT_EQ(named.size(), 2u);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(named[0][i], i % 2 == 0) << "first batch, object " << i;
+        EXPECT_EQ(named[1][i], i % 2 == 1) << "second batch, object " << i;
+        EXPECT_FALSE(doc.changedTogether(objects[i].get())) << "after, object " << i;
+    }
+}
+
 // Thousands of objects of several kinds dragged in three moves: undoing every step gives
 // back each object's bounds and path, and redoing them all gives back the moved ones.
 TEST_F(ManyObjects, UndoAllAndRedoAllOfDragsOfThousandsOfObjectsGiveBackEveryShape)
