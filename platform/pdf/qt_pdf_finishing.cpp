@@ -338,12 +338,13 @@ std::optional<QByteArray> infoObject(QByteArrayView object, int number, const QM
     return text + ">>\nendobj\n";
 }
 
-QByteArray streamObject(int number, const std::string &data, int lengthObject)
+// Appends a deflated content stream as object `number`.
+void appendStreamObject(QByteArray &out, int number, const std::string &data, int lengthObject)
 {
     const QByteArray length = lengthObject ? QByteArray::number(lengthObject) + " 0 R" : QByteArray::number(qsizetype(data.size()));
-    QByteArray text = QByteArray::number(number) + " 0 obj\n<<\n/Length " + length + "\n/Filter /FlateDecode\n>>\nstream\n";
-    text.append(data.data(), qsizetype(data.size()));
-    return text + "\nendstream\nendobj\n";
+    out += QByteArray::number(number) + " 0 obj\n<<\n/Length " + length + "\n/Filter /FlateDecode\n>>\nstream\n";
+    out.append(data.data(), qsizetype(data.size()));
+    out += "\nendstream\nendobj\n";
 }
 
 } // namespace
@@ -404,7 +405,7 @@ std::optional<QByteArray> finishQtPdf(const QByteArray &qtPdf, double pageWidth,
             const std::string deflated = deflatedContents(*compacted);
             if (stream->lengthObject)
                 newLengths[stream->lengthObject] = qsizetype(deflated.size());
-            out += streamObject(object.number, deflated, stream->lengthObject);
+            appendStreamObject(out, object.number, deflated, stream->lengthObject);
         } else if (const auto length = newLengths.find(object.number); length != newLengths.end()) {
             out += QByteArray::number(object.number) + " 0 obj\n" + QByteArray::number(length->second) + "\nendobj\n";
         } else {
