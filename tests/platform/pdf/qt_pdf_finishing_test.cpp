@@ -3,7 +3,9 @@
 // drew (the text that Qt writes is checked through PdfOutput); files laid out otherwise are left to the general rewriter.
 #include "platform/pdf/qt_pdf_finishing.h"
 
+#include "platform/graphics/graphics_context.h"
 #include "platform/pdf/pdf_document.h"
+#include "platform/pdf/pdf_output.h"
 #include "platform/pdf/pdf_rewriter.h"
 #include "tests/platform/pdf/pdf_fixtures.h"
 #include "tests/support/gui_app.h"
@@ -61,6 +63,38 @@ TEST(QtPdfFinishing, GivesAValidFileOfTheExactSizeWithItsInformationAndCompacted
     EXPECT_LT(after.size(), before.size());
     EXPECT_TRUE(QRegularExpression(R"(\.\d{5})").match(QString::fromLatin1(before)).hasMatch());
     EXPECT_FALSE(QRegularExpression(R"(\.\d{5})").match(QString::fromLatin1(after)).hasMatch()) << after.toStdString();
+}
+
+TEST(QtPdfFinishing, FinishesEveryPageOfAPlainOutput)
+{
+    ensureGuiApp();
+    PdfOutput output(Size(100, 50.5f));
+    const Color colours[] = {Color::colorWithDeviceRed(1, 0, 0), Color::colorWithDeviceRed(0, 0, 1)};
+    {
+        GraphicsContext::Scope scope(output.context());
+        for (int page = 0; page < 2; ++page) {
+            if (page > 0)
+                output.newPage();
+            output.context().setFillColor(colours[page]);
+            output.context().fillRect(Rect(10 + 40 * page, 10, 20, 20));
+        }
+    }
+    QString error;
+    const QByteArray pdf = output.finish(&error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    EXPECT_FALSE(pdf.contains("/Subtype /Form"));
+    const auto document = PdfDocument::openData(pdf);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->pageCount(), 2);
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_FLOAT_EQ(document->boundsForBox(page, PdfBox::Media).height(), 50.5f);
+        const QImage shown = document->renderPage(page, 72).convertToFormat(QImage::Format_ARGB32);
+        const QRgb inside = shown.pixel(20 + 40 * page, 20), other = shown.pixel(60 - 40 * page, 20);
+        EXPECT_EQ(qRed(inside) > 200, page == 0);
+        EXPECT_EQ(qBlue(inside) > 200, page == 1);
+        EXPECT_LT(qAlpha(other), 10);
+    }
 }
 
 TEST(QtPdfFinishing, LeavesFilesLaidOutOtherwiseToTheGeneralRewriter)
