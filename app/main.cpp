@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -41,6 +42,28 @@ void keepQtWarningsQuiet(QtMsgType type, const QMessageLogContext &, const QStri
         QTextStream(stderr) << message << '\n';
 }
 
+// AddressSanitizer checks for leaks at exit: under it a conversion ends the usual way.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEK_CHECKS_LEAKS_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEK_CHECKS_LEAKS_AT_EXIT 1
+#endif
+#endif
+
+// Ends the process once its files are written and closed. Tearing down the application and
+// the libraries' static objects frees nothing the system does not take back at once, and
+// runs code of every library that is not yet resident: some 2 MB of a conversion's peak.
+[[noreturn]] void endConversion(int status)
+{
+    std::fflush(nullptr);
+#ifdef VEK_CHECKS_LEAKS_AT_EXIT
+    std::exit(status);
+#else
+    std::_Exit(status);
+#endif
+}
+
 // The help, the version, a wrong command line and conversions: nothing of this needs a
 // widget, so the program runs them on a QGuiApplication (no style, no widgets, no printing
 // or image plug-ins) and makes none of the application's windows.
@@ -60,8 +83,12 @@ int runWithoutWindows(int argc, char *argv[])
         QTextStream(stdout) << "Vekanto " << VekAppVersion << '\n';
         return 0;
     case CommandLineOptions::Action::Export: {
-        QTextStream errors(stderr);
-        return runBatchExport(options, errors);
+        int status = 0;
+        {
+            QTextStream errors(stderr);
+            status = runBatchExport(options, errors);
+        }
+        endConversion(status);
     }
     case CommandLineOptions::Action::Invalid:
         return wrongCommandLine(options.error);

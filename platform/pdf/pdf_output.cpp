@@ -1,4 +1,4 @@
-// Vector PDF output through QPdfWriter and the QPDF passes.
+// Vector PDF output through QPdfWriter, finished by our own pass or the QPDF passes.
 #include "platform/pdf/pdf_output.h"
 
 #include "platform/foundation/file_writing.h"
@@ -6,6 +6,7 @@
 #include "platform/graphics/cmyk_stand_ins.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/graphics/pdf_page_markers.h"
+#include "platform/pdf/qt_pdf_finishing.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -85,6 +86,14 @@ QByteArray PdfOutput::finish(QString *error)
     releaseFreedMemory();
     if (d->bytes.isEmpty())
         return failed(QStringLiteral("the PDF writer wrote nothing"));
+    // Without links, CMYK colours or placed PDF pages, Qt's file needs only what our own
+    // finishing does, and the PDF module is never loaded.
+    const bool needsRewriter = m_linkPlacer || !m_links.empty() || (d->standIns && !d->standIns->mapping().empty())
+                            || !d->markers->isEmpty();
+    if (!needsRewriter) {
+        if (std::optional<QByteArray> finished = finishQtPdf(d->bytes, d->pageSize.width, d->pageSize.height, m_info))
+            return *std::move(finished);
+    }
 
     PdfRewriter rewriter;
     if (!rewriter.openData(d->bytes))

@@ -127,9 +127,14 @@ check "no output for a failed input" test ! -e out1.pdf -a ! -e out3.pdf
 # Conversions load no widget, printing or network library; the windows come from the module
 # the installed program finds beside its libraries (here it reads a wrong option and stops).
 check "the program itself links no widgets" bash -c '! ldd "$0" | grep -q "Qt6Widgets\|Qt6PrintSupport\|Qt6Network"' "$vek"
-# Poppler and QPDF come with the PDF module, loaded when a file has PDF in it (the PDF
-# inputs and outputs above).
+# Poppler and QPDF come with the PDF module, loaded when a file has PDF in it.
 check "the program itself links no PDF library" bash -c '! ldd "$0" | grep -q "poppler\|qpdf"' "$vek"
+# A PDF of a drawing without links, CMYK colours or PDF pages is finished without the module.
+LD_DEBUG=libs "$vek" --export plain.pdf drawing.svg 2> plain-libs.err
+check "a plain pdf export loads no PDF library" bash -c '! grep -q "libpoppler\|libqpdf" plain-libs.err'
+check "and is a pdf" test "$(pdf_pages plain.pdf)" = 1
+LD_DEBUG=libs "$vek" --export again.png drawing.pdf 2> pdf-input-libs.err
+check "a pdf input loads the module" grep -q "libVekantoPdf" pdf-input-libs.err
 "$vek" -platform offscreen -x 2> windows.err
 check "the installed window module loads" test $? -eq 2
 check "and reads the command line" grep -q "unknown option -x" windows.err
