@@ -191,7 +191,7 @@ void VekObjPath::readPathKeys(const PropertyList &dict)
         if (!key.read || (!hasText && isTextKey[i]))
             continue;
         // A dictionary holds no absent values: an absent one is a missing key.
-        if (const PropertyList value = dict.value(key.name); !value.isAbsent())
+        if (const PropertyList &value = dict.valueRef(key.name); !value.isAbsent())
             key.read(*this, value);
     }
 }
