@@ -176,13 +176,22 @@ void VekObjPath::readPathKeys(const PropertyList &dict)
     // Arrows have usable defaults even when their keys are missing.
     _arrowAngle = 45;
     _arrowLength = 5.0f;
+    // The keys of text along the path ("att...") are read only when it has some; which
+    // they are is found once, not for every object of a document.
+    static const std::vector<bool> isTextKey = [] {
+        std::vector<bool> text;
+        for (const PathKey &key : pathKeys())
+            text.push_back(key.name.startsWith(QLatin1String("att")));
+        return text;
+    }();
     const bool hasText = dict.contains(QStringLiteral("attStringForPath"));
-    for (const PathKey &key : pathKeys()) {
-        const QString &name = key.name;
-        if (!key.read || (!hasText && name.startsWith(QLatin1String("att"))))
+    const std::vector<PathKey> &keys = pathKeys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const PathKey &key = keys[i];
+        if (!key.read || (!hasText && isTextKey[i]))
             continue;
         // A dictionary holds no absent values: an absent one is a missing key.
-        if (const PropertyList value = dict.value(name); !value.isAbsent())
+        if (const PropertyList &value = dict.valueRef(key.name); !value.isAbsent())
             key.read(*this, value);
     }
 }

@@ -225,23 +225,23 @@ void VekObject::loadPropertyListRepresentation(const PropertyList &dict)
 
 void VekObject::readPropertyListKeys(const PropertyList &dict)
 {
-    const auto value = [&dict](const QString &key) { return dict.value(key); };
+    const auto value = [&dict](const QString &key) -> const PropertyList & { return dict.valueRef(key); };
 
     setIsLoadingPropertyList(true);
 
-    if (const PropertyList bounds = value(u"bounds"_s); (bounds.isNumber() || bounds.isString()) || bounds.type() == PropertyList::Type::Rect) {
+    if (const PropertyList &bounds = value(u"bounds"_s); (bounds.isNumber() || bounds.isString()) || bounds.type() == PropertyList::Type::Rect) {
         if (const Rect r = bounds.rectValue(); isSaneRect(r))
             setBounds(r);
     }
-    if (const PropertyList path = value(u"path"_s); path.isData()) {
+    if (const PropertyList &path = value(u"path"_s); path.isData()) {
         if (auto decoded = unarchiveBezierPathWithData(path.dataValue()); decoded && isSaneRect(decoded.value->bounds()))
             setBezierPath(std::move(decoded.value));
     }
-    const PropertyList note = value(u"note"_s);
+    const PropertyList &note = value(u"note"_s);
     setNote(note.isString() ? note.stringValue() : QStringLiteral(""));
-    if (const PropertyList groupID = value(u"groupID"_s); groupID.isString() && !groupID.stringValue().isEmpty())
+    if (const PropertyList &groupID = value(u"groupID"_s); groupID.isString() && !groupID.stringValue().isEmpty())
         setGroupID(groupID.stringValue());
-    if (const PropertyList anchor = value(u"anchorName"_s); anchor.isString())
+    if (const PropertyList &anchor = value(u"anchorName"_s); anchor.isString())
         setAnchorName(anchor.stringValue());
 
     const int repeat = intOf(value(u"repeatType"_s)).value_or(0);
@@ -253,11 +253,11 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
     if (_repeatEnd > 0 && _repeatEnd < _repeatStart)
         _repeatEnd = _repeatStart;   // as setRepeatStart keeps the range
 
-    if (const PropertyList exclusive = value(u"exclusive"_s); !exclusive.isAbsent())
+    if (const PropertyList &exclusive = value(u"exclusive"_s); !exclusive.isAbsent())
         setExclusive(isYes(exclusive));
-    if (const PropertyList noShadow = value(u"noShadow"_s); !noShadow.isAbsent())
+    if (const PropertyList &noShadow = value(u"noShadow"_s); !noShadow.isAbsent())
         setNoShadow(isYes(noShadow));
-    if (const PropertyList shadow = value(u"shadowValues"_s); shadow.isDictionary())
+    if (const PropertyList &shadow = value(u"shadowValues"_s); shadow.isDictionary())
         setIndvShadowValues(shadowSettings(shadow));
     _grpWithNxt = isYes(value(u"groupWithNext"_s));
     _simpleClip = isYes(value(u"simpleClip"_s));
@@ -268,22 +268,22 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
     _gradType = gradType >= 0 && gradType <= MaxGradientType ? gradType : 0;
     _gradRotate = normalizedDegrees(floatOf(value(u"gradRotate"_s)).value_or(0));
     _gradFlip = intOf(value(u"gradFlip"_s)).value_or(0);
-    const PropertyList center = value(u"gradCenter"_s);
+    const PropertyList &center = value(u"gradCenter"_s);
     const Point c = (center.isNumber() || center.isString()) || center.type() == PropertyList::Type::Point ? center.pointValue() : Point();
     _gradCenter = std::isfinite(c.x) && std::isfinite(c.y)
                       ? Point{std::clamp(c.x, -1.0f, 1.0f), std::clamp(c.y, -1.0f, 1.0f)}
                       : Point();
     if (_gradType != 0) {
         _gradView.reset();   // made again from the stops on first use
-        const PropertyList colors = value(u"gradColors"_s);
-        const PropertyList proportions = value(u"gradColorProportion"_s);
+        const PropertyList &colors = value(u"gradColors"_s);
+        const PropertyList &proportions = value(u"gradColorProportion"_s);
         const bool usable = areGradientStops(colors, proportions);
         _gradColors = usable ? colors : PropertyList();
         _gradProportion = usable ? floatArray(proportions) : PropertyList();
     }
 
     setFillColor(colorFrom(value(u"fillColor"_s)));
-    if (const PropertyList fill = value(u"fill"_s); !fill.isAbsent())
+    if (const PropertyList &fill = value(u"fill"_s); !fill.isAbsent())
         setDrawsFill(isYes(fill));
     if (const auto alpha = floatOf(value(u"fillAlpha"_s)))
         setFillAlpha(*alpha);
@@ -294,12 +294,12 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
         setObjStrokeColor(strokeColor);
     else
         _strokeColor.reset();
-    if (const PropertyList stroke = value(u"stroke"_s); !stroke.isAbsent())
+    if (const PropertyList &stroke = value(u"stroke"_s); !stroke.isAbsent())
         setDrawsStroke(isYes(stroke));
 
-    if (const PropertyList flippedH = value(u"flippedH"_s); !flippedH.isAbsent())
+    if (const PropertyList &flippedH = value(u"flippedH"_s); !flippedH.isAbsent())
         _flippedHorizontally = isYes(flippedH);
-    if (const PropertyList flippedV = value(u"flippedV"_s); !flippedV.isAbsent())
+    if (const PropertyList &flippedV = value(u"flippedV"_s); !flippedV.isAbsent())
         _flippedVertically = isYes(flippedV);
     _rotation = normalizedDegrees(floatOf(value(u"rotation"_s)).value_or(0));
     _skewX = std::clamp(floatOf(value(u"skewX"_s)).value_or(0), -1.0f, 1.0f);
@@ -310,7 +310,7 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
 
 std::shared_ptr<VekObject> VekObject::objectWithPropertyListRepresentation(const PropertyList &dict)
 {
-    const PropertyList className = dict.value(QStringLiteral("class"));
+    const PropertyList &className = dict.valueRef(QStringLiteral("class"));
     if (!className.isString())
         return nullptr;
     auto object = createObjectOfClass(className.stringValue());

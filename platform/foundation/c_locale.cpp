@@ -1,6 +1,8 @@
 // Locale-independent number formatting and parsing.
 #include "platform/foundation/c_locale.h"
 
+#include <QVarLengthArray>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -35,56 +37,55 @@ qsizetype skipBlanks(QStringView text, qsizetype i = 0)
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// The longest prefix of text (from i) shaped like a decimal number, as Latin-1 bytes; empty
-// when there is no digit in the mantissa.
-std::string decimalPrefix(QStringView text, qsizetype i)
+// Where the longest prefix of text from i shaped like a decimal number ends; i itself when
+// there is no digit in the mantissa.
+qsizetype decimalPrefixEnd(QStringView text, qsizetype i)
 {
-    std::string out;
+    const qsizetype start = i;
+    const auto digitsFrom = [&text](qsizetype at) {
+        while (at < text.size() && isDigit(text[at]))
+            ++at;
+        return at;
+    };
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        out += char(text[i++].unicode());
-    bool digits = false;
-    while (i < text.size() && isDigit(text[i])) {
-        out += char(text[i++].unicode());
-        digits = true;
-    }
-    if (i < text.size() && text[i] == u'.') {
-        out += '.';
         ++i;
-        while (i < text.size() && isDigit(text[i])) {
-            out += char(text[i++].unicode());
-            digits = true;
-        }
+    qsizetype end = digitsFrom(i);
+    bool digits = end > i;
+    if (end < text.size() && text[end] == u'.') {
+        const qsizetype fraction = end + 1;
+        end = digitsFrom(fraction);
+        digits = digits || end > fraction;
     }
     if (!digits)
-        return {};
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
+        return start;
+    if (end < text.size() && (text[end] == u'e' || text[end] == u'E')) {
+        qsizetype j = end + 1;
         if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
             ++j;
-        if (j < text.size() && isDigit(text[j])) {
-            out.append(1, 'e');
-            for (qsizetype k = i + 1; k < j; ++k)
-                out += char(text[k].unicode());
-            while (j < text.size() && isDigit(text[j]))
-                out += char(text[j++].unicode());
-        }
+        if (j < text.size() && isDigit(text[j]))
+            end = digitsFrom(j);
     }
-    return out;
+    return end;
 }
 
-// The number decimalPrefix made. from_chars reads it much faster than strtod and rounds the
-// same (both exactly); values beyond the range of doubles go to strtod, which answers them
-// as the platform does (infinity, or the nearest denormal or zero).
-double strtodC(const std::string &number)
+// The number decimalPrefixEnd found (ASCII, so copied as bytes; on the stack when short, as
+// numbers are). from_chars reads it much faster than strtod and rounds the same (both
+// exactly); values beyond the range of doubles go to strtod, which answers them as the
+// platform does (infinity, or the nearest denormal or zero).
+double strtodC(QStringView number)
 {
-    const char *first = number.c_str();
+    QVarLengthArray<char, 64> bytes(number.size() + 1);
+    for (qsizetype i = 0; i < number.size(); ++i)
+        bytes[i] = char(number[i].unicode());
+    bytes[number.size()] = '\0';
+    const char *first = bytes.constData();
     if (*first == '+')
         ++first;
     double value = 0;
-    const auto res = std::from_chars(first, number.c_str() + number.size(), value);
+    const auto res = std::from_chars(first, bytes.constData() + number.size(), value);
     if (res.ec == std::errc())
         return value;
-    return strtod_l(number.c_str(), nullptr, cLocale());
+    return strtod_l(bytes.constData(), nullptr, cLocale());
 }
 
 } // namespace
@@ -172,8 +173,9 @@ int intValueOf(QStringView text)
 
 double doubleValueOf(QStringView text)
 {
-    const std::string number = decimalPrefix(text, skipBlanks(text));
-    return number.empty() ? 0.0 : strtodC(number);
+    const qsizetype start = skipBlanks(text);
+    const qsizetype end = decimalPrefixEnd(text, start);
+    return end == start ? 0.0 : strtodC(text.sliced(start, end - start));
 }
 
 bool boolValueOf(QStringView text)
@@ -231,8 +233,8 @@ std::optional<double> parseReal(QStringView text)
         return negative ? -INFINITY : INFINITY;
     if (unsignedPart.compare(u"nan", Qt::CaseInsensitive) == 0)
         return NAN;
-    const std::string number = decimalPrefix(t, 0);
-    if (number.empty() || qsizetype(number.size()) != t.size())
+    const qsizetype end = decimalPrefixEnd(t, 0);
+    if (end == 0 || end != t.size())
         return std::nullopt;
-    return strtodC(number);
+    return strtodC(t);
 }

@@ -3,15 +3,7 @@
 
 #include "platform/foundation/typedstream_format.h"
 
-#include <cstring>
-#include <limits>
-
 using namespace TypedStream;
-
-bool FlatUnarchiver::isIntegerCode(char code)
-{
-    return code != 0 && std::strchr("cCsSiIlLqQB", code);
-}
 
 bool FlatUnarchiver::readSharedString(QByteArrayView &text)
 {
@@ -65,7 +57,8 @@ bool FlatUnarchiver::beginRoot(QByteArrayView &className, int &version)
 bool FlatUnarchiver::readGroup()
 {
     QByteArrayView group;
-    if (!m_in.peekHead() || *m_in.peekHead() == tagEndOfObject || !readSharedString(group) || group.isEmpty())
+    const std::optional<int> head = m_in.peekHead();
+    if (!head || *head == tagEndOfObject || !readSharedString(group) || group.isEmpty())
         return false;
     for (const char code : group)
         if (code != 'f' && code != 'd' && !isIntegerCode(code))

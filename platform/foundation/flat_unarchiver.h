@@ -62,7 +62,15 @@ public:
 private:
     static constexpr int MaxSharedStrings = 16;
 
-    static bool isIntegerCode(char code);
+    static bool isIntegerCode(char code)
+    {
+        switch (code) {
+        case 'c': case 'C': case 's': case 'S': case 'i': case 'I': case 'l': case 'L': case 'q': case 'Q': case 'B':
+            return true;
+        default:
+            return false;
+        }
+    }
     // The type of the next value, reading the next group's encoding when one is used up.
     bool nextType(char &code)
     {

@@ -1,13 +1,14 @@
 // Writer and reader of the old-style (OpenStep) text form of property lists.
 #include "platform/foundation/plist_text_format.h"
 
-#include <QHash>
 #include <QStringDecoder>
+#include <QSysInfo>
 
 #include <array>
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -420,6 +421,7 @@ private:
         QByteArray bytes(((close < 0 ? m_end : close) - m_pos) / 2, Qt::Uninitialized);
         char *out = bytes.data();
         // Pairs of digits first, as writers write data; blanks and the end go below.
+        decodeHexRuns(out);
         for (; m_pos + 1 < m_end; m_pos += 2) {
             const int high = hexValue(at()), low = hexValue(unitAt(m_pos + 1));
             if ((high | low) < 0)
@@ -460,17 +462,55 @@ private:
     }
 
     // Bare words repeat in every object of a document (its keys, "YES", "NO", small
-    // numbers): each distinct short one is made once and shared.
+    // numbers): short ones are kept in a table of two places a word, by a cheap hash of its
+    // units, and made again only when other words took both. Whatever the words, a lookup
+    // costs one hash and two comparisons.
     QString bareString(View word)
     {
         if (word.size() > MaxSharedWordLength)
             return word.toString();
-        if (const auto known = m_words.constFind(word); known != m_words.cend())
-            return *known;
-        const QString text = word.toString();
-        if (m_words.size() < MaxSharedWords)
-            m_words.insert(word, text);   // the view lies in m_text, which outlives the table
-        return text;
+        quint32 hash = 2166136261u ^ quint32(word.size());   // FNV-1a
+        for (qsizetype i = 0; i < word.size(); ++i)
+            hash = (hash ^ quint32(word[i].unicode())) * 16777619u;
+        QString &first = m_words[hash & (SharedWordSlots - 1)];
+        if (first == word)
+            return first;
+        QString &second = m_words[(hash >> 16) & (SharedWordSlots - 1)];
+        if (second == word)
+            return second;
+        QString &slot = first.isNull() ? first : second;
+        slot = word.toString();
+        return slot;
+    }
+
+    // Pairs of hex digits from m_pos into `out`, eight digits at a time while all eight are
+    // digits; the caller reads the rest (and what ends the data) pair by pair.
+    void decodeHexRuns(char *&out)
+    {
+        if constexpr (std::is_same_v<View, QLatin1StringView> && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            constexpr quint64 Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
+            const char *const text = m_text.data();
+            for (; m_pos + 8 <= m_end; m_pos += 8) {
+                quint64 x;
+                std::memcpy(&x, text + m_pos, sizeof x);
+                // Per byte (all ASCII, so no sum carries into the next): the high bit says
+                // whether it is at least the bound subtracted from 0x80.
+                const quint64 digit = (x + (0x80 - '0') * Ones) & ~(x + (0x80 - '9' - 1) * Ones);
+                const quint64 lower = x | 0x20 * Ones;   // 'A'-'F' as 'a'-'f'
+                const quint64 letter = (lower + (0x80 - 'a') * Ones) & ~(lower + (0x80 - 'f' - 1) * Ones);
+                if ((x & Highs) || ((digit | letter) & Highs) != Highs)
+                    return;
+                // A letter's value is its low four bits and 9.
+                const quint64 nibbles = (x & 0x0f * Ones) + ((letter & Highs) >> 7) * 9;
+                // Byte 2k gets the pair's high digit and the next byte's low one.
+                quint64 bytes = ((nibbles << 4) | (nibbles >> 8)) & 0x00ff00ff00ff00ffULL;
+                bytes = (bytes | (bytes >> 8)) & 0x0000ffff0000ffffULL;
+                bytes = (bytes | (bytes >> 16)) & 0xffffffffULL;
+                const quint32 four = quint32(bytes);
+                std::memcpy(out, &four, sizeof four);
+                out += 4;
+            }
+        }
     }
 
     PropertyList parseQuoted()
@@ -532,11 +572,11 @@ private:
     }
 
     static constexpr qsizetype MaxSharedWordLength = 32;
-    static constexpr qsizetype MaxSharedWords = 4096;
+    static constexpr size_t SharedWordSlots = 2048;
 
     const View m_text;
     const qsizetype m_end;
-    QHash<View, QString> m_words;
+    std::vector<QString> m_words = std::vector<QString>(SharedWordSlots);
     // By depth; a deque, so that a deeper dictionary adding its list leaves the lists of
     // those being read around it in place.
     std::deque<std::vector<PropertyList::Entry>> m_entryLists;

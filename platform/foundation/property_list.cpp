@@ -459,11 +459,17 @@ void PropertyList::append(const PropertyList &value)
 
 PropertyList PropertyList::value(const QString &key) const
 {
+    return valueRef(key);
+}
+
+const PropertyList &PropertyList::valueRef(const QString &key) const
+{
+    static const PropertyList absent;
     const auto *d = std::get_if<std::shared_ptr<DictData>>(&m_value);
     if (!d)
-        return PropertyList();
+        return absent;
     const std::ptrdiff_t i = (*d)->find(key);
-    return i < 0 ? PropertyList() : (*d)->entries[size_t(i)].second;
+    return i < 0 ? absent : (*d)->entries[size_t(i)].second;
 }
 
 bool PropertyList::contains(const QString &key) const

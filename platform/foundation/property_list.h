@@ -119,6 +119,9 @@ public:
     void append(const PropertyList &value);        // turns an absent value into an array
 
     PropertyList value(const QString &key) const;  // absent when missing or not a dictionary
+    // The same without a copy, for readers looking up many keys: valid while this value
+    // and its dictionary are unchanged.
+    const PropertyList &valueRef(const QString &key) const;
     bool contains(const QString &key) const;
     const std::vector<Entry> &entries() const;     // in insertion order; empty for a non-dictionary
     // Whether another copy shares this array's or dictionary's storage (false for other values).

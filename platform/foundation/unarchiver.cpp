@@ -93,12 +93,12 @@ bool Unarchiver::decodeRootObject(std::any &object)
     return true;
 }
 
-bool Unarchiver::readHead(int &head)
+void Unarchiver::failAtEnd()
 {
-    return m_in.readHead(head) || fail(QStringLiteral("archive ends unexpectedly at byte %1").arg(m_in.position()));
+    fail(QStringLiteral("archive ends unexpectedly at byte %1").arg(m_in.position()));
 }
 
-bool Unarchiver::readReferenceNumber(int head, qint64 &number)
+bool Unarchiver::readTaggedReferenceNumber(int head, qint64 &number)
 {
     qint64 value;
     if (!m_in.readInteger(head, false, value))
@@ -126,7 +126,7 @@ bool Unarchiver::readUnsharedString(int head, QByteArray &text, bool &isNil)
     return true;
 }
 
-bool Unarchiver::readSharedString(int head, int &index)
+bool Unarchiver::readAnySharedString(int head, int &index)
 {
     if (head == tagNil) {
         index = -1;

@@ -103,10 +103,37 @@ private:
     };
 
     const TypeEncoding *nextValue(bool (*accepts)(const TypeEncoding &), const char *expected);
-    bool readHead(int &head);
-    bool readReferenceNumber(int head, qint64 &number);
+    // The readers of heads and references are inline: a document's archive is mostly
+    // one-byte references, a few for each value of each object.
+    bool readHead(int &head)
+    {
+        if (m_in.readHead(head))
+            return true;
+        failAtEnd();
+        return false;
+    }
+    void failAtEnd();
+    bool readReferenceNumber(int head, qint64 &number)
+    {
+        // Literal bytes number the first 238 strings, classes and objects.
+        if (!TypedStream::isTag(head)) {
+            number = qint64(head) - TypedStream::firstReferenceNumber;
+            return true;
+        }
+        return readTaggedReferenceNumber(head, number);
+    }
+    bool readTaggedReferenceNumber(int head, qint64 &number);
     bool readUnsharedString(int head, QByteArray &text, bool &isNil);
-    bool readSharedString(int head, int &index);   // -1 for nil
+    bool readSharedString(int head, int &index)   // -1 for nil
+    {
+        // Most are references to a string read before (type encodings, class names).
+        if (!TypedStream::isTag(head) && head - TypedStream::firstReferenceNumber < qint64(m_strings.size())) {
+            index = head - TypedStream::firstReferenceNumber;
+            return true;
+        }
+        return readAnySharedString(head, index);
+    }
+    bool readAnySharedString(int head, int &index);
     bool readCStringValue(int head, QByteArray &text);
     bool readClass(int head, const ArchivedClass *&archivedClass);
     bool readNewObject(const std::any *&object, qint64 &number);

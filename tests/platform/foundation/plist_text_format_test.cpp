@@ -204,6 +204,45 @@ TEST(PlistTextReader, AsciiAndDecodedTextReadAlike)
     }
 }
 
+// Data is read eight digits at a time where it can be: every length, both cases of the
+// digits, blanks and a bad character at every place in a run must read as pair by pair.
+TEST(PlistTextReader, DataReadsAlikeAtEveryLengthCaseAndFault)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes.append(char(i * 37 + 11));
+    for (qsizetype n = 0; n <= bytes.size(); ++n) {
+        const QByteArray data = bytes.left(n);
+        const QByteArray hex = data.toHex();
+        for (const QByteArray &text : {"<" + hex + ">", "<" + hex.toUpper() + ">", "< " + hex + " >",
+                                       "<" + hex + ">// caf\xc3\xa9"})
+            EXPECT_EQ(propertyListFromText(text).dataValue(), data) << text.constData();
+    }
+    const QByteArray run = "<" + bytes.toHex() + ">";
+    for (qsizetype at = 1; at + 1 < run.size(); ++at) {
+        for (const char bad : {'g', 'G', '/', ':', '@', '`', '\x7f'}) {
+            QByteArray text = run;
+            text[at] = bad;
+            PropertyListError error;
+            EXPECT_TRUE(propertyListFromText(text, &error).isAbsent()) << text.constData();
+            EXPECT_EQ(error.column, at + 1) << text.constData();
+        }
+    }
+}
+
+// Bare words are shared through a table with room for fewer words than a file may hold.
+TEST(PlistTextReader, ManyDistinctBareWordsReadBackExactly)
+{
+    QByteArray text = "{";
+    for (int i = 0; i < 5000; ++i)
+        text += "k" + QByteArray::number(i) + " = v" + QByteArray::number(i % 97) + "; ";
+    text += "}";
+    const PropertyList dict = propertyListFromText(text);
+    ASSERT_EQ(dict.count(), 5000);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(dict.value(QStringLiteral("k%1").arg(i)).stringValue(), QStringLiteral("v%1").arg(i % 97)) << i;
+}
+
 TEST(PlistTextReader, LatinOneBytesAreKept)
 {
     EXPECT_EQ(propertyListFromText("\"caf\xe9\"").stringValue(), QString::fromUtf8("café"));
