@@ -294,15 +294,18 @@ QByteArray VekDocument::vekDocumentDataForObjects(const std::vector<std::shared_
                                                   const std::optional<std::vector<int>> &pages,
                                                   bool wholeDocument, bool textForm) const
 {
-    if (pages && textForm)
-        return textPropertyListData(withReadableBorderCells(vekDocumentDictionaryForObjects(objects, pages, wholeDocument)));
-    // The archive is written one object's dictionary at a time, each let go once written.
+    // Either form is written one object's dictionary at a time, each let go once written.
     const std::vector<ObjectToWrite> written = objectsToWrite(objects, pages, wholeDocument);
     const PropertyList placeholder = PropertyList::array();
+    const std::function<PropertyList(qsizetype)> element = [&](qsizetype i) {
+        return dictionaryOfObjectToWrite(written[size_t(i)]);
+    };
+    const PropertyList dictionary = vekDocumentDictionaryWithObjects(placeholder, pages, wholeDocument);
+    if (pages && textForm)
+        return textPropertyListData(withReadableBorderCells(dictionary), placeholder, qsizetype(written.size()), element);
     Archiver archiver;
-    archiver.setGeneratedArray(placeholder, qsizetype(written.size()),
-                               [&](qsizetype i) { return dictionaryOfObjectToWrite(written[size_t(i)]); });
-    if (!archiver.encodeRootObject(vekDocumentDictionaryWithObjects(placeholder, pages, wholeDocument)))
+    archiver.setGeneratedArray(placeholder, qsizetype(written.size()), element);
+    if (!archiver.encodeRootObject(dictionary))
         return QByteArray();
     return archiver.archivedData();
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 #include <unordered_set>
 
 using namespace TypedStream;
@@ -63,6 +64,11 @@ qsizetype archivedSizeEstimate(const PropertyList &root)
         }
     }
     return size;
+}
+
+quint64 hashOfBytes(QByteArrayView bytes)
+{
+    return std::hash<std::string_view>()(std::string_view(bytes.data(), size_t(bytes.size())));
 }
 
 }   // namespace
@@ -265,8 +271,12 @@ void Archiver::encodePropertyListValue(const PropertyList &plist)
             return;
         }
     }
-    SharingKey sharing;
-    if (const auto number = sharedObjectNumber(plist, sharing)) {
+    if (plist.isData()) {
+        encodeDataObjectValue(plist);
+        return;
+    }
+    QByteArray numberKey;
+    if (const auto number = sharedNumberObject(plist, numberKey)) {
         m_out.writeReferenceNumber(*number);
         return;
     }
@@ -274,8 +284,8 @@ void Archiver::encodePropertyListValue(const PropertyList &plist)
     // Property lists are most of what is archived: they go to their coder without being
     // wrapped in a std::any (an allocation for every element of every container).
     writeObject([&] { return writePropertyListObject(*this, plist); }, "PropertyList");
-    if (sharing.table)
-        sharing.table->insert(sharing.key, objectNumber);
+    if (!numberKey.isEmpty())
+        m_numberObjects.insert(numberKey, objectNumber);
     // Recorded once complete: a container cannot hold itself, so no reference is written
     // to one whose values are still being written.
     if (storage) {
@@ -306,18 +316,29 @@ void Archiver::writeObject(const Encode &encode, const char *typeName)
     m_objectStarted = outerStarted;
 }
 
-std::optional<qint64> Archiver::sharedObjectNumber(const PropertyList &plist, SharingKey &sharing)
+void Archiver::encodeDataObjectValue(const PropertyList &plist)
 {
-    // Equal data and numbers are written once and referred to afterwards, as equal strings
-    // are: documents repeat colours and settings in every object. Any reader of the format
-    // reads a reference to an object written before.
-    if (plist.isData()) {
-        const QByteArray bytes = plist.dataValue();
-        if (const auto known = m_dataObjects.find(FirstSeenNumbers<QByteArray>::viewOf(bytes)))
-            return known;
-        sharing = {&m_dataObjects, bytes};
-        return std::nullopt;
+    // Equal data are written once and referred to afterwards, as equal strings are:
+    // documents repeat colours in every object. Any reader of the format reads a reference
+    // to an object written before.
+    const QByteArray bytes = plist.dataValue();
+    const quint64 hash = hashOfBytes(bytes);
+    const auto sameBytes = [&](const WrittenBytesIndex::Entry &entry) {
+        return m_out.written(entry.offset, entry.length) == bytes;
+    };
+    if (const auto known = m_dataObjects.find(hash, sameBytes)) {
+        m_out.writeReferenceNumber(*known);
+        return;
     }
+    const qint64 objectNumber = m_nextObjectNumber;
+    writeObject([&] { return writePropertyListObject(*this, plist); }, "PropertyList");
+    // A data object ends with its bytes, then the end of the object.
+    m_dataObjects.insert({objectNumber, hash, m_out.size() - 1 - bytes.size(), bytes.size()});
+}
+
+std::optional<qint64> Archiver::sharedNumberObject(const PropertyList &plist, QByteArray &numberKey)
+{
+    // Equal numbers are written once, as data are: objects repeat their settings.
     if (!plist.isNumber())
         return std::nullopt;
     // The kind (a real remembers float or double) and the value's bits.
@@ -337,7 +358,7 @@ std::optional<qint64> Archiver::sharedObjectNumber(const PropertyList &plist, Sh
     const std::string_view view(key, sizeof key);
     if (const auto known = m_numberObjects.find(view))
         return known;
-    sharing = {&m_numberObjects, QByteArray(key, sizeof key)};
+    numberKey = QByteArray(key, sizeof key);
     return std::nullopt;
 }
 
@@ -359,21 +380,47 @@ void Archiver::encodeStringObject(const QString &string)
     encodeStringObjectValue(string);
 }
 
+std::optional<qint64> Archiver::writtenAsciiString(QStringView string, quint64 hash) const
+{
+    return m_asciiStringObjects.find(hash, [&](const WrittenBytesIndex::Entry &entry) {
+        if (entry.length != string.size())
+            return false;
+        const char *written = m_out.written(entry.offset, entry.length).data();
+        for (const QChar c : string)
+            if (c.unicode() != uchar(*written++))
+                return false;
+        return true;
+    });
+}
+
 void Archiver::encodeStringObjectValue(const QString &string)
 {
+    const bool ascii = std::all_of(string.begin(), string.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const quint64 hash = ascii ? hashOfBytes(QByteArrayView(reinterpret_cast<const char *>(string.constData()),
+                                                            2 * string.size()))
+                               : 0;
     const auto view = FirstSeenNumbers<QString>::viewOf(string);
-    if (const auto known = m_stringObjects.find(view)) {
+    if (const auto known = ascii ? writtenAsciiString(string, hash) : m_otherStringObjects.find(view)) {
         m_out.writeReferenceNumber(*known);
         return;
     }
-    m_stringObjects.insert(view, m_nextObjectNumber);
+    const qint64 objectNumber = m_nextObjectNumber;
     TypeEncodings outerGroup = std::move(m_group);
     const size_t outerPos = m_groupPos;
     const bool outerStarted = m_objectStarted;
     m_group.reset();
     m_objectStarted = false;
     beginObject({{"NSString", 1}, {"NSObject", 0}});
-    encodeBytes(string.toUtf8());
+    if (ascii) {
+        // ASCII is its own UTF-8: the characters are written as they are and found there.
+        beginValue("+");
+        m_out.writeInteger(string.size());
+        m_asciiStringObjects.insert({objectNumber, hash, m_out.size(), string.size()});
+        m_out.writeAscii(string);
+    } else {
+        m_otherStringObjects.insert(string, objectNumber);
+        encodeBytes(string.toUtf8());
+    }
     m_out.writeTag(tagEndOfObject);
     m_group = std::move(outerGroup);
     m_groupPos = outerPos;

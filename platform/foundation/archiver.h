@@ -14,10 +14,12 @@
 #include "platform/foundation/property_list.h"
 #include "platform/foundation/typedstream_output.h"
 #include "platform/foundation/typedstream_type_encoding.h"
+#include "platform/foundation/written_bytes_index.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include <any>
 #include <functional>
@@ -99,23 +101,24 @@ private:
     void encodeStringObjectValue(const QString &string);
     bool writeGeneratedArray();
     void releaseUnsharedContainers();
-    // Where an object that equal values share is recorded once written.
-    struct SharingKey {
-        FirstSeenNumbers<QByteArray> *table = nullptr;
-        QByteArray key;
-    };
-    // The object number of an equal data or number object written before; otherwise
-    // nothing, and `key` says where to record this one (no table for other values).
-    std::optional<qint64> sharedObjectNumber(const PropertyList &plist, SharingKey &key);
+    // Writes a data object, or a reference to an equal one written before.
+    void encodeDataObjectValue(const PropertyList &plist);
+    // The object number of an equal number object written before; otherwise nothing, and
+    // `key` is what to record this one under.
+    std::optional<qint64> sharedNumberObject(const PropertyList &plist, QByteArray &key);
+    std::optional<qint64> writtenAsciiString(QStringView string, quint64 hash) const;
 
     TypedStreamOutput m_out;
     std::shared_ptr<const ArchiveCoderTable> m_coders;
     FirstSeenNumbers<QByteArray> m_sharedStrings;
     qint64 m_singleCharStrings[128];   // the numbers of one-character shared strings; -1 for none yet
     FirstSeenNumbers<QByteArray> m_classes;
-    FirstSeenNumbers<QString> m_stringObjects;
-    FirstSeenNumbers<QByteArray> m_dataObjects;     // keyed by the bytes
-    FirstSeenNumbers<QByteArray> m_numberObjects;   // keyed by numberKey()
+    // Strings and data written, found by the bytes they were written as; strings other
+    // than ASCII (whose bytes are not their characters) are rare and keep their text.
+    WrittenBytesIndex m_asciiStringObjects;
+    FirstSeenNumbers<QString> m_otherStringObjects;
+    WrittenBytesIndex m_dataObjects;
+    FirstSeenNumbers<QByteArray> m_numberObjects;   // keyed by the kind and the bits
     // Arrays and dictionaries written, by their shared storage: the object number, and a copy
     // that keeps the storage (and so its address) alive while the archive is written.
     std::unordered_map<const void *, std::pair<qint64, PropertyList>> m_containerObjects;

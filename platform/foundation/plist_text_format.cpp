@@ -27,6 +27,10 @@ bool isBareChar(char16_t c)
 class TextWriter {
 public:
     QByteArray out;
+    // The array written from generated elements: its placeholder's storage, count and maker.
+    const void *generatedStorage = nullptr;
+    qsizetype generatedCount = 0;
+    const std::function<PropertyList(qsizetype)> *generatedElement = nullptr;
 
     void write(const PropertyList &value, int depth)
     {
@@ -77,18 +81,34 @@ private:
 
     void writeArray(const PropertyList &array, int depth)
     {
-        if (array.count() == 0) {
+        if (&array.elements() == generatedStorage) {
+            writeElements(generatedCount, depth, [this, depth](qsizetype i) {
+                const qsizetype before = out.size();
+                write((*generatedElement)(i), depth + 1);
+                // Room for the rest at once, judged from the first element.
+                if (i == 0)
+                    out.reserve(out.size() + (out.size() - before + depth + 3) * generatedCount);
+            });
+            return;
+        }
+        const std::vector<PropertyList> &elements = array.elements();
+        writeElements(qsizetype(elements.size()), depth,
+                      [&](qsizetype i) { write(elements[size_t(i)], depth + 1); });
+    }
+
+    template <typename WriteElement>
+    void writeElements(qsizetype count, int depth, const WriteElement &writeElement)
+    {
+        if (count == 0) {
             out.append("()");
             return;
         }
         out.append("(\n");
-        bool first = true;
-        for (const PropertyList &element : array.elements()) {
-            if (!first)
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i > 0)
                 out.append(",\n");
-            first = false;
             indent(depth + 1);
-            write(element, depth + 1);
+            writeElement(i);
         }
         out.append('\n');
         indent(depth);
@@ -591,6 +611,17 @@ private:
 QByteArray textPropertyListData(const PropertyList &value)
 {
     TextWriter writer;
+    writer.write(value, 0);
+    return writer.out;
+}
+
+QByteArray textPropertyListData(const PropertyList &value, const PropertyList &placeholder, qsizetype count,
+                                const std::function<PropertyList(qsizetype)> &element)
+{
+    TextWriter writer;
+    writer.generatedStorage = &placeholder.elements();
+    writer.generatedCount = count;
+    writer.generatedElement = &element;
     writer.write(value, 0);
     return writer.out;
 }

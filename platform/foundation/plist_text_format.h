@@ -30,8 +30,15 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 // The text form of value (ASCII). The absent value gives empty data.
 QByteArray textPropertyListData(const PropertyList &value);
+// The same, with the array `placeholder` (an empty array somewhere in `value`) written as
+// `count` elements that `element` makes one at a time, each let go once written: a
+// document's objects are never all held as property lists at once.
+QByteArray textPropertyListData(const PropertyList &value, const PropertyList &placeholder, qsizetype count,
+                                const std::function<PropertyList(qsizetype)> &element);
 
 // Reads the text form. On failure returns the absent value and, when error is given, stores
 // what went wrong and where.

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringView>
 
 #include <cstring>
 
@@ -45,7 +46,17 @@ public:
             std::memcpy(m_bytes + m_size, bytes.data(), size_t(bytes.size()));
         m_size += bytes.size();
     }
+    // Text of ASCII characters only, a byte each.
+    void writeAscii(QStringView text)
+    {
+        reserve(text.size());
+        for (const QChar c : text)
+            m_bytes[m_size++] = char(c.unicode());
+    }
     void writeReferenceNumber(qint64 number);
+    qsizetype size() const { return m_size; }
+    // Bytes written before, at `offset`.
+    QByteArrayView written(qsizetype offset, qsizetype length) const { return QByteArrayView(m_bytes + offset, length); }
     // Makes room for `bytes` more bytes at once, sparing the copies of growing step by step.
     void reserve(qsizetype bytes)
     {

@@ -63,6 +63,35 @@ TEST(PlistTextWriter, WritesTheDescriptionLayout)
               "}");
 }
 
+TEST(PlistTextWriter, AGeneratedArrayWritesTheTextOfTheHeldArray)
+{
+    // Nested at depth 2, empty, one element and many: elements made when written must
+    // indent, separate and close exactly as held ones; other empty arrays stay as they are.
+    const auto element = [](qsizetype i) {
+        PropertyList dict = PropertyList::dictionary();
+        dict.insert(QStringLiteral("index"), PropertyList::fromInt(i));
+        dict.insert(QStringLiteral("list"), PropertyList::fromStringList({QStringLiteral("a b")}));
+        return dict;
+    };
+    for (const qsizetype count : {0, 1, 30}) {
+        PropertyList held = PropertyList::array();
+        for (qsizetype i = 0; i < count; ++i)
+            held.append(element(i));
+        const auto rootHolding = [](const PropertyList &objects) {
+            PropertyList inner;
+            inner.insert(QStringLiteral("objects"), objects);
+            inner.insert(QStringLiteral("other"), PropertyList::array());
+            PropertyList root;
+            root.insert(QStringLiteral("inner"), inner);
+            return root;
+        };
+        const PropertyList placeholder = PropertyList::array();
+        EXPECT_EQ(textPropertyListData(rootHolding(placeholder), placeholder, count, element),
+                  textPropertyListData(rootHolding(held)))
+            << count;
+    }
+}
+
 TEST(PlistTextWriter, EscapesEverythingOutsidePrintableAscii)
 {
     PropertyList doc;

@@ -197,6 +197,26 @@ TEST(TypedStreamRoundTrip, RepeatedKeysAreWrittenOnce)
     const QByteArray data = archive(objects);
     EXPECT_EQ(data.count("bounds"), 1);
     EXPECT_EQ(*unarchivePropertyListWithData(data).value, objects);
+
+    // Each distinct string once, whatever its characters; equal characters in another kind
+    // of value, or in a longer string, are not the same string.
+    const QString lone = QString(QChar(0xd800)) + QStringLiteral("x");
+    const QString otherLone = QString(QChar(0xdc00)) + QStringLiteral("x");
+    PropertyList strings = PropertyList::array();
+    for (int i = 0; i < 3; ++i)
+        for (const QString &s : {QStringLiteral("caf\u00e9"), lone, otherLone, QString(), QStringLiteral("ab"),
+                                 QStringLiteral("abc")})
+            strings.append(PropertyList(s));
+    strings.append(PropertyList::fromData("abc"));
+    const QByteArray stringData = archive(strings);
+    EXPECT_EQ(stringData.count(QStringLiteral("caf\u00e9").toUtf8()), 1);
+    ASSERT_EQ(lone.toUtf8(), otherLone.toUtf8());
+    EXPECT_EQ(stringData.count(lone.toUtf8()), 2);   // the two lone surrogates, each once
+    EXPECT_EQ(stringData.count("abc"), 2);           // the string and the data
+    const PropertyList back = *unarchivePropertyListWithData(stringData).value;
+    ASSERT_EQ(back.count(), strings.count());
+    for (const qsizetype i : {0, 3, 4, 5, 18})
+        EXPECT_EQ(back.at(i), strings.at(i)) << i;
 }
 
 TEST(TypedStreamRoundTrip, EqualDataAndNumbersAreWrittenOnce)
@@ -274,6 +294,9 @@ TEST(TypedStreamArchiver, AGeneratedArrayWritesTheBytesOfTheHeldArray)
         PropertyList dict = PropertyList::dictionary();
         dict.insert(QStringLiteral("index"), PropertyList::fromInt(i));
         dict.insert(QStringLiteral("inner"), inner);
+        // Made afresh and let go: equal ones later are still written as references.
+        dict.insert(QStringLiteral("path"), PropertyList::fromData(QByteArray("path").repeated(int(i % 4) + 1)));
+        dict.insert(QStringLiteral("bounds"), PropertyList(QStringLiteral("{%1, 0}").arg(i % 5)));
         if (i % 2)
             dict.insert(QStringLiteral("shared"), shared);
         return dict;
