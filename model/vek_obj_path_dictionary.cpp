@@ -176,23 +176,27 @@ void VekObjPath::readPathKeys(const PropertyList &dict)
     // Arrows have usable defaults even when their keys are missing.
     _arrowAngle = 45;
     _arrowLength = 5.0f;
-    // The keys of text along the path ("att...") are read only when it has some; which
-    // they are is found once, not for every object of a document.
-    static const std::vector<bool> isTextKey = [] {
-        std::vector<bool> text;
-        for (const PathKey &key : pathKeys())
-            text.push_back(key.name.startsWith(QLatin1String("att")));
-        return text;
+    // The keys of text along the path ("att...") are read only when it has some: the keys
+    // read with and without them are sorted out once, not for every object of a document.
+    struct ReadKeys {
+        std::vector<const PathKey *> all, withoutText;
+    };
+    static const ReadKeys readKeys = [] {
+        ReadKeys keys;
+        for (const PathKey &key : pathKeys()) {
+            if (!key.read)
+                continue;
+            keys.all.push_back(&key);
+            if (!key.name.startsWith(QLatin1String("att")))
+                keys.withoutText.push_back(&key);
+        }
+        return keys;
     }();
     const bool hasText = dict.contains(QStringLiteral("attStringForPath"));
-    const std::vector<PathKey> &keys = pathKeys();
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const PathKey &key = keys[i];
-        if (!key.read || (!hasText && isTextKey[i]))
-            continue;
+    for (const PathKey *key : hasText ? readKeys.all : readKeys.withoutText) {
         // A dictionary holds no absent values: an absent one is a missing key.
-        if (const PropertyList &value = dict.valueRef(key.name); !value.isAbsent())
-            key.read(*this, value);
+        if (const PropertyList &value = dict.valueRef(key->name); !value.isAbsent())
+            key->read(*this, value);
     }
 }
 

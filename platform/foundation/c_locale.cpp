@@ -92,6 +92,18 @@ double strtodC(QStringView number)
 
 QString formatDouble(double value) { return shortest(value); }
 
+QByteArray formatFixedTrimmed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return "0";
+    QByteArray text = QByteArray::number(value, 'f', decimals);
+    while (text.endsWith('0') && text.contains('.'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text == "-0" ? QByteArray("0") : text;
+}
+
 QString formatFloat(float value) { return shortest(value); }
 
 QString formatFixed(double value, int precision)

@@ -5,6 +5,7 @@
 // functions instead.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -18,6 +19,11 @@ QString formatFloat(float value);
 // printf("%.*f", precision, value) in the C locale: "%f" is formatFixed(v), "%.2f" is
 // formatFixed(v, 2); a negative precision means 6, as in printf.
 QString formatFixed(double value, int precision = 6);
+
+// The value to `decimals` places in the C locale, without trailing zeros or a bare point,
+// and "0" for what rounds to zero or is not finite ("1.5", "-2", "0"): numbers in the
+// vector files written, which carry no more precision than they need.
+QByteArray formatFixedTrimmed(double value, int decimals);
 
 // printf in the C locale, for texts with several numbers ("%f,%f,%f,%f,%f", "g%d").
 QString formatC(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,6 +1,7 @@
 // Recorded drawing as an SVG document.
 #include "platform/graphics/svg_writer.h"
 
+#include "platform/foundation/c_locale.h"
 #include "platform/graphics/recording_paint_device.h"
 
 #include <QBuffer>
@@ -14,17 +15,7 @@
 namespace {
 
 // Numbers to a thousandth, without trailing zeros or exponents (SVG's number syntax).
-QByteArray number(qreal value)
-{
-    if (!std::isfinite(value))
-        return "0";
-    QByteArray text = QByteArray::number(std::round(value * 1000) / 1000, 'f', 3);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return text == "-0" ? QByteArray("0") : text;
-}
+QByteArray number(qreal value) { return formatFixedTrimmed(std::round(value * 1000) / 1000, 3); }
 
 QByteArray hexColor(const QColor &color)
 {

@@ -3,12 +3,12 @@
 // bring), which was most of a small export's memory.
 #include "platform/pdf/qt_pdf_finishing.h"
 
+#include "platform/foundation/c_locale.h"
 #include "platform/pdf/pdf_content_compaction.h"
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -72,15 +72,7 @@ bool hasName(QByteArrayView dict, QByteArrayView key, QByteArrayView value)
 }
 
 // The reals in PDF form: up to four decimals, no trailing zeros.
-QByteArray pdfNumber(double value)
-{
-    QByteArray text = QByteArray::number(std::abs(value) < 5e-5 ? 0.0 : value, 'f', 4);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return text;
-}
+QByteArray pdfNumber(double value) { return formatFixedTrimmed(value, 4); }
 
 // A text value: a literal string when it is printable ASCII, else UTF-16 with its mark.
 QByteArray pdfText(const QString &value)
