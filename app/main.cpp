@@ -4,6 +4,7 @@
 #include "app/app_version.h"
 #include "app/application_identity.h"
 #include "app/command_line/batch_export.h"
+#include "app/command_line/big_input_heap.h"
 #include "app/command_line/command_line_options.h"
 
 #include <QGuiApplication>
@@ -129,5 +130,8 @@ int runWithWindows(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    return runsWithoutWindows(argc, argv) ? runWithoutWindows(argc, argv) : runWithWindows(argc, argv);
+    if (!runsWithoutWindows(argc, argv))
+        return runWithWindows(argc, argv);
+    restartWithHugePagesForBigInputs(argv);
+    return runWithoutWindows(argc, argv);
 }

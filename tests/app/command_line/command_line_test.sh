@@ -135,6 +135,16 @@ check "a plain pdf export loads no PDF library" bash -c '! grep -q "libpoppler\|
 check "and is a pdf" test "$(pdf_pages plain.pdf)" = 1
 LD_DEBUG=libs "$vek" --export again.png drawing.pdf 2> pdf-input-libs.err
 check "a pdf input loads the module" grep -q "libVekantoPdf" pdf-input-libs.err
+# A big input starts the program once more, its heap in huge pages, and converts the same;
+# a tunable the user set already is left as it is, and the program starts once.
+python3 -c 'import sys; sys.stdout.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">" + ("<g/>" + " " * 8192) * 1100 + "<rect width=\"10\" height=\"10\"/></svg>")' > big.svg
+LD_DEBUG=libs "$vek" --export big.pdf big.svg 2> big-libs.err
+check "a big input converts" test "$(pdf_pages big.pdf)" = 1
+starts=2
+ldd "$vek" | grep -q asan && starts=1   # the sanitizer's allocator is its own: no second start
+check "after a second start" test "$(grep -c "initialize program:" big-libs.err)" = "$starts"
+GLIBC_TUNABLES=glibc.malloc.hugetlb=0 LD_DEBUG=libs "$vek" --export big.png big.svg 2> big-once.err
+check "a set tunable: one start" test "$(grep -c "initialize program:" big-once.err)" = 1 -a -s big.png
 "$vek" -platform offscreen -x 2> windows.err
 check "the installed window module loads" test $? -eq 2
 check "and reads the command line" grep -q "unknown option -x" windows.err
