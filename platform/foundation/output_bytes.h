@@ -3,9 +3,9 @@
 // lists). Appending a byte is a store; the buffer doubles when full.
 //
 // Growing keeps the bytes where they are whenever the allocator can (a block of megabytes
-// is remapped, not copied), and a buffer of megabytes asks for huge pages: each fresh page
-// costs the process a fault, and a saved document of 100 MB spent more time faulting in
-// 4 KiB pages (twice, when a copy doubled it) than writing its bytes.
+// is remapped, not copied), and a buffer of megabytes takes huge pages (huge_pages.h): a
+// saved document of 100 MB spent more time faulting in 4 KiB pages (twice, when a copy
+// doubled it) than writing its bytes.
 #pragma once
 
 #include <QByteArray>
