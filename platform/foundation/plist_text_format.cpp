@@ -1,6 +1,8 @@
 // Writer and reader of the old-style (OpenStep) text form of property lists.
 #include "platform/foundation/plist_text_format.h"
 
+#include "platform/foundation/output_bytes.h"
+
 #include <QStringDecoder>
 #include <QSysInfo>
 
@@ -26,7 +28,7 @@ bool isBareChar(char16_t c)
 
 class TextWriter {
 public:
-    QByteArray out;
+    OutputBytes out;
     // The array written from generated elements: its placeholder's storage, count and maker.
     const void *generatedStorage = nullptr;
     qsizetype generatedCount = 0;
@@ -59,7 +61,7 @@ public:
 private:
     // One tab a level: documents nest objects three levels deep, and blanks made a third of
     // a saved file.
-    void indent(int depth) { out.append(depth, '\t'); }
+    void indent(int depth) { std::memset(out.extend(depth), '\t', size_t(depth)); }
 
     void writeDictionary(const PropertyList &dict, int depth)
     {
@@ -85,9 +87,10 @@ private:
             writeElements(generatedCount, depth, [this, depth](qsizetype i) {
                 const qsizetype before = out.size();
                 write((*generatedElement)(i), depth + 1);
-                // Room for the rest at once, judged from the first element.
+                // Room for the rest at once, judged from the first element with an eighth
+                // more for later ones that are larger: room never written costs no memory.
                 if (i == 0)
-                    out.reserve(out.size() + (out.size() - before + depth + 3) * generatedCount);
+                    out.reserve((out.size() - before + depth + 3) * generatedCount * 9 / 8);
             });
             return;
         }
@@ -119,9 +122,7 @@ private:
     {
         // Hex digits without the blanks between groups, which readers skip anyway.
         static const char hex[] = "0123456789abcdef";
-        const qsizetype at = out.size();
-        out.resize(at + 2 * data.size() + 2);
-        char *d = out.data() + at;
+        char *d = out.extend(2 * data.size() + 2);
         *d++ = '<';
         for (const char byte : data) {
             *d++ = hex[(uchar(byte) >> 4) & 0xf];
@@ -137,7 +138,7 @@ private:
     {
         char buf[64];
         const auto res = std::to_chars(buf, buf + sizeof buf, number);
-        out.append(buf, res.ptr - buf);
+        out.append(QByteArrayView(buf, res.ptr - buf));
     }
 
     // Bare when every unit is a bare character and no comment starts inside.
@@ -159,9 +160,7 @@ private:
     {
         if (!needsQuotes(s)) {
             // Bare characters are ASCII: one byte each.
-            const qsizetype at = out.size();
-            out.resize(at + s.size());
-            char *d = out.data() + at;
+            char *d = out.extend(s.size());
             for (const QChar c : s)
                 *d++ = char(c.unicode());
             return;
@@ -612,7 +611,7 @@ QByteArray textPropertyListData(const PropertyList &value)
 {
     TextWriter writer;
     writer.write(value, 0);
-    return writer.out;
+    return writer.out.data();
 }
 
 QByteArray textPropertyListData(const PropertyList &value, const PropertyList &placeholder, qsizetype count,
@@ -623,7 +622,7 @@ QByteArray textPropertyListData(const PropertyList &value, const PropertyList &p
     writer.generatedCount = count;
     writer.generatedElement = &element;
     writer.write(value, 0);
-    return writer.out;
+    return writer.out.data();
 }
 
 namespace {

@@ -3,7 +3,6 @@
 
 #include "platform/foundation/typedstream_format.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -22,27 +21,11 @@ bool isWholeInt32(double value)
 
 TypedStreamOutput::TypedStreamOutput()
 {
-    grow(256);   // enough for a colour or a short path without growing
+    reserve(256);   // enough for a colour or a short path without growing
     writeByte(streamerVersion);
     writeByte(signatureLength);
     writeBytes(QByteArray(littleEndianSignature, signatureLength));
     writeInteger(systemVersion);
-}
-
-QByteArray TypedStreamOutput::data() const
-{
-    m_buffer.resize(m_size);
-    m_buffer.squeeze();   // gives back the room left, in place
-    // The next write finds no room and so copies the bytes shared here before changing them.
-    m_capacity = m_size;
-    return m_buffer;
-}
-
-void TypedStreamOutput::grow(qsizetype needed)
-{
-    m_buffer.resize(std::max({2 * m_capacity, m_size + needed, qsizetype(256)}));
-    m_bytes = m_buffer.data();
-    m_capacity = m_buffer.size();
 }
 
 void TypedStreamOutput::writeFixed(quint64 value, int width)

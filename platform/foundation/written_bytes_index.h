@@ -8,6 +8,8 @@
 // lookup touches one or two cache lines however many values were written.
 #pragma once
 
+#include "platform/foundation/huge_pages.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -58,7 +60,7 @@ private:
 
     void grow()
     {
-        std::vector<Entry> old(std::max<size_t>(64, 2 * m_slots.size()));
+        std::vector<Entry, HugePageAllocator<Entry>> old(std::max<size_t>(64, 2 * m_slots.size()));
         old.swap(m_slots);
         m_mask = m_slots.size() - 1;
         for (const Entry &entry : old)
@@ -66,7 +68,8 @@ private:
                 place(entry);
     }
 
-    std::vector<Entry> m_slots;   // a power of two of them, at most half in use
+    // A power of two of them, at most half in use; looked up at random, so on huge pages.
+    std::vector<Entry, HugePageAllocator<Entry>> m_slots;
     size_t m_mask = 0;
     size_t m_count = 0;
 };
