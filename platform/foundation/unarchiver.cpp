@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 using namespace TypedStream;
 
@@ -405,7 +406,7 @@ bool Unarchiver::skipToEndOfObject()
     return true;
 }
 
-bool Unarchiver::readNewObject(const std::any *&object, qint64 &number)
+bool Unarchiver::readNewObject(const std::any *&object, qint64 &number, bool mayBeStreamedArray)
 {
     if (m_depth >= maxDepth)
         return fail(QStringLiteral("objects nested deeper than %1 levels").arg(maxDepth));
@@ -424,6 +425,7 @@ bool Unarchiver::readNewObject(const std::any *&object, qint64 &number)
     m_group = nullptr;
     m_groupPos = 0;
     ++m_depth;
+    m_streamedArrayCandidateAt = mayBeStreamedArray ? m_depth : 0;
 
     // An object of a class without a decoder of its own is read by the decoder of its
     // nearest ancestor that has one (a subclass writes its ancestors' values first); what
@@ -437,14 +439,49 @@ bool Unarchiver::readNewObject(const std::any *&object, qint64 &number)
     if (!skipToEndOfObject())
         return false;
 
-    --m_depth;
     m_group = outerGroup;
     m_groupPos = outerPos;
     m_table[index].kind = Entry::Object;
     m_table[index].object = std::move(result);
     object = &m_table[index].object;
     number = qint64(index);
+    if (m_streamedArrayReadAt == m_depth) {
+        // The streamed array stands in as empty: a reference to it must not find it so.
+        m_streamedArrayReadAt = 0;
+        m_backReference = m_table[index].object;
+        object = &m_backReference;
+        number = -1;
+        letGo(qint64(index));
+    }
+    --m_depth;
     return true;
+}
+
+const StreamedArray *Unarchiver::streamedArrayOfKey(const QString &key)
+{
+    if (!m_streamed || m_depth != 1 || key != m_streamed->key)
+        return nullptr;
+    m_streamed->restart();
+    m_streamedArrayNext = true;
+    return m_streamed;
+}
+
+const StreamedArray *Unarchiver::streamedArrayBeingRead()
+{
+    if (m_streamedArrayCandidateAt == 0 || m_streamedArrayCandidateAt != m_depth)
+        return nullptr;
+    m_streamedArrayCandidateAt = 0;
+    m_streamedArrayReadAt = m_depth;
+    return m_streamed;
+}
+
+void Unarchiver::letGo(qint64 number)
+{
+    if (number < 0 || number >= qint64(m_table.size()))
+        return;
+    Entry &entry = m_table[size_t(number)];
+    entry.kind = Entry::LetGo;
+    entry.object.reset();
 }
 
 const Unarchiver::KnownClass &Unarchiver::knownClass(const ArchivedClass &archivedClass) const
@@ -467,6 +504,7 @@ const Unarchiver::KnownClass &Unarchiver::knownClass(const ArchivedClass &archiv
 bool Unarchiver::readObjectInPlace(const std::any *&object, qint64 &number)
 {
     static const std::any nil;
+    const bool mayBeStreamedArray = std::exchange(m_streamedArrayNext, false);
     int head;
     if (!readHead(head))
         return false;
@@ -476,7 +514,7 @@ bool Unarchiver::readObjectInPlace(const std::any *&object, qint64 &number)
         return true;
     }
     if (head == tagNew)
-        return readNewObject(object, number);
+        return readNewObject(object, number, mayBeStreamedArray);
     if (!readReferenceNumber(head, number))
         return false;
     if (number < 0 || number >= qint64(m_table.size()))
@@ -491,6 +529,8 @@ bool Unarchiver::readObjectInPlace(const std::any *&object, qint64 &number)
         number = -1;
         return true;
     }
+    if (entry.kind == Entry::LetGo)
+        return fail(QStringLiteral("reference %1 to an object handed on while reading").arg(number));
     if (entry.kind != Entry::Object)
         return fail(QStringLiteral("reference %1 is not an object").arg(number));
     object = &entry.object;

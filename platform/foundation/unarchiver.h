@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/foundation/archived_value.h"
+#include "platform/foundation/streamed_array.h"
 #include "platform/foundation/typedstream_format.h"
 #include "platform/foundation/typedstream_input.h"
 #include "platform/foundation/typedstream_type_encoding.h"
@@ -83,6 +84,20 @@ public:
     // The type of the next value of the object, or null at its end.
     const TypeEncoding *peekType();
 
+    // Handing on the elements of one array of the root dictionary as they are read (see
+    // StreamedArray); `streamed` must outlive the reading.
+    void setStreamedArray(const StreamedArray *streamed) { m_streamed = streamed; }
+    // For dictionary decoders, before reading the value of `key`: the streamed array (its
+    // taker restarted) when this is the root dictionary and `key` its key, else null.
+    const StreamedArray *streamedArrayOfKey(const QString &key);
+    // For array decoders, at their start: the streamed array when the array being read is
+    // the value streamedArrayOfKey answered for, else null. The array's object is let go once
+    // read (see letGo).
+    const StreamedArray *streamedArrayBeingRead();
+    // Lets go of an object read before, whose value was handed on: a later reference to it
+    // fails, so what is handed on is never needed again.
+    void letGo(qint64 number);
+
 private:
     struct SharedString {
         QByteArray text;
@@ -96,7 +111,7 @@ private:
         bool decoderFound = false;
     };
     struct Entry {
-        enum Kind { Pending, Object, Class, CString } kind = Pending;
+        enum Kind { Pending, Object, Class, CString, LetGo } kind = Pending;
         std::any object;
         const ArchivedClass *archivedClass = nullptr;
         QByteArray cString;
@@ -136,7 +151,7 @@ private:
     bool readAnySharedString(int head, int &index);
     bool readCStringValue(int head, QByteArray &text);
     bool readClass(int head, const ArchivedClass *&archivedClass);
-    bool readNewObject(const std::any *&object, qint64 &number);
+    bool readNewObject(const std::any *&object, qint64 &number, bool mayBeStreamedArray);
     bool readObjectValue(std::any &object);
     bool readObjectInPlace(const std::any *&object, qint64 &number);
     const KnownClass &knownClass(const ArchivedClass &archivedClass) const;
@@ -156,6 +171,12 @@ private:
     const std::vector<TypeEncoding> *m_group = nullptr;
     size_t m_groupPos = 0;
     int m_depth = 0;
+    const StreamedArray *m_streamed = nullptr;
+    // The next object read may be the streamed array (it is the value of its key); the depth
+    // of the new object that may be, and of the one being read as it; 0 for none.
+    bool m_streamedArrayNext = false;
+    int m_streamedArrayCandidateAt = 0;
+    int m_streamedArrayReadAt = 0;
     QString m_error;
     QStringList m_notes;
 };
