@@ -70,7 +70,7 @@ public:
     // through objectNumbered() for as long as the unarchiver lives; it is -1 for nil and
     // for a reference to an object still being read, which only `object` holds.
     bool decodeObjectInPlace(const std::any *&object, qint64 &number);
-    const std::any &objectNumbered(qint64 number) const { return m_table[size_t(number)].object; }
+    const std::any &objectNumbered(qint64 number) const { return m_table[size_t(number)].value; }
     bool decodeInt(qint64 &value);                        // any integer type
     bool decodeReal(double &value);                       // 'f' or 'd' (or an integer)
     bool decodeFloat(float &value);
@@ -110,12 +110,19 @@ private:
         const ArchivedClass *decodedAs = nullptr;   // the class of the chain the decoder is for
         bool decoderFound = false;
     };
+    // A numbered string, class or object. The value is the object, a class's ArchivedClass
+    // pointer (also a pending object's, once its class is read) or a C string's QByteArray:
+    // one std::any keeps the table, an entry for every value of a document, small.
     struct Entry {
-        enum Kind { Pending, Object, Class, CString, LetGo } kind = Pending;
-        std::any object;
-        const ArchivedClass *archivedClass = nullptr;
-        QByteArray cString;
+        enum Kind : quint8 { Pending, Object, Class, CString, LetGo };
+        std::any value;
+        Kind kind = Pending;
     };
+    static const ArchivedClass *classOf(const Entry &entry)
+    {
+        const auto *archivedClass = std::any_cast<const ArchivedClass *>(&entry.value);
+        return archivedClass ? *archivedClass : nullptr;
+    }
 
     const TypeEncoding *nextValue(bool (*accepts)(const TypeEncoding &), const char *expected);
     // The readers of heads and references are inline: a document's archive is mostly
