@@ -28,6 +28,7 @@
 class PdfDocument;
 class VekObject;
 class VekObjText;
+struct StreamedArray;
 struct SvgImportPropertyList;
 
 // The error domain and code of a document that cannot be read.
@@ -325,7 +326,10 @@ public:
                                               bool wholeDocument) const;
     PropertyList dictionaryOfObjectToWrite(const ObjectToWrite &written) const;
     // Decodes either stored form; absent with the error when neither reads.
-    static PropertyList vekDocumentDictionaryFromData(const QByteArray &data, DocumentError *error);
+    // With `streamedObjects`, the elements of "objects" are handed on as read (see
+    // StreamedArray) and the dictionary holds an empty list in their place.
+    static PropertyList vekDocumentDictionaryFromData(const QByteArray &data, DocumentError *error,
+                                                      const StreamedArray *streamedObjects = nullptr);
     // The objects of a document dictionary's "objects", not yet in any document; elements of
     // unknown classes are passed over. The list is read up to DocumentReadingLimits; what lies
     // beyond is left out, said in *notes (when given).
@@ -437,7 +441,11 @@ private:
     // above it (its whole tree). Visited groups end every walk.
     void collectObjects(const QString &groupID, bool wholeTree, QSet<QString> &visited,
                         std::vector<std::shared_ptr<VekObject>> &out) const;
-    void readDocumentDictionary(const PropertyList &dictionary);
+    void readDocumentDictionary(const PropertyList &dictionary, std::vector<std::shared_ptr<VekObject>> objects,
+                                const QStringList &objectNotes);
+    // Reads a new document from its decoded dictionary and the objects made of its list.
+    void readFromDocumentDictionary(const PropertyList &dictionary, std::vector<std::shared_ptr<VekObject>> objects,
+                                    const QStringList &objectNotes);
     void setQoMtBGInfo(const PropertyList &info);
     void setQoMtPrintInfo(const PropertyList &info);
     void setQoMtObjInfo(const PropertyList &info);

@@ -117,7 +117,8 @@ PropertyList withReadableBorderCells(PropertyList dict)
 // The bytes a value stands for when every part it shares is counted each time it is held,
 // as reading it into objects makes them: strings and data at their size, every value with an
 // allowance for what holding it costs. A container is measured once (by its storage), so
-// values that share their parts many levels deep cost no more to measure than to read.
+// values that share their parts many levels deep cost no more to measure than to read. What is
+// measured is kept, so that its storage is never taken by another value while it is known.
 class ExpandedSizes {
 public:
     qint64 of(const PropertyList &value)
@@ -129,7 +130,7 @@ public:
         if (!storage)
             return ValueAllowance + (value.isString() ? 2 * value.stringView().size() : value.dataValue().size());
         if (const auto known = m_sizes.find(storage); known != m_sizes.end())
-            return known->second;
+            return known->second.first;
         qint64 size = ValueAllowance;
         bool nested = false;
         for (const PropertyList &element : value.elements()) {
@@ -144,7 +145,7 @@ public:
         // a long one. An object's dictionary of plain values is measured each time it is met,
         // at a cost bounded by its length, and keeping every one cost more than measuring it.
         if (nested || value.count() > MeasuredAgainUpTo)
-            m_sizes.emplace(storage, size);
+            m_sizes.emplace(storage, std::make_pair(size, value));
         return size;
     }
 
@@ -152,7 +153,58 @@ private:
     static constexpr qint64 ValueAllowance = 16;
     static constexpr qsizetype MeasuredAgainUpTo = 64;
     static constexpr qint64 Saturated = qint64(1) << 60;   // no sum of two overflows
-    std::unordered_map<const void *, qint64> m_sizes;
+    std::unordered_map<const void *, std::pair<qint64, PropertyList>> m_sizes;
+};
+
+// Makes a document's objects from the elements of its objects list, one at a time as they
+// come, up to the reading limits: the elements past a bound are only counted, for the note.
+class ObjectListReader {
+public:
+    explicit ObjectListReader(const DocumentReadingLimits &limits = {}) : m_limits(limits) {}
+
+    void restart() { *this = ObjectListReader(m_limits); }
+
+    void take(const PropertyList &element)
+    {
+        ++m_count;
+        if (m_stoppedAt >= 0)
+            return;
+        const bool tooMany = qsizetype(m_objects.size()) >= m_limits.objects;
+        m_bytes += tooMany ? 0 : m_sizes.of(element);
+        if (tooMany || m_bytes > m_limits.objectBytes) {
+            m_stoppedAt = m_count - 1;
+            m_stoppedForCount = tooMany;
+            return;
+        }
+        if (auto object = VekObject::objectWithPropertyListRepresentation(element))
+            m_objects.push_back(std::move(object));
+    }
+
+    // The objects made; what was left out is said in *notes (when given).
+    std::vector<std::shared_ptr<VekObject>> finish(QStringList *notes)
+    {
+        if (m_stoppedAt >= 0 && notes)
+            notes->append((m_stoppedForCount ? localizedString(QStringLiteral(
+                                                   "The document holds more objects than can be opened (at most %1)."))
+                                                   .arg(m_limits.objects)
+                                             : localizedString(QStringLiteral(
+                                                   "The document's objects hold more data than can be opened (at most %1 MB)."))
+                                                   .arg(m_limits.objectBytes >> 20))
+                          + QLatin1Char(' ')
+                          + localizedString(QStringLiteral("%1 of its %2 objects were left out."))
+                                .arg(m_count - m_stoppedAt)
+                                .arg(m_count));
+        return std::move(m_objects);
+    }
+
+private:
+    DocumentReadingLimits m_limits;
+    std::vector<std::shared_ptr<VekObject>> m_objects;
+    ExpandedSizes m_sizes;
+    qint64 m_bytes = 0;
+    qsizetype m_count = 0;
+    qsizetype m_stoppedAt = -1;   // the first element left out; -1 while none is
+    bool m_stoppedForCount = false;
 };
 
 DocumentError unreadableError()
@@ -330,14 +382,15 @@ bool VekDocument::writeToFile(const QString &path, bool textForm, DocumentError 
 
 // ---- Reading ----
 
-PropertyList VekDocument::vekDocumentDictionaryFromData(const QByteArray &data, DocumentError *error)
+PropertyList VekDocument::vekDocumentDictionaryFromData(const QByteArray &data, DocumentError *error,
+                                                        const StreamedArray *streamedObjects)
 {
     if (data.size() > 1 && data.startsWith('{')) {
-        const PropertyList dict = propertyListFromText(data);
+        const PropertyList dict = propertyListFromText(data, nullptr, streamedObjects);
         if (dict.isDictionary())
             return dict;
     }
-    const auto archived = unarchivePropertyListWithData(data);
+    const auto archived = unarchivePropertyListWithData(data, streamedObjects);
     if (archived && archived.value->isDictionary())
         return *archived.value;
     if (error)
@@ -349,50 +402,50 @@ std::vector<std::shared_ptr<VekObject>> VekDocument::objectsFromVekDocumentDicti
                                                                                       QStringList *notes,
                                                                                       const DocumentReadingLimits &limits)
 {
-    std::vector<std::shared_ptr<VekObject>> objects;
-    const PropertyList list = dictionary.value(ObjectsKey);
-    const std::vector<PropertyList> &elements = list.elements();
-    objects.reserve(std::min(elements.size(), size_t(std::max<qsizetype>(limits.objects, 0))));
-    ExpandedSizes sizes;
-    qint64 bytes = 0;
-    for (qsizetype i = 0; i < list.count(); ++i) {
-        // The list is read in stacking order up to the first object past a bound.
-        const bool tooMany = qsizetype(objects.size()) >= limits.objects;
-        bytes += tooMany ? 0 : sizes.of(elements[size_t(i)]);
-        if (tooMany || bytes > limits.objectBytes) {
-            if (notes)
-                notes->append((tooMany ? localizedString(QStringLiteral(
-                                             "The document holds more objects than can be opened (at most %1)."))
-                                             .arg(limits.objects)
-                                       : localizedString(QStringLiteral(
-                                             "The document's objects hold more data than can be opened (at most %1 MB)."))
-                                             .arg(limits.objectBytes >> 20))
-                              + QLatin1Char(' ')
-                              + localizedString(QStringLiteral("%1 of its %2 objects were left out."))
-                                    .arg(list.count() - i)
-                                    .arg(list.count()));
-            break;
-        }
-        if (auto object = VekObject::objectWithPropertyListRepresentation(elements[size_t(i)]))
-            objects.push_back(std::move(object));
-    }
-    return objects;
+    // The list is read in stacking order up to the first object past a bound.
+    ObjectListReader reader(limits);
+    for (const PropertyList &element : dictionary.value(ObjectsKey).elements())
+        reader.take(element);
+    return reader.finish(notes);
 }
 
 bool VekDocument::readFromData(const QByteArray &data, DocumentError *error)
 {
-    const PropertyList dictionary = vekDocumentDictionaryFromData(data, error);
-    if (!dictionary.isDictionary())
-        return false;
-    readFromDocumentDictionary(dictionary);
+    // Each object is made as its dictionary is read and the dictionary let go at once, so
+    // reading never holds all of them as property lists.
+    ObjectListReader reader;
+    const StreamedArray streamedObjects{ObjectsKey, [&] { reader.restart(); },
+                                        [&](PropertyList &&element) { reader.take(element); }};
+    const PropertyList dictionary = vekDocumentDictionaryFromData(data, nullptr, &streamedObjects);
+    if (!dictionary.isDictionary()) {
+        // An archive that refers again to an object it handed on is read whole, as data that
+        // does not read (for its error) is.
+        const PropertyList whole = vekDocumentDictionaryFromData(data, error);
+        if (!whole.isDictionary())
+            return false;
+        readFromDocumentDictionary(whole);
+        return true;
+    }
+    QStringList notes;
+    std::vector<std::shared_ptr<VekObject>> objects = reader.finish(&notes);
+    readFromDocumentDictionary(dictionary, std::move(objects), notes);
     return true;
 }
 
 void VekDocument::readFromDocumentDictionary(const PropertyList &dictionary)
 {
+    QStringList notes;
+    std::vector<std::shared_ptr<VekObject>> objects = objectsFromVekDocumentDictionary(dictionary, &notes);
+    readFromDocumentDictionary(dictionary, std::move(objects), notes);
+}
+
+void VekDocument::readFromDocumentDictionary(const PropertyList &dictionary,
+                                             std::vector<std::shared_ptr<VekObject>> objects,
+                                             const QStringList &objectNotes)
+{
     // Reading is not an edit: nothing of it can be undone.
     _undo.disableUndoRegistration();
-    readDocumentDictionary(dictionary);
+    readDocumentDictionary(dictionary, std::move(objects), objectNotes);
     _undo.enableUndoRegistration();
     _undo.removeAllActions();
     documentWasSaved();
@@ -409,7 +462,8 @@ bool VekDocument::readFromFile(const QString &path, DocumentError *error)
     return readFromData(file.readAll(), error);
 }
 
-void VekDocument::readDocumentDictionary(const PropertyList &d)
+void VekDocument::readDocumentDictionary(const PropertyList &d, std::vector<std::shared_ptr<VekObject>> objects,
+                                         const QStringList &objectNotes)
 {
     // The order matters: objects join groups that must exist already, and objects of
     // version "1" files are migrated when they are given their document.
@@ -461,8 +515,7 @@ void VekDocument::readDocumentDictionary(const PropertyList &d)
 
     // The objects join the list before they are given their document as read from a file:
     // an object that has the document already would be searched for in the list each time.
-    _readingNotes.clear();
-    std::vector<std::shared_ptr<VekObject>> objects = objectsFromVekDocumentDictionary(d, &_readingNotes);
+    _readingNotes = objectNotes;
     if (!objects.empty())
         setObjects(objects);
     for (const auto &object : objects)

@@ -100,14 +100,23 @@ bool decodeArray(Unarchiver &in, const ArchivedClass &, std::any &object)
     qint64 count;
     if (!decodeCount(in, count, 1))
         return false;
+    // The streamed array's elements are handed on and let go of as read; it stays empty.
+    const StreamedArray *streamed = in.streamedArrayBeingRead();
     PropertyList array = PropertyList::array();
     for (qint64 i = 0; i < count; ++i) {
         const std::any *element;
         qint64 number;
         if (!in.decodeObjectInPlace(element, number))
             return false;
-        if (auto plist = containerElement(in, *element))
+        auto plist = containerElement(in, *element);
+        if (!plist)
+            continue;
+        if (!streamed) {
             array.append(*plist);
+            continue;
+        }
+        streamed->take(std::move(*plist));
+        in.letGo(number);
     }
     object = array;
     return true;
@@ -142,18 +151,27 @@ bool decodeDictionary(Unarchiver &in, const ArchivedClass &, std::any &object)
         const bool keyIsString = keyList && keyList->isString();
         // Read before the value: reading it moves what `key` points at.
         const QString name = keyIsString ? keyList->stringValue() : QString();
+        const StreamedArray *streamed = keyIsString ? in.streamedArrayOfKey(name) : nullptr;
         if (!in.decodeObjectInPlace(value, valueNumber))
             return false;
         if (!keyIsString) {
             in.addNote(QStringLiteral("left out a dictionary entry whose key is not a string"));
             continue;
         }
-        if (const auto *element = std::any_cast<PropertyList>(value); element && !element->isAbsent())
+        const PropertyList *element = std::any_cast<PropertyList>(value);
+        std::optional<PropertyList> other;
+        if (!element || element->isAbsent())
+            element = (other = containerElement(in, *value)) ? &*other : nullptr;
+        if (streamed && element && element->isArray()) {
+            // An array read before (the streamed one comes back empty) is handed on whole.
+            for (const PropertyList &e : element->elements())
+                streamed->take(PropertyList(e));
+            plist.insert(name, PropertyList::array());
+        } else if (element) {
             plist.insert(name, *element);
-        else if (auto other = containerElement(in, *value))
-            plist.insert(name, *other);
-        else
+        } else {
             holdsOtherObjects = holdsOtherObjects || value->has_value();
+        }
         if (valueNumber < 0) {
             unnumbered.push_back(*value);
             valueNumber = -qint64(unnumbered.size());

@@ -92,9 +92,15 @@ ArchiveResult<QByteArray> archivedDataWithRootObject(const BezierPath &path)
     return archivedDataWithRootObject(std::any(path));
 }
 
-ArchiveResult<std::any> unarchiveObjectWithData(const QByteArray &data)
+namespace {
+
+ArchiveResult<std::any> unarchiveRoot(const QByteArray &data, const StreamedArray *streamed)
 {
     Unarchiver unarchiver(data);
+    if (streamed) {
+        streamed->restart();
+        unarchiver.setStreamedArray(streamed);
+    }
     std::any root;
     ArchiveResult<std::any> result;
     if (unarchiver.decodeRootObject(root))
@@ -105,9 +111,16 @@ ArchiveResult<std::any> unarchiveObjectWithData(const QByteArray &data)
     return result;
 }
 
-ArchiveResult<PropertyList> unarchivePropertyListWithData(const QByteArray &data)
+}   // namespace
+
+ArchiveResult<std::any> unarchiveObjectWithData(const QByteArray &data)
 {
-    ArchiveResult<std::any> root = unarchiveObjectWithData(data);
+    return unarchiveRoot(data, nullptr);
+}
+
+ArchiveResult<PropertyList> unarchivePropertyListWithData(const QByteArray &data, const StreamedArray *streamed)
+{
+    ArchiveResult<std::any> root = unarchiveRoot(data, streamed);
     if (root)
         if (auto plist = propertyListFromArchivedObject(*root.value))
             root.value = std::any(*plist);

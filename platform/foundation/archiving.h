@@ -11,6 +11,7 @@
 #include "platform/foundation/archive_result.h"
 #include "platform/foundation/archived_value.h"
 #include "platform/foundation/property_list.h"
+#include "platform/foundation/streamed_array.h"
 
 #include <QByteArray>
 
@@ -26,7 +27,10 @@ ArchiveResult<QByteArray> archivedDataWithRootObject(const BezierPath &path);
 
 // The root object as decoded (an empty std::any for a nil root).
 ArchiveResult<std::any> unarchiveObjectWithData(const QByteArray &data);
-ArchiveResult<PropertyList> unarchivePropertyListWithData(const QByteArray &data);
+// With `streamed`, the elements of its array are handed on as read (those taken before a
+// failure are taken all the same), and a later reference to one of them fails the reading.
+ArchiveResult<PropertyList> unarchivePropertyListWithData(const QByteArray &data,
+                                                          const StreamedArray *streamed = nullptr);
 ArchiveResult<Color> unarchiveColorWithData(const QByteArray &data);
 ArchiveResult<BezierPath> unarchiveBezierPathWithData(const QByteArray &data);
 // An NSValue of any layout; numbers, points, sizes and rects come back in their memory form.

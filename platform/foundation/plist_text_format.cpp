@@ -253,7 +253,7 @@ int hexValue(char16_t c)
 template <typename View>
 class TextParser {
 public:
-    explicit TextParser(View text) : m_text(text), m_end(text.size()) {}
+    TextParser(View text, const StreamedArray *streamed) : m_text(text), m_end(text.size()), m_streamed(streamed) {}
 
     PropertyList parse()
     {
@@ -268,7 +268,7 @@ public:
         if (m_pos < m_end && at() == u'=' && value.isString()) {
             // The strings-file form: "key = value;" pairs without the outer braces.
             m_pos = start;
-            return parseEntries(0, /*closing=*/0);
+            return parseEntries(0, /*closing=*/0, /*isRoot=*/true);
         }
         if (m_pos < m_end)
             return fail(QStringLiteral("unexpected text after the property list"));
@@ -341,7 +341,7 @@ private:
             if (depth >= MaxDepth)
                 return fail(QStringLiteral("nesting deeper than %1 levels").arg(MaxDepth));
             ++m_pos;
-            return c == u'{' ? parseEntries(depth + 1, u'}') : parseArray(depth + 1);
+            return c == u'{' ? parseEntries(depth + 1, u'}', depth == 0) : parseArray(depth + 1);
         }
         if (c == u'<')
             return parseData();
@@ -354,7 +354,7 @@ private:
 
     // Dictionary entries up to the closing brace (or, for the strings-file form where
     // closing is 0, up to the end of the text).
-    PropertyList parseEntries(int depth, char16_t closing)
+    PropertyList parseEntries(int depth, char16_t closing, bool isRoot = false)
     {
         const qsizetype open = m_pos - 1;
         // The entries are collected first, so that the dictionary is made at its size once
@@ -387,7 +387,8 @@ private:
             ++m_pos;
             if (!skipSpace())
                 return {};
-            PropertyList value = parseValue(depth);
+            PropertyList value = isRoot && m_streamed && key == m_streamed->key ? parseStreamedValue(depth)
+                                                                              : parseValue(depth);
             if (m_failed || !skipSpace())
                 return {};
             if (m_pos >= m_end || at() != u';')
@@ -407,7 +408,18 @@ private:
         return dict;
     }
 
-    PropertyList parseArray(int depth)
+    // The value of the streamed key: an array's elements go to the taker as they are read,
+    // and an empty array stands in its place.
+    PropertyList parseStreamedValue(int depth)
+    {
+        m_streamed->restart();
+        if (m_pos >= m_end || at() != u'(')
+            return parseValue(depth);
+        ++m_pos;
+        return parseArray(depth + 1, &m_streamed->take);
+    }
+
+    PropertyList parseArray(int depth, const std::function<void(PropertyList &&)> *take = nullptr)
     {
         const qsizetype open = m_pos - 1;
         PropertyList array = PropertyList::array();
@@ -420,9 +432,13 @@ private:
                 ++m_pos;
                 return array;
             }
-            array.append(parseValue(depth));
+            PropertyList element = parseValue(depth);
             if (m_failed || !skipSpace())
                 return {};
+            if (take)
+                (*take)(std::move(element));
+            else
+                array.append(element);
             if (m_pos < m_end && at() == u',') {
                 ++m_pos;
             } else if (m_pos < m_end && at() != u')') {
@@ -603,6 +619,7 @@ private:
     bool m_failed = false;
     qsizetype m_errorPos = 0;
     QString m_message;
+    const StreamedArray *m_streamed;
 };
 
 } // namespace
@@ -628,9 +645,11 @@ QByteArray textPropertyListData(const PropertyList &value, const PropertyList &p
 namespace {
 
 template <typename View>
-PropertyList parseText(View text, PropertyListError *error)
+PropertyList parseText(View text, PropertyListError *error, const StreamedArray *streamed)
 {
-    TextParser<View> parser(text);
+    if (streamed)
+        streamed->restart();
+    TextParser<View> parser(text, streamed);
     PropertyList value = parser.parse();
     if (value.isAbsent() && error)
         *error = parser.error();
@@ -639,10 +658,10 @@ PropertyList parseText(View text, PropertyListError *error)
 
 } // namespace
 
-PropertyList propertyListFromText(const QByteArray &data, PropertyListError *error)
+PropertyList propertyListFromText(const QByteArray &data, PropertyListError *error, const StreamedArray *streamed)
 {
     if (isAscii(data))
-        return parseText(QLatin1StringView(data), error);
+        return parseText(QLatin1StringView(data), error, streamed);
     const QString text = decodeText(data);
-    return parseText(QStringView(text), error);
+    return parseText(QStringView(text), error, streamed);
 }

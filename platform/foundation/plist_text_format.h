@@ -27,6 +27,7 @@
 #pragma once
 
 #include "platform/foundation/property_list.h"
+#include "platform/foundation/streamed_array.h"
 
 #include <QByteArray>
 
@@ -41,5 +42,7 @@ QByteArray textPropertyListData(const PropertyList &value, const PropertyList &p
                                 const std::function<PropertyList(qsizetype)> &element);
 
 // Reads the text form. On failure returns the absent value and, when error is given, stores
-// what went wrong and where.
-PropertyList propertyListFromText(const QByteArray &data, PropertyListError *error = nullptr);
+// what went wrong and where. With `streamed`, the elements of its array are handed on as
+// read (elements taken before a failure are taken all the same).
+PropertyList propertyListFromText(const QByteArray &data, PropertyListError *error = nullptr,
+                                  const StreamedArray *streamed = nullptr);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 using namespace TypedStream;
 
@@ -62,6 +63,9 @@ Unarchiver::Unarchiver(const QByteArray &data) : Unarchiver(data, ArchiveCoderRe
 Unarchiver::Unarchiver(const QByteArray &data, std::shared_ptr<const ArchiveCoderTable> coders)
     : m_data(data), m_in(m_data), m_coders(std::move(coders))
 {
+    // A document's archive numbers a value every hundred-odd bytes: room for them at once, so
+    // the table is not copied as it grows (the pages of room never used are never touched).
+    m_table.reserve(size_t(m_data.size() / 96));
 }
 
 Unarchiver::~Unarchiver() = default;
@@ -166,10 +170,7 @@ bool Unarchiver::readCStringValue(int head, QByteArray &text)
         if (index < 0)
             return fail(QStringLiteral("nil C string"));
         text = m_strings[size_t(index)].text;
-        Entry entry;
-        entry.kind = Entry::CString;
-        entry.cString = text;
-        m_table.push_back(std::move(entry));
+        m_table.push_back({text, Entry::CString});
         return true;
     }
     qint64 number;
@@ -177,7 +178,7 @@ bool Unarchiver::readCStringValue(int head, QByteArray &text)
         return false;
     if (number < 0 || number >= qint64(m_table.size()) || m_table[size_t(number)].kind != Entry::CString)
         return fail(QStringLiteral("C string reference %1 out of range").arg(number));
-    text = m_table[size_t(number)].cString;
+    text = *std::any_cast<QByteArray>(&m_table[size_t(number)].value);
     return true;
 }
 
@@ -204,10 +205,7 @@ bool Unarchiver::readClass(int head, const ArchivedClass *&archivedClass)
         known->version = int(*version);
         chain.push_back(known.get());
         m_classes.push_back(std::move(known));
-        Entry entry;
-        entry.kind = Entry::Class;
-        entry.archivedClass = chain.back();
-        m_table.push_back(std::move(entry));
+        m_table.push_back({static_cast<const ArchivedClass *>(chain.back()), Entry::Class});
         if (!readHead(head))
             return false;
     }
@@ -218,7 +216,7 @@ bool Unarchiver::readClass(int head, const ArchivedClass *&archivedClass)
             return false;
         if (number < 0 || number >= firstNewEntry || m_table[size_t(number)].kind != Entry::Class)
             return fail(QStringLiteral("class reference %1 out of range").arg(number));
-        next = m_table[size_t(number)].archivedClass;
+        next = classOf(m_table[size_t(number)]);
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         (*it)->superclass = next;
@@ -405,7 +403,7 @@ bool Unarchiver::skipToEndOfObject()
     return true;
 }
 
-bool Unarchiver::readNewObject(const std::any *&object, qint64 &number)
+bool Unarchiver::readNewObject(const std::any *&object, qint64 &number, bool mayBeStreamedArray)
 {
     if (m_depth >= maxDepth)
         return fail(QStringLiteral("objects nested deeper than %1 levels").arg(maxDepth));
@@ -417,13 +415,14 @@ bool Unarchiver::readNewObject(const std::any *&object, qint64 &number)
         return false;
     if (!archivedClass)
         return fail(QStringLiteral("object without a class"));
-    m_table[index].archivedClass = archivedClass;
+    m_table[index].value = archivedClass;
 
     const std::vector<TypeEncoding> *outerGroup = m_group;
     const size_t outerPos = m_groupPos;
     m_group = nullptr;
     m_groupPos = 0;
     ++m_depth;
+    m_streamedArrayCandidateAt = mayBeStreamedArray ? m_depth : 0;
 
     // An object of a class without a decoder of its own is read by the decoder of its
     // nearest ancestor that has one (a subclass writes its ancestors' values first); what
@@ -437,14 +436,49 @@ bool Unarchiver::readNewObject(const std::any *&object, qint64 &number)
     if (!skipToEndOfObject())
         return false;
 
-    --m_depth;
     m_group = outerGroup;
     m_groupPos = outerPos;
     m_table[index].kind = Entry::Object;
-    m_table[index].object = std::move(result);
-    object = &m_table[index].object;
+    m_table[index].value = std::move(result);
+    object = &m_table[index].value;
     number = qint64(index);
+    if (m_streamedArrayReadAt == m_depth) {
+        // The streamed array stands in as empty: a reference to it must not find it so.
+        m_streamedArrayReadAt = 0;
+        m_backReference = m_table[index].value;
+        object = &m_backReference;
+        number = -1;
+        letGo(qint64(index));
+    }
+    --m_depth;
     return true;
+}
+
+const StreamedArray *Unarchiver::streamedArrayOfKey(const QString &key)
+{
+    if (!m_streamed || m_depth != 1 || key != m_streamed->key)
+        return nullptr;
+    m_streamed->restart();
+    m_streamedArrayNext = true;
+    return m_streamed;
+}
+
+const StreamedArray *Unarchiver::streamedArrayBeingRead()
+{
+    if (m_streamedArrayCandidateAt == 0 || m_streamedArrayCandidateAt != m_depth)
+        return nullptr;
+    m_streamedArrayCandidateAt = 0;
+    m_streamedArrayReadAt = m_depth;
+    return m_streamed;
+}
+
+void Unarchiver::letGo(qint64 number)
+{
+    if (number < 0 || number >= qint64(m_table.size()))
+        return;
+    Entry &entry = m_table[size_t(number)];
+    entry.kind = Entry::LetGo;
+    entry.value.reset();
 }
 
 const Unarchiver::KnownClass &Unarchiver::knownClass(const ArchivedClass &archivedClass) const
@@ -467,6 +501,7 @@ const Unarchiver::KnownClass &Unarchiver::knownClass(const ArchivedClass &archiv
 bool Unarchiver::readObjectInPlace(const std::any *&object, qint64 &number)
 {
     static const std::any nil;
+    const bool mayBeStreamedArray = std::exchange(m_streamedArrayNext, false);
     int head;
     if (!readHead(head))
         return false;
@@ -476,7 +511,7 @@ bool Unarchiver::readObjectInPlace(const std::any *&object, qint64 &number)
         return true;
     }
     if (head == tagNew)
-        return readNewObject(object, number);
+        return readNewObject(object, number, mayBeStreamedArray);
     if (!readReferenceNumber(head, number))
         return false;
     if (number < 0 || number >= qint64(m_table.size()))
@@ -484,16 +519,19 @@ bool Unarchiver::readObjectInPlace(const std::any *&object, qint64 &number)
     const Entry &entry = m_table[size_t(number)];
     if (entry.kind == Entry::Pending) {
         // An object still being read (its class is known once its header is read).
-        if (!entry.archivedClass)
+        const ArchivedClass *archivedClass = classOf(entry);
+        if (!archivedClass)
             return fail(QStringLiteral("object %1 refers to itself before its class").arg(number));
-        m_backReference = BackReference{number, entry.archivedClass->name};
+        m_backReference = BackReference{number, archivedClass->name};
         object = &m_backReference;
         number = -1;
         return true;
     }
+    if (entry.kind == Entry::LetGo)
+        return fail(QStringLiteral("reference %1 to an object handed on while reading").arg(number));
     if (entry.kind != Entry::Object)
         return fail(QStringLiteral("reference %1 is not an object").arg(number));
-    object = &entry.object;
+    object = &entry.value;
     return true;
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/foundation/archived_value.h"
+#include "platform/foundation/streamed_array.h"
 #include "platform/foundation/typedstream_format.h"
 #include "platform/foundation/typedstream_input.h"
 #include "platform/foundation/typedstream_type_encoding.h"
@@ -69,7 +70,7 @@ public:
     // through objectNumbered() for as long as the unarchiver lives; it is -1 for nil and
     // for a reference to an object still being read, which only `object` holds.
     bool decodeObjectInPlace(const std::any *&object, qint64 &number);
-    const std::any &objectNumbered(qint64 number) const { return m_table[size_t(number)].object; }
+    const std::any &objectNumbered(qint64 number) const { return m_table[size_t(number)].value; }
     bool decodeInt(qint64 &value);                        // any integer type
     bool decodeReal(double &value);                       // 'f' or 'd' (or an integer)
     bool decodeFloat(float &value);
@@ -83,6 +84,20 @@ public:
     // The type of the next value of the object, or null at its end.
     const TypeEncoding *peekType();
 
+    // Handing on the elements of one array of the root dictionary as they are read (see
+    // StreamedArray); `streamed` must outlive the reading.
+    void setStreamedArray(const StreamedArray *streamed) { m_streamed = streamed; }
+    // For dictionary decoders, before reading the value of `key`: the streamed array (its
+    // taker restarted) when this is the root dictionary and `key` its key, else null.
+    const StreamedArray *streamedArrayOfKey(const QString &key);
+    // For array decoders, at their start: the streamed array when the array being read is
+    // the value streamedArrayOfKey answered for, else null. The array's object is let go once
+    // read (see letGo).
+    const StreamedArray *streamedArrayBeingRead();
+    // Lets go of an object read before, whose value was handed on: a later reference to it
+    // fails, so what is handed on is never needed again.
+    void letGo(qint64 number);
+
 private:
     struct SharedString {
         QByteArray text;
@@ -95,12 +110,19 @@ private:
         const ArchivedClass *decodedAs = nullptr;   // the class of the chain the decoder is for
         bool decoderFound = false;
     };
+    // A numbered string, class or object. The value is the object, a class's ArchivedClass
+    // pointer (also a pending object's, once its class is read) or a C string's QByteArray:
+    // one std::any keeps the table, an entry for every value of a document, small.
     struct Entry {
-        enum Kind { Pending, Object, Class, CString } kind = Pending;
-        std::any object;
-        const ArchivedClass *archivedClass = nullptr;
-        QByteArray cString;
+        enum Kind : quint8 { Pending, Object, Class, CString, LetGo };
+        std::any value;
+        Kind kind = Pending;
     };
+    static const ArchivedClass *classOf(const Entry &entry)
+    {
+        const auto *archivedClass = std::any_cast<const ArchivedClass *>(&entry.value);
+        return archivedClass ? *archivedClass : nullptr;
+    }
 
     const TypeEncoding *nextValue(bool (*accepts)(const TypeEncoding &), const char *expected);
     // The readers of heads and references are inline: a document's archive is mostly
@@ -136,7 +158,7 @@ private:
     bool readAnySharedString(int head, int &index);
     bool readCStringValue(int head, QByteArray &text);
     bool readClass(int head, const ArchivedClass *&archivedClass);
-    bool readNewObject(const std::any *&object, qint64 &number);
+    bool readNewObject(const std::any *&object, qint64 &number, bool mayBeStreamedArray);
     bool readObjectValue(std::any &object);
     bool readObjectInPlace(const std::any *&object, qint64 &number);
     const KnownClass &knownClass(const ArchivedClass &archivedClass) const;
@@ -156,6 +178,12 @@ private:
     const std::vector<TypeEncoding> *m_group = nullptr;
     size_t m_groupPos = 0;
     int m_depth = 0;
+    const StreamedArray *m_streamed = nullptr;
+    // The next object read may be the streamed array (it is the value of its key); the depth
+    // of the new object that may be, and of the one being read as it; 0 for none.
+    bool m_streamedArrayNext = false;
+    int m_streamedArrayCandidateAt = 0;
+    int m_streamedArrayReadAt = 0;
     QString m_error;
     QStringList m_notes;
 };
