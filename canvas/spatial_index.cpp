@@ -67,6 +67,7 @@ void SpatialIndex::rebuild()
 {
     // A move under way goes on from the objects' present areas.
     std::vector<const VekObject *> moving;
+    moving.reserve(m_moving.size());
     for (const Moving &m : m_moving)
         moving.push_back(m.placed.object);
     m_shadow = {m_document.shadowState(), m_document.shadowOffsetSize(), m_document.shadowBlur()};
@@ -85,19 +86,19 @@ void SpatialIndex::catchUpWithList()
 {
     m_generation = m_document.objectListGeneration();
     const auto &objects = m_document.objects();
-    m_positions.clear();
-    m_positions.reserve(objects.size());
-    for (size_t i = 0; i < objects.size(); ++i)
-        m_positions.emplace(objects[i].get(), i);
+    m_listSize = objects.size();
+    // Each listed object is found or placed and learns its position; an entry whose
+    // position does not lead back to it has left the list.
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const auto it = m_entries.find(objects[i].get());
+        (it != m_entries.end() ? it->second : place(*objects[i], areaOf(*objects[i]))).position = i;
+    }
     std::vector<const VekObject *> gone;
     for (const auto &[object, entry] : m_entries)
-        if (!m_positions.count(object))
+        if (entry.position >= objects.size() || objects[entry.position].get() != object)
             gone.push_back(object);
     for (const VekObject *object : gone)
         unplace(object);
-    for (const auto &object : objects)
-        if (!m_entries.count(object.get()))
-            place(*object, areaOf(*object));
     markMovingPositions();
 }
 
@@ -131,7 +132,8 @@ Rect SpatialIndex::takeIntoMove(const VekObject *object)
     if (!entry.moving && object->repeatType() == 0) {
         entry.moving = true;
         entry.movingSlot = quint32(m_moving.size());
-        m_moving.push_back({{object, offsetRect(entry.area, -m_moveOffset.x, -m_moveOffset.y)}, entry.area, m_moveOffset});
+        m_moving.push_back(
+            {{object, offsetRect(entry.area, -m_moveOffset.x, -m_moveOffset.y)}, &entry, entry.area, m_moveOffset});
     }
     return entry.area;
 }
@@ -141,10 +143,9 @@ void SpatialIndex::markMovingPositions()
     m_movingAtPosition.clear();
     if (m_moving.empty())
         return;
-    m_movingAtPosition.resize(m_positions.size());
+    m_movingAtPosition.resize(m_listSize);
     for (const Moving &m : m_moving)
-        if (const auto at = m_positions.find(m.placed.object); at != m_positions.end())
-            m_movingAtPosition[at->second] = true;
+        m_movingAtPosition[m.entry->position] = true;
 }
 
 void SpatialIndex::moveAllBy(float dx, float dy)
@@ -160,9 +161,8 @@ void SpatialIndex::endMove()
     m_movingAtPosition.clear();
     for (const Moving &m : moving) {
         const Point since = offset - m.offsetWhenGiven;
-        Entry &entry = m_entries.at(m.placed.object);
-        entry.moving = false;
-        relocateEntry(entry, *m.placed.object, since == Point{} ? m.given : offsetRect(m.given, since.x, since.y));
+        m.entry->moving = false;
+        relocateEntry(*m.entry, *m.placed.object, since == Point{} ? m.given : offsetRect(m.given, since.x, since.y));
     }
 }
 
@@ -172,7 +172,7 @@ void SpatialIndex::leaveMove(Entry &entry)
     const quint32 slot = entry.movingSlot;
     if (slot + 1 < m_moving.size()) {
         m_moving[slot] = m_moving.back();
-        m_entries.at(m_moving[slot].placed.object).movingSlot = slot;
+        m_moving[slot].entry->movingSlot = slot;
     }
     m_moving.pop_back();
     entry.moving = false;
@@ -201,8 +201,8 @@ void SpatialIndex::relocateEntry(Entry &entry, const VekObject &object, const Re
             return;
         }
     }
-    unplace(&object);
-    place(object, area);
+    takeOutOfCells(entry, &object);
+    putInCells(entry, object, area);
 }
 
 Rect SpatialIndex::areaOf(const VekObject &object)
@@ -217,13 +217,20 @@ bool SpatialIndex::isPlaceable(const VekObject &object, const Rect &area, const 
     return finite && object.repeatType() == 0 && cells.count() <= MaxCellsPerObject;
 }
 
-void SpatialIndex::place(const VekObject &object, const Rect &area)
+SpatialIndex::Entry &SpatialIndex::place(const VekObject &object, const Rect &area)
+{
+    Entry &entry = m_entries[&object];
+    putInCells(entry, object, area);
+    return entry;
+}
+
+void SpatialIndex::putInCells(Entry &entry, const VekObject &object, const Rect &area)
 {
     const CellRange cells = cellsOf(area);
-    const bool inGrid = isPlaceable(object, area, cells);
-    Entry &entry = m_entries[&object];
-    entry = Entry{area, inGrid, false, 0, {}};
-    if (!inGrid) {
+    entry.area = area;
+    entry.inGrid = isPlaceable(object, area, cells);
+    entry.places.clear();
+    if (!entry.inGrid) {
         m_unplaced.push_back({&object, area});
         return;
     }
@@ -242,19 +249,24 @@ void SpatialIndex::unplace(const VekObject *object)
         return;
     if (it->second.moving)
         leaveMove(it->second);
-    if (!it->second.inGrid) {
+    takeOutOfCells(it->second, object);
+    m_entries.erase(it);
+}
+
+void SpatialIndex::takeOutOfCells(const Entry &entry, const VekObject *object)
+{
+    if (!entry.inGrid) {
         const auto other = [object](const Placed &p) { return p.object == object; };
         m_unplaced.erase(std::remove_if(m_unplaced.begin(), m_unplaced.end(), other), m_unplaced.end());
-        m_entries.erase(it);
         return;
     }
     // Each cell's last object takes the place of the one leaving; cells keep no order (the
     // queries sort what they find by stacking order).
-    const CellRange cells = cellsOf(it->second.area);
+    const CellRange cells = cellsOf(entry.area);
     qsizetype ordinal = 0;
     for (int row = cells.top; row <= cells.bottom; ++row)
         for (int column = cells.left; column <= cells.right; ++column) {
-            const quint32 slot = it->second.places[ordinal++];
+            const quint32 slot = entry.places[ordinal++];
             const auto cell = m_cells.find(cellKey(column, row));
             std::vector<Placed> &list = cell->second;
             if (slot + 1 < list.size()) {
@@ -268,7 +280,6 @@ void SpatialIndex::unplace(const VekObject *object)
             if (list.empty())
                 m_cells.erase(cell);
         }
-    m_entries.erase(it);
 }
 
 std::vector<size_t> SpatialIndex::positionsMeeting(const Rect &rect) const
@@ -277,7 +288,7 @@ std::vector<size_t> SpatialIndex::positionsMeeting(const Rect &rect) const
     // Moving objects are passed over where they are kept and found in the moving list.
     const auto take = [&](const Placed &p) {
         if (p.object->repeatType() != 0 || intersectsRect(p.area, rect)) {
-            const size_t position = m_positions.at(p.object);
+            const size_t position = m_entries.at(p.object).position;
             if (m_movingAtPosition.empty() || !m_movingAtPosition[position])
                 positions.push_back(position);
         }
@@ -288,7 +299,7 @@ std::vector<size_t> SpatialIndex::positionsMeeting(const Rect &rect) const
     const Rect movedBack = offsetRect(rect, -m_moveOffset.x, -m_moveOffset.y);
     for (const Moving &m : m_moving)
         if (intersectsRect(m.placed.area, movedBack))
-            positions.push_back(m_positions.at(m.placed.object));
+            positions.push_back(m.entry->position);
     const CellRange cells = cellsOf(rect);
     if (cells.count() > qint64(m_cells.size())) {
         for (const auto &[key, list] : m_cells)

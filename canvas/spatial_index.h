@@ -80,6 +80,7 @@ private:
         bool inGrid = false;   // else in m_unplaced
         bool moving = false;
         quint32 movingSlot = 0;   // its place in m_moving
+        size_t position = 0;   // its index in the object list
         // Where the object lies in each of its cells' lists, cell by cell row by row, so
         // that it leaves a cell without a search.
         QVarLengthArray<quint32, 4> places;
@@ -91,8 +92,12 @@ private:
     // Whether the object goes into the grid at the area (spanning `cells`).
     static bool isPlaceable(const VekObject &object, const Rect &area, const CellRange &cells);
     void relocateEntry(Entry &entry, const VekObject &object, const Rect &area);
-    void place(const VekObject &object, const Rect &area);
+    Entry &place(const VekObject &object, const Rect &area);
     void unplace(const VekObject *object);
+    // The entry's cell lists (or the list of unplaced objects) take it in or let it go; it
+    // keeps its position in the object list.
+    void putInCells(Entry &entry, const VekObject &object, const Rect &area);
+    void takeOutOfCells(const Entry &entry, const VekObject *object);
     // Answers the object's area (empty when the index does not hold it).
     Rect takeIntoMove(const VekObject *object);
     void leaveMove(Entry &entry);
@@ -114,19 +119,22 @@ private:
         }
     } m_shadow;
 
+    // Entries never move in memory while they are held (the moving list points at them).
     std::unordered_map<const VekObject *, Entry> m_entries;
-    std::unordered_map<const VekObject *, size_t> m_positions;   // index in the object list
     std::unordered_map<quint64, std::vector<Placed>> m_cells;
     std::vector<Placed> m_unplaced;   // repeating objects, huge or unbounded areas
-    // A move under way: how far its objects have moved, and each object with its area
-    // taken back by the offset (`area`, what queries test) and the last area it was given
-    // with the offset at that time (exact when the move ends at that offset).
+    // A move under way: how far its objects have moved, and each object with its entry, its
+    // area taken back by the offset (`area`, what queries test) and the last area it was
+    // given with the offset at that time (exact when the move ends at that offset). The
+    // entry is at hand, so that starting and ending a move look nothing up per object.
     struct Moving {
         Placed placed;
+        Entry *entry;
         Rect given;
         Point offsetWhenGiven;
     };
     std::vector<Moving> m_moving;
     Point m_moveOffset;
     std::vector<bool> m_movingAtPosition;   // by index in the object list, while moving
+    size_t m_listSize = 0;   // the object list's length at the last catchUpWithList
 };

@@ -179,20 +179,22 @@ protected:
     // d of the stroke patterns: the half diagonal of a square of the line width.
     float strokeOffset() const;
 
+    // What redrawing and indexing read first (see VekObject's fields).
     int _arrowTypeS = 0;
     int _arrowTypeE = 0;
     int _arrowAngle = 45;
     float _arrowLength = 5.0f;
+    int _clipType = 0;
+    std::optional<AttributedString> _attStringForPath;   // never an empty text
+    QImage _pathStrokeImage;
+
     int _attType = 0;
     float _attSpace = 4.0f;
     float _attOffset = 0.0f;
-    std::optional<AttributedString> _attStringForPath;   // never an empty text
-    int _clipType = 0;
     Size _orgSize;
     Point _clickedPoint = NoPoint;
     int _clickedElement = -1;
     std::optional<BezierPath> _editingPath;
-    QImage _pathStrokeImage;
     PropertyList _dashInfo;
     mutable PropertyList _txtInfoArray;   // cached font runs of the text along the path
 };

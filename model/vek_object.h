@@ -491,12 +491,15 @@ protected:
     // Recursive, as filling one cache may fill another.
     mutable std::recursive_mutex _drawingCacheMutex;
 
+    // What moving, redrawing and indexing an object read come first, in a few cache lines:
+    // a drag of tens of thousands of objects touches each several times.
     DocumentServices *_document = nullptr;
     Rect _bounds;
     Rect _origBounds;
     // Brackets of bounds manipulation nest (a flip or rotation inside a drag): only the
     // outermost records the starting bounds and makes the one undoable change at its end.
     int _boundsManipulationDepth = 0;
+    int _repeatType = 0;
     mutable quint64 _changeBatchMark = 0;
     bool _flippedHorizontally = false;
     bool _flippedVertically = false;
@@ -505,10 +508,18 @@ protected:
     bool _grpWithNxt = false;
     bool _simpleClip = true;
     bool _isLoadingPropertyList = false;
+    struct {
+        bool drawsFill : 1;
+        bool drawsStroke : 1;
+    } _gFlags{false, true};
+    float _lineWidth = 1.0f;
+    int _lineDrawPattern = 0;
+    PropertyList _shadowValues;     // dictionary, or absent
+    std::optional<BezierPath> _path;
+
     float _flatness = 1.0f;
     float _dashScale = 0;
     float _lineDrawIntensity = 0.5f;
-    float _lineWidth = 1.0f;
     float _rotation = 0;
     float _skewX = 0;
     float _skewY = 0;
@@ -517,22 +528,15 @@ protected:
     int _joinStyle = 0;
     int _capStyle = 0;
     int _dashPattern = 0;
-    int _lineDrawPattern = 0;
     int _fillRule = 0;
     int _gradFlip = 0;
-    std::optional<BezierPath> _path;
     QString _note = QStringLiteral("");
     QString _groupID;
     QString _anchorName;
     std::optional<Color> _fillColor;
     std::optional<Color> _strokeColor;
-    struct {
-        bool drawsFill : 1;
-        bool drawsStroke : 1;
-    } _gFlags{false, true};
     int _selectedElementNr = -1;
     int _selectedPointNr = -1;
-    int _repeatType = 0;
     int _repeatStart = 1;
     int _repeatEnd = 0;
     int _gradType = 0;
@@ -541,5 +545,4 @@ protected:
     std::shared_ptr<VekGradientView> _gradView;
     PropertyList _gradProportion;   // array, or absent
     PropertyList _gradColors;       // array, or absent
-    PropertyList _shadowValues;     // dictionary, or absent
 };

@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cmath>
 
@@ -138,6 +139,18 @@ void RulerHost::updateRulers()
     const RulerMarkerLocations at = markerLocationsFor(*context.selection.front(), m_canvas.rulerCanvasServices());
     m_horizontal->setMarkers({edgeMarker(RulerEdge::Left, at.left), edgeMarker(RulerEdge::Right, at.right)});
     m_vertical->setMarkers({edgeMarker(RulerEdge::Top, at.top), edgeMarker(RulerEdge::Bottom, at.bottom)});
+}
+
+void RulerHost::updateRulersSoon()
+{
+    if (!m_visible || m_updatePending)
+        return;
+    m_updatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_updatePending = false;
+        if (!m_dragGroupOpen)
+            updateRulers();
+    });
 }
 
 void RulerHost::updateBaseWithZoom()

@@ -76,6 +76,10 @@ public:
     // Places the selection's markers at the first selected object's edges, or removes them
     // when nothing is selected.
     void updateRulers();
+    // updateRulers once the present event is handled, however many changes ask for it
+    // meanwhile (an undo of thousands of objects places the markers once); not during a
+    // marker drag, which places them itself.
+    void updateRulersSoon();
     // The zoom or the preferences changed: the rulers redraw and the scroll area's vertical
     // line step becomes one major step.
     void updateBaseWithZoom();
@@ -110,4 +114,5 @@ private:
     bool m_visible = false;
     bool m_simplyMoveMarkers = false;
     bool m_dragGroupOpen = false;
+    bool m_updatePending = false;
 };

@@ -50,11 +50,13 @@ VekView::VekView(VekDocument &document, QWidget *parent) : QAbstractScrollArea(p
     connect(&m_unhideKnobsTimer, &QTimer::timeout, this, [this] { unhideKnobs(); });
     updateScrollBars();
     m_rulers = std::make_unique<RulerHost>(*this);   // hidden until the window shows them
+    followSelectedBoundsWithRulers();
     m_backgroundTarget = new BackgroundColourTarget(m_document, this);
 }
 
 VekView::~VekView()
 {
+    NotificationCenter::defaultCenter().removeObserver(this);
     m_rulers.reset();
     endEditing();
     // Undo steps that select objects or change pages through this view end with it.
@@ -262,6 +264,23 @@ void VekView::updateRulers()
 {
     if (m_rulers)
         m_rulers->updateRulers();
+}
+
+void VekView::followSelectedBoundsWithRulers()
+{
+    // Whatever moves a selected object (undo, redo, the inspector, a nudge) posts its own
+    // bounds change or, for a batch, the document's; the markers follow once per event
+    // instead of once per object.
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, VekObjectBoundsDidChangeNotification, nullptr, [this](const Notification &n) {
+        if (rulersVisible() && objectIsSelected(*static_cast<const VekObject *>(n.sender)))
+            m_rulers->updateRulersSoon();
+    });
+    center.addObserver(this, VekObjectsDidChangeNotification, static_cast<const DocumentServices *>(&m_document),
+                       [this](const Notification &) {
+                           if (rulersVisible() && !m_selection.empty())
+                               m_rulers->updateRulersSoon();
+                       });
 }
 
 void VekView::updateRulerMarkers()

@@ -326,6 +326,8 @@ private:
     // show on the real-world base, the screen's resolution.
     double scale() const;
     void updateScrollBars();
+    // The rulers' markers follow every change of the selected objects' bounds.
+    void followSelectedBoundsWithRulers();
     // Whether so many areas are marked that the whole viewport is: an object's area need
     // not be worked out to be marked.
     bool marksWholeViewport() const;

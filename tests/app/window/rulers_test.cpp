@@ -1,7 +1,8 @@
 // The document window's rulers as a user meets them: the selection's markers resize and
 // (with Shift) move the selection, one undo step a drag; while a text box is edited the
 // text ruler above the scale sets the paragraph's alignment and adds tab stops, and it is
-// greyed once the editing ends; the Page menu shows and hides the rulers.
+// greyed once the editing ends; the markers follow the selection however it moves; the Page
+// menu shows and hides the rulers.
 #include "tests/app/window/window_driver.h"
 
 #include "canvas/ruler_markers.h"
@@ -13,6 +14,8 @@
 
 #include <QMouseEvent>
 #include <QToolButton>
+
+#include <array>
 
 namespace {
 
@@ -36,6 +39,33 @@ protected:
         return window;
     }
 };
+
+// The four edges the markers show (left, right, top, bottom); -1 for a missing marker.
+using Edges = std::array<float, 4>;
+Edges markedEdges(VekView &view)
+{
+    const auto at = [](VekRulerView &ruler, RulerEdge edge) {
+        const RulerMarker *marker = ruler.markerRepresenting(rulerEdgeName(edge));
+        return marker ? marker->location() : -1.0f;
+    };
+    VekRulerView &horizontal = view.rulerHost().horizontalRuler();
+    VekRulerView &vertical = view.rulerHost().verticalRuler();
+    return {at(horizontal, RulerEdge::Left), at(horizontal, RulerEdge::Right), at(vertical, RulerEdge::Top),
+            at(vertical, RulerEdge::Bottom)};
+}
+
+Edges edgesOf(const Rect &r)
+{
+    return {r.minX(), r.maxX(), r.minY(), r.maxY()};
+}
+
+// The markers stand at the rectangle's edges once the event loop has turned.
+void expectMarkersAt(VekView &view, const Rect &r)
+{
+    if (!QTest::qWaitFor([&] { return markedEdges(view) == edgesOf(r); })) {
+        EXPECT_EQ(markedEdges(view), edgesOf(r));
+    }
+}
 
 // Where the marker of the edge stands in its ruler.
 QPoint markerPoint(VekRulerView &ruler, RulerEdge edge)
@@ -138,6 +168,43 @@ TEST_F(RulersTest, TheSelectionsMarkersResizeAndMoveItOneUndoStepADrag)
     EXPECT_TRUE(view.selectedObjects().empty());
     EXPECT_TRUE(horizontal.markers().empty());
     EXPECT_TRUE(vertical.markers().empty());
+}
+
+TEST_F(RulersTest, TheMarkersFollowTheSelectionMovedByTheMouseUndoRedoAndTheArrowKeys)
+{
+    VekDocumentWindow &window = startLarge();
+    CanvasDriver canvas(window);
+    VekView &view = window.vekView();
+    ASSERT_TRUE(view.rulersVisible());
+    drawRectangle(canvas, {100, 100}, {300, 200});
+    canvas.click(150, 100);   // on its top edge, beside the knob in its middle
+    ASSERT_EQ(view.selectedObjects().size(), 1u);
+    const auto object = view.selectedObjects().front();
+    const Rect drawn = object->bounds();
+    expectMarkersAt(view, drawn);
+
+    // Dragged by its edge with the mouse; undone and redone by the keys, with the selection
+    // unchanged.
+    canvas.drag({150, 100}, {250, 180});
+    const Rect dragged = object->bounds();
+    ASSERT_NE(dragged, drawn);
+    expectMarkersAt(view, dragged);
+    canvas.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(object->bounds(), drawn);
+    expectMarkersAt(view, drawn);
+    canvas.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(object->bounds(), dragged);
+    expectMarkersAt(view, dragged);
+
+    // A nudge by the arrow key, and its undo.
+    canvas.key(Qt::Key_Right);
+    const Rect nudged = object->bounds();
+    ASSERT_EQ(nudged, offsetRect(dragged, 1, 0));
+    expectMarkersAt(view, nudged);
+    canvas.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(object->bounds(), dragged);
+    expectMarkersAt(view, dragged);
+    ASSERT_EQ(view.selectedObjects().size(), 1u);
 }
 
 TEST_F(RulersTest, TheTextRulerCentresTheEditedParagraphAddsTabStopsAndGreysWhenEditingEnds)
