@@ -135,6 +135,13 @@ check "a plain pdf export loads no PDF library" bash -c '! grep -q "libpoppler\|
 check "and is a pdf" test "$(pdf_pages plain.pdf)" = 1
 LD_DEBUG=libs "$vek" --export again.png drawing.pdf 2> pdf-input-libs.err
 check "a pdf input loads the module" grep -q "libVekantoPdf" pdf-input-libs.err
+# The image codecs and hyphenation come with their own module, loaded when an image or a
+# text needs them.
+check "the program itself links no image codec" bash -c '! ldd "$0" | grep -q "tiff\|openjp2\|lcms2\|jpeg\|hyphen"' "$vek"
+check "a plain pdf export loads no codec" bash -c '! grep -q "libVekantoCodecs\|libtiff\|libopenjp2\|libhyphen" plain-libs.err'
+LD_DEBUG=libs "$vek" --export drawing.jp2 drawing.svg 2> jp2-libs.err
+check "a JPEG 2000 export loads the codecs" grep -q "libVekantoCodecs" jp2-libs.err
+check "and is a JP2 file" test "$(head -c 12 drawing.jp2 | od -An -tx1 | tr -d ' \n')" = 0000000c6a5020200d0a870a
 "$vek" -platform offscreen -x 2> windows.err
 check "the installed window module loads" test $? -eq 2
 check "and reads the command line" grep -q "unknown option -x" windows.err
