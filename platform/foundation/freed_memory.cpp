@@ -1,5 +1,7 @@
 #include "platform/foundation/freed_memory.h"
 
+#include <cstdlib>   // names the C library: __GLIBC__ is defined only once one of its headers is in
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
