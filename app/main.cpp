@@ -5,6 +5,7 @@
 #include "app/application_identity.h"
 #include "app/command_line/batch_export.h"
 #include "app/command_line/command_line_options.h"
+#include "platform/foundation/freed_memory.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -83,6 +84,7 @@ int runWithoutWindows(int argc, char *argv[])
         QTextStream(stdout) << "Vekanto " << VekAppVersion << '\n';
         return 0;
     case CommandLineOptions::Action::Export: {
+        mapLargeBlocksApart();
         int status = 0;
         {
             QTextStream errors(stderr);

@@ -12,3 +12,10 @@ void releaseFreedMemory()
     malloc_trim(0);
 #endif
 }
+
+void mapLargeBlocksApart()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}

@@ -27,3 +27,19 @@ TEST(FreedMemory, FreedBlocksBelowLiveOnesLeaveTheResidentSet)
     releaseFreedMemory();
     EXPECT_LT(residentBytes(), before - 24 * 1000 * 1000);
 }
+
+TEST(FreedMemory, LargeBlocksLeaveTheResidentSetWhenFreedAfterAHugeOne)
+{
+    if (!AddressSpaceLimitApplies)
+        GTEST_SKIP() << "AddressSanitizer's own allocator keeps freed blocks in quarantine";
+    mapLargeBlocksApart();
+    // A huge block freed would otherwise make the heap the home of every smaller block.
+    std::unique_ptr<char[]> huge(new char[16 << 20]);
+    huge[0] = 1;
+    huge.reset();
+    const qint64 before = residentBytes();
+    std::unique_ptr<char[]> large(new char[4 << 20]);
+    std::fill_n(large.get(), 4 << 20, char(1));
+    large.reset();
+    EXPECT_LT(residentBytes(), before + (1 << 20));
+}
