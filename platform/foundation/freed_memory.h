@@ -8,3 +8,9 @@
 
 // Returns the free pages of every heap to the system; a few milliseconds after large work.
 void releaseFreedMemory();
+
+// From now on every block of 128 KB or more is mapped on its own and unmapped when freed.
+// The C library otherwise raises that bound to the largest block freed so far (Qt's PDF
+// writer frees 16 MB buffers), and later scratch blocks of hundreds of kilobytes come from
+// the heap, where they stay resident once freed. For short-lived programs that write a file.
+void mapLargeBlocksApart();

@@ -240,9 +240,11 @@ std::string deflatedContents(const std::string &text)
         libdeflate_alloc_compressor(6), &libdeflate_free_compressor);
     if (!compressor)
         throw std::bad_alloc();
-    std::string out(libdeflate_zlib_compress_bound(compressor.get(), text.size()), '\0');
-    out.resize(libdeflate_zlib_compress(compressor.get(), text.data(), text.size(), out.data(), out.size()));
-    return out;
+    // Room for the worst case, left uninitialised: only what the compressor writes (a third
+    // of the text or less) becomes resident, where a string of that size would be filled.
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), text.size());
+    const auto room = std::make_unique_for_overwrite<char[]>(bound);
+    return std::string(room.get(), libdeflate_zlib_compress(compressor.get(), text.data(), text.size(), room.get(), bound));
 }
 
 size_t unpackedSizeGuess(size_t packed)

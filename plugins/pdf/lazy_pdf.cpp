@@ -3,11 +3,7 @@
 // call. Without the module, opening fails with the reason and a rewriter does nothing.
 #include "plugins/pdf/pdf_backend.h"
 
-#include <QFile>
-
-#include <dlfcn.h>
-#include <link.h>
-#include <unistd.h>
+#include "plugins/lazy_module.h"
 
 #include <new>
 
@@ -17,54 +13,16 @@ struct PdfRewriter::Private {};
 
 namespace {
 
-struct LoadedModule {
-    const PdfBackend *backend = nullptr;
-    QString error;
-};
-
-// The file this code was linked into: a plug-in library, or the program itself.
-QString fileOfThisCode()
-{
-    Dl_info info{};
-    link_map *map = nullptr;
-    if (!dladdr1(reinterpret_cast<void *>(&fileOfThisCode), &info, reinterpret_cast<void **>(&map),
-                 RTLD_DL_LINKMAP))
-        return {};
-    if (map && map->l_name && map->l_name[0])
-        return QFile::decodeName(map->l_name);
-    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));   // the program
-}
-
-// Beside this code (a build tree, or the installed plug-in folder), else in the installed
-// plug-in folder seen from the installed programs' folder.
-LoadedModule loadModule()
-{
-    LoadedModule loaded;
-    const QString own = fileOfThisCode();
-    const QString folder = own.left(own.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString name = QStringLiteral("libVekantoPdf.so");
-    QString path = folder + name;
-    if (!QFile::exists(path))
-        path = folder + QStringLiteral(VEK_PLUGINS_FROM_HOSTS "/") + name;
-    void *module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    const auto entry = module ? reinterpret_cast<const PdfBackend *(*)()>(dlsym(module, VEK_PDF_BACKEND_SYMBOL))
-                              : nullptr;
-    loaded.backend = entry ? entry() : nullptr;
-    if (!loaded.backend)
-        loaded.error = QStringLiteral("The PDF support %1 cannot be loaded: %2")
-                           .arg(path, module ? QStringLiteral("it has no entry") : QString::fromLocal8Bit(dlerror()));
-    return loaded;
-}
-
 const LoadedModule &module()
 {
-    static const LoadedModule loaded = loadModule();
+    static const LoadedModule loaded =
+        loadModuleBesideThisCode(QStringLiteral("libVekantoPdf.so"), VEK_PDF_BACKEND_SYMBOL, QStringLiteral("PDF support"));
     return loaded;
 }
 
 const PdfBackend *backend()
 {
-    return module().backend;
+    return static_cast<const PdfBackend *>(module().table);
 }
 
 } // namespace

@@ -145,6 +145,13 @@ ldd "$vek" | grep -q asan && starts=1   # the sanitizer's allocator is its own: 
 check "after a second start" test "$(grep -c "initialize program:" big-libs.err)" = "$starts"
 GLIBC_TUNABLES=glibc.malloc.hugetlb=0 LD_DEBUG=libs "$vek" --export big.png big.svg 2> big-once.err
 check "a set tunable: one start" test "$(grep -c "initialize program:" big-once.err)" = 1 -a -s big.png
+# The image codecs and hyphenation come with their own module, loaded when an image or a
+# text needs them.
+check "the program itself links no image codec" bash -c '! ldd "$0" | grep -q "tiff\|openjp2\|lcms2\|jpeg\|hyphen"' "$vek"
+check "a plain pdf export loads no codec" bash -c '! grep -q "libVekantoCodecs\|libtiff\|libopenjp2\|libhyphen" plain-libs.err'
+LD_DEBUG=libs "$vek" --export drawing.jp2 drawing.svg 2> jp2-libs.err
+check "a JPEG 2000 export loads the codecs" grep -q "libVekantoCodecs" jp2-libs.err
+check "and is a JP2 file" test "$(head -c 12 drawing.jp2 | od -An -tx1 | tr -d ' \n')" = 0000000c6a5020200d0a870a
 "$vek" -platform offscreen -x 2> windows.err
 check "the installed window module loads" test $? -eq 2
 check "and reads the command line" grep -q "unknown option -x" windows.err

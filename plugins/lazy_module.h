@@ -1,0 +1,16 @@
+// Loading a module of rarely used code on first use: libVekantoPdf.so (Poppler, QPDF) and
+// libVekantoCodecs.so (image codecs, hyphenation) are found beside the code that asks for
+// them (a build tree, or the installed plug-in folder), else in the installed plug-in
+// folder seen from the installed programs' folder.
+#pragma once
+
+#include <QString>
+
+struct LoadedModule {
+    const void *table = nullptr;   // what the module's entry answered; null when not loaded
+    QString error;                 // why it could not be loaded
+};
+
+// Loads `fileName` and calls its entry `entrySymbol`, a function taking nothing and
+// answering the module's table of functions.
+LoadedModule loadModuleBesideThisCode(const QString &fileName, const char *entrySymbol, const QString &purpose);
