@@ -64,9 +64,22 @@ std::optional<double> toDouble(QStringView number)
 
 } // namespace
 
+void SvgScanner::setCharactersToBeSkipped(QStringView skip)
+{
+    m_skip = skip;
+    m_asciiSkipped[0] = m_asciiSkipped[1] = 0;
+    m_skipsBeyondAscii = false;
+    for (const QChar c : skip) {
+        if (c.unicode() < 128)
+            m_asciiSkipped[c.unicode() >> 6] |= quint64(1) << (c.unicode() & 63);
+        else
+            m_skipsBeyondAscii = true;
+    }
+}
+
 void SvgScanner::skip()
 {
-    while (m_pos < m_text.size() && m_skip.contains(m_text[m_pos]))
+    while (m_pos < m_text.size() && isSkipped(m_text[m_pos]))
         ++m_pos;
 }
 

@@ -10,9 +10,9 @@
 
 class SvgScanner {
 public:
-    explicit SvgScanner(QStringView text, QStringView skip = u" \t\n\r") : m_text(text), m_skip(skip) {}
+    explicit SvgScanner(QStringView text, QStringView skip = u" \t\n\r") : m_text(text) { setCharactersToBeSkipped(skip); }
 
-    void setCharactersToBeSkipped(QStringView skip) { m_skip = skip; }
+    void setCharactersToBeSkipped(QStringView skip);
     bool isAtEnd();
     qsizetype location() const { return m_pos; }
     void setLocation(qsizetype pos) { m_pos = pos; }
@@ -38,9 +38,18 @@ private:
     // in the set; nothing (and no move) when the run is empty.
     std::optional<QString> scanRun(QStringView set, bool inSet);
     void skip();
+    bool isSkipped(QChar c) const
+    {
+        return c.unicode() < 128 ? (m_asciiSkipped[c.unicode() >> 6] >> (c.unicode() & 63)) & 1
+                                 : m_skipsBeyondAscii && m_skip.contains(c);
+    }
 
     QStringView m_text;
     QStringView m_skip;
+    // The ASCII characters of the skip set as bits, since every read skips first: looking
+    // each character up in the set cost more than reading the number.
+    quint64 m_asciiSkipped[2] = {0, 0};
+    bool m_skipsBeyondAscii = false;
     qsizetype m_pos = 0;
 };
 
