@@ -99,10 +99,12 @@ void BM_DocumentSave(benchmark::State &state)
 
 void BM_DocumentRead(benchmark::State &state)
 {
-    const QByteArray data = documentOf(int(state.range(0)))->dataOfDocument(state.range(1) != 0);
+    const auto count = size_t(state.range(0));
+    const QByteArray data = documentOf(int(count))->dataOfDocument(state.range(1) != 0);
+    // A read that left objects out would be timed for less work: it counts as failed.
     run(state, "read", data.size(), [&] {
         VekDocument doc;
-        return doc.readFromData(data, nullptr);
+        return doc.readFromData(data, nullptr) && doc.objects().size() == count;
     });
 }
 

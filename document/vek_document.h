@@ -40,9 +40,17 @@ constexpr int DocumentUnreadableErrorCode = 1;
 // every reference is read as an object of its own. `objects` bounds how many are made;
 // `objectBytes` the bytes of their dictionaries all together (strings, data and an
 // allowance for every value), each reference counted as the whole value it repeats.
+// The bounds grow with the data read, so that a big document saved here reads back whole
+// while what references can multiply stays in proportion to the input.
 struct DocumentReadingLimits {
     qsizetype objects = 150000;
     qint64 objectBytes = qint64(128) << 20;
+
+    // The bounds for data of `bytes`: at least the defaults, one object for every 256
+    // bytes (a path object takes about 570 in an archive) and four times the bytes (a
+    // document's dictionaries measure about three times its archive, one and a fifth its
+    // text form).
+    static DocumentReadingLimits forDataOfSize(qint64 bytes);
 };
 
 struct DocumentError {
@@ -339,7 +347,7 @@ public:
     // Reads a new document's data; false with the error when it cannot be decoded.
     bool readFromData(const QByteArray &data, DocumentError *error);
     // Reads a new document from its decoded dictionary.
-    void readFromDocumentDictionary(const PropertyList &dictionary);
+    void readFromDocumentDictionary(const PropertyList &dictionary, const DocumentReadingLimits &limits = {});
     // Writes the file atomically: a failed write leaves the previous file intact.
     bool writeToFile(const QString &path, bool textForm, DocumentError *error) const;
     bool readFromFile(const QString &path, DocumentError *error);

@@ -409,11 +409,20 @@ std::vector<std::shared_ptr<VekObject>> VekDocument::objectsFromVekDocumentDicti
     return reader.finish(notes);
 }
 
+DocumentReadingLimits DocumentReadingLimits::forDataOfSize(qint64 bytes)
+{
+    DocumentReadingLimits limits;
+    limits.objects = std::max<qsizetype>(limits.objects, qsizetype(bytes / 256));
+    limits.objectBytes = std::max(limits.objectBytes, 4 * bytes);
+    return limits;
+}
+
 bool VekDocument::readFromData(const QByteArray &data, DocumentError *error)
 {
     // Each object is made as its dictionary is read and the dictionary let go at once, so
     // reading never holds all of them as property lists.
-    ObjectListReader reader;
+    const DocumentReadingLimits limits = DocumentReadingLimits::forDataOfSize(data.size());
+    ObjectListReader reader(limits);
     const StreamedArray streamedObjects{ObjectsKey, [&] { reader.restart(); },
                                         [&](PropertyList &&element) { reader.take(element); }};
     const PropertyList dictionary = vekDocumentDictionaryFromData(data, nullptr, &streamedObjects);
@@ -423,7 +432,7 @@ bool VekDocument::readFromData(const QByteArray &data, DocumentError *error)
         const PropertyList whole = vekDocumentDictionaryFromData(data, error);
         if (!whole.isDictionary())
             return false;
-        readFromDocumentDictionary(whole);
+        readFromDocumentDictionary(whole, limits);
         return true;
     }
     QStringList notes;
@@ -432,10 +441,10 @@ bool VekDocument::readFromData(const QByteArray &data, DocumentError *error)
     return true;
 }
 
-void VekDocument::readFromDocumentDictionary(const PropertyList &dictionary)
+void VekDocument::readFromDocumentDictionary(const PropertyList &dictionary, const DocumentReadingLimits &limits)
 {
     QStringList notes;
-    std::vector<std::shared_ptr<VekObject>> objects = objectsFromVekDocumentDictionary(dictionary, &notes);
+    std::vector<std::shared_ptr<VekObject>> objects = objectsFromVekDocumentDictionary(dictionary, &notes, limits);
     readFromDocumentDictionary(dictionary, std::move(objects), notes);
 }
 

@@ -32,7 +32,7 @@ bool VekDrawDocument::readDocumentFromData(const QByteArray &data)
 {
     if (!holdsDocument(data))
         return false;
-    readFromDocumentDictionary(*m_dictionary);
+    readFromDocumentDictionary(*m_dictionary, DocumentReadingLimits::forDataOfSize(data.size()));
     return true;
 }
 

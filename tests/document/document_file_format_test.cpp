@@ -413,6 +413,28 @@ TEST(DocumentFileFormat, ObjectsPastTheReadingBoundsAreLeftOutWithANote)
     EXPECT_TRUE(bounded.readingNotes().isEmpty());
 }
 
+// The bounds grow with the data: a document of 100,000 paths (57 MB as an archive, its
+// dictionaries measuring about 170 MB; 143 MB as text) reads back whole, while a small
+// input keeps the fixed bounds its references are measured against.
+TEST(DocumentFileFormat, ReadingBoundsGrowWithTheData)
+{
+    const struct {
+        qint64 bytes;
+        qsizetype objects;
+        qint64 objectBytes;
+    } cases[] = {
+        {0, 150000, qint64(128) << 20},
+        {qint64(1) << 20, 150000, qint64(128) << 20},
+        {qint64(57) << 20, 233472, qint64(228) << 20},
+        {qint64(143) << 20, 585728, qint64(572) << 20},
+    };
+    for (const auto &c : cases) {
+        const DocumentReadingLimits limits = DocumentReadingLimits::forDataOfSize(c.bytes);
+        EXPECT_EQ(limits.objects, c.objects) << c.bytes;
+        EXPECT_EQ(limits.objectBytes, c.objectBytes) << c.bytes;
+    }
+}
+
 // An input under 1 MB opens and saves again in under 10 s and 1 GB: a list of one text box
 // and 479,999 references to it, two bytes each. Runs in a child process, whose processor
 // time (the machine may be shared) and peak memory are measured.

@@ -38,6 +38,15 @@ protected:
         activate(window);
         return window;
     }
+
+    // A rectangle drawn and selected by a click on its top edge, beside the knob in its
+    // middle; null unless it is the one object selected.
+    std::shared_ptr<VekObject> drawSelectedRectangle(CanvasDriver &canvas, VekView &view)
+    {
+        drawRectangle(canvas, {100, 100}, {300, 200});
+        canvas.click(150, 100);
+        return view.selectedObjects().size() == 1 ? view.selectedObjects().front() : nullptr;
+    }
 };
 
 // The four edges the markers show (left, right, top, bottom); -1 for a missing marker.
@@ -125,10 +134,8 @@ TEST_F(RulersTest, TheSelectionsMarkersResizeAndMoveItOneUndoStepADrag)
     CanvasDriver canvas(window);
     VekView &view = window.vekView();
     ASSERT_TRUE(view.rulersVisible());
-    drawRectangle(canvas, {100, 100}, {300, 200});
-    canvas.click(150, 100);   // on its top edge, beside the knob in its middle
-    ASSERT_EQ(view.selectedObjects().size(), 1u);
-    const auto object = view.selectedObjects().front();
+    const std::shared_ptr<VekObject> object = drawSelectedRectangle(canvas, view);
+    ASSERT_TRUE(object);
     const Rect drawn = object->bounds();
     VekRulerView &horizontal = view.rulerHost().horizontalRuler();
     VekRulerView &vertical = view.rulerHost().verticalRuler();
@@ -176,10 +183,8 @@ TEST_F(RulersTest, TheMarkersFollowTheSelectionMovedByTheMouseUndoRedoAndTheArro
     CanvasDriver canvas(window);
     VekView &view = window.vekView();
     ASSERT_TRUE(view.rulersVisible());
-    drawRectangle(canvas, {100, 100}, {300, 200});
-    canvas.click(150, 100);   // on its top edge, beside the knob in its middle
-    ASSERT_EQ(view.selectedObjects().size(), 1u);
-    const auto object = view.selectedObjects().front();
+    const std::shared_ptr<VekObject> object = drawSelectedRectangle(canvas, view);
+    ASSERT_TRUE(object);
     const Rect drawn = object->bounds();
     expectMarkersAt(view, drawn);
 
