@@ -2,6 +2,7 @@
 #include "canvas/spatial_index.h"
 
 #include "document/vek_document.h"
+#include "model/vek_obj_text.h"
 #include "model/vek_object.h"
 #include "platform/foundation/notification_center.h"
 
@@ -107,8 +108,21 @@ bool SpatialIndex::update(const VekObject &object)
     const auto it = m_entries.find(&object);
     if (it == m_entries.end())
         return false;
-    relocateEntry(it->second, object, areaOf(object));
+    relocateEntry(it->second, object, it->second.moving ? movedAreaOf(object, it->second) : areaOf(object));
     return m_generation == m_document.objectListGeneration();
+}
+
+Rect SpatialIndex::movedAreaOf(const VekObject &object, const Entry &entry) const
+{
+    const Moving &m = m_moving[entry.movingSlot];
+    const Rect bounds = object.bounds();
+    // Text may wrap anew around what lies under it, and a turned object's area is worked
+    // out through its rotation: theirs are asked for.
+    const bool movesWithBounds = object.objRotation() == 0 && !dynamic_cast<const VekObjText *>(&object) && m.offsetWhenGiven == Point{}
+                                 && m.given == entry.area && bounds.size == m.startBounds.size;
+    if (!movesWithBounds)
+        return areaOf(object);
+    return offsetRect(entry.area, bounds.origin.x - m.startBounds.origin.x, bounds.origin.y - m.startBounds.origin.y);
 }
 
 Rect SpatialIndex::beginMove(const std::vector<std::shared_ptr<VekObject>> &objects)
@@ -133,7 +147,8 @@ Rect SpatialIndex::takeIntoMove(const VekObject *object)
         entry.moving = true;
         entry.movingSlot = quint32(m_moving.size());
         m_moving.push_back(
-            {{object, offsetRect(entry.area, -m_moveOffset.x, -m_moveOffset.y)}, &entry, entry.area, m_moveOffset});
+            {{object, offsetRect(entry.area, -m_moveOffset.x, -m_moveOffset.y)}, &entry, entry.area, m_moveOffset,
+             object->bounds()});
     }
     return entry.area;
 }

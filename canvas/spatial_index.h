@@ -19,6 +19,9 @@
 // costs the same for ten objects or for fifty thousand, queries walk the moving list (one
 // array, cheaper than drawing its objects), and `endMove` puts each object in its cells
 // once, at the area it was last given (`update`) or else at its start area moved along.
+// `update` of a moving object that has only moved (same size, no rotation, a kind whose
+// area moves with it) takes its start area moved as far as its bounds, without asking the
+// object for its area: the end of a drag of many objects asks each of them once.
 //
 // Threads: changes and `refresh` on the thread that owns the document; the queries are
 // const and may run on many threads at once between two changes (the tiles of a drawing).
@@ -89,6 +92,9 @@ private:
     void rebuild();
     void catchUpWithList();
     static Rect areaOf(const VekObject &object);
+    // The object's area when it is moving: its start area moved as far as its bounds when
+    // it has only moved and its area moves with it exactly, else worked out anew.
+    Rect movedAreaOf(const VekObject &object, const Entry &entry) const;
     // Whether the object goes into the grid at the area (spanning `cells`).
     static bool isPlaceable(const VekObject &object, const Rect &area, const CellRange &cells);
     void relocateEntry(Entry &entry, const VekObject &object, const Rect &area);
@@ -127,11 +133,14 @@ private:
     // area taken back by the offset (`area`, what queries test) and the last area it was
     // given with the offset at that time (exact when the move ends at that offset). The
     // entry is at hand, so that starting and ending a move look nothing up per object.
+    // `startBounds` are the object's bounds when the move began: an object that has only
+    // moved since takes its start area moved as far as its bounds.
     struct Moving {
         Placed placed;
         Entry *entry;
         Rect given;
         Point offsetWhenGiven;
+        Rect startBounds;
     };
     std::vector<Moving> m_moving;
     Point m_moveOffset;

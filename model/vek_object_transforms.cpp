@@ -198,6 +198,9 @@ void VekObject::flipVertically()
 
 BezierPath VekObject::adjustPath(BezierPath path, const Rect &bounds)
 {
+    // The adjusted path keeps its bounds, worked out while its points are in cache: the end
+    // of a drag and the redraw area ask for them again without walking the points.
+    path.keepBounds();
     const Rect current = path.bounds();
     if (current == bounds)
         return path;
@@ -207,6 +210,7 @@ BezierPath VekObject::adjustPath(BezierPath path, const Rect &bounds)
         AffineTransform shift;
         shift.translateXBy(bounds.origin.x - current.origin.x, bounds.origin.y - current.origin.y);
         path.transformUsingAffineTransform(shift);
+        path.keepBounds();
         return path;
     }
     const auto factor = [](float from, float to) {
@@ -216,6 +220,7 @@ BezierPath VekObject::adjustPath(BezierPath path, const Rect &bounds)
     scale.scaleXBy(factor(current.width(), bounds.width()), factor(current.height(), bounds.height()));
     path.transformUsingAffineTransform(scale);
     setBoundsAtX(path, bounds.origin.x, bounds.origin.y);
+    path.keepBounds();
     return path;
 }
 

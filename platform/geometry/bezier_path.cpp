@@ -10,22 +10,22 @@ BezierPath::BezierPath() = default;
 
 void BezierPath::moveToPoint(Point p)
 {
-    m_elements.push_back({MoveToBezierPathElement, {p, {}, {}}});
+    changedElements().push_back({MoveToBezierPathElement, {p, {}, {}}});
 }
 
 void BezierPath::lineToPoint(Point p)
 {
-    m_elements.push_back({LineToBezierPathElement, {p, {}, {}}});
+    changedElements().push_back({LineToBezierPathElement, {p, {}, {}}});
 }
 
 void BezierPath::curveToPoint(Point end, Point controlPoint1, Point controlPoint2)
 {
-    m_elements.push_back({CurveToBezierPathElement, {controlPoint1, controlPoint2, end}});
+    changedElements().push_back({CurveToBezierPathElement, {controlPoint1, controlPoint2, end}});
 }
 
 void BezierPath::closePath()
 {
-    m_elements.push_back({ClosePathBezierPathElement, {}});
+    changedElements().push_back({ClosePathBezierPathElement, {}});
 }
 
 void BezierPath::relativeMoveToPoint(Point d)
@@ -46,12 +46,12 @@ void BezierPath::relativeCurveToPoint(Point end, Point controlPoint1, Point cont
 
 void BezierPath::removeAllPoints()
 {
-    m_elements.clear();
+    changedElements().clear();
 }
 
 void BezierPath::appendBezierPath(const BezierPath &other)
 {
-    m_elements.insert(m_elements.end(), other.m_elements.begin(), other.m_elements.end());
+    changedElements().insert(m_elements.end(), other.m_elements.begin(), other.m_elements.end());
 }
 
 BezierPathElement BezierPath::elementAtIndex(int index, Point *points) const
@@ -68,7 +68,7 @@ void BezierPath::setAssociatedPoints(const Point *points, int index)
 {
     if (index < 0 || index >= elementCount())
         throw std::out_of_range("BezierPath::setAssociatedPoints: no such element");
-    PathElement &e = m_elements[size_t(index)];
+    PathElement &e = changedElements()[size_t(index)];
     std::copy_n(points, e.pointCount(), e.points);
 }
 
@@ -86,7 +86,32 @@ Point BezierPath::currentPoint() const
     return {};
 }
 
+std::vector<PathElement> &BezierPath::changedElements()
+{
+    m_boundsKept = false;
+    return m_elements;
+}
+
+void BezierPath::keepBounds()
+{
+    if (m_boundsKept)
+        return;
+    m_keptBounds = workOutBounds();
+    m_keptControlPointBounds = workOutControlPointBounds();
+    m_boundsKept = true;
+}
+
+Rect BezierPath::bounds() const
+{
+    return m_boundsKept ? m_keptBounds : workOutBounds();
+}
+
 Rect BezierPath::controlPointBounds() const
+{
+    return m_boundsKept ? m_keptControlPointBounds : workOutControlPointBounds();
+}
+
+Rect BezierPath::workOutControlPointBounds() const
 {
     bool any = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -109,7 +134,7 @@ Rect BezierPath::controlPointBounds() const
 
 void BezierPath::transformUsingAffineTransform(const AffineTransform &t)
 {
-    for (PathElement &e : m_elements) {
+    for (PathElement &e : changedElements()) {
         for (int i = 0; i < e.pointCount(); ++i)
             e.points[i] = t.transformPoint(e.points[i]);
     }

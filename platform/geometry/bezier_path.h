@@ -15,8 +15,9 @@
 //   - arcs run from the start angle to the end angle, counter-clockwise in the sense of
 //     increasing angle unless `clockwise` is set, as curve-tos of at most 90 degrees each
 //     (equal angles add no curve; 360 degrees or more give the full circle).
-// Coordinates are single-precision floats; the path keeps no state beyond its elements
-// and attributes, and copying is cheap enough for values.
+// Coordinates are single-precision floats; the path keeps no state beyond its elements,
+// its attributes and, once `keepBounds` has worked them out, its two bounds (dropped by
+// every change of the points), and copying is cheap enough for values.
 #pragma once
 
 #include "platform/geometry/geometry.h"
@@ -96,6 +97,11 @@ public:
     Rect bounds() const;
     // The bounds of every point, control points included.
     Rect controlPointBounds() const;
+    // Works out both bounds now and keeps them until the points change, so that later
+    // questions (a drag's end, the redraw area, the spatial index) do not walk the points
+    // again. Called by the owner of a path right after changing it, while its points are
+    // in cache; the const questions never store, so that they may run on many threads.
+    void keepBounds();
     // Whether the point lies inside the filled area under the path's winding rule
     // (open sub-paths count as closed).
     bool containsPoint(Point p) const;
@@ -144,8 +150,16 @@ private:
     // Curve-tos that follow the circle from startRadians through sweepRadians, in pieces of
     // at most 90 degrees; the path is expected to stand at the arc's start.
     void appendArcSegments(Point center, double radius, double startRadians, double sweepRadians);
+    // The elements for writing: the kept bounds are dropped first.
+    std::vector<PathElement> &changedElements();
+    Rect workOutBounds() const;
+    Rect workOutControlPointBounds() const;
 
     std::vector<PathElement> m_elements;
+    // The bounds kept by keepBounds (read together with the elements' address).
+    bool m_boundsKept = false;
+    Rect m_keptBounds;
+    Rect m_keptControlPointBounds;
     std::vector<float> m_dash;
     float m_dashPhase = 0;
     float m_lineWidth = defaultLineWidth;

@@ -116,7 +116,7 @@ void forEachEdge(const BezierPath &path, float tolerance, const std::function<vo
 
 } // namespace
 
-Rect BezierPath::bounds() const
+Rect BezierPath::workOutBounds() const
 {
     if (m_elements.empty())
         return {};
@@ -170,7 +170,7 @@ bool BezierPath::containsPoint(Point p) const
 BezierPath BezierPath::bezierPathByFlatteningPath() const
 {
     BezierPath out = *this;
-    out.m_elements.clear();
+    out.changedElements().clear();
     const float tolerance = std::max(m_flatness, 0.001f);
     Point start, current;
     std::vector<Point> flat;
@@ -178,11 +178,11 @@ BezierPath BezierPath::bezierPathByFlatteningPath() const
         switch (e.kind) {
         case MoveToBezierPathElement:
             start = current = e.points[0];
-            out.m_elements.push_back(e);
+            out.changedElements().push_back(e);
             break;
         case LineToBezierPathElement:
             current = e.points[0];
-            out.m_elements.push_back(e);
+            out.changedElements().push_back(e);
             break;
         case CurveToBezierPathElement:
             flat.clear();
@@ -193,7 +193,7 @@ BezierPath BezierPath::bezierPathByFlatteningPath() const
             break;
         case ClosePathBezierPathElement:
             current = start;
-            out.m_elements.push_back(e);
+            out.changedElements().push_back(e);
             break;
         }
     }
@@ -230,7 +230,7 @@ BezierPath BezierPath::bezierPathByReversingPath() const
     }
 
     BezierPath out = *this;
-    out.m_elements.clear();
+    out.changedElements().clear();
     for (auto sp = subpaths.rbegin(); sp != subpaths.rend(); ++sp) {
         // The point each segment starts from.
         auto segmentStart = [&](size_t i) { return i == sp->first ? sp->start : m_elements[i - 1].endPoint(); };

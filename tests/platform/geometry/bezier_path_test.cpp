@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -316,6 +317,62 @@ TEST(BezierPathGeometry, TransformMovesEveryPoint)
     EXPECT_NEAR(q.element(1).points[2].x, 9, 1e-6);
     EXPECT_NEAR(q.element(1).points[2].y, 0, 1e-6);
     EXPECT_EQ(q.lineWidth(), 2);
+}
+
+// Every way of changing the points drops the bounds a path keeps: afterwards both bounds
+// are those of a path that never kept any.
+TEST(BezierPathGeometry, KeptBoundsFollowEveryChangeOfThePoints)
+{
+    const auto curved = [] {
+        BezierPath p;
+        p.moveToPoint({0, 0});
+        p.curveToPoint({10, 0}, {0, 20}, {10, 20});
+        p.keepBounds();
+        return p;
+    };
+    const Point movedPoints[3] = {{-5, 40}, {0, 50}, {30, -7}};
+    const Point linePoints[2] = {{50, 60}, {70, -30}};
+    const struct {
+        const char *name;
+        std::function<BezierPath(BezierPath)> change;
+    } ways[] = {
+        {"move-to", [](BezierPath p) { p.moveToPoint({-40, 3}); return p; }},
+        {"line-to", [](BezierPath p) { p.lineToPoint({30, 90}); return p; }},
+        {"curve-to", [](BezierPath p) { p.curveToPoint({0, 0}, {40, -40}, {-40, 40}); return p; }},
+        {"relative move-to", [](BezierPath p) { p.relativeMoveToPoint({40, 5}); return p; }},
+        {"relative line-to", [](BezierPath p) { p.relativeLineToPoint({-60, 5}); return p; }},
+        {"relative curve-to", [](BezierPath p) { p.relativeCurveToPoint({1, 1}, {30, 30}, {-30, -30}); return p; }},
+        {"remove all", [](BezierPath p) { p.removeAllPoints(); return p; }},
+        {"append path", [](BezierPath p) { p.appendBezierPath(BezierPath::bezierPathWithRect({50, 50, 5, 5})); return p; }},
+        {"append rect", [](BezierPath p) { p.appendBezierPathWithRect({-9, -9, 1, 1}); return p; }},
+        {"append oval", [](BezierPath p) { p.appendBezierPathWithOvalInRect({20, 20, 30, 10}); return p; }},
+        {"append rounded rect", [](BezierPath p) { p.appendBezierPathWithRoundedRect({20, 20, 30, 10}, 3, 3); return p; }},
+        {"append points", [&](BezierPath p) { p.appendBezierPathWithPoints(linePoints, 2); return p; }},
+        {"append arc", [](BezierPath p) { p.appendBezierPathWithArcWithCenter({40, 40}, 10, 0, 180); return p; }},
+        {"append tangent arc", [](BezierPath p) { p.appendBezierPathWithArcFromPoint({40, 0}, {40, 40}, 5); return p; }},
+        {"set points", [&](BezierPath p) { p.setAssociatedPoints(movedPoints, 1); return p; }},
+        {"transform", [](BezierPath p) {
+             AffineTransform t;
+             t.scaleXBy(2, 3);
+             p.transformUsingAffineTransform(t);
+             return p;
+         }},
+        {"flatten", [](BezierPath p) { return p.bezierPathByFlatteningPath(); }},
+        {"reverse", [](BezierPath p) { return p.bezierPathByReversingPath(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        const BezierPath changed = way.change(curved());
+        BezierPath fresh;
+        fresh.appendBezierPath(changed);
+        EXPECT_EQ(changed.bounds(), fresh.bounds());
+        EXPECT_EQ(changed.controlPointBounds(), fresh.controlPointBounds());
+        // Kept again, the bounds are the same as worked out.
+        BezierPath kept = changed;
+        kept.keepBounds();
+        EXPECT_EQ(kept.bounds(), fresh.bounds());
+        EXPECT_EQ(kept.controlPointBounds(), fresh.controlPointBounds());
+    }
 }
 
 TEST(BezierPathAttributes, DefaultsAndDash)
