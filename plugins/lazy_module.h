@@ -11,6 +11,7 @@ struct LoadedModule {
     QString error;                 // why it could not be loaded
 };
 
-// Loads `fileName` and calls its entry `entrySymbol`, a function taking nothing and
-// answering the module's table of functions.
+// Loads `fileName` and calls its entry `entrySymbol`, a `const void *()` answering the
+// address of the module's table of functions (one type for every module, so the call
+// goes through the entry's own type).
 LoadedModule loadModuleBesideThisCode(const QString &fileName, const char *entrySymbol, const QString &purpose);

@@ -27,7 +27,8 @@ const CodecBackend backend = {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const CodecBackend *vekCodecBackend()
+// The loader calls the entry through the one type every module's entry has.
+extern "C" __attribute__((visibility("default"))) const void *vekCodecBackend()
 {
     return &backend;
 }

@@ -53,7 +53,8 @@ const PdfBackend backend = {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const PdfBackend *vekPdfBackend()
+// The loader calls the entry through the one type every module's entry has.
+extern "C" __attribute__((visibility("default"))) const void *vekPdfBackend()
 {
     return &backend;
 }
