@@ -39,13 +39,16 @@ protected:
         return window;
     }
 
-    // A rectangle drawn and selected by a click on its top edge, beside the knob in its
-    // middle; null unless it is the one object selected.
-    std::shared_ptr<VekObject> drawSelectedRectangle(CanvasDriver &canvas, VekView &view)
+    // The large window with a rectangle drawn and selected by a click on its top edge,
+    // beside the knob in its middle; `selected` is null unless it is the one object selected.
+    CanvasDriver startWithSelectedRectangle(std::shared_ptr<VekObject> &selected)
     {
+        CanvasDriver canvas(startLarge());
         drawRectangle(canvas, {100, 100}, {300, 200});
         canvas.click(150, 100);
-        return view.selectedObjects().size() == 1 ? view.selectedObjects().front() : nullptr;
+        const auto &selection = canvas.view.selectedObjects();
+        selected = selection.size() == 1 ? selection.front() : nullptr;
+        return canvas;
     }
 };
 
@@ -130,11 +133,10 @@ Rect lowerLine(const Rect &box)
 
 TEST_F(RulersTest, TheSelectionsMarkersResizeAndMoveItOneUndoStepADrag)
 {
-    VekDocumentWindow &window = startLarge();
-    CanvasDriver canvas(window);
-    VekView &view = window.vekView();
+    std::shared_ptr<VekObject> object;
+    CanvasDriver canvas = startWithSelectedRectangle(object);
+    VekView &view = canvas.view;
     ASSERT_TRUE(view.rulersVisible());
-    const std::shared_ptr<VekObject> object = drawSelectedRectangle(canvas, view);
     ASSERT_TRUE(object);
     const Rect drawn = object->bounds();
     VekRulerView &horizontal = view.rulerHost().horizontalRuler();
@@ -179,11 +181,10 @@ TEST_F(RulersTest, TheSelectionsMarkersResizeAndMoveItOneUndoStepADrag)
 
 TEST_F(RulersTest, TheMarkersFollowTheSelectionMovedByTheMouseUndoRedoAndTheArrowKeys)
 {
-    VekDocumentWindow &window = startLarge();
-    CanvasDriver canvas(window);
-    VekView &view = window.vekView();
+    std::shared_ptr<VekObject> object;
+    CanvasDriver canvas = startWithSelectedRectangle(object);
+    VekView &view = canvas.view;
     ASSERT_TRUE(view.rulersVisible());
-    const std::shared_ptr<VekObject> object = drawSelectedRectangle(canvas, view);
     ASSERT_TRUE(object);
     const Rect drawn = object->bounds();
     expectMarkersAt(view, drawn);
