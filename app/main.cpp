@@ -6,15 +6,12 @@
 #include "app/command_line/batch_export.h"
 #include "app/command_line/big_input_heap.h"
 #include "app/command_line/command_line_options.h"
-#include "export/export_dispatch.h"
-#include "platform/foundation/freed_memory.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
 
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,17 +65,6 @@ void keepQtWarningsQuiet(QtMsgType type, const QMessageLogContext &, const QStri
 #endif
 }
 
-// Whether every output is a PDF. Such a conversion maps its large blocks apart: its big
-// scratch blocks (the page's operators, its compacted and deflated contents) are each used
-// once, and would stay resident in the heap once freed. A bitmap export reuses its large
-// band buffers again and again, which mapped apart would be faulted in afresh each time
-// (13% more CPU time at 10,000 paths).
-bool writesOnlyPdf(const std::vector<ExportJob> &jobs)
-{
-    return std::all_of(jobs.begin(), jobs.end(),
-                       [](const ExportJob &job) { return formatForPath(job.output) == QLatin1String("pdf"); });
-}
-
 // The help, the version, a wrong command line and conversions: nothing of this needs a
 // widget, so the program runs them on a QGuiApplication (no style, no widgets, no printing
 // or image plug-ins) and makes none of the application's windows.
@@ -98,8 +84,6 @@ int runWithoutWindows(int argc, char *argv[])
         QTextStream(stdout) << "Vekanto " << VekAppVersion << '\n';
         return 0;
     case CommandLineOptions::Action::Export: {
-        if (writesOnlyPdf(options.jobs))
-            mapLargeBlocksApart();
         int status = 0;
         {
             QTextStream errors(stderr);

@@ -9,12 +9,14 @@
 #include "export/export_dispatch.h"
 #include "export/text_export.h"
 #include "model/vek_object.h"
+#include "platform/foundation/freed_memory.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/user_defaults.h"
 
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -30,6 +32,17 @@ QString formatOfOutput(const QString &path)
         || format == QLatin1String("eps-simple") || format == QLatin1String("icns"))
         return QString();
     return format;
+}
+
+// Whether every output is a PDF. Such a conversion maps its large blocks apart: its big
+// scratch blocks (the page's operators, its compacted and deflated contents) are each used
+// once, and would stay resident in the heap once freed. A bitmap export reuses its large
+// band buffers again and again, which mapped apart would be faulted in afresh each time
+// (13% more CPU time at 10,000 paths).
+bool writesOnlyPdf(const std::vector<ExportJob> &jobs)
+{
+    return std::all_of(jobs.begin(), jobs.end(),
+                       [](const ExportJob &job) { return formatForPath(job.output) == QLatin1String("pdf"); });
 }
 
 class Conversion {
@@ -171,6 +184,8 @@ std::optional<std::vector<int>> pagesFromRangeList(const QString &list, int page
 
 int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
 {
+    if (writesOnlyPdf(options.jobs))
+        mapLargeBlocksApart();
     // Only what reading and writing documents needs: the archive coders and the user's
     // preferences (the page of new documents, the marker colours), no palette or window.
     registerArchiveCoders();

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+
+// The size of a transparent huge page on x86-64.
+constexpr std::uintptr_t HugePageSize = std::uintptr_t(2) << 20;
 
 // From this size on a block is worth advising.
 constexpr std::size_t HugePagesFrom = std::size_t(8) << 20;
