@@ -20,11 +20,16 @@ option(VEK_BUILD_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
-# Debug information stays in one .dwo file beside each object instead of being copied into
-# every program that links the static libraries, and what the programs keep of it (line tables,
-# and the name tables GCC always adds with split debug information) is compressed: some forty
-# test programs each carried 220 MB, and a clean build filled the disk of a small machine.
-# gdb, valgrind and the symbolizers read both.
+# Debug information is compressed, in the objects and in every linked program: some forty test
+# programs link the static libraries and each carried 220 MB of it, which filled the disk of a
+# small machine. gdb, valgrind and the symbolizers read compressed sections. (Split debug
+# information would save more, but valgrind 3.19 cannot read it.)
 set(VEK_DEBUG_CONFIGS $<CONFIG:Debug,RelWithDebInfo>)
-add_compile_options($<${VEK_DEBUG_CONFIGS}:-gsplit-dwarf> $<${VEK_DEBUG_CONFIGS}:-gz=zlib>)
+add_compile_options($<${VEK_DEBUG_CONFIGS}:-gz=zlib>)
 add_link_options($<${VEK_DEBUG_CONFIGS}:-gz=zlib>)
+# CI keeps line tables only (`VEK_DEBUG_INFO=lines`): backtraces still name files and lines, at
+# a fraction of the disk; the generated code is the same.
+set(VEK_DEBUG_INFO full CACHE STRING "Debug information of Debug and RelWithDebInfo builds: full or lines")
+if(VEK_DEBUG_INFO STREQUAL "lines")
+  add_compile_options($<${VEK_DEBUG_CONFIGS}:-g1>)
+endif()
