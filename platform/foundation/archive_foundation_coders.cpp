@@ -132,7 +132,8 @@ bool decodeDictionary(Unarchiver &in, const ArchivedClass &, std::any &object)
     const qint64 room = std::min<qint64>(count, MaxReservedEntries);
     PropertyList plist = PropertyList::dictionary(room);
     // Every entry as read is kept by the object numbers of its key and value (the unarchiver
-    // holds both) and copied out only when the dictionary holds objects no property list holds.
+    // finds both again) and copied out only when the dictionary holds objects no property
+    // list holds.
     std::vector<std::pair<qint64, qint64>> numbered;
     numbered.reserve(size_t(room));
     std::vector<std::any> unnumbered;   // nil values and references back, by -1 - number
@@ -184,11 +185,16 @@ bool decodeDictionary(Unarchiver &in, const ArchivedClass &, std::any &object)
     }
     ObjectDictionary dictionary{std::move(plist), {}};
     dictionary.entries.reserve(numbered.size());
-    for (const auto &[keyNumber, number] : numbered)
-        dictionary.entries.emplace_back(propertyListFromArchivedObject(in.objectNumbered(keyNumber))->stringValue(),
+    for (const auto &[keyNumber, number] : numbered) {
+        // Keys were strings when read; asked for again, they read the same or reading fails.
+        const auto key = propertyListFromArchivedObject(in.objectNumbered(keyNumber));
+        if (!key)
+            return false;
+        dictionary.entries.emplace_back(key->stringValue(),
                                         number >= 0 ? in.objectNumbered(number) : unnumbered[size_t(-1 - number)]);
+    }
     object = std::move(dictionary);
-    return true;
+    return !in.failed();
 }
 
 bool decodeValue(Unarchiver &in, const ArchivedClass &, std::any &object)

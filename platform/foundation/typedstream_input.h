@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -27,6 +28,8 @@ public:
     int systemVersion() const { return m_systemVersion; }
 
     qsizetype position() const { return m_pos; }
+    // Goes back to a position read before (an object read again from its bytes).
+    void seek(qsizetype position) { m_pos = std::clamp<qsizetype>(position, 0, m_size); }
     qsizetype remaining() const { return m_size - m_pos; }
     bool atEnd() const { return m_pos >= m_size; }
 

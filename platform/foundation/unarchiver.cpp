@@ -408,14 +408,45 @@ bool Unarchiver::readNewObject(const std::any *&object, qint64 &number, bool may
     if (m_depth >= maxDepth)
         return fail(QStringLiteral("objects nested deeper than %1 levels").arg(maxDepth));
     const size_t index = m_table.size();
+    const size_t stringsBefore = m_strings.size();
+    const quint64 pendingBefore = m_pendingReferences;
+    const qsizetype start = m_in.position();
     m_table.emplace_back();   // numbered before its class, complete only at its end
+    std::any result;
+    bool wasStreamedArray;
+    if (!readObjectFromClass(index, result, mayBeStreamedArray, wasStreamedArray))
+        return false;
+    Entry &entry = m_table[index];
+    number = qint64(index);
+    if (wasStreamedArray) {
+        // The streamed array stands in as empty: a reference to it must not find it so.
+        entry.kind = Entry::LetGo;
+        entry.value.reset();
+        number = -1;
+    } else if (m_table.size() == index + 1 && m_strings.size() == stringsBefore && m_pendingReferences == pendingBefore) {
+        entry.kind = Entry::InStream;
+        entry.value = StreamPosition{start};
+    } else {
+        entry.kind = Entry::Object;
+        entry.value = std::move(result);
+        object = &entry.value;
+        return true;
+    }
+    m_lastRead = std::move(result);
+    object = &m_lastRead;
+    return true;
+}
+
+bool Unarchiver::readObjectFromClass(size_t index, std::any &object, bool mayBeStreamedArray, bool &wasStreamedArray)
+{
     int head;
     const ArchivedClass *archivedClass = nullptr;
     if (!readHead(head) || !readClass(head, archivedClass))
         return false;
     if (!archivedClass)
         return fail(QStringLiteral("object without a class"));
-    m_table[index].value = archivedClass;
+    if (m_table[index].kind == Entry::Pending)
+        m_table[index].value = archivedClass;
 
     const std::vector<TypeEncoding> *outerGroup = m_group;
     const size_t outerPos = m_groupPos;
@@ -427,31 +458,51 @@ bool Unarchiver::readNewObject(const std::any *&object, qint64 &number, bool may
     // An object of a class without a decoder of its own is read by the decoder of its
     // nearest ancestor that has one (a subclass writes its ancestors' values first); what
     // the subclass added is read past.
-    std::any result;
     const KnownClass &known = knownClass(*archivedClass);
-    if (known.decoder && !(*known.decoder)(*this, *known.decodedAs, result))
+    if (known.decoder && !(*known.decoder)(*this, *known.decodedAs, object))
         return fail(QStringLiteral("unreadable %1").arg(QString::fromLatin1(archivedClass->name)));
-    if (!result.has_value())
-        result = UnsupportedObject{archivedClass->name};
+    if (!object.has_value())
+        object = UnsupportedObject{archivedClass->name};
     if (!skipToEndOfObject())
         return false;
 
     m_group = outerGroup;
     m_groupPos = outerPos;
-    m_table[index].kind = Entry::Object;
-    m_table[index].value = std::move(result);
-    object = &m_table[index].value;
-    number = qint64(index);
-    if (m_streamedArrayReadAt == m_depth) {
-        // The streamed array stands in as empty: a reference to it must not find it so.
+    wasStreamedArray = m_streamedArrayReadAt == m_depth;
+    if (wasStreamedArray)
         m_streamedArrayReadAt = 0;
-        m_backReference = m_table[index].value;
-        object = &m_backReference;
-        number = -1;
-        letGo(qint64(index));
-    }
     --m_depth;
     return true;
+}
+
+bool Unarchiver::readAgain(qint64 number)
+{
+    // What was read from these bytes referred only to values complete then, and those were
+    // kept when referred to: reading again nests one level at most.
+    if (m_depth > maxDepth)
+        return fail(QStringLiteral("objects nested deeper than %1 levels").arg(maxDepth));
+    const qsizetype resumeAt = m_in.position();
+    const size_t tableSize = m_table.size();
+    m_in.seek(std::any_cast<StreamPosition>(m_table[size_t(number)].value).offset);
+    std::any value;
+    bool wasStreamedArray;
+    const bool read = readObjectFromClass(size_t(number), value, false, wasStreamedArray);
+    m_in.seek(resumeAt);
+    if (!read)
+        return false;
+    if (m_table.size() != tableSize)
+        return fail(QStringLiteral("object %1 reads differently a second time").arg(number));
+    m_table[size_t(number)] = {std::move(value), Entry::Object};
+    return true;
+}
+
+const std::any &Unarchiver::objectNumbered(qint64 number)
+{
+    static const std::any none;
+    Entry &entry = m_table[size_t(number)];
+    if (entry.kind == Entry::InStream && !readAgain(number))
+        return none;
+    return entry.value;
 }
 
 const StreamedArray *Unarchiver::streamedArrayOfKey(const QString &key)
@@ -516,12 +567,15 @@ bool Unarchiver::readObjectInPlace(const std::any *&object, qint64 &number)
         return false;
     if (number < 0 || number >= qint64(m_table.size()))
         return fail(QStringLiteral("object reference %1 out of range").arg(number));
-    const Entry &entry = m_table[size_t(number)];
+    Entry &entry = m_table[size_t(number)];
+    if (entry.kind == Entry::InStream && !readAgain(number))
+        return false;
     if (entry.kind == Entry::Pending) {
         // An object still being read (its class is known once its header is read).
         const ArchivedClass *archivedClass = classOf(entry);
         if (!archivedClass)
             return fail(QStringLiteral("object %1 refers to itself before its class").arg(number));
+        ++m_pendingReferences;
         m_backReference = BackReference{number, archivedClass->name};
         object = &m_backReference;
         number = -1;

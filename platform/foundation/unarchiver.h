@@ -66,11 +66,14 @@ public:
     // Reading the values of an object, for decoders.
     bool decodeObject(std::any &object);                  // '@'; nil gives an empty std::any
     // An object as decodeObject reads it, without copying it out: `object` points at the
-    // value the unarchiver keeps, valid until the next read. `number` finds the value again
-    // through objectNumbered() for as long as the unarchiver lives; it is -1 for nil and
-    // for a reference to an object still being read, which only `object` holds.
+    // value the unarchiver holds, valid until the next read. `number` finds the value again
+    // through objectNumbered() for as long as the unarchiver lives; it is -1 for nil, for a
+    // reference to an object still being read and for the streamed array, which only
+    // `object` holds.
     bool decodeObjectInPlace(const std::any *&object, qint64 &number);
-    const std::any &objectNumbered(qint64 number) const { return m_table[size_t(number)].value; }
+    // Reads the object again when the unarchiver let go of its value (see Entry); an empty
+    // std::any once reading failed.
+    const std::any &objectNumbered(qint64 number);
     bool decodeInt(qint64 &value);                        // any integer type
     bool decodeReal(double &value);                       // 'f' or 'd' (or an integer)
     bool decodeFloat(float &value);
@@ -111,12 +114,23 @@ private:
         bool decoderFound = false;
     };
     // A numbered string, class or object. The value is the object, a class's ArchivedClass
-    // pointer (also a pending object's, once its class is read) or a C string's QByteArray:
-    // one std::any keeps the table, an entry for every value of a document, small.
+    // pointer (also a pending object's, once its class is read), a C string's QByteArray or,
+    // for an object that reads again from its bytes alone, where it starts (InStream): one
+    // std::any keeps the table, an entry for every value of a document, small.
+    //
+    // An object whose reading numbered nothing else and met no object still being read
+    // reads to the same value from the same bytes at any later time: its value is not kept
+    // but read again when first referred to, and kept from then on. A document's values
+    // that are written once and never referred to (each object's path, bounds and numbers)
+    // so cost the table no memory, and reading holds little more than the objects made.
     struct Entry {
-        enum Kind : quint8 { Pending, Object, Class, CString, LetGo };
+        enum Kind : quint8 { Pending, Object, Class, CString, InStream, LetGo };
         std::any value;
         Kind kind = Pending;
+    };
+    // Where an InStream object's class starts; small enough for std::any to hold in place.
+    struct StreamPosition {
+        qsizetype offset;
     };
     static const ArchivedClass *classOf(const Entry &entry)
     {
@@ -159,6 +173,12 @@ private:
     bool readCStringValue(int head, QByteArray &text);
     bool readClass(int head, const ArchivedClass *&archivedClass);
     bool readNewObject(const std::any *&object, qint64 &number, bool mayBeStreamedArray);
+    // Reads an object's class and values up to its end into the entry numbered `index`
+    // (which holds the class meanwhile, while pending); `wasStreamedArray` when it was the
+    // streamed array.
+    bool readObjectFromClass(size_t index, std::any &object, bool mayBeStreamedArray, bool &wasStreamedArray);
+    // Reads an InStream entry again from its bytes and keeps its value from then on.
+    bool readAgain(qint64 number);
     bool readObjectValue(std::any &object);
     bool readObjectInPlace(const std::any *&object, qint64 &number);
     const KnownClass &knownClass(const ArchivedClass &archivedClass) const;
@@ -174,6 +194,8 @@ private:
     std::vector<Entry> m_table;
     std::vector<std::unique_ptr<KnownClass>> m_classes;   // where the chains point
     std::any m_backReference;   // what decodeObjectInPlace answers for an incomplete object
+    std::any m_lastRead;        // a new object whose value the table does not keep
+    quint64 m_pendingReferences = 0;   // references met to objects still being read
     // The group being read: its types and the next one's position.
     const std::vector<TypeEncoding> *m_group = nullptr;
     size_t m_groupPos = 0;

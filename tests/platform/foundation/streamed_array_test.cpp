@@ -83,6 +83,29 @@ TEST(StreamedArray, BothFormsHandOnTheRootListInOrderAndKeepTheRest)
     }
 }
 
+TEST(StreamedArray, TheArchiveReaderKeepsNoValueItReadOnce)
+{
+    // Each element's name and data, copied out as it is handed on: by the time the next
+    // one comes, the reader holds neither (the first element's data, the first of its
+    // class, aside).
+    PropertyList objects = PropertyList::array();
+    for (const char *name : {"a", "b", "c", "d"})
+        objects.append(entryOf(name));
+    PropertyList root = PropertyList::dictionary();
+    root.insert(QStringLiteral("objects"), objects);
+    QString name;
+    QByteArray data;
+    std::vector<bool> heldByNobodyElse;
+    const StreamedArray streamed{QStringLiteral("objects"), [] {}, [&](PropertyList &&element) {
+                                     if (!name.isNull())
+                                         heldByNobodyElse.push_back(name.isDetached() && data.isDetached());
+                                     name = element.valueRef(QStringLiteral("name")).stringValue();
+                                     data = element.valueRef(QStringLiteral("data")).dataValue();
+                                 }};
+    ASSERT_TRUE(unarchivePropertyListWithData(*archivedDataWithRootObject(root).value, &streamed));
+    EXPECT_EQ(heldByNobodyElse, (std::vector<bool>{false, true, true}));
+}
+
 TEST(StreamedArray, TheTextFormsLaterValueOfTheKeyReplacesTheEarlier)
 {
     struct Case {

@@ -706,6 +706,66 @@ TEST(TypedStreamReader, ABackReferenceToAnEnclosingObjectReadsWhole)
     EXPECT_TRUE(plist.notes.front().contains("NSArray")) << plist.notes.front().toStdString();
 }
 
+TEST(TypedStreamReader, ValuesReferredToAfterTheyWereLetGoReadAsAtFirst)
+{
+    // Each second value follows one of its class and kind, so reading it numbers nothing
+    // else: the reader keeps only where it lies and reads it again when referred to, once
+    // and then twice more.
+    PropertyList xOnly;
+    xOnly.insert(QStringLiteral("k"), PropertyList(QStringLiteral("x")));
+    PropertyList xAgain;
+    xAgain.insert(QStringLiteral("k"), PropertyList(QStringLiteral("x")));
+    struct Case {
+        const char *name;
+        PropertyList first, second;
+    };
+    const Case cases[] = {
+        {"string", PropertyList(QStringLiteral("x")), PropertyList(QStringLiteral("y"))},
+        {"data", PropertyList::fromData("first"), PropertyList::fromData("second")},
+        {"integer", PropertyList::fromInt(7), PropertyList::fromInt(100000)},
+        {"float", PropertyList::fromFloat(0.5f), PropertyList::fromFloat(0.25f)},
+        {"array of references", PropertyList::fromStringList({"x", "y"}), PropertyList::fromStringList({"y", "x"})},
+        {"dictionary of references", xOnly, xAgain},
+    };
+    for (const Case &c : cases) {
+        PropertyList list = PropertyList::fromStringList({"x", "y"});
+        for (const PropertyList &value : {c.first, c.second, c.second, c.second})
+            list.append(value);
+        const auto back = unarchivePropertyListWithData(archive(list));
+        ASSERT_TRUE(back) << c.name << ": " << back.error.toStdString();
+        EXPECT_EQ(*back.value, list) << c.name;
+    }
+
+    // An object that met one still being read (an element pointing back at its enclosing
+    // array) is kept as read: read again once that array is complete, it would hold it.
+    // Objects: root 0, classes 1 and 2, outer 3, inner 4; root = [outer, inner],
+    // outer = [inner], inner = [outer].
+    const QByteArray backAndAgain = header() + hex("840140848484") + hex("07") + "NSArray" + hex("00848408") + "NSObject"
+        + hex("0085") + hex("84016902") + hex("92" "84" "93" "95" "01") + hex("92" "84" "93" "95" "01" "92" "95" "86" "86")
+        + hex("92" "96") + hex("86");
+    const auto read = unarchivePropertyListWithData(backAndAgain);
+    ASSERT_TRUE(read) << read.error.toStdString();
+    PropertyList outer = PropertyList::array();
+    outer.append(PropertyList::array());
+    PropertyList expected = PropertyList::array();
+    expected.append(outer);
+    expected.append(PropertyList::array());
+    EXPECT_EQ(*read.value, expected);
+
+    // At the deepest nesting that reads, a value let go reads again one level deeper.
+    PropertyList nested = PropertyList::fromStringList({"y"});
+    for (int depth = Unarchiver::maxDepth; depth > 2; --depth) {
+        PropertyList outerLevel = PropertyList::array();
+        outerLevel.append(nested);
+        nested = outerLevel;
+    }
+    PropertyList deep = PropertyList::fromStringList({"x", "y"});
+    deep.append(nested);
+    const auto deepBack = unarchivePropertyListWithData(archive(deep));
+    ASSERT_TRUE(deepBack) << deepBack.error.toStdString();
+    EXPECT_EQ(*deepBack.value, deep);
+}
+
 TEST(TypedStreamReader, ReadsASequenceOfTopLevelValues)
 {
     // A colour list: the number of colours, then for each its name and its colour.
