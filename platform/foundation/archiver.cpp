@@ -110,6 +110,8 @@ bool Archiver::writeGeneratedArray()
 {
     beginObject({{"NSArray", 0}, {"NSObject", 0}});
     encodeInt(m_generatedCount);
+    const size_t stringsBefore = m_asciiStringObjects.size();
+    const size_t dataBefore = m_dataObjects.size();
     for (qsizetype i = 0; i < m_generatedCount && !failed(); ++i) {
         m_writingGeneratedElement = true;
         {
@@ -121,8 +123,21 @@ bool Archiver::writeGeneratedArray()
         }
         m_writingGeneratedElement = false;
         releaseUnsharedContainers();
+        if (i == 0) {
+            reserveForElements(m_asciiStringObjects, m_asciiStringObjects.size() - stringsBefore);
+            reserveForElements(m_dataObjects, m_dataObjects.size() - dataBefore);
+        }
     }
     return true;
+}
+
+void Archiver::reserveForElements(WrittenBytesIndex &index, size_t ofFirst) const
+{
+    // Each element of a document's objects brings as many values met once as the first
+    // (its path, colours and bounds). A first element far larger than the rest (a group of
+    // thousands of paths) is taken for a handful, so the room stays in proportion to the count.
+    constexpr size_t MostPerElement = 16;
+    index.reserve(std::min(ofFirst, MostPerElement) * size_t(m_generatedCount - 1));
 }
 
 void Archiver::releaseUnsharedContainers()

@@ -100,6 +100,8 @@ private:
     void writeObject(const Encode &encode, const char *typeName);
     void encodeStringObjectValue(const QString &string);
     bool writeGeneratedArray();
+    // Makes room in `index` for the generated elements after the first, which added `ofFirst`.
+    void reserveForElements(WrittenBytesIndex &index, size_t ofFirst) const;
     void releaseUnsharedContainers();
     // Writes a data object, or a reference to an equal one written before.
     void encodeDataObjectValue(const PropertyList &plist);
