@@ -57,14 +57,18 @@ functions_run() {
   functions_run "$work/text.pdf" "$work/text.svg"
 } > "$work/functions"
 
-# A function's section, as the libraries hold it: its own, or the start-up, rarely-run or hot
-# one GCC chose (a ".cold" part lies in the rarely-run section of its function). Callgrind
-# names a constructor or destructor by the complete-object symbol (C1, D1), which shares the
-# section of the base-object one (C2, D2), and marks a recursive call with a quote ("'2").
+# A function's section, as the libraries hold it: its own, or the start-up or hot one GCC
+# chose, else the rarely-run one (a function GCC expects to run rarely as a whole); a ".cold"
+# part lies in the rarely-run section of its function, which only a ".cold" part run brings
+# in. Callgrind names a constructor or destructor by the complete-object symbol (C1, D1), which
+# shares the section of the base-object one (C2, D2), and marks a recursive call with a quote.
 for library in "$build"/libvekfoundation.a "$build"/libvekmodel.a "$build"/libvekconvert.a; do
   readelf -SW "$library" | sed -n 's/^ *\[ *[0-9]*\] \(\.text\.[^ ]*\) .*/\1/p'
 done | sort -u > "$work/sections"
-sed "s/'[0-9]*\$//; s/\\.cold\$//" "$work/functions" | sed -E 'p; s/([CD])1([EI])/\12\2/g' | awk '!seen[$0]++' \
-  | awk '{ print ".text." $0; print ".text.startup." $0; print ".text.unlikely." $0; print ".text.hot." $0 }' \
-  | awk 'NR == FNR { present[$0] = 1; next } $0 in present' "$work/sections" - > app/conversion_code_order.txt
+sed "s/'[0-9]*\$//" "$work/functions" | sed -E 'p; s/([CD])1([EI])/\12\2/g' | awk '
+  NR == FNR { present[$0] = 1; next }
+  function add(section) { if ((section in present) && !(section in added)) { added[section] = 1; print section; return 1 } }
+  /\.cold$/ { sub(/\.cold$/, ""); add(".text.unlikely." $0); next }
+  { if (!(add(".text." $0) + add(".text.startup." $0) + add(".text.hot." $0))) add(".text.unlikely." $0) }' \
+  "$work/sections" - > app/conversion_code_order.txt
 echo "app/conversion_code_order.txt: $(wc -l < app/conversion_code_order.txt) sections"
