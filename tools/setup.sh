@@ -48,9 +48,10 @@ if [ "${1:-}" = fuzz ] || [ "${1:-}" = sanitize ]; then
 fi
 
 # `tools/setup.sh bench`: also the peers that benchmarks run only by hand (not CI):
-# Inkscape, whose plain-SVG export the SVG export benchmark measures against.
+# Inkscape, whose plain-SVG export the SVG export benchmark measures against; and valgrind,
+# whose callgrind runs tools/order_conversion_code.sh reads.
 if [ "${1:-}" = bench ]; then
-  packages+=(inkscape)
+  packages+=(inkscape valgrind)
 fi
 
 missing=()
