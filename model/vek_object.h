@@ -404,8 +404,9 @@ public:
     virtual void setSkewY(float factor, bool update);
     void flipHorizontally();
     void flipVertically();
-    // The path fitted to the rectangle.
-    static BezierPath adjustPath(BezierPath path, const Rect &bounds);
+    // Fits the path to the rectangle, in place: a drag step moves each path's points where
+    // they lie.
+    static void adjustPath(BezierPath &path, const Rect &bounds);
     virtual void setBezierPath(const std::optional<BezierPath> &path);
     void setBezierPathAdjust(const std::optional<BezierPath> &path, bool adjust);
     void setBezierPathSimplyAs(const std::optional<BezierPath> &path);
