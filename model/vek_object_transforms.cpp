@@ -91,6 +91,30 @@ void VekObject::moveBy(float dx, float dy)
     setBounds(offsetRect(_bounds, dx, dy));
 }
 
+void VekObject::prefetchFieldsForMove() const
+{
+    // The first line (the kind's table), the bounds with the bracket depth, and the path's
+    // element list, kept bounds and presence flag at its end.
+    const char *path = reinterpret_cast<const char *>(&_path);
+    __builtin_prefetch(this, 1);
+    __builtin_prefetch(&_bounds, 1);
+    __builtin_prefetch(path, 1);
+    __builtin_prefetch(path + sizeof(_path) - 1, 1);
+}
+
+void VekObject::prefetchPathForMove() const
+{
+    if (!_path || _path->isEmpty())
+        return;
+    constexpr size_t CacheLine = 64;
+    const auto &elements = _path->elements();
+    const char *first = reinterpret_cast<const char *>(elements.data());
+    const char *last = reinterpret_cast<const char *>(elements.data() + elements.size()) - 1;
+    for (const char *line = first; line < last; line += CacheLine)
+        __builtin_prefetch(line, 1);
+    __builtin_prefetch(last, 1);
+}
+
 void VekObject::moveSimplyBy(float dx, float dy)
 {
     if (dx == 0 && dy == 0)
