@@ -394,6 +394,12 @@ public:
     // a size.
     virtual bool createWithEvent(const MouseEvent &event, CanvasServices *view);
     void moveBy(float dx, float dy);
+    // Ask the processor early for what moveBy reads and writes: the object's own fields,
+    // then (once those are in) its path's points. A loop moving tens of thousands of objects
+    // asks some objects ahead, so that their cache misses overlap instead of each move
+    // waiting for memory in turn.
+    void prefetchFieldsForMove() const;
+    void prefetchPathForMove() const;
     // Moves with an undo step of its own, also during a bounds manipulation and while
     // loading; the bounds notification goes out as setBounds's does.
     void moveSimplyBy(float dx, float dy);
@@ -404,8 +410,9 @@ public:
     virtual void setSkewY(float factor, bool update);
     void flipHorizontally();
     void flipVertically();
-    // The path fitted to the rectangle.
-    static BezierPath adjustPath(BezierPath path, const Rect &bounds);
+    // Fits the path to the rectangle, in place: a drag step moves each path's points where
+    // they lie.
+    static void adjustPath(BezierPath &path, const Rect &bounds);
     virtual void setBezierPath(const std::optional<BezierPath> &path);
     void setBezierPathAdjust(const std::optional<BezierPath> &path, bool adjust);
     void setBezierPathSimplyAs(const std::optional<BezierPath> &path);

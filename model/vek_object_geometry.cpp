@@ -84,7 +84,7 @@ void VekObject::setBounds(const Rect &bounds)
     }
     _bounds = bounds;
     if (_path && hasEditablePath() && bounds != Rect())
-        _path = adjustPath(std::move(*_path), bounds);
+        adjustPath(*_path, bounds);
     if (live) {
         didChange();
         postBoundsChange();
@@ -97,7 +97,7 @@ void VekObject::setBoundsSimplyAs(const Rect &bounds)
         return;
     _bounds = bounds;
     if (_path && hasEditablePath() && bounds != Rect())
-        _path = adjustPath(std::move(*_path), bounds);
+        adjustPath(*_path, bounds);
 }
 
 void VekObject::startBoundsManipulation()

@@ -91,6 +91,30 @@ void VekObject::moveBy(float dx, float dy)
     setBounds(offsetRect(_bounds, dx, dy));
 }
 
+void VekObject::prefetchFieldsForMove() const
+{
+    // The first line (the kind's table), the bounds with the bracket depth, and the path's
+    // element list, kept bounds and presence flag at its end.
+    const char *path = reinterpret_cast<const char *>(&_path);
+    __builtin_prefetch(this, 1);
+    __builtin_prefetch(&_bounds, 1);
+    __builtin_prefetch(path, 1);
+    __builtin_prefetch(path + sizeof(_path) - 1, 1);
+}
+
+void VekObject::prefetchPathForMove() const
+{
+    if (!_path || _path->isEmpty())
+        return;
+    constexpr size_t CacheLine = 64;
+    const auto &elements = _path->elements();
+    const char *first = reinterpret_cast<const char *>(elements.data());
+    const char *last = reinterpret_cast<const char *>(elements.data() + elements.size()) - 1;
+    for (const char *line = first; line < last; line += CacheLine)
+        __builtin_prefetch(line, 1);
+    __builtin_prefetch(last, 1);
+}
+
 void VekObject::moveSimplyBy(float dx, float dy)
 {
     if (dx == 0 && dy == 0)
@@ -100,7 +124,7 @@ void VekObject::moveSimplyBy(float dx, float dy)
     registerUndo([old](VekObject &o) { o.setBounds(old); });
     _bounds = offsetRect(_bounds, dx, dy);
     if (_path && hasEditablePath() && _bounds != Rect())
-        _path = adjustPath(std::move(*_path), _bounds);
+        adjustPath(*_path, _bounds);
     didChange();
     postBoundsChange();
 }
@@ -196,14 +220,14 @@ void VekObject::flipVertically()
 
 // ---- The path ----
 
-BezierPath VekObject::adjustPath(BezierPath path, const Rect &bounds)
+void VekObject::adjustPath(BezierPath &path, const Rect &bounds)
 {
-    // The adjusted path keeps its bounds, worked out while its points are in cache: the end
+    // The fitted path keeps its bounds, worked out while its points are in cache: the end
     // of a drag and the redraw area ask for them again without walking the points.
     path.keepBounds();
     const Rect current = path.bounds();
     if (current == bounds)
-        return path;
+        return;
     // A move (the common case: every step of a drag) shifts the path by the bounds it already
     // has; only a new size needs its bounds again after scaling.
     if (current.size == bounds.size) {
@@ -211,7 +235,7 @@ BezierPath VekObject::adjustPath(BezierPath path, const Rect &bounds)
         shift.translateXBy(bounds.origin.x - current.origin.x, bounds.origin.y - current.origin.y);
         path.transformUsingAffineTransform(shift);
         path.keepBounds();
-        return path;
+        return;
     }
     const auto factor = [](float from, float to) {
         return (from <= UnscalableExtent || to <= UnscalableExtent) ? 1.0 : double(to) / double(from);
@@ -221,7 +245,6 @@ BezierPath VekObject::adjustPath(BezierPath path, const Rect &bounds)
     path.transformUsingAffineTransform(scale);
     setBoundsAtX(path, bounds.origin.x, bounds.origin.y);
     path.keepBounds();
-    return path;
 }
 
 void VekObject::setBezierPath(const std::optional<BezierPath> &path)
@@ -247,7 +270,7 @@ void VekObject::setBezierPath(const std::optional<BezierPath> &path)
     if (hasRealBounds(_bounds)) {
         if (manipulatingBounds() || !hasEditablePath())
             return;
-        _path = adjustPath(std::move(*_path), _bounds);
+        adjustPath(*_path, _bounds);
         didChange();
     } else {
         setBounds(_path->bounds());
@@ -269,7 +292,7 @@ void VekObject::setBezierPathAdjust(const std::optional<BezierPath> &path, bool 
     const Rect before = _bounds;
     if (adjust && hasRealBounds(_bounds)) {
         if (!_isLoadingPropertyList)
-            _path = adjustPath(std::move(*_path), _bounds);
+            adjustPath(*_path, _bounds);
         return;
     }
     setBounds(_path->bounds());

@@ -65,6 +65,10 @@ void VekView::moveSelectedObjectsWithEvent(const MouseEvent &event)
     // areas at once.
     const ObjectList selected = selectedObjects();
     constexpr size_t FewObjects = 64;
+    // How far ahead of the object being moved the next ones are asked for: their fields
+    // first, their paths' points (found through the fields) half as far ahead. A step of
+    // a drag of 50,000 objects otherwise waits for memory object by object.
+    constexpr size_t FieldsAhead = 16, PathAhead = 8;
     Rect movedArea;
     const auto moveSelectionBy = [this, &selected, &movedArea](float dx, float dy) {
         if (selected.size() > FewObjects) {
@@ -72,7 +76,12 @@ void VekView::moveSelectedObjectsWithEvent(const MouseEvent &event)
             movedArea = offsetRect(movedArea, dx, dy);
             setNeedsDisplayInRect(movedArea);
         }
-        for (const auto &object : selected) {
+        for (size_t i = 0; i < selected.size(); ++i) {
+            if (i + FieldsAhead < selected.size())
+                selected[i + FieldsAhead]->prefetchFieldsForMove();
+            if (i + PathAhead < selected.size())
+                selected[i + PathAhead]->prefetchPathForMove();
+            const auto &object = selected[i];
             const bool each = selected.size() <= FewObjects && !marksWholeViewport();
             if (each)
                 setNeedsDisplayInRect(insetRect(object->boundsToRedraw(), -5, -5));

@@ -71,11 +71,6 @@ bool AffineTransform::invert()
     return true;
 }
 
-Point AffineTransform::transformPoint(Point p) const
-{
-    return {float(m11 * p.x + m21 * p.y + tX), float(m12 * p.x + m22 * p.y + tY)};
-}
-
 Size AffineTransform::transformSize(Size s) const
 {
     return {float(m11 * s.width + m21 * s.height), float(m12 * s.width + m22 * s.height)};

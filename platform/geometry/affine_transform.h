@@ -30,7 +30,11 @@ public:
     // Leaves a singular transform unchanged and answers false.
     bool invert();
 
-    Point transformPoint(Point p) const;
+    // Inline: moving a path maps each of its points, tens of thousands of paths a drag step.
+    Point transformPoint(Point p) const
+    {
+        return {float(m11 * p.x + m21 * p.y + tX), float(m12 * p.x + m22 * p.y + tY)};
+    }
     // Sizes are vectors: the translation does not apply.
     Size transformSize(Size s) const;
     BezierPath transformBezierPath(const BezierPath &path) const;

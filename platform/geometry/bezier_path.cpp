@@ -92,15 +92,6 @@ std::vector<PathElement> &BezierPath::changedElements()
     return m_elements;
 }
 
-void BezierPath::keepBounds()
-{
-    if (m_boundsKept)
-        return;
-    m_keptBounds = workOutBounds();
-    m_keptControlPointBounds = workOutControlPointBounds();
-    m_boundsKept = true;
-}
-
 Rect BezierPath::bounds() const
 {
     return m_boundsKept ? m_keptBounds : workOutBounds();
@@ -109,27 +100,6 @@ Rect BezierPath::bounds() const
 Rect BezierPath::controlPointBounds() const
 {
     return m_boundsKept ? m_keptControlPointBounds : workOutControlPointBounds();
-}
-
-Rect BezierPath::workOutControlPointBounds() const
-{
-    bool any = false;
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (const PathElement &e : m_elements) {
-        for (int i = 0; i < e.pointCount(); ++i) {
-            const Point p = e.points[i];
-            if (!any) {
-                x0 = x1 = p.x;
-                y0 = y1 = p.y;
-                any = true;
-            }
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void BezierPath::transformUsingAffineTransform(const AffineTransform &t)

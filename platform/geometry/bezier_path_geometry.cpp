@@ -1,5 +1,5 @@
-// Geometry of a whole Bezier path: tight bounds, containment under both winding rules,
-// flattening into lines and reversal.
+// Geometry of a whole Bezier path: tight and control-point bounds, containment under both
+// winding rules, flattening into lines and reversal.
 #include "platform/geometry/bezier_path.h"
 
 #include <algorithm>
@@ -73,6 +73,47 @@ double cubicAt(double t, double p0, double p1, double p2, double p3)
     return u * u * u * p0 + 3 * t * u * u * p1 + 3 * t * t * u * p2 + t * t * t * p3;
 }
 
+// The box of the points given, as the control-point bounds take it: in floats, from the first
+// point on; zero when there is none.
+struct ControlPointBox {
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    void add(Point p)
+    {
+        if (!any) {
+            x0 = x1 = p.x;
+            y0 = y1 = p.y;
+            any = true;
+        }
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    Rect rect() const { return {x0, y0, x1 - x0, y1 - y0}; }
+};
+
+// The box of the points given, as the tight bounds take it: in doubles; empty when there is
+// none.
+struct ExtentBox {
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+
+    void add(double x, double y)
+    {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    Rect rect() const
+    {
+        if (x0 > x1)
+            return {};
+        return {float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+    }
+};
+
 // Walks the outline as straight edges: each sub-path is closed back to its start, and
 // curves are flattened within `tolerance`.
 void forEachEdge(const BezierPath &path, float tolerance, const std::function<void(Point, Point)> &edge)
@@ -116,36 +157,59 @@ void forEachEdge(const BezierPath &path, float tolerance, const std::function<vo
 
 } // namespace
 
+void BezierPath::keepBounds()
+{
+    if (m_boundsKept)
+        return;
+    // One walk gives both: the tight bounds of lines are the box of their points (a drag
+    // step keeps the bounds of every path it moves); curves add their extrema.
+    ControlPointBox control;
+    ExtentBox extent;
+    bool curves = false;
+    for (const PathElement &e : m_elements) {
+        if (e.kind == CurveToBezierPathElement) {
+            curves = true;
+            for (const Point &p : e.points)
+                control.add(p);
+        } else if (e.kind != ClosePathBezierPathElement) {
+            control.add(e.points[0]);
+            extent.add(e.points[0].x, e.points[0].y);
+        }
+    }
+    m_keptControlPointBounds = control.rect();
+    m_keptBounds = curves ? workOutBounds() : extent.rect();
+    m_boundsKept = true;
+}
+
+Rect BezierPath::workOutControlPointBounds() const
+{
+    ControlPointBox box;
+    for (const PathElement &e : m_elements)
+        for (int i = 0; i < e.pointCount(); ++i)
+            box.add(e.points[i]);
+    return box.rect();
+}
+
 Rect BezierPath::workOutBounds() const
 {
-    if (m_elements.empty())
-        return {};
-    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-    auto add = [&](double x, double y) {
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-    };
+    ExtentBox box;
     Point current;
     for (const PathElement &e : m_elements) {
         if (e.kind == ClosePathBezierPathElement)
             continue;
         const Point end = e.endPoint();
-        add(end.x, end.y);
+        box.add(end.x, end.y);
         if (e.kind == CurveToBezierPathElement) {
             const Point c1 = e.points[0], c2 = e.points[1];
             double t[2];
             for (int i = 0, n = cubicExtrema(current.x, c1.x, c2.x, end.x, t); i < n; ++i)
-                add(cubicAt(t[i], current.x, c1.x, c2.x, end.x), cubicAt(t[i], current.y, c1.y, c2.y, end.y));
+                box.add(cubicAt(t[i], current.x, c1.x, c2.x, end.x), cubicAt(t[i], current.y, c1.y, c2.y, end.y));
             for (int i = 0, n = cubicExtrema(current.y, c1.y, c2.y, end.y, t); i < n; ++i)
-                add(cubicAt(t[i], current.x, c1.x, c2.x, end.x), cubicAt(t[i], current.y, c1.y, c2.y, end.y));
+                box.add(cubicAt(t[i], current.x, c1.x, c2.x, end.x), cubicAt(t[i], current.y, c1.y, c2.y, end.y));
         }
         current = end;
     }
-    if (x0 > x1)
-        return {};
-    return {float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+    return box.rect();
 }
 
 bool BezierPath::containsPoint(Point p) const

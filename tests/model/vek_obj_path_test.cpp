@@ -45,7 +45,9 @@ protected:
         doc.canvas.events.drag(to);
         doc.canvas.events.up(to);
         EXPECT_TRUE(object->createWithEvent({EventType::LeftMouseDown, from}, &doc.canvas));
-        object->setBezierPath(VekObject::adjustPath(shape, object->bounds()));
+        BezierPath fitted = shape;
+        VekObject::adjustPath(fitted, object->bounds());
+        object->setBezierPath(fitted);
         object->setOriginalSize(object->bounds().size);
         doc.undo.closeEventGroup();
         return object;

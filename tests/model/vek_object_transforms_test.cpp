@@ -306,8 +306,11 @@ TEST(AdjustPath, FitsThePathToTheRectangle)
         {vertical, Rect(100, 0, 30, 100), Rect(100, 0, 0, 100)},   // width 0 stays 0
         {vertical, Rect(100, 0, 0.05f, 25), Rect(100, 0, 0, 25)},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(VekObject::adjustPath(c.path, c.target).bounds(), c.expected);
+    for (const auto &c : cases) {
+        BezierPath path = c.path;
+        VekObject::adjustPath(path, c.target);
+        EXPECT_EQ(path.bounds(), c.expected);
+    }
 }
 
 TEST_F(TransformTest, PathOfANewObjectGivesTheBoundsAndAnExistingObjectScalesItIn)

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -372,6 +375,50 @@ TEST(BezierPathGeometry, KeptBoundsFollowEveryChangeOfThePoints)
         kept.keepBounds();
         EXPECT_EQ(kept.bounds(), fresh.bounds());
         EXPECT_EQ(kept.controlPointBounds(), fresh.controlPointBounds());
+    }
+}
+
+// Paths of lines keep both bounds from one walk over their points: bit for bit what
+// working them out gives (tight bounds in doubles, control-point bounds in floats).
+TEST(BezierPathGeometry, KeptBoundsOfLinesAreThoseWorkedOut)
+{
+    const auto lines = [](std::initializer_list<Point> points, bool close) {
+        BezierPath p;
+        for (const Point &point : points)
+            p.isEmpty() ? p.moveToPoint(point) : p.lineToPoint(point);
+        if (close)
+            p.closePath();
+        return p;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    BezierPath closeOnly;
+    closeOnly.closePath();
+    BezierPath twoMoves = lines({{3, 4}}, false);
+    twoMoves.moveToPoint({-8, 9});
+    const struct {
+        const char *name;
+        BezierPath path;
+    } cases[] = {
+        {"empty", BezierPath()},
+        {"close only", closeOnly},
+        {"lone move-to", lines({{7, -2}}, false)},
+        {"two move-tos", twoMoves},
+        {"rectangle", BezierPath::bezierPathWithRect({-3.25f, 8, 40.5f, 0.125f})},
+        // A size whose subtraction rounds differently in floats and in doubles.
+        {"far apart", lines({{1e30f, 3}, {-1e-10f, -2.5e-9f}, {0.1f, 7e20f}}, true)},
+        {"not a number", lines({{nan, 1}, {2, nan}, {5, 6}}, false)},
+    };
+    const auto bits = [](const Rect &r) {
+        std::array<unsigned char, sizeof(Rect)> b{};
+        std::memcpy(b.data(), &r, sizeof r);
+        return b;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        BezierPath kept = c.path;
+        kept.keepBounds();
+        EXPECT_EQ(bits(kept.bounds()), bits(c.path.bounds()));
+        EXPECT_EQ(bits(kept.controlPointBounds()), bits(c.path.controlPointBounds()));
     }
 }
 
