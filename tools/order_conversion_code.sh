@@ -11,10 +11,7 @@ build=${1:-build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Valgrind cannot read the program's compressed split debug information: it runs a copy
-# without it, beside the modules the program loads.
-objcopy --strip-debug --remove-section=.gnu_debuglink "$build/app/vekanto" "$work/vekanto"
-ln -s "$(realpath "$build"/app)"/lib*.so "$work/"
+program=$(realpath "$build/app/vekanto")
 
 # A page of closed cubic paths at random places, some crossing its edges (as the benchmarks'
 # pages), and a shape with text.
@@ -37,9 +34,9 @@ SVG
 
 # The functions of the program that one conversion runs, by their symbols, in callgrind's order.
 functions_run() {
-  valgrind --tool=callgrind --demangle=no --callgrind-out-file="$work/run.out" "$work/vekanto" --export "$@" \
+  valgrind --tool=callgrind --demangle=no --callgrind-out-file="$work/run.out" "$program" --export "$@" \
     > /dev/null 2>&1
-  awk -v program="$work/vekanto" '
+  awk -v program="$program" '
     # Names are given once with their number ("(3) name"), then by the number alone; the
     # callee lines (cob=, cfn=) name them as well.
     function named(table, text,   id) {
