@@ -1,6 +1,7 @@
 // The program's own version, which the update check compares and the help upkeep remembers.
+// It is the project's version (CMakeLists.txt), also written into the AppStream metainfo.
 #pragma once
 
 #include <QString>
 
-inline const QString VekAppVersion = QStringLiteral("1.5.1");
+extern const QString VekAppVersion;

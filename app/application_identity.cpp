@@ -7,7 +7,7 @@ void nameApplication()
 {
     QGuiApplication::setApplicationName(QStringLiteral("Vekanto"));
     QGuiApplication::setOrganizationDomain(QStringLiteral("kestrum"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kestrum.Vekanto"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kestrum.Vekanto"));
 }
 
 int wrongCommandLine(const QString &error)

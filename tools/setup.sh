@@ -38,6 +38,8 @@ packages=(
   qt6-svg-dev
   # the install test validates the desktop entry and the AppStream metainfo
   desktop-file-utils appstream
+  # ... and checks the document type with the desktop's own MIME tools
+  shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
 # `tools/setup.sh fuzz`: also the clang toolchain the libFuzzer targets build with (see fuzz/):
 # clang 16, the first to take the parenthesised aggregate initialisation (`Point(x, y)`) the

@@ -3,7 +3,8 @@
 # program's and the document type's icons in the hicolor theme (scalable SVG and PNG sizes of
 # the size their folder names) and that the entry, the metainfo and the document type name
 # the icons and the entry that are installed.
-# cmake -DBUILD_DIR=<build tree> -DWORK_DIR=<scratch folder> -P check_desktop_install.cmake
+# Then runs update-mime-database and xdg-mime on the installed document type.
+# cmake -DBUILD_DIR=<build tree> -DSOURCE_DIR=<source tree> -DWORK_DIR=<scratch folder> -P check_desktop_install.cmake
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${prefix})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
@@ -12,7 +13,7 @@ if(rc)
   message(FATAL_ERROR "installing failed: ${err}")
 endif()
 set(share ${prefix}/share)
-set(entry ${share}/applications/kestrum.Vekanto.desktop)
+set(entry ${share}/applications/org.kestrum.Vekanto.desktop)
 set(metainfo ${share}/metainfo/org.kestrum.Vekanto.metainfo.xml)
 
 function(expect_file path)
@@ -64,7 +65,7 @@ if(NOT mime MATCHES "<icon name=\"application-x-vekanto\"/>")
   message(SEND_ERROR "the document type names no installed icon")
 endif()
 file(READ ${metainfo} meta)
-if(NOT meta MATCHES "<launchable type=\"desktop-id\">kestrum.Vekanto.desktop</launchable>"
+if(NOT meta MATCHES "<launchable type=\"desktop-id\">org.kestrum.Vekanto.desktop</launchable>"
    OR NOT meta MATCHES "<icon type=\"stock\">vekanto</icon>")
   message(SEND_ERROR "the metainfo does not name the installed entry and icon")
 endif()
@@ -73,4 +74,40 @@ expect_file(${share}/icons/hicolor/scalable/mimetypes/application-x-vekanto.svg)
 foreach(size 16 22 24 32 48 64 128 256)
   expect_png_size(${share}/icons/hicolor/${size}x${size}/apps/vekanto.png ${size})
   expect_png_size(${share}/icons/hicolor/${size}x${size}/mimetypes/application-x-vekanto.png ${size})
+endforeach()
+
+# One version: the installed program's `--version` is the metainfo's release.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${prefix}/bin/vekanto --version
+                OUTPUT_VARIABLE version_out RESULT_VARIABLE rc)
+string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" program_version "${version_out}")
+if(rc OR NOT meta MATCHES "<release version=\"${program_version}\"")
+  message(SEND_ERROR "the program says '${version_out}', the metainfo's release differs")
+endif()
+
+# The document type, as the desktop's own tools read it: update-mime-database accepts it, and
+# xdg-mime (File::MimeInfo) still answers for other files and knows both stored forms by their
+# content alone, while a JSON file holding "objects" stays JSON.
+set(probe ${WORK_DIR}/probe)
+file(REMOVE_RECURSE ${probe})
+file(MAKE_DIRECTORY ${probe}/home)
+file(WRITE ${probe}/plain.txt "Some words.\n")
+file(WRITE ${probe}/objects.json "{\"objects\": [1, 2], \"drawInfo\": {}}\n")
+file(WRITE ${probe}/text-form.data "{\n\tobjects = (\n\t);\n\tresolution = 72;\n}")
+file(COPY_FILE ${SOURCE_DIR}/resources/help/example.vek ${probe}/archive-form.data)
+execute_process(COMMAND update-mime-database ${share}/mime RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc)
+  message(SEND_ERROR "update-mime-database: ${err}")
+endif()
+foreach(case "plain.txt=text/plain" "objects.json=application/json"
+             "text-form.data=application/x-vekanto" "archive-form.data=application/x-vekanto")
+  string(REPLACE "=" ";" case "${case}")
+  list(GET case 0 file)
+  list(GET case 1 expected)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_CURRENT_DESKTOP
+                          XDG_DATA_DIRS=${share}:/usr/share XDG_DATA_HOME=${probe}/home
+                          xdg-mime query filetype ${probe}/${file}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE type ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(rc OR NOT type STREQUAL expected)
+    message(SEND_ERROR "xdg-mime query filetype ${file}: '${type}' (exit ${rc}), expected ${expected}: ${err}")
+  endif()
 endforeach()

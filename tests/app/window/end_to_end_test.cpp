@@ -142,7 +142,7 @@ protected:
         // As main() names the application.
         QApplication::setApplicationName(QStringLiteral("Vekanto"));
         QApplication::setOrganizationDomain(QStringLiteral("kestrum"));
-        QApplication::setDesktopFileName(QStringLiteral("kestrum.Vekanto"));
+        QApplication::setDesktopFileName(QStringLiteral("org.kestrum.Vekanto"));
     }
     QString path(const QString &name) const { return folder.filePath(name); }
     QTemporaryDir folder;

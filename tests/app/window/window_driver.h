@@ -165,7 +165,7 @@ protected:
         // As main() names the application.
         QApplication::setApplicationName(QStringLiteral("Vekanto"));
         QApplication::setOrganizationDomain(QStringLiteral("kestrum"));
-        QApplication::setDesktopFileName(QStringLiteral("kestrum.Vekanto"));
+        QApplication::setDesktopFileName(QStringLiteral("org.kestrum.Vekanto"));
     }
     void TearDown() override
     {

@@ -1,0 +1,3 @@
+#include "app/app_version.h"
+
+const QString VekAppVersion = QStringLiteral(VEK_VERSION);
