@@ -24,7 +24,12 @@ DocumentMetadata documentMetadataFromData(const QByteArray &data)
     metadata.title = stringEntry(info, QStringLiteral("title"));
     metadata.subject = stringEntry(info, QStringLiteral("subject"));
     metadata.copyright = stringEntry(info, QStringLiteral("copyright"));
-    if (const auto keywords = stringEntry(info, QStringLiteral("keywords")))
+    // "red, green" is how people type a list: each keyword loses the blanks around it, or a
+    // search for "green" would miss " green".
+    if (const auto keywords = stringEntry(info, QStringLiteral("keywords"))) {
         metadata.keywords = keywords->split(QLatin1Char(','));
+        for (QString &keyword : *metadata.keywords)
+            keyword = keyword.trimmed();
+    }
     return metadata;
 }

@@ -157,7 +157,7 @@ TEST(HostPrograms, TheMetadataPrinterGivesOneJsonObjectPerFile)
     for (const QByteArray &line : lines.mid(0, 2)) {
         const QJsonObject object = QJsonDocument::fromJson(line).object();
         EXPECT_EQ(object.value("kMDItemAuthors").toArray(), QJsonArray({"Ada"}));
-        EXPECT_EQ(object.value("kMDItemKeywords").toArray(), QJsonArray({"red", " green"}));
+        EXPECT_EQ(object.value("kMDItemKeywords").toArray(), QJsonArray({"red", "green"}));
         EXPECT_FALSE(object.contains("kMDItemTitle"));
     }
     // A document without metadata is a document all the same.

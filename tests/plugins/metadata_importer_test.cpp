@@ -25,7 +25,7 @@ TEST(MetadataImporter, HandsOverTheDocumentsMetadataFromEitherStoredForm)
         const std::map<QString, QString> expected = {
             {"kMDItemAuthors", "Ada"},      {"kMDItemTitle", "Plans"},
             {"kMDItemSubject", "Gardens"},  {"kMDItemCopyright", "© Ada"},
-            {"kMDItemKeywords", "red| green"}};   // split at the comma, the blank kept
+            {"kMDItemKeywords", "red|green"}};   // split at the comma, the blank dropped
         EXPECT_EQ(found, expected);
     }
 }
