@@ -86,8 +86,8 @@ PropertyList VekPreferences::defaultPrefs()
     setInt("autoCheck", 0);
     setInt("saveXML", 0);
     setInt("optRWBase", 0);
-    prefs.insert(QStringLiteral("fRulerFrameH"), PropertyList(stringFromRect(Rect(50, 50, 600, 40))));
-    prefs.insert(QStringLiteral("fRulerFrameV"), PropertyList(stringFromRect(Rect(50, 100, 40, 600))));
+    // No "fRulerFrameH"/"fRulerFrameV": a ruler never moved opens where its screen leaves room
+    // for it (defaultFloatingRulerFrame); a stored frame is one the user chose.
     if (!info.paperName.isEmpty())
         prefs.insert(QStringLiteral("paperName"), PropertyList(info.paperName));
     else

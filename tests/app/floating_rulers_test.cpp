@@ -3,7 +3,11 @@
 #include "tests/app/shell_fixture.h"
 
 #include "canvas/ui/floating_ruler.h"
+#include "canvas/ui/floating_ruler_geometry.h"
 #include "canvas/ui/vek_view.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
@@ -56,6 +60,10 @@ TEST_F(FloatingRulersInShell, EachItemTogglesItsOwnRulerAndSaysWhatItWillDo)
 
     chooseItem(0);
     chooseItem(1);
+    // On a first start the horizontal ruler opens in the lower part of the screen, off the
+    // document window's menu bar and toolbar.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(rulers().horizontalRuler()->geometry(), defaultFloatingRulerFrame(true, screen));
     EXPECT_TRUE(rulers().horizontalRulerIsVisible());
     EXPECT_FALSE(rulers().verticalRulerIsVisible());
     EXPECT_EQ(titleOfItem(0), "Hide Horizontal Ruler");
