@@ -3,6 +3,7 @@
 #include "app/vek_main_controller.h"
 
 #include "app/archive_coders.h"
+#include "app/desktop_opening.h"
 #include "app/document/document_info_canvas.h"
 #include "app/document/find_panel.h"
 #include "app/filter_panel_shell.h"
@@ -40,7 +41,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QUrl>
 #include <QFile>
@@ -381,16 +381,18 @@ VekVersionChecker &VekMainController::versionChecker()
 void VekMainController::openReadme()
 {
     const QString readme = QDir::toNativeSeparators(vekHelpPath() + QStringLiteral("/readme.html"));
-    // The message names the file, so that the user can open it another way.
-    QString failure;
-    if (!QFileInfo::exists(readme))
-        failure = localizedString(QStringLiteral("Sorry, the readme file \"%1\" is missing.")).arg(readme);
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(readme)))
-        failure = localizedString(QStringLiteral("Sorry, no program is set up to open the readme file. "
-                                                 "It is \"%1\": open it in a web browser."))
-                      .arg(readme);
-    if (!failure.isEmpty())
-        documentDialogs().showAlert(m_docController->currentVekDocument(), QString(), failure);
+    // The messages name the file, so that the user can open it another way.
+    if (!QFileInfo::exists(readme)) {
+        documentDialogs().showAlert(m_docController->currentVekDocument(), QString(),
+                                    localizedString(QStringLiteral("Sorry, the readme file \"%1\" is missing.")).arg(readme));
+        return;
+    }
+    openWithDesktop(readme, this, [this, readme] {
+        documentDialogs().showAlert(m_docController->currentVekDocument(), QString(),
+                                    localizedString(QStringLiteral("Sorry, no program is set up to open the readme file. "
+                                                                   "It is \"%1\": open it in a web browser."))
+                                        .arg(readme));
+    });
 }
 
 void VekMainController::openExample()

@@ -5,21 +5,24 @@
 #include "app/app_version.h"
 #include "app/help_files.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QUrl>
+#include <QtCore/qtestsupport_core.h>
 
 namespace {
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public slots:
-    void open(const QUrl &url) { opened << url; }
-
-public:
-    QList<QUrl> opened;
-};
+// Puts an `xdg-open` first on the PATH that writes what it was given to `record` and exits
+// with `status`, as the real one does when no program takes the file (3).
+void useFakeOpener(const QString &folder, const QString &record, int status)
+{
+    QDir().mkpath(folder);
+    QFile script(folder + QStringLiteral("/xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(record).arg(status).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    qputenv("PATH", (folder + QStringLiteral(":") + qEnvironmentVariable("PATH")).toLocal8Bit());
+}
 
 TEST_F(ShellTest, ANewVersionClearsTheCacheOnceAndRemembersItself)
 {
@@ -55,14 +58,18 @@ TEST_F(ShellTest, ANewVersionClearsTheCacheOnceAndRemembersItself)
 TEST_F(ShellTest, TheHelpMenuOpensTheReadmeAndCopiesOfTheExample)
 {
     qputenv("VEKANTO_HELP_DIR", VEK_HELP_DIR);
+    const QByteArray path0 = qgetenv("PATH");
     controller->startUp({});
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    const QString record = path(QStringLiteral("opened"));
+    useFakeOpener(path(QStringLiteral("bin-opens")), record, 0);
     ActionSender sender;
     controller->performAction(QStringLiteral("openReadme"), sender);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    ASSERT_EQ(recorder.opened.size(), 1);
-    EXPECT_EQ(recorder.opened.front().toLocalFile(), QStringLiteral(VEK_HELP_DIR "/readme.html"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }));
+    QFile opened(record);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(opened.readAll(), QByteArrayLiteral(VEK_HELP_DIR "/readme.html"));
+    QTest::qWait(100);
+    EXPECT_TRUE(dialogs.alerts.isEmpty());
 
     const QString target = path(QStringLiteral("examples"));
     QDir().mkpath(target);
@@ -76,13 +83,16 @@ TEST_F(ShellTest, TheHelpMenuOpensTheReadmeAndCopiesOfTheExample)
     EXPECT_EQ(windows().back()->document().objects().size(), 4u);
     EXPECT_TRUE(dialogs.alerts.isEmpty());
 
-    // Without a program to open it (the offscreen platform has none), the message names the
-    // readme, so that the user can open it; a missing readme is named too.
+    // Without a program to open it (xdg-open answers 3), the message names the readme, so that
+    // the user can open it; a missing readme is named too.
+    useFakeOpener(path(QStringLiteral("bin-fails")), path(QStringLiteral("tried")), 3);
     controller->performAction(QStringLiteral("openReadme"), sender);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.alerts.size() == 1; }));
     const QString nowhere = path(QStringLiteral("nowhere"));
     qputenv("VEKANTO_HELP_DIR", nowhere.toLocal8Bit());
     controller->performAction(QStringLiteral("openReadme"), sender);
     controller->performAction(QStringLiteral("openExample"), sender);
+    qputenv("PATH", path0);
     EXPECT_EQ(dialogs.alerts,
               (QStringList{QStringLiteral("|Sorry, no program is set up to open the readme file. It is \"" VEK_HELP_DIR
                                           "/readme.html\": open it in a web browser."),
@@ -93,4 +103,3 @@ TEST_F(ShellTest, TheHelpMenuOpensTheReadmeAndCopiesOfTheExample)
 
 } // namespace
 
-#include "help_files_test.moc"
