@@ -10,19 +10,23 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
+
+#include <map>
 
 namespace {
 
 const char *const ActionProperty = "vekAction";
 
-// An item's keys: all the platform's bindings of a standard key, or our own sequences.
+// An item's keys: the platform's bindings of a standard key, and our own sequences.
 struct Shortcut {
     Shortcut() = default;
-    Shortcut(QKeySequence::StandardKey standard) : keys(QKeySequence::keyBindings(standard)) {}
-    Shortcut(QKeyCombination own) : keys{QKeySequence(own)} {}
-    Shortcut(const QKeySequence &own) : keys{own} {}
-    Shortcut(std::initializer_list<QKeySequence> own) : keys(own) {}
-    QList<QKeySequence> keys;
+    Shortcut(QKeySequence::StandardKey standard) : standard(standard) {}
+    Shortcut(QKeySequence::StandardKey standard, const QKeySequence &own) : standard(standard), own{own} {}
+    Shortcut(QKeyCombination own) : own{QKeySequence(own)} {}
+    Shortcut(const QKeySequence &own) : own{own} {}
+    QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
+    QList<QKeySequence> own;
 };
 
 struct Item {
@@ -84,8 +88,8 @@ const std::vector<MenuSpec> &menuSpecs()
           {"", "", {}},
           {"Find", "", {}, 0, false,
            {{"Find...", "performFindPanelAction", QKeySequence::Find, 1},
-            {"Find Next", "performFindPanelAction", QKeySequence::FindNext, 2},
-            {"Find Previous", "performFindPanelAction", QKeySequence::FindPrevious, 3},
+            {"Find Next", "performFindPanelAction", {QKeySequence::FindNext, QKeySequence(Qt::Key_F3)}, 2},
+            {"Find Previous", "performFindPanelAction", {QKeySequence::FindPrevious, QKeySequence(Qt::SHIFT | Qt::Key_F3)}, 3},
             {"Use Selection for Find", "performFindPanelAction", QKeySequence(Qt::CTRL | Qt::Key_E), 7},
             {"Jump to Selection", "centerSelectionInVisibleArea", QKeySequence(Qt::CTRL | Qt::Key_J)}}}}},
         {"Format",
@@ -144,7 +148,7 @@ const std::vector<MenuSpec> &menuSpecs()
           {"Make Positive", "makePositive", {}},
           {"Convert to Plain Path", "convertToNormal", {}}}},
         {"Page",
-         {{"Zoom In", "zoomIn", {QKeySequence::ZoomIn, Qt::CTRL | Qt::Key_Equal}},
+         {{"Zoom In", "zoomIn", {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}},
           {"Zoom Out", "zoomOut", QKeySequence::ZoomOut},
           {"", "", {}},
           {"Add Page", "addPage", {}},
@@ -196,6 +200,54 @@ const std::vector<MenuSpec> &menuSpecs()
     return specs;
 }
 
+// Walks every item of the menus with its path of titles ("Edit > Find > Find Next").
+void forEachItem(const std::vector<Item> &items, const QString &path,
+                 const std::function<void(const Item &, const QString &)> &visit)
+{
+    for (const Item &item : items) {
+        const QString itemPath = path + QStringLiteral(" > ") + QString::fromLatin1(item.title);
+        if (!item.submenu.empty())
+            forEachItem(item.submenu, itemPath, visit);
+        else if (*item.title)
+            visit(item, itemPath);
+    }
+}
+
+void forEachItem(const std::function<void(const Item &, const QString &)> &visit)
+{
+    for (const MenuSpec &spec : menuSpecs())
+        forEachItem(spec.items, QString::fromLatin1(spec.title), visit);
+}
+
+// Every item's keys under the given bindings of the standard keys. An item's own sequences
+// always stay; a standard binding that some item names as its own, or that an earlier item
+// took, is left out: under GNOME, Find Next's Ctrl+G would otherwise clash with Group, and a
+// key that two actions share does nothing at all.
+using ItemKeys = std::map<const Item *, QList<QKeySequence>>;
+
+ItemKeys resolvedKeys(const MenuKeyBindings &bindings)
+{
+    QSet<QKeySequence> taken;
+    forEachItem([&taken](const Item &item, const QString &) {
+        for (const QKeySequence &key : item.shortcut.own)
+            taken.insert(key);
+    });
+    ItemKeys keys;
+    forEachItem([&](const Item &item, const QString &) {
+        QList<QKeySequence> &itemKeys = keys[&item];
+        if (item.shortcut.standard != QKeySequence::UnknownKey)
+            for (const QKeySequence &key : bindings(item.shortcut.standard))
+                if (!taken.contains(key) && !itemKeys.contains(key)) {
+                    taken.insert(key);
+                    itemKeys.append(key);
+                }
+        for (const QKeySequence &key : item.shortcut.own)
+            if (!itemKeys.contains(key))
+                itemKeys.append(key);
+    });
+    return keys;
+}
+
 ActionSender senderFor(const QAction &item)
 {
     ActionSender sender;
@@ -220,6 +272,14 @@ void validateItem(QAction &item, const ResponderChain &chain)
 }
 
 } // namespace
+
+std::vector<std::pair<QString, QList<QKeySequence>>> menuItemKeys(const MenuKeyBindings &bindings)
+{
+    const ItemKeys keys = resolvedKeys(bindings);
+    std::vector<std::pair<QString, QList<QKeySequence>>> items;
+    forEachItem([&](const Item &item, const QString &path) { items.emplace_back(path, keys.at(&item)); });
+    return items;
+}
 
 void validateMenu(QMenu &menu, const ResponderChain &chain)
 {
@@ -270,7 +330,8 @@ void addFontFamilyMenu(QMenu &menu, const QString &title, QObject *context, cons
     validateOnShow(*families, chain);
 }
 
-void addItems(QMenu &menu, const std::vector<Item> &items, QObject *context, const ResponderChainSource &chain)
+void addItems(QMenu &menu, const std::vector<Item> &items, const ItemKeys &keys, QObject *context,
+              const ResponderChainSource &chain)
 {
     for (const Item &item : items) {
         const QString title = localizedString(QString::fromLatin1(item.title));
@@ -279,9 +340,9 @@ void addItems(QMenu &menu, const std::vector<Item> &items, QObject *context, con
         else if (qstrcmp(item.action, FontFamilyAction) == 0)
             addFontFamilyMenu(menu, title, context, chain);
         else if (!item.submenu.empty())
-            addItems(*menu.addMenu(title), item.submenu, context, chain);
+            addItems(*menu.addMenu(title), item.submenu, keys, context, chain);
         else
-            addActionItem(menu, title, item.action, item.shortcut.keys, item.tag, item.checkable, context, chain);
+            addActionItem(menu, title, item.action, keys.at(&item), item.tag, item.checkable, context, chain);
     }
     validateOnShow(menu, chain);
 }
@@ -291,8 +352,9 @@ void addItems(QMenu &menu, const std::vector<Item> &items, QObject *context, con
 template <typename MenuContainer>
 void addMenus(MenuContainer &container, QObject *context, const ResponderChainSource &chain)
 {
+    const ItemKeys keys = resolvedKeys(&QKeySequence::keyBindings);
     for (const MenuSpec &spec : menuSpecs())
-        addItems(*container.addMenu(localizedString(QString::fromLatin1(spec.title))), spec.items, context, chain);
+        addItems(*container.addMenu(localizedString(QString::fromLatin1(spec.title))), spec.items, keys, context, chain);
 }
 
 } // namespace

@@ -7,9 +7,13 @@
 #include "platform/foundation/localized_strings.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTextEdit>
+
+#include <functional>
+#include <map>
 
 TEST_F(WindowTest, UndoAndRedoNameTheStepTheyTakeBack)
 {
@@ -69,6 +73,63 @@ TEST_F(WindowTest, ThePageMenuWorksBeforeTheCanvasWasEverClicked)
     undoAllThenRedoAll(
         canvas, [&] { EXPECT_EQ(window.document().numberOfPages(), 1); },
         [&] { EXPECT_EQ(window.document().numberOfPages(), 2); });
+}
+
+// Run as it is here and again under GNOME's and KDE's key schemes (tests/app/desktop/CMakeLists.txt):
+// Qt's standard keys differ by desktop, and a key that two items share does nothing.
+TEST_F(WindowTest, NoTwoMenuItemsShareAKeyAndCtrlGGroups)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    std::map<QKeySequence, QString> owners;
+    std::function<void(QMenu &)> collect = [&](QMenu &menu) {
+        for (QAction *item : menu.actions()) {
+            if (item->menu()) {
+                collect(*item->menu());
+                continue;
+            }
+            for (const QKeySequence &key : item->shortcuts()) {
+                const auto [at, fresh] = owners.emplace(key, item->text());
+                EXPECT_TRUE(fresh) << key.toString().toStdString() << ": " << at->second.toStdString() << " and "
+                                   << item->text().toStdString() << " (" << qgetenv("XDG_CURRENT_DESKTOP").constData()
+                                   << ")";
+            }
+        }
+    };
+    for (QAction *menu : window.menuBar()->actions())
+        collect(*menu->menu());
+    EXPECT_EQ(owners[QKeySequence(Qt::CTRL | Qt::Key_G)], QStringLiteral("Group"));
+    EXPECT_TRUE(owners.count(QKeySequence::keyBindings(QKeySequence::Copy).value(0)));
+
+    drawRectangle(canvas, {40, 40}, {200, 120});
+    drawRectangle(canvas, {240, 40}, {400, 120});
+    canvas.key(Qt::Key_A, Qt::ControlModifier);
+    canvas.key(Qt::Key_G, Qt::ControlModifier);
+    const auto &objects = window.document().objects();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_FALSE(objects[0]->groupID().isEmpty());
+    EXPECT_EQ(objects[0]->groupID(), objects[1]->groupID());
+}
+
+TEST_F(WindowTest, SelectingLeavesASavedDocumentUnchangedAndIsANamedStep)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    drawRectangle(canvas, {40, 40}, {200, 120});
+    drawRectangle(canvas, {240, 40}, {400, 120});
+    window.document().documentWasSaved();
+    canvas.click(500, 400);   // nothing there: the selection is emptied
+    canvas.key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(window.vekView().selectedObjects().size(), 2u);
+    EXPECT_FALSE(window.document().isDocumentEdited());
+    EXPECT_EQ(window.document().undoManager()->undoActionName(), QStringLiteral("Selection Change"));
+    canvas.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(window.vekView().selectedObjects().empty());
+    EXPECT_FALSE(window.document().isDocumentEdited());
+    // A real change still marks it.
+    canvas.key(Qt::Key_A, Qt::ControlModifier);
+    canvas.key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(window.document().isDocumentEdited());
 }
 
 TEST_F(WindowTest, CtrlMakesTheControlKeysGesturesWithoutSuper)
