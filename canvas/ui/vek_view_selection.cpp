@@ -66,10 +66,13 @@ void VekView::announceSelectionChange()
 void VekView::registerSelectionUndo(const std::shared_ptr<VekObject> &object, bool select)
 {
     std::weak_ptr<VekObject> weak = object;
-    m_document.undoManager()->registerUndoWithTarget(this, [this, weak, select] {
-        if (auto o = weak.lock())
-            select ? selectObject(o) : deselectObject(o);
-    });
+    m_document.undoManager()->registerUndoWithTarget(
+        this,
+        [this, weak, select] {
+            if (auto o = weak.lock())
+                select ? selectObject(o) : deselectObject(o);
+        },
+        UndoEffect::LeavesDocumentUnchanged);
 }
 
 void VekView::selectObject(const std::shared_ptr<VekObject> &object)
@@ -237,8 +240,12 @@ void VekView::selectAll()
 
 void VekView::replaceSelection(std::vector<std::weak_ptr<VekObject>> selection, const std::shared_ptr<VekObject> &current)
 {
-    m_document.undoManager()->registerUndoWithTarget(
-        this, [this, before = m_selection.entries(), was = m_current] { replaceSelection(before, was.lock()); });
+    UndoManager &undo = *m_document.undoManager();
+    undo.registerUndoWithTarget(
+        this, [this, before = m_selection.entries(), was = m_current] { replaceSelection(before, was.lock()); },
+        UndoEffect::LeavesDocumentUnchanged);
+    if (!undo.isUndoing() && !undo.isRedoing() && undo.undoActionName().isEmpty())
+        undo.setActionName(localizedString(QStringLiteral("Selection Change")));
     std::erase_if(selection, [](const std::weak_ptr<VekObject> &o) { return o.expired(); });
     m_selection = SelectionList(std::move(selection));
     m_selectedBoundsCache = Rect();

@@ -28,7 +28,7 @@ UndoManager::UndoManager() : m_passContext(std::make_unique<QObject>()) {}
 
 UndoManager::~UndoManager() = default;
 
-void UndoManager::registerUndoWithTarget(const void *target, std::function<void()> action)
+void UndoManager::registerUndoWithTarget(const void *target, std::function<void()> action, UndoEffect effect)
 {
     if (!action || m_disabled > 0)
         return;
@@ -45,13 +45,17 @@ void UndoManager::registerUndoWithTarget(const void *target, std::function<void(
     if (!m_undoing && !m_redoing) {
         m_redoStack.clear();
         if (m_open.actions.empty()) {
-            // The first change of a new step moves the history to a new state.
-            m_open.leadsTo = m_state;
-            m_open.at = m_state = ++m_lastState;
+            m_open.leadsTo = m_open.at = m_state;
             ++m_changeCount;
         }
+        // The first change of a new step that changes the document moves the history to a
+        // new state; one that changes only the selection leaves it where it was.
+        if (effect == UndoEffect::ChangesDocument && !m_open.changesDocument)
+            m_open.at = m_state = ++m_lastState;
     }
     m_open.actions.push_back({target, std::move(action)});
+    if (effect == UndoEffect::ChangesDocument)
+        m_open.changesDocument = true;
     if (ownGroup)
         endUndoGrouping();
 }

@@ -44,7 +44,8 @@
 // Each step is a distinct state of the history, so undoing past the saved state and then
 // making a new change keeps the document edited for good (the saved state is no longer
 // reachable), even though changeCount() -- +1 per step done or redone, -1 per step undone --
-// is back at 0. setChangeHandler() tells the document when a step was done, undone or redone.
+// is back at 0. A step whose every change was registered as UndoEffect::LeavesDocumentUnchanged
+// leads from a state to the same state. setChangeHandler() tells the document when a step was done, undone or redone.
 //
 // Notifications (on NotificationCenter::defaultCenter(), sender = this manager):
 // UndoManagerDidOpenUndoGroupNotification, ...WillCloseUndoGroup..., ...DidCloseUndoGroup...
@@ -75,6 +76,9 @@ inline const QString UndoManagerDidRedoChangeNotification = QStringLiteral("Undo
 
 // How the history moved: a new step was completed, or a step was undone or redone.
 enum class UndoChange { Done, Undone, Redone };
+// What a registered change does to the document: a step made only of changes that leave it
+// unchanged (the selection) is undoable all the same, but keeps a saved document clean.
+enum class UndoEffect { ChangesDocument, LeavesDocumentUnchanged };
 
 class UndoManager {
 public:
@@ -84,7 +88,8 @@ public:
     UndoManager &operator=(const UndoManager &) = delete;
 
     // Records `action`, which works on `target`. Ignored while registration is disabled.
-    void registerUndoWithTarget(const void *target, std::function<void()> action);
+    void registerUndoWithTarget(const void *target, std::function<void()> action,
+                                UndoEffect effect = UndoEffect::ChangesDocument);
 
     bool groupsByEvent() const { return m_groupsByEvent; }
     void setGroupsByEvent(bool on) { m_groupsByEvent = on; }
@@ -153,6 +158,7 @@ private:
         std::vector<Action> actions;
         QString name;
         const void *coalescingKey = nullptr;
+        bool changesDocument = false;
         quint64 at = 0;
         quint64 leadsTo = 0;
     };

@@ -21,16 +21,19 @@ struct Value {
     UndoManager *undo = nullptr;
     int value = 0;
 
+    UndoEffect effect = UndoEffect::ChangesDocument;
+
     void set(int newValue)
     {
         const int old = value;
-        undo->registerUndoWithTarget(this, [this, old] { set(old); });
+        undo->registerUndoWithTarget(this, [this, old] { set(old); }, effect);
         value = newValue;
     }
 };
 
 // Runs a script of space-separated steps against one manager and one value:
 //   s<n>  set the value to n          |     end of the event-loop pass
+//   v<n>  set a second value whose changes leave the document unchanged (as the selection)
 //   u     undo                        r     redo
 //   b     beginUndoGrouping           e     endUndoGrouping
 //   d     disableUndoRegistration     E     enableUndoRegistration
@@ -48,6 +51,7 @@ void runScript(const char *script)
     ensureCoreApp();
     UndoManager undo;
     Value v{&undo};
+    Value view{&undo, 0, UndoEffect::LeavesDocumentUnchanged};
     const QStringList steps = QString::fromLatin1(script).split(u' ', Qt::SkipEmptyParts);
     for (const QString &step : steps) {
         SCOPED_TRACE(step.toStdString());
@@ -62,6 +66,7 @@ void runScript(const char *script)
         else
             switch (step[0].unicode()) {
             case u's': v.set(arg.toInt()); break;
+            case u'v': view.set(arg.toInt()); break;
             case u'u': undo.undo(); break;
             case u'r': undo.redo(); break;
             case u'b': undo.beginUndoGrouping(); break;
@@ -121,6 +126,9 @@ const Scenario scenarios[] = {
     {"another step between ends the run", "s1 t | s2 | s3 t | u =2 u =1 u =0"},
     {"undo ends the run", "s1 t | s2 t | u =0 s5 t | s6 t | u =0 cu0"},
     {"saving ends the run", "s1 t | c s2 t | K0 u =1 K1 u =0"},
+    {"a step that changes only the selection keeps the saved document clean", "c v1 K1 | K1 cu1 u K1 r K1"},
+    {"a step with a change besides the selection is a change", "c v1 s1 | K0 u K1"},
+    {"a selection step after a change is undone apart from it", "c s1 | v1 | K0 u K0 u K1"},
     {"a run is named once", "s1 t nTyping | s2 t nTyping | UTyping u RTyping cu0"},
 };
 
@@ -195,6 +203,7 @@ TEST(UndoManager, MenuTitles)
 {
     UndoManager undo;
     Value v{&undo};
+    Value view{&undo, 0, UndoEffect::LeavesDocumentUnchanged};
     EXPECT_EQ(undo.undoMenuItemTitle(), "Undo");
     EXPECT_EQ(undo.redoMenuItemTitle(), "Redo");
     v.set(1);
@@ -210,6 +219,7 @@ TEST(UndoManager, PostsNotificationsAndTellsTheDocument)
     UndoManager undo;
     UndoManager other;
     Value v{&undo};
+    Value view{&undo, 0, UndoEffect::LeavesDocumentUnchanged};
     Value w{&other};
     QStringList heard;
     std::vector<UndoChange> changes;
@@ -241,6 +251,7 @@ TEST(UndoManager, ADragInANestedLoopStaysOneStep)
         SCOPED_TRACE(changeOnMouseDown ? "change on mouse-down" : "first change during the drag");
         UndoManager undo;
         Value v{&undo};
+    Value view{&undo, 0, UndoEffect::LeavesDocumentUnchanged};
         int levelAfterNestedLoop = -1;
         int levelAfterPass = -1;
         QEventLoop outer;
@@ -281,6 +292,7 @@ TEST(UndoManager, PassesOfTheOuterLoopAreSeparateSteps)
     ensureCoreApp();
     UndoManager undo;
     Value v{&undo};
+    Value view{&undo, 0, UndoEffect::LeavesDocumentUnchanged};
     QEventLoop loop;
     // Each call is queued by the one before, so it runs in a later pass than that one's
     // end-of-pass call. (Events that Qt hands over in one pass, such as timers due together,
