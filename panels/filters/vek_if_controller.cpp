@@ -58,7 +58,7 @@ VekIFController &VekIFController::sharedIFController()
 
 bool VekIFController::sharedIFControllerExists() { return shared != nullptr; }
 
-VekIFController::VekIFController() : QWidget(nullptr, Qt::Tool)
+VekIFController::VekIFController() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("IFPanel"));
     setWindowTitle(localizedString(QStringLiteral("Image Filters")));

@@ -23,7 +23,7 @@
 
 void VekIFController::buildStackWindow()
 {
-    m_stackWindow = new QWidget(nullptr, Qt::Tool);
+    m_stackWindow = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
     m_stackWindow->setObjectName(QStringLiteral("FilterStackWindow"));
     m_stackWindow->setWindowTitle(localizedString(QStringLiteral("Filter Stack")));
     m_stackModel = new FilterStackModel(m_stackWindow);

@@ -33,7 +33,7 @@ bool VekObjInfoController::sharedObjInfoControllerExists()
     return sharedInstance != nullptr;
 }
 
-VekObjInfoController::VekObjInfoController() : QWidget(nullptr, Qt::Tool)
+VekObjInfoController::VekObjInfoController() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("ObjInfoPanel"));
     setWindowTitle(localizedString(QStringLiteral("Object Info")));

@@ -54,7 +54,7 @@ PropertyList VekShadowController::defaultShadowValues()
     return panelServices().defaultShadowValues();
 }
 
-VekShadowController::VekShadowController() : QWidget(nullptr, Qt::Tool)
+VekShadowController::VekShadowController() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("ShadowPanel"));
     setWindowTitle(localizedString(QStringLiteral("Document Shadow Values")));

@@ -7,6 +7,7 @@
 #include "app/preferences.h"
 #include "app/preferences_window.h"
 #include "canvas/ui/floating_ruler.h"
+#include "panels/filters/vek_if_controller.h"
 #include "panels/header_footer/border_controller.h"
 #include "panels/obj_info/vek_obj_info_controller.h"
 #include "panels/shadow/vek_shadow_controller.h"
@@ -155,15 +156,23 @@ TEST_F(WindowTest, HeaderCellsKeepOneLineAndTakeAVariableAtTheCaret)
     EXPECT_EQ(cell->toPlainText(), QStringLiteral("#VPAGEPage of #VPAGETOTAL"));
 }
 
-TEST_F(WindowTest, TheDocumentInfoPanelStaysAboveTheDocuments)
+// A click into the canvas must not send a panel behind the document: each one stays above it.
+TEST_F(WindowTest, EveryPanelStaysAboveTheDocuments)
 {
     VekDocumentWindow &window = start();
     menuItem(window, QStringLiteral("Window"), QStringLiteral("Open Document Info Panel"))->trigger();
-    QWidget *info = nullptr;
-    QTRY_VERIFY((info = visibleTopLevelNamed(QStringLiteral("DocInfoPanel"))));
-    activate(window);
-    EXPECT_TRUE(info->isVisible());
-    EXPECT_TRUE(info->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    menuItem(window, QStringLiteral("Window"), QStringLiteral("Open Object Info Panel"))->trigger();
+    VekShadowController::sharedShadowController().show();
+    VekIFController::sharedIFController().show();
+    for (const char *name : {"DocInfoPanel", "ObjInfoPanel", "ShadowPanel", "IFPanel"}) {
+        SCOPED_TRACE(name);
+        QWidget *panel = nullptr;
+        QTRY_VERIFY((panel = visibleTopLevelNamed(QString::fromLatin1(name))));
+        activate(window);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->windowType(), Qt::Tool);
+        EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
 }
 
 TEST_F(WindowTest, TheFloatingHorizontalRulerOpensClearOfTheToolbar)
