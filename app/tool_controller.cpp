@@ -41,6 +41,9 @@ VekToolController::VekToolController(VekPreferences &preferences, UserDefaults &
 {
     setWindowTitle(localizedString(QStringLiteral("Tools")));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The palette is never the active window (it shows without activating): its buttons tell
+    // what they are all the same.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -51,6 +54,7 @@ VekToolController::VekToolController(VekPreferences &preferences, UserDefaults &
         button->setIcon(toolIcon(ToolIcons[tool]));
         button->setIconSize(QSize(22, 22));
         button->setToolTip(localizedString(QString::fromLatin1(ToolNames[tool])));
+        button->setAccessibleName(button->toolTip());
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedSize(32, 28);

@@ -78,10 +78,14 @@ bool viewOption(int index)
     return value.isAbsent() ? ViewOptions[index].builtIn : value.boolValue();
 }
 
-QToolButton *makeButton(QWidget *parent, ToolbarIcon icon, const QString &name, int iconSide)
+// A picture button; `what` says what it does, as its tool tip and its name for screen readers
+// (a row of buttons shares its item's tip otherwise, which names none of them).
+QToolButton *makeButton(QWidget *parent, ToolbarIcon icon, const QString &name, const char *what, int iconSide)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
+    button->setToolTip(localized(what));
+    button->setAccessibleName(localized(what));
     button->setIcon(toolbarIcon(icon));
     button->setIconSize(QSize(iconSide, iconSide));
     button->setAutoRaise(true);
@@ -283,7 +287,7 @@ QWidget *DocumentToolbar::makeOwnItemView(const QString &identifier, int iconSid
     if (identifier == VekDocTBItemPage)
         return makePageView(iconSide);
     if (identifier == VekDocTBItemPageAdd) {
-        QToolButton *button = makeButton(nullptr, ToolbarIcon::AddPage, QStringLiteral("addPage"), iconSide);
+        QToolButton *button = makeButton(nullptr, ToolbarIcon::AddPage, QStringLiteral("addPage"), "Add Page", iconSide);
         connect(button, &QToolButton::clicked, this, &DocumentToolbar::addPage);
         return button;
     }
@@ -291,9 +295,9 @@ QWidget *DocumentToolbar::makeOwnItemView(const QString &identifier, int iconSid
         m_viewButtons = new QButtonGroup(this);
         m_viewButtons->setExclusive(false);
         QWidget *row = makeButtonRow(m_viewButtons, QStringLiteral("viewOption"),
-                                     {{0, int(ToolbarIcon::Grid)},
-                                      {1, int(ToolbarIcon::ControlPoints)},
-                                      {2, int(ToolbarIcon::ControlLines)}},
+                                     {{0, ToolbarIcon::Grid, "Grid"},
+                                      {1, ToolbarIcon::ControlPoints, "Control Points"},
+                                      {2, ToolbarIcon::ControlLines, "Control Lines"}},
                                      true, iconSide);
         connect(m_viewButtons, &QButtonGroup::idClicked, this, [this] { toggleViewStates(); });
         const char *const tips[] = {
@@ -309,12 +313,12 @@ QWidget *DocumentToolbar::makeOwnItemView(const QString &identifier, int iconSid
     if (identifier == VekDocTBItemAlign) {
         m_alignButtons = new QButtonGroup(this);
         QWidget *row = makeButtonRow(m_alignButtons, QStringLiteral("align"),
-                                     {{0, int(ToolbarIcon::AlignLeft)},
-                                      {1, int(ToolbarIcon::AlignCenterX)},
-                                      {2, int(ToolbarIcon::AlignRight)},
-                                      {3, int(ToolbarIcon::AlignTop)},
-                                      {4, int(ToolbarIcon::AlignCenterY)},
-                                      {5, int(ToolbarIcon::AlignBottom)}},
+                                     {{0, ToolbarIcon::AlignLeft, "Align Left Edges"},
+                                      {1, ToolbarIcon::AlignCenterX, "Align Centers Horizontally"},
+                                      {2, ToolbarIcon::AlignRight, "Align Right Edges"},
+                                      {3, ToolbarIcon::AlignTop, "Align Top Edges"},
+                                      {4, ToolbarIcon::AlignCenterY, "Align Centers Vertically"},
+                                      {5, ToolbarIcon::AlignBottom, "Align Bottom Edges"}},
                                      false, iconSide);
         connect(m_alignButtons, &QButtonGroup::idClicked, this, &DocumentToolbar::alignObjects);
         return row;
@@ -322,7 +326,8 @@ QWidget *DocumentToolbar::makeOwnItemView(const QString &identifier, int iconSid
     if (identifier == VekDocTBItemSpace) {
         m_spaceButtons = new QButtonGroup(this);
         QWidget *row = makeButtonRow(m_spaceButtons, QStringLiteral("space"),
-                                     {{1, int(ToolbarIcon::SpaceHorizontally)}, {0, int(ToolbarIcon::SpaceVertically)}},
+                                     {{1, ToolbarIcon::SpaceHorizontally, "Space Equally Side by Side"},
+                                      {0, ToolbarIcon::SpaceVertically, "Space Equally One Above Another"}},
                                      false, iconSide);
         connect(m_spaceButtons, &QButtonGroup::idClicked, this, &DocumentToolbar::makeSameSpace);
         return row;
@@ -345,17 +350,23 @@ namespace {
 
 // A number field between a step-back and a step-forward button, as the zoom and the page
 // items show them.
-QWidget *makeStepperRow(int iconSide, std::pair<ToolbarIcon, QString> back, const QString &fieldName,
-                        std::pair<ToolbarIcon, QString> forward, QPointer<QToolButton> &backButton,
-                        QPointer<QLineEdit> &field, QPointer<QToolButton> &forwardButton)
+struct StepButton {
+    ToolbarIcon icon;
+    QString name;
+    const char *what;
+};
+
+QWidget *makeStepperRow(int iconSide, const StepButton &back, const QString &fieldName, const StepButton &forward,
+                        QPointer<QToolButton> &backButton, QPointer<QLineEdit> &field,
+                        QPointer<QToolButton> &forwardButton)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    backButton = makeButton(row, back.first, back.second, iconSide);
+    backButton = makeButton(row, back.icon, back.name, back.what, iconSide);
     field = makeNumberField(row, fieldName);
-    forwardButton = makeButton(row, forward.first, forward.second, iconSide);
+    forwardButton = makeButton(row, forward.icon, forward.name, forward.what, iconSide);
     for (QWidget *part : {static_cast<QWidget *>(backButton.data()), static_cast<QWidget *>(field.data()),
                           static_cast<QWidget *>(forwardButton.data())})
         layout->addWidget(part);
@@ -366,8 +377,8 @@ QWidget *makeStepperRow(int iconSide, std::pair<ToolbarIcon, QString> back, cons
 
 QWidget *DocumentToolbar::makeZoomView(int iconSide)
 {
-    QWidget *row = makeStepperRow(iconSide, {ToolbarIcon::ZoomOut, QStringLiteral("zoomOut")},
-                                  QStringLiteral("zoomField"), {ToolbarIcon::ZoomIn, QStringLiteral("zoomIn")},
+    QWidget *row = makeStepperRow(iconSide, {ToolbarIcon::ZoomOut, QStringLiteral("zoomOut"), "Zoom Out"},
+                                  QStringLiteral("zoomField"), {ToolbarIcon::ZoomIn, QStringLiteral("zoomIn"), "Zoom In"},
                                   m_zoomOut, m_zoomField, m_zoomIn);
     connect(m_zoomOut, &QToolButton::clicked, this, &DocumentToolbar::zoomOut);
     connect(m_zoomIn, &QToolButton::clicked, this, &DocumentToolbar::zoomIn);
@@ -378,8 +389,8 @@ QWidget *DocumentToolbar::makeZoomView(int iconSide)
 
 QWidget *DocumentToolbar::makePageView(int iconSide)
 {
-    QWidget *row = makeStepperRow(iconSide, {ToolbarIcon::PreviousPage, QStringLiteral("previousPage")},
-                                  QStringLiteral("pageField"), {ToolbarIcon::NextPage, QStringLiteral("nextPage")},
+    QWidget *row = makeStepperRow(iconSide, {ToolbarIcon::PreviousPage, QStringLiteral("previousPage"), "Previous Page"},
+                                  QStringLiteral("pageField"), {ToolbarIcon::NextPage, QStringLiteral("nextPage"), "Next Page"},
                                   m_previousPage, m_pageField, m_nextPage);
     connect(m_previousPage, &QToolButton::clicked, this, &DocumentToolbar::previousPage);
     connect(m_nextPage, &QToolButton::clicked, this, &DocumentToolbar::nextPage);
@@ -389,15 +400,14 @@ QWidget *DocumentToolbar::makePageView(int iconSide)
 }
 
 QWidget *DocumentToolbar::makeButtonRow(QButtonGroup *group, const QString &namePrefix,
-                                        const std::vector<std::pair<int, int>> &tagsAndIcons, bool checkable,
-                                        int iconSide)
+                                        const std::vector<RowButton> &buttons, bool checkable, int iconSide)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (const auto &[tag, icon] : tagsAndIcons) {
-        QToolButton *button = makeButton(row, ToolbarIcon(icon), namePrefix + QString::number(tag), iconSide);
+    for (const auto &[tag, icon, what] : buttons) {
+        QToolButton *button = makeButton(row, icon, namePrefix + QString::number(tag), what, iconSide);
         button->setCheckable(checkable);
         group->addButton(button, tag);
         layout->addWidget(button);

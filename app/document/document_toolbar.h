@@ -10,6 +10,7 @@
 // it left, the window keeping its frame.
 #pragma once
 
+#include "app/document/toolbar_icons.h"
 #include "app/document/vek_toolbar.h"
 #include "document/recent_entries_keeper.h"
 
@@ -95,9 +96,15 @@ private:
     QWidget *makeOwnItemView(const QString &identifier, int iconSide);
     QWidget *makeZoomView(int iconSide);
     QWidget *makePageView(int iconSide);
+    // One button of a row: its tag in the group, its picture and what it does.
+    struct RowButton {
+        int tag;
+        ToolbarIcon icon;
+        const char *what;
+    };
     // A row of buttons named namePrefix + tag.
-    QWidget *makeButtonRow(QButtonGroup *group, const QString &namePrefix,
-                           const std::vector<std::pair<int, int>> &tagsAndIcons, bool checkable, int iconSide);
+    QWidget *makeButtonRow(QButtonGroup *group, const QString &namePrefix, const std::vector<RowButton> &buttons,
+                           bool checkable, int iconSide);
     // What a new item shows: the canvas's state, the preferences, the recent lists.
     void toolbarWillAddItem(const QString &identifier);
     void applyViewStates(bool grid, bool points, bool lines);
