@@ -68,6 +68,15 @@ Rect backgroundDrawing(VekDocument &document, const std::vector<int> &pages)
     return area;
 }
 
+// The stored form of the document, or of only the chosen pages (moved up in that order).
+QByteArray storedForm(VekDocument &document, std::vector<int> pages, bool textForm)
+{
+    const bool whole = pages.empty();
+    for (int page = 1; whole && page <= document.numberOfPages(); ++page)
+        pages.push_back(page);
+    return document.vekDocumentDataForObjects(document.objects(), pages, whole, textForm);
+}
+
 class Conversion {
 public:
     Conversion(const CommandLineOptions &options, const ExportJob &job, QTextStream &errors)
@@ -172,12 +181,9 @@ private:
     }
 
     // The document (only the chosen pages, when any are) in its stored form.
-    bool writeDocument(VekDocument &document, std::vector<int> pages)
+    bool writeDocument(VekDocument &document, const std::vector<int> &pages)
     {
-        const bool whole = pages.empty();
-        for (int page = 1; whole && page <= document.numberOfPages(); ++page)
-            pages.push_back(page);
-        const QByteArray data = document.vekDocumentDataForObjects(document.objects(), pages, whole, m_options.readable);
+        const QByteArray data = storedForm(document, pages, m_options.readable);
         if (data.isEmpty())
             return fail(QStringLiteral("it could not be stored as a document"));
         QString why;
@@ -189,7 +195,7 @@ private:
     // The chosen pages in one file: a document of those pages alone, written whole.
     bool writePagesOfDocument(VekDocument &document, const QString &format, const std::vector<int> &pages)
     {
-        const QByteArray data = document.vekDocumentDataForObjects(document.objects(), pages, false, false);
+        const QByteArray data = storedForm(document, pages, false);
         VekDocument chosen;
         DocumentError error;
         if (data.isEmpty() || !chosen.readFromData(data, &error))

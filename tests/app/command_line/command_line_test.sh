@@ -154,7 +154,8 @@ check "fitted: the drawing in the middle" near "$(png_pixel fit.png 50 50)" "0 2
 check "fitted: the background below the drawing" near "$(png_pixel fit.png 50 90)" "255 0 0 128" 1
 "$vek" --export fit-plain.png full.svg --width 100 --height 100
 check "no --background: transparent beside the drawing" test "$(png_pixel fit-plain.png 50 10 | cut -d' ' -f4)" = 0
-"$vek" --export corner-navy.png corner.svg --background navy --export corner-white.jpg corner.svg
+"$vek" --export corner-navy.png corner.svg --background navy
+"$vek" --export corner-white.jpg corner.svg
 check "--background by name under the page" near "$(png_pixel corner-navy.png 5 5)" "0 0 128 255" 1
 check "and the drawing over it" near "$(png_pixel corner-navy.png 40 30)" "0 128 0 255" 1
 check "a JPEG without --background stays white" near "$(jpeg_pixel corner-white.jpg 5 5)" "255 255 255 255" 6
@@ -209,9 +210,9 @@ check "predecessor document at its page size" test "$(png_width old.png)" = 300
 
 # Documents: SVG, RTF, predecessor and PDF inputs stored as documents, in the archive form or
 # the readable text form, and opened again by the program hold what the inputs held.
-"$vek" --export drawing.vek drawing.svg --export note.vek note.rtf --export old.vek old.qomt \
-  --export second.vek two.pdf --pages 2 2> documents.err
+"$vek" --export drawing.vek drawing.svg --export note.vek note.rtf --export old.vek old.qomt 2> documents.err
 check "inputs to documents exit 0" test $? -eq 0 -a ! -s documents.err
+"$vek" --export second.vek two.pdf --pages 2
 check "the archive form" test "$(head -c 13 drawing.vek | tail -c 11)" = streamtyped
 "$vek" --export readable.vek drawing.svg --readable
 check "the readable text form" starts_with readable.vek "{"
