@@ -3,6 +3,7 @@
 
 #include "canvas/document_renderer.h"
 #include "canvas/offscreen_canvas.h"
+#include "canvas/page_geometry.h"
 #include "canvas/paper_pages.h"
 #include "canvas/spatial_index.h"
 #include "canvas/tiled_renderer.h"
@@ -52,17 +53,36 @@ double pixelsPerPoint(const CanvasImageRequest &request)
     return request.scale > 0 ? request.scale : 1.0;
 }
 
-// What imageWithinRect draws: the canvas of the request, the rectangle, and the objects and
-// background to draw, with an index for the tiles.
+bool givenPixels(const CanvasImageRequest &request)
+{
+    return request.pixels.width() > 0 || request.pixels.height() > 0;
+}
+
+// The rectangle an image shows: the one asked for as it is for an image of a given size,
+// else grown to whole canvas units unless it is the whole canvas.
+Rect drawnRect(const CanvasImageRequest &request, const Rect &canvasBounds)
+{
+    const Rect rect = request.rect.isEmpty() ? canvasBounds : request.rect;
+    if (givenPixels(request) || rect == canvasBounds)
+        return rect;
+    return Rect(std::floor(rect.minX()), std::floor(rect.minY()), std::ceil(rect.maxX()) - std::floor(rect.minX()),
+                std::ceil(rect.maxY()) - std::floor(rect.minY()));
+}
+
+PixelGrid gridOf(const CanvasImageRequest &request, const Rect &drawn)
+{
+    return givenPixels(request) ? gridFitting(drawn, request.pixels) : gridCovering(drawn, pixelsPerPoint(request));
+}
+
+// What imageWithinRect draws: the canvas of the request, the rectangle, its pixels, and the
+// objects and background to draw, with an index for the tiles.
 struct CanvasDrawing {
     CanvasDrawing(VekDocument &document, const CanvasImageRequest &request)
         : canvas(document), scope(document, canvas), index(document)
     {
-        Rect rect = request.rect.isEmpty() ? canvas.bounds() : request.rect;
-        if (!(rect == canvas.bounds()))
-            rect = Rect(std::floor(rect.minX()), std::floor(rect.minY()), std::ceil(rect.maxX()) - std::floor(rect.minX()),
-                        std::ceil(rect.maxY()) - std::floor(rect.minY()));
-        render.dirty = rect;
+        render.dirty = drawnRect(request, canvas.bounds());
+        grid = gridOf(request, render.dirty);
+        tiles.fill = request.fill;
         render.drawingToCopy = request.drawingToCopy;
         render.drawingOpaque = request.opaque && !request.pathClip;
         if (request.pathClip) {
@@ -84,14 +104,21 @@ struct CanvasDrawing {
     SpatialIndex index;
     std::unordered_set<const VekObject *> chosen;
     RenderRequest render;
+    PixelGrid grid;
+    TileOptions tiles;
 };
 
 } // namespace
 
+PixelGrid canvasImageGrid(VekDocument &document, const CanvasImageRequest &request)
+{
+    return gridOf(request, drawnRect(request, canvasBounds(document)));
+}
+
 Image imageWithinRect(VekDocument &document, const CanvasImageRequest &request)
 {
     CanvasDrawing drawing(document, request);
-    const QImage image = renderTiled(document, drawing.canvas, drawing.render, pixelsPerPoint(request)).image;
+    const QImage image = renderTiled(document, drawing.canvas, drawing.render, drawing.grid, drawing.tiles).image;
     if (image.isNull())
         return {};
     Image result(image);
@@ -115,10 +142,11 @@ bool imageWithinRectInBands(VekDocument &document, const CanvasImageRequest &req
     if (request.pathClip)
         return false;
     CanvasDrawing drawing(document, request);
-    const QRect area = pixelArea(drawing.render.dirty, pixelsPerPoint(request));
+    const QRect &area = drawing.grid.pixels;
     if (area.isEmpty() || !PixelBudget::allows(area.width(), area.height()))
         return false;
-    return renderInBands(document, drawing.canvas, drawing.render, pixelsPerPoint(request), start(area.size()), take);
+    return renderInBands(document, drawing.canvas, drawing.render, drawing.grid, start(area.size()), take,
+                         drawing.tiles);
 }
 
 QImage previewOfPage(VekDocument &document, int page, bool showMargin, float scale, const QString &displayName)

@@ -2,10 +2,13 @@
 // objects alone, trimmed to what they cover) and the preview of a page on its paper.
 #pragma once
 
+#include "canvas/tiled_renderer.h"
 #include "platform/geometry/geometry.h"
 #include "platform/image/image.h"
 
+#include <QColor>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -26,7 +29,14 @@ struct CanvasImageRequest {
     std::vector<std::shared_ptr<VekObject>> selected;
     bool keepRGB = false;         // no CMYK conversion, whatever the document uses
     float scale = 1;              // pixels per point
+    // Exactly these pixels in place of `scale` when a side is above 0: the rectangle fitted
+    // in as gridFitting (tiled_renderer.h) places it. No path clip then.
+    QSize pixels;
+    QColor fill = Qt::transparent;   // the pixels under the drawing
 };
+
+// Where the request's rectangle lies on the image's pixels.
+PixelGrid canvasImageGrid(VekDocument &document, const CanvasImageRequest &request);
 
 // `scale` pixels per point (one as the canvas draws at 100 %); a CMYK image when the document uses
 // CMYK (the RGB image when that conversion fails). Invalid when nothing can be drawn.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -36,7 +37,7 @@ std::vector<Tile> tilesOf(const QRect &area, int side)
 
 // Draws one tile into its part of the result. `once`: nothing of this drawing is drawn
 // again, so stroke outlines are not kept for later.
-void drawTile(VekDocument &document, CanvasServices &view, RenderRequest request, double scale, QImage &result,
+void drawTile(VekDocument &document, CanvasServices &view, RenderRequest request, const PixelGrid &grid, QImage &result,
               const QRect &resultPixels, const QRect &tile, bool once = false)
 {
     const QPoint at = tile.topLeft() - resultPixels.topLeft();
@@ -45,15 +46,21 @@ void drawTile(VekDocument &document, CanvasServices &view, RenderRequest request
     GraphicsContext context(pixels);
     context.setKeepsStrokeOutlines(!once);
     GraphicsContext::Scope scope(context);
-    context.concat(AffineTransform(scale, 0, 0, scale, -tile.left(), -tile.top()));
+    context.concat(AffineTransform(grid.scaleX, 0, 0, grid.scaleY, grid.shiftX - tile.left(), grid.shiftY - tile.top()));
     // The tile's rectangle on the canvas, a pixel larger all round: objects are clipped to it,
     // and at a fractional scale its edges would otherwise fall a rounding error inside the
     // tile's outer pixels. The image itself ends at the tile.
     // Never beyond the area asked for: its edges may lie inside a pixel.
     const QRectF canvas = QRectF(tile).adjusted(-1, -1, 1, 1);
-    request.dirty = intersectionRect(request.dirty, Rect(float(canvas.x() / scale), float(canvas.y() / scale),
-                                                         float(canvas.width() / scale), float(canvas.height() / scale)));
+    request.dirty = intersectionRect(
+        request.dirty, Rect(float((canvas.x() - grid.shiftX) / grid.scaleX), float((canvas.y() - grid.shiftY) / grid.scaleY),
+                            float(canvas.width() / grid.scaleX), float(canvas.height() / grid.scaleY)));
     drawDocumentPages(document, view, request);
+}
+
+bool drawable(const PixelGrid &grid)
+{
+    return !grid.pixels.isEmpty() && grid.scaleX > 0 && grid.scaleY > 0;
 }
 
 // Runs work(0) .. work(count - 1), each once, on up to `threads` pool threads (0: the pool's
@@ -98,36 +105,75 @@ void runOnTileThreads(size_t count, int threads, const std::function<void(size_t
 
 } // namespace
 
-QRect pixelArea(const Rect &dirty, double scale)
+PixelGrid gridCovering(const Rect &dirty, double scale)
 {
-    return QRectF(dirty.minX() * scale, dirty.minY() * scale, dirty.width() * scale, dirty.height() * scale)
-        .toAlignedRect();
+    // Edges a rounding error beside a whole pixel (a width of 100 pixels asked for as a
+    // scale) lie on that pixel's boundary, not a pixel further out.
+    const auto outwards = [](double value, bool up) {
+        const double whole = std::round(value);
+        if (std::abs(value - whole) < 1e-4)
+            return int(whole);
+        return int(up ? std::ceil(value) : std::floor(value));
+    };
+    PixelGrid grid;
+    grid.scaleX = grid.scaleY = scale;
+    const double x = dirty.minX() * scale, y = dirty.minY() * scale;
+    const int left = outwards(x, false), top = outwards(y, false);
+    const int right = outwards(x + dirty.width() * scale, true), bottom = outwards(y + dirty.height() * scale, true);
+    grid.pixels = QRect(left, top, right - left, bottom - top);
+    return grid;
+}
+
+PixelGrid gridFitting(const Rect &area, QSize size)
+{
+    PixelGrid grid;
+    const double width = area.width(), height = area.height();
+    if (!(width > 0 && height > 0) || (size.width() <= 0 && size.height() <= 0))
+        return grid;
+    const int wide = size.width() > 0 ? size.width() : std::max(1, int(std::lround(width * size.height() / height)));
+    const int high = size.height() > 0 ? size.height() : std::max(1, int(std::lround(height * size.width() / width)));
+    grid.scaleX = wide / width;
+    grid.scaleY = high / height;
+    if (size.width() > 0 && size.height() > 0)
+        grid.scaleX = grid.scaleY = std::min(grid.scaleX, grid.scaleY);
+    grid.shiftX = (wide - width * grid.scaleX) / 2 - area.minX() * grid.scaleX;
+    grid.shiftY = (high - height * grid.scaleY) / 2 - area.minY() * grid.scaleY;
+    grid.pixels = QRect(0, 0, wide, high);
+    return grid;
 }
 
 RenderedArea renderTiled(VekDocument &document, CanvasServices &view, const RenderRequest &request, double scale,
                          const TileOptions &options)
 {
-    const QRect area = pixelArea(request.dirty, scale);
-    RenderedArea rendered{PixelBudget::allocate(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied), area};
-    if (rendered.image.isNull() || !(scale > 0))
+    return renderTiled(document, view, request, gridCovering(request.dirty, scale), options);
+}
+
+RenderedArea renderTiled(VekDocument &document, CanvasServices &view, const RenderRequest &request,
+                         const PixelGrid &grid, const TileOptions &options)
+{
+    const QRect &area = grid.pixels;
+    if (!drawable(grid))
         return {};
-    rendered.image.fill(Qt::transparent);
+    RenderedArea rendered{PixelBudget::allocate(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied), area};
+    if (rendered.image.isNull())
+        return {};
+    rendered.image.fill(options.fill);
     const std::vector<Tile> tiles = tilesOf(area, std::max(16, options.tileSide));
     runOnTileThreads(tiles.size(), options.threads, [&](size_t i) {
-        drawTile(document, view, request, scale, rendered.image, area, tiles[i].pixels);
+        drawTile(document, view, request, grid, rendered.image, area, tiles[i].pixels);
     });
     return rendered;
 }
 
-bool renderInBands(VekDocument &document, CanvasServices &view, const RenderRequest &request, double scale,
-                   int bandRows, const std::function<void(int, const QImage &)> &take, int threads)
+bool renderInBands(VekDocument &document, CanvasServices &view, const RenderRequest &request, const PixelGrid &grid,
+                   int bandRows, const std::function<void(int, const QImage &)> &take, const TileOptions &options)
 {
-    const QRect area = pixelArea(request.dirty, scale);
-    if (area.isEmpty() || !(scale > 0) || bandRows < 1)
+    const QRect &area = grid.pixels;
+    if (!drawable(grid) || bandRows < 1)
         return false;
     const int bands = int((qint64(area.height()) + bandRows - 1) / bandRows);
     std::atomic<bool> allDrawn{true};
-    runOnTileThreads(size_t(bands), threads, [&](size_t i) {
+    runOnTileThreads(size_t(bands), options.threads, [&](size_t i) {
         const QRect band(area.left(), area.top() + int(i) * bandRows, area.width(),
                          std::min(bandRows, area.bottom() + 1 - (area.top() + int(i) * bandRows)));
         QImage pixels = PixelBudget::allocate(band.width(), band.height(), QImage::Format_ARGB32_Premultiplied);
@@ -135,8 +181,8 @@ bool renderInBands(VekDocument &document, CanvasServices &view, const RenderRequ
             allDrawn = false;
             return;
         }
-        pixels.fill(Qt::transparent);
-        drawTile(document, view, request, scale, pixels, band, band, true);
+        pixels.fill(options.fill);
+        drawTile(document, view, request, grid, pixels, band, band, true);
         take(int(i), pixels);
     });
     return allDrawn;

@@ -50,6 +50,14 @@ QString formatForPath(const QString &path)
     return extension;
 }
 
+QString exportFormatOfName(const QString &name)
+{
+    if (QFileInfo(name).suffix().isEmpty())
+        return QString();
+    const QString format = formatForPath(name);
+    return exportFormatNames().contains(format) && format != QLatin1String("eps-simple") ? format : QString();
+}
+
 std::optional<std::vector<int>> pagesFromList(const QString &text, int pageCount)
 {
     const int leading = intValueOf(text);
@@ -90,14 +98,14 @@ Rect selectionArea(const std::vector<std::shared_ptr<VekObject>> &objects, const
 
 namespace {
 
-// The size in points a file gives an image of `pixels`: more pixels a point than one make
-// the resolution they draw at; otherwise other document resolutions than 72 keep the pixels
-// and give the file that resolution.
-Size filePointSize(VekDocument &document, QSize pixels, float pixelsPerPoint)
+// The size in points a file gives an image of `pixels` drawn on `grid`: more pixels a point
+// than one make the resolution they draw at; otherwise other document resolutions than 72
+// keep the pixels and give the file that resolution.
+Size filePointSize(VekDocument &document, QSize pixels, const PixelGrid &grid)
 {
     const Size size(float(pixels.width()), float(pixels.height()));
-    if (pixelsPerPoint > 0 && pixelsPerPoint != 1)
-        return Size(size.width / pixelsPerPoint, size.height / pixelsPerPoint);
+    if (grid.scaleX != 1 || grid.scaleY != 1)
+        return Size(float(size.width / grid.scaleX), float(size.height / grid.scaleY));
     if (document.resolution() == 72)
         return size;
     const Size converted = VekDocument::convertDefaultSizeToResolution(size, document.resolution());
@@ -142,17 +150,22 @@ bool saveArea(VekDocument &document, const ExportRequest &request, QString *erro
 
     CanvasImageRequest imageRequest;
     imageRequest.rect = request.area;
-    imageRequest.opaque = format == QLatin1String("jpg") || format == QLatin1String("jp2");
+    // JPEG has no transparency: white is under the drawing unless a colour is asked for.
+    imageRequest.opaque = (format == QLatin1String("jpg") || format == QLatin1String("jp2"))
+        && request.background.alpha() == 0;
     imageRequest.pathClip = request.clip;
     imageRequest.drawingToCopy = request.clip;
     imageRequest.selected = request.objects;
     imageRequest.scale = request.pixelsPerPoint;
+    imageRequest.pixels = request.pixels;
+    imageRequest.fill = request.background;
+    const PixelGrid grid = canvasImageGrid(document, imageRequest);
     // A PNG of the drawing as it is is written while it is drawn, without the whole image.
     if (format == QLatin1String("png") && !request.clip && !document.useCMYK()) {
         QString why;
         const bool ok = saveCanvasImageAsPng(
             document, imageRequest, request.path,
-            [&](QSize pixels) { return filePointSize(document, pixels, request.pixelsPerPoint); }, &why);
+            [&](QSize pixels) { return filePointSize(document, pixels, grid); }, &why);
         if (!ok && error)
             *error = why.isEmpty() ? QStringLiteral("the image is too large or empty") : why;
         return ok;
@@ -166,7 +179,7 @@ bool saveArea(VekDocument &document, const ExportRequest &request, QString *erro
     if (format != QLatin1String("icns")) {
         BitmapRep bitmap = image.bitmap();
         const QSize pixels(bitmap.pixelsWide(), bitmap.pixelsHigh());
-        if (const Size size = filePointSize(document, pixels, request.pixelsPerPoint); !(size == image.size())) {
+        if (const Size size = filePointSize(document, pixels, grid); !(size == image.size())) {
             bitmap.setSize(size);
             image = Image(bitmap);
         }

@@ -4,6 +4,8 @@
 
 #include "platform/geometry/geometry.h"
 
+#include <QColor>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,10 @@ QString controlFileExtension(const QString &name, const QString &format);
 // The format a confirmed path asks for: its extension in lower case, "jpeg" as "jpg", "tif"
 // as "tiff", and "tiff" without an extension.
 QString formatForPath(const QString &path);
+
+// The export format a name's extension names, as formatForPath reads it; empty when it has
+// none or names no format of the panel ("eps" names "eps").
+QString exportFormatOfName(const QString &name);
 
 // The pages a typed page list names: accepted when the whole text's leading integer lies in
 // 1..pageCount; then every comma-separated part's integer in that range, in the typed
@@ -49,6 +55,11 @@ struct ExportRequest {
     bool clip = false;                                 // the selection alone
     float compressionFactor = 0.9f;                    // JPEG and JPEG 2000, at least 0.1
     float pixelsPerPoint = 1;                          // bitmaps: 1 draws as the canvas at 100 %
+    // Bitmaps: exactly this many pixels in place of pixelsPerPoint when a side is above 0; a
+    // side of 0 follows the other in proportion, and with both the area is fitted in and
+    // centred, keeping its proportions.
+    QSize pixels;
+    QColor background = Qt::transparent;               // bitmaps: the colour under the drawing
     int flattenResolution = 0;                         // PDF/X-3 when above 0
     bool textAsOutlines = false;                       // SVG: glyph outlines in place of text
     // The whole document as a file for each of these pages (numberedPageFile names them when

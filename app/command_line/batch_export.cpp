@@ -9,6 +9,7 @@
 #include "export/export_dispatch.h"
 #include "export/text_export.h"
 #include "model/vek_object.h"
+#include "platform/foundation/file_writing.h"
 #include "platform/foundation/freed_memory.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/user_defaults.h"
@@ -21,12 +22,13 @@
 
 namespace {
 
-// The writer a file name asks for: an export format, or "rtf" and "txt" for the text. Of the
-// export formats every one but the vector ones is a bitmap (icon files are not offered).
+// The writer a file name asks for: an export format, "rtf" and "txt" for the text, or "vek"
+// for the document itself. Of the export formats every one but the vector ones is a bitmap
+// (icon files are not offered).
 QString formatOfOutput(const QString &path)
 {
     const QString format = formatForPath(path);
-    if (format == QLatin1String("rtf") || format == QLatin1String("txt"))
+    if (format == QLatin1String("rtf") || format == QLatin1String("txt") || format == QLatin1String("vek"))
         return format;
     if (QFileInfo(path).suffix().isEmpty() || !exportFormatNames().contains(format)
         || format == QLatin1String("eps-simple") || format == QLatin1String("icns"))
@@ -43,6 +45,36 @@ bool writesOnlyPdf(const std::vector<ExportJob> &jobs)
 {
     return std::all_of(jobs.begin(), jobs.end(),
                        [](const ExportJob &job) { return formatForPath(job.output) == QLatin1String("pdf"); });
+}
+
+// What the page background draws on the pages (all when none are chosen): an image from
+// the canvas's top left at one point a pixel, or the PDF page behind each page.
+Rect backgroundDrawing(VekDocument &document, const std::vector<int> &pages)
+{
+    std::vector<int> chosen = pages;
+    if (chosen.empty())
+        for (int page = 1; page <= document.numberOfPages(); ++page)
+            chosen.push_back(page);
+    const Image &image = document.backgroundImage();
+    const std::vector<int> &pdfPages = document.bgPDFpages();
+    Rect area;
+    for (const int page : chosen) {
+        const Rect onCanvas = pageRect(document, page);
+        if (image.isValid())
+            area = unionRect(area, intersectionRect(onCanvas, Rect(Point(), image.size())));
+        else if (document.backgroundPDF() && page <= int(pdfPages.size()) && pdfPages[size_t(page - 1)] > 0)
+            area = unionRect(area, onCanvas);
+    }
+    return area;
+}
+
+// The stored form of the document, or of only the chosen pages (moved up in that order).
+QByteArray storedForm(VekDocument &document, std::vector<int> pages, bool textForm)
+{
+    const bool whole = pages.empty();
+    for (int page = 1; whole && page <= document.numberOfPages(); ++page)
+        pages.push_back(page);
+    return document.vekDocumentDataForObjects(document.objects(), pages, whole, textForm);
 }
 
 class Conversion {
@@ -73,13 +105,15 @@ public:
                                 .arg(document.numberOfPages()));
             pages = *chosen;
         }
+        if (format == QLatin1String("vek"))
+            return writeDocument(document, pages);
         if (m_options.drawingArea)
             return writeDrawing(document, format, pages);
         if (pages.empty())
-            return write(document, request(document, format, m_job.output, Rect()));
+            return write(document, request(format, m_job.output, Rect()));
         if (!isVectorExportFormat(format) || format == QLatin1String("svg")) {
             // A file a page, numbered when there are several: images and SVG have no pages.
-            ExportRequest perPage = request(document, format, m_job.output, Rect());
+            ExportRequest perPage = request(format, m_job.output, Rect());
             perPage.pageFiles = pages;
             return write(document, perPage);
         }
@@ -88,18 +122,17 @@ public:
 
 private:
     // The request for the area (empty: the whole document), with the pixels the options ask for.
-    ExportRequest request(VekDocument &document, const QString &format, const QString &path, const Rect &area) const
+    ExportRequest request(const QString &format, const QString &path, const Rect &area) const
     {
         ExportRequest request;
         request.path = path;
         request.format = format;
         request.area = area;
         if (!isVectorExportFormat(format)) {
-            const float width = area.isEmpty() ? pageRect(document, 1).size.width : area.size.width;
-            if (m_options.width > 0 && width > 0)
-                request.pixelsPerPoint = m_options.width / width;
-            else if (m_options.dpi > 0)
-                request.pixelsPerPoint = m_options.dpi / 72.0;
+            request.pixels = QSize(m_options.width, m_options.height);
+            if (m_options.dpi > 0)
+                request.pixelsPerPoint = float(m_options.dpi / 72.0);
+            request.background = m_options.background;
         }
         return request;
     }
@@ -141,21 +174,33 @@ private:
                 for (const auto &object : document.objectsOnPage(page, pageRect(document, page)))
                     objects.push_back(object);
         }
-        const Rect area = selectionArea(objects, format);
-        if (objects.empty() || area.isEmpty())
+        const Rect area = unionRect(selectionArea(objects, format), backgroundDrawing(document, pages));
+        if (area.isEmpty())
             return fail(QStringLiteral("it has no drawing to write"));
-        return write(document, request(document, format, m_job.output, area));
+        return write(document, request(format, m_job.output, area));
+    }
+
+    // The document (only the chosen pages, when any are) in its stored form.
+    bool writeDocument(VekDocument &document, const std::vector<int> &pages)
+    {
+        const QByteArray data = storedForm(document, pages, m_options.readable);
+        if (data.isEmpty())
+            return fail(QStringLiteral("it could not be stored as a document"));
+        QString why;
+        if (!writeWholeFile(m_job.output, data, &why))
+            return fail(why);   // names the file
+        return true;
     }
 
     // The chosen pages in one file: a document of those pages alone, written whole.
     bool writePagesOfDocument(VekDocument &document, const QString &format, const std::vector<int> &pages)
     {
-        const QByteArray data = document.vekDocumentDataForObjects(document.objects(), pages, false, false);
+        const QByteArray data = storedForm(document, pages, false);
         VekDocument chosen;
         DocumentError error;
         if (data.isEmpty() || !chosen.readFromData(data, &error))
             return fail(QStringLiteral("the pages could not be taken from it"));
-        return write(chosen, request(chosen, format, m_job.output, Rect()));
+        return write(chosen, request(format, m_job.output, Rect()));
     }
 
     const CommandLineOptions &m_options;
@@ -204,7 +249,7 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
         Conversion conversion(options, job, errors);
         if (formatOfOutput(job.output).isEmpty()) {
             conversion.fail(QStringLiteral("%1: files of this kind cannot be written (pdf, png, jpg, jp2, tiff, eps, "
-                                           "svg, rtf or txt)")
+                                           "svg, rtf, txt or vek)")
                                 .arg(job.output));
             ++failures;
             continue;

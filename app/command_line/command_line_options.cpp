@@ -20,6 +20,19 @@ std::optional<QString> optionValue(const QStringList &arguments, int &index, con
     return arguments.at(++index);
 }
 
+bool isHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+bool readPixels(const QString &text, int *pixels)
+{
+    bool ok = false;
+    *pixels = text.toInt(&ok);
+    return ok && *pixels >= 1 && *pixels <= 100000;
+}
+
 CommandLineOptions invalid(const QString &error)
 {
     CommandLineOptions options;
@@ -61,10 +74,21 @@ CommandLineOptions parseCommandLine(const QStringList &arguments)
                 return invalid(QStringLiteral("--dpi takes a number from 1 to 9600"));
             exportOptionSeen = true;
         } else if (const auto width = optionValue(arguments, i, QStringLiteral("--width"))) {
-            bool ok = false;
-            options.width = width->toInt(&ok);
-            if (!ok || options.width < 1 || options.width > 100000)
+            if (!readPixels(*width, &options.width))
                 return invalid(QStringLiteral("--width takes a number of pixels from 1 to 100000"));
+            exportOptionSeen = true;
+        } else if (const auto height = optionValue(arguments, i, QStringLiteral("--height"))) {
+            if (!readPixels(*height, &options.height))
+                return invalid(QStringLiteral("--height takes a number of pixels from 1 to 100000"));
+            exportOptionSeen = true;
+        } else if (const auto background = optionValue(arguments, i, QStringLiteral("--background"))) {
+            const std::optional<QColor> colour = colourFromText(*background);
+            if (!colour)
+                return invalid(QStringLiteral("--background takes a colour name, #rrggbb or #rrggbbaa"));
+            options.background = *colour;
+            exportOptionSeen = true;
+        } else if (argument == QLatin1String("--readable")) {
+            options.readable = true;
             exportOptionSeen = true;
         } else if (const auto pages = optionValue(arguments, i, QStringLiteral("--pages"))) {
             if (pages->isEmpty())
@@ -82,7 +106,8 @@ CommandLineOptions parseCommandLine(const QStringList &arguments)
     }
     if (outputs.isEmpty()) {
         if (exportOptionSeen)
-            return invalid(QStringLiteral("--dpi, --width, --pages and --area go with --export"));
+            return invalid(QStringLiteral("--dpi, --width, --height, --background, --pages, --area and --readable go "
+                                          "with --export"));
         return options;
     }
     if (outputs.size() != options.files.size())
@@ -96,6 +121,28 @@ CommandLineOptions parseCommandLine(const QStringList &arguments)
     return options;
 }
 
+std::optional<QColor> colourFromText(const QString &text)
+{
+    if (text.startsWith(QLatin1Char('#'))) {
+        const QString digits = text.mid(1);
+        if (digits.size() != 6 && digits.size() != 8)
+            return std::nullopt;
+        for (const QChar c : digits)
+            if (!isHexDigit(c))
+                return std::nullopt;
+        const uint value = digits.toUInt(nullptr, 16);
+        if (text.size() == 7)
+            return QColor::fromRgb(value >> 16 & 0xff, value >> 8 & 0xff, value & 0xff);
+        return QColor::fromRgb(value >> 24 & 0xff, value >> 16 & 0xff, value >> 8 & 0xff, value & 0xff);
+    }
+    // Names only: Qt's own parser would read #aarrggbb and other digit forms too.
+    for (const QChar c : text)
+        if (!c.isLetter())
+            return std::nullopt;
+    const QColor named = QColor::fromString(text);
+    return named.isValid() ? std::optional<QColor>(named) : std::nullopt;
+}
+
 QString commandLineHelp()
 {
     return QStringLiteral(
@@ -106,18 +153,27 @@ QString commandLineHelp()
         "\n"
         "  --export OUT IN   convert IN (a Vekanto document, SVG, PDF, image, RTF or predecessor\n"
         "                    document) to OUT without opening a window; the format comes from\n"
-        "                    OUT's extension: pdf, png, jpg, jp2, tiff, eps, svg, rtf,\n"
-        "                    txt.\n"
+        "                    OUT's extension: pdf, png, jpg, jp2, tiff, eps, svg, rtf, txt,\n"
+        "                    or vek for a Vekanto document.\n"
         "                    Repeat it to convert several files: the n-th --export takes the\n"
         "                    n-th input.\n"
         "The options below apply to every file of the call.\n"
         "  --dpi N           bitmaps: N pixels per inch (default 72, one pixel a point)\n"
-        "  --width N         bitmaps: N pixels wide, the height in proportion\n"
+        "  --width N         bitmaps: exactly N pixels wide, the height in proportion\n"
+        "  --height N        bitmaps: exactly N pixels high, the width in proportion; with\n"
+        "                    --width the image is exactly that size and the drawing keeps its\n"
+        "                    proportions, as large as fits and centred on the background\n"
+        "  --background COLOUR\n"
+        "                    bitmaps: the colour under the drawing, a name (white, navy,\n"
+        "                    transparent, ...), #rrggbb or #rrggbbaa (default: transparent,\n"
+        "                    white for jpg and jp2)\n"
         "  --pages LIST      only these pages, such as 1,3,5-7; a bitmap or SVG of several\n"
         "                    pages writes one file a page, numbered (out-1.png, out-3.png,\n"
         "                    ...); without it an SVG holds all pages one below the other\n"
         "  --area page|drawing\n"
-        "                    the whole pages (default) or only what the drawing covers\n"
+        "                    the whole pages (default) or only what the drawing covers (its\n"
+        "                    objects, and an image or PDF page it has as page background)\n"
+        "  --readable        documents: the readable text form in place of the archive\n"
         "  --help            show this text\n"
         "  --version         show the version\n"
         "\n"

@@ -2,9 +2,11 @@
 // help or the version, or convert files without a window (`--export OUT IN`, repeated).
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 struct ExportJob {
@@ -19,6 +21,9 @@ struct CommandLineOptions {
     std::vector<ExportJob> jobs;     // Export: in the order given
     double dpi = 0;                  // bitmaps: pixels per inch; 0 = one pixel a point
     int width = 0;                   // bitmaps: the image's width in pixels; 0 = from dpi
+    int height = 0;                  // bitmaps: the image's height in pixels; 0 = from dpi
+    QColor background = Qt::transparent;   // bitmaps: the colour under the drawing
+    bool readable = false;           // documents: the readable text form, not the archive
     QString pages;                   // "1,3,5-7"; empty = every page
     bool drawingArea = false;        // --area drawing: only what the objects cover
     QString error;                   // Invalid: what is wrong, for the user
@@ -27,6 +32,10 @@ struct CommandLineOptions {
 // Reads the arguments after the program's name. `--export OUT` pairs with the input files in
 // order: the n-th `--export` converts the n-th input.
 CommandLineOptions parseCommandLine(const QStringList &arguments);
+
+// A colour as `--background` takes it: a colour name (such as "white", "transparent"), or
+// #rrggbb or #rrggbbaa in hexadecimal digits. Absent when it is neither.
+std::optional<QColor> colourFromText(const QString &text);
 
 // The text `--help` prints.
 QString commandLineHelp();

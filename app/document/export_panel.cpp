@@ -69,6 +69,8 @@ ExportPanel::ExportPanel(QWidget *parent, const QString &displayName, bool hasSe
     selectFile(proposedExportName(displayName, hasSelection, grabbedArea, format()));
     connect(m_format, &QComboBox::currentIndexChanged, this, &ExportPanel::formatChanged);
     connect(m_selectedOnly, &QCheckBox::toggled, this, &ExportPanel::formatChanged);
+    if (auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        connect(nameField, &QLineEdit::textChanged, this, &ExportPanel::nameChanged);
     formatChanged();
 }
 
@@ -132,6 +134,14 @@ void ExportPanel::formatChanged()
     const QString fitting = controlFileExtension(name, current);
     if (QFileInfo(fitting).suffix() != QFileInfo(name).suffix())
         nameField->setText(QFileInfo(name).completeBaseName() + QLatin1Char('.') + extensionForFormat(current));
+}
+
+void ExportPanel::nameChanged(const QString &name)
+{
+    const QString named = exportFormatOfName(name);
+    // "eps" names both EPS formats: the simple one stays chosen.
+    if (!named.isEmpty() && extensionForFormat(named) != extensionForFormat(format()))
+        m_format->setCurrentText(named);
 }
 
 namespace {

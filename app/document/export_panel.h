@@ -27,13 +27,16 @@ public:
     bool textAsOutlines() const;
     // SVG of the whole document: a file a page rather than all pages one below the other.
     bool filePerPage() const;
-    // The chosen path with an extension that fits the format.
+    // The chosen path with an extension that fits the format (a typed extension of a format
+    // has chosen that format).
     QString chosenPath() const;
     // Stores the format as "lastSaveFormat" and the reveal choice as "showInFinder".
     void rememberChoices() const;
 
 private:
     void formatChanged();
+    // A typed name whose extension names another format chooses that format.
+    void nameChanged(const QString &name);
 
     QComboBox *m_format = nullptr;
     QSlider *m_quality = nullptr;

@@ -38,6 +38,12 @@ TEST(CommandLineOptions, ChoosesTheAction)
         {"--export a.png a.vek --area all", Action::Invalid},
         {"--export a.png a.vek --pages", Action::Invalid},
         {"--frobnicate", Action::Invalid},
+        {"--export a.png a.vek --height 0", Action::Invalid},
+        {"--export a.png a.vek --background", Action::Invalid},
+        {"--export a.png a.vek --background #12345g", Action::Invalid},
+        {"--height 30 a.vek", Action::Invalid},
+        {"--readable a.vek", Action::Invalid},
+        {"--export a.vek a.svg --readable", Action::Export},
     };
     for (const Case &c : cases) {
         const CommandLineOptions options = parseCommandLine(split(c.arguments));
@@ -49,7 +55,8 @@ TEST(CommandLineOptions, ChoosesTheAction)
 TEST(CommandLineOptions, PairsEachExportWithItsInputAndKeepsTheOptions)
 {
     const CommandLineOptions options = parseCommandLine(
-        split("--export a.pdf one.vek --export b.png --width 640 two.svg --pages 1,3-4 --area drawing --dpi 150"));
+        split("--export a.pdf one.vek --export b.png --width 640 two.svg --pages 1,3-4 --area drawing --dpi 150 "
+              "--height 480 --background=#10203040"));
     ASSERT_EQ(options.action, Action::Export);
     ASSERT_EQ(options.jobs.size(), 2u);
     EXPECT_EQ(options.jobs[0].output, QStringLiteral("a.pdf"));
@@ -57,6 +64,9 @@ TEST(CommandLineOptions, PairsEachExportWithItsInputAndKeepsTheOptions)
     EXPECT_EQ(options.jobs[1].output, QStringLiteral("b.png"));
     EXPECT_EQ(options.jobs[1].input, QStringLiteral("two.svg"));
     EXPECT_EQ(options.width, 640);
+    EXPECT_EQ(options.height, 480);
+    EXPECT_EQ(options.background, QColor(0x10, 0x20, 0x30, 0x40));
+    EXPECT_FALSE(options.readable);
     EXPECT_EQ(options.dpi, 150);
     EXPECT_EQ(options.pages, QStringLiteral("1,3-4"));
     EXPECT_TRUE(options.drawingArea);
@@ -68,6 +78,30 @@ TEST(CommandLineOptions, FilesAfterDoubleDashAreFiles)
     const CommandLineOptions options = parseCommandLine({QStringLiteral("--"), QStringLiteral("--export")});
     EXPECT_EQ(options.action, Action::OpenFiles);
     EXPECT_EQ(options.files, QStringList{QStringLiteral("--export")});
+}
+
+TEST(CommandLineOptions, BackgroundColours)
+{
+    struct Case {
+        const char *text;
+        std::optional<QColor> colour;
+    } cases[] = {
+        {"white", QColor(255, 255, 255)},
+        {"Navy", QColor(0, 0, 128)},
+        {"transparent", QColor(0, 0, 0, 0)},
+        {"#0080ff", QColor(0, 0x80, 0xff)},
+        {"#0080FF40", QColor(0, 0x80, 0xff, 0x40)},   // alpha last, not first
+        {"#08f", std::nullopt},
+        {"#0x80ff", std::nullopt},
+        {"#+080ff", std::nullopt},
+        {"#0080ff4", std::nullopt},
+        {"#0080ffzz", std::nullopt},
+        {"0080ff", std::nullopt},
+        {"nocolour", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(colourFromText(QString::fromUtf8(c.text)), c.colour) << c.text;
 }
 
 TEST(CommandLineOptions, PageListsWithRanges)

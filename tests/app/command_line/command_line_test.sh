@@ -28,6 +28,57 @@ check() {   # check NAME COMMAND...: counts and reports one case
   fi
 }
 png_width() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(struct.unpack(">I", d[16:20])[0] if d[:8]==b"\x89PNG\r\n\x1a\n" else -1)' "$1"; }
+png_size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"; }
+# png_pixel FILE X Y: "r g b a" of one pixel of an 8-bit, non-interlaced PNG.
+png_pixel() {
+  python3 - "$@" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+x, y = int(sys.argv[2]), int(sys.argv[3])
+pos, idat = 8, b""
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + length]
+    if kind == b"IHDR":
+        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+    elif kind == b"IDAT":
+        idat += body
+    pos += 12 + length
+channels = {0: 1, 2: 3, 4: 2, 6: 4}[colour]
+raw, stride, rows, prev = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
+for row in range(y + 1):
+    start = row * (stride + 1)
+    kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+    for i in range(stride):
+        a = line[i - channels] if i >= channels else 0
+        b, c = prev[i], prev[i - channels] if i >= channels else 0
+        if kind == 1: line[i] = (line[i] + a) & 255
+        elif kind == 2: line[i] = (line[i] + b) & 255
+        elif kind == 3: line[i] = (line[i] + (a + b) // 2) & 255
+        elif kind == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    prev = line
+px = list(prev[x * channels:(x + 1) * channels])
+if channels < 3: px = [px[0]] * 3 + px[1:]
+print(" ".join(str(v) for v in (px + [255])[:4]))
+PY
+}
+# The pixel size of a JPEG from its frame header; a pixel of it as the program reads it back.
+identify_jpeg() {
+  python3 - "$1" <<'PY'
+import struct, sys
+d, pos = open(sys.argv[1], "rb").read(), 2
+while d[pos] == 0xff and d[pos + 1] not in (0xc0, 0xc1, 0xc2):
+    pos += 2 + struct.unpack(">H", d[pos + 2:pos + 4])[0]
+height, width = struct.unpack(">HH", d[pos + 5:pos + 9])
+print("%dx%d" % (width, height))
+PY
+}
+jpeg_pixel() { "$vek" --export "$1.png" "$1" && png_pixel "$1.png" "$2" "$3"; }
+# near "R G B A" "R G B A" TOLERANCE: whether two pixels differ by at most TOLERANCE a channel.
+near() { python3 -c 'import sys; a, b = sys.argv[1].split(), sys.argv[2].split(); sys.exit(any(abs(int(p) - int(q)) > int(sys.argv[3]) for p, q in zip(a, b)))' "$1" "$2" "$3"; }
 pdf_pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
 starts_with() { [ "$(head -c "${#2}" "$1" 2>/dev/null)" = "$2" ]; }
 
@@ -71,6 +122,54 @@ SVG
 w=$(png_width drawn.png)
 check "drawing area is what the objects cover, with their redraw margin" test "$w" -ge 50 -a "$w" -le 64
 
+# Exact sizes: a document of two pages of 595.276 x 841.89 points, whose scaled edges fall
+# between pixels. --width alone: that width, the height in proportion (rounded); --height on
+# page 2 alone (which lies at a fractional offset): that height.
+printf '{ QMBGInfo = { viewW = 595.276; viewH = 841.89; }; QMObjectInfo = { numPages = 2; }; }' > a4.qomt
+for width in 1 37 99 100 101 250 333 500 595 596 640 1000 1024 1025 1500; do
+  "$vek" --export "w$width.png" a4.qomt --width "$width"
+  check "--width $width" test "$(png_size "w$width.png")" = \
+    "${width}x$(awk -v w="$width" 'BEGIN { printf "%d", w * 2 * 841.89 / 595.276 + 0.5 }')"
+done
+for height in 1 100 421 841 842 1000 1024; do
+  "$vek" --export "h$height.png" a4.qomt --pages 2 --height "$height"
+  check "--height $height of page 2" test "$(png_size "h$height.png")" = \
+    "$(awk -v h="$height" 'BEGIN { printf "%d", h * 595.276 / 841.89 + 0.5 }')x$height"
+done
+"$vek" --export pages.jpg a4.qomt --pages 1-2 --width 300 --height 200
+check "--width and --height: exactly both, each page" \
+  test "$(identify_jpeg pages-1.jpg)" = 300x200 -a "$(identify_jpeg pages-2.jpg)" = 300x200
+
+# Both sides given: the drawing keeps its proportions, fitted and centred on the background;
+# without --background what lies beside it stays transparent (white in a JPEG).
+cat > full.svg <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">
+  <rect width="200" height="100" fill="#00ff00"/>
+</svg>
+SVG
+"$vek" --export fit.png full.svg --width 100 --height 100 --background '#ff000080'
+check "fitted: exactly both sides" test "$(png_size fit.png)" = 100x100
+check "fitted: the background above the drawing" near "$(png_pixel fit.png 50 10)" "255 0 0 128" 1
+check "fitted: the drawing in the middle" near "$(png_pixel fit.png 50 50)" "0 255 0 255" 1
+check "fitted: the background below the drawing" near "$(png_pixel fit.png 50 90)" "255 0 0 128" 1
+"$vek" --export fit-plain.png full.svg --width 100 --height 100
+check "no --background: transparent beside the drawing" test "$(png_pixel fit-plain.png 50 10 | cut -d' ' -f4)" = 0
+"$vek" --export corner-navy.png corner.svg --background navy
+"$vek" --export corner-white.jpg corner.svg
+check "--background by name under the page" near "$(png_pixel corner-navy.png 5 5)" "0 0 128 255" 1
+check "and the drawing over it" near "$(png_pixel corner-navy.png 40 30)" "0 128 0 255" 1
+check "a JPEG without --background stays white" near "$(jpeg_pixel corner-white.jpg 5 5)" "255 255 255 255" 6
+"$vek" --export corner-navy.jpg corner.svg --background '#000080'
+check "a JPEG takes --background" near "$(jpeg_pixel corner-navy.jpg 5 5)" "0 0 128 255" 8
+for colour in '#12345' '#0x1234' '#ff00zz' notacolour '#1234567890'; do
+  "$vek" --export bad.png corner.svg --background "$colour" 2>/dev/null
+  check "--background $colour is refused" test $? -eq 2
+done
+
+# An image opened as the page background is its drawing.
+"$vek" --export image-area.png drawing.png --area drawing 2> image-area.err
+check "--area drawing of an image" test "$(png_size image-area.png)" = "$(png_size drawing.png)"
+
 # Pages: a PDF of two pages opens as a document of two pages (Ghostscript writes it).
 cat > two.ps <<'PS'
 %!PS
@@ -108,6 +207,27 @@ check "rtf text drawn on the page" bash -c 'pdftotext note.pdf - | grep -q "Hell
 printf '{ QMBGInfo = { viewW = 300; viewH = 150; }; QMObjectInfo = { numPages = 1; }; }' > old.qomt
 "$vek" --export old.png old.qomt
 check "predecessor document at its page size" test "$(png_width old.png)" = 300
+
+# Documents: SVG, RTF, predecessor and PDF inputs stored as documents, in the archive form or
+# the readable text form, and opened again by the program hold what the inputs held.
+"$vek" --export drawing.vek drawing.svg --export note.vek note.rtf --export old.vek old.qomt 2> documents.err
+check "inputs to documents exit 0" test $? -eq 0 -a ! -s documents.err
+"$vek" --export second.vek two.pdf --pages 2
+check "the archive form" test "$(head -c 13 drawing.vek | tail -c 11)" = streamtyped
+"$vek" --export readable.vek drawing.svg --readable
+check "the readable text form" starts_with readable.vek "{"
+"$vek" --export reopened.svg drawing.vek --export reopened-text.svg readable.vek --export reopened.txt note.vek \
+  --export reopened.png old.vek --export reopened.pdf second.vek
+check "the documents open again" test $? -eq 0
+shapes() { grep -o '<\(path\|rect\|circle\|ellipse\|text\)\b' "$1" | sort | uniq -c | tr -s ' '; }
+check "the svg's objects, from the archive" test "$(shapes reopened.svg)" = "$(echo " 2 <path"; echo " 1 <text")"
+check "drawn as the svg itself converts" cmp -s reopened.svg again.svg
+check "the same from the text form" cmp -s reopened-text.svg again.svg
+check "and its text" grep -q ">Batch text</text>" reopened.svg
+check "the rtf's text box" grep -q "Hello from the command line." reopened.txt
+check "the predecessor's page size" test "$(png_width reopened.png)" = 300
+check "the chosen page of the pdf" test "$(pdf_pages reopened.pdf)" = 1
+check "is the second" bash -c 'pdftotext reopened.pdf - | grep -q "Second page"'
 
 # Converting changes nothing of the user's own: no preferences or recent files are written.
 check "conversions leave the preferences alone" test ! -e "$HOME/.config/kestrum.Vekanto.plist"

@@ -1,5 +1,5 @@
 // File commands as a new user meets them: Export with a whole path typed into the name field
-// writes there, and Place Image puts pictures, PDF pages and SVG drawings on the current page
+// writes there, a typed extension of another format chooses that format, and Place Image puts pictures, PDF pages and SVG drawings on the current page
 // at their natural size (fitted to a smaller page), undoably.
 #include "tests/app/desktop/desktop_driver.h"
 
@@ -88,6 +88,52 @@ TEST_F(WindowTest, ExportWritesToAWholePathTypedIntoTheNameField)
                              });
     EXPECT_TRUE(closed) << "the export panel stayed open";
     EXPECT_GT(QFileInfo(typed).size(), 0);
+}
+
+TEST_F(WindowTest, ExportTakesTheFormatOfATypedExtension)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    drawRectangle(canvas, {40, 40}, {200, 120});
+    struct Case {
+        const char *menu;     // the format chosen before the name is typed
+        const char *typed;    // the name typed key by key, in the test's folder
+        const char *format;   // the menu once it is typed
+        const char *written;  // the file that comes out
+        QByteArray magic;     // how that file begins
+    } cases[] = {
+        {"jpg", "out.pdf", "pdf", "out.pdf", "%PDF"},
+        {"png", "photo.JPEG", "jpg", "photo.JPEG", "\xff\xd8\xff"},
+        {"eps-simple", "paths.eps", "eps-simple", "paths.eps", "%!PS-Adobe"},
+        // An extension that names no export format keeps the menu's format.
+        {"png", "notes.vek", "png", "notes.vek.png", "\x89PNG"},
+    };
+    for (const Case &c : cases) {
+        QString shownFormat;
+        answerModal<QFileDialog>(
+            [&] { menuItem(window, QStringLiteral("File"), QStringLiteral("Export..."))->trigger(); },
+            [&](QFileDialog &panel) {
+                auto *format = panel.findChild<QComboBox *>(QStringLiteral("exportFormat"));
+                auto *name = panel.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_TRUE(format && name);
+                format->setCurrentText(QString::fromLatin1(c.menu));
+                name->setFocus();
+                name->selectAll();
+                QTest::keyClicks(name, path(QString::fromLatin1(c.typed)));
+                shownFormat = format->currentText();
+                QTest::keyClick(name, Qt::Key_Return);
+                if (!QTest::qWaitFor([&] { return !panel.isVisible(); }, 15000))
+                    panel.reject();
+            });
+        EXPECT_EQ(shownFormat, QString::fromLatin1(c.format)) << c.typed;
+        QFile written(path(QString::fromLatin1(c.written)));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << c.written;
+        EXPECT_TRUE(written.readAll().startsWith(c.magic)) << c.written;
+        if (qstrcmp(c.written, c.typed) == 0)   // and not the menu's extension appended as well
+            EXPECT_FALSE(
+                QFileInfo::exists(path(QString::fromLatin1(c.typed) + QLatin1Char('.') + QString::fromLatin1(c.menu))))
+                << c.typed;
+    }
 }
 
 TEST_F(WindowTest, ExportWritesAnSvgFileAPageAndAsksBeforeReplacingNumberedFiles)
