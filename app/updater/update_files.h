@@ -5,6 +5,28 @@
 
 #include <QString>
 
+// The folder a download is kept in until it is installed: a new one in the system's
+// temporary folder ("vekanto-update-" and a unique name), locked while it exists so that
+// another start of the program (removeAbandonedDownloadFolders) leaves it alone; removed
+// with all it holds when this goes.
+class DownloadFolder {
+public:
+    DownloadFolder();
+    ~DownloadFolder();
+    DownloadFolder(const DownloadFolder &) = delete;
+    DownloadFolder &operator=(const DownloadFolder &) = delete;
+    // Empty when the folder could not be made.
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_lock = -1;
+};
+
+// At start-up: removes the download folders of programs that ended without removing theirs
+// (killed, or crashed); those of running programs are locked and stay.
+void removeAbandonedDownloadFolders();
+
 // The file's SHA-256 in lower-case hexadecimal; empty when it cannot be read.
 QByteArray sha256OfFile(const QString &path);
 

@@ -278,7 +278,10 @@ protected:
         server = std::make_unique<LocalHttpServer>();   // needs the application's event loop
         feed = std::make_unique<ScopedVariable>(UpdateFeedVariable, server->url(QStringLiteral("/update.plist")).toEncoded());
         checker = std::make_unique<VekVersionChecker>(controller->preferences());
-        checker->setTerminator([this] { ++terminated; });
+        checker->setTerminator([this] {
+            ++terminated;
+            return true;
+        });
         // The program installed in a per-user prefix it shares with other programs' files
         // and the user's data.
         root = path(QStringLiteral("prefix"));

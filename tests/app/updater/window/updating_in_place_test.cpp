@@ -165,7 +165,10 @@ TEST_F(WindowTest, AnUpdateReplacesOnlyTheProgramsFilesInAPrefixSharedWithOthers
     VekVersionChecker &checker = controller->versionChecker();
     checker.setInstallRoot(prefix);   // the program this test drives runs from the build tree
     int quits = 0;
-    checker.setTerminator([&] { ++quits; });
+    checker.setTerminator([&] {
+        ++quits;
+        return true;
+    });
 
     menuItem(window, QStringLiteral("Help"), QStringLiteral("Check for Updates..."))->trigger();
     QTRY_VERIFY(checker.isVisible());
