@@ -3,7 +3,6 @@
 
 #include "app/updater/folder_below_root.h"
 #include "app/updater/installed_files.h"
-#include "app/updater/update_files.h"
 #include "platform/foundation/file_writing.h"
 
 #include <QDir>

@@ -5,7 +5,6 @@
 #include <archive_entry.h>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -23,60 +22,6 @@
 namespace {
 
 const QString DownloadFolderPrefix = QStringLiteral("vekanto-update-");
-
-} // namespace
-
-DownloadFolder::DownloadFolder()
-{
-    // Made under a name the clean-up does not look at, and given its own once it is locked.
-    const QString name = DownloadFolderPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString making = QDir::tempPath() + QStringLiteral("/.") + name, made = QDir::tempPath() + QLatin1Char('/') + name;
-    if (::mkdir(QFile::encodeName(making).constData(), 0700) != 0)
-        return;
-    m_lock = ::open(QFile::encodeName(making).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) == 0 && QFile::rename(making, made))
-        m_path = made;
-    else
-        QDir(making).removeRecursively();
-}
-
-DownloadFolder::~DownloadFolder()
-{
-    if (!m_path.isEmpty())
-        QDir(m_path).removeRecursively();
-    if (m_lock >= 0)
-        ::close(m_lock);
-}
-
-void removeAbandonedDownloadFolders()
-{
-    const QDir temporary(QDir::tempPath());
-    for (const QString &name : temporary.entryList({DownloadFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::System)) {
-        const QByteArray path = QFile::encodeName(temporary.filePath(name));
-        // Only our own folders, never a link to elsewhere, and only when no program holds them.
-        struct stat info;
-        if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-            continue;
-        const int lock = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (lock < 0)
-            continue;
-        if (::flock(lock, LOCK_EX | LOCK_NB) == 0)
-            QDir(temporary.filePath(name)).removeRecursively();
-        ::close(lock);
-    }
-}
-
-QByteArray sha256OfFile(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return hash.result().toHex();
-}
-
-namespace {
-
 constexpr int MaxUpdateEntries = 100000;
 
 struct ArchiveReader {
@@ -119,6 +64,46 @@ bool copyData(archive *in, QFile &out, qint64 &budget)
 }
 
 } // namespace
+
+DownloadFolder::DownloadFolder()
+{
+    // Made under a name the clean-up does not look at, and given its own once it is locked.
+    const QString name = DownloadFolderPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString making = QDir::tempPath() + QStringLiteral("/.") + name, made = QDir::tempPath() + QLatin1Char('/') + name;
+    if (::mkdir(QFile::encodeName(making).constData(), 0700) != 0)
+        return;
+    m_lock = ::open(QFile::encodeName(making).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) == 0 && QFile::rename(making, made))
+        m_path = made;
+    else
+        QDir(making).removeRecursively();
+}
+
+DownloadFolder::~DownloadFolder()
+{
+    if (!m_path.isEmpty())
+        QDir(m_path).removeRecursively();
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+void removeAbandonedDownloadFolders()
+{
+    const QDir temporary(QDir::tempPath());
+    for (const QString &name : temporary.entryList({DownloadFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::System)) {
+        const QByteArray path = QFile::encodeName(temporary.filePath(name));
+        // Only our own folders, never a link to elsewhere, and only when no program holds them.
+        struct stat info;
+        if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+            continue;
+        const int lock = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (lock < 0)
+            continue;
+        if (::flock(lock, LOCK_EX | LOCK_NB) == 0)
+            QDir(temporary.filePath(name)).removeRecursively();
+        ::close(lock);
+    }
+}
 
 bool extractUpdateArchive(const QString &archivePath, const QString &folder, QString *error, qint64 sizeCap)
 {

@@ -1,6 +1,6 @@
-// The files of an update: the downloaded archive's SHA-256, unpacking it (libarchive), where
-// the running program is installed, and the script that starts the new program once the old
-// one has ended.
+// The files of an update: the folder the download is kept in, unpacking it (libarchive),
+// where the running program is installed, and the script that starts the new program once
+// the old one has ended.
 #pragma once
 
 #include <QString>
@@ -26,9 +26,6 @@ private:
 // At start-up: removes the download folders of programs that ended without removing theirs
 // (killed, or crashed); those of running programs are locked and stay.
 void removeAbandonedDownloadFolders();
-
-// The file's SHA-256 in lower-case hexadecimal; empty when it cannot be read.
-QByteArray sha256OfFile(const QString &path);
 
 // Unpacks the archive (tar, compressed or not, zip, ...) into the folder. Refuses, leaving
 // nothing behind, an archive with an entry outside the folder (an absolute path or ".."),

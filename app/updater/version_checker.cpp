@@ -192,18 +192,18 @@ void VekVersionChecker::downloadNewVersion()
     }
     cancelUpdate();
     m_downloadFolder = std::make_unique<DownloadFolder>();
-    QString name = QFileInfo(m_offer->downloadUrl.path()).fileName();
-    if (name.endsWith(QLatin1String(".txt")))
-        name.chop(4);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("update");
-    m_archivePath = m_downloadFolder->path() + QLatin1Char('/') + name;
     if (m_downloadFolder->path().isEmpty()) {
         cancelUpdate();
         documentDialogs().showAlert(this, localizedString(QStringLiteral("Error by downloading")),
                                     localizedString(QStringLiteral("Failed to create a temporary destination.")));
         return;
     }
+    QString name = QFileInfo(m_offer->downloadUrl.path()).fileName();
+    if (name.endsWith(QLatin1String(".txt")))
+        name.chop(4);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("update");
+    m_archivePath = m_downloadFolder->path() + QLatin1Char('/') + name;
     if (!m_network)
         m_network = std::make_unique<QNetworkAccessManager>();
     m_download = std::make_unique<UpdateDownload>(*m_network, m_offer->downloadUrl, m_archivePath,
