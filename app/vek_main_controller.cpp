@@ -243,8 +243,10 @@ VekMainController::~VekMainController()
 
 void VekMainController::startUp(const QStringList &files)
 {
-    // An update cut short is undone, a finished one loses the old files it kept.
+    // An update cut short is undone, a finished one loses the old files it kept, and the
+    // downloads of programs killed meanwhile go.
     settleInterruptedUpdate(runningInstallRoot());
+    removeAbandonedDownloadFolders();
     updateHelpCaches(m_defaults);
     m_splashPanel = new SplashPanel;
     m_splashPanel->show();
@@ -337,14 +339,15 @@ void VekMainController::importPDFimageOnly()
                                     files.first() + QStringLiteral("\n") + reason);
 }
 
-void VekMainController::terminate()
+bool VekMainController::terminate()
 {
     // Each document may ask about its changes; one that stays open stops the quitting.
     for (VekDocumentWindow *window : m_docController->documentWindows())
         if (!window->close())
-            return;
+            return false;
     QApplication::closeAllWindows();
     QCoreApplication::quit();
+    return true;
 }
 
 VekPreferencesWindow &VekMainController::preferencesWindow()
@@ -373,8 +376,11 @@ void VekMainController::applicationWillBecomeActive()
 
 VekVersionChecker &VekMainController::versionChecker()
 {
-    if (!m_versionChecker)
+    if (!m_versionChecker) {
         m_versionChecker = new VekVersionChecker(m_preferences);
+        // After an update the program ends as by Quit: the documents are asked about first.
+        m_versionChecker->setTerminator([this] { return terminate(); });
+    }
     return *m_versionChecker;
 }
 

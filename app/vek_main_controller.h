@@ -116,8 +116,9 @@ private:
     void openExample();
     void importCommand();
     void importPDFimageOnly();
-    // Quit: closes the documents (each may ask about its changes), then ends the program.
-    void terminate();
+    // Quit: closes the documents (each may ask about its changes), then ends the program;
+    // false when one stayed open and the program runs on.
+    bool terminate();
     void alertOpenFailure(const QString &path, const QString &reason);
     void installMenus(VekDocumentWindow *window);
     // The floating rulers follow the current document, the main window and the activation.

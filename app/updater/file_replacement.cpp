@@ -1,8 +1,8 @@
 // The journalled replacement of the installed files.
 #include "app/updater/file_replacement.h"
 
+#include "app/updater/folder_below_root.h"
 #include "app/updater/installed_files.h"
-#include "app/updater/update_files.h"
 #include "platform/foundation/file_writing.h"
 
 #include <QDir>
@@ -15,15 +15,16 @@
 #include <optional>
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const QString NewSuffix = QStringLiteral(".vekanto-new");
-const QString OldSuffix = QStringLiteral(".vekanto-old");
+constexpr char NewSuffix[] = ".vekanto-new";
+constexpr char OldSuffix[] = ".vekanto-old";
 const QString ProgramPath = QStringLiteral("bin/vekanto");
+const QString JournalName = QStringLiteral("share/vekanto/update-journal");
 
 enum class Action { Replace, Add, Remove };
 
@@ -88,67 +89,79 @@ std::optional<Journal> readJournal(const QString &root)
     return journal;
 }
 
-bool exists(const QString &path)
+// Whether a file of the step's name, or of it with the suffix, is there; a folder on the way
+// that is a link counts as one in the way.
+bool inTheWay(const FolderBelowRoot &folder, const char *suffix)
 {
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+    return folder.state() == FolderBelowRoot::State::Blocked || folder.exists(suffix);
 }
 
-// Keeps the old file under a second name without copying it; a copy where the file system
-// has no hard links.
-bool keepAside(const QString &path, const QString &aside)
+// Copies one open file into another, with its permissions (no set-user or set-group bits),
+// on disk before it returns; closes both.
+bool copyBetween(int source, int target)
 {
-    return ::link(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0
-           || (errno != EEXIST && QFile::copy(path, aside));
-}
-
-bool renameOver(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// A rename that never replaces a file that appeared at the target meanwhile.
-bool renameToFreeName(const QString &from, const QString &to)
-{
-    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return false;
-    QFile::remove(from);
-    return true;
-}
-
-// Writes a copy of the new file beside its place, on disk before the journal moves on.
-bool stage(const QString &source, const QString &target)
-{
-    QFile in(source), out(target);
-    if (!QDir().mkpath(QFileInfo(target).path()) || !in.open(QIODevice::ReadOnly)
-        || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    QFile in, out;   // each closes its descriptor
+    if (source >= 0)
+        in.open(source, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (target >= 0)
+        out.open(target, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    if (!in.isOpen() || !out.isOpen())
         return false;
     QByteArray block;
     while (!(block = in.read(1 << 20)).isEmpty())
         if (out.write(block) != block.size())
             return false;
-    return out.flush() && ::fsync(out.handle()) == 0 && out.setPermissions(in.permissions()) && in.error() == QFile::NoError;
+    struct stat info;
+    return in.error() == QFile::NoError && out.flush() && ::fstat(source, &info) == 0
+           && ::fchmod(target, info.st_mode & 0777) == 0 && ::fsync(target) == 0;
+}
+
+// Keeps the old file under a second name without copying it; a copy where the file system
+// has no hard links.
+bool keepAside(const FolderBelowRoot &folder)
+{
+    return folder.link("", OldSuffix)
+           || (errno != EEXIST && copyBetween(folder.open("", O_RDONLY), folder.open(OldSuffix, O_WRONLY | O_CREAT | O_EXCL, 0600)));
+}
+
+// A rename that never replaces a file that appeared at the target meanwhile.
+bool renameToFreeName(const FolderBelowRoot &folder)
+{
+    if (!folder.link(NewSuffix, ""))
+        return false;
+    folder.remove(NewSuffix);
+    return true;
+}
+
+// Writes a copy of the new file beside its place (making the folders it needs, never through
+// a link), on disk before the journal moves on.
+bool stage(const QString &source, const QString &root, const QString &path)
+{
+    const FolderBelowRoot folder(root, path, true);
+    return folder.state() == FolderBelowRoot::State::Open
+           && copyBetween(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC),
+                          folder.open(NewSuffix, O_WRONLY | O_CREAT | O_EXCL, 0600));
 }
 
 void undo(const QString &root, const Journal &journal)
 {
     for (const Step &step : journal.steps) {
-        const QString path = root + QLatin1Char('/') + step.path;
-        const QString aside = path + OldSuffix;
+        const FolderBelowRoot folder(root, step.path);
         switch (step.action) {
         case Action::Replace:
             // A rename between two names of the same file does nothing: the kept name goes then.
-            if (exists(aside) && renameOver(aside, path))
-                QFile::remove(aside);
-            QFile::remove(path + NewSuffix);
+            if (folder.exists(OldSuffix) && folder.rename(OldSuffix, ""))
+                folder.remove(OldSuffix);
+            folder.remove(NewSuffix);
             break;
         case Action::Add:
-            QFile::remove(path + NewSuffix);
-            if (QFileInfo(path).isFile() && sha256OfFile(path) == step.sha256)
-                QFile::remove(path);
+            folder.remove(NewSuffix);
+            if (folder.sha256() == step.sha256)
+                folder.remove();
             break;
         case Action::Remove:
-            if (exists(aside) && !exists(path))
-                renameOver(aside, path);
+            if (folder.exists(OldSuffix) && !folder.exists())
+                folder.rename(OldSuffix, "");
             break;
         }
     }
@@ -159,7 +172,7 @@ void finish(const QString &root, const Journal &journal)
 {
     for (const Step &step : journal.steps)
         if (step.action != Action::Add)
-            QFile::remove(root + QLatin1Char('/') + step.path + OldSuffix);
+            FolderBelowRoot(root, step.path).remove(OldSuffix);
     QFile::remove(updateJournalPath(root));
 }
 
@@ -192,7 +205,7 @@ QList<Step> stepsBetween(const QList<InstalledFile> &oldFiles, const QList<Insta
 
 QString updateJournalPath(const QString &root)
 {
-    return root + QStringLiteral("/share/vekanto/update-journal");
+    return root + QLatin1Char('/') + JournalName;
 }
 
 ReplaceOutcome replaceInstalledFiles(const QString &root, const QString &newRoot, QString *error,
@@ -201,7 +214,7 @@ ReplaceOutcome replaceInstalledFiles(const QString &root, const QString &newRoot
     const auto oldFiles = readInstalledFiles(root, error);
     if (!oldFiles || !filesMatchList(root, *oldFiles, error))
         return ReplaceOutcome::Refused;
-    if (exists(updateJournalPath(root))) {
+    if (QFileInfo::exists(updateJournalPath(root)) || QFileInfo(updateJournalPath(root)).isSymLink()) {
         *error = QStringLiteral("An earlier update of %1 is unfinished; start Vekanto once to settle it.").arg(root);
         return ReplaceOutcome::Refused;
     }
@@ -213,13 +226,16 @@ ReplaceOutcome replaceInstalledFiles(const QString &root, const QString &newRoot
     }
     Journal journal{QStringLiteral("staging"), stepsBetween(*oldFiles, *newFiles)};
     for (const Step &step : journal.steps) {
-        const QString path = root + QLatin1Char('/') + step.path;
-        const QString inTheWay = step.action == Action::Add && exists(path) ? path
-                                 : exists(path + NewSuffix)                 ? path + NewSuffix
-                                 : exists(path + OldSuffix)                 ? path + OldSuffix
-                                                                            : QString();
-        if (!inTheWay.isEmpty()) {
-            *error = QStringLiteral("%1 is not Vekanto's own file, and the update would replace it.").arg(inTheWay);
+        const FolderBelowRoot folder(root, step.path);
+        const char *const taken = step.action == Action::Add && inTheWay(folder, "") ? ""
+                                  : inTheWay(folder, NewSuffix)                      ? NewSuffix
+                                  : inTheWay(folder, OldSuffix)                      ? OldSuffix
+                                                                                     : nullptr;
+        if (taken) {
+            const QString path = root + QLatin1Char('/') + step.path + QLatin1String(taken);
+            *error = folder.state() == FolderBelowRoot::State::Blocked
+                         ? QStringLiteral("The folder of %1 is a link or no folder, and the update would write there.").arg(path)
+                         : QStringLiteral("%1 is not Vekanto's own file, and the update would replace it.").arg(path);
             return ReplaceOutcome::Refused;
         }
     }
@@ -231,11 +247,10 @@ ReplaceOutcome replaceInstalledFiles(const QString &root, const QString &newRoot
     if (!writeJournal(root, journal, error))
         return fail(QStringLiteral("The update journal cannot be written: %1").arg(*error));
     for (const Step &step : journal.steps) {
-        const QString path = root + QLatin1Char('/') + step.path;
         if (step.action == Action::Remove)
             continue;
-        if (!stage(newRoot + QLatin1Char('/') + step.path, path + NewSuffix))
-            return fail(QStringLiteral("%1 cannot be written.").arg(path + NewSuffix));
+        if (!stage(newRoot + QLatin1Char('/') + step.path, root, step.path))
+            return fail(QStringLiteral("%1/%2%3 cannot be written.").arg(root, step.path, QLatin1String(NewSuffix)));
         if (afterEachStep)
             afterEachStep();
     }
@@ -243,12 +258,12 @@ ReplaceOutcome replaceInstalledFiles(const QString &root, const QString &newRoot
     if (!writeJournal(root, journal, error))
         return fail(QStringLiteral("The update journal cannot be written: %1").arg(*error));
     for (const Step &step : journal.steps) {
-        const QString path = root + QLatin1Char('/') + step.path;
-        const bool done = step.action == Action::Replace ? keepAside(path, path + OldSuffix) && renameOver(path + NewSuffix, path)
-                          : step.action == Action::Add   ? renameToFreeName(path + NewSuffix, path)
-                                                         : renameOver(path, path + OldSuffix);
+        const FolderBelowRoot folder(root, step.path);
+        const bool done = step.action == Action::Replace ? keepAside(folder) && folder.rename(NewSuffix, "")
+                          : step.action == Action::Add   ? renameToFreeName(folder)
+                                                         : folder.rename("", OldSuffix);
         if (!done)
-            return fail(QStringLiteral("%1 cannot be replaced.").arg(path));
+            return fail(QStringLiteral("%1/%2 cannot be replaced.").arg(root, step.path));
         if (afterEachStep)
             afterEachStep();
     }
@@ -260,6 +275,15 @@ ReplaceOutcome replaceInstalledFiles(const QString &root, const QString &newRoot
 
 void settleInterruptedUpdate(const QString &root)
 {
+    // A journal whose writing was cut short left its new bytes beside it.
+    const QString folder = QFileInfo(JournalName).path();
+    for (const QString &part : QDir(root + QLatin1Char('/') + folder)
+                                   .entryList({QFileInfo(JournalName).fileName() + QStringLiteral(".part-*")},
+                                              QDir::Files | QDir::Hidden | QDir::System)) {
+        const FolderBelowRoot beside(root, folder + QLatin1Char('/') + part);
+        if (beside.isPlainFile())
+            beside.remove();
+    }
     const auto journal = readJournal(root);
     if (!journal)
         return;

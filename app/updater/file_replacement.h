@@ -1,5 +1,6 @@
 // Putting a new version's files in the place of the installed ones, so that a kill at any
-// moment leaves a program that starts. Only the files the install's list names are touched;
+// moment leaves a program that starts. Only the files the install's list names are touched,
+// and only in real folders below the prefix: a link on the way refuses the update;
 // a journal beside the list ("share/vekanto/update-journal") records every step:
 //   staging    each changed or added file is written beside its place ("name.vekanto-new");
 //   replacing  each old file is kept aside ("name.vekanto-old", a hard link) and the new one
@@ -25,7 +26,8 @@ ReplaceOutcome replaceInstalledFiles(const QString &root, const QString &newRoot
                                      const std::function<void()> &afterEachStep = {});
 
 // At start-up: finishes an update the journal shows done (removes the kept old files) or
-// undoes one that was cut short. A journal that cannot be read is left as it is.
+// undoes one that was cut short; removes a journal whose writing was cut short. A journal
+// that cannot be read is left as it is.
 void settleInterruptedUpdate(const QString &root);
 
 // The journal's place under a prefix; an update is refused while one exists.

@@ -1,10 +1,9 @@
 // Reading the list of installed files and checking it against the disk.
 #include "app/updater/installed_files.h"
 
-#include "app/updater/update_files.h"
+#include "app/updater/folder_below_root.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 QString installedFilesListPath(const QString &root)
 {
@@ -65,10 +64,14 @@ std::optional<QList<InstalledFile>> readInstalledFiles(const QString &root, QStr
 bool filesMatchList(const QString &root, const QList<InstalledFile> &files, QString *error)
 {
     for (const InstalledFile &file : files) {
-        const QString path = root + QLatin1Char('/') + file.path;
-        const QFileInfo info(path);
-        if (!info.isFile() || info.isSymLink() || sha256OfFile(path) != file.sha256) {
-            *error = QStringLiteral("%1 is not the file the install wrote.").arg(path);
+        // Reached only through real folders: a listed path behind a link leaves the prefix.
+        const FolderBelowRoot folder(root, file.path);
+        if (folder.state() == FolderBelowRoot::State::Blocked) {
+            *error = QStringLiteral("%1/%2 lies behind a link or no folder, outside the install.").arg(root, file.path);
+            return false;
+        }
+        if (folder.sha256() != file.sha256) {
+            *error = QStringLiteral("%1/%2 is not the file the install wrote.").arg(root, file.path);
             return false;
         }
     }

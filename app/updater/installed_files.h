@@ -25,6 +25,6 @@ bool isSafeRelativePath(const QString &path);
 // The list under the prefix; nothing (with the reason) when it is missing, unreadable or
 // holds a line that is no hash and safe path.
 std::optional<QList<InstalledFile>> readInstalledFiles(const QString &root, QString *error);
-// Whether every listed file under the prefix is a plain file with the listed hash; the reason
-// names the first that is not.
+// Whether every listed file under the prefix is a plain file with the listed hash, reached
+// without following a link below the prefix; the reason names the first that is not.
 bool filesMatchList(const QString &root, const QList<InstalledFile> &files, QString *error);

@@ -1,26 +1,24 @@
-// The network side of an update: requests whose every redirect hop is judged like the first
-// address, the update list's fetch, and the archive's download, streamed to its file while
-// it is hashed and stopped at its size bound.
+// The network side of an update: the update list's fetch, and the archive's download,
+// streamed to its file while it is hashed and stopped at its size bound. Both go through
+// UpdateRequest, which follows redirects under the same rules as the first address.
 #pragma once
 
 #include "platform/foundation/property_list.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 
 class QNetworkAccessManager;
+class UpdateRequest;
 
-// Starts a GET of an allowed update address (nullptr for any other). A redirect is followed
-// only to an allowed address, at most 5 times; any other ends the reply with an error, and
-// the refused address is kept in the reply's property "refusedRedirect".
-QNetworkReply *getUpdateAddress(QNetworkAccessManager &network, const QUrl &url);
+// The most the update list may bring.
+inline constexpr qint64 MaxUpdateListSize = qint64(1) << 20;
 
-// Fetches and reads the update list (XML property list, at most 1 MB); absent when the
-// address is not allowed, the fetch fails or times out, or the answer is no property list.
+// Fetches and reads the update list (XML property list, at most MaxUpdateListSize bytes);
+// absent when the address is not allowed, the fetch fails or times out, the list is larger,
+// or the answer is no property list.
 PropertyList fetchUpdateList(const QUrl &url, int timeoutMs = 20000);
 
 class UpdateDownload : public QObject {
@@ -50,15 +48,13 @@ signals:
     void finished(bool ok);
 
 private:
-    void take(QNetworkReply *reply);
-    void end();
-    void stop(const QString &reason);
+    void write(const QByteArray &block);
+    void end(bool ok);
+    QString reasonOfFailure() const;
 
-    QPointer<QNetworkReply> m_reply;
+    UpdateRequest *m_request = nullptr;   // a child; nothing of it arrives once cancelled
     QFile m_file;
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
-    qint64 m_limit;
-    qint64 m_received = 0;
     QByteArray m_sha256;
     QString m_error;
 };

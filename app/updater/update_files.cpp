@@ -5,24 +5,23 @@
 #include <archive_entry.h>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QUuid>
 
-QByteArray sha256OfFile(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return hash.result().toHex();
-}
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
+const QString DownloadFolderPrefix = QStringLiteral("vekanto-update-");
 constexpr int MaxUpdateEntries = 100000;
 
 struct ArchiveReader {
@@ -41,25 +40,70 @@ bool isSafeEntryPath(const QString &name)
     return true;
 }
 
-// Copies the entry's data; `budget` is what the whole archive may still unpack to.
+// Copies the entry's data; `budget` is what the whole archive may still unpack to. Every
+// byte written counts, and so does a hole that makes the file longer (it takes that room
+// where the file system keeps no sparse files); a block written again over earlier ones
+// counts again, so that no block map, however it steps back, writes more than the budget.
 bool copyData(archive *in, QFile &out, qint64 &budget)
 {
     const void *block;
     size_t size;
     la_int64_t offset;
+    qint64 end = 0;
     for (;;) {
         const int status = archive_read_data_block(in, &block, &size, &offset);
         if (status == ARCHIVE_EOF)
             return true;
-        // Sparse entries count with their holes, as they take that room once unpacked.
-        budget -= qint64(offset) + qint64(size) - out.size();
-        if (status != ARCHIVE_OK || budget < 0 || !out.seek(offset)
-            || out.write(static_cast<const char *>(block), qint64(size)) != qint64(size))
+        if (status != ARCHIVE_OK || offset < 0)
+            return false;
+        budget -= qint64(size) + std::max<qint64>(0, qint64(offset) - end);
+        end = std::max(end, qint64(offset) + qint64(size));
+        if (budget < 0 || !out.seek(offset) || out.write(static_cast<const char *>(block), qint64(size)) != qint64(size))
             return false;
     }
 }
 
 } // namespace
+
+DownloadFolder::DownloadFolder()
+{
+    // Made under a name the clean-up does not look at, and given its own once it is locked.
+    const QString name = DownloadFolderPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString making = QDir::tempPath() + QStringLiteral("/.") + name, made = QDir::tempPath() + QLatin1Char('/') + name;
+    if (::mkdir(QFile::encodeName(making).constData(), 0700) != 0)
+        return;
+    m_lock = ::open(QFile::encodeName(making).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) == 0 && QFile::rename(making, made))
+        m_path = made;
+    else
+        QDir(making).removeRecursively();
+}
+
+DownloadFolder::~DownloadFolder()
+{
+    if (!m_path.isEmpty())
+        QDir(m_path).removeRecursively();
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
+
+void removeAbandonedDownloadFolders()
+{
+    const QDir temporary(QDir::tempPath());
+    for (const QString &name : temporary.entryList({DownloadFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::System)) {
+        const QByteArray path = QFile::encodeName(temporary.filePath(name));
+        // Only our own folders, never a link to elsewhere, and only when no program holds them.
+        struct stat info;
+        if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+            continue;
+        const int lock = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (lock < 0)
+            continue;
+        if (::flock(lock, LOCK_EX | LOCK_NB) == 0)
+            QDir(temporary.filePath(name)).removeRecursively();
+        ::close(lock);
+    }
+}
 
 bool extractUpdateArchive(const QString &archivePath, const QString &folder, QString *error, qint64 sizeCap)
 {

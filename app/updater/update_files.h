@@ -1,12 +1,31 @@
-// The files of an update: the downloaded archive's SHA-256, unpacking it (libarchive), where
-// the running program is installed, and the script that starts the new program once the old
-// one has ended.
+// The files of an update: the folder the download is kept in, unpacking it (libarchive),
+// where the running program is installed, and the script that starts the new program once
+// the old one has ended.
 #pragma once
 
 #include <QString>
 
-// The file's SHA-256 in lower-case hexadecimal; empty when it cannot be read.
-QByteArray sha256OfFile(const QString &path);
+// The folder a download is kept in until it is installed: a new one in the system's
+// temporary folder ("vekanto-update-" and a unique name), locked while it exists so that
+// another start of the program (removeAbandonedDownloadFolders) leaves it alone; removed
+// with all it holds when this goes.
+class DownloadFolder {
+public:
+    DownloadFolder();
+    ~DownloadFolder();
+    DownloadFolder(const DownloadFolder &) = delete;
+    DownloadFolder &operator=(const DownloadFolder &) = delete;
+    // Empty when the folder could not be made.
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_lock = -1;
+};
+
+// At start-up: removes the download folders of programs that ended without removing theirs
+// (killed, or crashed); those of running programs are locked and stay.
+void removeAbandonedDownloadFolders();
 
 // Unpacks the archive (tar, compressed or not, zip, ...) into the folder. Refuses, leaving
 // nothing behind, an archive with an entry outside the folder (an absolute path or ".."),

@@ -18,12 +18,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QThread>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,7 +65,10 @@ const QUrl &VekVersionChecker::homePageUrl()
 VekVersionChecker::VekVersionChecker(VekPreferences &preferences, QWidget *parent)
     : QWidget(parent, Qt::Tool), m_preferences(preferences), m_listUrl(updateFeedUrl(preferences, defaultUpdateListUrl())),
       m_installRoot(runningInstallRoot()), m_keptArchiveFolder(userDownloadFolder()),
-      m_terminate([] { QCoreApplication::quit(); })
+      m_terminate([] {
+          QCoreApplication::quit();
+          return true;
+      })
 {
     setObjectName(QStringLiteral("VCPanel"));
     setWindowTitle(localizedString(QStringLiteral("Software Update")));
@@ -154,7 +157,12 @@ void VekVersionChecker::handleList(const PropertyList &list, bool userAsked)
     } else {
         m_offer = offer;
         m_header->setText(QStringLiteral("Vekanto v.%1").arg(offer->version));
-        m_notes->setPlainText(offer->releaseNotes);
+        // A long text is cut: laying out a huge one (a single word above all) would hold the
+        // window for many seconds.
+        const QString notes = offer->releaseNotes.size() > MaxShownNotes
+                                  ? offer->releaseNotes.left(MaxShownNotes) + QChar(0x2026)
+                                  : offer->releaseNotes;
+        m_notes->setPlainText(notes);
         const bool inPlace = canInstallInPlace(m_installRoot);
         m_downloadButton->setText(localizedString(inPlace ? QStringLiteral("Download and Install")
                                                           : QStringLiteral("Visit Home Page")));
@@ -183,19 +191,19 @@ void VekVersionChecker::downloadNewVersion()
         return;
     }
     cancelUpdate();
-    m_downloadFolder = QDir::tempPath() + QStringLiteral("/vekanto-update-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString name = QFileInfo(m_offer->downloadUrl.path()).fileName();
-    if (name.endsWith(QLatin1String(".txt")))
-        name.chop(4);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("update");
-    m_archivePath = m_downloadFolder + QLatin1Char('/') + name;
-    if (!QDir().mkpath(m_downloadFolder)) {
+    m_downloadFolder = std::make_unique<DownloadFolder>();
+    if (m_downloadFolder->path().isEmpty()) {
         cancelUpdate();
         documentDialogs().showAlert(this, localizedString(QStringLiteral("Error by downloading")),
                                     localizedString(QStringLiteral("Failed to create a temporary destination.")));
         return;
     }
+    QString name = QFileInfo(m_offer->downloadUrl.path()).fileName();
+    if (name.endsWith(QLatin1String(".txt")))
+        name.chop(4);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("update");
+    m_archivePath = m_downloadFolder->path() + QLatin1Char('/') + name;
     if (!m_network)
         m_network = std::make_unique<QNetworkAccessManager>();
     m_download = std::make_unique<UpdateDownload>(*m_network, m_offer->downloadUrl, m_archivePath,
@@ -236,7 +244,7 @@ void VekVersionChecker::installDownloaded()
         return;
     }
     m_progressMessage->setText(localizedString(QStringLiteral("Extracting...")));
-    const QString unpacked = m_downloadFolder + QStringLiteral("/unpacked");
+    const QString unpacked = m_downloadFolder->path() + QStringLiteral("/unpacked");
     QString error;
     if (!extractUpdateArchive(m_archivePath, unpacked, &error)) {
         failUpdate(localizedString(QStringLiteral("Error by extracting")), error + QLatin1Char('\n') + tryAgain);
@@ -257,9 +265,10 @@ void VekVersionChecker::installDownloaded()
     const int answer = documentDialogs().askQuestion(
         this, localizedString(QStringLiteral("Update successfully completed.")),
         localizedString(QStringLiteral("Vekanto needs to be restarted.")), {QStringLiteral("Restart"), QStringLiteral("Just Quit")});
-    if (answer == 0)
+    // The new program starts only once this one ends: a document kept open by the user keeps
+    // the program running as it was, and no second one starts beside it.
+    if (m_terminate() && answer == 0)
         startRelaunch(m_installRoot + QStringLiteral("/bin/vekanto"));
-    m_terminate();
 }
 
 // The program cannot replace its files safely: the download stays with the user, who can
@@ -290,8 +299,6 @@ void VekVersionChecker::cancelUpdate()
         download->cancel();
         download->deleteLater();
     }
-    if (!m_downloadFolder.isEmpty())
-        QDir(m_downloadFolder).removeRecursively();
-    m_downloadFolder.clear();
+    m_downloadFolder.reset();
     m_archivePath.clear();
 }

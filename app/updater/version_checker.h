@@ -4,7 +4,8 @@
 // SHA-256, unpacking and replacing the program's own files follow when the program is not
 // in one of the system's folders; otherwise the panel offers the home page. An install whose
 // list of files is missing or does not match keeps the download for the user instead. A
-// successful install asks whether to restart, which starts the relaunch script and quits.
+// successful install asks whether to restart; once the program is sure to end (every
+// document closed), the relaunch script starts.
 #pragma once
 
 #include "app/updater/update_offer.h"
@@ -21,6 +22,7 @@ class QNetworkAccessManager;
 class QProgressBar;
 class QPushButton;
 class QTextBrowser;
+class DownloadFolder;
 class UpdateDownload;
 class VekPreferences;
 
@@ -42,8 +44,9 @@ public:
     // Where a download that cannot be installed is kept (the user's download folder by
     // default).
     void setKeptArchiveFolder(const QString &folder) { m_keptArchiveFolder = folder; }
-    // What ends the program after an install (quitting by default).
-    void setTerminator(std::function<void()> terminate) { m_terminate = std::move(terminate); }
+    // What ends the program after an install: true when the program is ending, false when
+    // it runs on (a document with changes stayed open). Quitting by default.
+    void setTerminator(std::function<bool()> terminate) { m_terminate = std::move(terminate); }
 
     // The check on this thread; a check the user asked for reports every outcome, an
     // automatic one only a newer version.
@@ -54,6 +57,9 @@ public:
     bool automaticCheckIsDue();
 
     const std::optional<UpdateOffer> &offer() const { return m_offer; }
+    // The most of the release notes the panel shows: a longer text is cut there.
+    static constexpr qsizetype MaxShownNotes = 20000;
+    QTextBrowser &notes() const { return *m_notes; }
     QPushButton &downloadButton() const { return *m_downloadButton; }
     QWidget &progressWindow() const { return *m_progressWindow; }
     QLabel &progressMessage() const { return *m_progressMessage; }
@@ -83,7 +89,7 @@ private:
     QUrl m_listUrl;
     QString m_installRoot;
     QString m_keptArchiveFolder;
-    std::function<void()> m_terminate;
+    std::function<bool()> m_terminate;
     std::optional<UpdateOffer> m_offer;
     QLabel *m_header = nullptr;
     QTextBrowser *m_notes = nullptr;
@@ -94,6 +100,6 @@ private:
     QProgressBar *m_progress = nullptr;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<UpdateDownload> m_download;
-    QString m_downloadFolder;
+    std::unique_ptr<DownloadFolder> m_downloadFolder;
     QString m_archivePath;
 };

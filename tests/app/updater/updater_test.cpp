@@ -11,6 +11,7 @@
 #include "app/updater/file_replacement.h"
 #include "app/updater/update_download.h"
 #include "app/updater/update_files.h"
+#include "app/updater/update_request.h"
 #include "app/updater/version_checker.h"
 #include "platform/foundation/plist_xml_format.h"
 
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -28,13 +30,14 @@
 
 namespace {
 
-QByteArray updateList(const QString &version, const QUrl &download, const QByteArray &archive, qint64 size = -1)
+QByteArray updateList(const QString &version, const QUrl &download, const QByteArray &archive, qint64 size = -1,
+                      const QString &notes = QStringLiteral("New things."))
 {
     PropertyList list = PropertyList::dictionary();
     list.insert(QStringLiteral("productVersion"), PropertyList::fromString(version));
     if (!download.isEmpty())
         list.insert(QStringLiteral("productDownloadURL"), PropertyList::fromStringList({download.toString()}));
-    list.insert(QStringLiteral("productReleaseNotes"), PropertyList::fromString(QStringLiteral("New things.")));
+    list.insert(QStringLiteral("productReleaseNotes"), PropertyList::fromString(notes));
     list.insert(QStringLiteral("productSHA256"),
                 PropertyList::fromString(QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex())));
     list.insert(QStringLiteral("productSize"), PropertyList::fromInt(size < 0 ? archive.size() : size));
@@ -278,7 +281,10 @@ protected:
         server = std::make_unique<LocalHttpServer>();   // needs the application's event loop
         feed = std::make_unique<ScopedVariable>(UpdateFeedVariable, server->url(QStringLiteral("/update.plist")).toEncoded());
         checker = std::make_unique<VekVersionChecker>(controller->preferences());
-        checker->setTerminator([this] { ++terminated; });
+        checker->setTerminator([this] {
+            ++terminated;
+            return true;
+        });
         // The program installed in a per-user prefix it shares with other programs' files
         // and the user's data.
         root = path(QStringLiteral("prefix"));
@@ -561,6 +567,136 @@ TEST_F(Updater, ACancelledDownloadLeavesNothing)
     EXPECT_TRUE(leftDownloads().isEmpty());
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(snapshot(root), before);
+}
+
+// Answers as the scripted dialogs do, after running the event loop a while as a modal dialog
+// does while it waits for the user: signals that come late arrive then.
+class WaitingDialogs : public ScriptedDialogs {
+public:
+    int askQuestion(QWidget *parent, const QString &title, const QString &message, const QStringList &buttons) override
+    {
+        QTest::qWait(300);
+        return ScriptedDialogs::askQuestion(parent, title, message, buttons);
+    }
+};
+
+// A download sent on through a chain of redirects (relative and absolute addresses) is
+// fetched once at each hop and installs; a chain of more than five hops ends with a message.
+TEST_F(Updater, RedirectChainsAreFollowedOneRequestPerHopUpToFive)
+{
+    WaitingDialogs waiting;
+    setDocumentDialogs(&waiting);
+    const QByteArray archive = newArchive();
+    for (int hops = 1; hops <= 6; ++hops) {
+        SCOPED_TRACE(hops);
+        QDir(root).removeRecursively();
+        writeInstall(root, OldInstall);
+        writeFiles(root, ForeignFiles);
+        const FileTree before = snapshot(root);
+        offer(QStringLiteral("1.6"), archive);
+        server->redirects.clear();
+        QString from = QStringLiteral("/Vekanto.tar.gz");
+        for (int hop = 1; hop <= hops; ++hop) {
+            const QString to = hop == hops ? QStringLiteral("/final/Vekanto.tar.gz") : QStringLiteral("/hop%1").arg(hop);
+            server->redirects[from] = hop % 2 ? QUrl(to) : server->url(to);
+            from = to;
+        }
+        server->bodies[QStringLiteral("/final/Vekanto.tar.gz")] = archive;
+        waiting.questions.clear();
+        waiting.questionAnswers = {hops <= UpdateRequest::MaxRedirects ? 1 : 0};   // "Just Quit", or "OK"
+        checker->checkNewVersion(true);
+        const int requests = server->requests;
+        checker->downloadNewVersion();
+        QTRY_COMPARE_WITH_TIMEOUT(waiting.questions.size(), 1, 10000);
+        QTest::qWait(100);
+        EXPECT_EQ(server->requests - requests, std::min(hops, UpdateRequest::MaxRedirects) + 1);
+        if (hops <= UpdateRequest::MaxRedirects) {
+            EXPECT_EQ(waiting.questions.front(), QStringLiteral("Update successfully completed."));
+            EXPECT_EQ(fileContents(root + QStringLiteral("/bin/vekanto")), "new program");
+        } else {
+            EXPECT_EQ(waiting.questions.front(), QStringLiteral("The download was sent on more than 5 times."));
+            EXPECT_EQ(snapshot(root), before);
+        }
+        EXPECT_TRUE(leftDownloads().isEmpty());
+    }
+    setDocumentDialogs(&dialogs);
+}
+
+// The update list is read only up to its cap, with or without a length from the server;
+// release notes of one long word just under it show at once, cut.
+TEST_F(Updater, TheListStopsAtItsCapAndLongNotesShowAtOnce)
+{
+    const QString overCap(MaxUpdateListSize + 130 * 1024, QLatin1Char('x'));
+    for (bool sized : {true, false}) {
+        SCOPED_TRACE(sized);
+        server->bodies[QStringLiteral("/update.plist")] = updateList(QStringLiteral("1.6"), QUrl(), "x", -1, overCap);
+        if (!sized)
+            server->unsized.insert(QStringLiteral("/update.plist"));
+        dialogs.alerts.clear();
+        checker->checkNewVersion(true);
+        EXPECT_FALSE(checker->offer());
+        ASSERT_EQ(dialogs.alerts.size(), 1);
+        EXPECT_TRUE(dialogs.alerts.front().startsWith(QStringLiteral("The version check was unsuccessful.|")));
+    }
+    const QString notes(900 * 1024, QLatin1Char('y'));
+    server->bodies[QStringLiteral("/update.plist")] = updateList(QStringLiteral("1.6"), QUrl(), "x", -1, notes);
+    QElapsedTimer shown;
+    shown.start();
+    checker->checkNewVersion(true);
+    QCoreApplication::processEvents();
+    EXPECT_LT(shown.elapsed(), 3000);
+    ASSERT_TRUE(checker->offer());
+    EXPECT_TRUE(checker->isVisible());
+    const QString shownNotes = checker->notes().toPlainText();
+    EXPECT_TRUE(shownNotes.startsWith(QStringLiteral("yyyy")));
+    EXPECT_LE(shownNotes.size(), VekVersionChecker::MaxShownNotes + 1);
+}
+
+// A folder of the prefix that the user made a link to elsewhere: an update that would add a
+// file there, or a list of installed files that names one there (as an earlier update may
+// have written), changes nothing on either side of the link, and keeps the download.
+TEST_F(Updater, NothingIsWrittenRenamedOrRemovedThroughALinkedFolder)
+{
+    QTemporaryDir elsewhere;
+    writeFile(elsewhere.filePath(QStringLiteral("theirs.txt")), "the user's file elsewhere");
+    FileTree withLinkedFile = newInstall();
+    withLinkedFile[QStringLiteral("share/outside-link/new.txt")] = "would go through the link";
+    const struct {
+        const char *name;
+        FileTree offered;
+        std::function<void()> spoil;
+        const char *reason;
+    } cases[] = {
+        {"the new version adds a file below the link", withLinkedFile, [] {}, "share/outside-link/new.txt"},
+        {"the list names a file below the link", newInstall(),
+         [&] {
+             writeFile(elsewhere.filePath(QStringLiteral("listed.txt")), "listed");
+             writeFile(installedFilesListPath(root),
+                       fileContents(installedFilesListPath(root))
+                           + QCryptographicHash::hash("listed", QCryptographicHash::Sha256).toHex()
+                           + "  share/outside-link/listed.txt\n");
+         },
+         "share/outside-link/listed.txt lies behind a link"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root).removeRecursively();
+        writeInstall(root, OldInstall);
+        writeFiles(root, ForeignFiles);
+        ASSERT_TRUE(QFile::link(elsewhere.path(), root + QStringLiteral("/share/outside-link")));
+        c.spoil();
+        const FileTree before = snapshot(root), outside = snapshot(elsewhere.path());
+        offer(QStringLiteral("1.6"), archiveOf(c.offered, path(QStringLiteral("staged"))));
+        dialogs.alerts.clear();
+        update();
+        ASSERT_EQ(dialogs.alerts.size(), 1);
+        EXPECT_TRUE(dialogs.alerts.front().startsWith(QStringLiteral("Vekanto cannot update itself here.|")))
+            << dialogs.alerts.front().toStdString();
+        EXPECT_TRUE(dialogs.alerts.front().contains(QLatin1String(c.reason))) << dialogs.alerts.front().toStdString();
+        EXPECT_EQ(snapshot(root), before);
+        EXPECT_EQ(snapshot(elsewhere.path()), outside);
+        EXPECT_EQ(terminated, 0);
+    }
 }
 
 class UrlRecorder : public QObject {

@@ -1,7 +1,8 @@
 // The updater on the real program, installed with `cmake --install` into a per-user prefix
 // that also holds another program's files and the user's data: the update driven through the
 // running application's window against a server on this machine, then the installed program
-// started; and a replacement killed half-way, after which the old program starts.
+// started; a replacement killed half-way, after which the old program starts; and "Restart"
+// answered by keeping a document open, after which the program runs on as it was.
 #include "tests/app/updater/install_tree.h"
 #include "tests/app/updater/local_http_server.h"
 #include "tests/app/window/window_driver.h"
@@ -9,12 +10,15 @@
 #include "app/updater/file_replacement.h"
 #include "app/updater/update_offer.h"
 #include "app/updater/version_checker.h"
+#include "document/vek_document.h"
 #include "platform/foundation/plist_xml_format.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+
+#include <csignal>
 
 namespace {
 
@@ -143,6 +147,24 @@ void answerQuestionWhenAsked(const QString &title, const QString &button, bool &
     poll->start(50);
 }
 
+// The processes of this test's user whose environment says they will start `program`: the
+// relaunch scripts waiting for this program to end.
+QList<pid_t> relaunchScriptsFor(const QString &program)
+{
+    QList<pid_t> found;
+    const QByteArray wanted = "LAUNCH_PATH=" + QFile::encodeName(program);
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isProcess = false;
+        const pid_t pid = entry.toInt(&isProcess);
+        if (!isProcess)
+            continue;
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(entry));
+        if (environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(wanted))
+            found << pid;
+    }
+    return found;
+}
+
 } // namespace
 
 TEST_F(WindowTest, AnUpdateReplacesOnlyTheProgramsFilesInAPrefixSharedWithOthers)
@@ -165,7 +187,10 @@ TEST_F(WindowTest, AnUpdateReplacesOnlyTheProgramsFilesInAPrefixSharedWithOthers
     VekVersionChecker &checker = controller->versionChecker();
     checker.setInstallRoot(prefix);   // the program this test drives runs from the build tree
     int quits = 0;
-    checker.setTerminator([&] { ++quits; });
+    checker.setTerminator([&] {
+        ++quits;
+        return true;
+    });
 
     menuItem(window, QStringLiteral("Help"), QStringLiteral("Check for Updates..."))->trigger();
     QTRY_VERIFY(checker.isVisible());
@@ -213,4 +238,63 @@ TEST_F(WindowTest, AKillInTheMiddleOfReplacingFilesLeavesTheOldProgramWhichStart
     expectFiles(prefix, before);   // the old install and the other files, byte for byte
     EXPECT_FALSE(QFileInfo::exists(prefix + QStringLiteral("/share/vekanto/help/whats-new.txt")));
     expectNoUpdateLeftovers(prefix);
+}
+
+// "Restart" after an update ends the program as Quit does: a document whose changes the user
+// keeps by cancelling leaves the program as it was, with its palette, and no second program
+// is started beside it. A download a killed program left is gone once the program starts.
+TEST_F(WindowTest, CancellingTheSaveQuestionAfterAnUpdateKeepsTheProgramAsItWas)
+{
+    QTemporaryDir home;
+    const QString prefix = home.filePath(QStringLiteral(".local")), temporary = home.filePath(QStringLiteral("tmp"));
+    writeFile(temporary + QStringLiteral("/vekanto-update-abandoned/vekanto-9.0.tar"), "a download cut short");
+    ScopedVariable temporaryFolder("TMPDIR", temporary.toLocal8Bit());
+    const FileTree installed = {{QStringLiteral("bin/vekanto"), "#!/bin/sh\n"}, {QStringLiteral("share/vekanto/help/readme.html"), "old"}};
+    writeInstall(prefix, installed);
+    writeFiles(prefix, ForeignFiles);
+    const FileTree foreign = restrictedTo(snapshot(prefix), ForeignFiles);
+    const QString stage = home.filePath(QStringLiteral("stage"));
+    writeInstall(stage, {{QStringLiteral("bin/vekanto"), "#!/bin/sh\n# 9.0\n"}, {QStringLiteral("share/vekanto/help/readme.html"), "new"}});
+    LocalHttpServer server;
+    const QByteArray archive = tarOfFolder(stage, "vekanto-9.0");
+    server.bodies[QStringLiteral("/update.plist")] = updateList(server.url(QStringLiteral("/vekanto-9.0.tar.gz")), archive);
+    server.bodies[QStringLiteral("/vekanto-9.0.tar.gz")] = archive;
+    ScopedVariable feed(UpdateFeedVariable, server.url(QStringLiteral("/update.plist")).toEncoded());
+
+    VekDocumentWindow &window = start();
+    EXPECT_FALSE(QFileInfo::exists(temporary + QStringLiteral("/vekanto-update-abandoned")));
+    window.document().undoManager()->registerUndoWithTarget(this, [] {});   // an unsaved change
+    ScriptedDialogs dialogs;
+    dialogs.questionAnswers = {0};   // "Restart"; the question about the changes is cancelled
+    setDocumentDialogs(&dialogs);
+    VekVersionChecker &checker = controller->versionChecker();
+    checker.setInstallRoot(prefix);
+    QObject loopEnd;   // the timers go with the test
+    QTimer::singleShot(0, &window, [&] {
+        checker.checkNewVersion(true);
+        checker.downloadNewVersion();
+    });
+    auto *asked = new QTimer(&loopEnd);
+    QObject::connect(asked, &QTimer::timeout, &loopEnd, [&] {
+        if (dialogs.questions.isEmpty())
+            return;
+        asked->stop();
+        QTimer::singleShot(500, &loopEnd, [] { QCoreApplication::exit(2); });
+    });
+    asked->start(50);
+    QTimer::singleShot(30000, &loopEnd, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 2) << "the program ended, or the update never asked";
+    setDocumentDialogs(nullptr);
+
+    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Update successfully completed.")});
+    EXPECT_EQ(controller->docController().documentWindows().size(), 1u);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(controller->toolController().isVisible());
+    const QList<pid_t> scripts = relaunchScriptsFor(prefix + QStringLiteral("/bin/vekanto"));
+    for (pid_t script : scripts)
+        ::kill(script, SIGTERM);
+    EXPECT_TRUE(scripts.isEmpty()) << "a second program would start beside this one";
+    // The update itself is in place; the other files are as they were.
+    EXPECT_EQ(fileContents(prefix + QStringLiteral("/share/vekanto/help/readme.html")), "new");
+    EXPECT_EQ(restrictedTo(snapshot(prefix), ForeignFiles), foreign);
 }
