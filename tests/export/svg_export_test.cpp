@@ -9,6 +9,8 @@
 
 #include <QXmlStreamReader>
 
+#include <map>
+
 using namespace exportfixture;
 
 namespace {
@@ -358,8 +360,9 @@ TEST(SvgExport, TextStaysTextUnlessOutlinesAreAskedAndLinksHoldIt)
     }
 }
 
-// Every face of three families, one text box each, exported as SVG and PNG: each text
-// element asks for the weight, style and stretch of its face (as fontconfig classes it),
+// Every face of three families and of one with weights from Thin to Black (Roboto), one
+// text box each, exported as SVG and PNG: each text element asks for the weight, style and
+// stretch of its face (as fontconfig classes it: weights in its order, bold from 600 on),
 // and librsvg, finding the face by them, draws each line as our PNG does. Compared in
 // 4 x 4 blocks of pixels, so that the two renderers' glyph edges and positions (which
 // differ by fractions of a pixel) count little and a wrong face (bold for regular, upright
@@ -368,10 +371,10 @@ TEST(SvgExport, EveryFaceKeepsItsWeightStyleAndStretch)
 {
     ensureGuiApp();
     std::vector<FontFace> faces;
-    for (const char *family : {"DejaVu Sans", "Liberation Serif", "C059"})
+    for (const char *family : {"DejaVu Sans", "Liberation Serif", "C059", "Roboto"})
         for (const FontFace &face : fontFacesOfFamily(QString::fromLatin1(family)))
             faces.push_back(face);
-    ASSERT_GE(faces.size(), 12u);
+    ASSERT_GE(faces.size(), 28u) << "tools/setup.sh installs fonts-roboto-unhinted";
     constexpr float LineHeight = 56;   // room for C059's tall line
     VekDocument doc;
     doc.setPrintInfo(PrintInfo::defaults());
@@ -391,23 +394,29 @@ TEST(SvgExport, EveryFaceKeepsItsWeightStyleAndStretch)
         ASSERT_TRUE(saveArea(doc, request(dir.filePath(QStringLiteral("faces.") + format), format)));
 
     QXmlStreamReader xml(readAll(dir.filePath("faces.svg")));
-    size_t texts = 0;
+    std::map<size_t, int> weights;   // by face
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"text")
             continue;
         const QXmlStreamAttributes attributes = xml.attributes();
         const QString content = xml.readElementText();
-        const FontFace &face = faces.at(content.section(' ', 1).toUInt());
+        const size_t index = content.section(' ', 1).toUInt();
+        const FontFace &face = faces.at(index);
         SCOPED_TRACE(face.postScriptName.toStdString());
-        ++texts;
         EXPECT_EQ(attributes.value("font-family"), face.family);
         const int weight = attributes.hasAttribute("font-weight") ? attributes.value("font-weight").toInt() : 400;
+        weights[index] = weight;
         EXPECT_EQ(weight >= 600, face.bold) << weight;
-        EXPECT_EQ(weight < 300, face.weight < 4) << weight;
+        EXPECT_EQ(weight == 400, face.fontconfigWeight == 80) << weight;
         EXPECT_EQ(attributes.hasAttribute("font-style"), face.italic);
         EXPECT_EQ(attributes.value("font-stretch").endsWith(u"condensed"), face.fontconfigWidth < 100);
     }
-    EXPECT_EQ(texts, faces.size());
+    ASSERT_EQ(weights.size(), faces.size());
+    for (size_t i = 0; i < faces.size(); ++i)
+        for (size_t j = 0; j < faces.size(); ++j)
+            if (faces[i].family == faces[j].family && faces[i].fontconfigWeight < faces[j].fontconfigWeight)
+                EXPECT_LT(weights[i], weights[j]) << faces[i].postScriptName.toStdString() << " and "
+                                                  << faces[j].postScriptName.toStdString();
 
     int code = -1;
     const QString rendered = dir.filePath("faces.rendered.png");
