@@ -281,7 +281,7 @@ struct Registry {
     QMutex mutex;
     QHash<QString, FontFace> faces;
     QSet<QString> twinFiles;     // resolved files another file holds the same face as
-    QSet<QString> pinnedFiles;   // those of them registered with Qt
+    QSet<QString> pinnedFiles;   // those of them registered with Qt (guarded by pinForQt)
 };
 
 Registry &registry()
@@ -463,8 +463,16 @@ namespace {
 void pinForQt(const FontFace &face)
 {
     Registry &r = registry();
-    QMutexLocker lock(&r.mutex);
-    if (!r.twinFiles.contains(face.file) || r.pinnedFiles.contains(face.file))
+    {
+        QMutexLocker lock(&r.mutex);
+        if (!r.twinFiles.contains(face.file))
+            return;
+    }
+    // Other threads wait until Qt has the file; the thread registering it may come back
+    // here from a slot of the font database's change signal, and finds it pinned.
+    static QRecursiveMutex pinning;
+    QMutexLocker lock(&pinning);
+    if (r.pinnedFiles.contains(face.file))
         return;
     r.pinnedFiles.insert(face.file);
     QFontDatabase::addApplicationFont(face.file);

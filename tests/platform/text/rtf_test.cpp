@@ -206,6 +206,7 @@ TEST(Rtf, BoldAndItalicFindTheFacesOfTheFamilyOrOfItsStandIn)
 // takes the face with its weight where only the slant goes, else the regular one.
 TEST(Rtf, TraitsOffANamedFaceKeepItsWeightOrGoToTheRegularFace)
 {
+    ASSERT_TRUE(fontExists(QStringLiteral("Roboto-Light"))) << "tools/setup.sh installs fonts-roboto-unhinted";
     const auto text = attributedStringWithRTF("{\\rtf1\\ansi{\\fonttbl\\f0\\fnil Roboto-BoldItalic;\\f1\\fnil Roboto-LightItalic;}"
                                               "\\f0\\fs24\\b\\i both\\b0\\i0  plain \\f1\\i light\\i0  upright}");
     ASSERT_TRUE(text.has_value());
