@@ -60,9 +60,9 @@ FontFace fontFace(const QString &postScriptName);
 // may also be a family name ("DejaVu Serif"). Of the family's faces with the traits, the
 // one fontconfig matches best: for a family name the regular or bold weight and the
 // regular width (the regular face, not the family's thinnest or a condensed one); for a
-// face, its own width, and its own weight unless boldness changes. A family
-// that is not installed takes the face with the traits of the family fontconfig puts in
-// its place (Nimbus Roman for "Times New Roman"). The name itself when there is no such face.
+// face, its own width, and its own weight unless boldness changes. A family that is not
+// installed takes the face with the traits of the family fontconfig puts in its place
+// (Nimbus Roman for "Times New Roman"). The name itself when there is no such face.
 QString fontNameWithTraits(const QString &nameOrFamily, bool bold, bool italic);
 // The PostScript name of the face of an installed family (by family name) that
 // fontNameWithTraits() chooses for the traits, near the weight and width of the installed
