@@ -21,28 +21,14 @@ constexpr float SyntheticObliqueness = 0.3f;
 // Scaling never makes characters smaller than this.
 constexpr float MinScaledFontSize = 3.0f;
 
-// The PostScript name of the plainest installed face of the family with the traits (no
-// "Condensed" or "Light" when a plain one exists); empty when the family has none.
-QString faceOfFamily(const QString &family, bool bold, bool italic)
-{
-    QString best;
-    for (const FontFace &face : fontFacesOfFamily(family)) {
-        if (face.bold == bold && face.italic == italic && !face.postScriptName.isEmpty()
-            && (best.isEmpty() || face.postScriptName.size() < best.size()))
-            best = face.postScriptName;
-    }
-    return best;
-}
-
 // The font of the family with the run's own traits at a size. The toolbar's list of recent
 // fonts holds face names ("DejaVuSans-Bold"): a name that is no family but an installed
 // face gives that face. None when neither is installed.
 std::optional<Font> fontOfFamily(const QString &family, const Font &run, float size)
 {
     const FontTraits traits = fontTraits(run.name).value_or(FontTraits{});
-    const QString name = faceOfFamily(family, traits.bold, traits.italic);
-    if (!name.isEmpty())
-        return Font{name, size};
+    if (const auto name = installedFaceOfFamily(family, traits.bold, traits.italic))
+        return Font{*name, size};
     if (fontFacesOfFamily(family).isEmpty() && fontExists(family))
         return Font{family, size};
     return std::nullopt;
@@ -206,9 +192,9 @@ void toggleItalicOfRun(TextAttributes &a)
         return;
     const bool italic = isItalic(*a.font);
     const FontTraits traits = fontTraits(a.font->name).value_or(FontTraits{});
-    const QString name = faceOfFamily(fontFace(a.font->name).family, traits.bold, !italic);
-    if (!name.isEmpty() && name != a.font->name) {
-        a.font = Font{name, a.font->size};
+    const auto name = installedFaceOfFamily(fontFace(a.font->name).family, traits.bold, !italic, a.font->name);
+    if (name && *name != a.font->name) {
+        a.font = Font{*name, a.font->size};
         return;
     }
     // No such face: slant the glyphs instead, or take the slant away again.

@@ -11,6 +11,12 @@ packages=(
   fonts-dejavu-core
   # faces of the metric-compatible families that tests draw in every style
   fonts-liberation
+  # a second, newer copy of the Liberation faces, as desktops with an office suite have it:
+  # tests check that the face drawn is the file fontconfig resolves, not the other copy
+  fonts-liberation2
+  # a family with every weight from Thin to Black (and a small one): tests check that a
+  # family name and bold or italic choose the regular or bold face, not the thinnest
+  fonts-roboto-unhinted
   libfontconfig-dev libhyphen-dev hyphen-en-us fonts-urw-base35
   # hyphenation dictionaries of the languages Debian ships, looked up by the text's language
   hyphen-af hyphen-as hyphen-be hyphen-bg hyphen-bn hyphen-ca hyphen-cs hyphen-da hyphen-de

@@ -9,6 +9,7 @@
 #include <QRawFont>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -77,6 +78,38 @@ QString familyWithoutFoundry(QString family)
 {
     static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
     return family.remove(foundry);
+}
+
+// The face's own weight, style and stretch as the attributes that ask for them where they
+// are not the regular ones, from its OS/2 table: Qt reports the weight and style a face
+// was asked for, and nothing of them when it was picked by its style name ("Thin Italic").
+// Qt's report for a face without that table (Type 1).
+QByteArray faceAttributes(const QRawFont &font)
+{
+    int weight = font.weight();
+    QFont::Style style = font.style();
+    int widthClass = 5;
+    const QByteArray os2 = font.fontTable("OS/2");
+    if (os2.size() >= 64) {
+        const auto u16 = [&](int at) { return (uchar(os2[at]) << 8) | uchar(os2[at + 1]); };
+        weight = u16(4) < 10 ? u16(4) * 100 : u16(4);   // some old faces count 1 to 9
+        widthClass = u16(6);
+        const int selection = u16(62);
+        style = selection & 0x1 ? QFont::StyleItalic : selection & 0x200 ? QFont::StyleOblique : QFont::StyleNormal;
+    }
+    static const char *const stretches[] = {"ultra-condensed", "extra-condensed", "condensed",
+                                            "semi-condensed",  "normal",          "semi-expanded",
+                                            "expanded",        "extra-expanded",  "ultra-expanded"};
+    QByteArray a;
+    if (weight > 0 && weight != QFont::Normal)
+        a += " font-weight=\"" + QByteArray::number(std::min(weight, 1000)) + '"';
+    if (style == QFont::StyleItalic)
+        a += " font-style=\"italic\"";
+    else if (style == QFont::StyleOblique)
+        a += " font-style=\"oblique\"";
+    if (widthClass >= 1 && widthClass <= 9 && widthClass != 5)
+        a += " font-stretch=\"" + QByteArray(stretches[widthClass - 1]) + '"';
+    return a;
 }
 
 QByteArray escaped(const QString &text)
@@ -365,12 +398,7 @@ private:
         if (!draw.transform.isIdentity())
             element += " transform=\"" + matrix(draw.transform) + '"';
         element += " font-family=\"" + escaped(familyWithoutFoundry(font.familyName())) + "\" font-size=\"" + number(font.pixelSize()) + '"';
-        if (font.weight() != QFont::Normal)
-            element += " font-weight=\"" + QByteArray::number(font.weight()) + '"';
-        if (font.style() == QFont::StyleItalic)
-            element += " font-style=\"italic\"";
-        else if (font.style() == QFont::StyleOblique)
-            element += " font-style=\"oblique\"";
+        element += faceAttributes(font);
         element += " fill=\"" + paintFor(draw.pen.brush(), &opacity) + '"';
         if (opacity < 1)
             element += " fill-opacity=\"" + number(opacity) + '"';

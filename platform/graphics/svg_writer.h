@@ -7,8 +7,8 @@
 // around the draws it clips; opacity multiplies the fill and stroke opacities as the
 // painter's does. Draws recorded under RecordingGroup names become nested `g` elements
 // (a group of a single element is that element alone). Glyph runs whose characters the
-// drawing code told (see GlyphRunCharacters) stay text in the run's font family, size,
-// weight and style: each character at its glyph's position, or the whole run from its first
+// drawing code told (see GlyphRunCharacters) stay text in the run's font family and size,
+// with the weight, style and stretch of the face itself: each character at its glyph's position, or the whole run from its first
 // glyph at the run's width where characters and glyphs do not pair up (ligatures), so the
 // text can be searched and edited; other text, and all of it when asked, comes out as glyph
 // outlines. Other brushes (textures) fill with their colour; composition modes other than

@@ -4,10 +4,12 @@
 #include "platform/graphics/path_conversion.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QPainterPath>
+#include <QSet>
 
 #include <fontconfig/fontconfig.h>
 
@@ -114,19 +116,26 @@ FontFace faceFromPattern(FcPattern *p)
     f.bold = fcInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
     f.italic = fcInt(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
     f.weight = platformWeight(fcInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR));
+    f.fontconfigWeight = fcInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    f.fontconfigWidth = fcInt(p, FC_WIDTH, FC_WIDTH_NORMAL);
     return f;
+}
+
+bool isType1(const FontFace &face)
+{
+    return face.file.endsWith(QLatin1String(".t1")) || face.file.endsWith(QLatin1String(".pfb"));
 }
 
 // Faces matching pattern, outline formats that Qt draws best (OpenType, TrueType) first.
 QList<FontFace> listFaces(FcPattern *pattern)
 {
     FcObjectSet *os = FcObjectSetBuild(FC_POSTSCRIPT_NAME, FC_FAMILY, FC_STYLE, FC_FOUNDRY, FC_FILE, FC_INDEX,
-                                       FC_WEIGHT, FC_SLANT, nullptr);
+                                       FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
     FcFontSet *set = FcFontList(nullptr, pattern, os);
     QList<FontFace> faces;
     for (int i = 0; set && i < set->nfont; ++i) {
         FontFace f = faceFromPattern(set->fonts[i]);
-        if (f.file.endsWith(QLatin1String(".t1")) || f.file.endsWith(QLatin1String(".pfb")))
+        if (isType1(f))
             faces.append(f);
         else
             faces.prepend(f);
@@ -137,24 +146,90 @@ QList<FontFace> listFaces(FcPattern *pattern)
     return faces;
 }
 
-std::optional<FontFace> installedFace(const QString &postScriptName)
+// The faces matching `filter` in the order fontconfig ranks them for `request` (with its
+// default weight, slant, width and newest version filled in), outline formats that Qt
+// draws best (OpenType, TrueType) first. Destroys both patterns.
+QList<FontFace> rankedFaces(FcPattern *filter, FcPattern *request)
+{
+    FcDefaultSubstitute(request);
+    FcFontSet *listed = FcFontList(nullptr, filter, nullptr);   // with all their properties
+    FcResult result;
+    FcFontSet *sorted =
+        listed && listed->nfont > 0 ? FcFontSetSort(nullptr, &listed, 1, request, FcFalse, nullptr, &result) : nullptr;
+    QList<FontFace> faces;
+    for (int i = 0; sorted && i < sorted->nfont; ++i)
+        faces.append(faceFromPattern(sorted->fonts[i]));
+    std::stable_partition(faces.begin(), faces.end(), [](const FontFace &f) { return !isType1(f); });
+    if (sorted)
+        FcFontSetDestroy(sorted);
+    if (listed)
+        FcFontSetDestroy(listed);
+    FcPatternDestroy(request);
+    FcPatternDestroy(filter);
+    return faces;
+}
+
+FcPattern *patternWith(const char *object, const QString &value)
 {
     FcPattern *p = FcPatternCreate();
-    QByteArray utf8 = postScriptName.toUtf8();
-    FcPatternAddString(p, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8 *>(utf8.constData()));
-    QList<FontFace> faces = listFaces(p);
-    FcPatternDestroy(p);
+    const QByteArray utf8 = value.toUtf8();
+    FcPatternAddString(p, object, reinterpret_cast<const FcChar8 *>(utf8.constData()));
+    return p;
+}
+
+// The installed face of that name that fontconfig prefers (the newest version where
+// several packages hold it).
+std::optional<FontFace> installedFace(const QString &postScriptName)
+{
+    const QList<FontFace> faces =
+        rankedFaces(patternWith(FC_POSTSCRIPT_NAME, postScriptName), patternWith(FC_POSTSCRIPT_NAME, postScriptName));
     if (faces.isEmpty())
         return std::nullopt;
     return faces.first();
 }
 
+// Whether another file holds a face of the same name, family, foundry and style: Qt keeps
+// one of them under that family and style, not necessarily the one fontconfig resolves.
+bool hasTwin(const FontFace &face)
+{
+    if (face.postScriptName.isEmpty())
+        return false;
+    FcPattern *filter = patternWith(FC_POSTSCRIPT_NAME, face.postScriptName);
+    const QList<FontFace> faces = listFaces(filter);
+    FcPatternDestroy(filter);
+    return std::any_of(faces.begin(), faces.end(), [&](const FontFace &f) {
+        return f.file != face.file && f.family == face.family && f.foundry == face.foundry && f.style == face.style;
+    });
+}
+
+// The faces of a family (none when it is not installed) in the order fontconfig matches
+// them for the traits: upright or italic, the regular or bold weight and the regular width,
+// or the weight and width of `near` (an installed face) where it has the boldness asked for.
+QList<FontFace> familyFacesFor(const QString &family, bool bold, bool italic, const FontFace *near = nullptr)
+{
+    FcPattern *request = patternWith(FC_FAMILY, family);
+    const bool nearWeight = near && near->bold == bold;
+    FcPatternAddInteger(request, FC_WEIGHT,
+                        nearWeight ? near->fontconfigWeight : bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(request, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(request, FC_WIDTH, near ? near->fontconfigWidth : FC_WIDTH_NORMAL);
+    return rankedFaces(patternWith(FC_FAMILY, family), request);
+}
+
+// The best-matched of the faces that has the traits (a family without a bold face has no
+// face for bold, however heavy its heaviest).
+std::optional<FontFace> faceWithTraits(const QList<FontFace> &ranked, bool bold, bool italic)
+{
+    for (const FontFace &face : ranked)
+        if (face.bold == bold && face.italic == italic && !face.postScriptName.isEmpty())
+            return face;
+    return std::nullopt;
+}
+
 // The face fontconfig chooses for a family with the traits (its substitutions apply).
 FontFace facePlacedFor(const QString &family, bool bold, bool italic)
 {
-    FcPattern *p = FcPatternCreate();
-    QByteArray fam = family.toUtf8();
-    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8 *>(fam.constData()));
+    FcPattern *p = patternWith(FC_FAMILY, family);
     if (bold)
         FcPatternAddInteger(p, FC_WEIGHT, FC_WEIGHT_BOLD);
     if (italic)
@@ -205,7 +280,8 @@ float designHeight(const QRawFont &raw, int offset, char16_t sample)
 struct Registry {
     QMutex mutex;
     QHash<QString, FontFace> faces;
-    QHash<QString, bool> exists;
+    QSet<QString> twinFiles;     // resolved files another file holds the same face as
+    QSet<QString> pinnedFiles;   // those of them registered with Qt (guarded by pinForQt)
 };
 
 Registry &registry()
@@ -232,6 +308,8 @@ FontFace fontFace(const QString &postScriptName)
     } else {
         face = matchedFace(postScriptName);
     }
+    if (hasTwin(face))
+        r.twinFiles.insert(face.file);
     r.faces.insert(postScriptName, face);
     return face;
 }
@@ -290,26 +368,15 @@ QString fontNameWithTraits(const QString &nameOrFamily, bool bold, bool italic)
         return nameOrFamily;
     }
     QString family = nameOrFamily;
-    if (auto face = installedFace(nameOrFamily)) {
-        if (face->bold == bold && face->italic == italic)
+    const std::optional<FontFace> named = installedFace(nameOrFamily);
+    if (named) {
+        if (named->bold == bold && named->italic == italic)
             return nameOrFamily;
-        family = face->family;
+        family = named->family;
     }
-    FcPattern *p = FcPatternCreate();
-    QByteArray fam = family.toUtf8();
-    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8 *>(fam.constData()));
-    QList<FontFace> faces = listFaces(p);
-    FcPatternDestroy(p);
-    // Prefer the plainest face with the traits (no "Condensed", "Light" and the like).
-    const FontFace *best = nullptr;
-    for (const auto &f : faces) {
-        if (f.bold != bold || f.italic != italic || f.postScriptName.isEmpty())
-            continue;
-        if (!best || f.postScriptName.size() < best->postScriptName.size())
-            best = &f;
-    }
-    if (best)
-        return best->postScriptName;
+    const QList<FontFace> faces = familyFacesFor(family, bold, italic, named ? &*named : nullptr);
+    if (const auto face = faceWithTraits(faces, bold, italic))
+        return face->postScriptName;
     if (faces.isEmpty()) {
         // A family that is not installed: the face with the traits of the family fontconfig
         // puts in its place (a metric-compatible one such as Nimbus Roman for Times New
@@ -387,9 +454,36 @@ FontMetrics fontMetrics(const Font &font)
     return metrics.get(font, [&] { return measuredMetrics(font); });
 }
 
+namespace {
+
+// Qt keeps one face for each family, foundry and style: the one it registered last. Where
+// another file holds the same face (two versions of a font from two packages, a copy in
+// the user's folder), the file fontconfig resolved is registered once more, as an
+// application font, so that it is the face Qt lays out, draws and embeds.
+void pinForQt(const FontFace &face)
+{
+    Registry &r = registry();
+    {
+        QMutexLocker lock(&r.mutex);
+        if (!r.twinFiles.contains(face.file))
+            return;
+    }
+    // Other threads wait until Qt has the file; the thread registering it may come back
+    // here from a slot of the font database's change signal, and finds it pinned.
+    static QRecursiveMutex pinning;
+    QMutexLocker lock(&pinning);
+    if (r.pinnedFiles.contains(face.file))
+        return;
+    r.pinnedFiles.insert(face.file);
+    QFontDatabase::addApplicationFont(face.file);
+}
+
+} // namespace
+
 QFont qFont(const Font &font)
 {
     FontFace face = fontFace(font.name);
+    pinForQt(face);
     // A family whose faces come from several foundries (the URW fonts: OpenType files of one
     // foundry, Type 1 files of another, the italics of a third) is one family per foundry to
     // Qt, which takes the first of them for the bare name, and without the style asked for
@@ -435,6 +529,17 @@ QStringList availableFontFamilies()
     std::sort(families.begin(), families.end(),
               [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return families;
+}
+
+std::optional<QString> installedFaceOfFamily(const QString &family, bool bold, bool italic, const QString &near)
+{
+    if (family.isEmpty())
+        return std::nullopt;
+    const std::optional<FontFace> nearFace = near.isEmpty() ? std::nullopt : installedFace(near);
+    const QList<FontFace> faces = familyFacesFor(family, bold, italic, nearFace ? &*nearFace : nullptr);
+    if (const auto face = faceWithTraits(faces, bold, italic))
+        return face->postScriptName;
+    return std::nullopt;
 }
 
 QList<FontFace> fontFacesOfFamily(const QString &family)

@@ -43,6 +43,8 @@ struct FontFace {
     bool italic = false;
     bool substituted = false;   // the name asked for is not installed
     int weight = 5;             // the platform's scale: 5 regular, 9 bold
+    int fontconfigWeight = 80;  // fontconfig's scale: 80 regular, 200 bold
+    int fontconfigWidth = 100;  // fontconfig's scale: 100 normal, 75 condensed
 };
 
 // True when a face of exactly this PostScript name is installed, or the name is a core
@@ -55,10 +57,19 @@ Font labelFont(float size);
 // The face drawn for a name (a substitute when the name is missing).
 FontFace fontFace(const QString &postScriptName);
 // The PostScript name of the face of the same family with the traits asked for; the name
-// may also be a family name ("DejaVu Serif"). A family that is not installed takes the face
-// with the traits of the family fontconfig puts in its place (Nimbus Roman for "Times New
-// Roman"). The name itself when there is no such face.
+// may also be a family name ("DejaVu Serif"). Of the family's faces with the traits, the
+// one fontconfig matches best: for a family name the regular or bold weight and the
+// regular width (the regular face, not the family's thinnest or a condensed one); for a
+// face, its own width, and its own weight unless boldness changes. A family that is not
+// installed takes the face with the traits of the family fontconfig puts in its place
+// (Nimbus Roman for "Times New Roman"). The name itself when there is no such face.
 QString fontNameWithTraits(const QString &nameOrFamily, bool bold, bool italic);
+// The PostScript name of the face of an installed family (by family name) that
+// fontNameWithTraits() chooses for the traits, near the weight and width of the installed
+// face `near` when one is named; nothing when the family has no face with the traits or
+// is not installed.
+std::optional<QString> installedFaceOfFamily(const QString &family, bool bold, bool italic,
+                                             const QString &near = QString());
 struct FontTraits {
     bool bold = false;
     bool italic = false;

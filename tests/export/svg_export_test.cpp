@@ -2,11 +2,14 @@
 // through our SVG import, and its structure (groups, gradients, turned images, page files).
 #include "export/export_dispatch.h"
 #include "platform/graphics/color_conversion.h"
+#include "platform/text/font_registry.h"
 #include "tests/export/export_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QXmlStreamReader>
+
+#include <map>
 
 using namespace exportfixture;
 
@@ -354,6 +357,89 @@ TEST(SvgExport, TextStaysTextUnlessOutlinesAreAskedAndLinksHoldIt)
         EXPECT_EQ(svg.contains("<text"), !outlines);
         // Links hold their text, drawn either way.
         EXPECT_TRUE(svg.contains("<a xlink:href=\"http://example.org/\">"));
+    }
+}
+
+// Every face of three families and of one with weights from Thin to Black (Roboto), one
+// text box each, exported as SVG and PNG: each text element asks for the weight, style and
+// stretch of its face (as fontconfig classes it: weights in its order, bold from 600 on),
+// and librsvg, finding the face by them, draws each line as our PNG does. Compared in
+// 4 x 4 blocks of pixels, so that the two renderers' glyph edges and positions (which
+// differ by fractions of a pixel) count little and a wrong face (bold for regular, upright
+// for italic) counts much.
+TEST(SvgExport, EveryFaceKeepsItsWeightStyleAndStretch)
+{
+    ensureGuiApp();
+    std::vector<FontFace> faces;
+    for (const char *family : {"DejaVu Sans", "Liberation Serif", "C059", "Roboto"})
+        for (const FontFace &face : fontFacesOfFamily(QString::fromLatin1(family)))
+            faces.push_back(face);
+    ASSERT_GE(faces.size(), 28u) << "tools/setup.sh installs fonts-roboto-unhinted";
+    constexpr float LineHeight = 56;   // room for C059's tall line
+    VekDocument doc;
+    doc.setPrintInfo(PrintInfo::defaults());
+    doc.setDrawAreaSizePerPage({320, LineHeight * float(faces.size()) + 16});
+    doc.setNumberOfPages(1);
+    for (size_t i = 0; i < faces.size(); ++i) {
+        TextAttributes a;
+        a.font = Font{faces[i].postScriptName, 30};
+        a.foregroundColor = Color::blackColor();
+        auto box = VekObjText::create();
+        box->setBounds(Rect(8, 8 + LineHeight * float(i), 304, LineHeight));
+        box->setContents(AttributedString(QStringLiteral("Hafgo %1").arg(i), a));
+        doc.insertObject(box, 0, false);
+    }
+    QTemporaryDir dir;
+    for (const char *format : {"svg", "png"})
+        ASSERT_TRUE(saveArea(doc, request(dir.filePath(QStringLiteral("faces.") + format), format)));
+
+    QXmlStreamReader xml(readAll(dir.filePath("faces.svg")));
+    std::map<size_t, int> weights;   // by face
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"text")
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        const QString content = xml.readElementText();
+        const size_t index = content.section(' ', 1).toUInt();
+        const FontFace &face = faces.at(index);
+        SCOPED_TRACE(face.postScriptName.toStdString());
+        EXPECT_EQ(attributes.value("font-family"), face.family);
+        const int weight = attributes.hasAttribute("font-weight") ? attributes.value("font-weight").toInt() : 400;
+        weights[index] = weight;
+        EXPECT_EQ(weight >= 600, face.bold) << weight;
+        EXPECT_EQ(weight == 400, face.fontconfigWeight == 80) << weight;
+        EXPECT_EQ(attributes.hasAttribute("font-style"), face.italic);
+        EXPECT_EQ(attributes.value("font-stretch").endsWith(u"condensed"), face.fontconfigWidth < 100);
+    }
+    ASSERT_EQ(weights.size(), faces.size());
+    for (size_t i = 0; i < faces.size(); ++i)
+        for (size_t j = 0; j < faces.size(); ++j)
+            if (faces[i].family == faces[j].family && faces[i].fontconfigWeight < faces[j].fontconfigWeight)
+                EXPECT_LT(weights[i], weights[j]) << faces[i].postScriptName.toStdString() << " and "
+                                                  << faces[j].postScriptName.toStdString();
+
+    int code = -1;
+    const QString rendered = dir.filePath("faces.rendered.png");
+    run("rsvg-convert", {"--dpi-x", "72", "--dpi-y", "72", "-o", rendered, dir.filePath("faces.svg")}, &code);
+    ASSERT_EQ(code, 0);
+    const QImage ours = onWhite(QImage(dir.filePath("faces.png"))), theirs = onWhite(QImage(rendered));
+    ASSERT_EQ(ours.size(), theirs.size());
+    const auto blocks = [](const QImage &image) {
+        return image.scaled(image.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    for (size_t i = 0; i < faces.size(); ++i) {
+        SCOPED_TRACE(faces[i].postScriptName.toStdString());
+        const QRect line(0, int(8 + LineHeight * float(i)), ours.width(), int(LineHeight));
+        const QImage a = blocks(ours.copy(line)), b = blocks(theirs.copy(line));
+        int inked = 0, differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const int p = qGray(a.pixel(x, y)), q = qGray(b.pixel(x, y));
+                inked += p < 192 || q < 192;
+                differing += std::abs(p - q) > 64;
+            }
+        ASSERT_GT(inked, 0);
+        EXPECT_LT(double(differing) / inked, 0.05) << differing << " of " << inked;
     }
 }
 

@@ -174,6 +174,37 @@ TEST(TextStyling, ItalicUsesTheFacesOfTheFamilyOrASlant)
     EXPECT_FALSE(s.at(8).obliqueness);
 }
 
+// In a family with faces from Thin to Black (Roboto) a family chosen from the menu gives
+// each run the regular or bold face, not the thinnest; italic keeps a face's own weight and
+// width (Light to Light Italic, Condensed to Condensed Oblique). Undone and redone whole.
+TEST(TextStyling, FamilyAndItalicChooseTheFaceByWeightAndWidth)
+{
+    ensureGuiApp();
+    ASSERT_TRUE(fontExists(QStringLiteral("Roboto-Light"))) << "tools/setup.sh installs fonts-roboto-unhinted";
+    AttributedString text(QStringLiteral("plain BOLD light narrow"), sans());
+    for (const auto &[range, name] : {std::pair{TextRange{6, 4}, "DejaVuSans-Bold"},
+                                      std::pair{TextRange{11, 5}, "Roboto-Light"},
+                                      std::pair{TextRange{17, 6}, "DejaVuSansCondensed"}}) {
+        TextAttributes a = sans();
+        a.font->name = QString::fromLatin1(name);
+        text.addAttributes(a, range);
+    }
+    StyledBox s(text);
+    VekTextView &editor = s.edit({0, 11});
+    s.box->setFontNameEditorRange(QStringLiteral("Roboto"), editor, {0, 11});
+    s.box->updateItalic({11, 12}, editor);
+    const AttributedString after = s.box->contents().text();
+    for (const auto &[at, name] : {std::pair{0, "Roboto-Regular"}, std::pair{6, "Roboto-Bold"},
+                                   std::pair{11, "Roboto-LightItalic"}, std::pair{17, "DejaVuSansCondensed-Oblique"}})
+        EXPECT_EQ(s.at(at).font->name, name);
+    while (s.document.undo.canUndo())
+        s.document.undo.undo();
+    EXPECT_EQ(s.box->contents().text(), text);
+    while (s.document.undo.canRedo())
+        s.document.undo.redo();
+    EXPECT_EQ(s.box->contents().text(), after);
+}
+
 // Italic on the default font takes Nimbus Sans Italic, which is drawn slanted; italic again
 // gives back the upright face, drawn as the text was at first (not bold, not slanted).
 TEST(TextStyling, ItalicOnTheDefaultFontIsDrawnSlantedAndBackUpright)

@@ -34,6 +34,44 @@ TEST(FontRegistry, Traits)
     EXPECT_EQ(fontFamilyName(QStringLiteral("DejaVuSans-Bold")), "DejaVu Sans");
 }
 
+// A family with faces from Thin to Black (Roboto, installed by tools/setup.sh): a family
+// name gives its regular face or the bold one, not its thinnest; a face keeps its own
+// weight and width where only the slant changes.
+TEST(FontRegistry, TraitsChooseTheFaceFontconfigMatchesNotTheThinnest)
+{
+    ASSERT_GE(fontFacesOfFamily(QStringLiteral("Roboto")).size(), 12u) << "tools/setup.sh installs fonts-roboto-unhinted";
+    struct Case {
+        const char *name;
+        bool bold;
+        bool italic;
+        const char *face;
+    };
+    for (const Case &c : {
+             Case{"Roboto", false, false, "Roboto-Regular"},
+             Case{"Roboto", true, false, "Roboto-Bold"},
+             Case{"Roboto", false, true, "Roboto-Italic"},
+             Case{"Roboto", true, true, "Roboto-BoldItalic"},
+             Case{"roboto", false, false, "Roboto-Regular"},
+             Case{"Roboto-Thin", false, true, "Roboto-ThinItalic"},
+             Case{"Roboto-LightItalic", false, false, "Roboto-Light"},
+             Case{"Roboto-BlackItalic", true, false, "Roboto-Black"},
+             Case{"Roboto-BoldItalic", false, false, "Roboto-Regular"},
+             Case{"Roboto-Thin", true, false, "Roboto-Bold"},
+             Case{"DejaVu Sans", false, false, "DejaVuSans"},
+             Case{"DejaVuSansCondensed-Bold", true, true, "DejaVuSansCondensed-BoldOblique"},
+             Case{"DejaVuSans-ExtraLight", true, false, "DejaVuSans-Bold"},
+         }) {
+        EXPECT_EQ(fontFace(fontNameWithTraits(QString::fromLatin1(c.name), c.bold, c.italic)).postScriptName, c.face)
+            << c.name << (c.bold ? " bold" : "") << (c.italic ? " italic" : "");
+    }
+    EXPECT_EQ(installedFaceOfFamily(QStringLiteral("Roboto"), false, false), "Roboto-Regular");
+    EXPECT_EQ(installedFaceOfFamily(QStringLiteral("Roboto"), false, true, QStringLiteral("Roboto-Medium")),
+              "Roboto-MediumItalic");
+    // No bold face, and no family of that name: nothing.
+    EXPECT_EQ(installedFaceOfFamily(QStringLiteral("Z003"), true, true), std::nullopt);
+    EXPECT_EQ(installedFaceOfFamily(QStringLiteral("Times New Roman"), false, false), std::nullopt);
+}
+
 TEST(FontRegistry, MetricsArePointsAtTheFontSize)
 {
     ensureGuiApp();

@@ -202,6 +202,19 @@ TEST(Rtf, BoldAndItalicFindTheFacesOfTheFamilyOrOfItsStandIn)
     }
 }
 
+// A table naming a face of a family with faces from Thin to Black: text without its traits
+// takes the face with its weight where only the slant goes, else the regular one.
+TEST(Rtf, TraitsOffANamedFaceKeepItsWeightOrGoToTheRegularFace)
+{
+    ASSERT_TRUE(fontExists(QStringLiteral("Roboto-Light"))) << "tools/setup.sh installs fonts-roboto-unhinted";
+    const auto text = attributedStringWithRTF("{\\rtf1\\ansi{\\fonttbl\\f0\\fnil Roboto-BoldItalic;\\f1\\fnil Roboto-LightItalic;}"
+                                              "\\f0\\fs24\\b\\i both\\b0\\i0  plain \\f1\\i light\\i0  upright}");
+    ASSERT_TRUE(text.has_value());
+    for (const auto &[word, face] : {std::pair{u"both", "Roboto-BoldItalic"}, std::pair{u"plain", "Roboto-Regular"},
+                                     std::pair{u"upright", "Roboto-Light"}})
+        EXPECT_EQ(text->attributesAt(int(text->string().indexOf(word))).font->name, face);
+}
+
 TEST(Rtf, ReadsTheMacCodePageAndUnicodeFallbacks)
 {
     auto text = attributedStringWithRTF(fixture("macroman.rtf"));
