@@ -17,6 +17,10 @@ void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect 
     if (rep->pdfDocument() && source.isEmpty() && operation == CompositingOperation::SourceOver
         && context.placePdfPage(rep->pdfDocument(), rep->pdfPage(), target, fraction))
         return;
+    // A JPEG file drawn whole goes into PDF as its own bytes where the output can keep it so.
+    if (rep->bitmap() && !m_fileData.isEmpty() && source.isEmpty() && operation == CompositingOperation::SourceOver
+        && context.placeJpeg(m_fileData, rep->pixelsWide(), rep->pixelsHigh(), target, fraction))
+        return;
     // On screen and into images, the page renders just the part the device shows, at the
     // device's resolution: a tile of a huge page costs a tile's pixels.
     if (rep->pdfDocument() && source.isEmpty() && operation == CompositingOperation::SourceOver && fraction >= 1
