@@ -1,6 +1,7 @@
-// finishQtPdf: Qt's PDF finished by copying it object by object. This needs no PDF library:
-// a plain export then never loads the PDF module (Poppler, QPDF and the libraries they
-// bring), which was most of a small export's memory.
+// finishQtPdf and resolveQtPdfStandIns: Qt's PDF rewritten by copying it object by object.
+// This needs no PDF library: a plain export, JPEG files and ligatures included, then never
+// loads the PDF module (Poppler, QPDF and the libraries they bring), which was most of a
+// small export's memory.
 #include "platform/pdf/qt_pdf_finishing.h"
 
 #include "platform/foundation/c_locale.h"

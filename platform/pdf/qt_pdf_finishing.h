@@ -2,7 +2,8 @@
 // exact size and compacted contents, and the information dictionary its entries. Qt writes
 // a plain file (one cross-reference table, every object in it, a page's contents one
 // deflated stream), so each object is copied as it came except the few rewritten; for a PDF
-// that needs more (links, CMYK colours, placed PDF pages) the QPDF passes finish it.
+// that needs more (links, CMYK colours, placed PDF pages) the QPDF passes finish it. Before
+// either finishing, the stand-ins for JPEG files and glyph spans are resolved the same way.
 #pragma once
 
 #include <QByteArray>

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/graphics_context.h"
 #include "platform/graphics/pdf_jpeg_stand_ins.h"
+#include "platform/image/cmyk_files.h"
 #include "platform/image/image.h"
 #include "platform/image/image_file.h"
 #include "platform/pdf/pdf_document.h"
@@ -97,7 +98,11 @@ TEST_F(PdfOutputImagesTest, LosslessPicturesKeepEveryPixel)
         const QImage expected = QImage::fromData(png).convertToFormat(QImage::Format_ARGB32);
 
         const QByteArray pdf = pdfShowing({{picture, Rect(20, 20, 111, 69)}});
-        EXPECT_FALSE(pdfToolOutput("pdfimages", {"-list"}, pdf).contains("jpeg"));
+        const QString list = QString::fromLatin1(pdfToolOutput("pdfimages", {"-list"}, pdf));
+        EXPECT_FALSE(list.contains("jpeg")) << list.toStdString();
+        if (c.format == QImage::Format_Mono) {   // kept at one bit a pixel
+            EXPECT_TRUE(list.contains(QRegularExpression(" gray +1 +1 "))) << list.toStdString();
+        }
         const std::vector<QImage> images = extractedImages(pdf);
         ASSERT_EQ(images.size(), c.alpha ? 2u : 1u);
         ASSERT_EQ(images[0].size(), expected.size());
@@ -162,6 +167,33 @@ TEST_F(PdfOutputImagesTest, JpegFilesKeepTheirBytesOnceAndShowAtTheirPlace)
     EXPECT_TRUE(isRed(shown.pixel(245, 140)));
     EXPECT_FALSE(isRed(shown.pixel(195, 60)));
     EXPECT_FALSE(isRed(shown.pixel(160, 60)));
+}
+
+TEST_F(PdfOutputImagesTest, CmykJpegKeepsItsInksStoredInverted)
+{
+    BitmapRep cyan = BitmapRep::cmykBitmap(16, 8, false);
+    const unsigned int ink[] = {255, 0, 0, 0};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            cyan.setPixel(ink, x, y);
+    const QByteArray jpeg = encodeCmykJpeg(cyan);
+    const auto layout = readJpegLayout(jpeg);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->components, 4);
+    EXPECT_TRUE(layout->invertedCmyk);
+    const Image picture = readImageData(jpeg);
+    ASSERT_TRUE(picture.isValid());
+
+    const QByteArray pdf = pdfShowing({{picture, Rect(10, 10, 160, 80)}});
+    EXPECT_EQ(pdf.count(jpeg), 1);
+    const QString list = QString::fromLatin1(pdfToolOutput("pdfimages", {"-list"}, pdf));
+    EXPECT_TRUE(list.contains(QRegularExpression(" 16 +8 +cmyk +4 +8 +jpeg "))) << list.toStdString();
+    auto result = PdfDocument::openData(pdf);
+    ASSERT_TRUE(result);
+    const QRgb shown = result->renderPage(0, 72).pixel(90, 50);
+    EXPECT_LT(qRed(shown), 100);   // cyan, not its inverse
+    EXPECT_GT(qGreen(shown), 120);
+    EXPECT_GT(qBlue(shown), 180);
 }
 
 TEST_F(PdfOutputImagesTest, JpegLayoutReadsWhatAPdfCanHoldAsItIs)
