@@ -97,6 +97,12 @@ bool convertToPdfX3(const QByteArray &pdf, const QString &path, int flattenResol
                        QStringLiteral("-dSAFER"), QStringLiteral("-dQUIET"), QStringLiteral("-sDEVICE=pdfwrite"),
                        QStringLiteral("-dCompatibilityLevel=1.3"), QStringLiteral("-sColorConversionStrategy=CMYK"),
                        QStringLiteral("-sProcessColorModel=DeviceCMYK"), QStringLiteral("-dHaveTransparency=false"),
+                       // Pictures keep their pixels: deflated when their colours change, JPEG
+                       // files that need no change as they are, nothing scaled down.
+                       QStringLiteral("-dAutoFilterColorImages=false"), QStringLiteral("-dAutoFilterGrayImages=false"),
+                       QStringLiteral("-dColorImageFilter=/FlateEncode"), QStringLiteral("-dGrayImageFilter=/FlateEncode"),
+                       QStringLiteral("-dDownsampleColorImages=false"), QStringLiteral("-dDownsampleGrayImages=false"),
+                       QStringLiteral("-dDownsampleMonoImages=false"), QStringLiteral("-dPassThroughJPEGImages=true"),
                        QStringLiteral("-r%1").arg(std::clamp(flattenResolution, 10, 2400)),
                        QStringLiteral("--permit-file-read=%1").arg(profile),
                        QStringLiteral("-sOutputICCProfile=%1").arg(profile),

@@ -7,8 +7,12 @@
 #include "export/pdf_export.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/graphics/graphics_context.h"
+#include "platform/graphics/pdf_jpeg_stand_ins.h"
+#include "platform/graphics/pdf_text_spans.h"
 #include "platform/pdf/pdf_rewriter.h"
+#include "platform/pdf/qt_pdf_finishing.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -40,8 +44,17 @@ bool printDocumentPages(VekDocument &document, QPrinter &printer, const QString 
         last = std::clamp(printer.toPage() > 0 ? printer.toPage() : count, first, count);
     }
 
+    // Printing to a PDF file: JPEG files keep their own bytes and ligatures their
+    // characters, put in once the printer has written the file. A printer gets neither.
+    const bool toPdfFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    const auto jpegs = std::make_shared<PdfJpegStandIns>();
+    const auto spans = std::make_shared<PdfTextSpans>();
     {
         GraphicsContext context(&printer, GraphicsContext::Output::Printer);
+        if (toPdfFile) {
+            context.setPdfJpegStandIns(jpegs);
+            context.setPdfTextSpans(spans);
+        }
         if (!context.painter()->isActive()) {
             if (error)
                 *error = QStringLiteral("The printer cannot be used.");
@@ -60,9 +73,20 @@ bool printDocumentPages(VekDocument &document, QPrinter &printer, const QString 
     }
     // Printing to a PDF file: the printer has written it (on ending the painting) with
     // nothing of the document's metadata; it gets the metadata the exported PDF has.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    if (toPdfFile) {
+        QFile printed(printer.outputFileName());
+        QByteArray bytes = printed.open(QIODevice::ReadOnly) ? printed.readAll() : QByteArray();
+        if (!jpegs->isEmpty() || !spans->isEmpty()) {
+            std::optional<QByteArray> resolved = resolveQtPdfStandIns(bytes, jpegs.get(), spans.get());
+            if (!resolved) {
+                if (error)
+                    *error = QStringLiteral("The printed PDF file could not take the JPEG pictures and text spans.");
+                return false;
+            }
+            bytes = *std::move(resolved);
+        }
         PdfRewriter file;
-        if (!file.open(printer.outputFileName())) {
+        if (!file.openData(bytes)) {
             if (error)
                 *error = file.errorString();
             return false;

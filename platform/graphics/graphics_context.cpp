@@ -4,7 +4,9 @@
 #include "platform/graphics/cmyk_stand_ins.h"
 #include "platform/graphics/color_conversion.h"
 #include "platform/graphics/image_blur.h"
+#include "platform/graphics/pdf_jpeg_stand_ins.h"
 #include "platform/graphics/pdf_page_markers.h"
+#include "platform/graphics/pdf_text_spans.h"
 #include "platform/graphics/path_conversion.h"
 #include "platform/graphics/recording_paint_device.h"
 #include "platform/graphics/stroke_outline_cache.h"
@@ -223,21 +225,62 @@ void GraphicsContext::fillPathWithBrush(const QPainterPath &path, const QBrush &
     paint([&](QPainter &p) { p.fillPath(path, brush); }, painter()->worldTransform().mapRect(path.boundingRect()));
 }
 
-void GraphicsContext::drawGlyphRun(const QGlyphRun &run, const QTransform &placement, const QBrush &brush)
+void GraphicsContext::drawGlyphRun(const QGlyphRun &run, const QTransform &placement, const QBrush &brush,
+                                   const std::vector<GlyphSpan> &spans)
 {
     if (!painter()->isActive() || run.glyphIndexes().isEmpty())
         return;
     const QRectF bounds = (placement * painter()->worldTransform()).mapRect(run.boundingRect()).adjusted(-1, -1, 1, 1);
-    paint(
-        [&](QPainter &p) {
-            p.save();
-            p.setWorldTransform(placement, true);
-            p.setPen(QPen(brush, 0));
-            const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
-            RecordingPaintDevice::drawGlyphRun(p, raster ? onDeviceGrid(run, p.combinedTransform() * p.deviceTransform()) : run);
-            p.restore();
-        },
-        bounds);
+    const auto drawGlyphs = [&](QPainter &p, const QGlyphRun &glyphs) {
+        if (glyphs.glyphIndexes().isEmpty())
+            return;
+        p.save();
+        p.setWorldTransform(placement, true);
+        p.setPen(QPen(brush, 0));
+        const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+        RecordingPaintDevice::drawGlyphRun(p, raster ? onDeviceGrid(glyphs, p.combinedTransform() * p.deviceTransform()) : glyphs);
+        p.restore();
+    };
+    if (spans.empty() || !m_textSpans) {
+        paint([&](QPainter &p) { drawGlyphs(p, run); }, bounds);
+        return;
+    }
+    // The run in pieces, each span's glyphs between markers; the shadow, made once for the
+    // whole run, has no seams where pieces meet.
+    if (const auto &shadow = state().shadow; shadow && shadow->color.alphaComponent() > 0)
+        paintShadowOf([&](QPainter &p) { drawGlyphs(p, run); }, bounds, *shadow);
+    if (!m_layers.empty())
+        m_layers.back()->drawn |= bounds;
+    QPainter &p = *painter();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    const auto piece = [&](qsizetype first, qsizetype count) {
+        QGlyphRun part = run;
+        part.setGlyphIndexes(glyphs.mid(first, count));
+        part.setPositions(positions.mid(first, count));
+        return part;
+    };
+    // A fill of a speck where the glyphs begin (Qt leaves out a fill without area), which
+    // the pass over the written file finds by its colour and replaces.
+    const auto mark = [&](QRgba64 marker, qsizetype glyph) {
+        QPainterPath speck;
+        speck.addRect(QRectF(placement.map(positions[glyph]), QSizeF(0.01, 0.01)));
+        p.fillPath(speck, QColor::fromRgba64(marker));
+    };
+    qsizetype at = 0;
+    for (const GlyphSpan &span : spans) {
+        if (span.first < at || span.count <= 0 || span.first + span.count > glyphs.size())
+            continue;
+        drawGlyphs(p, piece(at, span.first - at));
+        const std::optional<QRgba64> begin = m_textSpans->beginMarkerFor(span.characters);
+        if (begin)
+            mark(*begin, span.first);
+        drawGlyphs(p, piece(span.first, span.count));
+        if (begin)
+            mark(PdfTextSpans::endMarker(), span.first);
+        at = span.first + span.count;
+    }
+    drawGlyphs(p, piece(at, glyphs.size() - at));
 }
 
 QRectF GraphicsContext::clipBounds() const
@@ -387,6 +430,28 @@ bool GraphicsContext::placePdfPage(const std::shared_ptr<const PdfDocument> &doc
     return true;
 }
 
+void GraphicsContext::setPdfTextSpans(std::shared_ptr<PdfTextSpans> table)
+{
+    m_textSpans = std::move(table);
+}
+
+void GraphicsContext::setPdfJpegStandIns(std::shared_ptr<PdfJpegStandIns> table)
+{
+    m_jpegStandIns = std::move(table);
+}
+
+bool GraphicsContext::placeJpeg(const QByteArray &jpeg, int pixelsWide, int pixelsHigh, const Rect &target,
+                                float fraction)
+{
+    if (!m_jpegStandIns || isDrawingToScreen() || !painter()->isActive())
+        return false;
+    const QImage standIn = m_jpegStandIns->standInFor(jpeg, pixelsWide, pixelsHigh);
+    if (standIn.isNull())
+        return false;
+    drawImage(standIn, target, Rect(), CompositingOperation::SourceOver, fraction);
+    return true;
+}
+
 void GraphicsContext::applyFlags()
 {
     QPainter *p = painter();
@@ -397,6 +462,9 @@ void GraphicsContext::applyFlags()
     p->setRenderHint(QPainter::TextAntialiasing, s.smoothFonts);
     p->setRenderHint(QPainter::SmoothPixmapTransform,
                      s.interpolation != ImageInterpolation::None && s.interpolation != ImageInterpolation::Low);
+    // Qt's PDF writer would store every picture as a JPEG of its own: pictures keep their
+    // pixels (deflated) in PDF and print.
+    p->setRenderHint(QPainter::LosslessImageRendering, !isDrawingToScreen());
     // Vector devices compose source-over only; asking them for more only produces warnings.
     const QPainter::CompositionMode mode = toQtCompositionMode(s.op);
     if (mode == QPainter::CompositionMode_SourceOver || p->paintEngine()->hasFeature(QPaintEngine::PorterDuff))

@@ -41,6 +41,8 @@
 
 class CmykStandIns;
 class PdfDocument;
+class PdfJpegStandIns;
+class PdfTextSpans;
 class PdfPageMarkers;
 class QGlyphRun;
 class QPaintDevice;
@@ -59,6 +61,14 @@ struct Shadow {
         return a.offsetWidth == b.offsetWidth && a.offsetHeight == b.offsetHeight && a.blurRadius == b.blurRadius
             && a.color == b.color;
     }
+};
+
+// Glyphs [first, first + count) of a glyph run that stand for `characters` rather than for
+// what their font's character map gives them (a ligature, a character drawn in two glyphs).
+struct GlyphSpan {
+    qsizetype first = 0;
+    qsizetype count = 0;
+    QString characters;
 };
 
 class GraphicsContext {
@@ -135,7 +145,10 @@ public:
     // Draws glyphs as text, placed by `placement` (applied before the current transform)
     // and coloured by `brush`. PDF and print keep them as text, with the font embedded
     // when the run's font comes from a file; inside transparency layers they stay text.
-    void drawGlyphRun(const QGlyphRun &run, const QTransform &placement, const QBrush &brush);
+    // Output that marks glyph spans (marksGlyphSpans) keeps the characters of `spans`
+    // (in order, not overlapping) for text extraction and search.
+    void drawGlyphRun(const QGlyphRun &run, const QTransform &placement, const QBrush &brush,
+                      const std::vector<GlyphSpan> &spans = {});
     // The clip's bounds in user space (the device's bounds when nothing clips).
     QRectF clipBounds() const;
     // Draws the `source` part of the image (in pixels; an empty rect means all of it) into
@@ -173,6 +186,17 @@ public:
     // opacity `fraction`. False, drawing nothing, when this output does not keep PDF pages.
     bool placePdfPage(const std::shared_ptr<const PdfDocument> &document, int page, const Rect &target,
                       float fraction);
+    // With a stand-in table, PDF output draws JPEG files as stand-ins that the pass over the
+    // written file turns into the files' own bytes (see pdf_jpeg_stand_ins.h).
+    void setPdfJpegStandIns(std::shared_ptr<PdfJpegStandIns> table);
+    // Draws a JPEG file that decodes upright to pixelsWide x pixelsHigh pixels into `target`
+    // as its stand-in, at the opacity `fraction`. False, drawing nothing, when this output
+    // does not keep JPEG files or the data cannot stay as it is.
+    bool placeJpeg(const QByteArray &jpeg, int pixelsWide, int pixelsHigh, const Rect &target, float fraction);
+    // With a span table, PDF output marks the glyph spans drawGlyphRun is told so that the
+    // pass over the written file gives them their characters (see pdf_text_spans.h).
+    void setPdfTextSpans(std::shared_ptr<PdfTextSpans> table);
+    bool marksGlyphSpans() const { return m_textSpans != nullptr; }
     // The brush a colour paints with in this context.
     QBrush brushFor(const Color &color) const;
 
@@ -207,6 +231,8 @@ private:
     std::vector<std::unique_ptr<Layer>> m_layers;
     std::shared_ptr<CmykStandIns> m_standIns;
     std::shared_ptr<PdfPageMarkers> m_pdfPageMarkers;
+    std::shared_ptr<PdfJpegStandIns> m_jpegStandIns;
+    std::shared_ptr<PdfTextSpans> m_textSpans;
     bool m_keepsStrokeOutlines = true;
 };
 

@@ -7,6 +7,23 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A grey picture of black and white pixels only.
+bool isBlackAndWhite(const QImage &pixels)
+{
+    if (pixels.format() != QImage::Format_Grayscale8)
+        return false;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const uchar *row = pixels.constScanLine(y);
+        if (!std::all_of(row, row + pixels.width(), [](uchar v) { return v == 0 || v == 255; }))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect &source,
                        CompositingOperation operation, float fraction) const
 {
@@ -16,6 +33,10 @@ void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect 
     // A whole PDF page stays vectors where the output can keep it so.
     if (rep->pdfDocument() && source.isEmpty() && operation == CompositingOperation::SourceOver
         && context.placePdfPage(rep->pdfDocument(), rep->pdfPage(), target, fraction))
+        return;
+    // A JPEG file drawn whole goes into PDF as its own bytes where the output can keep it so.
+    if (rep->bitmap() && !m_fileData.isEmpty() && source.isEmpty() && operation == CompositingOperation::SourceOver
+        && context.placeJpeg(m_fileData, rep->pixelsWide(), rep->pixelsHigh(), target, fraction))
         return;
     // On screen and into images, the page renders just the part the device shows, at the
     // device's resolution: a tile of a huge page costs a tile's pixels.
@@ -39,6 +60,11 @@ void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect 
                                      std::max(1, int(std::ceil(m_size.height * scale)))));
     } else {
         pixels = rep->toQImage();
+        // Qt's PDF writer widens every picture to 24-bit RGB except a black-and-white one of
+        // one bit a pixel: a black-and-white picture goes to PDF and print so, 24 times smaller.
+        if (!context.isDrawingToScreen() && isBlackAndWhite(pixels))
+            pixels = pixels.convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)},
+                                            Qt::ThresholdDither);
     }
     if (pixels.isNull())
         return;

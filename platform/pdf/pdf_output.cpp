@@ -5,7 +5,9 @@
 #include "platform/foundation/freed_memory.h"
 #include "platform/graphics/cmyk_stand_ins.h"
 #include "platform/graphics/graphics_context.h"
+#include "platform/graphics/pdf_jpeg_stand_ins.h"
 #include "platform/graphics/pdf_page_markers.h"
+#include "platform/graphics/pdf_text_spans.h"
 #include "platform/pdf/qt_pdf_finishing.h"
 
 #include <QBuffer>
@@ -26,6 +28,8 @@ struct PdfOutput::Private {
     std::unique_ptr<GraphicsContext> context;
     std::shared_ptr<CmykStandIns> standIns;
     std::shared_ptr<PdfPageMarkers> markers = std::make_shared<PdfPageMarkers>();
+    std::shared_ptr<PdfJpegStandIns> jpegs = std::make_shared<PdfJpegStandIns>();
+    std::shared_ptr<PdfTextSpans> spans = std::make_shared<PdfTextSpans>();
     Size pageSize;
 
     void startContext()
@@ -34,6 +38,8 @@ struct PdfOutput::Private {
         context->saveGraphicsState();   // drawing code restores down to this, never below
         context->setCMYKStandIns(standIns);
         context->setPdfPageMarkers(markers);
+        context->setPdfJpegStandIns(jpegs);
+        context->setPdfTextSpans(spans);
     }
 };
 
@@ -86,6 +92,12 @@ QByteArray PdfOutput::finish(QString *error)
     releaseFreedMemory();
     if (d->bytes.isEmpty())
         return failed(QStringLiteral("the PDF writer wrote nothing"));
+    if (!d->jpegs->isEmpty() || !d->spans->isEmpty()) {
+        std::optional<QByteArray> resolved = resolveQtPdfStandIns(d->bytes, d->jpegs.get(), d->spans.get());
+        if (!resolved)
+            return failed(QStringLiteral("the PDF writer's file could not take the JPEG pictures and text spans"));
+        d->bytes = *std::move(resolved);
+    }
     // Without links, CMYK colours or placed PDF pages, Qt's file needs only what our own
     // finishing does, and the PDF module is never loaded.
     const bool needsRewriter = m_linkPlacer || !m_links.empty() || (d->standIns && !d->standIns->mapping().empty())

@@ -1,10 +1,13 @@
-// finishQtPdf: Qt's PDF finished by copying it object by object. This needs no PDF library:
-// a plain export then never loads the PDF module (Poppler, QPDF and the libraries they
-// bring), which was most of a small export's memory.
+// finishQtPdf and resolveQtPdfStandIns: Qt's PDF rewritten by copying it object by object.
+// This needs no PDF library: a plain export, JPEG files and ligatures included, then never
+// loads the PDF module (Poppler, QPDF and the libraries they bring), which was most of a
+// small export's memory.
 #include "platform/pdf/qt_pdf_finishing.h"
 
 #include "platform/foundation/c_locale.h"
+#include "platform/graphics/pdf_jpeg_stand_ins.h"
 #include "platform/pdf/pdf_content_compaction.h"
+#include "platform/pdf/pdf_text_span_resolution.h"
 
 #include <zlib.h>
 
@@ -259,6 +262,30 @@ std::optional<ContentStream> contentStreamOf(QByteArrayView pdf, const ObjectSpa
     return stream;
 }
 
+// Deflated data unpacked whole; nothing when it does not unpack.
+std::optional<std::string> inflated(QByteArrayView packed)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return std::nullopt;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.data()));
+    stream.avail_in = uInt(packed.size());
+    std::string out;
+    int status = Z_OK;
+    while (status == Z_OK) {
+        const size_t done = out.size();
+        out.resize(done + std::max<size_t>(64 * 1024, size_t(packed.size()) * 4));
+        stream.next_out = reinterpret_cast<Bytef *>(out.data() + done);
+        stream.avail_out = uInt(out.size() - done);
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.resize(out.size() - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return std::nullopt;
+    return out;
+}
+
 // The page's contents unpacked piece by piece into operators and compacted; nothing when
 // the data does not unpack or is too long for the operators' offsets.
 std::optional<std::string> compactedContents(QByteArrayView packed)
@@ -339,6 +366,64 @@ void appendStreamObject(QByteArray &out, int number, const std::string &data, in
     out += "\nendstream\nendobj\n";
 }
 
+// The cross-reference table of objects at `offsets` and the trailer Qt's file had.
+void appendCrossReferences(QByteArray &out, const QtFile &file, const std::vector<qsizetype> &offsets)
+{
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(file.size) + "\n0000000000 65535 f \n";
+    for (size_t number = 1; number < offsets.size(); ++number)
+        out += QByteArray::number(offsets[number]).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<<\n/Size " + QByteArray::number(file.size) + "\n/Info " + QByteArray::number(file.info)
+         + " 0 R\n/Root " + QByteArray::number(file.root) + " 0 R\n>>\nstartxref\n" + QByteArray::number(xref)
+         + "\n%%EOF\n";
+}
+
+// The integer after `key` in a dictionary's text, if it is there.
+std::optional<long long> integerAfter(QByteArrayView dict, QByteArrayView key)
+{
+    qsizetype at = dict.indexOf(key);
+    if (at < 0)
+        return std::nullopt;
+    at += key.size();
+    if (at < dict.size() && !isDelimiter(dict[at]))
+        return std::nullopt;   // a longer key
+    return readInteger(dict, at);
+}
+
+// The JPEG file an image object stands in for: a deflated 2 x 1 RGB image whose samples
+// the table knows.
+const QByteArray *standInJpeg(QByteArrayView pdf, const ObjectSpan &object, const std::map<int, ObjectSpan> &byNumber,
+                              const PdfJpegStandIns &standIns)
+{
+    const QByteArrayView dict = dictionaryOf(pdf.sliced(object.begin, object.end - object.begin));
+    if (!hasName(dict, "/Subtype", "/Image") || integerAfter(dict, "/Width") != 2 || integerAfter(dict, "/Height") != 1
+        || dict.contains("/SMask") || dict.contains("/Mask"))
+        return nullptr;
+    const std::optional<ContentStream> stream = contentStreamOf(pdf, object, byNumber);
+    if (!stream)
+        return nullptr;
+    QByteArray samples(7, '\0');   // one more than a stand-in has, to tell longer data apart
+    uLongf length = uLongf(samples.size());
+    if (uncompress(reinterpret_cast<Bytef *>(samples.data()), &length,
+                   reinterpret_cast<const Bytef *>(stream->data.data()), uLong(stream->data.size())) != Z_OK)
+        return nullptr;
+    samples.truncate(qsizetype(length));
+    return standIns.jpegFor(samples);
+}
+
+// A JPEG file as image object `number`, its bytes as they are.
+QByteArray jpegImageObject(int number, const QByteArray &jpeg, const JpegLayout &layout)
+{
+    const char *space = layout.components == 1 ? "/DeviceGray" : layout.components == 3 ? "/DeviceRGB" : "/DeviceCMYK";
+    QByteArray text = QByteArray::number(number) + " 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n/Width "
+                    + QByteArray::number(layout.width) + "\n/Height " + QByteArray::number(layout.height)
+                    + "\n/BitsPerComponent 8\n/ColorSpace " + space + '\n';
+    if (layout.invertedCmyk)
+        text += "/Decode [1 0 1 0 1 0 1 0]\n";
+    text += "/Filter /DCTDecode\n/Length " + QByteArray::number(jpeg.size()) + "\n>>\nstream\n";
+    return text + jpeg + "\nendstream\nendobj\n";
+}
+
 } // namespace
 
 std::optional<QByteArray> finishQtPdf(const QByteArray &qtPdf, double pageWidth, double pageHeight,
@@ -404,12 +489,51 @@ std::optional<QByteArray> finishQtPdf(const QByteArray &qtPdf, double pageWidth,
             out += text;
         }
     }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(file->size) + "\n0000000000 65535 f \n";
-    for (size_t number = 1; number < offsets.size(); ++number)
-        out += QByteArray::number(offsets[number]).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<<\n/Size " + QByteArray::number(file->size) + "\n/Info " + QByteArray::number(file->info)
-         + " 0 R\n/Root " + QByteArray::number(file->root) + " 0 R\n>>\nstartxref\n" + QByteArray::number(xref)
-         + "\n%%EOF\n";
+    appendCrossReferences(out, *file, offsets);
+    return out;
+}
+
+std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const PdfJpegStandIns *jpegs,
+                                               const PdfTextSpans *spans)
+{
+    const QByteArrayView pdf(qtPdf);
+    const std::optional<QtFile> file = readQtFile(pdf);
+    if (!file)
+        return std::nullopt;
+    std::map<int, ObjectSpan> byNumber;
+    for (const ObjectSpan &object : file->objects)
+        byNumber[object.number] = object;
+    const auto textOf = [&](const ObjectSpan &object) { return pdf.sliced(object.begin, object.end - object.begin); };
+    std::set<int> contents;
+    for (const ObjectSpan &object : file->objects) {
+        const QByteArrayView dict = dictionaryOf(textOf(object));
+        if (hasName(dict, "/Type", "/Page"))
+            if (const auto reference = referenceAfter(dict, "/Contents"))
+                contents.insert(*reference);
+    }
+    QByteArray out;
+    out.reserve(qtPdf.size());
+    out += qtPdf.first(file->objects.front().begin);
+    std::vector<qsizetype> offsets(size_t(file->size), 0);
+    for (const ObjectSpan &object : file->objects) {
+        offsets[size_t(object.number)] = out.size();
+        if (jpegs) {
+            const QByteArray *jpeg = standInJpeg(pdf, object, byNumber, *jpegs);
+            if (const std::optional<JpegLayout> layout = jpeg ? readJpegLayout(*jpeg) : std::nullopt) {
+                out += jpegImageObject(object.number, *jpeg, *layout);
+                continue;
+            }
+        }
+        if (spans && contents.count(object.number)) {
+            const std::optional<ContentStream> stream = contentStreamOf(pdf, object, byNumber);
+            const std::optional<std::string> unpacked = stream ? inflated(stream->data) : std::nullopt;
+            if (const std::optional<std::string> marked = unpacked ? withTextSpans(*unpacked, *spans) : std::nullopt) {
+                appendStreamObject(out, object.number, deflatedContents(*marked), 0);
+                continue;
+            }
+        }
+        out += textOf(object);
+    }
+    appendCrossReferences(out, *file, offsets);
     return out;
 }

@@ -2,7 +2,8 @@
 // exact size and compacted contents, and the information dictionary its entries. Qt writes
 // a plain file (one cross-reference table, every object in it, a page's contents one
 // deflated stream), so each object is copied as it came except the few rewritten; for a PDF
-// that needs more (links, CMYK colours, placed PDF pages) the QPDF passes finish it.
+// that needs more (links, CMYK colours, placed PDF pages) the QPDF passes finish it. Before
+// either finishing, the stand-ins for JPEG files and glyph spans are resolved the same way.
 #pragma once
 
 #include <QByteArray>
@@ -11,8 +12,20 @@
 
 #include <optional>
 
+class PdfJpegStandIns;
+class PdfTextSpans;
+
 // The finished file: pages of pageWidth x pageHeight points keeping their top edge, each
 // page's contents compacted (pdf_content_compaction.h), and the information entries set (an
 // empty value removes one). Nothing when the file is not laid out as Qt writes it.
 std::optional<QByteArray> finishQtPdf(const QByteArray &qtPdf, double pageWidth, double pageHeight,
                                       const QMap<QString, QString> &info);
+
+// Qt's PDF with the stand-ins of the drawing resolved, every other object as it came, laid
+// out as Qt lays out its files: each image object that stands in for a JPEG file
+// (pdf_jpeg_stand_ins.h) replaced by that file's bytes as a DCTDecode image, and the
+// glyph-span markers in the pages' contents (pdf_text_spans.h) by marked-content spans with
+// their characters. Either table may be null. Nothing when the file is not laid out as Qt
+// writes it.
+std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const PdfJpegStandIns *jpegs,
+                                               const PdfTextSpans *spans);

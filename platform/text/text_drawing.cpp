@@ -17,6 +17,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -103,7 +104,7 @@ QGlyphRun fileBackedRun(const QGlyphRun &run, const TextAttributes &a)
 // Stroked, turned and slanted text on screen, and all of it when asked, is drawn as outlines
 // through the context.
 void drawRun(GraphicsContext &gc, const QGlyphRun &run, float baseline, const TextAttributes &a, QPointF origin,
-             bool outlinesOnScreen)
+             bool outlinesOnScreen, const std::vector<GlyphSpan> &spans = {})
 {
     if (a.strokeWidth.value_or(0) == 0) {
         const float raise = a.baselineOffset.value_or(0);
@@ -116,11 +117,59 @@ void drawRun(GraphicsContext &gc, const QGlyphRun &run, float baseline, const Te
             !outlinesOnScreen && (placement * gc.painter()->worldTransform()).type() <= QTransform::TxScale;
         QGlyphRun text = !gc.isDrawingToScreen() ? fileBackedRun(run, a) : upright ? run : QGlyphRun();
         if (!text.glyphIndexes().isEmpty()) {
-            gc.drawGlyphRun(text, placement, gc.brushFor(a.foregroundColor.value_or(Color::blackColor())));
+            gc.drawGlyphRun(text, placement, gc.brushFor(a.foregroundColor.value_or(Color::blackColor())), spans);
             return;
         }
     }
     fillAndStroke(gc, runPath(run, baseline, a, origin), a);
+}
+
+// The glyphs of `run`, drawn for the characters [from, from + length) of the line's text,
+// that stand for other characters than their font's character map gives them: ligatures,
+// contextual forms, characters drawn in several glyphs. Asked for one character, the line
+// gives the glyphs of that character's cluster, found in the run by glyph and place. Text
+// whose glyphs are the mapped glyphs of its characters one by one (`onlyRun`: the run
+// shows the whole range) needs none of that.
+std::vector<GlyphSpan> glyphSpans(const QTextLine &line, const QString &text, int from, int length, const QGlyphRun &run,
+                                  bool onlyRun)
+{
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QRawFont font = run.rawFont();
+    if (onlyRun && font.glyphIndexesForString(text.mid(from, length)) == glyphs)
+        return {};
+    const QList<QPointF> positions = run.positions();
+    const auto glyphAt = [&](quint32 glyph, QPointF place) -> qsizetype {
+        for (qsizetype k = 0; k < glyphs.size(); ++k)
+            if (glyphs[k] == glyph && std::abs(positions[k].x() - place.x()) < 0.01
+                && std::abs(positions[k].y() - place.y()) < 0.01)
+                return k;
+        return -1;
+    };
+    // Each cluster by its first glyph in the run: its glyph count and characters.
+    std::map<qsizetype, std::pair<qsizetype, QString>> clusters;
+    for (int i = from; i < from + length;) {
+        const int size = text[i].isHighSurrogate() && i + 1 < from + length && text[i + 1].isLowSurrogate() ? 2 : 1;
+        for (const QGlyphRun &part : line.glyphRuns(i, size)) {
+            if (part.glyphIndexes().isEmpty())
+                continue;
+            const qsizetype k = glyphAt(part.glyphIndexes().first(), part.positions().first());
+            if (k < 0)
+                continue;
+            auto &[count, characters] = clusters[k];
+            count = part.glyphIndexes().size();
+            characters += text.mid(i, size);
+            break;
+        }
+        i += size;
+    }
+    std::vector<GlyphSpan> spans;
+    for (const auto &[k, cluster] : clusters) {
+        const auto &[count, characters] = cluster;
+        if (count == 1 && font.glyphIndexesForString(characters) == QList<quint32>{glyphs[k]})
+            continue;
+        spans.push_back({k, std::min(count, glyphs.size() - k), characters});
+    }
+    return spans;
 }
 
 // Horizontal lines (underline, strikethrough) from x1 to x2 at y in a style.
@@ -212,7 +261,9 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
             const GlyphRunCharacters characters(
                 runs.size() == 1 ? m_text.string().mid(run.range.location, length) : QString(), a.link.value_or(QString()));
             for (const QGlyphRun &glyphs : runs)
-                drawRun(*gc, glyphs, f.baseline, a, at, m_drawsOutlines);
+                drawRun(*gc, glyphs, f.baseline, a, at, m_drawsOutlines,
+                        gc->marksGlyphSpans() ? glyphSpans(line, layout->text(), from, length, glyphs, runs.size() == 1)
+                                              : std::vector<GlyphSpan>());
             FontMetrics m = fontMetrics(fontOf(a));
             float x1 = float(line.cursorToX(from)) + origin.x;
             float x2 = float(line.cursorToX(from + length)) + origin.x;

@@ -15,10 +15,13 @@
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_text.h"
 #include "platform/foundation/archiving.h"
+#include "platform/image/image_file.h"
 #include "platform/pdf/pdf_document.h"
 #include "tests/platform/pdf/pdf_fixtures.h"
 #include "tests/support/gui_app.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,6 +30,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace exportfixture {
 
@@ -143,6 +148,46 @@ struct Document {
     VekDocument doc;
 };
 
+// Picture files and ligatures for the PDF outputs: a 1-bit PNG (a checkerboard of 3-pixel
+// squares, 24 x 12) and a JPEG file of a photo as image objects, and a text box whose words DejaVu
+// draws with ligatures, all on page 2 (page 1's shadow makes PDF/X-3 flatten it to pixels).
+struct PicturesAndLigatures {
+    QByteArray png, jpeg;
+    static constexpr const char *words = "fireworks raffle office";
+
+    explicit PicturesAndLigatures(Document &fixture)
+    {
+        QImage mono(24, 12, QImage::Format_Mono);
+        mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        for (int y = 0; y < mono.height(); ++y)
+            for (int x = 0; x < mono.width(); ++x)
+                mono.setPixel(x, y, (x / 3 + y / 3) % 2);
+        // A photo-like picture, large enough that Ghostscript would pick JPEG for it itself.
+        QImage photo(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(30 + (x * 3) % 200, 160 - (y * 2) % 150, 120 + (x * y) % 97));
+        png = encoded(mono, "png");
+        jpeg = encoded(photo, "jpg");
+        for (const auto &[data, bounds] : {std::pair{png, Rect(20, 345, 48, 24)}, {jpeg, Rect(80, 345, 45, 30)}}) {
+            auto image = VekObjImage::create();
+            image->setImage(readImageData(data));
+            image->setBounds(bounds);
+            fixture.add(image);
+        }
+        fixture.add(textBox(Rect(100, 272, 195, 24), QString::fromLatin1(words)));
+    }
+
+    static QByteArray encoded(const QImage &image, const char *format)
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    }
+};
+
 // The standard output of a program run on a file (its exit code in *exitCode).
 inline QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
 {
@@ -178,6 +223,33 @@ struct Written {
         return QImage(dir.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
     }
 };
+
+// PicturesAndLigatures as the PDF at `path` keeps them: written by our own writer (`exact`),
+// the JPEG file's own bytes, every pixel of the 1-bit PNG and the words extracting as their
+// letters; rewritten by Ghostscript for PDF/X-3 (colours converted for print, fonts and
+// their character maps rewritten), no picture compressed as JPEG.
+inline void expectPicturesAndLigaturesKept(const QString &path, const PicturesAndLigatures &source, bool exact)
+{
+    const QString list = run("pdfimages", {"-list", path});
+    EXPECT_EQ(list.count(" jpeg "), exact ? 1 : 0) << list.toStdString();
+    if (!exact)
+        return;
+    const QString text = run("pdftotext", {path, "-"});
+    EXPECT_TRUE(text.contains(QString::fromLatin1(PicturesAndLigatures::words))) << text.toStdString();
+    EXPECT_TRUE(readAll(path).contains(source.jpeg));
+    QTemporaryDir dir;
+    run("pdfimages", {"-png", path, dir.filePath("img")});
+    const QImage want = QImage::fromData(source.png).convertToFormat(QImage::Format_RGB32);
+    int found = 0;
+    for (const QString &name : QDir(dir.path()).entryList({"img-*.png"}, QDir::Files)) {
+        const QImage got = QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        if (got.size() == want.size()) {
+            ++found;
+            EXPECT_EQ(got, want) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(found, 1) << list.toStdString();
+}
 
 // A link annotation as qpdf reads it from the file: page indexes from 0, PDF points.
 struct Link {

@@ -412,3 +412,18 @@ TEST(PdfExport, MissingGhostscriptFallsBackToPlainPdfWithAClearMessage)
     EXPECT_TRUE(warning.contains("Ghostscript")) << warning.toStdString();
     EXPECT_TRUE(out.checks());
 }
+
+TEST(PdfExport, PicturesStayLosslessOrTheirOwnJpegAndLigaturesExtractAsLetters)
+{
+    for (const int pdfxResolution : {0, 150}) {
+        SCOPED_TRACE(pdfxResolution ? "PDF/X-3" : "PDF");
+        Document fixture;
+        const PicturesAndLigatures source(fixture);
+        Written out;
+        QString error;
+        ASSERT_TRUE(saveAsPdf(fixture.doc, out.path, {}, pdfxResolution, "plan.vek", &error)) << error.toStdString();
+        EXPECT_TRUE(out.checks());
+        // Ghostscript turns the colours to CMYK, so pixels and the JPEG data change there.
+        expectPicturesAndLigaturesKept(out.path, source, pdfxResolution == 0);
+    }
+}

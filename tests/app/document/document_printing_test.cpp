@@ -55,6 +55,21 @@ TEST(DocumentPrinting, PrintingToAPdfFileGivesHeadersFootersAndPageNumbers)
     EXPECT_LT(box, footer);
 }
 
+TEST(DocumentPrinting, PrintingToAPdfFileKeepsPicturesAndLigaturesAsTheExportDoes)
+{
+    ensureWidgetApp();
+    Document fixture;
+    const PicturesAndLigatures source(fixture);
+    Written out;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out.path);
+    QString error;
+    ASSERT_TRUE(printDocumentPages(fixture.doc, printer, "plan.vek", &error)) << error.toStdString();
+    EXPECT_TRUE(out.checks());
+    expectPicturesAndLigaturesKept(out.path, source, true);
+}
+
 // Printing places the page as the PDF export does: landscape paper turned, and a page at
 // 144 dpi filling the paper inside its margins at half scale, as at 72 dpi.
 TEST(DocumentPrinting, PrintsLandscapeAndHighResolutionPagesOnThePaperInsideItsMargins)

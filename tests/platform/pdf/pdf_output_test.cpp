@@ -33,6 +33,20 @@ QString readableForm(const QByteArray &pdf)
     return QString::fromLatin1(out.readAll());
 }
 
+// The text pdftotext extracts from the file.
+QString extractedText(const QByteArray &pdf)
+{
+    QTemporaryDir dir;
+    QFile in(dir.filePath("in.pdf"));
+    in.open(QIODevice::WriteOnly);
+    in.write(pdf);
+    in.close();
+    QProcess process;
+    process.start("pdftotext", {in.fileName(), "-"});
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 AttributedString text(const QString &s)
 {
     TextAttributes a;
@@ -214,4 +228,41 @@ TEST_F(PdfOutputTest, PlacesLinksOnTheFinishedPagesBeforeAnnotating)
     const QString readable = readableForm(pdf);
     EXPECT_EQ(readable.count("/Subtype /Link"), 2);
     EXPECT_TRUE(readable.contains("example.org/ink"));
+}
+
+TEST_F(PdfOutputTest, LigaturesAreExtractedAndFoundAsTheirCharacters)
+{
+    const QString words = QStringLiteral("fireworks raffle office waffle flagstaff stuff afflict");
+    // DejaVu joins ff, fi, fl, ffi and ffl; the URW and Liberation faces draw them apart.
+    const QStringList fonts = {"DejaVu Sans", "DejaVu Serif", "Times-Roman", "LiberationSans"};
+    for (const bool withLink : {false, true}) {   // Qt's file finished by our pass or by QPDF
+        SCOPED_TRACE(withLink ? "with a link" : "plain");
+        PdfOutput output(Size(500, 300));
+        {
+            GraphicsContext::Scope scope(output.context());
+            for (int i = 0; i < fonts.size(); ++i) {
+                TextAttributes a;
+                a.font = Font{fonts[i], 14};
+                drawAttributedStringAtPoint(AttributedString(words, a), {20, 20.0f + 40 * i});
+            }
+            output.context().setShadow(Shadow{2, -2, 2});
+            output.context().beginTransparencyLayer();
+            drawAttributedStringAtPoint(text("layered efficient waffles"), {20, 200});
+            output.context().endTransparencyLayer();
+        }
+        if (withLink)
+            output.addLink({0, QRectF(10, 10, 50, 20), "https://example.org/x", 0, {}});
+        const QByteArray pdf = output.finish();
+        ASSERT_FALSE(pdf.isEmpty());
+        const QString extracted = extractedText(pdf);
+        EXPECT_EQ(extracted.count(words), fonts.size()) << extracted.toStdString();
+        EXPECT_TRUE(extracted.contains("layered efficient waffles")) << extracted.toStdString();
+        for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature)
+            EXPECT_FALSE(extracted.contains(QChar(ligature))) << extracted.toStdString();
+        auto document = PdfDocument::openData(pdf);
+        ASSERT_TRUE(document);
+        EXPECT_TRUE(document->findText("fireworks"));
+        EXPECT_TRUE(document->findText("efficient"));
+        EXPECT_EQ(pdfToolOutput("qpdf", {"--check"}, pdf).contains("No syntax or stream encoding errors"), true);
+    }
 }
