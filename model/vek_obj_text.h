@@ -123,6 +123,11 @@ public:
     std::shared_ptr<VekObjText> preceedingConnectedTextObject() const;
     // Flows the chain this box belongs to again (see reflow).
     void controlConnection();
+    // Takes what fits into this box of the text from start, ended as a flow through linked
+    // boxes ends a box (a word cut there moves on whole or is hyphenated), and answers where
+    // its part ends: start when not one line fits. Filling a new chain box by box so never
+    // moves the rest of a long text through every box.
+    int takeTextFrom(const AttributedString &text, int start);
 
     // ---- Anchors and links (vek_obj_text_anchors.cpp) ----
 
