@@ -55,21 +55,21 @@ check "what fits is written" bash -c 'pdftotext tall.pdf - | grep -q "Before."'
 awk 'BEGIN { printf "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 start"
   for (i = 0; i < 4000; i++) printf "\\tab x"
   print " end\\par}" }' > tabs.rtf
-convert 20 tabs.pdf tabs.rtf
+convert 10 tabs.pdf tabs.rtf
 check "4,000 tabs in a paragraph within the bound" test $? -eq 0
 awk 'BEGIN { printf "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 "
   for (p = 0; p < 60; p++) { for (i = 0; i < 256; i++) printf "\\tab %d", i; print "\\par" }
   print "}" }' > tab-rows.rtf
-convert 20 tab-rows.pdf tab-rows.rtf
+convert 10 tab-rows.pdf tab-rows.rtf
 check "paragraphs of 256 tabs within the bound" test $? -eq 0
 
-# Many fonts: 2,000 fonts in the table, each used for one word.
+# Many fonts: 2,000 fonts in the table, each used for five words.
 awk 'BEGIN { printf "{\\rtf1\\ansi{\\fonttbl"
   for (i = 0; i < 2000; i++) printf "\\f%d\\fswiss Font Number %d;", i, i
   printf "}"
-  for (i = 0; i < 2000; i++) printf "\\f%d w%d ", i, i
+  for (r = 0; r < 5; r++) for (i = 0; i < 2000; i++) printf "\\f%d w%d ", i, i
   print "\\par}" }' > fonts.rtf
-convert 20 fonts.pdf fonts.rtf
+convert 10 fonts.pdf fonts.rtf
 check "2,000 fonts within the bound" test $? -eq 0
 check "and their words" bash -c 'pdftotext fonts.pdf - | grep -q "w1999"'
 
