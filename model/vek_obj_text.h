@@ -223,6 +223,10 @@ public:
     void restyleRange(TextRange range, const std::function<void(TextAttributes &)> &change);
     // Changes the attributes of the whole text as one undo step.
     void restyleWholeText(const std::function<void(TextAttributes &)> &change);
+    // Takes the whole text restyled (setContents) and keeps all of it in view: a box that no
+    // longer holds it grows (wider when it was as wide as its unbroken lines, else lower), a
+    // linked one passes the rest on to the next box.
+    void setRestyledText(const AttributedString &text);
 
 protected:
     // The whole text in another family (empty: each run's own) and size (0 or less: each
