@@ -134,6 +134,10 @@ std::unique_ptr<QTextLayout> makeLayout(const AttributedString &text, TextRange 
     option.setAlignment(qtAlignment(style.alignment));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
+    // The direction Qt would find, found once: Qt looks for it anew for every tab, through
+    // the whole paragraph when the paragraph has no letters (numbers between tabs).
+    if (!s.isEmpty())
+        option.setTextDirection(s.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     return layout;
