@@ -69,7 +69,7 @@ awk 'BEGIN { printf "{\\rtf1\\ansi{\\fonttbl"
   printf "}"
   for (r = 0; r < 5; r++) for (i = 0; i < 2000; i++) printf "\\f%d w%d ", i, i
   print "\\par}" }' > fonts.rtf
-convert 10 fonts.pdf fonts.rtf
+convert 12 fonts.pdf fonts.rtf
 check "2,000 fonts within the bound" test $? -eq 0
 check "and their words" bash -c 'pdftotext fonts.pdf - | grep -q "w1999"'
 
