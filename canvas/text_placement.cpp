@@ -4,6 +4,7 @@
 #include "canvas/page_geometry.h"
 #include "document/vek_document.h"
 #include "model/vek_obj_text.h"
+#include "platform/foundation/undo_manager.h"
 #include "platform/text/text_drawing.h"
 
 #include <algorithm>
@@ -29,4 +30,47 @@ std::shared_ptr<VekObjText> insertTextBox(VekDocument &document, const Attribute
     document.insertObject(box, 0, true);
     box->setBounds(Rect(placed.x, at.y, placed.size.width + 10, placed.size.height + 10));
     return box;
+}
+
+FlowedText flowTextThroughPages(VekDocument &document, const AttributedString &text)
+{
+    // Each box is filled before it joins the document, so that nothing flows the rest of the
+    // text through the boxes already placed; only the insertions and pages are undone.
+    FlowedText flowed;
+    int start = 0;
+    do {
+        const auto box = VekObjText::create();
+        box->setBounds(pageRect(document, int(flowed.boxes.size()) + 1));
+        const int end = box->takeTextFrom(text, start);
+        if (end == start) {
+            // Not one line fits into an empty page: this box keeps the rest.
+            flowed.complete = false;
+            box->setContents(text.substring({start, text.length() - start}));
+            start = text.length();
+        } else {
+            start = end;
+        }
+        if (!flowed.boxes.empty())
+            flowed.boxes.back()->setGroupWithNext(true);
+        flowed.boxes.push_back(box);
+    } while (start < text.length());
+
+    UndoManager *undo = document.undoManager();
+    undo->beginUndoGrouping();
+    while (document.numberOfPages() < int(flowed.boxes.size()))
+        document.addLastPage();
+    for (size_t i = 0; i < flowed.boxes.size(); ++i)
+        document.insertObject(flowed.boxes[i], int(i), true);
+    undo->endUndoGrouping();
+    return flowed;
+}
+
+FlowedText placeOpenedText(VekDocument &document, const AttributedString &text)
+{
+    const Size canvas = canvasBounds(document).size;
+    const Size page = pageRect(document, 1).size;
+    const Size size = attributedStringSize(text);
+    if (size.width <= canvas.width - 10 && size.height + 10 <= page.height)
+        return {{insertTextBox(document, text, Point{0, 0})}, true};
+    return flowTextThroughPages(document, text);
 }

@@ -1,10 +1,12 @@
 // Where new text goes when it is dropped, pasted or opened from a file: as wide as it is,
-// unless the canvas is narrower.
+// unless the canvas is narrower; a text opened from a file that needs more room than that
+// flows through the pages.
 #pragma once
 
 #include "platform/geometry/geometry.h"
 
 #include <memory>
+#include <vector>
 
 class AttributedString;
 class VekDocument;
@@ -22,3 +24,18 @@ TextPlacement placeNewText(const AttributedString &text, Point at, Size canvas);
 // A new text box holding the text, its top left at the point (x as placed), in front of the
 // document's objects.
 std::shared_ptr<VekObjText> insertTextBox(VekDocument &document, const AttributedString &text, Point at);
+
+struct FlowedText {
+    std::vector<std::shared_ptr<VekObjText>> boxes;   // front to back, box n on page n
+    bool complete = true;   // false: a line taller than a page kept the rest from being placed
+};
+
+// The text flowed through linked boxes, each filling a page, from the first page on, with
+// pages added at the end as the text needs them; the boxes go in front of the document's
+// objects. One undo step. When an empty page cannot take even the next line, the box of
+// that page keeps the rest of the text, beyond its end, where it is kept but not shown.
+FlowedText flowTextThroughPages(VekDocument &document, const AttributedString &text);
+
+// The text of an opened file: one box sized to it when it fits on a page as it is, else
+// flowed through the pages.
+FlowedText placeOpenedText(VekDocument &document, const AttributedString &text);

@@ -123,6 +123,11 @@ public:
     std::shared_ptr<VekObjText> preceedingConnectedTextObject() const;
     // Flows the chain this box belongs to again (see reflow).
     void controlConnection();
+    // Takes what fits into this box of the text from start, ended as a flow through linked
+    // boxes ends a box (a word cut there moves on whole or is hyphenated), and answers where
+    // its part ends: start when not one line fits. Filling a new chain box by box so never
+    // moves the rest of a long text through every box.
+    int takeTextFrom(const AttributedString &text, int start);
 
     // ---- Anchors and links (vek_obj_text_anchors.cpp) ----
 
@@ -218,6 +223,10 @@ public:
     void restyleRange(TextRange range, const std::function<void(TextAttributes &)> &change);
     // Changes the attributes of the whole text as one undo step.
     void restyleWholeText(const std::function<void(TextAttributes &)> &change);
+    // Takes the whole text restyled (setContents) and keeps all of it in view: a box that no
+    // longer holds it grows (wider when it was as wide as its unbroken lines, else lower), a
+    // linked one passes the rest on to the next box.
+    void setRestyledText(const AttributedString &text);
 
 protected:
     // The whole text in another family (empty: each run's own) and size (0 or less: each

@@ -215,6 +215,15 @@ void VekObjText::reflow()
     }
 }
 
+int VekObjText::takeTextFrom(const AttributedString &text, int start)
+{
+    const ChainText whole({{text, text.length()}});
+    const BoxEnd end = boxEnd(whole, start, charactersThatFit(whole, start, 0));
+    const AttributedString kept = whole.slice(start, end.end);
+    setContents(end.hyphen ? withAddedHyphen(kept) : kept);
+    return end.end;
+}
+
 void VekObjText::controlConnection()
 {
     reflow();

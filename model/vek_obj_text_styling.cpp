@@ -7,6 +7,7 @@
 #include "model/text/text_style_commands.h"
 #include "model/text/vek_text_view.h"
 #include "model/vek_obj_text.h"
+#include "model/vek_obj_text_layout.h"
 #include "model/vek_object_private.h"
 #include "platform/text/font_registry.h"
 #include "platform/text/text_drawing.h"
@@ -73,8 +74,36 @@ void VekObjText::restyleWholeText(const std::function<void(TextAttributes &)> &c
 {
     AttributedString text = _contents.text();
     text.modifyAttributes({0, text.length()}, change);
-    if (text != _contents.text())
-        setContents(text);
+    setRestyledText(text);
+}
+
+void VekObjText::setRestyledText(const AttributedString &text)
+{
+    if (text == _contents.text())
+        return;
+    // Measured before the change: a box as wide as its text's unbroken lines (or wider)
+    // grows in width, so that the lines stay as they were; another one grows downwards.
+    const bool widen = !_editor && _contents.length() > 0
+                       && requiredSize(1.0e6f, _bounds.origin).width <= _bounds.width() + 0.01f;
+    setContents(text);
+    if (_editor || _contents.length() == 0)
+        return;
+    // A linked box passes what no longer fits on to the next box.
+    if (connectedTextObject()) {
+        controlConnection();
+        return;
+    }
+    // A box sized to its text holds not one line of text that grew a little: it grows with it.
+    int fit = 0;
+    {
+        TextBoxLayout layout(*this, _contents.text(), _bounds.size);
+        fit = layout.charactersThatFit();
+    }
+    if (fit >= _contents.length())
+        return;
+    const Size need = requiredSize(widen ? 1.0e6f : _bounds.width(), _bounds.origin);
+    setBounds(Rect(_bounds.origin, {widen ? std::max(need.width, _bounds.width()) : _bounds.width(),
+                                    std::max(need.height, _bounds.height())}));
 }
 
 void VekObjText::restyle(const std::function<void(TextAttributes &)> &change, bool wholeTextToo)

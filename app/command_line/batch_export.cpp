@@ -265,12 +265,13 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
             ++failures;
             continue;
         }
-        // The file was read, but the user should know what of it was left out.
+        // The file was read, but the user should know what of it was left out; content that
+        // could not be placed fails the conversion, though what was placed is written.
         if (!read->notes.isEmpty())
-            errors << "vekanto: warning: "
+            errors << (read->incomplete ? "vekanto: " : "vekanto: warning: ")
                    << localizedString(QStringLiteral("Part of \"%1\" was left out.")).arg(QFileInfo(job.input).fileName())
                    << ' ' << read->notes.join(QLatin1String("; ")) << '\n';
-        if (!conversion.run(*read->document))
+        if (!conversion.run(*read->document) || read->incomplete)
             ++failures;
     }
     setDocumentShellServices(nullptr);

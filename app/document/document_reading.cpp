@@ -177,8 +177,9 @@ std::optional<ReadDocument> readSVGDocument(const QString &path, QString *reason
     return read;
 }
 
-// An RTF or RTFD file becomes one text box holding the whole text, at the top left of a
-// new document's first page.
+// An RTF or RTFD file becomes one text box holding the whole text at the top left of a new
+// document's first page, or, when it needs more room, linked boxes filling as many pages as
+// it takes.
 std::optional<ReadDocument> readTextDocument(const QString &path, QString *reason)
 {
     std::optional<AttributedString> text;
@@ -195,8 +196,15 @@ std::optional<ReadDocument> readTextDocument(const QString &path, QString *reaso
         return std::nullopt;
     }
     ReadDocument read = untitled(makeUntitledDocument());
-    if (text->length() > 0)
-        read.textBox = insertTextBox(*read.document, *text, Point{0, 0});
+    if (text->length() > 0) {
+        const FlowedText flowed = placeOpenedText(*read.document, *text);
+        read.textBox = flowed.boxes.front();
+        if (!flowed.complete) {
+            read.incomplete = true;
+            read.notes << localizedString(QStringLiteral("A line taller than a page kept the text after it from "
+                                                         "being placed; it is kept beyond the end of the last box."));
+        }
+    }
     return read;
 }
 

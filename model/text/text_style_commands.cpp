@@ -221,7 +221,7 @@ bool applyTextStyleToWholeText(VekObjText &box, const TextStyleRequest &request)
         break;
     case TextStyleCommand::Superscript:
     case TextStyleCommand::Subscript:
-        box.setContents(withBaselineByHalf(before, request.command == TextStyleCommand::Superscript));
+        box.setRestyledText(withBaselineByHalf(before, request.command == TextStyleCommand::Superscript));
         break;
     default:
         box.restyleWholeText(runChange(request, referenceAttributesOfText(box)));

@@ -409,6 +409,17 @@ struct PerFontCache {
     }
 };
 
+// The face's file stands for every name that resolves to it (a document's font table may
+// name thousands of fonts this machine lacks, which all resolve to one face), so that each
+// face is loaded and measured once, however many names reach it; a face without a file is
+// known by its name.
+Font faceKey(const Font &font, const FontFace &face)
+{
+    if (face.file.isEmpty())
+        return font;
+    return Font{face.file + (face.italic ? QStringLiteral("#italic") : QString()), font.size};
+}
+
 FontMetrics measuredMetrics(const Font &font)
 {
     QRawFont raw = rawFont(font);
@@ -450,8 +461,10 @@ QRawFont loadedRawFont(const Font &font)
 
 FontMetrics fontMetrics(const Font &font)
 {
-    static thread_local PerFontCache<FontMetrics> metrics;
-    return metrics.get(font, [&] { return measuredMetrics(font); });
+    static thread_local PerFontCache<FontMetrics> metrics, metricsOfFaces;
+    return metrics.get(font, [&] {
+        return metricsOfFaces.get(faceKey(font, fontFace(font.name)), [&] { return measuredMetrics(font); });
+    });
 }
 
 namespace {
@@ -502,8 +515,10 @@ QRawFont rawFont(const Font &font)
 {
     // Loading a face from its data sets up a new font engine (fontconfig and FreeType) each
     // time; a QRawFont belongs to the thread that made it, so each thread keeps its own.
-    static thread_local PerFontCache<QRawFont> fonts;
-    return fonts.get(font, [&] { return loadedRawFont(font); });
+    static thread_local PerFontCache<QRawFont> fonts, fontsOfFaces;
+    return fonts.get(font, [&] {
+        return fontsOfFaces.get(faceKey(font, fontFace(font.name)), [&] { return loadedRawFont(font); });
+    });
 }
 
 QPaintDevice *layoutPaintDevice()

@@ -18,6 +18,9 @@
 namespace {
 
 constexpr float DefaultTabInterval = 28;
+// A character that never stands in a laid-out text (see makeLayout): the delimiter of the
+// left tabs handed to Qt (see applyTabs).
+constexpr char16_t NoDelimiter = 0xFFFF;
 
 struct LineMetrics {
     float ascent = 0;
@@ -94,6 +97,7 @@ std::unique_ptr<QTextLayout> makeLayout(const AttributedString &text, TextRange 
     // have: a no-break space holds the attachment's place instead (see the formats below).
     QString s = text.string().mid(range.location, length);
     s.replace(QChar(AttachmentCharacter), QChar(0x00A0));
+    s.replace(QChar(NoDelimiter), QChar(QChar::ReplacementCharacter));
     Font first = fontOf(text.attributesAt(range.location));
     auto layout = std::make_unique<QTextLayout>(s, qFont(first), layoutPaintDevice());
     QList<QTextLayout::FormatRange> formats;
@@ -130,6 +134,10 @@ std::unique_ptr<QTextLayout> makeLayout(const AttributedString &text, TextRange 
     option.setAlignment(qtAlignment(style.alignment));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
+    // The direction Qt would find, found once: Qt looks for it anew for every tab, through
+    // the whole paragraph when the paragraph has no letters (numbers between tabs).
+    if (!s.isEmpty())
+        option.setTextDirection(s.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     return layout;
@@ -154,6 +162,15 @@ double tabScale()
     return scale;
 }
 
+// A left tab stop at the position. Qt measures, for every left tab, the text from the tab to
+// the end of its paragraph, which it never uses: a paragraph of many tabs took time in the
+// square of their number. A delimiter tab whose delimiter does not occur places the text as
+// a left tab does without measuring it.
+QTextOption::Tab leftTab(double position)
+{
+    return QTextOption::Tab(position, QTextOption::DelimiterTab, QChar(NoDelimiter));
+}
+
 // Sets the paragraph's tab stops for a line whose text starts offset points right of its
 // fragment's origin: stops are measured from the fragment's origin, and the default
 // interval continues after the last stop up to the line's end.
@@ -163,10 +180,9 @@ void applyTabs(QTextLayout &layout, const ParagraphStyle &style, float offset, f
     QList<QTextOption::Tab> tabs;
     float last = 0;
     for (const TextTab &t : style.tabStops) {
-        QTextOption::Tab tab;
-        tab.position = (t.location - offset) / scale;
+        QTextOption::Tab tab = leftTab((t.location - offset) / scale);
         switch (t.type) {
-        case TextTabType::Left: tab.type = QTextOption::LeftTab; break;
+        case TextTabType::Left: break;
         case TextTabType::Right: tab.type = QTextOption::RightTab; break;
         case TextTabType::Center: tab.type = QTextOption::CenterTab; break;
         case TextTabType::Decimal:
@@ -180,7 +196,7 @@ void applyTabs(QTextLayout &layout, const ParagraphStyle &style, float offset, f
     float interval = style.defaultTabInterval > 0 ? style.defaultTabInterval : DefaultTabInterval;
     for (float x = (std::floor(last / interval) + 1) * interval; x < offset + width + interval && tabs.size() < 1000;
          x += interval)
-        tabs.append(QTextOption::Tab((x - offset) / scale, QTextOption::LeftTab));
+        tabs.append(leftTab((x - offset) / scale));
     QTextOption option = layout.textOption();
     option.setTabs(tabs);
     option.setTabStopDistance(interval / scale);
@@ -367,6 +383,7 @@ bool LayoutManager::layoutParagraph(int index, int &container, float &y)
     bool firstLine = true;
     int lineIndex = 0;
     float lineTop = y;
+    const bool hasTabs = s.contains(u'\t');
     for (;;) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
@@ -406,7 +423,7 @@ bool LayoutManager::layoutParagraph(int index, int &container, float &y)
                     right += style.tailIndent;
                 float width = std::max(right - left, 0.0f);
                 line.setPosition(QPointF(left, 0));
-                if (s.contains(u'\t'))
+                if (hasTabs)
                     applyTabs(layout, style, left - frag.minX(), width);
                 line.setLineWidth(width);
                 hyphenated = false;

@@ -239,6 +239,22 @@ TEST_F(ShellTest, AnSvgFileOpensAsTheObjectsOfANewDocument)
     EXPECT_EQ(objects[0]->bounds().origin, (Point{0, 0}));
     EXPECT_TRUE(windows().back()->vekView().objectIsSelected(*objects[0]));
     EXPECT_TRUE(dialogs.alerts.isEmpty());
+
+    // A text longer than a page fills a linked box on every page it needs, the first one
+    // selected.
+    QByteArray longText = "{\\rtf1\\ansi ";
+    for (int i = 1; i <= 2500; ++i)
+        longText += "word" + QByteArray::number(i) + (i % 30 == 0 ? "\\par\n" : " ");
+    writeFile(path(QStringLiteral("long.rtf")), longText + "}");
+    EXPECT_TRUE(controller->applicationOpenFile(path(QStringLiteral("long.rtf"))));
+    ASSERT_EQ(windows().size(), 3u);
+    VekDocument &document = windows().back()->document();
+    ASSERT_GT(document.objects().size(), 1u);
+    EXPECT_EQ(document.numberOfPages(), int(document.objects().size()));
+    EXPECT_TRUE(document.objects().front()->groupWithNext());
+    EXPECT_FALSE(document.objects().back()->groupWithNext());
+    EXPECT_TRUE(windows().back()->vekView().objectIsSelected(*document.objects().front()));
+    EXPECT_TRUE(dialogs.alerts.isEmpty());
 }
 
 TEST_F(ShellTest, AnSvgImportThatCutsTextOpensAndSaysWhatWasLeftOut)

@@ -249,6 +249,26 @@ TEST(LinkedTextBoxes, EveryResizeLeavesTheChainAsIfFlowedFromTheStart)
     EXPECT_FALSE(chain.boxes[1]->contents().string().isEmpty());
 }
 
+TEST(LinkedTextBoxes, FillingBoxByBoxEndsEveryBoxWhereTheFlowEndsIt)
+{
+    // Narrow boxes cut words at their ends, so that whole moves and hyphenation both occur.
+    const std::vector<Rect> bounds{Rect(0, 0, 90, 45), Rect(0, 300, 70, 45), Rect(0, 600, 110, 30),
+                                   Rect(0, 900, 300, 400)};
+    const AttributedString text = styledWords(60);
+    Chain chain(bounds);
+    int start = 0;
+    for (const auto &box : chain.boxes)
+        start = box->takeTextFrom(text, start);
+    EXPECT_EQ(start, text.length());
+    EXPECT_EQ(chain.strings(), flowedFromTheStart(bounds, text));
+    EXPECT_EQ(chain.text(), text);
+
+    // A box lower than a line takes nothing.
+    Chain low({Rect(0, 0, 200, 10)});
+    EXPECT_EQ(low.boxes[0]->takeTextFrom(text, 7), 7);
+    EXPECT_TRUE(low.boxes[0]->contents().string().isEmpty());
+}
+
 TEST(LinkedTextBoxes, ABoxTooNarrowForAnUnbreakableWordShowsThePartThatFits)
 {
     const QString word = QStringLiteral("q").repeated(40);

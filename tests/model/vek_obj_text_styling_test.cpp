@@ -1,6 +1,7 @@
 // Styling text boxes: the colour, outline and font commands on the edited selection or the
 // whole selected text with undo, italics with and without an italic face, proportional
 // scaling, date insertion, the baseline actions and the inspector's run table.
+#include "model/text/text_style_commands.h"
 #include "model/text/vek_text_view.h"
 #include "model/vek_obj_text.h"
 #include "platform/graphics/graphics_context.h"
@@ -327,4 +328,100 @@ TEST(TextStyling, RunTableShowsTheRunsAndSelectingOneEditsIt)
     EXPECT_TRUE(s.document.canvas.objectIsSelected(*s.box));
     ASSERT_TRUE(s.box->editor());
     EXPECT_EQ(s.box->editor()->selectedRange(), (TextRange{6, 4}));
+}
+
+namespace {
+
+// The characters the box lays out within its bounds, in order.
+QString shownText(VekObjText &box)
+{
+    QString shown;
+    for (const PlacedText &piece : box.placedText())
+        shown += box.contents().string().mid(piece.characters.location, piece.characters.length);
+    return shown;
+}
+
+TextStyleRequest styleRequest(TextStyleCommand command, const QString &family = {}, float size = 0)
+{
+    TextStyleRequest request;
+    request.command = command;
+    request.family = family;
+    request.size = size;
+    return request;
+}
+
+} // namespace
+
+TEST(TextStyling, ABoxSizedToItsTextGrowsWithItSoThatNoneOfItVanishes)
+{
+    const struct {
+        const char *name;
+        TextStyleRequest request;
+    } commands[] = {
+        {"Bold", styleRequest(TextStyleCommand::Bold)},
+        {"Bigger", styleRequest(TextStyleCommand::Bigger)},
+        {"Size 24", styleRequest(TextStyleCommand::FontSize, {}, 24)},
+        {"Family", styleRequest(TextStyleCommand::FontFamily, QStringLiteral("DejaVu Serif"))},
+        {"Superscript", styleRequest(TextStyleCommand::Superscript)},
+    };
+    for (const char *family : {"Helvetica", "DejaVuSans", "Times-Roman"}) {
+        for (const auto &c : commands) {
+            SCOPED_TRACE(std::string(family) + " " + c.name);
+            TextAttributes a;
+            a.font = Font{QString::fromLatin1(family), 12};
+            StyledBox s(AttributedString(QStringLiteral("Hello bold world"), a));
+            s.box->setToNaturalSize();
+            s.document.undo.removeAllActions();
+            const Rect before = s.box->bounds();
+            const AttributedString original = s.box->contents().text();
+            s.select();
+            ASSERT_TRUE(applyTextStyleToWholeText(*s.box, c.request));
+            s.document.undo.closeEventGroup();
+            const Rect after = s.box->bounds();
+            const AttributedString styled = s.box->contents().text();
+            EXPECT_EQ(shownText(*s.box), s.box->contents().string());
+            // Still one line: the box grew in width from where it was.
+            EXPECT_EQ(after.origin, before.origin);
+            EXPECT_LT(after.height(), 2 * s.box->requiredSize(1.0e6f, after.origin).height);
+
+            while (s.document.undo.canUndo())
+                s.document.undo.undo();
+            EXPECT_EQ(s.box->bounds(), before);
+            EXPECT_EQ(s.box->contents().text(), original);
+            while (s.document.undo.canRedo())
+                s.document.undo.redo();
+            EXPECT_EQ(s.box->bounds(), after);
+            EXPECT_EQ(s.box->contents().text(), styled);
+        }
+    }
+}
+
+TEST(TextStyling, AWrappingBoxGrowsDownwardsAndALinkedOnePassesTheRestOn)
+{
+    const QString words = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    {
+        StyledBox s(AttributedString(words, sans()));
+        s.box->setBounds(Rect(10, 10, 120, 10));
+        s.box->setToNaturalSize();
+        const Rect before = s.box->bounds();
+        s.select();
+        ASSERT_TRUE(applyTextStyleToWholeText(*s.box, styleRequest(TextStyleCommand::FontSize, {}, 20)));
+        EXPECT_EQ(s.box->bounds().width(), before.width());
+        EXPECT_GT(s.box->bounds().height(), before.height());
+        EXPECT_EQ(shownText(*s.box), words);
+    }
+    {
+        StyledBox s(AttributedString(words, sans()));
+        s.box->setBounds(Rect(10, 10, 300, 20));
+        auto next = VekObjText::create();
+        s.document.adopt(next);
+        next->setBounds(Rect(10, 300, 300, 200));
+        next->setContents(AttributedString());
+        s.box->setGroupWithNext(true);
+        s.select();
+        ASSERT_TRUE(applyTextStyleToWholeText(*s.box, styleRequest(TextStyleCommand::FontSize, {}, 30)));
+        EXPECT_EQ(s.box->bounds(), Rect(10, 10, 300, 20));
+        EXPECT_FALSE(next->contents().string().isEmpty());
+        EXPECT_EQ(shownText(*s.box) + next->contents().string(), words);
+    }
 }

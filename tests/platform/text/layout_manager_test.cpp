@@ -309,3 +309,25 @@ TEST_F(Layout, TabStopsAreMeasuredFromTheContainersLeftEdge)
     EXPECT_NEAR(lm.boundingRectForGlyphRange({5, 2}, &box).maxX(), 120, 0.05);   // right tab
     EXPECT_NEAR(lm.boundingRectForGlyphRange({8, 1}, &box).midX(), 200, 0.05);   // centre tab
 }
+
+TEST_F(Layout, AParagraphOfManyTabsTakesTheDefaultStopsOnEveryLine)
+{
+    // Two thousand tabs over many lines: each "x" after a tab starts at a default stop, a
+    // multiple of the interval from the container's left edge.
+    QString s = QStringLiteral("x");
+    for (int i = 0; i < 2000; ++i)
+        s += QStringLiteral("\tx");
+    AttributedString text = mono(s);
+    text.modifyAttributes({0, text.length()}, [](TextAttributes &a) { a.paragraphStyle->defaultTabInterval = 36; });
+    LayoutManager lm;
+    TextContainer box({400, 1.0e6f});
+    lm.addTextContainer(&box);
+    lm.setAttributedString(text);
+    EXPECT_EQ(lm.glyphRangeForTextContainer(&box).length, text.length());
+    for (int at : {2, 4, 6, 2000, 3998, 4000}) {
+        SCOPED_TRACE(at);
+        const float x = lm.boundingRectForGlyphRange({at, 1}, &box).minX();
+        EXPECT_NEAR(std::remainder(x, 36.0f), 0, 0.05);
+        EXPECT_GT(x, 6);
+    }
+}
