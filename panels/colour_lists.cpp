@@ -80,21 +80,30 @@ QString ColourListStore::newListName() const
 }
 
 ColourListStore::AddResult ColourListStore::addColor(const QString &listName, const QString &colorName,
-                                                     const Color &color) const
+                                                     const Color &color, QString *addedTo) const
 {
     if (listName.isEmpty() || colorName.isEmpty())
         return AddResult::Failed;
-    ColorList target;
+    ColorList target{listName, {}, {}};
+    bool readOnly = false;
     if (hasList(listName)) {
         auto existing = list(listName);
-        if (!existing)
-            return AddResult::Failed;   // never write over a list that did not read
-        target = std::move(*existing.value);
+        readOnly = !existing || !existing.value->isWhole();
+        if (!readOnly)
+            target = std::move(*existing.value);
     }
-    target.name = listName;
+    if (readOnly) {
+        target.name = newListName();
+        if (target.name.isEmpty())
+            return AddResult::Failed;
+    }
     if (!target.add(colorName, color))
         return AddResult::Duplicate;
-    return writeList(target) ? AddResult::Added : AddResult::Failed;
+    if (!writeList(target))
+        return AddResult::Failed;
+    if (addedTo)
+        *addedTo = target.name;
+    return readOnly ? AddResult::AddedToNewList : AddResult::Added;
 }
 
 QString ColourListStore::addDefaultPatternColors(QString *error) const

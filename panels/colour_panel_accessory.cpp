@@ -206,15 +206,21 @@ void ColourPanelAccessory::showList(const QString &name)
     m_colours->clear();
     if (name.isEmpty())
         return;
+    // A list that did not read whole is read-only: first a line saying what was left out.
+    const auto note = [this](const QString &text, const QString &details) {
+        auto *item = new QListWidgetItem(text, m_colours);
+        item->setFlags(Qt::NoItemFlags);
+        item->setToolTip(details);
+    };
     const auto list = m_store.list(name);
     if (!list) {
-        // Nothing of a damaged list is shown: only why it cannot be used.
         const QString why = localizedString(QStringLiteral("The color list %1 cannot be read: %2")).arg(name, list.error);
-        auto *item = new QListWidgetItem(why, m_colours);
-        item->setFlags(Qt::NoItemFlags);
-        item->setToolTip(why);
+        note(why, why);
         return;
     }
+    if (!list.value->isWhole())
+        note(localizedString(QStringLiteral("The color list %1 is read-only: %2")).arg(name, list.value->leftOut.first()),
+             list.value->leftOut.join(QLatin1Char('\n')));
     for (const auto &[colorName, color] : list.value->colors) {
         auto *item = new QListWidgetItem(QIcon(swatchOf(color)), colorName, m_colours);
         item->setData(ColorRole, QVariant::fromValue(color));
@@ -231,9 +237,18 @@ void ColourPanelAccessory::addToColorList()
     QString target = m_lists->currentText();
     if (target.isEmpty())
         target = m_store.newListName();
-    switch (m_store.addColor(target, colorName, pattern)) {
+    QString addedTo;
+    switch (m_store.addColor(target, colorName, pattern, &addedTo)) {
     case ColourListStore::AddResult::Added:
-        reloadLists(target);
+        reloadLists(addedTo);
+        return;
+    case ColourListStore::AddResult::AddedToNewList:
+        reloadLists(addedTo);
+        documentDialogs().showAlert(
+            window(), localizedString(QStringLiteral("The color list %1 is read-only.")).arg(target),
+            localizedString(QStringLiteral("Part of it could not be read, so it is not written over. The color was "
+                                           "added to the new list %1."))
+                .arg(addedTo));
         return;
     case ColourListStore::AddResult::Duplicate:
         documentDialogs().showAlert(window(), localizedString(QStringLiteral("Error...")),

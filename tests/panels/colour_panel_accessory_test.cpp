@@ -101,10 +101,10 @@ TEST_F(ColourAccessory, TheDefaultPatternsComeAgainUnderANumberedName)
 }
 
 // A list whose file is damaged shows why instead of its colours, and adding to it leaves the
-// file as it was.
+// file as it was: the colour goes to a new list.
 TEST_F(ColourAccessory, ADamagedListShowsWhyAndIsNotWrittenOver)
 {
-    ColorList list{QStringLiteral("Mixed"), {}};
+    ColorList list{QStringLiteral("Mixed"), {}, {}};
     list.add(QStringLiteral("Red"), Color::redColor());
     list.add(QStringLiteral("Green"), Color::greenColor());
     const QByteArray whole = colorListData(list);
@@ -123,9 +123,107 @@ TEST_F(ColourAccessory, ADamagedListShowsWhyAndIsNotWrittenOver)
     accessory->takeImage(imageOf(8, 8));
     accessory->nameField().setText(QStringLiteral("Blue"));
     accessory->addToColorList();
-    EXPECT_EQ(dialogs.alerts, QStringList{QStringLiteral("Sorry|could not finish the job.")});
+    EXPECT_EQ(dialogs.alerts,
+              QStringList{QStringLiteral("The color list Mixed is read-only.|Part of it could not be read, so it is not "
+                                         "written over. The color was added to the new list New.")});
+    EXPECT_EQ(accessory->listChooser().currentText(), QStringLiteral("New"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), whole.left(whole.size() - 3));
+}
+
+// A list with a colour of an unknown kind shows the colours it could read under a line that
+// says what was left out; the file stays as it was.
+TEST_F(ColourAccessory, APartlyReadListIsShownReadOnly)
+{
+    ColorList list{QStringLiteral("Two"), {}, {}};
+    list.add(QStringLiteral("Red"), Color::redColor());
+    list.add(QStringLiteral("Green"), Color::colorWithCalibratedRed(0, 1, 0, 1));
+    QByteArray data = colorListData(list);
+    data[data.indexOf("c\x01") + 1] = 9;   // the first colour's kind
+    ASSERT_TRUE(QDir().mkpath(accessory->store().folder()));
+    QFile file(accessory->store().filePathFor(list.name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+
+    accessory->reloadLists(list.name);
+    ASSERT_EQ(accessory->colourView().count(), 2);
+    const QListWidgetItem *note = accessory->colourView().item(0);
+    EXPECT_EQ(note->flags(), Qt::NoItemFlags);
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("The color list Two is read-only: left out colour 1 of 2, \"Red\", at byte ")))
+        << note->text().toStdString();
+    EXPECT_TRUE(note->text().endsWith(QStringLiteral(": NSColor kind 9 is not supported"))) << note->text().toStdString();
+    EXPECT_EQ(accessory->colourView().item(1)->text(), QStringLiteral("Green"));
+
+    accessory->takeImage(imageOf(8, 8));
+    accessory->nameField().setText(QStringLiteral("Blue"));
+    accessory->addToColorList();
+    EXPECT_EQ(accessory->listChooser().currentText(), QStringLiteral("New"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), data);
+}
+
+// Damaged 16-colour lists, opened and added to: whenever the read was partial the file is
+// left byte for byte as it was, the notes name each colour left out, and the colour goes to
+// a new list. (The reader's own test changes every byte.)
+TEST(ColourListStoreFiles, APartlyReadListIsNeverWrittenOver)
+{
+    QTemporaryDir folder;
+    const ColourListStore store(folder.path());
+    const char *names[] = {"Base03", "Base02", "Base01", "Base00", "Base0", "Base1", "Base2", "Base3",
+                           "Yellow", "Orange", "Red", "Magenta", "Violet", "Blue", "Cyan", "Green"};
+    ColorList solarized{QStringLiteral("Solarized"), {}, {}};
+    for (int i = 0; i < 16; ++i)
+        solarized.add(QStringLiteral("Solarized %1").arg(QLatin1String(names[i])),
+                      Color::colorWithCalibratedRed(float(i) / 16, 0.5f, 1 - float(i) / 16, 1));
+    const QByteArray whole = colorListData(solarized);
+    const qsizetype className = whole.indexOf("NSColor");
+    const qsizetype firstKind = whole.indexOf("c\x01", whole.indexOf("NSObject")) + 1;
+    ASSERT_GT(className, 0);
+    ASSERT_EQ(whole[firstKind], 1);
+
+    struct Case {
+        const char *what;
+        qsizetype at;
+        char byte;
+        int colorsRead;   // -1: the list does not read at all
+        const char *firstLeftOut;
+    };
+    const Case cases[] = {
+        {"the first colour of an unknown kind", firstKind, 7, 15, "\"Solarized Base03\""},
+        {"a letter of the colour class's name", className + 3, 'l', 0, "\"Solarized Base03\""},
+        {"the last byte", whole.size() - 1, '\x01', -1, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(store.filePathFor(QStringLiteral("New")));
+        QByteArray damaged = whole;
+        damaged[c.at] = c.byte;
+        QFile file(store.filePathFor(solarized.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+        file.close();
+
+        const auto read = store.list(solarized.name);
+        if (c.colorsRead < 0) {
+            EXPECT_FALSE(read);
+        } else {
+            ASSERT_TRUE(read) << read.error.toStdString();
+            EXPECT_EQ(int(read.value->colors.size()), c.colorsRead);
+            EXPECT_EQ(read.value->leftOut.size(), 16 - c.colorsRead);
+            EXPECT_TRUE(read.value->leftOut.value(0).contains(QLatin1String(c.firstLeftOut)))
+                << read.value->leftOut.value(0).toStdString();
+        }
+        QString addedTo;
+        EXPECT_EQ(store.addColor(solarized.name, QStringLiteral("Added"), Color::whiteColor(), &addedTo),
+                  ColourListStore::AddResult::AddedToNewList);
+        EXPECT_EQ(addedTo, QStringLiteral("New"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), damaged);
+        const auto made = store.list(addedTo);
+        ASSERT_TRUE(made);
+        EXPECT_TRUE(made.value->contains(QStringLiteral("Added")));
+    }
 }
 
 } // namespace
