@@ -3,6 +3,7 @@
 
 #include "platform/foundation/file_writing.h"
 #include "platform/foundation/localized_strings.h"
+#include "platform/image/shared_image_decoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@ ArchiveResult<ColorList> readList(const QString &path, const QString &name)
         unread.error = file.errorString();
         return unread;
     }
+    // Pattern colours that share a picture decode it once.
+    const SharedImageDecoding sharedImages;
     return colorListWithData(file.readAll(), name);
 }
 

@@ -60,16 +60,42 @@ protected:
     }
 };
 
-QPixmap swatchOf(const Color &color)
-{
-    QPixmap swatch(SwatchSide, SwatchSide);
-    swatch.fill(Qt::white);
-    QPainter painter(&swatch);
-    painter.fillRect(swatch.rect(), toQBrush(color));
-    painter.setPen(Qt::gray);
-    painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
-    return swatch;
-}
+// A colour's swatch; a pattern colour's shows its whole picture made small, once for all
+// the colours of the list that share the picture (a poster-size tile would be drawn at full
+// size for each).
+class Swatches {
+public:
+    QPixmap of(const Color &color)
+    {
+        const auto *tile = dynamic_cast<const ImagePatternTile *>(color.patternImage().get());
+        if (!tile)
+            return framed([&](QPainter &painter, const QRect &area) { painter.fillRect(area, toQBrush(color)); });
+        const QByteArray &key = tile->image().fileData();   // shared by the colours of one picture
+        if (const auto known = m_patterns.constFind(key); !key.isEmpty() && known != m_patterns.constEnd())
+            return *known;
+        const QPixmap swatch = framed([&](QPainter &painter, const QRect &area) {
+            tile->image().drawInRect(painter, area);
+        });
+        if (!key.isEmpty())
+            m_patterns.insert(key, swatch);
+        return swatch;
+    }
+
+private:
+    template <typename Draw>
+    static QPixmap framed(const Draw &draw)
+    {
+        QPixmap swatch(SwatchSide, SwatchSide);
+        swatch.fill(Qt::white);
+        QPainter painter(&swatch);
+        draw(painter, swatch.rect());
+        painter.setPen(Qt::gray);
+        painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+        return swatch;
+    }
+
+    QHash<QByteArray, QPixmap> m_patterns;
+};
 
 // A dropped colour's picture: its tile, or a small square of the colour.
 Image imageOfColor(const Color &color)
@@ -221,8 +247,9 @@ void ColourPanelAccessory::showList(const QString &name)
     if (!list.value->isWhole())
         note(localizedString(QStringLiteral("The color list %1 is read-only: %2")).arg(name, list.value->leftOut.first()),
              list.value->leftOut.join(QLatin1Char('\n')));
+    Swatches swatches;
     for (const auto &[colorName, color] : list.value->colors) {
-        auto *item = new QListWidgetItem(QIcon(swatchOf(color)), colorName, m_colours);
+        auto *item = new QListWidgetItem(QIcon(swatches.of(color)), colorName, m_colours);
         item->setData(ColorRole, QVariant::fromValue(color));
         item->setToolTip(colorName);
     }

@@ -4,13 +4,18 @@
 
 #include "panels/document_dialogs.h"
 #include "platform/foundation/archive_coder_registry.h"
+#include "platform/foundation/archiver.h"
+#include "platform/image/image_file.h"
+#include "platform/image/image_pattern.h"
 #include "platform/image/image_pattern_coder.h"
+#include "tests/support/machine_load.h"
 #include "tests/support/widget_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +23,11 @@
 #include <QTemporaryDir>
 
 namespace {
+
+// A pattern colour as the pattern coder writes it: its picture's PNG under our own class.
+struct PatternInArchive {
+    QByteArray png;
+};
 
 class RecordedAlerts : public DocumentDialogs {
 public:
@@ -34,6 +44,11 @@ protected:
     {
         ensureWidgetApp();
         registerPatternColorCoders(ArchiveCoderRegistry::shared());
+        ArchiveCoderRegistry::shared().registerEncoder<PatternInArchive>([](Archiver &out, const PatternInArchive &pattern) {
+            out.beginObject({{"VekPatternColor", 1}, {"NSObject", 0}});
+            out.encodeObject(PropertyList::fromData(pattern.png));
+            return true;
+        });
         qputenv("XDG_DATA_HOME", folder.path().toLocal8Bit());
         setDocumentDialogs(&dialogs);
         accessory = std::make_unique<ColourPanelAccessory>();
@@ -224,6 +239,53 @@ TEST(ColourListStoreFiles, APartlyReadListIsNeverWrittenOver)
         ASSERT_TRUE(made);
         EXPECT_TRUE(made.value->contains(QStringLiteral("Added")));
     }
+}
+
+// Forty pattern colours over one 4096 x 4096 picture, stored once in the list's file: the
+// picture is decoded once for all of them and their swatches are made from it once; opening
+// the list in the panel takes a few seconds at most (decoding it for each colour took
+// gigabytes).
+TEST_F(ColourAccessory, PatternColoursSharingAPictureDecodeItOnce)
+{
+    QImage picture(4096, 4096, QImage::Format_RGB32);
+    picture.fill(qRgb(20, 120, 60));
+    const QByteArray png = encodeBitmap(BitmapRep(picture), "png");
+    picture = QImage();
+    // The pattern coder's layout, its picture written once and referred to again.
+    Archiver out;
+    out.encodeInt(1);
+    out.beginGroup("@i");
+    out.encodeObject(std::any());
+    out.encodeInt(40);
+    out.endGroup();
+    for (int i = 0; i < 40; ++i) {
+        out.beginGroup("@@");
+        out.encodeObject(PatternInArchive{png});
+        out.encodeStringObject(QStringLiteral("Leaf %1").arg(i));
+        out.endGroup();
+    }
+    ASSERT_FALSE(out.failed()) << out.error().toStdString();
+    ASSERT_LT(out.archivedData().size(), 2 * png.size());
+    ASSERT_TRUE(QDir().mkpath(accessory->store().folder()));
+    QFile file(accessory->store().filePathFor(QStringLiteral("Leaves")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(out.archivedData());
+    file.close();
+
+    const auto list = accessory->store().list(QStringLiteral("Leaves"));
+    ASSERT_TRUE(list && list.value->isWhole()) << list.error.toStdString();
+    ASSERT_EQ(list.value->colors.size(), 40u);
+    const auto pixelsOf = [](const Color &color) {
+        return dynamic_cast<const ImagePatternTile &>(*color.patternImage()).image().bitmap().toQImage().cacheKey();
+    };
+    for (const auto &[name, color] : list.value->colors)
+        EXPECT_EQ(pixelsOf(color), pixelsOf(list.value->colors.front().second)) << name.toStdString();
+
+    QElapsedTimer clock;
+    clock.start();
+    accessory->reloadLists(QStringLiteral("Leaves"));
+    EXPECT_EQ(accessory->colourView().count(), 40);
+    EXPECT_LT(clock.elapsed(), boundInThisBuildOnThisMachine(3000));
 }
 
 } // namespace
