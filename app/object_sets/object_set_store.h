@@ -20,6 +20,9 @@
 struct ObjectSetItem {
     QImage preview;
     std::vector<std::shared_ptr<VekObject>> objects;   // at least one
+    // The entry as its file held it, when some of its objects could not be recreated: it is
+    // written back so, and the objects left out are not lost.
+    PropertyList stored = {};
 };
 using ObjectSetItems = std::vector<ObjectSetItem>;
 
@@ -42,8 +45,13 @@ public:
     // Reads every set file in the folder and its subfolders; answers how many were read.
     int readAll();
     // Reads one set file; answers the name it was stored under (the file's name, with
-    // digits appended while that is taken), empty when the file holds no item.
+    // digits appended while that is taken), empty when the file holds no item. Entries none
+    // of whose objects can be recreated are kept as the file held them, and written after
+    // the set's items, so that writing a set never drops what its file held.
     QString readinSetFrom(const QString &path);
+    // What the set's file held that could not be read (one note an entry); empty when the
+    // whole file was read.
+    QStringList leftOut(const QString &name) const;
     // Reads a predecessor set file: every set of Bezier paths becomes a set of path objects
     // (under its key, with the smallest free number appended when taken). Answers the
     // names stored.
@@ -53,7 +61,7 @@ public:
     QString addDefaultSet();
 
     QString filePathFor(const QString &name) const;
-    // Writes the set's file (removing an old one first); false when either fails.
+    // Writes the set's file, replacing an old one whole; false when that fails.
     bool updateSupportFileFor(const QString &name) const;
     // Removes the set's file; false when it exists and cannot be removed.
     bool deleteSupportFileFor(const QString &name) const;
@@ -65,11 +73,20 @@ public:
     static QImage cellImageWith(const std::vector<std::shared_ptr<VekObject>> &objects);
 
 private:
+    // A name is taken by a set, or by a file in the folder that is no set read (a damaged
+    // one, kept to be mended): a new set would write over it.
+    bool isTaken(const QString &name) const;
     // The name, with the digits of 1, 2, 3, ... appended in turn while it is taken.
     QString freeNameGrowing(const QString &name) const;
     // The name, or the name with the smallest number that makes it free.
     QString freeNameNumbered(const QString &name) const;
 
+    struct UnreadEntries {
+        std::vector<PropertyList> entries;   // as the file held them
+        QStringList notes;
+    };
+
     QString m_folder;
     std::map<QString, ObjectSetItems> m_sets;
+    std::map<QString, UnreadEntries> m_unread;   // by set name
 };
