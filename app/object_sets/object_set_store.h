@@ -32,6 +32,9 @@ public:
 
     const QString &folder() const { return m_folder; }
     bool hasSet(const QString &name) const { return m_sets.count(name) != 0; }
+    // A name is taken by a set, or by a file in the folder that is no set read (a damaged
+    // one, kept to be mended): a new set under it would write over that file.
+    bool isTaken(const QString &name) const;
     int setCount() const { return int(m_sets.size()); }
     // Sorted without regard to case.
     QStringList setNames() const;
@@ -73,9 +76,6 @@ public:
     static QImage cellImageWith(const std::vector<std::shared_ptr<VekObject>> &objects);
 
 private:
-    // A name is taken by a set, or by a file in the folder that is no set read (a damaged
-    // one, kept to be mended): a new set would write over it.
-    bool isTaken(const QString &name) const;
     // The name, with the digits of 1, 2, 3, ... appended in turn while it is taken.
     QString freeNameGrowing(const QString &name) const;
     // The name, or the name with the smallest number that makes it free.
