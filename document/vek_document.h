@@ -45,6 +45,9 @@ constexpr int DocumentUnreadableErrorCode = 1;
 struct DocumentReadingLimits {
     qsizetype objects = 150000;
     qint64 objectBytes = qint64(128) << 20;
+    // The pixels of the distinct images decoded (each counted once however many objects
+    // show it): two poster-size scans, 512 MB at four bytes a pixel.
+    qint64 imagePixels = qint64(128) << 20;
 
     // The bounds for data of `bytes`: at least the defaults, one object for every 256
     // bytes (a path object takes about 570 in an archive) and four times the bytes (a

@@ -15,6 +15,7 @@
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/plist_text_format.h"
 #include "platform/image/image_file.h"
+#include "platform/image/shared_image_decoding.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/text/rtf.h"
 
@@ -158,11 +159,21 @@ private:
 
 // Makes a document's objects from the elements of its objects list, one at a time as they
 // come, up to the reading limits: the elements past a bound are only counted, for the note.
+// Images are decoded once for all the objects that hold equal data, and count at their
+// decoded pixels: a few kilobytes of PNG can stand for hundreds of megabytes.
 class ObjectListReader {
 public:
     explicit ObjectListReader(const DocumentReadingLimits &limits = {}) : m_limits(limits) {}
 
-    void restart() { *this = ObjectListReader(m_limits); }
+    // Starts the list again; the images decoded are kept.
+    void restart()
+    {
+        m_objects.clear();
+        m_sizes = ExpandedSizes();
+        m_bytes = 0;
+        m_count = 0;
+        m_stoppedAt = -1;
+    }
 
     void take(const PropertyList &element)
     {
@@ -171,12 +182,12 @@ public:
             return;
         const bool tooMany = qsizetype(m_objects.size()) >= m_limits.objects;
         m_bytes += tooMany ? 0 : m_sizes.of(element);
-        if (tooMany || m_bytes > m_limits.objectBytes) {
-            m_stoppedAt = m_count - 1;
-            m_stoppedForCount = tooMany;
-            return;
-        }
-        if (auto object = VekObject::objectWithPropertyListRepresentation(element))
+        if (tooMany || m_bytes > m_limits.objectBytes)
+            return stop(tooMany ? Bound::Objects : Bound::Bytes);
+        auto object = VekObject::objectWithPropertyListRepresentation(element);
+        if (SharedImageDecoding::current()->decodedPixels() > m_limits.imagePixels)
+            return stop(Bound::Pixels);
+        if (object)
             m_objects.push_back(std::move(object));
     }
 
@@ -184,13 +195,7 @@ public:
     std::vector<std::shared_ptr<VekObject>> finish(QStringList *notes)
     {
         if (m_stoppedAt >= 0 && notes)
-            notes->append((m_stoppedForCount ? localizedString(QStringLiteral(
-                                                   "The document holds more objects than can be opened (at most %1)."))
-                                                   .arg(m_limits.objects)
-                                             : localizedString(QStringLiteral(
-                                                   "The document's objects hold more data than can be opened (at most %1 MB)."))
-                                                   .arg(m_limits.objectBytes >> 20))
-                          + QLatin1Char(' ')
+            notes->append(boundNote() + QLatin1Char(' ')
                           + localizedString(QStringLiteral("%1 of its %2 objects were left out."))
                                 .arg(m_count - m_stoppedAt)
                                 .arg(m_count));
@@ -198,13 +203,38 @@ public:
     }
 
 private:
+    enum class Bound { Objects, Bytes, Pixels };
+
+    void stop(Bound bound)
+    {
+        m_stoppedAt = m_count - 1;
+        m_bound = bound;
+    }
+
+    QString boundNote() const
+    {
+        switch (m_bound) {
+        case Bound::Objects:
+            return localizedString(QStringLiteral("The document holds more objects than can be opened (at most %1)."))
+                .arg(m_limits.objects);
+        case Bound::Bytes:
+            return localizedString(QStringLiteral("The document's objects hold more data than can be opened (at most %1 MB)."))
+                .arg(m_limits.objectBytes >> 20);
+        case Bound::Pixels:
+            break;
+        }
+        return localizedString(QStringLiteral("The document's images hold more pixels than can be opened (at most %1 megapixels)."))
+            .arg(m_limits.imagePixels / 1000000);
+    }
+
     DocumentReadingLimits m_limits;
+    SharedImageDecoding m_images;   // current() while no outer reading has one
     std::vector<std::shared_ptr<VekObject>> m_objects;
     ExpandedSizes m_sizes;
     qint64 m_bytes = 0;
     qsizetype m_count = 0;
     qsizetype m_stoppedAt = -1;   // the first element left out; -1 while none is
-    bool m_stoppedForCount = false;
+    Bound m_bound = Bound::Objects;
 };
 
 DocumentError unreadableError()

@@ -3,6 +3,7 @@
 
 #include "platform/foundation/file_writing.h"
 #include "platform/foundation/localized_strings.h"
+#include "platform/image/shared_image_decoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@ ArchiveResult<ColorList> readList(const QString &path, const QString &name)
         unread.error = file.errorString();
         return unread;
     }
+    // Pattern colours that share a picture decode it once.
+    const SharedImageDecoding sharedImages;
     return colorListWithData(file.readAll(), name);
 }
 
@@ -80,21 +83,30 @@ QString ColourListStore::newListName() const
 }
 
 ColourListStore::AddResult ColourListStore::addColor(const QString &listName, const QString &colorName,
-                                                     const Color &color) const
+                                                     const Color &color, QString *addedTo) const
 {
     if (listName.isEmpty() || colorName.isEmpty())
         return AddResult::Failed;
-    ColorList target;
+    ColorList target{listName, {}, {}};
+    bool readOnly = false;
     if (hasList(listName)) {
         auto existing = list(listName);
-        if (!existing)
-            return AddResult::Failed;   // never write over a list that did not read
-        target = std::move(*existing.value);
+        readOnly = !existing || !existing.value->isWhole();
+        if (!readOnly)
+            target = std::move(*existing.value);
     }
-    target.name = listName;
+    if (readOnly) {
+        target.name = newListName();
+        if (target.name.isEmpty())
+            return AddResult::Failed;
+    }
     if (!target.add(colorName, color))
         return AddResult::Duplicate;
-    return writeList(target) ? AddResult::Added : AddResult::Failed;
+    if (!writeList(target))
+        return AddResult::Failed;
+    if (addedTo)
+        *addedTo = target.name;
+    return readOnly ? AddResult::AddedToNewList : AddResult::Added;
 }
 
 QString ColourListStore::addDefaultPatternColors(QString *error) const

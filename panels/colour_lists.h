@@ -26,10 +26,12 @@ public:
     // "New", else "New1" to "New48"; empty when all are taken.
     QString newListName() const;
 
-    enum class AddResult { Added, Duplicate, Failed };
-    // Adds the colour to the list (made when missing) and writes its file; a list whose file
-    // does not read is left as it is (Failed).
-    AddResult addColor(const QString &listName, const QString &colorName, const Color &color) const;
+    enum class AddResult { Added, AddedToNewList, Duplicate, Failed };
+    // Adds the colour to the list (made when missing) and writes its file, answering in
+    // `addedTo` the list that took it. A list whose file did not read whole is read-only:
+    // its file is never written over, and the colour goes to a new list (AddedToNewList).
+    AddResult addColor(const QString &listName, const QString &colorName, const Color &color,
+                       QString *addedTo = nullptr) const;
 
     // Installs the default pattern list from the program's resources as "Vekanto Patterns"
     // (or "Vekanto Patterns 1", ...). Answers the list's name, or empty with the reason.

@@ -60,16 +60,42 @@ protected:
     }
 };
 
-QPixmap swatchOf(const Color &color)
-{
-    QPixmap swatch(SwatchSide, SwatchSide);
-    swatch.fill(Qt::white);
-    QPainter painter(&swatch);
-    painter.fillRect(swatch.rect(), toQBrush(color));
-    painter.setPen(Qt::gray);
-    painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
-    return swatch;
-}
+// A colour's swatch; a pattern colour's shows its whole picture made small, once for all
+// the colours of the list that share the picture (a poster-size tile would be drawn at full
+// size for each).
+class Swatches {
+public:
+    QPixmap of(const Color &color)
+    {
+        const auto *tile = dynamic_cast<const ImagePatternTile *>(color.patternImage().get());
+        if (!tile)
+            return framed([&](QPainter &painter, const QRect &area) { painter.fillRect(area, toQBrush(color)); });
+        const QByteArray &key = tile->image().fileData();   // shared by the colours of one picture
+        if (const auto known = m_patterns.constFind(key); !key.isEmpty() && known != m_patterns.constEnd())
+            return *known;
+        const QPixmap swatch = framed([&](QPainter &painter, const QRect &area) {
+            tile->image().drawInRect(painter, area);
+        });
+        if (!key.isEmpty())
+            m_patterns.insert(key, swatch);
+        return swatch;
+    }
+
+private:
+    template <typename Draw>
+    static QPixmap framed(const Draw &draw)
+    {
+        QPixmap swatch(SwatchSide, SwatchSide);
+        swatch.fill(Qt::white);
+        QPainter painter(&swatch);
+        draw(painter, swatch.rect());
+        painter.setPen(Qt::gray);
+        painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+        return swatch;
+    }
+
+    QHash<QByteArray, QPixmap> m_patterns;
+};
 
 // A dropped colour's picture: its tile, or a small square of the colour.
 Image imageOfColor(const Color &color)
@@ -206,17 +232,24 @@ void ColourPanelAccessory::showList(const QString &name)
     m_colours->clear();
     if (name.isEmpty())
         return;
+    // A list that did not read whole is read-only: first a line saying what was left out.
+    const auto note = [this](const QString &text, const QString &details) {
+        auto *item = new QListWidgetItem(text, m_colours);
+        item->setFlags(Qt::NoItemFlags);
+        item->setToolTip(details);
+    };
     const auto list = m_store.list(name);
     if (!list) {
-        // Nothing of a damaged list is shown: only why it cannot be used.
         const QString why = localizedString(QStringLiteral("The color list %1 cannot be read: %2")).arg(name, list.error);
-        auto *item = new QListWidgetItem(why, m_colours);
-        item->setFlags(Qt::NoItemFlags);
-        item->setToolTip(why);
+        note(why, why);
         return;
     }
+    if (!list.value->isWhole())
+        note(localizedString(QStringLiteral("The color list %1 is read-only: %2")).arg(name, list.value->leftOut.first()),
+             list.value->leftOut.join(QLatin1Char('\n')));
+    Swatches swatches;
     for (const auto &[colorName, color] : list.value->colors) {
-        auto *item = new QListWidgetItem(QIcon(swatchOf(color)), colorName, m_colours);
+        auto *item = new QListWidgetItem(QIcon(swatches.of(color)), colorName, m_colours);
         item->setData(ColorRole, QVariant::fromValue(color));
         item->setToolTip(colorName);
     }
@@ -231,9 +264,18 @@ void ColourPanelAccessory::addToColorList()
     QString target = m_lists->currentText();
     if (target.isEmpty())
         target = m_store.newListName();
-    switch (m_store.addColor(target, colorName, pattern)) {
+    QString addedTo;
+    switch (m_store.addColor(target, colorName, pattern, &addedTo)) {
     case ColourListStore::AddResult::Added:
-        reloadLists(target);
+        reloadLists(addedTo);
+        return;
+    case ColourListStore::AddResult::AddedToNewList:
+        reloadLists(addedTo);
+        documentDialogs().showAlert(
+            window(), localizedString(QStringLiteral("The color list %1 is read-only.")).arg(target),
+            localizedString(QStringLiteral("Part of it could not be read, so it is not written over. The color was "
+                                           "added to the new list %1."))
+                .arg(addedTo));
         return;
     case ColourListStore::AddResult::Duplicate:
         documentDialogs().showAlert(window(), localizedString(QStringLiteral("Error...")),

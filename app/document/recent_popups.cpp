@@ -15,8 +15,11 @@ constexpr int DefaultPopupMaximum = 10;
 constexpr float EntryFontSize = 11.0f;
 constexpr int ColorTitleNumbers = 100;
 
-void storeList(const QString &key, const PropertyList &list)
+// Stores the list, followed by the entries read before that could not be used.
+void storeList(const QString &key, PropertyList list, const PropertyList &unread)
 {
+    for (const PropertyList &entry : unread.elements())
+        list.append(entry);
     UserDefaults &defaults = UserDefaults::standardUserDefaults();
     defaults.setObject(list, key);
     defaults.synchronize();
@@ -77,10 +80,13 @@ void RecentColorsPopup::updateWith(const std::optional<Color> &color)
     }
 
     std::vector<Color> loaded;
+    m_unread = PropertyList::array();
     const PropertyList stored = UserDefaults::standardUserDefaults().arrayForKey(DefaultsKey::MyColors);
     for (const PropertyList &entry : stored.elements()) {
         const ArchiveResult<Color> read = unarchiveColorWithData(entry.dataValue());
-        if (read && std::find(loaded.begin(), loaded.end(), *read.value) == loaded.end())
+        if (!read || !read.notes.isEmpty())
+            m_unread.append(entry);
+        else if (std::find(loaded.begin(), loaded.end(), *read.value) == loaded.end())
             loaded.push_back(*read.value);
     }
     if (loaded.empty())
@@ -109,7 +115,7 @@ void RecentColorsPopup::store() const
     for (const Color &color : m_colors)
         if (const ArchiveResult<QByteArray> data = archivedDataWithRootObject(color))
             list.append(PropertyList::fromData(*data.value));
-    storeList(DefaultsKey::MyColors, list);
+    storeList(DefaultsKey::MyColors, list, m_unread);
 }
 
 // ---- Sizes and font names ----
@@ -154,14 +160,19 @@ void RecentTitlesPopup::updateWith(const QString &title)
     PropertyList list = PropertyList::array();
     for (const QString &entry : titles())
         list.append(PropertyList(entry));
-    storeList(defaultsKey(), list);
+    storeList(defaultsKey(), list, m_unread);
 }
 
 void RecentTitlesPopup::load()
 {
     const PropertyList stored = UserDefaults::standardUserDefaults().arrayForKey(defaultsKey());
     QStringList list;
+    m_unread = PropertyList::array();
     for (const PropertyList &entry : stored.elements()) {
+        if (!entry.isString()) {
+            m_unread.append(entry);
+            continue;
+        }
         const QString text = entry.stringValue();
         const bool unusable = text.isEmpty() || text == QLatin1String(" ") ||
                               (m_kind == Kind::FontSizes && text == QLatin1String("0"));

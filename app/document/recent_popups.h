@@ -4,10 +4,12 @@
 // titles, "myFonts": font names), shared by every document; a pop-up is filled from them
 // when its item is made and writes them back after each new entry. A value already listed
 // is selected rather than added again; a new one goes on top, and the pop-up then keeps at
-// most recentPopupMaximum() entries.
+// most recentPopupMaximum() entries. Stored entries that cannot be read (no colour, no text)
+// are kept and written back after the listed ones: writing a list never drops them.
 #pragma once
 
 #include "platform/color/color.h"
+#include "platform/foundation/property_list.h"
 
 #include <QComboBox>
 
@@ -36,6 +38,7 @@ private:
     void store() const;
 
     std::vector<Color> m_colors;   // the entries' colours, in the pop-up's order
+    PropertyList m_unread = PropertyList::array();   // stored entries that read as no colour
 };
 
 class RecentTitlesPopup : public QComboBox {
@@ -60,4 +63,5 @@ private:
     QString defaultsKey() const;
 
     Kind m_kind;
+    PropertyList m_unread = PropertyList::array();   // stored entries that are no text
 };

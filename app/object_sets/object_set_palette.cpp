@@ -395,6 +395,15 @@ void VekObjMatrix::setSet(const QString &name)
         m_setSelection.setCurrentIndex(m_setSelection.findText(name));
         return;
     }
+    if (m_store.isTaken(name)) {
+        // A set file of that name could not be read: it is kept, never written over.
+        documentDialogs().showAlert(window(), localizedString(QStringLiteral("Error")),
+                                    localizedString(QStringLiteral("The set file %1 cannot be read; it is kept as it "
+                                                                   "is. Please choose another name."))
+                                        .arg(m_store.filePathFor(name)));
+        m_setSelection.setCurrentIndex(m_setSelection.findText(m_currentSetName));
+        return;
+    }
     const int answer = documentDialogs().askQuestion(
         window(), localizedString(QStringLiteral("Create or Rename?")),
         localizedString(QStringLiteral("Do you want to create a new set or rename the selected set?")),

@@ -68,6 +68,21 @@ void ObjectSetStore::setItems(const QString &name, ObjectSetItems items)
 void ObjectSetStore::removeSet(const QString &name)
 {
     m_sets.erase(name);
+    m_unread.erase(name);
+}
+
+QStringList ObjectSetStore::leftOut(const QString &name) const
+{
+    QStringList notes;
+    const auto unread = m_unread.find(name);
+    if (unread != m_unread.end())
+        notes = unread->second.notes;
+    for (const ObjectSetItem &item : items(name))
+        if (!item.stored.isAbsent())
+            notes << QStringLiteral("an item keeps %1 of its %2 objects")
+                         .arg(item.objects.size())
+                         .arg(item.stored.count() - 1);
+    return notes;
 }
 
 void ObjectSetStore::renameSet(const QString &from, const QString &to)
@@ -77,12 +92,22 @@ void ObjectSetStore::renameSet(const QString &from, const QString &to)
     ObjectSetItems moved = std::move(m_sets[from]);
     m_sets.erase(from);
     m_sets[to] = std::move(moved);
+    if (const auto unread = m_unread.find(from); unread != m_unread.end()) {
+        UnreadEntries kept = std::move(unread->second);
+        m_unread.erase(unread);
+        m_unread[to] = std::move(kept);
+    }
+}
+
+bool ObjectSetStore::isTaken(const QString &name) const
+{
+    return hasSet(name) || QFileInfo::exists(filePathFor(name));
 }
 
 QString ObjectSetStore::freeNameGrowing(const QString &name) const
 {
     QString free = name;
-    for (int counter = 1; hasSet(free); ++counter)
+    for (int counter = 1; isTaken(free); ++counter)
         free += QString::number(counter);
     return free;
 }
@@ -90,7 +115,7 @@ QString ObjectSetStore::freeNameGrowing(const QString &name) const
 QString ObjectSetStore::freeNameNumbered(const QString &name) const
 {
     QString free = name;
-    for (int counter = 1; hasSet(free); ++counter)
+    for (int counter = 1; isTaken(free); ++counter)
         free = name + QString::number(counter);
     return free;
 }
@@ -113,27 +138,42 @@ QString ObjectSetStore::readinSetFrom(const QString &path)
         return {};
     const PropertyList stored = propertyListOfFile(path).value(QStringLiteral("objects"));
     ObjectSetItems items;
-    for (const PropertyList &entry : stored.elements()) {
-        // An entry whose objects cannot be recreated is passed over; a preview that does
-        // not decode is drawn again from the objects.
+    UnreadEntries unread;
+    for (qsizetype index = 0; index < stored.count(); ++index) {
+        const PropertyList &entry = stored.at(index);
+        // An entry is shown with the objects that can be recreated and kept as stored when
+        // any cannot; a preview that does not decode is drawn again from the objects.
         std::vector<std::shared_ptr<VekObject>> objects;
         for (qsizetype i = 1; i < entry.count(); ++i)
             if (auto object = VekObject::objectWithPropertyListRepresentation(entry.at(i)))
                 objects.push_back(std::move(object));
-        if (objects.empty())
+        if (objects.empty()) {
+            unread.entries.push_back(entry);
+            unread.notes << QStringLiteral("left out item %1 of %2: none of its objects can be read")
+                                .arg(index + 1)
+                                .arg(stored.count());
             continue;
+        }
         QImage preview = readImageData(entry.at(0).dataValue()).toQImage();
         if (preview.isNull())
             preview = cellImageWith(objects);
-        items.push_back({preview, std::move(objects)});
+        const bool whole = qsizetype(objects.size()) == entry.count() - 1;
+        items.push_back({preview, std::move(objects), whole ? PropertyList() : entry});
     }
     if (items.empty())
         return {};
     QString name = QFileInfo(path).completeBaseName();
     if (name.isEmpty())
         name = localizedString(QStringLiteral("Untitled"));
-    name = freeNameGrowing(name);
+    // A set read from its own file in the folder keeps its name.
+    const bool ownFile = !hasSet(name) && QFileInfo(filePathFor(name)) == QFileInfo(path);
+    if (!ownFile)
+        name = freeNameGrowing(name);
     m_sets[name] = std::move(items);
+    if (unread.entries.empty())
+        m_unread.erase(name);
+    else
+        m_unread[name] = std::move(unread);
     return name;
 }
 
@@ -178,16 +218,21 @@ QString ObjectSetStore::filePathFor(const QString &name) const
 bool ObjectSetStore::updateSupportFileFor(const QString &name) const
 {
     const QString path = filePathFor(name);
-    if (QFileInfo::exists(path) && !QFile::remove(path))
-        return false;
     PropertyList objects = PropertyList::array();
     for (const ObjectSetItem &item : items(name)) {
+        if (!item.stored.isAbsent()) {
+            objects.append(item.stored);
+            continue;
+        }
         PropertyList entry = PropertyList::array();
         entry.append(PropertyList::fromData(tiffOf(item.preview)));
         for (const auto &object : item.objects)
             entry.append(object->propertyListRepresentation());
         objects.append(entry);
     }
+    if (const auto unread = m_unread.find(name); unread != m_unread.end())
+        for (const PropertyList &entry : unread->second.entries)
+            objects.append(entry);
     PropertyList root = PropertyList::dictionary();
     root.insert(QStringLiteral("objects"), objects);
     const QByteArray data = xmlPropertyListData(root);

@@ -20,6 +20,9 @@
 struct ObjectSetItem {
     QImage preview;
     std::vector<std::shared_ptr<VekObject>> objects;   // at least one
+    // The entry as its file held it, when some of its objects could not be recreated: it is
+    // written back so, and the objects left out are not lost.
+    PropertyList stored = {};
 };
 using ObjectSetItems = std::vector<ObjectSetItem>;
 
@@ -29,6 +32,9 @@ public:
 
     const QString &folder() const { return m_folder; }
     bool hasSet(const QString &name) const { return m_sets.count(name) != 0; }
+    // A name is taken by a set, or by a file in the folder that is no set read (a damaged
+    // one, kept to be mended): a new set under it would write over that file.
+    bool isTaken(const QString &name) const;
     int setCount() const { return int(m_sets.size()); }
     // Sorted without regard to case.
     QStringList setNames() const;
@@ -42,8 +48,13 @@ public:
     // Reads every set file in the folder and its subfolders; answers how many were read.
     int readAll();
     // Reads one set file; answers the name it was stored under (the file's name, with
-    // digits appended while that is taken), empty when the file holds no item.
+    // digits appended while that is taken), empty when the file holds no item. Entries none
+    // of whose objects can be recreated are kept as the file held them, and written after
+    // the set's items, so that writing a set never drops what its file held.
     QString readinSetFrom(const QString &path);
+    // What the set's file held that could not be read (one note an entry); empty when the
+    // whole file was read.
+    QStringList leftOut(const QString &name) const;
     // Reads a predecessor set file: every set of Bezier paths becomes a set of path objects
     // (under its key, with the smallest free number appended when taken). Answers the
     // names stored.
@@ -53,7 +64,7 @@ public:
     QString addDefaultSet();
 
     QString filePathFor(const QString &name) const;
-    // Writes the set's file (removing an old one first); false when either fails.
+    // Writes the set's file, replacing an old one whole; false when that fails.
     bool updateSupportFileFor(const QString &name) const;
     // Removes the set's file; false when it exists and cannot be removed.
     bool deleteSupportFileFor(const QString &name) const;
@@ -70,6 +81,12 @@ private:
     // The name, or the name with the smallest number that makes it free.
     QString freeNameNumbered(const QString &name) const;
 
+    struct UnreadEntries {
+        std::vector<PropertyList> entries;   // as the file held them
+        QStringList notes;
+    };
+
     QString m_folder;
     std::map<QString, ObjectSetItems> m_sets;
+    std::map<QString, UnreadEntries> m_unread;   // by set name
 };

@@ -101,8 +101,14 @@ QString renameSavedFilterStack(const QString &oldPath, const QString &typedName,
         return QString();
     const QString destination = confirmFilterPathNotExisting(wanted);
     if (QFileInfo::exists(oldPath)) {
-        const PropertyList saved = readFilterStack(oldPath);
-        if (!saved || !writeFilterStack(saved, destination))
+        // The file moves as its bytes, whatever of it this program reads; a file that is
+        // no stack stays where it is.
+        QFile file(oldPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        const QByteArray bytes = file.readAll();
+        file.close();
+        if (!propertyListFromXml(bytes).isArray() || !writeWholeFile(destination, bytes))
             return QString();
         QFile::remove(oldPath);
         return destination;

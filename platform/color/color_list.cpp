@@ -2,6 +2,7 @@
 #include "platform/color/color_list.h"
 
 #include "platform/foundation/archive_foundation_coders.h"
+#include "platform/foundation/archived_value.h"
 #include "platform/foundation/archiver.h"
 #include "platform/foundation/unarchiver.h"
 
@@ -45,11 +46,30 @@ bool decodeColorName(Unarchiver &in, QString &name)
     return true;
 }
 
-// Keeps a colour of a kind the reader knows; others (unknown classes) are left out.
-void keepColor(ColorList &list, const QString &name, const std::any &color)
+// Why an entry's object is no colour, for the note that leaves it out.
+QString whyNoColor(const std::any &object)
 {
-    if (const Color *value = std::any_cast<Color>(&color))
+    if (const auto *unsupported = std::any_cast<UnsupportedObject>(&object))
+        return QStringLiteral("%1 is not supported").arg(QString::fromLatin1(unsupported->className));
+    if (!object.has_value())
+        return QStringLiteral("it is nil");
+    return QStringLiteral("it is no colour");
+}
+
+// Keeps the entry's colour; an entry that holds none is left out with a note naming it and
+// the byte where it starts.
+void keepColor(ColorList &list, qint64 index, qint64 count, qint64 start, const QString &name, const std::any &color)
+{
+    if (const Color *value = std::any_cast<Color>(&color)) {
         list.colors.emplace_back(name, *value);
+        return;
+    }
+    list.leftOut << QStringLiteral("left out colour %1 of %2, \"%3\", at byte %4: %5")
+                        .arg(index + 1)
+                        .arg(count)
+                        .arg(name)
+                        .arg(start)
+                        .arg(whyNoColor(color));
 }
 
 bool countFits(Unarchiver &in, qint64 count)
@@ -62,6 +82,8 @@ bool countFits(Unarchiver &in, qint64 count)
 
 QByteArray colorListData(const ColorList &list)
 {
+    if (!list.isWhole())
+        return {};
     Archiver out;
     out.encodeInt(ListVersion);
     out.beginGroup("@i");
@@ -80,7 +102,7 @@ QByteArray colorListData(const ColorList &list)
 ArchiveResult<ColorList> colorListWithData(const QByteArray &data, const QString &name)
 {
     Unarchiver in(data);
-    ColorList list{name, {}};
+    ColorList list{name, {}, {}};
     ArchiveResult<ColorList> result;
     const auto read = [&]() -> bool {
         qint64 first = 0;
@@ -88,6 +110,7 @@ ArchiveResult<ColorList> colorListWithData(const QByteArray &data, const QString
             return false;
         if (in.atEnd())   // our earlier layout with no colours
             return first == 0 || in.fail(QStringLiteral("the colour list ends after its count"));
+        const qint64 firstStart = in.position();
         std::any object;
         if (!in.decodeObject(object))
             return false;
@@ -97,11 +120,12 @@ ArchiveResult<ColorList> colorListWithData(const QByteArray &data, const QString
             if (!in.decodeInt(count) || !countFits(in, count))
                 return false;
             for (qint64 i = 0; i < count; ++i) {
+                const qint64 start = in.position();
                 std::any color;
                 QString colorName;
                 if (!in.decodeObject(color) || !decodeColorName(in, colorName))
                     return false;
-                keepColor(list, colorName, color);
+                keepColor(list, i, count, start, colorName, color);
             }
         } else {
             // Our earlier layout: the count, then (name, colour) pairs; the first name is read.
@@ -111,19 +135,26 @@ ArchiveResult<ColorList> colorListWithData(const QByteArray &data, const QString
             if (!firstName || !firstName->isString())
                 return in.fail(QStringLiteral("a colour's name is not a string"));
             QString colorName = firstName->stringValue();
+            qint64 start = firstStart;
             for (qint64 i = 0; i < first; ++i) {
                 std::any color;
+                if (i > 0)
+                    start = in.position();
                 if ((i > 0 && !decodeColorName(in, colorName)) || !in.decodeObject(color))
                     return false;
-                keepColor(list, colorName, color);
+                keepColor(list, i, first, start, colorName, color);
             }
         }
         return in.atEnd() || in.fail(QStringLiteral("the colour list has bytes after its last colour"));
     };
-    if (read())
+    if (read()) {
+        // Notes of the reader (values left out inside a colour) leave the list partial too.
+        list.leftOut = in.notes() + list.leftOut;
+        result.notes = list.leftOut;
         result.value = std::move(list);
-    else
+    } else {
         result.error = in.error().isEmpty() ? QStringLiteral("the data is no colour list") : in.error();
-    result.notes = in.notes();
+        result.notes = in.notes();
+    }
     return result;
 }

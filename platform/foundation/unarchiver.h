@@ -62,6 +62,8 @@ public:
     bool isBigEndian() const { return m_in.isBigEndian(); }
     // The bytes not read yet: an upper bound for any count the stream announces.
     qint64 remainingBytes() const { return m_in.remaining(); }
+    // Where the next value starts, counted in bytes from the start of the data.
+    qint64 position() const { return m_in.position(); }
 
     // Reading the values of an object, for decoders.
     bool decodeObject(std::any &object);                  // '@'; nil gives an empty std::any

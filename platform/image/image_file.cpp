@@ -6,6 +6,7 @@
 #include "platform/image/jpeg2000.h"
 #include "platform/image/pixel_budget.h"
 #include "platform/image/png_encoder.h"
+#include "platform/image/shared_image_decoding.h"
 #include "platform/pdf/pdf_document.h"
 
 #include <QBuffer>
@@ -99,9 +100,18 @@ Image decodeImageData(const QByteArray &data, QString *error)
 
 Image readImageData(const QByteArray &data, QString *error)
 {
-    Image image = decodeImageData(data, error);
+    SharedImageDecoding *shared = SharedImageDecoding::current();
+    if (shared)
+        if (const Image *before = shared->decodedBefore(data, error))
+            return *before;
+    QString why;
+    Image image = decodeImageData(data, &why);
     if (image.isValid())
         image.setFileData(data);
+    if (shared)
+        shared->keep(data, image, why);
+    if (error && !image.isValid())
+        *error = why;
     return image;
 }
 

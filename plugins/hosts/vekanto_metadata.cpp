@@ -53,6 +53,7 @@ int main(int argc, char *argv[])
     }
     int status = 0;
     for (int i = 1; i < argc; ++i) {
+        // A FIFO is refused before anything opens it (opening one waits for a writer).
         if (const QString why = whyNotADocument(argv[i]); !why.isEmpty()) {
             std::fprintf(stderr, "vekanto-metadata: %s: %s\n", argv[i], qPrintable(why));
             status = 1;

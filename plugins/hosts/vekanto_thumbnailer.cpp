@@ -132,6 +132,8 @@ int main(int argc, char *argv[])
         return usage();
     const QByteArray input = arguments.at(0), output = arguments.at(1);
     const QString inputName = nativePathForMessages(input);
+    if (const QString why = whyNotARegularFile(input.constData()); !why.isEmpty())
+        return fail(QStringLiteral("%1: %2").arg(inputName, why));
     limitHostResources(inputName);
     reserveHeapInHugePages(size_t(256) << 20);
     QGuiApplication application(argc, argv);

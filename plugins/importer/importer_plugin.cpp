@@ -21,10 +21,26 @@ namespace {
 VekImporterInterface _testInterfaceFtbl = {nullptr, VekImporterQueryInterface, VekImporterPluginAddRef,
                                            VekImporterPluginRelease, ImportFromFile};
 
+// A host may leave out either callback (passing NULL): what it does not take is not handed on.
 void setString(VekMetadataAttributes *attributes, const char *key, const QString &value)
 {
+    if (!attributes->setString)
+        return;
     const QByteArray utf8 = value.toUtf8();
     attributes->setString(attributes, key, utf8.constData());
+}
+
+void setStrings(VekMetadataAttributes *attributes, const char *key, const QStringList &values)
+{
+    if (!attributes->setStrings || values.isEmpty())
+        return;
+    std::vector<QByteArray> utf8;
+    std::vector<const char *> pointers;
+    for (const QString &value : values)
+        utf8.push_back(value.toUtf8());
+    for (const QByteArray &value : utf8)
+        pointers.push_back(value.constData());
+    attributes->setStrings(attributes, key, pointers.data(), pointers.size());
 }
 
 void importFile(VekMetadataAttributes *attributes, const char *path)
@@ -33,26 +49,16 @@ void importFile(VekMetadataAttributes *attributes, const char *path)
     if (!data)
         return;
     const DocumentMetadata metadata = documentMetadataFromData(*data);
-    if (metadata.author) {
-        const QByteArray author = metadata.author->toUtf8();
-        const char *authors[] = {author.constData()};
-        attributes->setStrings(attributes, "kMDItemAuthors", authors, 1);
-    }
+    if (metadata.author)
+        setStrings(attributes, "kMDItemAuthors", {*metadata.author});
     if (metadata.title)
         setString(attributes, "kMDItemTitle", *metadata.title);
     if (metadata.subject)
         setString(attributes, "kMDItemSubject", *metadata.subject);
     if (metadata.copyright)
         setString(attributes, "kMDItemCopyright", *metadata.copyright);
-    if (metadata.keywords && !metadata.keywords->isEmpty()) {
-        std::vector<QByteArray> keywords;
-        std::vector<const char *> pointers;
-        for (const QString &keyword : *metadata.keywords)
-            keywords.push_back(keyword.toUtf8());
-        for (const QByteArray &keyword : keywords)
-            pointers.push_back(keyword.constData());
-        attributes->setStrings(attributes, "kMDItemKeywords", pointers.data(), pointers.size());
-    }
+    if (metadata.keywords)
+        setStrings(attributes, "kMDItemKeywords", *metadata.keywords);
 }
 
 } // namespace

@@ -4,13 +4,18 @@
 
 #include "panels/document_dialogs.h"
 #include "platform/foundation/archive_coder_registry.h"
+#include "platform/foundation/archiver.h"
+#include "platform/image/image_file.h"
+#include "platform/image/image_pattern.h"
 #include "platform/image/image_pattern_coder.h"
+#include "tests/support/machine_load.h"
 #include "tests/support/widget_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +23,11 @@
 #include <QTemporaryDir>
 
 namespace {
+
+// A pattern colour as the pattern coder writes it: its picture's PNG under our own class.
+struct PatternInArchive {
+    QByteArray png;
+};
 
 class RecordedAlerts : public DocumentDialogs {
 public:
@@ -34,6 +44,11 @@ protected:
     {
         ensureWidgetApp();
         registerPatternColorCoders(ArchiveCoderRegistry::shared());
+        ArchiveCoderRegistry::shared().registerEncoder<PatternInArchive>([](Archiver &out, const PatternInArchive &pattern) {
+            out.beginObject({{"VekPatternColor", 1}, {"NSObject", 0}});
+            out.encodeObject(PropertyList::fromData(pattern.png));
+            return true;
+        });
         qputenv("XDG_DATA_HOME", folder.path().toLocal8Bit());
         setDocumentDialogs(&dialogs);
         accessory = std::make_unique<ColourPanelAccessory>();
@@ -101,10 +116,10 @@ TEST_F(ColourAccessory, TheDefaultPatternsComeAgainUnderANumberedName)
 }
 
 // A list whose file is damaged shows why instead of its colours, and adding to it leaves the
-// file as it was.
+// file as it was: the colour goes to a new list.
 TEST_F(ColourAccessory, ADamagedListShowsWhyAndIsNotWrittenOver)
 {
-    ColorList list{QStringLiteral("Mixed"), {}};
+    ColorList list{QStringLiteral("Mixed"), {}, {}};
     list.add(QStringLiteral("Red"), Color::redColor());
     list.add(QStringLiteral("Green"), Color::greenColor());
     const QByteArray whole = colorListData(list);
@@ -123,9 +138,154 @@ TEST_F(ColourAccessory, ADamagedListShowsWhyAndIsNotWrittenOver)
     accessory->takeImage(imageOf(8, 8));
     accessory->nameField().setText(QStringLiteral("Blue"));
     accessory->addToColorList();
-    EXPECT_EQ(dialogs.alerts, QStringList{QStringLiteral("Sorry|could not finish the job.")});
+    EXPECT_EQ(dialogs.alerts,
+              QStringList{QStringLiteral("The color list Mixed is read-only.|Part of it could not be read, so it is not "
+                                         "written over. The color was added to the new list New.")});
+    EXPECT_EQ(accessory->listChooser().currentText(), QStringLiteral("New"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), whole.left(whole.size() - 3));
+}
+
+// A list with a colour of an unknown kind shows the colours it could read under a line that
+// says what was left out; the file stays as it was.
+TEST_F(ColourAccessory, APartlyReadListIsShownReadOnly)
+{
+    ColorList list{QStringLiteral("Two"), {}, {}};
+    list.add(QStringLiteral("Red"), Color::redColor());
+    list.add(QStringLiteral("Green"), Color::colorWithCalibratedRed(0, 1, 0, 1));
+    QByteArray data = colorListData(list);
+    data[data.indexOf("c\x01") + 1] = 9;   // the first colour's kind
+    ASSERT_TRUE(QDir().mkpath(accessory->store().folder()));
+    QFile file(accessory->store().filePathFor(list.name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+
+    accessory->reloadLists(list.name);
+    ASSERT_EQ(accessory->colourView().count(), 2);
+    const QListWidgetItem *note = accessory->colourView().item(0);
+    EXPECT_EQ(note->flags(), Qt::NoItemFlags);
+    EXPECT_TRUE(note->text().startsWith(QStringLiteral("The color list Two is read-only: left out colour 1 of 2, \"Red\", at byte ")))
+        << note->text().toStdString();
+    EXPECT_TRUE(note->text().endsWith(QStringLiteral(": NSColor kind 9 is not supported"))) << note->text().toStdString();
+    EXPECT_EQ(accessory->colourView().item(1)->text(), QStringLiteral("Green"));
+
+    accessory->takeImage(imageOf(8, 8));
+    accessory->nameField().setText(QStringLiteral("Blue"));
+    accessory->addToColorList();
+    EXPECT_EQ(accessory->listChooser().currentText(), QStringLiteral("New"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), data);
+}
+
+// Damaged 16-colour lists, opened and added to: whenever the read was partial the file is
+// left byte for byte as it was, the notes name each colour left out, and the colour goes to
+// a new list. (The reader's own test changes every byte.)
+TEST(ColourListStoreFiles, APartlyReadListIsNeverWrittenOver)
+{
+    QTemporaryDir folder;
+    const ColourListStore store(folder.path());
+    const char *names[] = {"Base03", "Base02", "Base01", "Base00", "Base0", "Base1", "Base2", "Base3",
+                           "Yellow", "Orange", "Red", "Magenta", "Violet", "Blue", "Cyan", "Green"};
+    ColorList solarized{QStringLiteral("Solarized"), {}, {}};
+    for (int i = 0; i < 16; ++i)
+        solarized.add(QStringLiteral("Solarized %1").arg(QLatin1String(names[i])),
+                      Color::colorWithCalibratedRed(float(i) / 16, 0.5f, 1 - float(i) / 16, 1));
+    const QByteArray whole = colorListData(solarized);
+    const qsizetype className = whole.indexOf("NSColor");
+    const qsizetype firstKind = whole.indexOf("c\x01", whole.indexOf("NSObject")) + 1;
+    ASSERT_GT(className, 0);
+    ASSERT_EQ(whole[firstKind], 1);
+
+    struct Case {
+        const char *what;
+        qsizetype at;
+        char byte;
+        int colorsRead;   // -1: the list does not read at all
+        const char *firstLeftOut;
+    };
+    const Case cases[] = {
+        {"the first colour of an unknown kind", firstKind, 7, 15, "\"Solarized Base03\""},
+        {"a letter of the colour class's name", className + 3, 'l', 0, "\"Solarized Base03\""},
+        {"the last byte", whole.size() - 1, '\x01', -1, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(store.filePathFor(QStringLiteral("New")));
+        QByteArray damaged = whole;
+        damaged[c.at] = c.byte;
+        QFile file(store.filePathFor(solarized.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+        file.close();
+
+        const auto read = store.list(solarized.name);
+        if (c.colorsRead < 0) {
+            EXPECT_FALSE(read);
+        } else {
+            ASSERT_TRUE(read) << read.error.toStdString();
+            EXPECT_EQ(int(read.value->colors.size()), c.colorsRead);
+            EXPECT_EQ(read.value->leftOut.size(), 16 - c.colorsRead);
+            EXPECT_TRUE(read.value->leftOut.value(0).contains(QLatin1String(c.firstLeftOut)))
+                << read.value->leftOut.value(0).toStdString();
+        }
+        QString addedTo;
+        EXPECT_EQ(store.addColor(solarized.name, QStringLiteral("Added"), Color::whiteColor(), &addedTo),
+                  ColourListStore::AddResult::AddedToNewList);
+        EXPECT_EQ(addedTo, QStringLiteral("New"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), damaged);
+        const auto made = store.list(addedTo);
+        ASSERT_TRUE(made);
+        EXPECT_TRUE(made.value->contains(QStringLiteral("Added")));
+    }
+}
+
+// Forty pattern colours over one 4096 x 4096 picture, stored once in the list's file: the
+// picture is decoded once for all of them and their swatches are made from it once; opening
+// the list in the panel takes a few seconds at most (decoding it for each colour took
+// gigabytes).
+TEST_F(ColourAccessory, PatternColoursSharingAPictureDecodeItOnce)
+{
+    QImage picture(4096, 4096, QImage::Format_RGB32);
+    picture.fill(qRgb(20, 120, 60));
+    const QByteArray png = encodeBitmap(BitmapRep(picture), "png");
+    picture = QImage();
+    // The pattern coder's layout, its picture written once and referred to again.
+    Archiver out;
+    out.encodeInt(1);
+    out.beginGroup("@i");
+    out.encodeObject(std::any());
+    out.encodeInt(40);
+    out.endGroup();
+    for (int i = 0; i < 40; ++i) {
+        out.beginGroup("@@");
+        out.encodeObject(PatternInArchive{png});
+        out.encodeStringObject(QStringLiteral("Leaf %1").arg(i));
+        out.endGroup();
+    }
+    ASSERT_FALSE(out.failed()) << out.error().toStdString();
+    ASSERT_LT(out.archivedData().size(), 2 * png.size());
+    ASSERT_TRUE(QDir().mkpath(accessory->store().folder()));
+    QFile file(accessory->store().filePathFor(QStringLiteral("Leaves")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(out.archivedData());
+    file.close();
+
+    const auto list = accessory->store().list(QStringLiteral("Leaves"));
+    ASSERT_TRUE(list && list.value->isWhole()) << list.error.toStdString();
+    ASSERT_EQ(list.value->colors.size(), 40u);
+    const auto pixelsOf = [](const Color &color) {
+        return dynamic_cast<const ImagePatternTile &>(*color.patternImage()).image().bitmap().toQImage().cacheKey();
+    };
+    for (const auto &[name, color] : list.value->colors)
+        EXPECT_EQ(pixelsOf(color), pixelsOf(list.value->colors.front().second)) << name.toStdString();
+
+    QElapsedTimer clock;
+    clock.start();
+    accessory->reloadLists(QStringLiteral("Leaves"));
+    EXPECT_EQ(accessory->colourView().count(), 40);
+    EXPECT_LT(clock.elapsed(), boundInThisBuildOnThisMachine(3000));
 }
 
 } // namespace

@@ -206,6 +206,32 @@ TEST_F(SavedStacks, RenamingMovesTheFileOrSavesTheCurrentStackWhenItVanished)
     EXPECT_EQ(readFilterStack(renameSavedFilterStack(sharp, QStringLiteral("Gone"), current)), current);
 }
 
+// A stack file moves as its bytes, filters this program does not know included; a damaged
+// one is not moved, and stays as it was.
+TEST_F(SavedStacks, RenamingKeepsTheFileAsItsBytesAndLeavesADamagedOne)
+{
+    ensureWidgetApp();
+    const QByteArray future = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array>"
+                              "<dict><key>filterType</key><integer>99</integer><key>from</key><string>later</string>"
+                              "</dict></array></plist>\n";
+    const QByteArray damaged = future.left(future.size() / 2);
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    for (const auto &[name, bytes, moves] : {std::tuple{"Future", future, true}, std::tuple{"Damaged", damaged, false}}) {
+        SCOPED_TRACE(name);
+        const QString path = folder() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".plist");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const QString moved = renameSavedFilterStack(path, QStringLiteral("%1 renamed").arg(QLatin1String(name)), stack);
+        EXPECT_EQ(!moved.isEmpty(), moves);
+        QFile kept(moves ? moved : path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bytes);
+        EXPECT_EQ(QFile::exists(path), !moves);
+    }
+}
+
 TEST_F(SavedStacks, NoSupportFolderListsNothingAndSavesNothing)
 {
     QFile blocker(home.filePath(QStringLiteral("Vekanto")));

@@ -7,12 +7,16 @@
 #include "platform/foundation/archiving.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
+
+#include <sys/stat.h>
 
 using namespace pluginfixture;
 
@@ -120,6 +124,32 @@ TEST(HostPrograms, FilesThatAreNoDocumentsOrDamagedFailWithAMessageAndNoOutput)
         EXPECT_TRUE(metadata.err.contains(c.name) && metadata.err.contains(c.reason)) << metadata.err.constData();
     }
     EXPECT_NE(runProgram(VEK_THUMBNAILER, {"only-one-argument"}).exitCode, 0);
+}
+
+// A FIFO or a folder is refused at once with a message naming it, never waited on.
+TEST(HostPrograms, WhatIsNoRegularFileIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QByteArray fifo = inDir(dir, "pipe.vek");
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    const QByteArray folder = inDir(dir, "folder.vek");
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
+    const QByteArray output = inDir(dir, "out.png");
+    for (const auto &[input, kind] : {std::pair{fifo, "a FIFO"}, std::pair{folder, "a folder"}}) {
+        SCOPED_TRACE(kind);
+        QElapsedTimer clock;
+        clock.start();
+        const ProgramRun thumbnail = runThumbnailerEntry(64, input, output);
+        const ProgramRun metadata = runProgram(VEK_METADATA, {input});
+        EXPECT_LT(clock.elapsed(), 20000);
+        for (const ProgramRun &run : {thumbnail, metadata}) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.out.isEmpty());
+            EXPECT_TRUE(run.err.contains(input) && run.err.contains("not a regular file") && run.err.contains(kind))
+                << run.err.constData();
+        }
+        EXPECT_FALSE(exists(output));
+    }
 }
 
 TEST(HostPrograms, AStoredPreviewThatIsNotAPdfIsNotWrittenAsOne)

@@ -54,3 +54,28 @@ TEST(MetadataImporter, FilesWithoutUsableMetadataAddNothingAndStillSucceed)
     EXPECT_TRUE(importAttributes(dir.filePath(QStringLiteral("missing.vek")), &returned).empty());
     EXPECT_TRUE(returned);
 }
+
+// A host may pass NULL for either callback: the importer hands over only what it can take.
+TEST(MetadataImporter, AHostWithoutACallbackGetsTheRest)
+{
+    QTemporaryDir dir;
+    auto document = pagesDocument(1);
+    document->setAuthor(QStringLiteral("Ada"));
+    document->setTitle(QStringLiteral("Plans"));
+    document->setKeywords(QStringLiteral("red"));
+    const QString path = written(*document, dir, QStringLiteral("d.vek"));
+    const struct {
+        HostCallbacks callbacks;
+        std::map<QString, QString> expected;
+    } cases[] = {
+        {StringCallback, {{"kMDItemTitle", "Plans"}}},
+        {ListCallback, {{"kMDItemAuthors", "Ada"}, {"kMDItemKeywords", "red"}}},
+        {HostCallbacks(0), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.callbacks);
+        bool returned = false;
+        EXPECT_EQ(importAttributes(path, &returned, c.callbacks), c.expected);
+        EXPECT_TRUE(returned);
+    }
+}

@@ -101,8 +101,12 @@ inline Answer generate(const QString &path, bool preview, double maxSide = 0)
     return generate(QFile::encodeName(path), preview, maxSide);
 }
 
+// Which of its callbacks a host hands the importer (the others are NULL).
+enum HostCallbacks { StringCallback = 1, ListCallback = 2, BothCallbacks = 3 };
+
 // The attributes the importer hands over for a file: strings, and lists joined by "|".
-inline std::map<QString, QString> importAttributes(const QByteArray &path, bool *returned = nullptr)
+inline std::map<QString, QString> importAttributes(const QByteArray &path, bool *returned = nullptr,
+                                                   HostCallbacks callbacks = BothCallbacks)
 {
     auto *instance = static_cast<VekImporterInterface **>(newInstance(
         "VekantoImporter", "VekImporterPluginFactory", VEK_IMPORTER_TYPE_ID, VEK_IMPORTER_INTERFACE_ID));
@@ -118,6 +122,10 @@ inline std::map<QString, QString> importAttributes(const QByteArray &path, bool 
                 list << QString::fromUtf8(values[i]);
             (*static_cast<std::map<QString, QString> *>(a->host))[key] = list.join(QLatin1Char('|'));
         }};
+    if (!(callbacks & StringCallback))
+        sink.setString = nullptr;
+    if (!(callbacks & ListCallback))
+        sink.setStrings = nullptr;
     const bool result = (*instance)->ImportFromFile(instance, &sink, "", path.constData());
     if (returned)
         *returned = result;
@@ -125,9 +133,10 @@ inline std::map<QString, QString> importAttributes(const QByteArray &path, bool 
     return found;
 }
 
-inline std::map<QString, QString> importAttributes(const QString &path, bool *returned = nullptr)
+inline std::map<QString, QString> importAttributes(const QString &path, bool *returned = nullptr,
+                                                   HostCallbacks callbacks = BothCallbacks)
 {
-    return importAttributes(QFile::encodeName(path), returned);
+    return importAttributes(QFile::encodeName(path), returned, callbacks);
 }
 
 inline std::shared_ptr<VekObjPath> filledRect(const Rect &r, const Color &fill)

@@ -313,7 +313,8 @@ TEST_F(DocumentToolbarTest, RecentColorsAreSelectedAddedOnTopAndLimited)
     delete first;
 }
 
-TEST_F(DocumentToolbarTest, RecentColorsSkipUnreadableEntriesAndStopWhenAllNamesAreTaken)
+// Unreadable entries are not listed, but stay stored after the listed ones.
+TEST_F(DocumentToolbarTest, RecentColorsSkipUnreadableEntriesKeepThemAndStopWhenAllNamesAreTaken)
 {
     PropertyList stored = PropertyList::array();
     stored.append(PropertyList::fromData(QByteArray("not an archive")));
@@ -323,6 +324,10 @@ TEST_F(DocumentToolbarTest, RecentColorsSkipUnreadableEntriesAndStopWhenAllNames
     openWindowWithAllItems();
     auto *popup = part<RecentColorsPopup>(QStringLiteral("myColor"));
     EXPECT_EQ(popup->colors(), std::vector<Color>{Color::greenColor()});
+    document().updateMyColorWith(Color::redColor());
+    const PropertyList written = defaults().arrayForKey(DefaultsKey::MyColors);
+    ASSERT_EQ(written.count(), 3);
+    EXPECT_EQ(written.at(2), stored.at(0));
 
     PropertyList prefs = PropertyList::dictionary();
     prefs.insert(QStringLiteral("myPopupMaxNr"), PropertyList::fromInt(200));
@@ -348,15 +353,21 @@ TEST_F(DocumentToolbarTest, RecentSizesAndFontsLoadFilteredAndSortedAndKeepOneEn
     EXPECT_EQ(titles(*sizes), QStringList({"9.2", "10.0", "11.0", "12.0"}));
     EXPECT_EQ(defaults().arrayForKey(DefaultsKey::MySizes).stringListValue(), titles(*sizes));
 
-    // Unusable stored entries are dropped.
+    // Unusable stored entries are dropped; entries that are no text are not listed but stay
+    // stored after the listed ones.
     PropertyList stored = PropertyList::array();
     for (const char *entry : {"", "0", " ", "12.0"})
         stored.append(PropertyList(QString::fromLatin1(entry)));
+    stored.append(PropertyList::fromInt(7));
     defaults().setObject(stored, DefaultsKey::MySizes);
     defaults().setObject(PropertyList::array(), DefaultsKey::MyFonts);
     delete window;
     openWindowWithAllItems();
     EXPECT_EQ(titles(*part<QComboBox>(QStringLiteral("mySize"))), QStringList({"12.0"}));
+    document().updateMySizeWith(15);
+    const PropertyList written = defaults().arrayForKey(DefaultsKey::MySizes);
+    ASSERT_EQ(written.count(), 3);
+    EXPECT_EQ(written.at(2), PropertyList::fromInt(7));
     delete window;
 
     // A maximum lowered in the preferences applies when the list is read.

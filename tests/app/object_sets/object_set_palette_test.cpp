@@ -155,6 +155,28 @@ TEST_F(ObjectSetPalette, SwitchingCreatingRenamingAndDeletingSets)
     EXPECT_EQ(matrix->currentSetName(), QStringLiteral("default"));
 }
 
+// A set file that did not read keeps its name: no set is created or renamed over it.
+TEST_F(ObjectSetPalette, ADamagedSetFileIsNeverWrittenOver)
+{
+    const QString broken = matrix->store().filePathFor(QStringLiteral("Broken"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?><plist><dict><key>objects</key><arr");
+    file.close();
+    for (const int answer : {0, 1}) {
+        dialogs.questionAnswers = {answer};
+        matrix->setSet(QStringLiteral("Broken"));
+        EXPECT_EQ(matrix->currentSetName(), QStringLiteral("default"));
+        EXPECT_FALSE(matrix->store().hasSet(QStringLiteral("Broken")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().endsWith("<arr"));
+        file.close();
+    }
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    ASSERT_EQ(dialogs.alerts.size(), 2);
+    EXPECT_TRUE(dialogs.alerts[0].contains(QStringLiteral("cannot be read"))) << dialogs.alerts[0].toStdString();
+}
+
 TEST_F(ObjectSetPalette, ImportAddsSetsAndSaysWhenNothingWasFound)
 {
     ObjectSetStore other(path(QStringLiteral("elsewhere")));

@@ -91,6 +91,65 @@ TEST_F(ObjectSetFiles, ATakenNameGrowsByDigitsAndEmptyFilesAreIgnored)
     EXPECT_EQ(store.setNames(), (QStringList{QStringLiteral("A"), QStringLiteral("A1"), QStringLiteral("A12")}));
 }
 
+// A set file with objects of a class this program does not know: the entries keep them when
+// the set is written again (after the user reorders it), and the notes say what was left
+// out. A damaged file keeps its name from new sets, so none is written over it.
+TEST_F(ObjectSetFiles, WhatASetFileHoldsBeyondItsReadableObjectsIsWrittenBack)
+{
+    ObjectSetStore source(path(QStringLiteral("source")));
+    const QString shapes = source.addDefaultSet();
+    source.setItems(shapes, {source.items(shapes)[0]});
+    ASSERT_TRUE(source.updateSupportFileFor(shapes));
+    const PropertyList good = propertyListFromXml([&] {
+                                  QFile file(source.filePathFor(shapes));
+                                  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                                  return file.readAll();
+                              }())
+                                  .value(QStringLiteral("objects"))
+                                  .at(0);
+    PropertyList unknown = PropertyList::dictionary();
+    unknown.insert(QStringLiteral("class"), PropertyList(QStringLiteral("VekObjFromTheFuture")));
+    unknown.insert(QStringLiteral("payload"), PropertyList(QStringLiteral("kept as it was")));
+    PropertyList mixed = good;
+    mixed.append(unknown);
+    PropertyList alien = PropertyList::array();
+    alien.append(PropertyList::fromData(QByteArray()));
+    alien.append(unknown);
+    PropertyList objects = PropertyList::array();
+    for (const PropertyList &entry : {alien, good, mixed})
+        objects.append(entry);
+    PropertyList root = PropertyList::dictionary();
+    root.insert(QStringLiteral("objects"), objects);
+    write(QStringLiteral("sets/Mine.vekset"), root);
+    QDir().mkpath(path(QStringLiteral("sets")));
+    QFile damaged(path(QStringLiteral("sets/default.vekset")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("<?xml version=\"1.0\"?><plist><dict><key>objects</key><array><arr");
+    damaged.close();
+
+    ObjectSetStore store(path(QStringLiteral("sets")));
+    EXPECT_EQ(store.readAll(), 1);
+    const QString name = QStringLiteral("Mine");
+    ASSERT_EQ(store.items(name).size(), 2u);
+    EXPECT_EQ(store.leftOut(name), (QStringList{QStringLiteral("left out item 1 of 3: none of its objects can be read"),
+                                                QStringLiteral("an item keeps 1 of its 2 objects")}));
+    ObjectSetItems reordered = store.items(name);
+    std::reverse(reordered.begin(), reordered.end());
+    store.setItems(name, std::move(reordered));
+    ASSERT_TRUE(store.updateSupportFileFor(name));
+    QFile file(store.filePathFor(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const PropertyList written = propertyListFromXml(file.readAll()).value(QStringLiteral("objects"));
+    ASSERT_EQ(written.count(), 3);
+    EXPECT_EQ(written.at(0), mixed);
+    EXPECT_EQ(written.at(2), alien);
+
+    EXPECT_EQ(store.addDefaultSet(), QStringLiteral("default1"));
+    ASSERT_TRUE(store.updateSupportFileFor(QStringLiteral("default1")));
+    ASSERT_TRUE(damaged.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(damaged.readAll().endsWith("<arr"));
+}
+
 TEST_F(ObjectSetFiles, PredecessorSetsBecomePathObjectsUnderFreeNames)
 {
     BezierPath triangle;

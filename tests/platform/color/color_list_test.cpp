@@ -1,6 +1,7 @@
 // Colour-list files: the platform's layout written and read (every archived colour space,
-// names beyond ASCII, empty and long lists), lists in our earlier layout still read, and
-// damaged lists refused whole with a reason.
+// names beyond ASCII, empty and long lists), lists in our earlier layout still read,
+// damaged lists refused whole with a reason, and colours that cannot be decoded named in
+// notes that make the list read-only.
 #include "platform/color/color_list.h"
 #include "platform/foundation/archiver.h"
 
@@ -23,7 +24,7 @@ ColorList sampleList(int count)
     const QString names[] = {QStringLiteral("Rot-Orange"), QStringLiteral("Bleu pâle"), QStringLiteral("灰色"),
                              QStringLiteral("Ωmega"), QStringLiteral("Cyan ✓"), QStringLiteral("Generic"),
                              QStringLiteral("Control")};
-    ColorList list{QStringLiteral("Mine"), {}};
+    ColorList list{QStringLiteral("Mine"), {}, {}};
     for (int i = 0; i < count; ++i) {
         const int kind = i % int(std::size(kinds));
         list.add(i < int(std::size(names)) ? names[kind] : QStringLiteral("Colour %1").arg(i), kinds[kind]);
@@ -123,6 +124,90 @@ TEST(ColorListFile, ADamagedListGivesAReasonAndNoColours)
     const auto named = colorListWithData(unnamed.archivedData(), QStringLiteral("x"));
     EXPECT_FALSE(named);
     EXPECT_TRUE(named.error.contains(QStringLiteral("name"))) << named.error.toStdString();
+}
+
+// A colour whose kind or class is unknown, or which is nil, is left out with a note naming
+// it and where it starts, and the list has no archived form: writing it would drop them.
+TEST(ColorListFile, ColoursThatCannotBeDecodedAreNamedAndMakeTheListReadOnly)
+{
+    ColorList list{QStringLiteral("Solarized"), {}, {}};
+    for (int i = 0; i < 4; ++i)
+        list.add(QStringLiteral("Base0%1").arg(i), Color::colorWithCalibratedRed(0.1f * float(i), 0.2f, 0.3f, 1));
+    const QByteArray whole = colorListData(list);
+    const qsizetype className = whole.indexOf("NSColor");
+    // The first colour's kind: the first value after its class chain (the "c" group).
+    const qsizetype kind = whole.indexOf("c\x01", whole.indexOf("NSObject")) + 1;
+    ASSERT_GT(className, 0);
+    ASSERT_EQ(whole[kind], 1);
+
+    struct Case {
+        const char *what;
+        qsizetype at;
+        char byte;
+        qsizetype colorsRead;
+        const char *firstNote;
+    };
+    const Case cases[] = {
+        {"unknown kind", kind, 7, 3, "left out colour 1 of 4, \"Base00\", at byte "},
+        {"unknown class", className + 2, 'X', 0, "left out colour 1 of 4, \"Base00\", at byte "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray damaged = whole;
+        damaged[c.at] = c.byte;
+        const auto read = colorListWithData(damaged, list.name);
+        ASSERT_TRUE(read) << read.error.toStdString();
+        EXPECT_EQ(qsizetype(read.value->colors.size()), c.colorsRead);
+        EXPECT_FALSE(read.value->isWhole());
+        EXPECT_EQ(read.notes, read.value->leftOut);
+        EXPECT_EQ(read.value->leftOut.size(), 4 - c.colorsRead);
+        EXPECT_TRUE(read.value->leftOut.value(0).startsWith(QLatin1String(c.firstNote)))
+            << read.value->leftOut.value(0).toStdString();
+        EXPECT_TRUE(colorListData(*read.value).isEmpty());
+    }
+    EXPECT_TRUE(colorListWithData(whole, list.name).value->isWhole());
+
+    // A nil colour in our earlier layout.
+    Archiver earlier;
+    earlier.encodeInt(2);
+    earlier.encodeStringObject(QStringLiteral("Red"));
+    earlier.encodeObject(Color::redColor());
+    earlier.encodeStringObject(QStringLiteral("Gone"));
+    earlier.encodeObject(std::any());
+    const auto nil = colorListWithData(earlier.archivedData(), QStringLiteral("Old"));
+    ASSERT_TRUE(nil);
+    ASSERT_EQ(nil.value->leftOut.size(), 1);
+    EXPECT_TRUE(nil.value->leftOut[0].startsWith(QStringLiteral("left out colour 2 of 2, \"Gone\", at byte ")));
+    EXPECT_TRUE(nil.value->leftOut[0].endsWith(QStringLiteral(": it is nil"))) << nil.value->leftOut[0].toStdString();
+}
+
+// Every single-byte change of a list either fails to read, or reads every colour, or names
+// each colour it left out: never a shorter list without a word.
+TEST(ColorListFile, NoChangedByteLosesAColourSilently)
+{
+    const ColorList list = sampleList(16);
+    const QByteArray whole = colorListData(list);
+    int partial = 0;
+    for (qsizetype at = 0; at < whole.size(); ++at) {
+        for (const int change : {0x01, 0x80, 0x06, 0xff}) {
+            QByteArray damaged = whole;
+            damaged[at] = char(damaged[at] ^ change);
+            const auto read = colorListWithData(damaged, list.name);
+            if (!read)
+                continue;
+            SCOPED_TRACE(testing::Message() << "byte " << at << " ^ " << change);
+            EXPECT_EQ(read.value->colors.size() + size_t(read.value->leftOut.size()), 16u)
+                << read.value->leftOut.join(QLatin1Char('\n')).toStdString();
+            for (const QString &note : read.value->leftOut)
+                EXPECT_TRUE(note.contains(QStringLiteral(" of 16, ")) && note.contains(QStringLiteral(" at byte ")))
+                    << note.toStdString();
+            if (!read.value->isWhole()) {
+                ++partial;
+                EXPECT_TRUE(colorListData(*read.value).isEmpty());
+            }
+        }
+    }
+    EXPECT_GT(partial, 0);   // the changes did reach colours
 }
 
 } // namespace
