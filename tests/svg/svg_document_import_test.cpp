@@ -201,3 +201,28 @@ TEST(SvgDocumentImport, DamagedAndRefusedFilesSaySo)
         EXPECT_EQ(told.isEmpty(), !*c.message) << told.toStdString();
     }
 }
+
+// Opened to be edited, a drawing crossing the page's edge is moved onto the page; opened to
+// be converted, it stays where the file puts it, and the paper is the page without margins.
+TEST(SvgDocumentImport, ConversionKeepsTheFileLayout)
+{
+    ensureGuiApp();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bleeding.svg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
+               "<rect x='150' y='10' width='80' height='40'/></svg>");
+    file.close();
+    QString error;
+    const auto edited = VekDocument::documentFromSVGFile(path, &error);
+    ASSERT_TRUE(edited) << error.toStdString();
+    EXPECT_EQ(VekDocument::boundsForObjects(edited->objects()).origin.x, 120);
+    const auto converted = VekDocument::documentFromSVGFile(path, &error, nullptr, SvgPagePlacement::KeepFileLayout);
+    ASSERT_TRUE(converted) << error.toStdString();
+    EXPECT_EQ(VekDocument::boundsForObjects(converted->objects()), Rect(150, 10, 80, 40));
+    EXPECT_EQ(converted->drawAreaSizePerPage(), Size(200, 100));
+    const PrintInfo &paper = converted->printInfo();
+    EXPECT_EQ(paper.orientedPaperSize(), Size(200, 100));
+    EXPECT_EQ(paper.leftMargin + paper.rightMargin + paper.topMargin + paper.bottomMargin, 0);
+}

@@ -332,3 +332,30 @@ TEST(SvgRenderCompare, ClipPathOfTheRoot)
   <rect width="120" height="120" fill="teal"/><rect x="40" y="0" width="40" height="120" fill="orange"/></svg>)x"),
             {});
 }
+
+// The page is the root's viewport: its width and height with the view box fitted in by
+// preserveAspectRatio, or, where the root does not give them, the view box's size and
+// proportions.
+TEST(SvgRenderCompare, PageIsTheRootViewport)
+{
+    ensureGuiApp();
+    const char *roots[] = {
+        R"x(width="200" height="100" viewBox="0 0 200 200")x",
+        R"x(width="200" height="100" viewBox="0 0 200 200" preserveAspectRatio="xMinYMax")x",
+        R"x(width="100" height="200" viewBox="0 0 200 200" preserveAspectRatio="xMaxYMax")x",
+        R"x(viewBox="0 0 150 100")x",
+        R"x(width="300" viewBox="0 0 150 100")x",
+        R"x(width="100%" height="100%" viewBox="0 0 150 100")x",
+    };
+    QTemporaryDir dir;
+    int file = 0;
+    for (const char *root : roots) {
+        SCOPED_TRACE(root);
+        const QString path = writtenFile(
+            dir, QStringLiteral("root%1.svg").arg(file++),
+            QByteArray(R"x(<svg xmlns="http://www.w3.org/2000/svg" )x") + root + R"x(>
+  <rect x="10" y="10" width="130" height="80" fill="orange" stroke="black" stroke-width="4"/>
+  <circle cx="75" cy="50" r="30" fill="navy"/></svg>)x");
+        compare(path, {});
+    }
+}
