@@ -58,16 +58,22 @@ std::optional<SvgGraphicsState> stateBelow(const xmlNode *parent, const SvgGraph
     return state;
 }
 
-SvgDefinitionRef fileDefinition(xmlNode *element, const QString &id, const SvgGraphicsState &state)
+// Files the element's definition under the id, under the state `stateFor` gives. The id
+// counts as being filed from the start: working out that state may file others (an ancestor
+// naming a paint server), and a reference back to the id then finds nothing.
+template <class StateFor>
+SvgDefinitionRef fileDefinition(xmlNode *element, const QString &id, SvgImportTables &tables, StateFor stateFor)
 {
-    QStringList &filing = state.tables->filing;
-    filing.append(id);
+    tables.filing.append(id);
     struct Filed {
         QStringList &filing;
         ~Filed() { filing.removeLast(); }
-    } filed{filing};
-    SvgDefinitionRef definition = svgDefinitionOf(element, state);
-    state.tables->defs.insert(id, definition);
+    } filed{tables.filing};
+    const std::optional<SvgGraphicsState> state = stateFor();
+    if (!state)
+        return nullptr;
+    SvgDefinitionRef definition = svgDefinitionOf(element, *state);
+    tables.defs.insert(id, definition);
     return definition;
 }
 
@@ -83,10 +89,11 @@ void svgNoteId(xmlNode *element, SvgImportTables &tables)
 void svgFileMetDefinition(xmlNode *element, const SvgGraphicsState &state)
 {
     const QString id = idOf(element);
-    const SvgImportTables &tables = *state.tables;
-    if (id.isEmpty() || tables.elementsById.value(id) != element || tables.defs.contains(id))
+    SvgImportTables &tables = *state.tables;
+    if (id.isEmpty() || tables.elementsById.value(id) != element || tables.defs.contains(id)
+        || tables.filing.contains(id))
         return;
-    fileDefinition(element, id, state);
+    fileDefinition(element, id, tables, [&state] { return std::optional<SvgGraphicsState>(state); });
 }
 
 SvgDefinitionRef svgDefinitionById(const QString &id, const SvgGraphicsState &state)
@@ -97,6 +104,5 @@ SvgDefinitionRef svgDefinitionById(const QString &id, const SvgGraphicsState &st
     xmlNode *element = tables.elementsById.value(id);
     if (!element || tables.filing.contains(id) || tables.filing.size() >= MaximumFilingNesting)
         return nullptr;
-    const std::optional<SvgGraphicsState> where = stateBelow(element->parent, state);
-    return where ? fileDefinition(element, id, *where) : nullptr;
+    return fileDefinition(element, id, tables, [&] { return stateBelow(element->parent, state); });
 }

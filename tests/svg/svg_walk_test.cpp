@@ -190,13 +190,15 @@ TEST(SvgWalk, ForwardReferencesOfEveryKind)
 {
     const auto list = importSvgText(svg(R"x(
         <text x="0" y="20"><tref xlink:href="#words"/></text>
+        <!-- gradients naming each other, directly or through their groups: filing them ends -->
+        <rect width="1" height="1" fill="url(#loopA)"/>
+        <g fill="url(#loopB)"><linearGradient id="loopA"/></g><g fill="url(#loopA)"><linearGradient id="loopB"/></g>
         <rect width="10" height="10" fill="url('#child')" stroke="url(&quot;#radial&quot;)" clip-path="url(#clip)"
               mask="url(#mask)" filter="url(#blur)"/>
         <path d="M0 0 L10 10" marker-end="url(#dot)"/>
         <linearGradient id="child" xlink:href="#base"/>
         <linearGradient id="base"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
         <radialGradient id="radial" xlink:href="#radial2"/><radialGradient id="radial2" xlink:href="#radial"/>
-        <!-- two gradients naming each other: filing them ends -->
         <clipPath id="clip"><rect width="5" height="5"/></clipPath>
         <mask id="mask"><rect width="10" height="10" fill="white"/></mask>
         <marker id="dot"><circle r="1"/></marker>
