@@ -451,8 +451,9 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
     const SvgDefinitionRef definition = svgDefinitionById(id, state);
     if (!definition || definition->kind != SvgDefinition::Kind::Elements || definition->elements.empty())
         return;
-    for (const xmlNode *holder = use; holder; holder = holder->parent)
-        if (holder == definition->element)
+    // A use of itself or of an element holding it would copy itself without end.
+    for (const xmlNode *ancestor = use; ancestor; ancestor = ancestor->parent)
+        if (ancestor == definition->element)
             return;
     if (!chargeUseCopy(tables, width > 0 && height > 0 ? 2 : 1, 0))
         return;
