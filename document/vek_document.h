@@ -56,6 +56,13 @@ struct DocumentReadingLimits {
     static DocumentReadingLimits forDataOfSize(qint64 bytes);
 };
 
+// How an opened SVG drawing meets its page. Opened to be edited, objects larger than the
+// page are shrunk onto it and objects crossing its edge moved in. Opened to be converted,
+// the drawing keeps the file's size and place (the page cuts off what lies beyond it, as
+// any SVG viewer does) and the paper is the page, without margins, so that every output
+// format has the page's size.
+enum class SvgPagePlacement { FitObjectsToPage, KeepFileLayout };
+
 struct DocumentError {
     QString domain;
     int code = 0;
@@ -365,18 +372,24 @@ public:
     // ---- SVG import (vek_document_svg_import.cpp) ----
 
     // A new untitled document holding the drawing objects of an SVG (or gzip-compressed
-    // SVG) file, its page sized from the file's view box; null with the reason in *error
-    // when the file cannot be read, gives no object or is beyond the import's bounds
-    // (memory included). *notes (when given) receives what an import that went ahead left
-    // out, in words for the user.
-    static std::unique_ptr<VekDocument> documentFromSVGFile(const QString &path, QString *error,
-                                                            QStringList *notes = nullptr);
-    // Makes drawing objects of the import's paths and images, sizes the page from the view
-    // box, shrinks the objects onto the page when they are larger and moves them onto it;
-    // true when the document has objects afterwards.
-    bool setsvgproperties(const SvgImportPropertyList &properties);
+    // SVG) file, its page the size of the file's root viewport; null with the reason in
+    // *error when the file cannot be read, is damaged and gives no object, has a root other
+    // than `svg` and gives no object, or is beyond the import's bounds (memory included). An
+    // SVG drawing nothing is an empty page. *notes (when given) receives what an import
+    // that went ahead left out, in words for the user.
+    static std::unique_ptr<VekDocument> documentFromSVGFile(
+        const QString &path, QString *error, QStringList *notes = nullptr,
+        SvgPagePlacement placement = SvgPagePlacement::FitObjectsToPage);
+    // Sizes the page from the root viewport (the view box when the list has none), makes
+    // drawing objects of the import's paths and images and places them as `placement`
+    // says; true when the document has objects afterwards.
+    bool setsvgproperties(const SvgImportPropertyList &properties,
+                          SvgPagePlacement placement = SvgPagePlacement::FitObjectsToPage);
     // Scales every object about the centre of the bounds of all objects.
     void scaleObjectsByX(float sx, float sy);
+    // Shrinks the objects (whose visible parts unite to `united`) onto the page when they
+    // are larger, and moves them onto it when they cross its edge.
+    void fitObjectsOntoPage(Rect united);
 
     // ---- Anchors (vek_document_anchors.cpp) ----
 

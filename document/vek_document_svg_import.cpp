@@ -350,13 +350,15 @@ std::optional<QByteArray> svgFileData(const QString &path, QString *error)
 
 } // namespace
 
-std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &path, QString *error, QStringList *notes)
+std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &path, QString *error, QStringList *notes,
+                                                              SvgPagePlacement placement)
 {
     QString ignored;
     QString &reason = error ? *error : ignored;
     try {
         SvgXmlParseReport parsed;
         std::optional<SvgImportPropertyList> properties;
+        bool svgRoot = false;
         {
             // The file's bytes and its parsed elements go before the objects are made: the
             // property list holds all the objects need, and a big file's three forms of the
@@ -375,6 +377,8 @@ std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &pat
                 reason = QStringLiteral("It is damaged or is not an SVG file.");
                 return nullptr;
             }
+            const xmlNode *root = xmlDocGetRootElement(xml.get());
+            svgRoot = root && qstrcmp(reinterpret_cast<const char *>(root->name), "svg") == 0;
             properties = GetPropertyListFromXMLDocument(xml.get(), QFileInfo(path).absoluteFilePath());
         }
         if (properties && !properties->refusal.isEmpty()) {
@@ -382,13 +386,16 @@ std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &pat
             return nullptr;
         }
         auto document = std::make_unique<VekDocument>();
-        const bool made = properties && document->setsvgproperties(*properties);
+        const bool imported = properties.has_value();
+        const bool made = imported && document->setsvgproperties(*properties, placement);
         QStringList importNotes = properties ? std::move(properties->notes) : QStringList();
         // The infos and the parsed file are gone once the objects exist: what they occupied
         // goes back to the system before the document is drawn or exported.
         properties.reset();
         releaseFreedMemory();
-        if (!made) {
+        // A well-formed drawing with nothing to draw is an empty page of its size; a damaged
+        // file or another kind of XML that gives nothing is not taken for one.
+        if (!made && !(parsed.wellFormed && svgRoot && imported)) {
             reason = parsed.wellFormed ? QStringLiteral("The SVG file holds nothing that can be drawn.")
                                        : QStringLiteral("The SVG file is damaged: it breaks off or is not "
                                                         "well-formed, and nothing in it can be drawn.");
@@ -408,39 +415,56 @@ std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &pat
     }
 }
 
-bool VekDocument::setsvgproperties(const SvgImportPropertyList &properties)
+bool VekDocument::setsvgproperties(const SvgImportPropertyList &properties, SvgPagePlacement placement)
 {
-    if (properties.objectInfos.empty())
-        return false;
-    SvgPictureBudget budget;
-    SvgObjectMaker maker{budget};
-    for (const SvgObjectInfo &info : properties.objectInfos)
-        maker.add(info);
-    const std::vector<std::shared_ptr<VekObject>> &made = maker.made;
-    Rect united = maker.united.value_or(Rect());
-    // Each object goes in front of the ones before it (index 0 is the front): appending the
-    // objects last to first gives that order without moving the list on every insertion.
-    for (auto it = made.rbegin(); it != made.rend(); ++it)
-        insertObject(*it, int(_objects.size()), false);
-    if (_objects.empty())
-        return false;
-    for (const auto &members : maker.markedPaths)
-        if (members.size() > 1)
-            groupObjects(members);
-
-    Size page = drawAreaSizePerPage();
+    // The page is the root viewport: the drawing's width and height, its view box fitted
+    // into them. A list without one takes the view box at the root's scale.
     const double sx = usableScale(properties.svgScaleX.value_or(1)), sy = usableScale(properties.svgScaleY.value_or(1));
-    if (properties.svgViewBox) {
+    std::optional<Size> pageSize;
+    if (properties.bounds && properties.bounds->size.width > 0 && properties.bounds->size.height > 0) {
+        pageSize = properties.bounds->size;
+    } else if (properties.svgViewBox) {
         Rect r = *properties.svgViewBox;
         if (std::abs(sx) != 1)
             r.size.width *= float(sx);
         if (std::abs(sy) != 1)
             r.size.height *= float(sy);
-        if (r.size.width > 0 && r.size.height > 0 && r.size != page) {
-            setDrawAreaSizePerPage(r.size);
-            page = drawAreaSizePerPage();
-        }
+        if (r.size.width > 0 && r.size.height > 0)
+            pageSize = r.size;
     }
+    if (pageSize && *pageSize != drawAreaSizePerPage())
+        setDrawAreaSizePerPage(*pageSize);
+    if (placement == SvgPagePlacement::KeepFileLayout) {
+        PrintInfo info = printInfo();
+        info.leftMargin = info.rightMargin = info.topMargin = info.bottomMargin = 0;
+        info.horizontallyCentered = info.verticallyCentered = false;
+        setPrintInfo(info);
+        setPaperSizeToMatchCurrentPage();
+    }
+    SvgPictureBudget budget;
+    SvgObjectMaker maker{budget};
+    for (const SvgObjectInfo &info : properties.objectInfos)
+        maker.add(info);
+    // Each object goes in front of the ones before it (index 0 is the front): appending the
+    // objects last to first gives that order without moving the list on every insertion.
+    for (auto it = maker.made.rbegin(); it != maker.made.rend(); ++it)
+        insertObject(*it, int(_objects.size()), false);
+    for (const auto &members : maker.markedPaths)
+        if (members.size() > 1)
+            groupObjects(members);
+    if (!_objects.empty() && placement == SvgPagePlacement::FitObjectsToPage)
+        fitObjectsOntoPage(maker.united.value_or(Rect()));
+    if (_vekView)
+        _vekView->setNeedsDisplayInRect(_vekView->bounds());
+    // The import is the document's starting point, not an edit.
+    _undo.removeAllActions();
+    documentWasSaved();
+    return !_objects.empty();
+}
+
+void VekDocument::fitObjectsOntoPage(Rect united)
+{
+    const Size page = drawAreaSizePerPage();
     const float fx = page.width < united.size.width ? page.width / united.size.width : 1;
     const float fy = page.height < united.size.height ? page.height / united.size.height : 1;
     if (fx != 1 || fy != 1) {
@@ -459,12 +483,6 @@ bool VekDocument::setsvgproperties(const SvgImportPropertyList &properties)
     if (dx != 0 || dy != 0)
         for (const auto &object : _objects)
             object->moveBy(dx, dy);
-    if (_vekView)
-        _vekView->setNeedsDisplayInRect(_vekView->bounds());
-    // The import is the document's starting point, not an edit.
-    _undo.removeAllActions();
-    documentWasSaved();
-    return true;
 }
 
 void VekDocument::scaleObjectsByX(float sx, float sy)

@@ -2,6 +2,7 @@
 #include "svg/svg_colors.h"
 
 #include "svg/svg_definitions.h"
+#include "svg/svg_references.h"
 #include "svg/svg_scanner.h"
 #include "svg/svg_text_utilities.h"
 
@@ -294,16 +295,42 @@ const QHash<QString, Color> &css2ColorList()
     return table;
 }
 
+std::optional<SvgUrl> svgUrl(const QString &value)
+{
+    const QString text = value.trimmed();
+    if (!text.startsWith(u"url(", Qt::CaseInsensitive))
+        return std::nullopt;
+    qsizetype at = 4;
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    qsizetype close;
+    SvgUrl url;
+    if (at < text.size() && (text[at] == u'\'' || text[at] == u'"')) {
+        const qsizetype end = text.indexOf(text[at], at + 1);
+        if (end < 0)
+            return std::nullopt;
+        url.target = text.mid(at + 1, end - at - 1);
+        close = end + 1;
+        while (close < text.size() && text[close].isSpace())
+            ++close;
+        if (close >= text.size() || text[close] != u')')
+            return std::nullopt;
+    } else {
+        close = text.indexOf(u')', at);
+        if (close < 0)
+            return std::nullopt;
+        url.target = text.mid(at, close - at).trimmed();
+    }
+    url.rest = text.mid(close + 1).trimmed();
+    return url;
+}
+
 std::optional<QString> svgUrlIdentifier(const QString &value)
 {
-    if (!value.startsWith(u"url("))
+    const auto url = svgUrl(value);
+    if (!url || !url->target.startsWith(u'#'))
         return std::nullopt;
-    if (value.size() < 5 || value[4] != u'#')
-        return std::nullopt;
-    const qsizetype close = value.indexOf(u')', 5);
-    if (close < 0)
-        return std::nullopt;
-    return strntrim(value.mid(5, close - 5));
+    return strntrim(url->target.mid(1));
 }
 
 SvgDefinitionRef svgUrlDefinition(const QString &value, const SvgGraphicsState &state)
@@ -311,7 +338,7 @@ SvgDefinitionRef svgUrlDefinition(const QString &value, const SvgGraphicsState &
     const auto id = svgUrlIdentifier(value);
     if (!id)
         return nullptr;
-    return state.tables->defs.value(*id);
+    return svgDefinitionById(*id, state);
 }
 
 std::optional<SvgPaint> svgColorValue(const QString &text, SvgColorTarget target, const SvgGraphicsState &state)
@@ -337,17 +364,16 @@ std::optional<SvgPaint> svgColorValue(const QString &text, SvgColorTarget target
     }
     if (value.startsWith(u'#'))
         return SvgPaint{hexColor(value), nullptr};
-    if (value.startsWith(u"url(")) {
+    if (const auto url = svgUrl(value)) {
         if (target == SvgColorTarget::Current)
             return std::nullopt;
         SvgDefinitionRef definition = svgUrlDefinition(value, state);
         if (definition && definition->kind == SvgDefinition::Kind::PaintServer)
             return SvgPaint{std::nullopt, definition};
         // A reference that names no paint server draws with its fallback, or not at all.
-        const QString fallback = value.mid(value.indexOf(u')') + 1).trimmed();
-        if (fallback.isEmpty())
+        if (url->rest.isEmpty() || url->rest.startsWith(u"url(", Qt::CaseInsensitive))
             return SvgPaint{transparentVersion(current), nullptr};
-        return svgColorValue(fallback, target, state);
+        return svgColorValue(url->rest, target, state);
     }
     const QString lower = value.toLower();
     std::optional<Color> color;

@@ -6,6 +6,7 @@
 #include "svg/svg_colors.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_image.h"
+#include "svg/svg_references.h"
 #include "svg/svg_scanner.h"
 #include "svg/svg_styles.h"
 #include "svg/svg_text_utilities.h"
@@ -62,16 +63,19 @@ bool chargeUseCopy(SvgImportTables &tables, qint64 elements, qint64 bytes)
     return false;
 }
 
-// A copy of the node and the drawn content below it; with `tables`, every node copied
-// counts against the budget of `use` copies, and nothing is copied once it is spent.
-xmlNode *copyDrawnContent(const xmlNode *node, xmlDoc *doc, SvgImportTables *tables)
+// A copy of the node and the drawn content below it; every node copied counts against the
+// budget of `use` copies, and nothing is copied once it is spent. A `use` element is copied
+// without the instance the walk may have given it: the copy makes its own.
+xmlNode *copyDrawnContent(const xmlNode *node, xmlDoc *doc, SvgImportTables &tables)
 {
-    if (tables && !chargeUseCopy(*tables, node->type == XML_ELEMENT_NODE ? 1 : 0, nodeBytes(node)))
+    if (!chargeUseCopy(tables, node->type == XML_ELEMENT_NODE ? 1 : 0, nodeBytes(node)))
         return nullptr;
     // The node with its attributes and namespaces, without children.
     xmlNode *copy = xmlDocCopyNode(const_cast<xmlNode *>(node), doc, 2);
     if (!copy)
         throw std::bad_alloc();
+    if (node->type == XML_ELEMENT_NODE && qstrcmp(reinterpret_cast<const char *>(node->name), "use") == 0)
+        return copy;
     for (const xmlNode *child = node->children; child; child = child->next) {
         if (!isDrawnContent(child))
             continue;
@@ -173,7 +177,7 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
     std::vector<xmlNode *> inheritedElements;
     for (const auto &[name, value] : attributes) {
         if ((name == u"xlink:href" || name == u"href") && value.startsWith(u'#')) {
-            const SvgDefinitionRef base = state.tables->defs.value(value.mid(1));
+            const SvgDefinitionRef base = svgDefinitionById(value.mid(1), state);
             if (!base || base == definition)
                 continue;
             for (const char *key : {"clipPathUnits", "patternUnits", "gradientUnits"})
@@ -260,7 +264,7 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
         if (svgQualifiedName(child) == u"stop")
             stopElement(svgAttributes(child), *definition, state);
         else
-            definition->elements.push_back(svgRebuiltElement(child, state));
+            definition->elements.push_back(child);
     }
     // A gradient takes the stops of the one it refers to only when it has none of its own.
     if (definition->stops.empty())
@@ -298,14 +302,6 @@ QString colorMatrixValues(const QString &type, const QString &values)
 
 } // namespace
 
-xmlNode *svgRebuiltElement(xmlNode *element, const SvgGraphicsState &state)
-{
-    xmlNode *copy = copyDrawnContent(element, element->doc, nullptr);
-    if (copy && state.tables->holder)
-        xmlAddChild(state.tables->holder, copy);
-    return copy;
-}
-
 void defsElement(xmlNode *defs, const SvgGraphicsState &state)
 {
     SvgImportTables &tables = *state.tables;
@@ -314,31 +310,37 @@ void defsElement(xmlNode *defs, const SvgGraphicsState &state)
         if (tag == u"style") {
             for (const auto &[selector, declarations] : styleElement(child))
                 tables.styles.setRule(selector, declarations);
-        } else if (tag == u"symbol" || tag == u"clipPath" || tag == u"linearGradient" || tag == u"radialGradient"
-                   || tag == u"pattern") {
-            if (auto entry = symbolElement(child, state))
-                tables.defs.insert(entry->first, entry->second);
-        } else if (tag == u"mask") {
-            if (auto entry = maskElement(child, state))
-                tables.defs.insert(entry->first, entry->second);
-        } else if (tag == u"marker") {
-            if (auto entry = markerElement(child, state))
-                tables.defs.insert(entry->first, entry->second);
-        } else if (tag == u"filter") {
-            if (auto entry = filterElement(child, state))
-                tables.defs.insert(entry->first, entry->second);
         } else if (tag == u"color-profile") {
             if (auto entry = colorProfileElement(child, state))
                 tables.colorProfiles.insert(entry->first, entry->second);
         } else {
-            const QString id = attributeValue(svgAttributes(child), u"id");
-            if (id.isEmpty())
-                continue;
-            auto definition = std::make_shared<SvgDefinition>();
-            definition->elements.push_back(svgRebuiltElement(child, state));
-            tables.defs.insert(id, definition);
+            svgFileMetDefinition(child, state);
         }
     }
+}
+
+SvgDefinitionRef svgDefinitionOf(xmlNode *element, const SvgGraphicsState &state)
+{
+    const QString tag = svgQualifiedName(element);
+    std::optional<std::pair<QString, SvgDefinitionRef>> entry;
+    if (tag == u"symbol" || tag == u"clipPath" || tag == u"linearGradient" || tag == u"radialGradient"
+        || tag == u"pattern")
+        entry = symbolElement(element, state);
+    else if (tag == u"mask")
+        entry = maskElement(element, state);
+    else if (tag == u"marker")
+        entry = markerElement(element, state);
+    else if (tag == u"filter")
+        entry = filterElement(element, state);
+    else if (xmlHasProp(element, reinterpret_cast<const xmlChar *>("id")))
+        entry = std::pair{QString(), std::make_shared<SvgDefinition>()};
+    if (!entry)
+        return nullptr;
+    SvgDefinition &definition = *entry->second;
+    definition.element = element;
+    if (definition.kind == SvgDefinition::Kind::Elements && tag != u"symbol")
+        definition.elements = {element};
+    return entry->second;
 }
 
 std::optional<std::pair<QString, SvgDefinitionRef>> symbolElement(xmlNode *element, const SvgGraphicsState &state)
@@ -352,8 +354,7 @@ std::optional<std::pair<QString, SvgDefinitionRef>> symbolElement(xmlNode *eleme
     if (id.isEmpty() || children.empty())
         return std::nullopt;
     auto definition = std::make_shared<SvgDefinition>();
-    for (xmlNode *child : children)
-        definition->elements.push_back(svgRebuiltElement(child, state));
+    definition->elements = children;
     // Kept so that a use with a size can fit the symbol's view box into it.
     for (const QString &key : {QStringLiteral("viewBox"), QStringLiteral("preserveAspectRatio")})
         if (hasAttribute(attributes, key))
@@ -381,8 +382,7 @@ std::optional<std::pair<QString, SvgDefinitionRef>> maskElement(xmlNode *element
     }
     if (id.isEmpty())
         return std::nullopt;
-    for (xmlNode *child : svgElementChildren(element))
-        definition->elements.push_back(svgRebuiltElement(child, state));
+    definition->elements = svgElementChildren(element);
     definition->state = std::make_shared<SvgGraphicsState>(state);
     return std::pair{id, definition};
 }
@@ -444,13 +444,17 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
     if (!reference.startsWith(u'#'))
         return;
     const QString id = reference.mid(1);
-    const SvgDefinitionRef definition = tables.defs.value(id);
-    if (!definition || definition->kind != SvgDefinition::Kind::Elements || definition->elements.empty())
-        return;
     // A use inside its own content (directly or through others), or too deep a nesting,
     // adds nothing.
     if (tables.useChain.contains(id) || tables.useChain.size() >= MaximumUseNesting)
         return;
+    const SvgDefinitionRef definition = svgDefinitionById(id, state);
+    if (!definition || definition->kind != SvgDefinition::Kind::Elements || definition->elements.empty())
+        return;
+    // A use of itself or of an element holding it would copy itself without end.
+    for (const xmlNode *ancestor = use; ancestor; ancestor = ancestor->parent)
+        if (ancestor == definition->element)
+            return;
     if (!chargeUseCopy(tables, width > 0 && height > 0 ? 2 : 1, 0))
         return;
 
@@ -482,7 +486,7 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
         target = viewport;
     }
     for (xmlNode *element : definition->elements) {
-        xmlNode *copy = copyDrawnContent(element, use->doc, &tables);
+        xmlNode *copy = copyDrawnContent(element, use->doc, tables);
         if (!copy) {
             xmlFreeNode(group);
             return;
@@ -553,8 +557,7 @@ std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *eleme
     if (!state.context->markers.empty())
         state.context.edit().markers.clear();
     definition->state = std::make_shared<SvgGraphicsState>(state);
-    for (xmlNode *child : svgElementChildren(element))
-        definition->elements.push_back(svgRebuiltElement(child, state));
+    definition->elements = svgElementChildren(element);
     return std::pair{id, definition};
 }
 

@@ -30,8 +30,11 @@ struct SvgDefinition {
     enum class Kind { Elements, PaintServer, ClipPath, Marker, Filter, Mask };
     Kind kind = Kind::Elements;
 
-    // Rebuilt elements (symbol content, id'd content, a paint server's other children, a
-    // clip path's or marker's children), owned by the import's holder.
+    // The element filed under the id, and the elements it brings (the element itself for
+    // content that `use` copies, a symbol's children, a paint server's other children, a
+    // clip path's, marker's or mask's children): the file's own elements, which draw
+    // through copies (`use`) or are only read.
+    xmlNode *element = nullptr;
     std::vector<xmlNode *> elements;
 
     // Paint servers and clip paths: "GradientClass" ("SVGLinearGradient",
@@ -67,6 +70,10 @@ struct SvgDefinition {
 
 // Files a `defs` element's children into the shared tables.
 void defsElement(xmlNode *defs, const SvgGraphicsState &state);
+// What the element defines (filed under its id), by its kind: a symbol, paint server, clip
+// path, mask, marker or filter, or else the element itself as content for `use`; nothing
+// without an id or where the kind's own conditions fail.
+SvgDefinitionRef svgDefinitionOf(xmlNode *element, const SvgGraphicsState &state);
 // A `symbol`, gradient, pattern or clip path filed under its id; nothing without an id.
 std::optional<std::pair<QString, SvgDefinitionRef>> symbolElement(xmlNode *element, const SvgGraphicsState &state);
 // The rules of a style sheet element, in order.
@@ -78,6 +85,3 @@ std::optional<std::pair<QString, SvgDefinitionRef>> maskElement(xmlNode *element
 std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *element, const SvgGraphicsState &state);
 std::optional<std::pair<QString, SvgDefinitionRef>> filterElement(xmlNode *element, const SvgGraphicsState &state);
 std::optional<std::pair<QString, SvgImageColorSpace>> colorProfileElement(xmlNode *element, const SvgGraphicsState &state);
-
-// A copy of an element (name, attributes, children) kept by the import's holder.
-xmlNode *svgRebuiltElement(xmlNode *element, const SvgGraphicsState &state);

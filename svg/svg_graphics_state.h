@@ -28,6 +28,7 @@
 #include <vector>
 
 struct SvgDefinition;
+struct SvgGraphicsState;
 using SvgDefinitionRef = std::shared_ptr<SvgDefinition>;
 
 // A transform in SVG terms (a b c d e f) stored as m11 = a, m12 = c, m21 = b, m22 = d,
@@ -82,11 +83,23 @@ private:
 // What every state of one import shares.
 struct SvgImportTables {
     SvgStyleSheet styles;
+    // Definitions filed so far by id (null: the element holding the id defines nothing).
     QHash<QString, SvgDefinitionRef> defs;
     QHash<QString, SvgImageColorSpace> colorProfiles;
-    // Holder of the elements that definitions and use copies rebuild, freed with the import.
-    xmlNode *holder = nullptr;
+    // Every element of the file with an id, known before the walk: the first in document
+    // order holds its id. A reference may name any of them, before or after it.
+    QHash<QString, xmlNode *> elementsById;
+    // Ids whose definitions are being filed (a reference back to one of them finds nothing).
+    QStringList filing;
+    // The state of the root's content, from which the state of an element filed before the
+    // walk meets it starts; and the last such element's parent with its state (siblings
+    // in one `defs` share it).
+    std::shared_ptr<const SvgGraphicsState> rootContentState;
+    const xmlNode *lastFiledParent = nullptr;
+    std::shared_ptr<const SvgGraphicsState> lastFiledParentState;
     SvgImportLimits limits;
+    // Elements visited by the walk, and those whose state was worked out for filing.
+    int elementsVisited = 0;
     // Resource guards: what `use` instances copied so far (elements and bytes of names,
     // attributes and text), and marker copies placed.
     qint64 useCopiedElements = 0;

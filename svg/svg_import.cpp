@@ -8,6 +8,7 @@
 #include "svg/svg_image.h"
 #include "svg/svg_layers.h"
 #include "svg/svg_paint_servers.h"
+#include "svg/svg_references.h"
 #include "svg/svg_text.h"
 #include "svg/svg_viewport.h"
 
@@ -41,18 +42,20 @@ Tag tagOf(const QString &name)
     return tags.value(name, Tag::Other);
 }
 
-bool isTextContent(Tag tag) { return tag == Tag::Text || tag == Tag::Tspan || tag == Tag::Tref || tag == Tag::TextPath; }
-
-bool makesObjects(Tag tag)
+bool isShape(Tag tag)
 {
     switch (tag) {
     case Tag::Path: case Tag::Rect: case Tag::Circle: case Tag::Ellipse: case Tag::Line: case Tag::Polyline:
-    case Tag::Polygon: case Tag::Image: case Tag::Text: case Tag::Tspan: case Tag::Tref: case Tag::TextPath:
+    case Tag::Polygon: case Tag::Image:
         return true;
     default:
         return false;
     }
 }
+
+bool isTextContent(Tag tag) { return tag == Tag::Text || tag == Tag::Tspan || tag == Tag::Tref || tag == Tag::TextPath; }
+
+bool makesObjects(Tag tag) { return isShape(tag) || isTextContent(tag); }
 
 QString attributeText(const xmlNode *element, const char *name)
 {
@@ -87,7 +90,6 @@ struct Walk {
     std::vector<SvgObjectInfo> pendingText;   // runs of the open text element
     size_t markerObjects = 0;                 // marker copies held by the path infos
     size_t layeredObjects = 0;                // infos moved into layers and masks
-    int elements = 0;
     int depth = 0;
 
     void collectInfo(xmlNode *element);
@@ -220,7 +222,7 @@ void Walk::collectInfo(xmlNode *element)
     if (!shared.refusal.isEmpty())
         return;
     // A file beyond these bounds is refused whole: drawing part of it would look like all of it.
-    if (++elements > limits.elements) {
+    if (++shared.elementsVisited > limits.elements) {
         shared.refusal = formatC("The file holds more than %d elements.", limits.elements);
         return;
     }
@@ -259,6 +261,7 @@ void Walk::collectInfo(xmlNode *element)
             info = elementToObjInfo(name, attributes, top);
             appendShape(std::move(info));
         }
+        walkChildren = false;
         break;
     case Tag::Text: case Tag::Tspan:
         pushed = textElement(element, top, info);
@@ -293,8 +296,7 @@ void Walk::collectInfo(xmlNode *element)
     case Tag::Mask:
         // A mask is only drawn through the elements that name it; what it holds may still
         // define what others use.
-        if (auto entry = maskElement(element, top))
-            tables.defs.insert(entry->first, entry->second);
+        svgFileMetDefinition(element, top);
         pushed = top;
         pushed->displayed = false;
         break;
@@ -305,19 +307,9 @@ void Walk::collectInfo(xmlNode *element)
         break;
     case Tag::Symbol:
         // A symbol is only drawn through `use`: it is filed wherever it stands.
-    case Tag::ClipPath: case Tag::LinearGradient: case Tag::RadialGradient: case Tag::Pattern:
-        if (auto entry = symbolElement(element, top))
-            tables.defs.insert(entry->first, entry->second);
-        walkChildren = false;
-        break;
-    case Tag::Marker:
-        if (auto entry = markerElement(element, top))
-            tables.defs.insert(entry->first, entry->second);
-        walkChildren = false;
-        break;
+    case Tag::ClipPath: case Tag::LinearGradient: case Tag::RadialGradient: case Tag::Pattern: case Tag::Marker:
     case Tag::Filter:
-        if (auto entry = filterElement(element, top))
-            tables.defs.insert(entry->first, entry->second);
+        svgFileMetDefinition(element, top);
         walkChildren = false;
         break;
     case Tag::ColorProfile:
@@ -353,6 +345,10 @@ void Walk::collectInfo(xmlNode *element)
         checkElement(element);
     else if (tag == Tag::Switch)
         checkSwitch(element);
+    else if (isShape(tag))
+        // A shape's children are never drawn; they may still define what others use.
+        for (xmlNode *child : svgElementChildren(element))
+            collectHidden(child);
     if (!useId.isEmpty())
         tables.useChain.removeLast();
     if (useInstance) {
@@ -387,14 +383,17 @@ void Walk::collectInfo(xmlNode *element)
 void releaseTables(SvgImportTables &tables)
 {
     for (const SvgDefinitionRef &definition : std::as_const(tables.defs)) {
+        if (!definition)
+            continue;
         definition->state.reset();
         definition->elements.clear();
+        definition->element = nullptr;
     }
     tables.defs.clear();
-    if (tables.holder) {
-        xmlFreeNode(tables.holder);
-        tables.holder = nullptr;
-    }
+    tables.elementsById.clear();
+    tables.rootContentState.reset();
+    tables.lastFiledParentState.reset();
+    tables.lastFiledParent = nullptr;
 }
 
 // The walk of the whole document into `result`.
@@ -404,20 +403,13 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     SvgGraphicsState defaults = SvgGraphicsState::defaults(filePath);
     SvgImportTables &tables = *defaults.tables;
     tables.limits = limits;
-    tables.holder = xmlNewDocNode(root->doc, nullptr, reinterpret_cast<const xmlChar *>("holder"), nullptr);
     // Also when memory runs out half-way, everything the walk made is freed.
     struct Release {
         SvgImportTables &tables;
         ~Release() { releaseTables(tables); }
     } release{tables};
 
-    SvgGraphicsState rootState = svgElement(svgAttributes(root), defaults, false);
-    result.bounds = rootState.bounds;
-    result.svgScaleX = rootState.scaleX;
-    result.svgScaleY = rootState.scaleY;
-    result.svgViewBox = rootState.viewBox;
-    result.svgFileURL = filePath;
-
+    // Every id is known before anything refers to one (the root's own attributes may).
     // Infos are large: room for one per element that makes objects avoids moving them
     // while the list grows (copies made by `use` may still grow it).
     int elements = 0, objectElements = 0;
@@ -426,6 +418,7 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
             ++elements;
             if (makesObjects(tagOf(svgQualifiedName(node))))
                 ++objectElements;
+            svgNoteId(node, tables);
         }
         if (node->children) {
             node = node->children;
@@ -437,10 +430,19 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     }
     result.objectInfos.reserve(size_t(std::min(objectElements, limits.objects)));
 
+    SvgGraphicsState rootState = svgElement(svgAttributes(root), defaults, false);
+    result.bounds = rootState.bounds;
+    result.svgScaleX = rootState.scaleX;
+    result.svgScaleY = rootState.scaleY;
+    result.svgViewBox = rootState.viewBox;
+    result.svgFileURL = filePath;
+
     // The root's opacity, mask and blending apply to the whole drawing at once.
     const SvgLayerRequest rootRequest = svgTakeLayerRequest(rootState);
     const SvgGraphicsState rootElement = rootState;
     rootState.enterGroup();
+    tables.rootContentState = std::make_shared<const SvgGraphicsState>(rootState);
+    tables.lastFiledParent = nullptr;
     Walk walk{{std::move(rootState)}, result, tables.limits, {}};
     walk.checkElement(root);
     if (rootRequest.asksForLayer())

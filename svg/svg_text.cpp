@@ -4,6 +4,7 @@
 #include "platform/text/font_registry.h"
 #include "platform/text/paragraph_style.h"
 #include "svg/svg_definitions.h"
+#include "svg/svg_references.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_scanner.h"
 #include "svg/svg_path_data.h"
@@ -69,7 +70,7 @@ QString referencedText(const QString &href, const SvgGraphicsState &state)
 {
     if (!href.startsWith(u'#'))
         return QString();
-    const SvgDefinitionRef definition = state.tables->defs.value(href.mid(1));
+    const SvgDefinitionRef definition = svgDefinitionById(href.mid(1), state);
     if (!definition || definition->elements.empty())
         return QString();
     return svgTextContent(definition->elements.front());

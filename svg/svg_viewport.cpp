@@ -56,6 +56,9 @@ SvgGraphicsState svgElement(const SvgAttributes &attributes, const SvgGraphicsSt
     bool viewBoxSet = false;
     SvgAspectRatio ratio;
     bool overflows = false;
+    // The root's size: what its width and height give in absolute terms (a percentage is
+    // of nothing the file knows).
+    bool widthSet = false, heightSet = false;
     for (const auto &[name, value] : attributes) {
         if (name == u"x") {
             if (current.viewBox)
@@ -65,8 +68,10 @@ SvgGraphicsState svgElement(const SvgAttributes &attributes, const SvgGraphicsSt
                 y = unitToPix(value, current, current.viewBox->size.height);
         } else if (name == u"width") {
             width = unitToPix(value, current, bw);
+            widthSet = !value.trimmed().endsWith(u'%');
         } else if (name == u"height") {
             height = unitToPix(value, current, bh);
+            heightSet = !value.trimmed().endsWith(u'%');
         } else if (name == u"viewBox") {
             if (const auto vb = readViewBox(value)) {
                 viewBox = vb;
@@ -77,6 +82,16 @@ SvgGraphicsState svgElement(const SvgAttributes &attributes, const SvgGraphicsSt
         } else if (name == u"preserveAspectRatio") {
             ratio = svgAspectRatio(value);
         }
+    }
+    // A root without an absolute width or height takes them from its view box, as viewers
+    // size a drawing on its own: the view box's size, or the one given and the view box's
+    // proportions.
+    if (!nested && viewBoxSet && viewBox->size.width > 0 && viewBox->size.height > 0) {
+        const double aspect = double(viewBox->size.width) / viewBox->size.height;
+        if (!widthSet)
+            width = heightSet ? height * aspect : viewBox->size.width;
+        if (!heightSet)
+            height = widthSet ? width / aspect : viewBox->size.height;
     }
     double sx, sy, tx, ty;
     if (viewBoxSet && viewBox->size.width > 0 && viewBox->size.height > 0) {

@@ -256,7 +256,7 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
         }
         QString reason;
         askedPassword = false;
-        std::optional<ReadDocument> read = readDocumentFile(job.input, &reason, noPassword);
+        std::optional<ReadDocument> read = readDocumentFile(job.input, &reason, noPassword, ReadPurpose::Conversion);
         if (!read) {
             if (askedPassword)
                 reason = QStringLiteral("It is locked with a password.");

@@ -163,11 +163,13 @@ std::optional<ReadDocument> readQOMTDocument(const QString &path, QString *reaso
 }
 
 // An SVG (or gzip-compressed SVG) file becomes the drawing objects of a new document.
-std::optional<ReadDocument> readSVGDocument(const QString &path, QString *reason)
+std::optional<ReadDocument> readSVGDocument(const QString &path, QString *reason, ReadPurpose purpose)
 {
     QString error;
     QStringList notes;
-    std::unique_ptr<VekDocument> document = VekDocument::documentFromSVGFile(path, &error, &notes);
+    std::unique_ptr<VekDocument> document = VekDocument::documentFromSVGFile(
+        path, &error, &notes,
+        purpose == ReadPurpose::Conversion ? SvgPagePlacement::KeepFileLayout : SvgPagePlacement::FitObjectsToPage);
     if (!document) {
         setReason(reason, error);
         return std::nullopt;
@@ -246,7 +248,8 @@ std::unique_ptr<VekDocument> makeUntitledDocument()
     return document;
 }
 
-std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reason, const PasswordQuestions &questions)
+std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reason, const PasswordQuestions &questions,
+                                             ReadPurpose purpose)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -259,7 +262,7 @@ std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reaso
     if (extension == QLatin1String("qomt"))
         return readQOMTDocument(path, reason);
     if (extension == QLatin1String("svg") || extension == QLatin1String("svgz"))
-        return readSVGDocument(path, reason);
+        return readSVGDocument(path, reason, purpose);
     if (extension == QLatin1String("pdf") || startsWithPdfMagic(path))
         return readPDFDocument(path, reason, questions);
     if (extension == QLatin1String("rtf") || extension == QLatin1String("rtfd"))

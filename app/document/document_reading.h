@@ -34,12 +34,17 @@ struct PasswordQuestions {
     std::function<bool()> askToReenter;
 };
 
+// What a file is read for: to be edited in a window, or converted into another format (an
+// SVG drawing then keeps the file's layout, see SvgPagePlacement).
+enum class ReadPurpose { Editing, Conversion };
+
 // A new document with the preferred page size, margins and paper.
 std::unique_ptr<VekDocument> makeUntitledDocument();
 
 // Any kind of file, chosen by its extension (a PDF also by its first bytes).
 std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reason = nullptr,
-                                             const PasswordQuestions &questions = {});
+                                             const PasswordQuestions &questions = {},
+                                             ReadPurpose purpose = ReadPurpose::Editing);
 
 std::optional<ReadDocument> readVekDocument(const QString &path, QString *reason = nullptr);
 // Asks for the password of an encrypted PDF, as long as it stays locked (at most five tries).

@@ -45,7 +45,9 @@ bool VekView::placeFileOnCurrentPage(const QString &path, QString *error)
         const float scale = fittingScale(VekDocument::boundsForObjects(imported->objects()).size, page.size);
         if (scale < 1)
             imported->scaleObjectsByX(scale, scale);
-        if (!pasteObjects(imported->vekDocumentDataForObjects(imported->objects(), std::nullopt, false, false), NoPoint)) {
+        // An SVG drawing nothing opens as an empty page, but places nothing.
+        if (imported->objects().empty()
+            || !pasteObjects(imported->vekDocumentDataForObjects(imported->objects(), std::nullopt, false, false), NoPoint)) {
             *error = localizedString(QStringLiteral("The SVG file holds nothing that can be drawn."));
             return false;
         }

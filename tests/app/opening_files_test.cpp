@@ -154,7 +154,7 @@ TEST_F(ShellTest, UnreadableFilesGiveAnAlertNamingTheFile)
         {"broken.pdf", QByteArray("%PDF-1.4\nnothing else"), ""},
         {"broken.png", QByteArrayLiteral("\x89PNG\r\n\x1a\n garbage"), ""},
         {"notes.txt", QByteArray("hello"), "kind"},
-        {"drawing.svg", QByteArray("<svg/>"), ""},
+        {"drawing.svg", QByteArray("<svg><g><rect wid"), "damaged"},   // an empty <svg/> opens as an empty page
         {"letter.rtf", QByteArray("plain words"), "RTF"},
         {"bad.qomt", QByteArray("{ QMObjectInfo = ( "), ""},
         {"list.qomt", QByteArray("( 1, 2 )"), ""},

@@ -152,20 +152,13 @@ TEST(SvgDocumentImport, WholeFiles)
     QString error;
     EXPECT_FALSE(VekDocument::documentFromSVGFile(dir.filePath(QStringLiteral("missing.svg")), &error));
     EXPECT_FALSE(error.isEmpty());
-    const QString empty = dir.filePath(QStringLiteral("empty.svg"));
-    QFile emptyFile(empty);
-    ASSERT_TRUE(emptyFile.open(QIODevice::WriteOnly));
-    emptyFile.write("<svg xmlns='http://www.w3.org/2000/svg'><desc>nothing drawn</desc></svg>");
-    emptyFile.close();
-    error.clear();
-    EXPECT_FALSE(VekDocument::documentFromSVGFile(empty, &error));
-    EXPECT_FALSE(error.isEmpty());
 }
 
 // What the user is told when a file opens only in part or not at all: a file cut short opens
 // with what it holds and a note that it is damaged, or is refused as damaged when it holds
-// nothing; a well-formed file without drawing is empty, not damaged; files beyond the nesting
-// bound (the parser's or the walk's) and the element bound say which bound.
+// nothing; a well-formed drawing with nothing to draw opens as an empty page of its size,
+// another kind of XML giving nothing is refused; files beyond the nesting bound (the
+// parser's or the walk's) and the element bound say which bound.
 TEST(SvgDocumentImport, DamagedAndRefusedFilesSaySo)
 {
     ensureGuiApp();
@@ -174,15 +167,19 @@ TEST(SvgDocumentImport, DamagedAndRefusedFilesSaySo)
     struct Case {
         const char *name;
         QByteArray svg;
-        int objects;           // 0: refused
+        int objects;           // -1: refused
         const char *message;   // part of the refusal, or of the first note
     };
     const Case cases[] = {
         {"whole", head + rect + "</svg>", 1, ""},
         {"cut after a shape", head + rect + rect + "<rect wid", 2, "damaged: it breaks off"},
-        {"cut before any shape", head + "<g><rect wid", 0, "damaged: it breaks off"},
-        {"nothing to draw", head + "<desc>d</desc></svg>", 0, "holds nothing that can be drawn"},
-        {"parser depth", head + QByteArray("<g>").repeated(300) + rect + QByteArray("</g>").repeated(300) + "</svg>", 0,
+        {"cut before any shape", head + "<g><rect wid", -1, "damaged: it breaks off"},
+        {"nothing to draw", head + "<desc>d</desc></svg>", 0, ""},
+        {"nothing shown", "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' display='none'>" + rect + "</svg>",
+         0, ""},
+        {"other XML", "<drawing width='100' height='100'><desc>d</desc></drawing>", -1,
+         "holds nothing that can be drawn"},
+        {"parser depth", head + QByteArray("<g>").repeated(300) + rect + QByteArray("</g>").repeated(300) + "</svg>", -1,
          "more than 256 deep"},
     };
     QTemporaryDir dir;
@@ -196,9 +193,36 @@ TEST(SvgDocumentImport, DamagedAndRefusedFilesSaySo)
         QString error;
         QStringList notes;
         auto document = VekDocument::documentFromSVGFile(path, &error, &notes);
-        EXPECT_EQ(document ? int(document->objects().size()) : 0, c.objects) << error.toStdString();
+        EXPECT_EQ(document ? int(document->objects().size()) : -1, c.objects) << error.toStdString();
+        if (document)
+            EXPECT_EQ(document->drawAreaSizePerPage(), Size(100, 100));
         const QString told = document ? notes.value(0) : error;
         EXPECT_TRUE(told.contains(QLatin1String(c.message))) << told.toStdString();
         EXPECT_EQ(told.isEmpty(), !*c.message) << told.toStdString();
     }
+}
+
+// Opened to be edited, a drawing crossing the page's edge is moved onto the page; opened to
+// be converted, it stays where the file puts it, and the paper is the page without margins.
+TEST(SvgDocumentImport, ConversionKeepsTheFileLayout)
+{
+    ensureGuiApp();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bleeding.svg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
+               "<rect x='150' y='10' width='80' height='40'/></svg>");
+    file.close();
+    QString error;
+    const auto edited = VekDocument::documentFromSVGFile(path, &error);
+    ASSERT_TRUE(edited) << error.toStdString();
+    EXPECT_EQ(VekDocument::boundsForObjects(edited->objects()).origin.x, 120);
+    const auto converted = VekDocument::documentFromSVGFile(path, &error, nullptr, SvgPagePlacement::KeepFileLayout);
+    ASSERT_TRUE(converted) << error.toStdString();
+    EXPECT_EQ(VekDocument::boundsForObjects(converted->objects()), Rect(150, 10, 80, 40));
+    EXPECT_EQ(converted->drawAreaSizePerPage(), Size(200, 100));
+    const PrintInfo &paper = converted->printInfo();
+    EXPECT_EQ(paper.orientedPaperSize(), Size(200, 100));
+    EXPECT_EQ(paper.leftMargin + paper.rightMargin + paper.topMargin + paper.bottomMargin, 0);
 }

@@ -255,3 +255,107 @@ TEST(SvgRenderCompare, BoxGradientOnATurnedShapeIsItsUserSpaceGradient)
     }
     EXPECT_LE(mismatchRatio(pages[0], pages[1], 24), 0.005);
 }
+
+namespace {
+
+QString writtenFile(const QTemporaryDir &dir, const QString &name, const QByteArray &text)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+}
+
+} // namespace
+
+// Every kind of reference draws its target whether the target stands before or after it
+// in the file, inside `defs` or drawn in place, as rsvg-convert draws it.
+TEST(SvgRenderCompare, ReferencesDrawWithTheirTargetBeforeOrAfterThem)
+{
+    ensureGuiApp();
+    struct Reference {
+        const char *kind;
+        const char *target;
+        const char *user;
+    };
+    const Reference references[] = {
+        {"linear gradient fill",
+         R"x(<linearGradient id="t"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>)x",
+         R"x(<rect x="10" y="10" width="100" height="100" fill="url(#t)"/>)x"},
+        {"radial gradient stroke, named in quotes",
+         R"x(<radialGradient id="t"><stop offset="0" stop-color="yellow"/><stop offset="1" stop-color="green"/></radialGradient>)x",
+         R"x(<rect x="20" y="20" width="80" height="80" fill="none" stroke="url('#t')" stroke-width="20"/>)x"},
+        {"gradient taking its stops from another",
+         R"x(<linearGradient id="t"><stop offset="0" stop-color="orange"/><stop offset="1" stop-color="purple"/></linearGradient>)x",
+         R"x(<linearGradient id="u" xlink:href="#t" x2="0" y2="1"/><rect x="10" y="10" width="100" height="100" fill="url(#u)"/>)x"},
+        {"pattern",
+         R"x(<pattern id="t" width="20" height="20" patternUnits="userSpaceOnUse"><rect width="10" height="10" fill="purple"/></pattern>)x",
+         R"x(<rect x="10" y="10" width="100" height="100" fill="url(#t)"/>)x"},
+        {"clip path", R"x(<clipPath id="t"><circle cx="60" cy="60" r="45"/></clipPath>)x",
+         R"x(<rect width="120" height="120" fill="teal" clip-path="url(#t)"/>)x"},
+        {"mask", R"x(<mask id="t"><rect width="60" height="120" fill="white"/></mask>)x",
+         R"x(<rect width="120" height="120" fill="teal" mask="url(#t)"/>)x"},
+        {"marker",
+         R"x(<marker id="t" markerWidth="10" markerHeight="10" refX="5" refY="5"><circle cx="5" cy="5" r="5" fill="red"/></marker>)x",
+         R"x(<path d="M25 25 L95 95" stroke="black" stroke-width="4" marker-start="url(#t)" marker-end="url(#t)"/>)x"},
+        {"use of an element in defs", R"x(<defs><rect id="t" width="50" height="50" fill="orange"/></defs>)x",
+         R"x(<use xlink:href="#t" x="30" y="30"/>)x"},
+        {"use of an element drawn in place", R"x(<rect id="t" width="40" height="40" fill="orange"/>)x",
+         R"x(<use xlink:href="#t" x="60" y="60"/>)x"},
+        {"use of a symbol", R"x(<symbol id="t" viewBox="0 0 10 10"><circle cx="5" cy="5" r="5" fill="navy"/></symbol>)x",
+         R"x(<use xlink:href="#t" x="10" y="10" width="100" height="100"/>)x"},
+    };
+    QTemporaryDir dir;
+    int file = 0;
+    for (const Reference &reference : references) {
+        for (const bool targetFirst : {true, false}) {
+            SCOPED_TRACE(std::string(reference.kind) + (targetFirst ? ", target first" : ", target after"));
+            const QByteArray text = QByteArray(R"x(<svg xmlns="http://www.w3.org/2000/svg" )x"
+                                               R"x(xmlns:xlink="http://www.w3.org/1999/xlink" width="120" height="120">)x")
+                                    + (targetFirst ? reference.target : reference.user)
+                                    + (targetFirst ? reference.user : reference.target) + "</svg>";
+            compare(writtenFile(dir, QStringLiteral("reference%1.svg").arg(file++), text), {});
+        }
+    }
+}
+
+// The root's own clip path (which can only be defined after the root's start) clips the
+// whole drawing.
+TEST(SvgRenderCompare, ClipPathOfTheRoot)
+{
+    ensureGuiApp();
+    QTemporaryDir dir;
+    compare(writtenFile(dir, QStringLiteral("root_clip.svg"),
+                        R"x(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" clip-path="url(#c)">
+  <clipPath id="c"><circle cx="60" cy="60" r="50"/></clipPath>
+  <rect width="120" height="120" fill="teal"/><rect x="40" y="0" width="40" height="120" fill="orange"/></svg>)x"),
+            {});
+}
+
+// The page is the root's viewport: its width and height with the view box fitted in by
+// preserveAspectRatio, or, where the root does not give them, the view box's size and
+// proportions.
+TEST(SvgRenderCompare, PageIsTheRootViewport)
+{
+    ensureGuiApp();
+    const char *roots[] = {
+        R"x(width="200" height="100" viewBox="0 0 200 200")x",
+        R"x(width="200" height="100" viewBox="0 0 200 200" preserveAspectRatio="xMinYMax")x",
+        R"x(width="100" height="200" viewBox="0 0 200 200" preserveAspectRatio="xMaxYMax")x",
+        R"x(viewBox="0 0 150 100")x",
+        R"x(width="300" viewBox="0 0 150 100")x",
+        R"x(width="100%" height="100%" viewBox="0 0 150 100")x",
+    };
+    QTemporaryDir dir;
+    int file = 0;
+    for (const char *root : roots) {
+        SCOPED_TRACE(root);
+        const QString path = writtenFile(
+            dir, QStringLiteral("root%1.svg").arg(file++),
+            QByteArray(R"x(<svg xmlns="http://www.w3.org/2000/svg" )x") + root + R"x(>
+  <rect x="10" y="10" width="130" height="80" fill="orange" stroke="black" stroke-width="4"/>
+  <circle cx="75" cy="50" r="30" fill="navy"/></svg>)x");
+        compare(path, {});
+    }
+}

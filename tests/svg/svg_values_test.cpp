@@ -66,7 +66,10 @@ TEST(SvgColors, ValuesAndKeywords)
         {"lightgrey", 211 / 255.f, 211 / 255.f, 211 / 255.f}, {"#abcd", 0xaa / 255.f, 0xbb / 255.f, 0xcc / 255.f, 0xdd / 255.f},
         {"#11223344", 0x11 / 255.f, 0x22 / 255.f, 0x33 / 255.f, 0x44 / 255.f},
         {"url(#missing) #0f0", 0, 1, 0},   // the fallback of a reference that names nothing
+        {"url('#missing') #0f0", 0, 1, 0}, {"url( \"#missing\" ) blue", 0, 0, 1},   // quoted
+        {"url(other.svg#x) #f00", 1, 0, 0},   // another file is never read
         {"url(#missing)", 0, 0, 0, 0},     // without one: nothing drawn
+        {"url(#missing) none", 0, 0, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);

@@ -21,13 +21,15 @@ TEST(SvgWalk, DispatchOrderTitleAndRoot)
 {
     const auto list = importSvgText(svg(R"x(<g><title>first</title><rect width="5" height="5"/></g><title>second</title>
         <rect><circle cx="1" cy="1" r="1"/></rect><svg:rect width="5" height="5"/><defs><rect id="r" width="1" height="1"/></defs>
-        <symbol id="s"><rect width="3" height="3"/></symbol><mask><rect width="4" height="4"/></mask>)x"));
+        <symbol id="s"><rect width="3" height="3"/></symbol><mask><rect width="4" height="4"/></mask>
+        <rect width="6" height="6"><rect width="7" height="7"/><title>third</title></rect>
+        <image width="8" height="8"><rect width="9" height="9"/></image>)x"));
     EXPECT_EQ(list.svgTitle.value_or(""), "first");
-    // The group's rect and the circle inside an attribute-less rect; nothing from defs, the
-    // symbol, the mask or the prefixed name.
+    // The group's rect and the rect of 6; nothing from defs, the symbol, the mask, the
+    // prefixed name, nor from inside a shape or image.
     const auto drawn = drawnInfos(list);
     ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_NEAR(drawn[1]->bezierPath.bounds().size.width, 2, 1e-4);   // the circle
+    EXPECT_NEAR(drawn[1]->bezierPath.bounds().size.width, 6, 1e-4);
 
     const auto other = importSvgText("<drawing width='100' height='50'><unknown/></drawing>");
     EXPECT_EQ(other.bounds.value_or(Rect()), Rect(0, 0, 100, 50));
@@ -139,9 +141,10 @@ TEST(SvgWalk, UseDefinitionsAndCycles)
     const auto list = importSvgText(svg(R"x(<use xlink:href="#r" x="99"/><defs><rect id="r" width="10" height="10"/></defs>
         <use xlink:href="#r" x="10"/><use xlink:href="#r" x="5" transform="translate(100 0)"/>)x"));
     const auto d = drawnInfos(list);
-    ASSERT_EQ(d.size(), 2u);   // the use before its definition draws nothing
-    EXPECT_EQ(d[0]->bezierPath.bounds(), Rect(10, 0, 10, 10));
-    EXPECT_EQ(d[1]->bezierPath.bounds(), Rect(105, 0, 10, 10));   // transform, then x
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0]->bezierPath.bounds(), Rect(99, 0, 10, 10));    // before its definition too
+    EXPECT_EQ(d[1]->bezierPath.bounds(), Rect(10, 0, 10, 10));
+    EXPECT_EQ(d[2]->bezierPath.bounds(), Rect(105, 0, 10, 10));   // transform, then x
 
     // A definition that uses itself, and two that use each other, end.
     const auto cyclic = importSvgText(svg(R"x(<defs><g id="a"><rect width="1" height="1"/><use xlink:href="#b"/></g>
@@ -149,6 +152,73 @@ TEST(SvgWalk, UseDefinitionsAndCycles)
         <use xlink:href="#a"/><use xlink:href="#self"/>)x"));
     EXPECT_LE(drawnInfos(cyclic).size(), 4u);
     EXPECT_GE(drawnInfos(cyclic).size(), 2u);
+}
+
+// Any element with an id can be named, wherever it stands: drawn in place, inside another
+// definition or after the reference. The first element with an id holds it; a use of an
+// element that holds the use, directly or through other uses, adds nothing.
+TEST(SvgWalk, ReferencesNameAnyElementWithAnId)
+{
+    const auto list = importSvgText(svg(R"x(<use xlink:href="#later" x="10"/>
+        <rect id="twice" width="1" height="1"/><rect id="twice" width="2" height="2"/>
+        <g id="group"><rect width="3" height="3"/><use xlink:href="#group"/></g>
+        <use xlink:href="#twice" x="20"/><use xlink:href="#group" x="30"/><use xlink:href="#inside" x="40"/>
+        <g id="ring1"><use xlink:href="#ring2"/></g><g id="ring2"><rect width="5" height="5"/><use xlink:href="#ring1"/></g>
+        <clipPath id="c"><rect id="inside" width="4" height="4"/></clipPath>
+        <g id="later"><rect width="6" height="6"/></g>
+        <use xlink:href="#c"/><use xlink:href="#lg"/><linearGradient id="lg"/>)x"));
+    std::vector<Rect> boxes;
+    for (const SvgObjectInfo *info : drawnInfos(list))
+        boxes.push_back(info->bezierPath.bounds());
+    const std::vector<Rect> expected = {
+        Rect(10, 0, 6, 6),                        // the group defined after its use
+        Rect(0, 0, 1, 1), Rect(0, 0, 2, 2),       // both rects drawn in place
+        Rect(0, 0, 3, 3),                         // the group, its use of itself adding nothing
+        Rect(20, 0, 1, 1),                        // the first element with the id
+        Rect(30, 0, 3, 3),                        // the group again, still without itself
+        Rect(40, 0, 4, 4),                        // a clip path's child
+        Rect(0, 0, 5, 5), Rect(0, 0, 5, 5),       // ring2 through ring1's use, then in place;
+                                                  // each ring's use of the other ends there
+        Rect(0, 0, 6, 6),                         // the later group in place
+    };                                            // a clip path and a gradient draw nothing
+    EXPECT_EQ(boxes, expected);
+}
+
+// Paint, clip, mask, marker and filter references, tref and a gradient's own reference find
+// what the file defines after them, and a reference that cycles ends.
+TEST(SvgWalk, ForwardReferencesOfEveryKind)
+{
+    const auto list = importSvgText(svg(R"x(
+        <text x="0" y="20"><tref xlink:href="#words"/></text>
+        <!-- gradients naming each other, directly or through their groups: filing them ends -->
+        <rect width="1" height="1" fill="url(#loopA)"/>
+        <g fill="url(#loopB)"><linearGradient id="loopA"/></g><g fill="url(#loopA)"><linearGradient id="loopB"/></g>
+        <rect width="10" height="10" fill="url('#child')" stroke="url(&quot;#radial&quot;)" clip-path="url(#clip)"
+              mask="url(#mask)" filter="url(#blur)"/>
+        <path d="M0 0 L10 10" marker-end="url(#dot)"/>
+        <linearGradient id="child" xlink:href="#base"/>
+        <linearGradient id="base"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
+        <radialGradient id="radial" xlink:href="#radial2"/><radialGradient id="radial2" xlink:href="#radial"/>
+        <clipPath id="clip"><rect width="5" height="5"/></clipPath>
+        <mask id="mask"><rect width="10" height="10" fill="white"/></mask>
+        <marker id="dot"><circle r="1"/></marker>
+        <filter id="blur"><feGaussianBlur stdDeviation="2"/></filter>
+        <defs><text id="words">Hello</text></defs>)x"));
+    const SvgObjectInfo *text = nullptr, *layer = nullptr, *path = nullptr;
+    for (const SvgObjectInfo &info : list.objectInfos)
+        (info.classNr == SvgTextObject ? text : info.classNr == SvgLayerObject ? layer : path) = &info;
+    ASSERT_TRUE(text && text->text);
+    EXPECT_EQ(text->text->string, "Hello");
+    ASSERT_TRUE(path);
+    EXPECT_FALSE(path->markerInfos.empty());
+    // The masked rect is a layer holding the rect (and the picture of its stroke).
+    ASSERT_TRUE(layer && layer->layer->masked);
+    ASSERT_FALSE(layer->layer->content.empty());
+    const SvgObjectInfo &rect = layer->layer->content[0];
+    ASSERT_TRUE(rect.state.fillColor.server);
+    EXPECT_EQ(rect.state.fillColor.server->stops.size(), 2u);   // through the later base
+    EXPECT_TRUE(rect.clip);
+    EXPECT_TRUE(rect.state.context->filter);
 }
 
 TEST(SvgWalk, GradientRecordsAndStops)
