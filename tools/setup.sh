@@ -35,6 +35,8 @@ packages=(
   # the updater extracts the downloaded archive
   libarchive-dev
   xvfb xauth poppler-utils librsvg2-bin libxml2-utils qpdf ghostscript
+  # the conversion script tests read and write PNG pixels with Python's standard library
+  python3
   # librsvg linked into the SVG import benchmark, the peer it is measured against
   librsvg2-dev
   # GNU time: the peak memory of whole processes in the export and thumbnail benchmarks
