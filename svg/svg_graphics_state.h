@@ -15,6 +15,8 @@
 #include "svg/svg_import_limits.h"
 
 #include <QHash>
+#include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -91,6 +93,18 @@ struct SvgImportTables {
     // attributes and text), and marker copies placed.
     qint64 useCopiedElements = 0;
     qint64 useCopiedBytes = 0;
+    // What instances of markers, patterns, masks and clip paths copied so far, the weight
+    // (elements, bytes) of each definition instantiated, and those being instantiated now.
+    qint64 instanceElements = 0;
+    qint64 instanceObjects = 0;
+    qint64 instanceBytes = 0;
+    QHash<const SvgDefinition *, std::pair<qint64, qint64>> definitionWeights;
+    QSet<const SvgDefinition *> instantiating;
+    // Pixels of the fill pictures made so far; pattern tiles drawn, by pattern, size and
+    // placement of the content, for the shapes that show the same tile, and their pixels.
+    double picturePixels = 0;
+    QHash<QString, QImage> patternTiles;
+    double keptTilePixels = 0;
     int markerDepth = 0;
     int clipDepth = 0;
     int patternDepth = 0;

@@ -5,6 +5,7 @@
 #include "platform/graphics/path_conversion.h"
 #include "platform/text/attributed_string.h"
 #include "platform/text/text_drawing.h"
+#include "svg/svg_copy_budget.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_scanner.h"
@@ -163,7 +164,10 @@ bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &con
     if (mask.kind != SvgDefinition::Kind::Mask || !mask.state)
         return false;
     SvgImportTables &tables = *mask.state->tables;
-    if (tables.maskDepth >= MaximumMaskDepth)
+    // A mask whose content is masked by itself leaves that content out; a chain of masks ends
+    // at the depth bound.
+    const SvgInstantiation instantiation(tables, mask);
+    if (!instantiation.entered() || tables.maskDepth >= MaximumMaskDepth)
         return false;
     const std::optional<Rect> box = userBox(content, element.ctm);
     const bool hasBox = box && box->size.width > 0 && box->size.height > 0;
@@ -189,6 +193,8 @@ bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &con
     SvgGraphicsState contentState = svgStateWithMatrix(*mask.state, contentToPage);
     contentState.removeClip();
     contentState.displayed = true;
+    if (!svgChargeInstances(tables, mask, 1, false))
+        return false;
     ++tables.maskDepth;
     layer.maskContent = walkMask(mask, contentState);
     --tables.maskDepth;
