@@ -24,7 +24,7 @@ using SvgMadeObjects = std::vector<std::shared_ptr<VekObject>>;
 // and objects drawn behind blended layers (beyond them, layers are drawn unblended).
 struct SvgPictureBudget {
     double pixels = SvgMaximumPicturePixels;
-    qint64 backdropDraws = 1000000;
+    qint64 backdropDraws = 100000;
 };
 
 // The area the objects paint (a clipping path limiting the object in front of it); nothing

@@ -14,6 +14,7 @@
 #include "platform/geometry/geometry.h"
 #include "svg/svg_import_limits.h"
 
+#include <QGradient>
 #include <QHash>
 #include <QImage>
 #include <QSet>
@@ -105,6 +106,10 @@ struct SvgImportTables {
     double picturePixels = 0;
     QHash<QString, QImage> patternTiles;
     double keptTilePixels = 0;
+    // Page area the layers made so far cover.
+    double layerArea = 0;
+    // The stops of each gradient as Qt takes them, made once.
+    QHash<const SvgDefinition *, QGradientStops> gradientStops;
     int markerDepth = 0;
     int clipDepth = 0;
     int patternDepth = 0;

@@ -18,6 +18,11 @@ inline constexpr qint64 SvgMaximumInstanceBytes = 16 * 1024 * 1024;
 // pictures come at a lower resolution.
 inline constexpr double SvgMaximumPicturePixels = 32e6;
 
+// Page area (square points) all the layer pictures of one import cover together: each is
+// drawn over its area whenever the page is, so thousands of page-sized ones make every
+// drawing take minutes. A file beyond it is refused.
+inline constexpr double SvgMaximumLayerArea = 400e6;
+
 // The defaults are the application's; the fuzz target keeps to smaller ones, so that a file
 // built to multiply its content is refused after a fraction of the work (the import takes the
 // same paths either way).

@@ -118,6 +118,26 @@ QGradientStops resampled(const QGradientStops &stops)
     return even;
 }
 
+// The server's stops as Qt takes them, made once for all the shapes it paints. Stops at one
+// offset make a hard edge: the later stop takes over just after it.
+const QGradientStops &gradientStops(const SvgDefinition &server, SvgImportTables &tables)
+{
+    if (const auto made = tables.gradientStops.constFind(&server); made != tables.gradientStops.cend())
+        return *made;
+    QGradientStops stops;
+    stops.reserve(qsizetype(server.stops.size()));
+    for (const SvgStop &stop : server.stops) {
+        double offset = stop.offset;
+        if (!stops.isEmpty() && offset <= stops.last().first)
+            offset = std::min(1.0, stops.last().first + 1e-6);
+        if (!stops.isEmpty() && offset <= stops.last().first)
+            stops.last().second = stopColor(stop);
+        else
+            stops.append({offset, stopColor(stop)});
+    }
+    return *tables.gradientStops.insert(&server, stops.size() > MaximumGradientStops ? resampled(stops) : stops);
+}
+
 // The gradient in its own coordinates, with the stops, spread and focal point of the server;
 // nothing when SVG draws it as one colour (a line of no length, a radius of 0).
 std::unique_ptr<QGradient> qtGradient(const SvgDefinition &server, const SvgGraphicsState &state)
@@ -147,18 +167,7 @@ std::unique_ptr<QGradient> qtGradient(const SvgDefinition &server, const SvgGrap
     gradient->setSpread(spread == u"reflect" ? QGradient::ReflectSpread
                         : spread == u"repeat" ? QGradient::RepeatSpread
                                               : QGradient::PadSpread);
-    // Stops at one offset make a hard edge: the later stop takes over just after it.
-    QGradientStops stops;
-    for (const SvgStop &stop : server.stops) {
-        double offset = stop.offset;
-        if (!stops.isEmpty() && offset <= stops.last().first)
-            offset = std::min(1.0, stops.last().first + 1e-6);
-        if (!stops.isEmpty() && offset <= stops.last().first)
-            stops.last().second = stopColor(stop);
-        else
-            stops.append({offset, stopColor(stop)});
-    }
-    gradient->setStops(stops.size() > MaximumGradientStops ? resampled(stops) : stops);
+    gradient->setStops(gradientStops(server, *state.tables));
     return gradient;
 }
 

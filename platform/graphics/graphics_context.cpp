@@ -282,8 +282,11 @@ void GraphicsContext::strokePath(const BezierPath &path)
 void GraphicsContext::fillAndStrokePath(const BezierPath &path)
 {
     const auto &shadow = state().shadow;
-    if (isDrawingToScreen() || !m_layers.empty() || (shadow && shadow->color.alphaComponent() > 0)
-        || !painter()->isActive() || fillsByCoverage(*painter(), toQPainterPath(path))) {
+    const bool apart = isDrawingToScreen() || !m_layers.empty() || (shadow && shadow->color.alphaComponent() > 0)
+                       || !painter()->isActive();
+    // A path crossing pixel rows very often is filled and stroked apart too, each by rows.
+    const QPainterPath qpath = apart ? QPainterPath() : toQPainterPath(path);
+    if (apart || fillsByCoverage(*painter(), qpath)) {
         fillPath(path);
         strokePath(path);
         return;
@@ -293,7 +296,7 @@ void GraphicsContext::fillAndStrokePath(const BezierPath &path)
     p.setBrush(brushFor(state().fill));
     p.setPen(penForPath(path, brushFor(state().stroke), std::sqrt(std::abs(p.worldTransform().determinant())),
                         minimumDashPeriod(p)));
-    p.drawPath(toQPainterPath(path));
+    p.drawPath(qpath);
     p.restore();
 }
 

@@ -338,12 +338,13 @@ const CraftedFile craftedFiles[] = {
                        + QByteArray("<use xlink:href='#g'/>").repeated(5000));
      },
      true, ""},
+    // Thousands of page-sized pictures, each drawn whenever the page is: refused.
     {"ManyPageSizedOpacityGroups",
      [] {
          return pageOf(QByteArray("<g opacity='0.5'>" + pageRect + "fill='red'/><circle cx='1000' cy='1000' r='900'/></g>")
                            .repeated(5000));
      },
-     true, ""},
+     false, "composites too much"},
     {"ManyBlendedPageSizedPaths",
      [] {
          QByteArray paths;
@@ -352,7 +353,7 @@ const CraftedFile craftedFiles[] = {
                       + "' style='mix-blend-mode:multiply'/>";
          return pageOf(pageRect + "fill='green'/>" + paths);
      },
-     true, ""},
+     false, "composites too much"},
     {"DashesFinerThanPixelsInAnOpacityGroup",
      [] {
          return pageOf("<g opacity='0.5'>"
@@ -395,7 +396,7 @@ const CraftedFile craftedFiles[] = {
                        + "' stroke='black'/></marker><path d='M0 0" + QByteArray("l9 9l9-9").repeated(75000)
                        + "' stroke='black' marker-mid='url(#m)'/>");
      },
-     false, "more than 150000 objects"},
+     false, "repeats its content too often"},
     {"MarkerOfManyElementsOnALongPath",
      [] {
          return pageOf("<marker id='m' markerWidth='10' markerHeight='10'>" + QByteArray("<rect width='3' height='3'/>").repeated(20)
