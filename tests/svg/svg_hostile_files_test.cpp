@@ -76,8 +76,10 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
         if (document && after == AfterOpening::DrawAndExport) {
             renderDocumentPage(*document);
             for (const char *format : {"pdf", "png", "svg"}) {
-                const QString out = dir.filePath(QStringLiteral("out.") + QLatin1String(format));
-                if (!saveArea(*document, ExportRequest{out, QLatin1String(format)}))
+                ExportRequest request;
+                request.format = QLatin1String(format);
+                request.path = dir.filePath(QStringLiteral("out.") + request.format);
+                if (!saveArea(*document, request))
                     _exit(3);
             }
         }
@@ -433,8 +435,9 @@ TEST_P(SvgCraftedFiles, OpenDrawAndExportBoundedOrRefused)
     const QByteArray svg = c.svg();
     ASSERT_LT(svg.size(), 1024 * 1024);
     const Outcome outcome = importInChild(svg, 0, AfterOpening::DrawAndExport);
-    if (AddressSpaceLimitApplies)
+    if (AddressSpaceLimitApplies) {
         EXPECT_LT(outcome.peakBytes, MemoryGoal) << outcome.peakBytes / (1024 * 1024) << " MB";
+    }
     EXPECT_LT(outcome.milliseconds, boundInThisBuildOnThisMachine(10000));
     EXPECT_EQ(outcome.opened, c.opens) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.message.contains(QLatin1String(c.message))) << outcome.message.toStdString();
