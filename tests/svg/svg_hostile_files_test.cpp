@@ -213,8 +213,9 @@ TEST_P(SvgHostileFiles, OpenBoundedOrRefusedClearly)
     const QByteArray svg = c.svg();
     ASSERT_LT(svg.size(), 10 * 1024 * 1024);
     const Outcome outcome = importInChild(svg);
-    if (AddressSpaceLimitApplies)   // AddressSanitizer's shadow memory and quarantine add their own
+    if (AddressSpaceLimitApplies) {   // AddressSanitizer's shadow memory and quarantine add their own
         EXPECT_LT(outcome.peakBytes, MemoryGoal) << outcome.peakBytes / (1024 * 1024) << " MB";
+    }
     EXPECT_EQ(outcome.opened, c.opens) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.message.contains(QLatin1String(c.message))) << outcome.message.toStdString();
     if (c.opens) {
