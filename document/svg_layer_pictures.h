@@ -6,6 +6,7 @@
 
 #include "platform/geometry/geometry.h"
 #include "platform/image/image.h"
+#include "svg/svg_import_limits.h"
 
 #include <QtGlobal>
 
@@ -22,8 +23,8 @@ using SvgMadeObjects = std::vector<std::shared_ptr<VekObject>>;
 // take unbounded memory or time: pixels (beyond them, pictures come at a lower resolution)
 // and objects drawn behind blended layers (beyond them, layers are drawn unblended).
 struct SvgPictureBudget {
-    double pixels = 100e6;
-    qint64 backdropDraws = 1000000;
+    double pixels = SvgMaximumPicturePixels;
+    qint64 backdropDraws = 100000;
 };
 
 // The area the objects paint (a clipping path limiting the object in front of it); nothing

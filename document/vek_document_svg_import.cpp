@@ -441,7 +441,9 @@ bool VekDocument::setsvgproperties(const SvgImportPropertyList &properties, SvgP
         setPrintInfo(info);
         setPaperSizeToMatchCurrentPage();
     }
+    // The layers' pictures take what the fills' pictures left of the budget.
     SvgPictureBudget budget;
+    budget.pixels -= properties.picturePixels;
     SvgObjectMaker maker{budget};
     for (const SvgObjectInfo &info : properties.objectInfos)
         maker.add(info);

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-// Under the sanitizers a file that multiplies its content (nested `use`) up to the
-// application's bounds takes half a minute, and the fuzzer would spend its time on such
-// files. Smaller bounds refuse them after a fraction of the work, by the same code; larger
+// Under the sanitizers a file that multiplies its content (nested `use`, markers, patterns,
+// masks, clip paths) up to the application's bounds takes half a minute, and the fuzzer
+// would spend its time on such files. Smaller bounds refuse them after a fraction of the work, by the same code; larger
 // inputs add nothing the bounds do not already reach.
-constexpr SvgImportLimits FuzzLimits{20000, SvgMaximumDepth, 2000, 5000};
+constexpr SvgImportLimits FuzzLimits{20000, SvgMaximumDepth, 2000, 5000, 256 * 1024};
 constexpr size_t MaximumInputSize = 64 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

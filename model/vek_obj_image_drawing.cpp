@@ -91,6 +91,11 @@ Rect VekObjImage::drawingBounds() const
 {
     if (!hasDrawableBounds())
         return Rect();
+    // An image neither turned nor skewed covers its bounds, flipped or not: drawing its
+    // transformed picture (at one pixel a point) only to learn that would cost every
+    // page-sized image of few pixels megabytes.
+    if (!isTransformed())
+        return _bounds;
     std::lock_guard lock(_drawingCacheMutex);
     const Image &transformed = transformedImage();
     if (!transformed.isValid())

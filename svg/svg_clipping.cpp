@@ -2,6 +2,7 @@
 #include "svg/svg_clipping.h"
 
 #include "platform/graphics/path_conversion.h"
+#include "svg/svg_copy_budget.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_shapes.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-// Clip paths that refer to themselves (or a chain too long) end here.
+// A chain of clip paths, each clipped by the next, ends here.
 constexpr int MaximumClipDepth = 8;
 
 QPainterPath qtPath(const SvgClip &clip)
@@ -69,7 +70,8 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
     if (!clipPath.state)
         return std::nullopt;
     SvgImportTables &tables = *clipPath.state->tables;
-    if (tables.clipDepth >= MaximumClipDepth)
+    const SvgInstantiation instantiation(tables, clipPath);
+    if (!instantiation.entered() || tables.clipDepth >= MaximumClipDepth || !svgChargeInstances(tables, clipPath, 1, false))
         return std::nullopt;
     QTransform toPage = svgQtTransform(userToPage);
     if (clipPath.text(QStringLiteral("clipPathUnits")) == u"objectBoundingBox") {
@@ -88,7 +90,7 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
         SvgClip outline{info.bezierPath, info.state.context->clipRule};
         if (const auto own = svgInfoClip(info))
             outline = svgIntersectedClip(outline, *own);
-        united = united.united(qtPath(outline));
+        united = united.isEmpty() ? qtPath(outline) : united.united(qtPath(outline));
     }
     --tables.clipDepth;
     SvgClip result = fromQt(united);

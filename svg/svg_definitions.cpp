@@ -4,6 +4,7 @@
 
 #include "platform/foundation/c_locale.h"
 #include "svg/svg_colors.h"
+#include "svg/svg_copy_budget.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_image.h"
 #include "svg/svg_references.h"
@@ -34,21 +35,6 @@ bool isDrawnContent(const xmlNode *node)
     return qstrcmp(name, "desc") != 0 && qstrcmp(name, "title") != 0 && qstrcmp(name, "metadata") != 0;
 }
 
-qint64 nodeBytes(const xmlNode *node)
-{
-    qint64 bytes = node->name ? qstrlen(reinterpret_cast<const char *>(node->name)) : 0;
-    if (node->content)
-        bytes += qstrlen(reinterpret_cast<const char *>(node->content));
-    if (node->type == XML_ELEMENT_NODE)
-        for (const xmlAttr *a = node->properties; a; a = a->next) {
-            bytes += qstrlen(reinterpret_cast<const char *>(a->name));
-            for (const xmlNode *v = a->children; v; v = v->next)
-                if (v->content)
-                    bytes += qstrlen(reinterpret_cast<const char *>(v->content));
-        }
-    return bytes;
-}
-
 // Counts elements and bytes against the budget of `use` copies; false, with the import
 // refused, once it is spent.
 bool chargeUseCopy(SvgImportTables &tables, qint64 elements, qint64 bytes)
@@ -68,7 +54,7 @@ bool chargeUseCopy(SvgImportTables &tables, qint64 elements, qint64 bytes)
 // without the instance the walk may have given it: the copy makes its own.
 xmlNode *copyDrawnContent(const xmlNode *node, xmlDoc *doc, SvgImportTables &tables)
 {
-    if (!chargeUseCopy(tables, node->type == XML_ELEMENT_NODE ? 1 : 0, nodeBytes(node)))
+    if (!chargeUseCopy(tables, node->type == XML_ELEMENT_NODE ? 1 : 0, svgNodeBytes(node)))
         return nullptr;
     // The node with its attributes and namespaces, without children.
     xmlNode *copy = xmlDocCopyNode(const_cast<xmlNode *>(node), doc, 2);

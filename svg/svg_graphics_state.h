@@ -14,7 +14,10 @@
 #include "platform/geometry/geometry.h"
 #include "svg/svg_import_limits.h"
 
+#include <QGradient>
 #include <QHash>
+#include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -104,6 +107,22 @@ struct SvgImportTables {
     // attributes and text), and marker copies placed.
     qint64 useCopiedElements = 0;
     qint64 useCopiedBytes = 0;
+    // What instances of markers, patterns, masks and clip paths copied so far, the weight
+    // (elements, bytes) of each definition instantiated, and those being instantiated now.
+    qint64 instanceElements = 0;
+    qint64 instanceObjects = 0;
+    qint64 instanceBytes = 0;
+    QHash<const SvgDefinition *, std::pair<qint64, qint64>> definitionWeights;
+    QSet<const SvgDefinition *> instantiating;
+    // Pixels of the fill pictures made so far; pattern tiles drawn, by pattern, size and
+    // placement of the content, for the shapes that show the same tile, and their pixels.
+    double picturePixels = 0;
+    QHash<QString, QImage> patternTiles;
+    double keptTilePixels = 0;
+    // Page area the layers made so far cover.
+    double layerArea = 0;
+    // The stops of each gradient as Qt takes them, made once.
+    QHash<const SvgDefinition *, QGradientStops> gradientStops;
     int markerDepth = 0;
     int clipDepth = 0;
     int patternDepth = 0;

@@ -451,6 +451,7 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
         result.objectInfos.clear();
         result.refusal = tables.refusal;
     }
+    result.picturePixels = tables.picturePixels;
     if (tables.textCharactersCut > 0)
         result.notes.append(formatC("The text was cut to %lld characters: %lld more characters were left out.",
                                     SvgMaximumTextCharacters, tables.textCharactersCut));

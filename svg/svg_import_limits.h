@@ -10,6 +10,18 @@ inline constexpr int SvgMaximumDepth = 512;
 inline constexpr int SvgMaximumObjects = 150000;
 // Elements all `use` instances together may copy (the groups holding them included).
 inline constexpr qint64 SvgMaximumUseCopiedElements = 150000;
+// Bytes of names, attributes and text all instances of markers, patterns, masks and clip paths
+// together copy (a path's data is most of it, and what drawing it costs grows with it).
+inline constexpr qint64 SvgMaximumInstanceBytes = 16 * 1024 * 1024;
+
+// Pixels of all the pictures one import makes (fills drawn as images, layers); beyond them,
+// pictures come at a lower resolution.
+inline constexpr double SvgMaximumPicturePixels = 32e6;
+
+// Page area (square points) all the layer pictures of one import cover together: each is
+// drawn over its area whenever the page is, so thousands of page-sized ones make every
+// drawing take minutes. A file beyond it is refused.
+inline constexpr double SvgMaximumLayerArea = 400e6;
 
 // The defaults are the application's; the fuzz target keeps to smaller ones, so that a file
 // built to multiply its content is refused after a fraction of the work (the import takes the
@@ -19,4 +31,5 @@ struct SvgImportLimits {
     int depth = SvgMaximumDepth;
     int objects = SvgMaximumObjects;
     qint64 useCopiedElements = SvgMaximumUseCopiedElements;
+    qint64 instanceBytes = SvgMaximumInstanceBytes;
 };

@@ -2,9 +2,11 @@
 // opacity, else laid out as one layer with its mask.
 #include "svg/svg_layers.h"
 
+#include "platform/foundation/c_locale.h"
 #include "platform/graphics/path_conversion.h"
 #include "platform/text/attributed_string.h"
 #include "platform/text/text_drawing.h"
+#include "svg/svg_copy_budget.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_scanner.h"
@@ -163,7 +165,10 @@ bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &con
     if (mask.kind != SvgDefinition::Kind::Mask || !mask.state)
         return false;
     SvgImportTables &tables = *mask.state->tables;
-    if (tables.maskDepth >= MaximumMaskDepth)
+    // A mask whose content is masked by itself leaves that content out; a chain of masks ends
+    // at the depth bound.
+    const SvgInstantiation instantiation(tables, mask);
+    if (!instantiation.entered() || tables.maskDepth >= MaximumMaskDepth)
         return false;
     const std::optional<Rect> box = userBox(content, element.ctm);
     const bool hasBox = box && box->size.width > 0 && box->size.height > 0;
@@ -189,12 +194,32 @@ bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &con
     SvgGraphicsState contentState = svgStateWithMatrix(*mask.state, contentToPage);
     contentState.removeClip();
     contentState.displayed = true;
+    if (!svgChargeInstances(tables, mask, 1, false))
+        return false;
     ++tables.maskDepth;
     layer.maskContent = walkMask(mask, contentState);
     --tables.maskDepth;
     layer.masked = true;
     layer.maskByAlpha = mask.state->maskByAlpha;
     return true;
+}
+
+// Counts the page area a layer's picture may cover against the import's bound: each layer is
+// one picture drawn over that area every time the page is drawn. False, with the import
+// refused, once the bound is spent.
+bool chargeLayerArea(const std::vector<SvgObjectInfo> &content, SvgImportTables &tables)
+{
+    std::optional<Rect> area;
+    for (const SvgObjectInfo &info : content)
+        if (const auto box = pageBounds(info, true))
+            area = united(area, *box);
+    if (area)
+        tables.layerArea += double(area->size.width) * area->size.height;
+    if (tables.layerArea > SvgMaximumLayerArea && tables.refusal.isEmpty())
+        tables.refusal = formatC("The file composites too much: its groups with opacity, masks and blend modes "
+                                 "cover more than %.0f million square points together.",
+                                 SvgMaximumLayerArea / 1e6);
+    return tables.refusal.isEmpty();
 }
 
 void applyOpacity(SvgObjectInfo &info, float opacity)
@@ -254,6 +279,8 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
             return false;
         }
     }
+    if (!chargeLayerArea(content, *element.tables))
+        return false;
     auto layer = std::make_shared<SvgLayer>();
     layer->opacity = std::min(request.opacity, 1.0f);
     layer->blendMode = request.blendMode;

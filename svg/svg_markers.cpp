@@ -1,4 +1,5 @@
 // Marker copies at the vertices of paths, polylines and polygons.
+#include "svg/svg_copy_budget.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_scanner.h"
@@ -45,6 +46,15 @@ std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std:
             }
         } else if (reference.property == u"marker-end") {
             first = last = n - 1;
+        }
+        // A marker whose content carries it again adds nothing there; the copies are counted
+        // against the import's bounds before any is made.
+        const SvgInstantiation instantiation(tables, marker);
+        if (!instantiation.entered() || last < first)
+            continue;
+        if (!svgChargeInstances(tables, marker, last - first + 1, true)) {
+            result.clear();
+            break;
         }
         const bool userSpace = marker.markerUnits == u"userSpaceOnUse";
         const double strokeScale = userSpace ? 1 : strokeWidth;

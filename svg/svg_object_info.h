@@ -102,4 +102,6 @@ struct SvgImportPropertyList {
     // out of an import that went ahead; both in words for the user.
     QString refusal;
     QStringList notes;
+    // Pixels of the pictures the import made for fills, out of the budget of all its pictures.
+    double picturePixels = 0;
 };

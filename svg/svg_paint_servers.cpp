@@ -2,9 +2,11 @@
 // image of one that they do not.
 #include "svg/svg_paint_servers.h"
 
+#include "platform/graphics/coverage_fill.h"
 #include "platform/graphics/path_conversion.h"
 #include "platform/image/bitmap_rep.h"
 #include "svg/svg_clipping.h"
+#include "svg/svg_copy_budget.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_scanner.h"
@@ -90,6 +92,52 @@ QColor stopColor(const SvgStop &stop)
                             std::clamp(c.alphaComponent() * stop.opacity, 0.0f, 1.0f));
 }
 
+// A gradient is painted through a table of this many colours: more stops than that cannot show.
+constexpr qsizetype MaximumGradientStops = 1024;
+
+// The colours of the stops at as many evenly spaced offsets as the table holds.
+QGradientStops resampled(const QGradientStops &stops)
+{
+    QGradientStops even;
+    even.reserve(MaximumGradientStops);
+    qsizetype next = 0;
+    for (qsizetype k = 0; k < MaximumGradientStops; ++k) {
+        const double offset = double(k) / double(MaximumGradientStops - 1);
+        while (next < stops.size() && stops[next].first < offset)
+            ++next;
+        if (next == 0 || next == stops.size()) {
+            even.append({offset, stops[std::min(next, stops.size() - 1)].second});
+            continue;
+        }
+        const QGradientStop &a = stops[next - 1], &b = stops[next];
+        const double t = (offset - a.first) / (b.first - a.first);
+        auto mix = [t](float u, float v) { return float(u + (v - u) * t); };
+        even.append({offset, QColor::fromRgbF(mix(a.second.redF(), b.second.redF()), mix(a.second.greenF(), b.second.greenF()),
+                                              mix(a.second.blueF(), b.second.blueF()), mix(a.second.alphaF(), b.second.alphaF()))});
+    }
+    return even;
+}
+
+// The server's stops as Qt takes them, made once for all the shapes it paints. Stops at one
+// offset make a hard edge: the later stop takes over just after it.
+const QGradientStops &gradientStops(const SvgDefinition &server, SvgImportTables &tables)
+{
+    if (const auto made = tables.gradientStops.constFind(&server); made != tables.gradientStops.cend())
+        return *made;
+    QGradientStops stops;
+    stops.reserve(qsizetype(server.stops.size()));
+    for (const SvgStop &stop : server.stops) {
+        double offset = stop.offset;
+        if (!stops.isEmpty() && offset <= stops.last().first)
+            offset = std::min(1.0, stops.last().first + 1e-6);
+        if (!stops.isEmpty() && offset <= stops.last().first)
+            stops.last().second = stopColor(stop);
+        else
+            stops.append({offset, stopColor(stop)});
+    }
+    return *tables.gradientStops.insert(&server, stops.size() > MaximumGradientStops ? resampled(stops) : stops);
+}
+
 // The gradient in its own coordinates, with the stops, spread and focal point of the server;
 // nothing when SVG draws it as one colour (a line of no length, a radius of 0).
 std::unique_ptr<QGradient> qtGradient(const SvgDefinition &server, const SvgGraphicsState &state)
@@ -119,18 +167,7 @@ std::unique_ptr<QGradient> qtGradient(const SvgDefinition &server, const SvgGrap
     gradient->setSpread(spread == u"reflect" ? QGradient::ReflectSpread
                         : spread == u"repeat" ? QGradient::RepeatSpread
                                               : QGradient::PadSpread);
-    // Stops at one offset make a hard edge: the later stop takes over just after it.
-    QGradientStops stops;
-    for (const SvgStop &stop : server.stops) {
-        double offset = stop.offset;
-        if (!stops.isEmpty() && offset <= stops.last().first)
-            offset = std::min(1.0, stops.last().first + 1e-6);
-        if (!stops.isEmpty() && offset <= stops.last().first)
-            stops.last().second = stopColor(stop);
-        else
-            stops.append({offset, stopColor(stop)});
-    }
-    gradient->setStops(stops);
+    gradient->setStops(gradientStops(server, *state.tables));
     return gradient;
 }
 
@@ -146,12 +183,19 @@ using FillPainter = std::function<bool(QPainter &, const QTransform &userToImage
 std::optional<SvgObjectInfo> filledImage(const SvgObjectInfo &info, const SvgClip &outline, float opacity,
                                          const FillPainter &paint)
 {
-    const Rect bounds = outline.path.bounds();
+    // The picture covers only what shows of the outline within the clip, at a resolution
+    // that the import's budget of pixels for all its pictures still allows.
+    Rect bounds = outline.path.bounds();
+    if (info.clip)
+        bounds = intersectionRect(bounds, info.clip->path.bounds());
     if (!(bounds.size.width > 0 && bounds.size.height > 0))
         return std::nullopt;
+    SvgImportTables &tables = *info.state.tables;
+    const double allowed = std::min(SvgFillImageMaximumPixels, std::max(SvgMaximumPicturePixels - tables.picturePixels, 1.0));
     const double pixels = bounds.size.width * bounds.size.height * SvgFillImageScale * SvgFillImageScale;
-    const double scale = SvgFillImageScale * std::min(1.0, std::sqrt(SvgFillImageMaximumPixels / pixels));
+    const double scale = SvgFillImageScale * std::min(1.0, std::sqrt(allowed / pixels));
     const QSize size(std::max(1, int(std::ceil(bounds.size.width * scale))), std::max(1, int(std::ceil(bounds.size.height * scale))));
+    tables.picturePixels += double(size.width()) * size.height();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -235,26 +279,73 @@ void paintContent(QPainter &painter, const SvgObjectInfo &info, const QTransform
     QPainterPath path = toQPainterPath(info.bezierPath);
     path.setFillRule(s.fillRule == 1 ? Qt::OddEvenFill : Qt::WindingFill);
     if (s.fillColor.color && s.fillColor.color->alphaComponent() > 0)
-        painter.fillPath(path, qtColor(*s.fillColor.color, s.fillOpacity * s.effectiveOpacity()));
+        fillPathByRows(painter, path, qtColor(*s.fillColor.color, s.fillOpacity * s.effectiveOpacity()));
     if (s.strokeColor.color && s.strokeColor.color->alphaComponent() > 0 && s.strokeWidth > 0) {
         const double scale = 0.5 * (std::abs(s.scaleX) + std::abs(s.scaleY));
         QPen pen(qtColor(*s.strokeColor.color, s.strokeOpacity * s.effectiveOpacity()), s.strokeWidth * scale);
         pen.setCapStyle(s.lineCap == 1 ? Qt::RoundCap : s.lineCap == 2 ? Qt::SquareCap : Qt::FlatCap);
         pen.setJoinStyle(s.lineJoin == 1 ? Qt::RoundJoin : s.lineJoin == 2 ? Qt::BevelJoin : Qt::SvgMiterJoin);
         pen.setMiterLimit(s.miterLimit);
-        painter.strokePath(path, pen);
+        strokePathByRows(painter, path, pen);
     }
 }
 
 // Patterns nest at most this deep (a pattern whose content uses itself ends here).
 constexpr int MaximumPatternDepth = 4;
+// Pixels of the pattern tiles kept for other shapes that use the same tile.
+constexpr double MaximumKeptTilePixels = 16e6;
+
+// The pattern's tile of the given size, its content drawn under `toTile`: drawn once for all
+// the shapes that show the same tile (a pattern in user space, used by many shapes), each
+// drawing charged against the import's bounds; a null image once the import is refused.
+QImage patternTile(const SvgDefinition &pattern, const QSize &tileSize, const QTransform &toTile)
+{
+    SvgImportTables &tables = *pattern.state->tables;
+    const QString key = QString::asprintf("%p %d %d %.9g %.9g %.9g %.9g %.9g %.9g", static_cast<const void *>(&pattern),
+                                          tileSize.width(), tileSize.height(), toTile.m11(), toTile.m12(), toTile.m21(),
+                                          toTile.m22(), toTile.dx(), toTile.dy());
+    if (const auto kept = tables.patternTiles.constFind(key); kept != tables.patternTiles.cend())
+        return *kept;
+    if (!svgChargeInstances(tables, pattern, 1, false))
+        return QImage();
+    QImage tile(tileSize, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    {
+        QPainter tilePainter(&tile);
+        tilePainter.setRenderHint(QPainter::Antialiasing);
+        SvgGraphicsState content = *pattern.state;
+        content.resetTransform();
+        content.removeClip();
+        ++tables.patternDepth;
+        for (xmlNode *element : pattern.elements) {
+            std::vector<SvgObjectInfo> drawn;
+            SvgObjectInfo child = elementToObjInfo(svgQualifiedName(element), svgAttributes(element), content);
+            if (child.isEmpty() || !child.state.isDrawn())
+                continue;
+            child.clip = svgInfoClip(child);
+            svgAppendFilledPath(std::move(child), drawn);
+            for (const SvgObjectInfo &part : drawn)
+                paintContent(tilePainter, part, toTile);
+        }
+        --tables.patternDepth;
+    }
+    const double pixels = double(tileSize.width()) * tileSize.height();
+    if (tables.keptTilePixels + pixels <= MaximumKeptTilePixels) {
+        tables.keptTilePixels += pixels;
+        tables.patternTiles.insert(key, tile);
+    }
+    return tile;
+}
 
 bool paintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QPainter &painter, const QTransform &userToImage)
 {
     if (!pattern.state)
         return false;
     SvgImportTables &tables = *pattern.state->tables;
-    if (tables.patternDepth >= MaximumPatternDepth)
+    // A pattern whose tiles are filled by itself paints nothing there; a chain of patterns
+    // ends at the depth bound.
+    const SvgInstantiation instantiation(tables, pattern);
+    if (!instantiation.entered() || tables.patternDepth >= MaximumPatternDepth)
         return false;
     // The tile in pattern space, and the pattern space on the image.
     double x = pattern.patternX, y = pattern.patternY, w = pattern.patternWidth, h = pattern.patternHeight;
@@ -286,34 +377,20 @@ bool paintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QPain
     identity.resetTransform();
     const QTransform patternToImage = svgQtTransform(svgTransform(pattern.text(QStringLiteral("patternTransform")), identity).ctm)
                                       * userToImage;
-    // The tile at the resolution it shows with on the image.
+    // The tile at the resolution it shows with on the image. A tile smaller than a pixel
+    // there is drawn into one pixel that repeats pixel by pixel: what the image can show of
+    // tiles finer than its pixels is their average.
     const double scale = std::max(1e-3, std::sqrt(std::abs(patternToImage.determinant())));
     const double tileScale = std::min(scale, std::sqrt(SvgFillImageMaximumPixels / (w * h)));
+    const double shownWidth = std::max(w, 1 / scale), shownHeight = std::max(h, 1 / scale);
     const QSize tileSize(std::max(1, int(std::ceil(w * tileScale))), std::max(1, int(std::ceil(h * tileScale))));
-    QImage tile(tileSize, QImage::Format_ARGB32_Premultiplied);
-    tile.fill(Qt::transparent);
-    {
-        QPainter tilePainter(&tile);
-        tilePainter.setRenderHint(QPainter::Antialiasing);
-        const QTransform toTile = contentInTile * QTransform::fromScale(tileSize.width() / w, tileSize.height() / h);
-        SvgGraphicsState content = *pattern.state;
-        content.resetTransform();
-        content.removeClip();
-        ++tables.patternDepth;
-        for (xmlNode *element : pattern.elements) {
-            std::vector<SvgObjectInfo> drawn;
-            SvgObjectInfo child = elementToObjInfo(svgQualifiedName(element), svgAttributes(element), content);
-            if (child.isEmpty() || !child.state.isDrawn())
-                continue;
-            child.clip = svgInfoClip(child);
-            svgAppendFilledPath(std::move(child), drawn);
-            for (const SvgObjectInfo &part : drawn)
-                paintContent(tilePainter, part, toTile);
-        }
-        --tables.patternDepth;
-    }
+    const QTransform toTile = contentInTile * QTransform::fromScale(tileSize.width() / w, tileSize.height() / h);
+    const QImage tile = patternTile(pattern, tileSize, toTile);
+    if (tile.isNull())
+        return false;
     QBrush brush(tile);
-    brush.setTransform(QTransform::fromScale(w / tileSize.width(), h / tileSize.height()) * QTransform::fromTranslate(x, y)
+    brush.setTransform(QTransform::fromScale(shownWidth / tileSize.width(), shownHeight / tileSize.height())
+                       * QTransform::fromTranslate(x, y)
                        * patternToImage);
     painter.setPen(Qt::NoPen);
     painter.setBrush(brush);

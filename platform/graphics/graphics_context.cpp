@@ -3,6 +3,7 @@
 
 #include "platform/graphics/cmyk_stand_ins.h"
 #include "platform/graphics/color_conversion.h"
+#include "platform/graphics/coverage_fill.h"
 #include "platform/graphics/image_blur.h"
 #include "platform/graphics/pdf_jpeg_stand_ins.h"
 #include "platform/graphics/pdf_page_markers.h"
@@ -19,6 +20,13 @@
 #include <cmath>
 
 namespace {
+
+// Dashes repeat at least this many pixels apart on a raster device, which can show no finer
+// ones; vector devices keep the pattern as it is.
+qreal minimumDashPeriod(const QPainter &p)
+{
+    return p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster ? 1.0 : 0.0;
+}
 
 // Each thread draws into its own contexts (tiles render on worker threads), so each has
 // its own stack of current contexts.
@@ -222,7 +230,7 @@ void GraphicsContext::fillPathWithBrush(const QPainterPath &path, const QBrush &
 {
     if (!painter()->isActive())
         return;
-    paint([&](QPainter &p) { p.fillPath(path, brush); }, painter()->worldTransform().mapRect(path.boundingRect()));
+    paint([&](QPainter &p) { fillPathByRows(p, path, brush); }, painter()->worldTransform().mapRect(path.boundingRect()));
 }
 
 void GraphicsContext::drawGlyphRun(const QGlyphRun &run, const QTransform &placement, const QBrush &brush,
@@ -299,7 +307,8 @@ void GraphicsContext::strokePath(const BezierPath &path)
         return;
     const QPainterPath qpath = toQPainterPath(path);
     const QTransform &world = painter()->worldTransform();
-    const QPen pen = penForPath(path, brushFor(state().stroke), std::sqrt(std::abs(world.determinant())));
+    const QPen pen = penForPath(path, brushFor(state().stroke), std::sqrt(std::abs(world.determinant())),
+                                minimumDashPeriod(*painter()));
     // A miter may reach half the width times the miter limit beyond its corner.
     const qreal reach = pen.widthF() / 2 * std::max<qreal>(pen.miterLimit(), 1.5) + 1;
     const QRectF bounds = world.mapRect(qpath.boundingRect().adjusted(-reach, -reach, reach, reach)).adjusted(-1, -1, 1, 1);
@@ -308,7 +317,7 @@ void GraphicsContext::strokePath(const BezierPath &path)
             if (m_keepsStrokeOutlines)
                 strokePathKeepingOutline(p, qpath, pen);
             else
-                p.strokePath(qpath, pen);
+                strokePathByRows(p, qpath, pen);
         },
         bounds);
 }
@@ -316,8 +325,11 @@ void GraphicsContext::strokePath(const BezierPath &path)
 void GraphicsContext::fillAndStrokePath(const BezierPath &path)
 {
     const auto &shadow = state().shadow;
-    if (isDrawingToScreen() || !m_layers.empty() || (shadow && shadow->color.alphaComponent() > 0)
-        || !painter()->isActive()) {
+    const bool apart = isDrawingToScreen() || !m_layers.empty() || (shadow && shadow->color.alphaComponent() > 0)
+                       || !painter()->isActive();
+    // A path crossing pixel rows very often is filled and stroked apart too, each by rows.
+    const QPainterPath qpath = apart ? QPainterPath() : toQPainterPath(path);
+    if (apart || fillsByCoverage(*painter(), qpath)) {
         fillPath(path);
         strokePath(path);
         return;
@@ -325,8 +337,9 @@ void GraphicsContext::fillAndStrokePath(const BezierPath &path)
     QPainter &p = *painter();
     p.save();
     p.setBrush(brushFor(state().fill));
-    p.setPen(penForPath(path, brushFor(state().stroke), std::sqrt(std::abs(p.worldTransform().determinant()))));
-    p.drawPath(toQPainterPath(path));
+    p.setPen(penForPath(path, brushFor(state().stroke), std::sqrt(std::abs(p.worldTransform().determinant())),
+                        minimumDashPeriod(p)));
+    p.drawPath(qpath);
     p.restore();
 }
 

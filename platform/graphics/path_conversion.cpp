@@ -61,7 +61,7 @@ BezierPath fromQPainterPath(const QPainterPath &path)
     return out;
 }
 
-QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qreal deviceScale)
+QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qreal deviceScale, qreal minimumPeriod)
 {
     QtDash dash;
     double sum = 0;
@@ -72,7 +72,9 @@ QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qre
     }
     if (!(sum > 0))
         return dash;
-    const qreal unit = width > 0 ? 1.0 / width : deviceScale;
+    const qreal shown = sum * deviceScale;
+    const qreal stretch = shown > 0 && shown < minimumPeriod ? minimumPeriod / shown : 1;
+    const qreal unit = (width > 0 ? 1.0 / width : deviceScale) * stretch;
     const int copies = pattern.size() % 2 ? 2 : 1;
     for (int c = 0; c < copies; ++c)
         for (float v : pattern)
@@ -81,7 +83,7 @@ QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qre
     return dash;
 }
 
-QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale)
+QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale, qreal minimumDashPeriod)
 {
     const float width = path.lineWidth() > 0 ? path.lineWidth() : 0.0f;
     QPen pen(brush, width);
@@ -96,7 +98,7 @@ QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale)
     case BevelLineJoinStyle: pen.setJoinStyle(Qt::BevelJoin); break;
     }
     pen.setMiterLimit(path.miterLimit());
-    const QtDash dash = toQtDash(path.lineDash(), path.lineDashPhase(), width, deviceScale);
+    const QtDash dash = toQtDash(path.lineDash(), path.lineDashPhase(), width, deviceScale, minimumDashPeriod);
     if (!dash.pattern.isEmpty()) {
         pen.setDashPattern(dash.pattern);
         pen.setDashOffset(dash.offset);

@@ -28,13 +28,16 @@ QPainterPath toQPainterPath(const BezierPath &path);
 BezierPath fromQPainterPath(const QPainterPath &path);
 
 // Qt's dash pattern and offset for a pattern in user units at line width `width`;
-// `deviceScale` (user units to device pixels) is used only for width 0. An empty pattern
-// means a solid line.
+// `deviceScale` is user units to device pixels. A pattern that repeats within less than
+// `minimumPeriod` device pixels is stretched to repeat at that period (its dashes keep their
+// shares): pixels cannot show finer dashes, and a raster device would otherwise draw
+// millions of them. An empty pattern means a solid line.
 struct QtDash {
     QList<qreal> pattern;
     qreal offset = 0;
 };
-QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qreal deviceScale = 1.0);
+QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qreal deviceScale = 1.0,
+                qreal minimumPeriod = 0);
 
 // A pen with the path's width, cap, join, miter limit and dash, painting with `brush`.
-QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale = 1.0);
+QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale = 1.0, qreal minimumDashPeriod = 0);

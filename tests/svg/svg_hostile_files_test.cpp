@@ -1,13 +1,19 @@
 // Hostile and large SVG files open within bounded memory or are refused with a clear
-// message: `use` fan-out, comment floods, entity-expanded text, object floods. Each import
-// runs in a child process whose peak memory is measured (and capped, so that a fault fails
-// the test instead of the machine).
+// message: `use` fan-out, comment floods, entity-expanded text, object floods, and files
+// crafted against patterns, masks, markers, clip paths, gradients, groups and dashes. Each
+// import runs in a child process whose peak memory and time are measured (and capped, so
+// that a fault fails the test instead of the machine).
 #include "tests/svg/svg_test_support.h"
 
+#include "export/export_dispatch.h"
 #include "model/vek_obj_text.h"
 #include "platform/foundation/address_space_limit.h"
+#include "tests/support/machine_load.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <iostream>
 
@@ -25,7 +31,11 @@ struct Outcome {
     qint64 longestText = 0;
     QString message;   // the refusal, or the notes of an import that went ahead
     qint64 peakBytes = 0;
+    qint64 milliseconds = 0;
 };
+
+// What the child does with a document it opened, besides counting its objects.
+enum class AfterOpening { Nothing, DrawAndExport };
 
 // The address space the process has mapped now.
 qint64 mappedBytes()
@@ -36,10 +46,12 @@ qint64 mappedBytes()
     return statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
-// Imports the file in a child process and reports what came of it and the child's peak
-// resident memory. The child's address space is capped well above the goal, or, with
-// `room`, at that much beyond what it has mapped when it starts.
-Outcome importInChild(const QByteArray &svg, qint64 room = 0)
+// Imports the file in a child process and reports what came of it, the child's peak
+// resident memory and its time. The child's address space is capped well above the goal,
+// or, with `room`, at that much beyond what it has mapped when it starts; it is stopped
+// after a minute (in this build, on this machine). `after` may have the child draw the
+// opened document on screen and export it as PDF, PNG and SVG too.
+Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after = AfterOpening::Nothing)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hostile.svg"));
@@ -49,15 +61,28 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0)
     file.close();
     int channel[2];
     EXPECT_EQ(pipe(channel), 0);
+    QElapsedTimer timer;
+    timer.start();
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
         const rlim_t limit = room > 0 ? rlim_t(mappedBytes() + room) : rlim_t(3 * MemoryGoal);
         limitAddressSpace(limit);
+        alarm(unsigned(boundInThisBuildOnThisMachine(60000) / 1000));
         QString error;
         QStringList notes;
         auto document = VekDocument::documentFromSVGFile(path, &error, &notes);
         QByteArray report;
+        if (document && after == AfterOpening::DrawAndExport) {
+            renderDocumentPage(*document);
+            for (const char *format : {"pdf", "png", "svg"}) {
+                ExportRequest request;
+                request.format = QLatin1String(format);
+                request.path = dir.filePath(QStringLiteral("out.") + request.format);
+                if (!saveArea(*document, request))
+                    _exit(3);
+            }
+        }
         if (document) {
             qint64 longest = 0;
             for (const auto &object : document->objects())
@@ -80,8 +105,9 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0)
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import aborted";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import or an export failed, or took over a minute";
     Outcome outcome;
+    outcome.milliseconds = timer.elapsed();
     const QList<QByteArray> lines = report.split('\n');
     if (lines.size() >= 4) {
         outcome.opened = lines[0] == "1";
@@ -141,14 +167,14 @@ const HostileFile hostileFiles[] = {
          return svgOf(bomb + "</defs><use xlink:href='#l9'/>");
      },
      false, "use elements would copy more than", 0},
-    // A mask whose content is masked by itself, a thousand times over: each level walks the
-    // mask again (the deepest level draws nothing), until the bound on elements refuses it.
+    // A mask whose content is masked by itself, a thousand times over: inside the mask the
+    // mask is not laid out again, so that content is left out and the mask hides the shape.
     {"SelfMaskingFanOut",
      [] {
          return svgOf("<mask id='m'>" + QByteArray("<rect width='200' height='200' fill='white' mask='url(#m)'/>").repeated(1000)
                       + "</mask><rect width='10' height='10' mask='url(#m)'/>");
      },
-     false, "more than 2000000 elements", 0},
+     true, "", 1},
     // 800 masked shapes over the whole page (128 million pixels at the pictures' resolution):
     // their pictures share one budget of pixels.
     {"ManyPageSizedMasks",
@@ -187,8 +213,9 @@ TEST_P(SvgHostileFiles, OpenBoundedOrRefusedClearly)
     const QByteArray svg = c.svg();
     ASSERT_LT(svg.size(), 10 * 1024 * 1024);
     const Outcome outcome = importInChild(svg);
-    if (AddressSpaceLimitApplies)   // AddressSanitizer's shadow memory and quarantine add their own
+    if (AddressSpaceLimitApplies) {   // AddressSanitizer's shadow memory and quarantine add their own
         EXPECT_LT(outcome.peakBytes, MemoryGoal) << outcome.peakBytes / (1024 * 1024) << " MB";
+    }
     EXPECT_EQ(outcome.opened, c.opens) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.message.contains(QLatin1String(c.message))) << outcome.message.toStdString();
     if (c.opens) {
@@ -200,6 +227,226 @@ TEST_P(SvgHostileFiles, OpenBoundedOrRefusedClearly)
 
 INSTANTIATE_TEST_SUITE_P(Files, SvgHostileFiles, testing::ValuesIn(hostileFiles),
                          [](const testing::TestParamInfo<HostileFile> &info) { return std::string(info.param.name); });
+
+namespace {
+
+QByteArray number(double v) { return QByteArray::number(v, 'f', 1); }
+
+// A 2000-unit page holding `content`.
+QByteArray pageOf(const QByteArray &content)
+{
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+           "width='2000' height='2000'>" + content + "</svg>";
+}
+
+// Path data of `segments` segments spiralling out from the page's centre `reach` units wide.
+QByteArray spiral(int segments, double reach)
+{
+    QByteArray d = "M1000 1000";
+    for (int k = 1; k <= segments; ++k) {
+        const double t = double(k) / segments, angle = k * 0.05;
+        d += "L" + number(1000 + reach / 2 * t * std::cos(angle)) + " " + number(1000 + reach / 2 * t * std::sin(angle));
+    }
+    return d;
+}
+
+// Path data of a closed star whose `vertices` (odd) edges each cross nearly all the others.
+QByteArray selfCrossingStar(int vertices)
+{
+    QByteArray d;
+    for (int k = 0; k < vertices; ++k) {
+        const double angle = k * M_PI * (vertices - 1) / vertices;
+        d += (k ? "L" : "M") + number(1000 + 900 * std::cos(angle)) + " " + number(1000 + 900 * std::sin(angle));
+    }
+    return d + "Z";
+}
+
+// `count` squares of 300 units spread over the page, each with `attributes`.
+QByteArray squares(int count, const QByteArray &attributes)
+{
+    QByteArray out;
+    for (int k = 0; k < count; ++k)
+        out += "<rect x='" + QByteArray::number(k * 37 % 1700) + "' y='" + QByteArray::number(k * 91 % 1700)
+               + "' width='300' height='300' " + attributes + "/>";
+    return out;
+}
+
+const QByteArray pageRect = "<rect width='2000' height='2000' ";
+
+struct CraftedFile {
+    const char *name;
+    QByteArray (*svg)();
+    bool opens;
+    const char *message;   // a part of the refusal
+};
+
+const CraftedFile craftedFiles[] = {
+    {"PatternFillingItself",
+     [] {
+         return pageOf("<pattern id='p' width='10' height='10' patternUnits='userSpaceOnUse'>"
+                       "<rect width='10' height='10' fill='url(#p)'/></pattern>" + pageRect + "fill='url(#p)'/>");
+     },
+     true, ""},
+    {"PatternOfTilesFinerThanPixels",
+     [] {
+         return pageOf("<pattern id='p' width='0.001' height='0.001' patternUnits='userSpaceOnUse'>"
+                       "<rect width='0.0005' height='0.0005' fill='red'/></pattern>"
+                       + pageRect + "fill='url(#p)' stroke='url(#p)' stroke-width='20'/>");
+     },
+     true, ""},
+    {"PatternsFilledByTheNextPattern",
+     [] {
+         QByteArray defs;
+         for (int k = 0; k < 60; ++k)
+             defs += "<pattern id='p" + QByteArray::number(k) + "' width='10' height='10' patternUnits='userSpaceOnUse'>"
+                     + QByteArray("<rect width='5' height='10' fill='url(#p" + QByteArray::number(k + 1) + ")'/>").repeated(4)
+                     + "</pattern>";
+         return pageOf(defs + pageRect + "fill='url(#p0)'/>");
+     },
+     true, ""},
+    // A path of 50,000 segments used by a thousand shapes as their pattern (its tile, the
+    // same for all, is drawn once), mask or clip path (each use copies it: refused).
+    {"SpiralPatternForManyShapes",
+     [] {
+         return pageOf("<pattern id='p' width='2000' height='2000' patternUnits='userSpaceOnUse'><path d='" + spiral(50000, 4000)
+                       + "' fill='none' stroke='blue' stroke-width='3'/></pattern>" + squares(1000, "fill='url(#p)'"));
+     },
+     true, ""},
+    {"SpiralMaskForManyShapes",
+     [] {
+         return pageOf("<mask id='m' maskUnits='userSpaceOnUse' x='0' y='0' width='2000' height='2000'><path d='"
+                       + spiral(50000, 4000) + "' fill='none' stroke='white' stroke-width='3'/></mask>"
+                       + squares(1000, "fill='red' mask='url(#m)'"));
+     },
+     false, "would copy more than"},
+    {"SpiralClipPathForManyShapes",
+     [] {
+         return pageOf("<clipPath id='c'><path d='" + spiral(50000, 4000) + "'/></clipPath>"
+                       + squares(1000, "fill='red' clip-path='url(#c)'"));
+     },
+     false, "would copy more than"},
+    {"MasksMaskedByTheNextMask",
+     [] {
+         QByteArray defs;
+         for (int k = 0; k < 200; ++k)
+             defs += "<mask id='m" + QByteArray::number(k) + "'>" + pageRect + "fill='white' mask='url(#m"
+                     + QByteArray::number(k + 1) + ")'/></mask>";
+         return pageOf(defs + "<mask id='m200'>" + pageRect + "fill='white'/></mask>" + pageRect + "fill='red' mask='url(#m0)'/>");
+     },
+     true, ""},
+    {"MaskedGroupClonedManyTimes",
+     [] {
+         return pageOf("<mask id='m'>" + pageRect + "fill='white'/></mask><g id='g' mask='url(#m)'>" + pageRect
+                       + "fill='red'/><circle cx='1000' cy='1000' r='900' fill='blue'/></g>"
+                       + QByteArray("<use xlink:href='#g'/>").repeated(5000));
+     },
+     true, ""},
+    // Thousands of page-sized pictures, each drawn whenever the page is: refused.
+    {"ManyPageSizedOpacityGroups",
+     [] {
+         return pageOf(QByteArray("<g opacity='0.5'>" + pageRect + "fill='red'/><circle cx='1000' cy='1000' r='900'/></g>")
+                           .repeated(5000));
+     },
+     false, "composites too much"},
+    {"ManyBlendedPageSizedPaths",
+     [] {
+         QByteArray paths;
+         for (int k = 0; k < 5000; ++k)
+             paths += "<path d='M0 0H2000V2000H0Z' fill='#" + QByteArray::number(0x100000 + k * 997 % 0xefffff, 16)
+                      + "' style='mix-blend-mode:multiply'/>";
+         return pageOf(pageRect + "fill='green'/>" + paths);
+     },
+     false, "composites too much"},
+    {"DashesFinerThanPixelsInAnOpacityGroup",
+     [] {
+         return pageOf("<g opacity='0.5'>"
+                       + QByteArray("<path d='M0 0L2000 0L1000 2000Z' fill='none' stroke='black' stroke-dasharray='0.0001'/>")
+                             .repeated(2000)
+                       + "</g>");
+     },
+     true, ""},
+    {"VanishingAndHugeGradientGeometry",
+     [] {
+         return pageOf("<linearGradient id='g' gradientTransform='scale(1e-30)'><stop offset='0' stop-color='red'/>"
+                       "<stop offset='1' stop-color='blue'/></linearGradient><radialGradient id='r' r='1e30' fx='1e30'>"
+                       "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/></radialGradient>"
+                       + squares(500, "fill='url(#g)' stroke='url(#r)' stroke-width='9'") + squares(500, "fill='url(#r)'"));
+     },
+     true, ""},
+    {"GradientOfManyStopsForManyShapes",
+     [] {
+         QByteArray stops;
+         for (int k = 0; k < 20000; ++k)
+             stops += "<stop offset='" + QByteArray::number(k / 20000.0) + "' stop-color='#"
+                      + QByteArray::number(0x100000 + k * 7919 % 0xefffff, 16) + "'/>";
+         return pageOf("<radialGradient id='r' gradientUnits='userSpaceOnUse' cx='1000' cy='1000' r='1000' fx='900'>" + stops
+                       + "</radialGradient>" + squares(1500, "fill='url(#r)'"));
+     },
+     true, ""},
+    {"MarkerMarkingItself",
+     [] {
+         return pageOf("<marker id='m' markerWidth='100' markerHeight='100' overflow='visible'>"
+                       "<path d='M0 0L5 5L10 0L15 5L20 0' stroke='black' marker-mid='url(#m)'/></marker>"
+                       "<path d='M0 0L100 100L200 0L300 100L400 0' stroke='black' marker-mid='url(#m)'/>");
+     },
+     true, ""},
+    {"LargeMarkerOnAPathOfManyVertices",
+     [] {
+         QByteArray marker = "M0 0";
+         for (int k = 1; k < 100; ++k)
+             marker += "L" + QByteArray::number(k) + " " + QByteArray::number(k * 7 % 10);
+         return pageOf("<marker id='m' markerWidth='10' markerHeight='10'><path d='" + marker
+                       + "' stroke='black'/></marker><path d='M0 0" + QByteArray("l9 9l9-9").repeated(75000)
+                       + "' stroke='black' marker-mid='url(#m)'/>");
+     },
+     false, "repeats its content too often"},
+    {"MarkerOfManyElementsOnALongPath",
+     [] {
+         return pageOf("<marker id='m' markerWidth='10' markerHeight='10'>" + QByteArray("<rect width='3' height='3'/>").repeated(20)
+                       + "</marker><path d='M0 0" + QByteArray("l9 9l9-9").repeated(50000)
+                       + "' stroke='black' marker-mid='url(#m)'/>");
+     },
+     false, "more than 150000 objects"},
+    {"SelfCrossingFillUnderAMask",
+     [] {
+         return pageOf("<mask id='m'>" + pageRect + "fill='white'/></mask><path d='" + selfCrossingStar(3001)
+                       + "' fill='red' mask='url(#m)'/>");
+     },
+     true, ""},
+    {"OpacityGroupOverLargePaths",
+     [] {
+         QByteArray paths;
+         for (int k = 0; k < 60; ++k)
+             paths += "<path d='" + selfCrossingStar(201) + "' fill='#" + QByteArray::number(0x100000 + k * 7919, 16) + "'/>";
+         return pageOf("<g opacity='0.5'>" + paths + "</g>");
+     },
+     true, ""},
+};
+
+class SvgCraftedFiles : public testing::TestWithParam<CraftedFile> {};
+
+} // namespace
+
+// Files under 1 MB built to multiply the work of patterns, masks, markers, clip paths,
+// gradients, groups and dashes open, draw and export within 10 s and 1 GB, or are refused.
+TEST_P(SvgCraftedFiles, OpenDrawAndExportBoundedOrRefused)
+{
+    ensureGuiApp();
+    const CraftedFile &c = GetParam();
+    const QByteArray svg = c.svg();
+    ASSERT_LT(svg.size(), 1024 * 1024);
+    const Outcome outcome = importInChild(svg, 0, AfterOpening::DrawAndExport);
+    if (AddressSpaceLimitApplies) {
+        EXPECT_LT(outcome.peakBytes, MemoryGoal) << outcome.peakBytes / (1024 * 1024) << " MB";
+    }
+    EXPECT_LT(outcome.milliseconds, boundInThisBuildOnThisMachine(10000));
+    EXPECT_EQ(outcome.opened, c.opens) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains(QLatin1String(c.message))) << outcome.message.toStdString();
+    std::cout << c.name << ": " << outcome.milliseconds << " ms, " << outcome.peakBytes / (1024 * 1024) << " MB peak\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SvgCraftedFiles, testing::ValuesIn(craftedFiles),
+                         [](const testing::TestParamInfo<CraftedFile> &info) { return std::string(info.param.name); });
 
 // Memory running out half-way through an import is a clear refusal, never an abort.
 TEST(SvgHostileFilesMemory, RunningOutIsRefusedClearly)

@@ -33,6 +33,15 @@ TEST(PathConversion, DashLengthsBecomePenWidthUnitsAndOddPatternsRepeat)
     }
     // The thinnest line dashes in device pixels.
     EXPECT_EQ(toQtDash({2, 1}, 0, 0, 3.0).pattern, (QList<qreal>{6, 3}));
+    // Dashes finer than the minimum period on the device are stretched to it, keeping their
+    // shares and the phase's; coarser ones, and those of vector devices (no minimum), stay.
+    const QtDash fine = toQtDash({0.0003f, 0.0001f}, 0.0002f, 1, 2.0, 1.0);
+    ASSERT_EQ(fine.pattern.size(), 2);
+    EXPECT_NEAR(fine.pattern[0], 0.375, 1e-4);
+    EXPECT_NEAR(fine.pattern[1], 0.125, 1e-4);
+    EXPECT_NEAR(fine.offset, 0.25, 1e-4);
+    EXPECT_EQ(toQtDash({3, 1}, 0, 1, 2.0, 1.0).pattern, (QList<qreal>{3, 1}));
+    EXPECT_NEAR(toQtDash({0.0003f, 0.0001f}, 0, 1, 2.0).pattern[0], 0.0003, 1e-6);
 }
 
 TEST(PathConversion, PenKeepsThePathDefaultsNotQts)

@@ -1,0 +1,182 @@
+#include "platform/graphics/coverage_fill.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Sample lines per pixel row.
+constexpr int SamplesPerRow = 4;
+// Paths whose edges cross a pixel row more often than this on average, and more often than
+// the second bound over all rows together, are filled here (Qt fills simpler ones quickly).
+constexpr double MinimumCrossingsPerRow = 24;
+constexpr double MinimumCrossings = 20000;
+
+struct Edge {
+    double top, bottom;   // top < bottom
+    double x, slope;      // x at `top`, and its change per unit of y
+    int winding;
+};
+
+std::vector<Edge> edgesOf(const QPainterPath &path, const QTransform &toDevice)
+{
+    std::vector<Edge> edges;
+    for (const QPolygonF &polygon : path.toSubpathPolygons(toDevice)) {
+        const qsizetype n = polygon.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            // Each subpath is closed, as a fill closes it.
+            QPointF a = polygon[i], b = polygon[(i + 1) % n];
+            if (!(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y())) || a.y() == b.y())
+                continue;
+            const int winding = a.y() < b.y() ? 1 : -1;
+            if (winding < 0)
+                std::swap(a, b);
+            edges.push_back({a.y(), b.y(), a.x(), (b.x() - a.x()) / (b.y() - a.y()), winding});
+        }
+    }
+    return edges;
+}
+
+// Adds `weight` times the part of each pixel that [from, to) covers to the row: partial
+// pixels to `cover`, whole ones as a run in `runs` (summed once the row is done).
+void addSpan(double from, double to, float weight, std::vector<float> &cover, std::vector<float> &runs)
+{
+    const double width = double(cover.size() - 1);
+    from = std::clamp(from, 0.0, width);
+    to = std::clamp(to, 0.0, width);
+    if (!(to > from))
+        return;
+    const auto first = size_t(from), last = size_t(to);
+    if (first == last) {
+        cover[first] += float(to - from) * weight;
+        return;
+    }
+    cover[first] += float(double(first + 1) - from) * weight;
+    runs[first + 1] += weight;
+    runs[last] -= weight;
+    cover[last] += float(to - double(last)) * weight;
+}
+
+// The path's coverage of each pixel of `area` (device pixels). The crossings of one sample
+// line keep their order on the next but where edges cross between them, so each line's
+// order is mended by insertion from the last one's.
+QImage coverageMask(std::vector<Edge> &edges, const QRect &area, bool evenOdd)
+{
+    QImage mask(area.size(), QImage::Format_Alpha8);
+    std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.top < b.top; });
+    const size_t width = size_t(area.width());
+    std::vector<float> cover(width + 1), runs(width + 1);
+    std::vector<std::pair<double, const Edge *>> active;   // x on the sample line, edge
+    size_t next = 0;
+    const float weight = 1.0f / SamplesPerRow;
+    for (int row = 0; row < area.height(); ++row) {
+        std::fill(cover.begin(), cover.end(), 0.0f);
+        std::fill(runs.begin(), runs.end(), 0.0f);
+        for (int sample = 0; sample < SamplesPerRow; ++sample) {
+            const double y = area.top() + row + (sample + 0.5) / SamplesPerRow;
+            active.erase(std::remove_if(active.begin(), active.end(), [y](const auto &a) { return a.second->bottom <= y; }),
+                         active.end());
+            for (; next < edges.size() && edges[next].top <= y; ++next)
+                if (edges[next].bottom > y)
+                    active.emplace_back(0, &edges[next]);
+            for (auto &[x, e] : active)
+                x = e->x + (y - e->top) * e->slope - area.left();
+            for (size_t k = 1; k < active.size(); ++k)
+                for (size_t j = k; j > 0 && active[j].first < active[j - 1].first; --j)
+                    std::swap(active[j], active[j - 1]);
+            int winding = 0;
+            for (size_t k = 0; k + 1 < active.size(); ++k) {
+                winding += active[k].second->winding;
+                if (evenOdd ? (winding & 1) != 0 : winding != 0)
+                    addSpan(active[k].first, active[k + 1].first, weight, cover, runs);
+            }
+        }
+        uchar *line = mask.scanLine(row);
+        float run = 0;
+        for (size_t x = 0; x < width; ++x) {
+            run += runs[x];
+            line[x] = uchar(std::clamp(int((cover[x] + run) * 255 + 0.5f), 0, 255));
+        }
+    }
+    return mask;
+}
+
+void fillByCoverage(QPainter &painter, const QPainterPath &path, const QBrush &brush)
+{
+    const QTransform toDevice = painter.combinedTransform();
+    bool invertible = false;
+    const QTransform fromDevice = toDevice.inverted(&invertible);
+    if (!invertible)
+        return;
+    std::vector<Edge> edges = edgesOf(path, toDevice);
+    QRectF shown(0, 0, painter.device()->width(), painter.device()->height());
+    shown &= toDevice.mapRect(path.boundingRect());
+    if (painter.hasClipping())
+        shown &= toDevice.mapRect(painter.clipBoundingRect());
+    const QRect area = shown.toAlignedRect();
+    if (edges.empty() || area.isEmpty())
+        return;
+    const QImage mask = coverageMask(edges, area, path.fillRule() == Qt::OddEvenFill);
+    QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (brush.style() == Qt::SolidPattern) {
+        // A plain colour: each pixel is the colour scaled by its coverage.
+        const QRgb colour = qPremultiply(brush.color().rgba());
+        for (int y = 0; y < area.height(); ++y) {
+            const uchar *coverage = mask.constScanLine(y);
+            QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+            for (int x = 0; x < area.width(); ++x) {
+                const int c = coverage[x];
+                line[x] = qRgba(qRed(colour) * c / 255, qGreen(colour) * c / 255, qBlue(colour) * c / 255,
+                                qAlpha(colour) * c / 255);
+            }
+        }
+    } else {
+        picture.fill(Qt::transparent);
+        QPainter fill(&picture);
+        fill.setTransform(toDevice * QTransform::fromTranslate(-area.left(), -area.top()));
+        fill.setBrushOrigin(painter.brushOrigin());
+        fill.fillRect(fromDevice.mapRect(QRectF(area)), brush);
+        fill.resetTransform();
+        fill.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        fill.drawImage(0, 0, mask);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(area.topLeft(), picture);
+    painter.restore();
+}
+
+} // namespace
+
+bool fillsByCoverage(const QPainter &painter, const QPainterPath &path)
+{
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster || path.elementCount() < 64)
+        return false;
+    double crossings = 0;
+    const std::vector<Edge> edges = edgesOf(path, painter.combinedTransform());
+    for (const Edge &e : edges)
+        crossings += e.bottom - e.top;
+    const double rows = painter.combinedTransform().mapRect(path.boundingRect()).height();
+    return crossings > MinimumCrossings && crossings > MinimumCrossingsPerRow * std::max(1.0, rows);
+}
+
+void fillPathByRows(QPainter &painter, const QPainterPath &path, const QBrush &brush)
+{
+    if (fillsByCoverage(painter, path))
+        fillByCoverage(painter, path, brush);
+    else
+        painter.fillPath(path, brush);
+}
+
+void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
+{
+    if (!pen.isCosmetic() && pen.widthF() > 0 && pen.style() != Qt::NoPen && fillsByCoverage(painter, path))
+        fillByCoverage(painter, QPainterPathStroker(pen).createStroke(path), pen.brush());
+    else
+        painter.strokePath(path, pen);
+}

@@ -1,0 +1,23 @@
+// Fills of paths that cross a pixel row very many times, on raster devices. Qt's antialiasing
+// rasterizer slows down far faster than such a path grows (it splits the device into ever
+// smaller bands once its cell pool overflows: a 101-edge star over 2,000 pixels takes
+// seconds, a 3,001-edge one minutes). This filler samples each pixel row at a few heights,
+// sorts the edges' crossings of each sample line and adds the exact horizontal coverage of
+// the spans inside: its time grows with rows times crossings, and the result is the path
+// antialiased as Qt would draw it, to within a quarter of a pixel vertically.
+#pragma once
+
+#include <QBrush>
+#include <QPainterPath>
+#include <QPen>
+
+class QPainter;
+
+// Whether the painter fills the path faster through the coverage filler: a raster device and
+// a path that crosses a row of its device pixels many times on average.
+bool fillsByCoverage(const QPainter &painter, const QPainterPath &path);
+
+// Fill and stroke the path as QPainter's fillPath and strokePath do, through the coverage
+// filler where `fillsByCoverage` says so (a stroke: its outline, for a pen of some width).
+void fillPathByRows(QPainter &painter, const QPainterPath &path, const QBrush &brush);
+void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &pen);

@@ -1,0 +1,126 @@
+// Tests of the filler of paths that cross pixel rows very many times: it draws what Qt's
+// antialiased fill draws, under both fill rules, brushes, clips and transforms, and it is
+// quick where Qt takes minutes.
+#include "platform/graphics/coverage_fill.h"
+
+#include "tests/support/machine_load.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A closed star of `vertices` (odd) points about (r, r) whose edges cross nearly all others.
+QPainterPath star(int vertices, double r)
+{
+    QPainterPath path;
+    for (int k = 0; k < vertices; ++k) {
+        const double angle = k * M_PI * (vertices - 1) / vertices;
+        const QPointF p(r + 0.9 * r * std::cos(angle), r + 0.9 * r * std::sin(angle));
+        k ? path.lineTo(p) : path.moveTo(p);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QImage blank(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+// The mean of the largest channel difference of each pixel, and the share of pixels
+// differing by more than 24.
+std::pair<double, double> difference(const QImage &a, const QImage &b)
+{
+    qint64 total = 0, differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            total += d;
+            differing += d > 24;
+        }
+    const double pixels = double(a.width()) * a.height();
+    return {double(total) / pixels, double(differing) / pixels};
+}
+
+TEST(CoverageFill, DrawsWhatQtDraws)
+{
+    QLinearGradient gradient(0, 0, 400, 0);
+    gradient.setColorAt(0, Qt::red);
+    gradient.setColorAt(1, Qt::blue);
+    struct Case {
+        const char *name;
+        Qt::FillRule rule;
+        QBrush brush;
+        QTransform transform;
+        QRect clip;   // none when empty
+    } cases[] = {
+        {"winding, plain colour", Qt::WindingFill, QColor(200, 0, 0, 180), QTransform(), QRect()},
+        {"even-odd, plain colour", Qt::OddEvenFill, QColor(0, 0, 200), QTransform(), QRect()},
+        {"gradient, turned and scaled", Qt::WindingFill, QBrush(gradient),
+         QTransform().translate(150, -40).rotate(30).scale(0.9, 1.1), QRect()},
+        {"clipped", Qt::OddEvenFill, QColor(0, 120, 0), QTransform(), QRect(40, 60, 150, 90)},
+    };
+    for (const Case &c : cases) {
+        QPainterPath path = star(151, 200);
+        path.setFillRule(c.rule);
+        QImage ours = blank(400), qts = blank(400);
+        for (QImage *image : {&ours, &qts}) {
+            QPainter painter(image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setTransform(c.transform);
+            if (!c.clip.isEmpty())
+                painter.setClipRect(c.clip);
+            ASSERT_TRUE(fillsByCoverage(painter, path)) << c.name;
+            if (image == &ours)
+                fillPathByRows(painter, path, c.brush);
+            else
+                painter.fillPath(path, c.brush);
+        }
+        const auto [mean, share] = difference(ours, qts);
+        // Edges may differ by the vertical sampling (a quarter of a pixel); nothing else may.
+        EXPECT_LT(share, 0.01) << c.name;
+        EXPECT_LT(mean, 1.0) << c.name;
+        EXPECT_NE(ours, blank(400)) << c.name;
+    }
+}
+
+TEST(CoverageFill, PlainPathsStayWithQt)
+{
+    QImage image = blank(300);
+    QPainter painter(&image);
+    QPainterPath circle;
+    circle.addEllipse(10, 10, 280, 280);
+    EXPECT_FALSE(fillsByCoverage(painter, circle));
+    EXPECT_FALSE(fillsByCoverage(painter, star(11, 150)));
+}
+
+// A 3,001-point star over 2,000 pixels, filled and stroked: Qt takes minutes over it.
+TEST(CoverageFill, ManyCrossingsAreQuick)
+{
+    QImage image = blank(2000);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path = star(3001, 1000);
+    path.setFillRule(Qt::WindingFill);
+    QElapsedTimer timer;
+    timer.start();
+    fillPathByRows(painter, path, QColor(Qt::red));
+    // The centre lies inside 1,500 turns of the winding: filled.
+    EXPECT_EQ(image.pixel(1000, 1000), qRgb(255, 0, 0));
+    strokePathByRows(painter, path, QPen(Qt::blue, 3));
+    EXPECT_LT(timer.elapsed(), boundInThisBuildOnThisMachine(3000));
+    EXPECT_EQ(image.pixel(1000, 1000), qRgb(0, 0, 255));
+}
+
+} // namespace
