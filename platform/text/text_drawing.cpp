@@ -124,19 +124,31 @@ void drawRun(GraphicsContext &gc, const QGlyphRun &run, float baseline, const Te
     fillAndStroke(gc, runPath(run, baseline, a, origin), a);
 }
 
+// Whether the runs draw the characters one glyph each, as their one font maps them (tabs
+// draw none): then no glyph stands for other characters, and finding spans is not needed.
+bool drawsTheCharactersOwnGlyphs(const QList<QGlyphRun> &runs, QString characters)
+{
+    if (runs.isEmpty())
+        return true;
+    QList<quint32> drawn;
+    for (const QGlyphRun &run : runs) {
+        if (run.rawFont() != runs.first().rawFont())
+            return false;
+        drawn += run.glyphIndexes();
+    }
+    return runs.first().rawFont().glyphIndexesForString(characters.remove(u'\t')) == drawn;
+}
+
 // The glyphs of `run`, drawn for the characters [from, from + length) of the line's text,
 // that stand for other characters than their font's character map gives them: ligatures,
 // contextual forms, characters drawn in several glyphs. Asked for one character, the line
-// gives the glyphs of that character's cluster, found in the run by glyph and place. Text
-// whose glyphs are the mapped glyphs of its characters one by one (`onlyRun`: the run
-// shows the whole range) needs none of that.
-std::vector<GlyphSpan> glyphSpans(const QTextLine &line, const QString &text, int from, int length, const QGlyphRun &run,
-                                  bool onlyRun)
+// gives the glyphs of that character's cluster, found in the run by glyph and place (a cost
+// that grows with the line's length for every character: callers ask only where
+// drawsTheCharactersOwnGlyphs says no).
+std::vector<GlyphSpan> glyphSpans(const QTextLine &line, const QString &text, int from, int length, const QGlyphRun &run)
 {
     const QList<quint32> glyphs = run.glyphIndexes();
     const QRawFont font = run.rawFont();
-    if (onlyRun && font.glyphIndexesForString(text.mid(from, length)) == glyphs)
-        return {};
     const QList<QPointF> positions = run.positions();
     const auto glyphAt = [&](quint32 glyph, QPointF place) -> qsizetype {
         for (qsizetype k = 0; k < glyphs.size(); ++k)
@@ -260,10 +272,11 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
             // and the link.
             const GlyphRunCharacters characters(
                 runs.size() == 1 ? m_text.string().mid(run.range.location, length) : QString(), a.link.value_or(QString()));
+            const bool spansNeeded =
+                gc->marksGlyphSpans() && !drawsTheCharactersOwnGlyphs(runs, layout->text().mid(from, length));
             for (const QGlyphRun &glyphs : runs)
                 drawRun(*gc, glyphs, f.baseline, a, at, m_drawsOutlines,
-                        gc->marksGlyphSpans() ? glyphSpans(line, layout->text(), from, length, glyphs, runs.size() == 1)
-                                              : std::vector<GlyphSpan>());
+                        spansNeeded ? glyphSpans(line, layout->text(), from, length, glyphs) : std::vector<GlyphSpan>());
             FontMetrics m = fontMetrics(fontOf(a));
             float x1 = float(line.cursorToX(from)) + origin.x;
             float x2 = float(line.cursorToX(from + length)) + origin.x;

@@ -334,13 +334,14 @@ const CraftedFile craftedFiles[] = {
          return pageOf(defs + "<mask id='m200'>" + pageRect + "fill='white'/></mask>" + pageRect + "fill='red' mask='url(#m0)'/>");
      },
      true, ""},
+    // Each copy keeps its mask, a page-sized picture: refused like the groups below.
     {"MaskedGroupClonedManyTimes",
      [] {
          return pageOf("<mask id='m'>" + pageRect + "fill='white'/></mask><g id='g' mask='url(#m)'>" + pageRect
                        + "fill='red'/><circle cx='1000' cy='1000' r='900' fill='blue'/></g>"
                        + QByteArray("<use xlink:href='#g'/>").repeated(5000));
      },
-     true, ""},
+     false, "composites too much"},
     // Thousands of page-sized pictures, each drawn whenever the page is: refused.
     {"ManyPageSizedOpacityGroups",
      [] {

@@ -5,66 +5,13 @@
 # Usage: command_line_test.sh BUILD_DIR
 set -uo pipefail
 build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/script_support.sh"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null || { echo "install failed"; exit 1; }
 vek="$work/prefix/bin/vekanto"
 example="$work/prefix/share/vekanto/help/example.vek"
-export HOME="$work/home"
-mkdir -p "$HOME"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 cd "$work"
 
-passed=0
-failed=0
-check() {   # check NAME COMMAND...: counts and reports one case
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name"
-  fi
-}
-png_width() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print(struct.unpack(">I", d[16:20])[0] if d[:8]==b"\x89PNG\r\n\x1a\n" else -1)' "$1"; }
-png_size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"; }
-# png_pixel FILE X Y: "r g b a" of one pixel of an 8-bit, non-interlaced PNG.
-png_pixel() {
-  python3 - "$@" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-x, y = int(sys.argv[2]), int(sys.argv[3])
-pos, idat = 8, b""
-while pos < len(data):
-    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + length]
-    if kind == b"IHDR":
-        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-    elif kind == b"IDAT":
-        idat += body
-    pos += 12 + length
-channels = {0: 1, 2: 3, 4: 2, 6: 4}[colour]
-raw, stride, rows, prev = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
-for row in range(y + 1):
-    start = row * (stride + 1)
-    kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-    for i in range(stride):
-        a = line[i - channels] if i >= channels else 0
-        b, c = prev[i], prev[i - channels] if i >= channels else 0
-        if kind == 1: line[i] = (line[i] + a) & 255
-        elif kind == 2: line[i] = (line[i] + b) & 255
-        elif kind == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif kind == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    prev = line
-px = list(prev[x * channels:(x + 1) * channels])
-if channels < 3: px = [px[0]] * 3 + px[1:]
-print(" ".join(str(v) for v in (px + [255])[:4]))
-PY
-}
+png_width() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] && png_size "$1" | cut -dx -f1 || echo -1; }
 # The pixel size of a JPEG from its frame header; a pixel of it as the program reads it back.
 identify_jpeg() {
   python3 - "$1" <<'PY'
@@ -283,5 +230,4 @@ check "usage hint" grep -q "vekanto --help" usage.err
 "$vek" --frobnicate 2>/dev/null
 check "unknown option exits 2" test $? -eq 2
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

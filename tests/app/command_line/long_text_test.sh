@@ -5,25 +5,9 @@
 # Usage: long_text_test.sh BUILD_DIR
 set -uo pipefail
 vek=$(cd "$1" && pwd)/app/vekanto
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home"
-mkdir -p "$HOME"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+source "$(dirname "$0")/script_support.sh"
 cd "$work"
 
-passed=0
-failed=0
-check() {   # check NAME COMMAND...: counts and reports one case
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name"
-  fi
-}
 pdf_pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
 # convert SECONDS OUT IN: the conversion, stopped when it takes longer than the bound.
 convert() { timeout "$1" "$vek" --export "$2" "$3"; }
@@ -51,17 +35,30 @@ check "text that cannot be placed fails" test $? -eq 1
 check "and says which file" grep -q 'tall.rtf' tall.err
 check "what fits is written" bash -c 'pdftotext tall.pdf - | grep -q "Before."'
 
-# Tabs: one paragraph of 4,000 tabs, and a page of paragraphs of 256 tabs each.
-awk 'BEGIN { printf "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 start"
-  for (i = 0; i < 4000; i++) printf "\\tab x"
+# Tabs and fonts cost about what plain text costs: each file converts within a few times the
+# time of the same words with blanks for tabs and one font (the bound follows the machine's
+# speed and load; a layout quadratic in its tabs or fonts exceeds it many times over).
+seconds() { date +%s.%N; }
+within_plain_time() {   # within_plain_time NAME PLAIN.rtf HEAVY.rtf
+  local start plain heavy
+  start=$(seconds)
+  convert 120 plain.pdf "$2" || return 1
+  plain=$(awk -v a="$(seconds)" -v b="$start" 'BEGIN { print a - b }')
+  start=$(seconds)
+  convert 120 heavy.pdf "$3" || return 1
+  heavy=$(awk -v a="$(seconds)" -v b="$start" 'BEGIN { print a - b }')
+  awk -v h="$heavy" -v p="$plain" 'BEGIN { exit !(h <= 4 * p + 3) }' || { echo "$1: $heavy s against $plain s plain"; false; }
+}
+awk -v sep='\\tab ' 'BEGIN { printf "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 start"
+  for (i = 0; i < 4000; i++) printf "%sx", sep
   print " end\\par}" }' > tabs.rtf
-convert 10 tabs.pdf tabs.rtf
-check "4,000 tabs in a paragraph within the bound" test $? -eq 0
+sed 's/\\tab /  /g' tabs.rtf > tabs-plain.rtf
+check "4,000 tabs in a paragraph" within_plain_time tabs tabs-plain.rtf tabs.rtf
 awk 'BEGIN { printf "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 "
   for (p = 0; p < 60; p++) { for (i = 0; i < 256; i++) printf "\\tab %d", i; print "\\par" }
   print "}" }' > tab-rows.rtf
-convert 10 tab-rows.pdf tab-rows.rtf
-check "paragraphs of 256 tabs within the bound" test $? -eq 0
+sed 's/\\tab /  /g' tab-rows.rtf > tab-rows-plain.rtf
+check "paragraphs of 256 tabs" within_plain_time tab-rows tab-rows-plain.rtf tab-rows.rtf
 
 # Many fonts: 2,000 fonts in the table, each used for five words.
 awk 'BEGIN { printf "{\\rtf1\\ansi{\\fonttbl"
@@ -69,9 +66,8 @@ awk 'BEGIN { printf "{\\rtf1\\ansi{\\fonttbl"
   printf "}"
   for (r = 0; r < 5; r++) for (i = 0; i < 2000; i++) printf "\\f%d w%d ", i, i
   print "\\par}" }' > fonts.rtf
-convert 12 fonts.pdf fonts.rtf
-check "2,000 fonts within the bound" test $? -eq 0
-check "and their words" bash -c 'pdftotext fonts.pdf - | grep -q "w1999"'
+sed 's/\\f[0-9]* w/\\f0 w/g' fonts.rtf > fonts-plain.rtf
+check "2,000 fonts" within_plain_time fonts fonts-plain.rtf fonts.rtf
+check "and their words" bash -c 'pdftotext heavy.pdf - | grep -q "w1999"'
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish
