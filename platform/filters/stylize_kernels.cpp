@@ -231,7 +231,7 @@ QImage spotLight(const ImageFilter &f, const QImage &in)
 // shading image (a lit sphere); nothing without a shading image.
 QImage shadedMaterial(const ImageFilter &f, const QImage &in)
 {
-    const QImage shading = f.image("inputShadingImage").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage shading = premultipliedArgb(f.image("inputShadingImage"));
     if (shading.isNull())
         return QImage();
     const double scale = f.number("inputScale", 10);
