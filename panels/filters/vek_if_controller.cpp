@@ -101,8 +101,10 @@ void VekIFController::buildPanel()
     for (size_t n = 0; n < m_sliders.size(); ++n) {
         SliderOutlets &outlets = m_sliders[n];
         outlets.label = new QLabel(this);
+        outlets.label->setObjectName(QStringLiteral("txt%1").arg(n + 1));
         outlets.slider = new QSlider(Qt::Horizontal, this);
         outlets.slider->setObjectName(QStringLiteral("sldr%1").arg(n + 1));
+        outlets.label->setBuddy(outlets.slider);
         outlets.slider->setRange(0, 1000);
         outlets.value = new QLabel(this);
         outlets.value->setObjectName(QStringLiteral("val%1").arg(n + 1));

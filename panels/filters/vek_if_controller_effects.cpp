@@ -53,10 +53,19 @@ void VekIFController::selectFilter(int type)
 
 bool VekIFController::resetParameterOutletsFor(int type, const PropertyList &parameters)
 {
+    // A type shows only its own sliders, each named after its parameter on screen and to
+    // assistive tools; the rows it does not use are hidden rather than left unnamed.
+    const auto showSliderRow = [](const SliderOutlets &outlets, bool shown) {
+        outlets.label->setVisible(shown);
+        outlets.slider->setVisible(shown);
+        outlets.value->setVisible(shown);
+    };
     for (SliderOutlets &outlets : m_sliders) {
         outlets.label->clear();
         outlets.value->clear();
         outlets.slider->setEnabled(false);
+        outlets.slider->setAccessibleName(QString());
+        showSliderRow(outlets, false);
     }
     m_imageView->setShowCenter(false);
     const FilterType *entry = filterTypeAt(type);
@@ -65,8 +74,11 @@ bool VekIFController::resetParameterOutletsFor(int type, const PropertyList &par
     for (size_t n = 0; n < entry->sliders.size(); ++n) {
         const FilterSlider &slider = entry->sliders[n];
         SliderOutlets &outlets = m_sliders[n];
-        outlets.label->setText(localizedString(QString::fromLatin1(slider.label)));
+        const QString name = localizedString(QString::fromLatin1(slider.label));
+        outlets.label->setText(name);
+        outlets.slider->setAccessibleName(name);
         outlets.slider->setEnabled(true);
+        showSliderRow(outlets, true);
         outlets.minimum = slider.minimum;
         outlets.maximum = slider.maximum;
         // A saved value is kept within the slider's range, as the slider would show it; a

@@ -95,9 +95,7 @@ QImage colorPosterize(const ImageFilter &f, const QImage &in)
 // where it is light.
 QImage hardLightBlendMode(const ImageFilter &f, const QImage &in)
 {
-    const QImage background = f.image("inputBackgroundImage")
-                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                  .scaled(in.size());
+    const QImage background = premultipliedArgb(f.image("inputBackgroundImage")).scaled(in.size());
     if (background.isNull())
         return in;
     const Pixels over(in), under(background);

@@ -137,6 +137,10 @@ QImage mapColors(const QImage &input, const Map &map)
     return generate(input.size(), [&](int x, int y) { return map(straight(in.at(x, y))); });
 }
 
+// The image as premultiplied ARGB32 (itself when it is one already). The conversion is a
+// pass in bands like the kernels', so a stop request ends it too.
+QImage premultipliedArgb(const QImage &image);
+
 // The filter's "inputCenter" in y-down pixel coordinates; the image's middle without one.
 QPointF centerOf(const ImageFilter &filter, QSize size);
 

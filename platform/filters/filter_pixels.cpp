@@ -2,6 +2,27 @@
 #include "platform/filters/filter_kernels.h"
 
 #include <array>
+#include <cstring>
+
+QImage premultipliedArgb(const QImage &image)
+{
+    constexpr QImage::Format premultipliedFormat = QImage::Format_ARGB32_Premultiplied;
+    if (image.isNull() || image.format() == premultipliedFormat)
+        return image;
+    QImage out(image.size(), premultipliedFormat);
+    const qsizetype inStride = image.bytesPerLine(), outStride = out.bytesPerLine();
+    const uchar *in = image.constBits();
+    uchar *bits = out.bits();
+    parallelRows(image.height(), [&](int y0, int y1) {
+        // The band's rows as an image of their own over the same memory, converted by Qt.
+        QImage band(in + y0 * inStride, image.width(), y1 - y0, inStride, image.format());
+        band.setColorTable(image.colorTable());
+        const QImage converted = band.convertToFormat(premultipliedFormat);
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(bits + y * outStride, converted.constScanLine(y - y0), size_t(outStride));
+    });
+    return out;
+}
 
 QPointF centerOf(const ImageFilter &filter, QSize size)
 {

@@ -96,7 +96,7 @@ QImage ImageFilter::outputImage() const
     const QImage input = image(QStringLiteral("inputImage"));
     if (input.isNull())
         return QImage();
-    QImage output = kernels().at(m_name).run(*this, input.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QImage output = kernels().at(m_name).run(*this, premultipliedArgb(input));
     // A stopped run's pixels are unfinished.
     return rowWorkStopRequested() ? QImage() : output;
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -231,13 +232,15 @@ QImage spotLight(const ImageFilter &f, const QImage &in)
 // shading image (a lit sphere); nothing without a shading image.
 QImage shadedMaterial(const ImageFilter &f, const QImage &in)
 {
-    const QImage shading = f.image("inputShadingImage").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage shading = premultipliedArgb(f.image("inputShadingImage"));
     if (shading.isNull())
         return QImage();
     const double scale = f.number("inputScale", 10);
     // The heights once, with the edge pixels repeated beyond the image.
     const int w = in.width(), h = in.height();
-    std::vector<float> heights(size_t(w) * size_t(h));
+    // Left uninitialised: the pass below fills it in bands, so no whole-picture loop
+    // runs before the first check of the stop request.
+    const std::unique_ptr<float[]> heights(new float[size_t(w) * size_t(h)]);
     const Pixels pixels(in), light(shading);
     parallelRows(h, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y)

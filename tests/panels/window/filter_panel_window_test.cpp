@@ -3,7 +3,8 @@
 // preview, the stack saved under a name, the panel switched to another image object and the
 // saved stack replayed over it, the result put back into that object, and the document's
 // undo and redo of that step. A filter over a large picture keeps the panel responsive,
-// shows its progress and stops when Cancel is clicked; a blur grows the object.
+// shows its progress and stops when Cancel is clicked; a blur grows the object. Each type
+// shows only its own sliders, each named after its parameter.
 #include "app/document/vek_doc_controller.h"
 #include "app/document/vek_document_window.h"
 #include "app/vek_main_controller.h"
@@ -19,9 +20,11 @@
 #include "tests/support/machine_load.h"
 #include "tests/support/widget_app.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -225,6 +228,46 @@ TEST_F(FilterPanelWindow, AFilterOverALargePictureShowsProgressAndLeavesThePanel
     EXPECT_FALSE(child<QProgressBar>(panel, "progIndicator")->isVisible());
     EXPECT_EQ(panel.imageView().image().size(), QSize(4000, 3000));
     EXPECT_EQ(filterNameOfEntry(panel.filterStack().at(0)), QStringLiteral("CICMYKHalftone"));
+}
+
+TEST_F(FilterPanelWindow, EachShownSliderIsNamedAfterItsOwnParameter)
+{
+    ASSERT_TRUE(place(picture(60, 40, QColor(0, 90, 200)), Point(20, 20)));
+    VekIFController &panel = openPanel();
+    const struct {
+        int type;
+        std::vector<const char *> names;
+    } cases[] = {
+        {17, {"Radius", "Width", "Refraction"}},   // torus lens: all three rows
+        {0, {"Radius"}},                           // the blur after it: one row left
+        {4, {"Radius", "Intensity"}},
+        {1, {}},   // the median has no parameter: no slider shows
+        {6, {"Saturation", "Brightness", "Contrast"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        choose(child<QComboBox>(panel, "pupFilterTypes"), c.type);
+        for (size_t n = 0; n < 3; ++n) {
+            SCOPED_TRACE(n);
+            const std::string suffix = std::to_string(n + 1);
+            auto *slider = child<QSlider>(panel, ("sldr" + suffix).c_str());
+            auto *label = child<QLabel>(panel, ("txt" + suffix).c_str());
+            auto *value = child<QLabel>(panel, ("val" + suffix).c_str());
+            ASSERT_TRUE(slider && label && value);
+            const bool used = n < c.names.size();
+            EXPECT_EQ(slider->isVisible(), used);
+            EXPECT_EQ(label->isVisible(), used);
+            EXPECT_EQ(value->isVisible(), used);
+            EXPECT_EQ(slider->isEnabled(), used);
+            const QString name = used ? QString::fromLatin1(c.names[n]) : QString();
+            EXPECT_EQ(label->text(), name);
+            EXPECT_EQ(label->buddy(), slider);
+            // What assistive tools read out for the slider.
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(slider);
+            ASSERT_TRUE(accessible);
+            EXPECT_EQ(accessible->text(QAccessible::Name), name);
+        }
+    }
 }
 
 TEST_F(FilterPanelWindow, CancelStopsALongFilterWithinATenthOfASecond)
