@@ -292,6 +292,7 @@ QWidget *VekObjInfoController::buildGradientPage()
     gradViewMini = label(page, "gradViewMini");
     gradViewMini->setFixedSize(186, 36);
     gradStepper = named(new QSpinBox(page), "gradStepper");
+    gradStepper->setAccessibleName(tr_("Gradient Preset"));
     txGradInfo = label(page, "txGradInfo");
     auto *presetRow = new QHBoxLayout;
     presetRow->addWidget(gradViewMini);
@@ -430,6 +431,8 @@ QWidget *VekObjInfoController::buildImagePage()
         txImgEfctPara[i]->setObjectName(QStringLiteral("txImgEfctPara%1").arg(i + 1));
         sldrImgEfctPara[i] = new FloatSlider(0, 1, page);
         sldrImgEfctPara[i]->setObjectName(QStringLiteral("sldrImgEfctPara%1").arg(i + 1));
+        // Named after its parameter once an effect is chosen.
+        sldrImgEfctPara[i]->setAccessibleName(tr_("Effect Parameter %1").arg(i + 1));
         form->addRow(txImgEfctPara[i], sldrImgEfctPara[i]);
     }
     btnImgGenerate = button(page, "btnImgGenerate", "Generate Image");
@@ -477,6 +480,10 @@ QWidget *VekObjInfoController::buildPointsPage()
     txLine->setPlaceholderText(QStringLiteral("L"));
     txCurve->setPlaceholderText(QStringLiteral("C"));
     txClose->setPlaceholderText(QStringLiteral("Z"));
+    txMove->setAccessibleName(tr_("Move Command"));
+    txLine->setAccessibleName(tr_("Line Command"));
+    txCurve->setAccessibleName(tr_("Curve Command"));
+    txClose->setAccessibleName(tr_("Close Command"));
     copyForm->addWidget(txMove, 0, 0);
     copyForm->addWidget(txLine, 0, 1);
     copyForm->addWidget(txCurve, 0, 2);

@@ -5,6 +5,7 @@
 // undo and redo of that step. A filter over a large picture keeps the panel responsive,
 // shows its progress and stops when Cancel is clicked; a blur grows the object.
 #include "app/document/vek_doc_controller.h"
+#include "app/menu_mnemonics.h"
 #include "app/document/vek_document_window.h"
 #include "app/vek_main_controller.h"
 #include "canvas/ui/vek_view.h"
@@ -51,9 +52,9 @@ QImage pixelsOf(const VekObjImage &object)
 QAction *menuItem(QMainWindow &window, const QString &menu, const QString &item)
 {
     for (QAction *top : window.menuBar()->actions())
-        if (top->text() == menu && top->menu())
+        if (withoutMnemonic(top->text()) == menu && top->menu())
             for (QAction *action : top->menu()->actions())
-                if (action->text() == item)
+                if (withoutMnemonic(action->text()) == item)
                     return action;
     return nullptr;
 }
