@@ -333,12 +333,16 @@ QWidget *VekObjInfoController::buildTransformPage()
     auto *locRow = new QHBoxLayout;
     locRow->addWidget(txLocX);
     locRow->addWidget(txLocY);
+    txLocX->setAccessibleName(tr_("Location X"));
+    txLocY->setAccessibleName(tr_("Location Y"));
     form->addRow(tr_("Location:"), locRow);
     txSzW = field(page, "txSzW", 10, this);
     txSzH = field(page, "txSzH", 10, this);
     auto *sizeRow = new QHBoxLayout;
     sizeRow->addWidget(txSzW);
     sizeRow->addWidget(txSzH);
+    txSzW->setAccessibleName(tr_("Width"));
+    txSzH->setAccessibleName(tr_("Height"));
     form->addRow(tr_("Size:"), sizeRow);
     txMultiSelInfo = label(page, "txMultiSelInfo");
     form->addRow(txMultiSelInfo);
@@ -413,6 +417,8 @@ QWidget *VekObjInfoController::buildImagePage()
     auto *pixelRow = new QHBoxLayout;
     pixelRow->addWidget(txImgSzW);
     pixelRow->addWidget(txImgSzH);
+    txImgSzW->setAccessibleName(tr_("Pixel Width"));
+    txImgSzH->setAccessibleName(tr_("Pixel Height"));
     pixelRow->addWidget(optImgResizeWH);
     form->addRow(tr_("Pixels:"), pixelRow);
     txImgBoundSz = label(page, "txImgBoundSz");
