@@ -16,8 +16,8 @@ class QMenu;
 QString withMnemonic(const QString &title, QSet<QChar> &taken, QChar preferred = {});
 // The character a menu text's mnemonic is on (lower case), or a null QChar.
 QChar mnemonicOf(const QString &text);
-// Gives each of `items` (titled without mnemonics, `&` escaped) a mnemonic unique among them:
-// as many as their letters allow, a word's first letter where it can.
+// Gives each of `items` a mnemonic unique among them, in place of any they had: as many as
+// their letters allow, a word's first letter where it can.
 void assignMnemonics(const QList<QAction *> &items);
 // A menu text as it reads: without its mnemonic marker, with `&&` as `&`.
 QString withoutMnemonic(const QString &text);
