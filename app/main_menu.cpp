@@ -1,6 +1,8 @@
 // The menus and their items.
 #include "app/main_menu.h"
 
+#include "app/menu_mnemonics.h"
+
 #include "platform/foundation/localized_strings.h"
 #include "platform/text/font_registry.h"
 #include "platform/text/paragraph_style.h"
@@ -253,20 +255,28 @@ ActionSender senderFor(const QAction &item)
     ActionSender sender;
     sender.tag = item.data().toInt();
     sender.state = item.isChecked() ? 1 : 0;
-    sender.title = item.text();
+    sender.title = withoutMnemonic(item.text());
     sender.control = &item;
     return sender;
 }
 
-void validateItem(QAction &item, const ResponderChain &chain)
+// A retitled item keeps its mnemonic where the new title has that letter, and otherwise takes
+// one that no other item of its menu has.
+QString retitled(const QAction &item, const QString &title, const QMenu &menu)
+{
+    QSet<QChar> taken = mnemonicsIn(menu, &item);
+    return withMnemonic(title, taken, mnemonicOf(item.text()));
+}
+
+void validateItem(QAction &item, const ResponderChain &chain, const QMenu &menu)
 {
     const QString action = item.property(ActionProperty).toString();
     if (action.isEmpty())
         return;
     ActionSender sender = senderFor(item);
     item.setEnabled(chain.validateAction(action, sender));
-    if (sender.title != item.text())
-        item.setText(sender.title);
+    if (sender.title != withoutMnemonic(item.text()))
+        item.setText(retitled(item, sender.title, menu));
     if (item.isCheckable())
         item.setChecked(sender.state != 0);
 }
@@ -284,7 +294,7 @@ std::vector<std::pair<QString, QList<QKeySequence>>> menuItemKeys(const MenuKeyB
 void validateMenu(QMenu &menu, const ResponderChain &chain)
 {
     for (QAction *item : menu.actions())
-        validateItem(*item, chain);
+        validateItem(*item, chain, menu);
 }
 
 namespace {
@@ -325,7 +335,8 @@ void addFontFamilyMenu(QMenu &menu, const QString &title, QObject *context, cons
         if (!families->isEmpty())
             return;
         for (const QString &family : availableFontFamilies())
-            addActionItem(*families, family, FontFamilyAction, {}, 0, true, context, chain);
+            // Too many for mnemonics of their own.
+            addActionItem(*families, escapedForMenu(family), FontFamilyAction, {}, 0, true, context, chain);
     });
     validateOnShow(*families, chain);
 }
@@ -334,16 +345,19 @@ void addItems(QMenu &menu, const std::vector<Item> &items, const ItemKeys &keys,
               const ResponderChainSource &chain)
 {
     for (const Item &item : items) {
-        const QString title = localizedString(QString::fromLatin1(item.title));
-        if (!*item.title)
+        if (!*item.title) {
             menu.addSeparator();
-        else if (qstrcmp(item.action, FontFamilyAction) == 0)
+            continue;
+        }
+        const QString title = escapedForMenu(localizedString(QString::fromLatin1(item.title)));
+        if (qstrcmp(item.action, FontFamilyAction) == 0)
             addFontFamilyMenu(menu, title, context, chain);
         else if (!item.submenu.empty())
             addItems(*menu.addMenu(title), item.submenu, keys, context, chain);
         else
             addActionItem(menu, title, item.action, keys.at(&item), item.tag, item.checkable, context, chain);
     }
+    assignMnemonics(menu.actions());
     validateOnShow(menu, chain);
 }
 
@@ -354,7 +368,9 @@ void addMenus(MenuContainer &container, QObject *context, const ResponderChainSo
 {
     const ItemKeys keys = resolvedKeys(&QKeySequence::keyBindings);
     for (const MenuSpec &spec : menuSpecs())
-        addItems(*container.addMenu(localizedString(QString::fromLatin1(spec.title))), spec.items, keys, context, chain);
+        addItems(*container.addMenu(escapedForMenu(localizedString(QString::fromLatin1(spec.title)))), spec.items, keys,
+                 context, chain);
+    assignMnemonics(container.actions());
 }
 
 } // namespace

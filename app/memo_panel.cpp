@@ -55,6 +55,7 @@ VekMemoController::VekMemoController(UserDefaults &defaults, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_textView = new MemoTextView(this);
     m_textView->setAcceptRichText(true);
+    m_textView->setAccessibleName(windowTitle());
     layout->addWidget(m_textView);
     resize(300, 240);
     setFocusProxy(m_textView);

@@ -68,6 +68,7 @@ VekToolController::VekToolController(VekPreferences &preferences, UserDefaults &
     m_menuButton->setIcon(toolIcon("menu"));
     m_menuButton->setIconSize(QSize(18, 18));
     m_menuButton->setToolTip(localizedString(QStringLiteral("Menu")));
+    m_menuButton->setAccessibleName(m_menuButton->toolTip());
     m_menuButton->setFocusPolicy(Qt::NoFocus);
     m_menuButton->setFixedSize(32, 22);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
@@ -104,6 +105,7 @@ void VekToolController::buildShapePanel()
     m_setSelection = new QComboBox(m_shapePanel);
     m_setSelection->setObjectName(QStringLiteral("setSelection"));
     m_setSelection->setEditable(true);
+    m_setSelection->setAccessibleName(localizedString(QStringLiteral("Object Set")));
     m_setSelection->setInsertPolicy(QComboBox::NoInsert);
     row->addWidget(m_setSelection, 1);
     auto *deleteButton = new QToolButton(m_shapePanel);

@@ -12,6 +12,7 @@
 #include "app/help_files.h"
 #include "app/main_menu.h"
 #include "app/memo_panel.h"
+#include "app/menu_mnemonics.h"
 #include "app/modal_dialog_stacking.h"
 #include "app/object_sets/object_set_palette.h"
 #include "app/preferences_window.h"
@@ -452,10 +453,11 @@ void VekMainController::installMenus(VekDocumentWindow *window)
     QAction *before = file->actions().value(2);
     auto *recent = new QMenu(localizedString(QStringLiteral("Open Recent")), file);
     file->insertMenu(before, recent);
+    assignMnemonics(file->actions());
     connect(recent, &QMenu::aboutToShow, recent, [this, recent] {
         recent->clear();
         for (const QString &path : m_docController->recentDocumentURLs())
-            recent->addAction(QFileInfo(path).fileName(), this, [this, path] { applicationOpenFile(path); })
+            recent->addAction(escapedForMenu(QFileInfo(path).fileName()), this, [this, path] { applicationOpenFile(path); })
                 ->setToolTip(path);
         recent->setEnabled(!recent->isEmpty());
     });

@@ -142,12 +142,14 @@ ColourPanelAccessory::ColourPanelAccessory(QWidget *parent) : QWidget(parent)
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("patternName"));
     m_name->setPlaceholderText(localizedString(QStringLiteral("Name")));
+    m_name->setAccessibleName(localizedString(QStringLiteral("Pattern Name")));
     layout->addWidget(m_name, 0, 1);
     m_add = new QPushButton(localizedString(QStringLiteral("Add")), this);
     m_add->setObjectName(QStringLiteral("addPattern"));
     layout->addWidget(m_add, 1, 1);
     m_lists = new QComboBox(this);
     m_lists->setObjectName(QStringLiteral("colourLists"));
+    m_lists->setAccessibleName(localizedString(QStringLiteral("Color List")));
     layout->addWidget(m_lists, 2, 0, 1, 2);
     m_colours = new ColourSwatchList(this);
     m_colours->setMinimumHeight(2 * (SwatchSide + 12));

@@ -5,6 +5,7 @@
 #include "model/vek_obj_grid.h"
 #include "panels/colour_well.h"
 #include "panels/font_choices.h"
+#include "panels/label_names.h"
 #include "platform/foundation/notification_center.h"
 
 #include <QButtonGroup>
@@ -125,6 +126,7 @@ TableOptionsPanel::TableOptionsPanel(QWidget *parent) : QWidget(parent, Qt::Tool
                 updateGridInfoFor(table.get());
         });
     disableTableControls();
+    nameControlsByTheirLabels(*this);
 }
 
 TableOptionsPanel::~TableOptionsPanel()

@@ -383,6 +383,7 @@ QWidget *DocumentToolbar::makeZoomView(int iconSide)
     connect(m_zoomOut, &QToolButton::clicked, this, &DocumentToolbar::zoomOut);
     connect(m_zoomIn, &QToolButton::clicked, this, &DocumentToolbar::zoomIn);
     QLineEdit *field = m_zoomField;
+    field->setAccessibleName(localized("Zoom"));
     connect(field, &QLineEdit::returnPressed, this, [this, field] { zoom(typedInteger(*field)); });
     return row;
 }
@@ -395,6 +396,7 @@ QWidget *DocumentToolbar::makePageView(int iconSide)
     connect(m_previousPage, &QToolButton::clicked, this, &DocumentToolbar::previousPage);
     connect(m_nextPage, &QToolButton::clicked, this, &DocumentToolbar::nextPage);
     QLineEdit *field = m_pageField;
+    field->setAccessibleName(localized("Page"));
     connect(field, &QLineEdit::returnPressed, this, [this, field] { gotoPage(typedInteger(*field)); });
     return row;
 }

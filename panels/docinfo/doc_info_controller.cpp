@@ -6,6 +6,7 @@
 #include "document/vek_document.h"
 #include "model/services/shell_services.h"
 #include "model/vek_object.h"
+#include "panels/label_names.h"
 #include "panels/docinfo/document_settings.h"
 #include "panels/docinfo/groups_tab.h"
 #include "panels/docinfo/info_tab.h"
@@ -66,6 +67,7 @@ VekDocInfoController::VekDocInfoController(QWidget *parent) : QWidget(parent, Qt
     });
     borderController->bordersChanged = [this] { updatePagePreview(); };
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { tabSelected(); });
+    nameControlsByTheirLabels(*this);
     updateInfo();
 }
 

@@ -116,6 +116,8 @@ PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(
     area->addWidget(txDrawAreaW);
     area->addWidget(new QLabel(QStringLiteral("x"), this));
     area->addWidget(txDrawAreaH);
+    txDrawAreaW->setAccessibleName(localized("Drawing Area Width"));
+    txDrawAreaH->setAccessibleName(localized("Drawing Area Height"));
     form->addRow(localized("Drawing area per page"), area);
     label(txPageWidth, "txPageWidth");
     label(txPageHeight, "txPageHeight");

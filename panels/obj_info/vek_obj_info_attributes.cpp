@@ -411,6 +411,7 @@ void VekObjInfoController::updateEffectParameterOutlets()
     for (int i = 0; i < 4; ++i) {
         const Parameter &p = table[effect][i];
         txImgEfctPara[i]->setText(localizedString(QString::fromLatin1(p.label)));
+        sldrImgEfctPara[i]->setAccessibleName(txImgEfctPara[i]->text());
         sldrImgEfctPara[i]->setFloatRange(p.minimum, p.maximum);
         sldrImgEfctPara[i]->setFloatValue(p.initial);
     }

@@ -7,6 +7,7 @@
 #include "model/services/shell_services.h"
 #include "model/vek_object.h"
 #include "panels/colour_well.h"
+#include "panels/label_names.h"
 #include "panels/filters/vek_if_controller.h"
 #include "panels/panel_canvas.h"
 #include "platform/foundation/localized_strings.h"
@@ -50,6 +51,7 @@ VekObjInfoController::~VekObjInfoController()
 void VekObjInfoController::prepareForFirstDisplay()
 {
     buildControls();
+    nameControlsByTheirLabels(*this);
     setupLineDrawStylePopups();
     setupGradientTypes();
     updateEffectParameterOutlets();

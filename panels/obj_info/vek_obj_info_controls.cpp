@@ -292,6 +292,7 @@ QWidget *VekObjInfoController::buildGradientPage()
     gradViewMini = label(page, "gradViewMini");
     gradViewMini->setFixedSize(186, 36);
     gradStepper = named(new QSpinBox(page), "gradStepper");
+    gradStepper->setAccessibleName(tr_("Gradient Preset"));
     txGradInfo = label(page, "txGradInfo");
     auto *presetRow = new QHBoxLayout;
     presetRow->addWidget(gradViewMini);
@@ -332,12 +333,16 @@ QWidget *VekObjInfoController::buildTransformPage()
     auto *locRow = new QHBoxLayout;
     locRow->addWidget(txLocX);
     locRow->addWidget(txLocY);
+    txLocX->setAccessibleName(tr_("Location X"));
+    txLocY->setAccessibleName(tr_("Location Y"));
     form->addRow(tr_("Location:"), locRow);
     txSzW = field(page, "txSzW", 10, this);
     txSzH = field(page, "txSzH", 10, this);
     auto *sizeRow = new QHBoxLayout;
     sizeRow->addWidget(txSzW);
     sizeRow->addWidget(txSzH);
+    txSzW->setAccessibleName(tr_("Width"));
+    txSzH->setAccessibleName(tr_("Height"));
     form->addRow(tr_("Size:"), sizeRow);
     txMultiSelInfo = label(page, "txMultiSelInfo");
     form->addRow(txMultiSelInfo);
@@ -412,6 +417,8 @@ QWidget *VekObjInfoController::buildImagePage()
     auto *pixelRow = new QHBoxLayout;
     pixelRow->addWidget(txImgSzW);
     pixelRow->addWidget(txImgSzH);
+    txImgSzW->setAccessibleName(tr_("Pixel Width"));
+    txImgSzH->setAccessibleName(tr_("Pixel Height"));
     pixelRow->addWidget(optImgResizeWH);
     form->addRow(tr_("Pixels:"), pixelRow);
     txImgBoundSz = label(page, "txImgBoundSz");
@@ -430,6 +437,8 @@ QWidget *VekObjInfoController::buildImagePage()
         txImgEfctPara[i]->setObjectName(QStringLiteral("txImgEfctPara%1").arg(i + 1));
         sldrImgEfctPara[i] = new FloatSlider(0, 1, page);
         sldrImgEfctPara[i]->setObjectName(QStringLiteral("sldrImgEfctPara%1").arg(i + 1));
+        // Named after its parameter once an effect is chosen.
+        sldrImgEfctPara[i]->setAccessibleName(tr_("Effect Parameter %1").arg(i + 1));
         form->addRow(txImgEfctPara[i], sldrImgEfctPara[i]);
     }
     btnImgGenerate = button(page, "btnImgGenerate", "Generate Image");
@@ -477,6 +486,10 @@ QWidget *VekObjInfoController::buildPointsPage()
     txLine->setPlaceholderText(QStringLiteral("L"));
     txCurve->setPlaceholderText(QStringLiteral("C"));
     txClose->setPlaceholderText(QStringLiteral("Z"));
+    txMove->setAccessibleName(tr_("Move Command"));
+    txLine->setAccessibleName(tr_("Line Command"));
+    txCurve->setAccessibleName(tr_("Curve Command"));
+    txClose->setAccessibleName(tr_("Close Command"));
     copyForm->addWidget(txMove, 0, 0);
     copyForm->addWidget(txLine, 0, 1);
     copyForm->addWidget(txCurve, 0, 2);

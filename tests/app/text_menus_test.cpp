@@ -13,6 +13,7 @@
 #include "tests/model/fakes.h"
 
 #include "app/main_menu.h"
+#include "app/menu_mnemonics.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
@@ -78,7 +79,7 @@ protected:
         for (const QString &title : path) {
             QAction *found = nullptr;
             for (QAction *a : actions)
-                if (a->text() == title)
+                if (withoutMnemonic(a->text()) == title)
                     found = a;
             if (!found)
                 return {nullptr, nullptr};

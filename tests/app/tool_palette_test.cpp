@@ -2,6 +2,7 @@
 #include "tests/app/shell_fixture.h"
 
 #include "app/main_menu.h"
+#include "app/menu_mnemonics.h"
 #include "app/preferences_window.h"
 #include "app/tool_controller.h"
 #include "canvas/ui/vek_view.h"
@@ -289,15 +290,15 @@ TEST_F(ShellTest, MenusReachTheMainDocumentsFocusedResponderFirst)
 
     QMenu *arrange = nullptr, *page = nullptr;
     for (QAction *m : window->menuBar()->actions()) {
-        if (m->text() == QLatin1String("Arrange"))
+        if (withoutMnemonic(m->text()) == QLatin1String("Arrange"))
             arrange = m->menu();
-        if (m->text() == QLatin1String("Page"))
+        if (withoutMnemonic(m->text()) == QLatin1String("Page"))
             page = m->menu();
     }
     ASSERT_TRUE(arrange && page);
     auto item = [](QMenu *menu, const char *title) {
         for (QAction *a : menu->actions())
-            if (a->text() == QLatin1String(title))
+            if (withoutMnemonic(a->text()) == QLatin1String(title))
                 return a;
         return static_cast<QAction *>(nullptr);
     };
@@ -320,7 +321,7 @@ TEST_F(ShellTest, OpenRecentListsTheRecentFilesAndOpensThem)
     QMenu *file = windows().front()->menuBar()->actions().first()->menu();
     QMenu *recent = nullptr;
     for (QAction *a : file->actions())
-        if (a->menu() && a->text() == QLatin1String("Open Recent"))
+        if (a->menu() && withoutMnemonic(a->text()) == QLatin1String("Open Recent"))
             recent = a->menu();
     ASSERT_TRUE(recent);
     emit recent->aboutToShow();
@@ -332,7 +333,7 @@ TEST_F(ShellTest, OpenRecentListsTheRecentFilesAndOpensThem)
     controller->docController().createVekUntitledDocument();
     file = windows().front()->menuBar()->actions().first()->menu();
     for (QAction *a : file->actions())
-        if (a->menu() && a->text() == QLatin1String("Open Recent"))
+        if (a->menu() && withoutMnemonic(a->text()) == QLatin1String("Open Recent"))
             recent = a->menu();
     ASSERT_TRUE(recent);
     emit recent->aboutToShow();
@@ -347,7 +348,7 @@ TEST_F(ShellTest, ThePaletteCarriesTheMenusForWhenNoDocumentIsOpen)
     QMenu *file = button->menu()->actions().first()->menu();
     ASSERT_TRUE(file);
     for (QAction *a : file->actions())
-        if (a->text() == QLatin1String("New"))
+        if (withoutMnemonic(a->text()) == QLatin1String("New"))
             a->trigger();
     EXPECT_EQ(windows().size(), 1u);
 }

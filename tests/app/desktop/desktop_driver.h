@@ -13,7 +13,7 @@
 inline QMenu *menuTitled(QMainWindow &window, const QString &title)
 {
     for (QAction *top : window.menuBar()->actions())
-        if (top->text() == title)
+        if (menuText(top) == title)
             return top->menu();
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "tests/app/desktop/desktop_driver.h"
 
 #include "app/memo_panel.h"
+#include "app/menu_mnemonics.h"
 #include "platform/foundation/localized_strings.h"
 
 #include <QGuiApplication>
@@ -23,7 +24,7 @@ TEST_F(WindowTest, UndoAndRedoNameTheStepTheyTakeBack)
     ASSERT_TRUE(edit);
     const auto titles = [&] {
         QStringList both;
-        whileMenuShows(*edit, [&](QMenu &menu) { both << menu.actions()[0]->text() << menu.actions()[1]->text(); });
+        whileMenuShows(*edit, [&](QMenu &menu) { both << menuText(menu.actions()[0]) << menuText(menu.actions()[1]); });
         return both;
     };
     EXPECT_EQ(titles(), QStringList({QStringLiteral("Undo"), QStringLiteral("Redo")}));
@@ -36,6 +37,50 @@ TEST_F(WindowTest, UndoAndRedoNameTheStepTheyTakeBack)
     whileMenuShows(*edit, [](QMenu &menu) { menu.actions()[1]->trigger(); });
     EXPECT_EQ(window.document().objects().size(), 1u);
     EXPECT_EQ(titles().at(0), QStringLiteral("Undo Create Object"));
+}
+
+// Alt and a letter reach every menu and item: each title has a mnemonic that no other title of
+// its menu has, kept when validation retitles the item. The font sizes are digits, too few
+// for all of them; the font families are too many.
+TEST_F(WindowTest, EveryMenuAndItemHasAMnemonicOfItsOwn)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    drawRectangle(canvas, {40, 40}, {200, 120});   // Undo is retitled "Undo Create Object"
+    std::function<void(QMenu &, const QString &)> check = [&](QMenu &menu, const QString &path) {
+        emit menu.aboutToShow();
+        const bool sizes = path.endsWith(QLatin1String("> Size"));
+        std::map<QChar, QString> owners;
+        for (QAction *item : menu.actions()) {
+            if (item->isSeparator() || path.endsWith(QLatin1String("> Family")))
+                continue;
+            const QChar mnemonic = mnemonicOf(item->text());
+            EXPECT_TRUE(!mnemonic.isNull() || sizes) << path.toStdString() << " > " << item->text().toStdString();
+            if (!mnemonic.isNull()) {
+                const auto [at, fresh] = owners.emplace(mnemonic, item->text());
+                EXPECT_TRUE(fresh) << path.toStdString() << ": " << at->second.toStdString() << " and "
+                                   << item->text().toStdString();
+            }
+            if (item->menu())
+                check(*item->menu(), path + QStringLiteral(" > ") + menuText(item));
+        }
+        emit menu.aboutToHide();
+    };
+    std::map<QChar, QString> owners;
+    for (QAction *top : window.menuBar()->actions()) {
+        const QChar mnemonic = mnemonicOf(top->text());
+        EXPECT_FALSE(mnemonic.isNull()) << top->text().toStdString();
+        EXPECT_TRUE(owners.emplace(mnemonic, top->text()).second) << top->text().toStdString();
+        check(*top->menu(), menuText(top));
+    }
+    QAction *undo = menuTitled(window, QStringLiteral("Edit"))->actions().first();
+    EXPECT_EQ(menuText(undo), QStringLiteral("Undo Create Object"));
+    // The keys a user types: Alt and the Edit menu's letter, then Undo's.
+    canvas.key(Qt::Key(mnemonicOf(menuTitled(window, QStringLiteral("Edit"))->menuAction()->text()).toUpper().unicode()),
+               Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(mnemonicOf(undo->text()).toUpper().unicode()));
+    QTRY_VERIFY(window.document().objects().empty());
 }
 
 TEST_F(WindowTest, ThePageMenuWorksBeforeTheCanvasWasEverClicked)
@@ -52,7 +97,7 @@ TEST_F(WindowTest, ThePageMenuWorksBeforeTheCanvasWasEverClicked)
         whileMenuShows(*page, [&](QMenu &menu) {
             for (QAction *item : menu.actions())
                 if (!item->isSeparator() && item->isEnabled())
-                    enabled << item->text();
+                    enabled << menuText(item);
         });
         return enabled;
     };
@@ -66,7 +111,7 @@ TEST_F(WindowTest, ThePageMenuWorksBeforeTheCanvasWasEverClicked)
     window.vekView().clearFocus();
     whileMenuShows(*page, [](QMenu &menu) {
         for (QAction *item : menu.actions())
-            if (item->text() == QLatin1String("Add Page"))
+            if (menuText(item) == QLatin1String("Add Page"))
                 item->trigger();
     });
     EXPECT_EQ(window.document().numberOfPages(), 2);
@@ -89,9 +134,9 @@ TEST_F(WindowTest, NoTwoMenuItemsShareAKeyAndCtrlGGroups)
                 continue;
             }
             for (const QKeySequence &key : item->shortcuts()) {
-                const auto [at, fresh] = owners.emplace(key, item->text());
+                const auto [at, fresh] = owners.emplace(key, menuText(item));
                 EXPECT_TRUE(fresh) << key.toString().toStdString() << ": " << at->second.toStdString() << " and "
-                                   << item->text().toStdString() << " (" << qgetenv("XDG_CURRENT_DESKTOP").constData()
+                                   << menuText(item).toStdString() << " (" << qgetenv("XDG_CURRENT_DESKTOP").constData()
                                    << ")";
             }
         }

@@ -21,7 +21,7 @@ void collectItems(QMenu &menu, const QString &path, std::vector<std::pair<QStrin
     for (QAction *action : menu.actions()) {
         if (action->isSeparator())
             continue;
-        const QString name = path + QStringLiteral(" > ") + action->text();
+        const QString name = path + QStringLiteral(" > ") + menuText(action);
         if (action->menu())
             collectItems(*action->menu(), name, items);
         else
@@ -34,7 +34,7 @@ std::vector<std::pair<QString, QAction *>> allItems(QMainWindow &window)
     std::vector<std::pair<QString, QAction *>> items;
     for (QAction *top : window.menuBar()->actions())
         if (top->menu())
-            collectItems(*top->menu(), top->text(), items);
+            collectItems(*top->menu(), menuText(top), items);
     return items;
 }
 

@@ -23,7 +23,7 @@ namespace {
 QAction *rulersItem(QMainWindow &window, const QString &title)
 {
     for (QAction *top : window.menuBar()->actions())
-        if (top->text() == QLatin1String("Page") && top->menu())
+        if (menuText(top) == QLatin1String("Page") && top->menu())
             emit top->menu()->aboutToShow();
     return menuItem(window, QStringLiteral("Page"), title);
 }

@@ -5,6 +5,7 @@
 
 #include "tests/app/shell_fixture.h"
 
+#include "app/menu_mnemonics.h"
 #include "app/object_sets/object_set_palette.h"
 #include "app/tool_controller.h"
 #include "canvas/ui/vek_view.h"
@@ -47,12 +48,18 @@ inline QToolButton *paletteButton(QWidget &palette, const QString &toolTip)
     return nullptr;
 }
 
+// A menu's or item's title as it reads, without its mnemonic marker.
+inline QString menuText(const QAction *action)
+{
+    return withoutMnemonic(action->text());
+}
+
 // The item of a menu of the window's menu bar (searched in its submenus too).
 inline QAction *menuItem(QMainWindow &window, const QString &menu, const QString &item)
 {
     const std::function<QAction *(QMenu &)> find = [&](QMenu &in) -> QAction * {
         for (QAction *action : in.actions()) {
-            if (action->text() == item && !action->menu())
+            if (menuText(action) == item && !action->menu())
                 return action;
             if (action->menu())
                 if (QAction *found = find(*action->menu()))
@@ -61,7 +68,7 @@ inline QAction *menuItem(QMainWindow &window, const QString &menu, const QString
         return nullptr;
     };
     for (QAction *top : window.menuBar()->actions())
-        if (top->text() == menu && top->menu())
+        if (menuText(top) == menu && top->menu())
             return find(*top->menu());
     return nullptr;
 }

@@ -6,6 +6,7 @@
 // shows its progress and stops when Cancel is clicked; a blur grows the object. Each type
 // shows only its own sliders, each named after its parameter.
 #include "app/document/vek_doc_controller.h"
+#include "app/menu_mnemonics.h"
 #include "app/document/vek_document_window.h"
 #include "app/vek_main_controller.h"
 #include "canvas/ui/vek_view.h"
@@ -54,9 +55,9 @@ QImage pixelsOf(const VekObjImage &object)
 QAction *menuItem(QMainWindow &window, const QString &menu, const QString &item)
 {
     for (QAction *top : window.menuBar()->actions())
-        if (top->text() == menu && top->menu())
+        if (withoutMnemonic(top->text()) == menu && top->menu())
             for (QAction *action : top->menu()->actions())
-                if (action->text() == item)
+                if (withoutMnemonic(action->text()) == item)
                     return action;
     return nullptr;
 }

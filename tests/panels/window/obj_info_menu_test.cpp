@@ -3,6 +3,7 @@
 // shadow panel for the document.
 #include "app/document/vek_doc_controller.h"
 #include "app/document/vek_document_window.h"
+#include "app/menu_mnemonics.h"
 #include "app/vek_main_controller.h"
 #include "canvas/ui/vek_view.h"
 #include "document/vek_document.h"
@@ -28,11 +29,11 @@ namespace {
 QAction *windowMenuItem(QMainWindow &window, const QString &title)
 {
     for (QAction *top : window.menuBar()->actions())
-        if (top->text() == QLatin1String("Window") && top->menu()) {
+        if (withoutMnemonic(top->text()) == QLatin1String("Window") && top->menu()) {
             // The menu names its items as it opens.
             emit top->menu()->aboutToShow();
             for (QAction *action : top->menu()->actions())
-                if (action->text() == title)
+                if (withoutMnemonic(action->text()) == title)
                     return action;
         }
     return nullptr;

@@ -5,6 +5,7 @@
 
 #include "tests/app/shell_fixture.h"
 
+#include "app/menu_mnemonics.h"
 #include "canvas/ui/vek_view.h"
 #include "panels/docinfo/doc_info_controller.h"
 
@@ -50,10 +51,11 @@ protected:
     QAction *menuItem(const QString &menu, const QString &item) const
     {
         for (QAction *top : window->menuBar()->actions())
-            if (top->text() == menu && top->menu())
+            if (withoutMnemonic(top->text()) == menu && top->menu())
                 for (QAction *action : top->menu()->actions())
                     // Undo and Redo carry the name of their step once the menu validated them.
-                    if (action->text() == item || action->text().startsWith(item + QStringLiteral(" ")))
+                    if (const QString text = withoutMnemonic(action->text());
+                        text == item || text.startsWith(item + QStringLiteral(" ")))
                         return action;
         return nullptr;
     }
@@ -61,7 +63,7 @@ protected:
     void choose(const QString &menu, const QString &item)
     {
         for (QAction *top : window->menuBar()->actions())
-            if (top->text() == menu && top->menu())
+            if (withoutMnemonic(top->text()) == menu && top->menu())
                 emit top->menu()->aboutToShow();
         QAction *action = menuItem(menu, item);
         ASSERT_TRUE(action) << item.toStdString();

@@ -1,0 +1,106 @@
+// Every control of the windows and panels a user reaches has a name that assistive technology
+// reads out: its text, its accessible name or the label it is the buddy of. A tooltip alone
+// only describes it.
+#include "tests/app/desktop/desktop_driver.h"
+
+#include "app/preferences_window.h"
+#include "panels/colour_panel.h"
+#include "panels/docinfo/doc_info_controller.h"
+#include "panels/filters/vek_if_controller.h"
+#include "panels/obj_info/vek_obj_info_controller.h"
+#include "panels/shadow/vek_shadow_controller.h"
+#include "panels/table_options_panel.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTextEdit>
+
+namespace {
+
+bool isControl(const QWidget &w)
+{
+    return qobject_cast<const QAbstractButton *>(&w) || qobject_cast<const QLineEdit *>(&w) ||
+           qobject_cast<const QTextEdit *>(&w) || qobject_cast<const QPlainTextEdit *>(&w) ||
+           (qobject_cast<const QAbstractSlider *>(&w) && !qobject_cast<const QScrollBar *>(&w)) ||
+           qobject_cast<const QComboBox *>(&w) || qobject_cast<const QAbstractSpinBox *>(&w);
+}
+
+// Parts that Qt makes and names itself: a spin box's or combo box's field, a tab bar's scroll
+// arrows, a table's corner button, a toolbar's extension button.
+bool isPartOfAnotherControl(const QWidget &w)
+{
+    const QWidget *parent = w.parentWidget();
+    return w.objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QAbstractSpinBox *>(parent) ||
+           qobject_cast<const QComboBox *>(parent) || qobject_cast<const QTabBar *>(parent) ||
+           qobject_cast<const QAbstractItemView *>(parent);
+}
+
+QString describe(const QWidget &w)
+{
+    QStringList chain;
+    for (const QWidget *at = &w; at; at = at->parentWidget())
+        chain << QString::fromLatin1(at->metaObject()->className()) +
+                     (at->objectName().isEmpty() ? QString() : QLatin1Char('#') + at->objectName());
+    return chain.join(QStringLiteral(" in ")) + QStringLiteral(" (tooltip \"") + w.toolTip() + QStringLiteral("\")");
+}
+
+// The controls under `root` that assistive technology cannot name.
+QStringList unnamedControls(QWidget &root, const std::function<bool(const QWidget &)> &skip = {})
+{
+    QStringList unnamed;
+    QList<QWidget *> widgets = root.findChildren<QWidget *>();
+    widgets.prepend(&root);
+    for (QWidget *w : widgets) {
+        if (!isControl(*w) || isPartOfAnotherControl(*w) || (skip && skip(*w)))
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(w);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << describe(*w);
+    }
+    return unnamed;
+}
+
+} // namespace
+
+TEST_F(WindowTest, EveryControlOfTheWindowsAndPanelsHasAName)
+{
+    VekDocumentWindow &window = start();
+    menuItem(window, QStringLiteral("File"), QStringLiteral("Preferences..."))->trigger();
+    for (const char *panel : {"Open Object Info Panel", "Open Document Info Panel", "Colors", "Open Memo Panel",
+                              "Image Filters..."})
+        menuItem(window, QStringLiteral("Window"), QString::fromLatin1(panel))->trigger();
+    VekShadowController::sharedShadowController().updateAndShowWindow(true, ShadowPanelLevel::Document);
+    controller->toolController().gridOptPanel().show();
+    QCoreApplication::processEvents();
+
+    QWidget *memo = visibleTopLevelTitled(QStringLiteral("Memo"));
+    ASSERT_TRUE(memo);
+    QWidget &filters = VekIFController::sharedIFController();
+    const std::vector<QWidget *> roots = {&window,
+                                          palette,
+                                          &VekObjInfoController::sharedObjInfoController(),
+                                          &controller->docInfoController(),
+                                          &controller->preferencesWindow(),
+                                          &filters,
+                                          &ColourPanel::sharedColorPanel(),
+                                          memo,
+                                          &controller->toolController().gridOptPanel(),
+                                          &VekShadowController::sharedShadowController()};
+    for (QWidget *root : roots) {
+        ASSERT_TRUE(root);
+        // The filter panel's sliders take their names from the filter they set.
+        const QStringList unnamed = unnamedControls(*root, [&](const QWidget &w) {
+            return root == &filters && qobject_cast<const QAbstractSlider *>(&w);
+        });
+        EXPECT_TRUE(unnamed.isEmpty()) << root->windowTitle().toStdString() << ":\n  "
+                                       << unnamed.join(QStringLiteral("\n  ")).toStdString();
+    }
+}
