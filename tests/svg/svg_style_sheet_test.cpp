@@ -74,7 +74,7 @@ const CascadeCase cascadeCases[] = {
 
 } // namespace
 
-TEST(SvgCss, SelectorsAndCascade)
+TEST(SvgStyleSheet, SelectorsAndCascade)
 {
     for (const CascadeCase &c : cascadeCases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +83,7 @@ TEST(SvgCss, SelectorsAndCascade)
     }
 }
 
-TEST(SvgCss, SheetsOfOtherLanguagesAndStrokes)
+TEST(SvgStyleSheet, SheetsOfOtherLanguagesAndStrokes)
 {
     // A sheet in another language is not read as CSS; CDATA sheets are.
     EXPECT_EQ(lastFill(importSvgText(svg(R"(<style type="text/x-other">rect{fill:#0000ff}</style><rect width="5" height="5"/>)"))), 0);
@@ -95,7 +95,7 @@ TEST(SvgCss, SheetsOfOtherLanguagesAndStrokes)
     EXPECT_FLOAT_EQ(drawn[0]->state.strokeColor.color.value_or(Color()).greenComponent(), 1);
 }
 
-TEST(SvgCss, HostileSheetStaysFast)
+TEST(SvgStyleSheet, HostileSheetStaysFast)
 {
     // Nearly 1 MB of rules that all need matching against a deep tree: long descendant
     // chains of universal selectors, attribute tests and many rules per element.
