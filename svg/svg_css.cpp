@@ -10,7 +10,7 @@ namespace {
 
 // Matching steps allowed per import: one compound tested against one element, or one
 // declaration of a sheet rule given to an element.
-constexpr qint64 kMatchingStepLimit = 2'000'000;
+constexpr qint64 kMatchingStepLimit = 5'000'000;
 // Longer selectors are skipped; matching recurses once per compound.
 constexpr int kMaxCompounds = 32;
 
@@ -104,8 +104,8 @@ QString readName(QStringView text, qsizetype &pos)
         if (pos >= text.size())
             break;
         qsizetype digits = 0;
-        while (digits < 6 && pos + digits < text.size() && isxdigit(text[pos + digits].unicode() & 0x7f)
-               && text[pos + digits].unicode() < 0x80)
+        while (digits < 6 && pos + digits < text.size() && text[pos + digits].unicode() < 0x80
+               && isxdigit(text[pos + digits].unicode()))
             ++digits;
         if (digits == 0) {
             name += text[pos++];

@@ -394,12 +394,17 @@ void releaseTables(SvgImportTables &tables)
     tables.lastFiledParent = nullptr;
 }
 
-// Adds the rules of a `style` element (CSS, the only style language read) to the sheet.
+// Adds the rules of a `style` element to the sheet: CSS (the only style language read) for
+// the screen.
 void readStyleSheet(const xmlNode *style, SvgStyleSheet &sheet)
 {
-    for (const auto &[name, value] : svgAttributes(style))
-        if (name == u"type" && !value.trimmed().isEmpty() && value.trimmed().compare(u"text/css", Qt::CaseInsensitive) != 0)
+    for (const auto &[name, value] : svgAttributes(style)) {
+        const QString v = value.trimmed().toLower();
+        if (name == u"type" && !v.isEmpty() && v != u"text/css")
             return;
+        if (name == u"media" && !v.isEmpty() && !v.contains(u"all") && !v.contains(u"screen"))
+            return;
+    }
     for (const xmlNode *child = style->children; child; child = child->next)
         if (svgIsText(child))
             sheet.addSheet(svgTextContent(child));

@@ -85,8 +85,10 @@ TEST(SvgStyleSheet, SelectorsAndCascade)
 
 TEST(SvgStyleSheet, SheetsOfOtherLanguagesAndStrokes)
 {
-    // A sheet in another language is not read as CSS; CDATA sheets are.
+    // A sheet in another language or for another medium is not read; CDATA sheets are.
     EXPECT_EQ(lastFill(importSvgText(svg(R"(<style type="text/x-other">rect{fill:#0000ff}</style><rect width="5" height="5"/>)"))), 0);
+    EXPECT_EQ(lastFill(importSvgText(svg(R"(<style media="print">rect{fill:#0000ff}</style><rect width="5" height="5"/>)"))), 0);
+    EXPECT_EQ(lastFill(importSvgText(svg(R"(<style media="screen, print">rect{fill:#0000ff}</style><rect width="5" height="5"/>)"))), 0xff);
     const auto list = importSvgText(svg(R"(<style><![CDATA[ g > rect { stroke: #00ff00; stroke-width: 3 } ]]></style>
         <g><rect width="5" height="5" stroke-width="1"/></g>)"));
     const auto drawn = drawnInfos(list);
