@@ -293,10 +293,9 @@ void defsElement(xmlNode *defs, const SvgGraphicsState &state)
     SvgImportTables &tables = *state.tables;
     for (xmlNode *child : svgElementChildren(defs)) {
         const QString tag = svgQualifiedName(child);
-        if (tag == u"style") {
-            for (const auto &[selector, declarations] : styleElement(child))
-                tables.styles.setRule(selector, declarations);
-        } else if (tag == u"color-profile") {
+        if (tag == u"style")
+            continue;   // read with the document's other sheets before the walk
+        if (tag == u"color-profile") {
             if (auto entry = colorProfileElement(child, state))
                 tables.colorProfiles.insert(entry->first, entry->second);
         } else {
@@ -371,39 +370,6 @@ std::optional<std::pair<QString, SvgDefinitionRef>> maskElement(xmlNode *element
     definition->elements = svgElementChildren(element);
     definition->state = std::make_shared<SvgGraphicsState>(state);
     return std::pair{id, definition};
-}
-
-std::vector<std::pair<QString, QString>> styleElement(xmlNode *element)
-{
-    std::vector<std::pair<QString, QString>> rules;
-    for (xmlNode *child = element->children; child; child = child->next) {
-        if (!svgIsText(child))
-            continue;
-        const QString text = svgTextContent(child);
-        SvgScanner scanner(text, u" \t\n\r");
-        QStringList pending;
-        while (!scanner.isAtEnd()) {
-            const auto content = scanner.scanUpToCharacters(u"{}/");
-            const auto run = scanner.scanCharacters(u"{}/");
-            if (content && run && *run == u"{") {
-                pending.clear();
-                for (const QString &selector : strntrim(*content).split(u','))
-                    pending.append(strntrim(selector));
-            } else if (content && run && *run == u"}") {
-                const QString declarations = strntrim(*content);
-                for (const QString &selector : pending)
-                    rules.emplace_back(selector, declarations);
-                pending.clear();
-            } else if (!content && run && *run == u"/") {
-                if (!scanner.scanUpToString(u"*/") && !scanner.remaining().startsWith(u"*/"))
-                    break;
-                scanner.scanString(u"*/");
-            } else {
-                break;
-            }
-        }
-    }
-    return rules;
 }
 
 void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, xmlNode *use)
@@ -489,10 +455,7 @@ std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *eleme
     SvgGraphicsState state = parent;
     QString id;
     for (const auto &[name, value] : svgAttributes(element)) {
-        if (name == u"class") {
-            if (const QString *rule = state.tables->styles.find(QLatin1Char('.') + value))
-                cssStyle(QString(*rule), state);
-        } else if (name == u"style") {
+        if (name == u"style") {
             cssStyle(value, state);
         } else if (name == u"viewBox") {
             SvgScanner scanner(value, u" \t\n\r");

@@ -76,8 +76,6 @@ void defsElement(xmlNode *defs, const SvgGraphicsState &state);
 SvgDefinitionRef svgDefinitionOf(xmlNode *element, const SvgGraphicsState &state);
 // A `symbol`, gradient, pattern or clip path filed under its id; nothing without an id.
 std::optional<std::pair<QString, SvgDefinitionRef>> symbolElement(xmlNode *element, const SvgGraphicsState &state);
-// The rules of a style sheet element, in order.
-std::vector<std::pair<QString, QString>> styleElement(xmlNode *element);
 // Appends to the `use` element a group holding copies of the referenced content.
 void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, xmlNode *use);
 // A `mask` filed under its id with its children and its own state; nothing without an id.

@@ -12,6 +12,7 @@
 #include "platform/color/color.h"
 #include "platform/geometry/bezier_path.h"
 #include "platform/geometry/geometry.h"
+#include "svg/svg_css.h"
 #include "svg/svg_import_limits.h"
 
 #include <QGradient>
@@ -59,28 +60,6 @@ struct SvgPaint {
 struct SvgImageColorSpace {
     QByteArray iccProfile;
     QString renderingIntent = QStringLiteral("auto");
-};
-
-// Style rules: selector text to declaration text, in the order they were first stored, and
-// indexed by selector text so that finding the rule for an element costs a few look-ups
-// whatever the number of rules.
-class SvgStyleSheet {
-public:
-    bool isEmpty() const { return m_rules.empty(); }
-    // A later rule with the same selector replaces the earlier one whole.
-    void setRule(const QString &selector, const QString &declarations);
-    const QString *find(const QString &selector) const;
-    const std::vector<std::pair<QString, QString>> &rules() const { return m_rules; }
-
-    // The declarations of the first rule (in table order) that the selector search matches
-    // for an attribute value (null for a type selector) and name, with the class of an
-    // enclosing group when there is one; null when none matches.
-    const QString *match(const QString &value, const QString &name, const std::optional<QString> &enclosingClass) const;
-
-private:
-    std::vector<std::pair<QString, QString>> m_rules;
-    QHash<QString, size_t> m_index;
-    qsizetype m_longestSelector = 0;   // candidates longer than this cannot match
 };
 
 // What every state of one import shares.
@@ -202,12 +181,11 @@ struct SvgTextSettings {
 };
 
 // What few elements set and their descendants inherit: the file, the `color` property,
-// colour profile, enclosing class, markers, filter and clip.
+// colour profile, markers, filter and clip.
 struct SvgContextSettings {
     QString fileURL;   // the SVG file's path; empty when none was given
     Color currentColor;   // the `color` property, which "currentColor" paints take
     SvgImageColorSpace imageColorSpace;
-    std::optional<QString> className;   // class of an enclosing group, for descendant rules
     std::vector<SvgMarkerReference> markers;
     SvgDefinitionRef filter;
     bool enableBackground = false;

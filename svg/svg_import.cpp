@@ -300,9 +300,7 @@ void Walk::collectInfo(xmlNode *element)
         pushed = top;
         pushed->displayed = false;
         break;
-    case Tag::Style:
-        for (const auto &[selector, declarations] : styleElement(element))
-            tables.styles.setRule(selector, declarations);
+    case Tag::Style:   // read before the walk
         walkChildren = false;
         break;
     case Tag::Symbol:
@@ -396,6 +394,22 @@ void releaseTables(SvgImportTables &tables)
     tables.lastFiledParent = nullptr;
 }
 
+// Adds the rules of a `style` element to the sheet: CSS (the only style language read) for
+// the screen.
+void readStyleSheet(const xmlNode *style, SvgStyleSheet &sheet)
+{
+    for (const auto &[name, value] : svgAttributes(style)) {
+        const QString v = value.trimmed().toLower();
+        if (name == u"type" && !v.isEmpty() && v != u"text/css")
+            return;
+        if (name == u"media" && !v.isEmpty() && !v.contains(u"all") && !v.contains(u"screen"))
+            return;
+    }
+    for (const xmlNode *child = style->children; child; child = child->next)
+        if (svgIsText(child))
+            sheet.addSheet(svgTextContent(child));
+}
+
 // The walk of the whole document into `result`.
 void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimits &limits,
                     SvgImportPropertyList &result)
@@ -406,8 +420,13 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     // Also when memory runs out half-way, everything the walk made is freed.
     struct Release {
         SvgImportTables &tables;
-        ~Release() { releaseTables(tables); }
-    } release{tables};
+        xmlDoc *document;
+        ~Release()
+        {
+            svgSetStyleSheet(document, nullptr);
+            releaseTables(tables);
+        }
+    } release{tables, root->doc};
 
     // Every id is known before anything refers to one (the root's own attributes may).
     // Infos are large: room for one per element that makes objects avoids moving them
@@ -419,6 +438,8 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
             if (makesObjects(tagOf(svgQualifiedName(node))))
                 ++objectElements;
             svgNoteId(node, tables);
+            if (tagOf(svgQualifiedName(node)) == Tag::Style)
+                readStyleSheet(node, tables.styles);
         }
         if (node->children) {
             node = node->children;
@@ -429,6 +450,8 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
         node = node && node != root ? node->next : nullptr;
     }
     result.objectInfos.reserve(size_t(std::min(objectElements, limits.objects)));
+    // The sheets apply to the whole document, wherever they stand in it.
+    svgSetStyleSheet(root->doc, &tables.styles);
 
     SvgGraphicsState rootState = svgElement(svgAttributes(root), defaults, false);
     result.bounds = rootState.bounds;

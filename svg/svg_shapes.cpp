@@ -74,12 +74,10 @@ SvgGraphicsState svgAttributePass(const SvgAttributes &attributes, const QString
                                   const SvgGraphicsState &parent, const SvgGeometryReader &geometry)
 {
     SvgGraphicsState state = parent;
-    classSearch(QString(), tagName, state);
     for (const auto &[name, value] : attributes) {
-        classSearch(value, name, state);
         if (name == u"class" || name == u"id")
-            classSearch(value, tagName, state);
-        else if (name == u"style")
+            continue;
+        if (name == u"style")
             cssStyle(value, state);
         else if (name == u"transform")
             state = svgTransform(value, state);

@@ -1,4 +1,4 @@
-// Presentation properties, declaration blocks and selector matching.
+// Presentation properties and declaration blocks.
 #include "svg/svg_styles.h"
 
 #include "svg/svg_clipping.h"
@@ -427,14 +427,4 @@ void cssStyle(const QString &declarations, SvgGraphicsState &state)
         if (rest.startsWith(u';') || rest.startsWith(u':'))
             return;
     }
-}
-
-bool classSearch(const QString &value, const QString &name, SvgGraphicsState &state)
-{
-    const QString *rule = state.tables->styles.match(value, name, state.context->className);
-    if (!rule)
-        return false;
-    const QString block = *rule;   // the rule table may grow while applying
-    cssStyle(block, state);
-    return true;
 }

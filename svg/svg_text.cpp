@@ -188,10 +188,8 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     const QString ownText = firstTextNode(element, &hasText);
     wrapLaterTextNodes(element);
 
-    classSearch(QString(), tag, state);
     const double vbw = state.viewBox ? state.viewBox->size.width : 0;
     for (const auto &[name, value] : svgAttributes(element)) {
-        classSearch(value, name, state);
         if (name == u"x" || name == u"y" || name == u"dx" || name == u"dy") {
             std::vector<double> list;
             for (const QString &item : positionItems(value))
@@ -216,7 +214,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         } else if (name == u"startOffset") {
             continue;
         } else if (name == u"class" || name == u"id") {
-            classSearch(value, tag, state);
+            continue;
         } else if (name == u"style") {
             cssStyle(value, state);
             decorated = decorated || state.text->textDecoration.value_or(false);
@@ -389,14 +387,9 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     bool hasText = false;
     const QString ownText = firstTextNode(element, &hasText);
     wrapLaterTextNodes(element);
-    const QString tag = svgQualifiedName(element);
-    classSearch(QString(), tag, state);
-    for (const auto &[name, value] : svgAttributes(element)) {
-        if (name == u"class" || name == u"id")
-            classSearch(value, tag, state);
-        else if (name == u"style")
+    for (const auto &[name, value] : svgAttributes(element))
+        if (name == u"style")
             cssStyle(value, state);
-    }
     if (!hasText)
         return std::nullopt;
     const QString text = tspanString(boundedText(ownText, *state.tables), state.text->xmlSpace, state.tables->whiteSpaceStatus);
@@ -410,16 +403,12 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
 std::optional<SvgGraphicsState> trefElement(xmlNode *element, const SvgGraphicsState &parent, SvgObjectInfo &info)
 {
     SvgGraphicsState state = parent;
-    const QString tag = svgQualifiedName(element);
-    classSearch(QString(), tag, state);
     const SvgAttributes attributes = svgAttributes(element);
     if (attributes.empty())
         return std::nullopt;
     QString text;
     for (const auto &[name, value] : attributes) {
-        if (name == u"class" || name == u"id")
-            classSearch(value, tag, state);
-        else if ((name == u"xlink:href" || name == u"href") && value.startsWith(u'#'))
+        if ((name == u"xlink:href" || name == u"href") && value.startsWith(u'#'))
             text = referencedText(value, state);
     }
     if (text.isEmpty())

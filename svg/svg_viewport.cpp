@@ -141,15 +141,8 @@ SvgGraphicsState gElement(const SvgAttributes &attributes, const SvgGraphicsStat
 {
     SvgGraphicsState state = current;
     for (const auto &[name, value] : attributes) {
-        const QString selector = QLatin1Char('[') + name + QStringLiteral("=\"") + value + QStringLiteral("\"]");
-        if (const QString *rule = state.tables->styles.find(selector))
-            cssStyle(QString(*rule), state);
-        if (name == u"id") {
-            if (const QString *rule = state.tables->styles.find(QLatin1Char('#') + value))
-                cssStyle(QString(*rule), state);
-        } else if (name == u"class") {
-            if (classSearch(value, QStringLiteral("g"), state) || !state.context->className)
-                state.context.edit().className = value;
+        if (name == u"id" || name == u"class") {
+            continue;
         } else if (name == u"style") {
             cssStyle(value, state);
         } else if (name == u"transform") {

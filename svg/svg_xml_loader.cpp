@@ -1,11 +1,15 @@
 // The three-stage parse of SVG bytes, the encoding fallback and the tree readers.
 #include "svg/svg_xml_loader.h"
 
+#include "svg/svg_css.h"
+
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
 
 #include <QStringDecoder>
+
+#include <algorithm>
 
 #include <iconv.h>
 
@@ -187,6 +191,29 @@ SvgAttributes svgAttributes(const xmlNode *element)
         result.emplace_back(svgAttributeName(a),
                             value ? QString::fromUtf8(reinterpret_cast<const char *>(value)) : QString());
         xmlFree(value);
+    }
+    // What the document's style sheet and the element's own "style" attribute set becomes
+    // the "style" attribute, after every presentation attribute so that it overrides them.
+    if (const SvgStyleSheet *sheet = svgStyleSheetOf(element->doc)) {
+        const auto style = std::find_if(result.begin(), result.end(), [](const auto &a) { return a.first == u"style"; });
+        const bool hasStyle = style != result.end();
+        if (sheet->isEmpty() && (!hasStyle || !style->second.contains(u'!'))) {
+            // Nothing to weigh (the common case, kept cheap): the attribute only moves last.
+            if (hasStyle)
+                std::rotate(style, style + 1, result.end());
+            return result;
+        }
+        QString inlineStyle;
+        if (hasStyle) {
+            inlineStyle = style->second;
+            result.erase(style);
+        }
+        QString block;
+        for (const auto &[name, value] : sheet->cascade(element, inlineStyle))
+            if (!value.contains(u';') && !value.contains(u':'))   // what the block reader could not split
+                block += name + u':' + value + u';';
+        if (!block.isEmpty())
+            result.emplace_back(QStringLiteral("style"), block);
     }
     return result;
 }

@@ -50,7 +50,8 @@ QString svgDocumentEncoding(const xmlDoc *doc);
 // An element's or attribute's name as written, prefix included ("xlink:href", "svg:rect").
 QString svgQualifiedName(const xmlNode *node);
 QString svgAttributeName(const xmlAttr *attribute);
-// The attributes of an element in document order, names as written.
+// The attributes of an element in document order, names as written; during an import the
+// "style" attribute comes last and holds what the style sheet and the element give it.
 using SvgAttributes = std::vector<std::pair<QString, QString>>;
 SvgAttributes svgAttributes(const xmlNode *element);
 // The text content of a node and all below it.

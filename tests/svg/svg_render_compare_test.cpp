@@ -45,6 +45,7 @@ const Comparison comparisons[] = {
     {"transforms.svg", {}},
     {"use_symbol.svg", {}},
     {"css_styles.svg", {}},
+    {"css_selectors.svg", {}},
     {"dashes.svg", {}},
     {"opacity.svg", {}},
     {"group_opacity.svg", {}},

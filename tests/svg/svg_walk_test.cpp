@@ -48,12 +48,12 @@ TEST(SvgWalk, StyleRulesAndSelectors)
     ASSERT_EQ(d.size(), 8u);
     EXPECT_FLOAT_EQ(fillOf(d[0]).blueComponent(), 1);               // the later rule replaced the first
     EXPECT_NEAR(fillOf(d[1]).redComponent(), 1 / 255.f, 1e-6);      // class rule
-    EXPECT_FLOAT_EQ(fillOf(d[2]).redComponent(), 0);                 // rect.b is not for a circle
+    EXPECT_NEAR(fillOf(d[2]).redComponent(), 7 / 255.f, 1e-6);      // not rect.b: the circle rule
     EXPECT_NEAR(fillOf(d[3]).redComponent(), 2 / 255.f, 1e-6);
     EXPECT_NEAR(fillOf(d[4]).redComponent(), 4 / 255.f, 1e-6);      // descendant of g.a
     EXPECT_NEAR(fillOf(d[5]).redComponent(), 3 / 255.f, 1e-6);      // attribute selector
-    EXPECT_NEAR(fillOf(d[6]).redComponent(), 6 / 255.f, 1e-6);      // attribute after style wins
-    EXPECT_NEAR(fillOf(d[7]).redComponent(), 7 / 255.f, 1e-6);      // a sheet in a group applies later
+    EXPECT_NEAR(fillOf(d[6]).redComponent(), 5 / 255.f, 1e-6);      // style beats a later attribute
+    EXPECT_NEAR(fillOf(d[7]).redComponent(), 7 / 255.f, 1e-6);      // a sheet in a group applies everywhere
 
     SvgGraphicsState s = SvgGraphicsState::defaults(QString());
     cssStyle("fill:#ff0000;;stroke:#0000ff", s);
