@@ -158,6 +158,7 @@ struct ObjectSpan {
 
 struct QtFile {
     std::vector<ObjectSpan> objects;   // in the order of the file
+    std::map<int, ObjectSpan> byNumber;
     qsizetype size = 0;                // the cross-reference table's /Size
     qsizetype xref = 0;
     int root = 0, info = 0;
@@ -212,8 +213,14 @@ std::optional<QtFile> readQtFile(QByteArrayView pdf)
         skipBlanks(pdf, inside);
         if (number != object.number || generation != 0 || !pdf.sliced(inside).startsWith("obj"))
             return std::nullopt;
+        file.byNumber[object.number] = object;
     }
     return file;
+}
+
+QByteArrayView objectText(QByteArrayView pdf, const ObjectSpan &object)
+{
+    return pdf.sliced(object.begin, object.end - object.begin);
 }
 
 // The dictionary part of an object: from after "obj" to its "stream" or its end.
@@ -234,7 +241,7 @@ struct ContentStream {
 std::optional<ContentStream> contentStreamOf(QByteArrayView pdf, const ObjectSpan &object,
                                              const std::map<int, ObjectSpan> &byNumber)
 {
-    const QByteArrayView text = pdf.sliced(object.begin, object.end - object.begin);
+    const QByteArrayView text = objectText(pdf, object);
     const QByteArrayView dict = dictionaryOf(text);
     if (!hasName(dict, "/Filter", "/FlateDecode") || dict.contains("/DecodeParms"))
         return std::nullopt;
@@ -395,7 +402,7 @@ std::optional<long long> integerAfter(QByteArrayView dict, QByteArrayView key)
 const QByteArray *standInJpeg(QByteArrayView pdf, const ObjectSpan &object, const std::map<int, ObjectSpan> &byNumber,
                               const PdfJpegStandIns &standIns)
 {
-    const QByteArrayView dict = dictionaryOf(pdf.sliced(object.begin, object.end - object.begin));
+    const QByteArrayView dict = dictionaryOf(objectText(pdf, object));
     if (!hasName(dict, "/Subtype", "/Image") || integerAfter(dict, "/Width") != 2 || integerAfter(dict, "/Height") != 1
         || dict.contains("/SMask") || dict.contains("/Mask"))
         return nullptr;
@@ -433,10 +440,8 @@ std::optional<QByteArray> finishQtPdf(const QByteArray &qtPdf, double pageWidth,
     const std::optional<QtFile> file = readQtFile(pdf);
     if (!file)
         return std::nullopt;
-    std::map<int, ObjectSpan> byNumber;
-    for (const ObjectSpan &object : file->objects)
-        byNumber[object.number] = object;
-    const auto textOf = [&](const ObjectSpan &object) { return pdf.sliced(object.begin, object.end - object.begin); };
+    const std::map<int, ObjectSpan> &byNumber = file->byNumber;
+    const auto textOf = [&](const ObjectSpan &object) { return objectText(pdf, object); };
 
     // The pages and their content streams.
     std::set<int> pages;
@@ -500,10 +505,8 @@ std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const Pd
     const std::optional<QtFile> file = readQtFile(pdf);
     if (!file)
         return std::nullopt;
-    std::map<int, ObjectSpan> byNumber;
-    for (const ObjectSpan &object : file->objects)
-        byNumber[object.number] = object;
-    const auto textOf = [&](const ObjectSpan &object) { return pdf.sliced(object.begin, object.end - object.begin); };
+    const std::map<int, ObjectSpan> &byNumber = file->byNumber;
+    const auto textOf = [&](const ObjectSpan &object) { return objectText(pdf, object); };
     std::set<int> contents;
     for (const ObjectSpan &object : file->objects) {
         const QByteArrayView dict = dictionaryOf(textOf(object));

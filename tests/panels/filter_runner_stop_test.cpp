@@ -7,6 +7,8 @@
 #include "tests/support/machine_load.h"
 #include "tests/support/widget_app.h"
 
+#include "tests/support/photo_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -15,28 +17,12 @@
 #include <chrono>
 #include <thread>
 
-namespace {
-
-QImage photo(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    for (int i = 0; i < 30; ++i) {
-        p.setBrush(QColor::fromHsv(i * 23 % 360, 200, 60 + i * 6));
-        p.drawEllipse(QPointF(w * ((i * 37) % 100) / 100.0, h * ((i * 61) % 100) / 100.0), w / 7.0, h / 7.0);
-    }
-    return image;
-}
-
-} // namespace
-
 TEST(FilterRunnerStop, EveryTypeStopsWithinATenthOfASecondAndGivesNothing)
 {
     ensureWidgetApp();
     // A picture as the panel keeps it, and one with straight alpha as a file gives it (the
     // filters convert it first, which is a pass of its own).
-    const QImage premultiplied = photo(2400, 1800);
+    const QImage premultiplied = photoLikePicture(2400, 1800);
     const QImage straightAlpha = premultiplied.convertToFormat(QImage::Format_ARGB32);
     const struct {
         const QImage &input;
@@ -44,7 +30,7 @@ TEST(FilterRunnerStop, EveryTypeStopsWithinATenthOfASecondAndGivesNothing)
     } stops[] = {{straightAlpha, 2}, {straightAlpha, 30}, {premultiplied, 15}, {premultiplied, 60}};
     // The shading image and the engine start once a process, not in a run.
     for (int type = 0; type < filterTypeCount; ++type)
-        outputImageOf(photo(16, 16), {type, sliderValuesFor(type, {}), Point(8, 8)});
+        outputImageOf(photoLikePicture(16, 16), {type, sliderValuesFor(type, {}), Point(8, 8)});
     for (int type = 0; type < filterTypeCount; ++type)
         for (const auto &stop : stops) {
             SCOPED_TRACE(std::string(filterTypeAt(type)->filterName) + " stopped after " +

@@ -9,6 +9,8 @@
 #include "tests/support/machine_load.h"
 #include "tests/support/resident_memory.h"
 
+#include "tests/support/photo_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -18,18 +20,6 @@
 #include <thread>
 
 namespace {
-
-QImage photo(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    for (int i = 0; i < 30; ++i) {
-        p.setBrush(QColor::fromHsv(i * 23 % 360, 200, 60 + i * 6));
-        p.drawEllipse(QPointF(w * ((i * 37) % 100) / 100.0, h * ((i * 61) % 100) / 100.0), w / 7.0, h / 7.0);
-    }
-    return image;
-}
 
 struct Extreme {
     const char *name;
@@ -71,8 +61,8 @@ TEST(FilterRuns, TakeAFewTimesThePicturesSizeAtTheSlidersExtremes)
     // Started once on a picture that every core works on: the engine's modules and the
     // threads' stacks and allocation arenas are not the run's.
     for (const Extreme &extreme : extremes)
-        filterOf(extreme, photo(640, 640)).outputImage();
-    const QImage input = photo(1600, 1200);
+        filterOf(extreme, photoLikePicture(640, 640)).outputImage();
+    const QImage input = photoLikePicture(1600, 1200);
     const qint64 pictureBytes = input.sizeInBytes();
     for (const Extreme &extreme : extremes) {
         SCOPED_TRACE(extreme.name);
@@ -95,8 +85,8 @@ TEST(FilterRuns, StopWithinAFractionOfASecondAndGiveNothing)
 {
     ensureGuiApp();
     // The engine's start (once a process, a few hundred milliseconds) is not a filter's run.
-    filterOf(extremes[0], photo(16, 16)).outputImage();
-    const QImage input = photo(2400, 1800);
+    filterOf(extremes[0], photoLikePicture(16, 16)).outputImage();
+    const QImage input = photoLikePicture(2400, 1800);
     for (const Extreme &extreme : extremes)
         for (int attempt = 0; attempt < 3; ++attempt) {
             SCOPED_TRACE(std::string(extreme.name) + " attempt " + std::to_string(attempt));
@@ -127,14 +117,14 @@ TEST(FilterRuns, StopWithinAFractionOfASecondAndGiveNothing)
 TEST(FilterRuns, TellHowFarTheyAreAndGiveTheSamePicture)
 {
     ensureGuiApp();
-    const QImage input = photo(900, 700);
+    const QImage input = photoLikePicture(900, 700);
     for (const Extreme &extreme : extremes) {
         SCOPED_TRACE(extreme.name);
         const ImageFilter filter = filterOf(extreme, input);
         RowWork dry;
         {
             const RowWorkScope scope(dry);
-            filterOf(extreme, photo(16, 16)).outputImage();
+            filterOf(extreme, photoLikePicture(16, 16)).outputImage();
         }
         RowWork work;
         work.expectPasses(dry.passesMade());
@@ -166,10 +156,10 @@ TEST(FilterRuns, TheEngineStartsOnlyForAFilterThatNeedsItOnTheRunsThread)
     if (geglStarted())
         GTEST_SKIP() << "an earlier test of this process started the engine (CTest runs each test alone)";
     ImageFilter invert = *ImageFilter::filterWithName(QStringLiteral("CIColorInvert"));
-    invert.setImage(QStringLiteral("inputImage"), photo(32, 32));
+    invert.setImage(QStringLiteral("inputImage"), photoLikePicture(32, 32));
     invert.outputImage();
     EXPECT_FALSE(geglStarted());
-    std::thread([] { filterOf(extremes[0], photo(32, 32)).outputImage(); }).join();
+    std::thread([] { filterOf(extremes[0], photoLikePicture(32, 32)).outputImage(); }).join();
     EXPECT_TRUE(geglStarted());
     EXPECT_FALSE(geglStartedOnThisThread());
 }

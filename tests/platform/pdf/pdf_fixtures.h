@@ -96,8 +96,10 @@ inline QByteArray qtPdfWithTextPathAndImage()
     return bytes;
 }
 
-// What a command-line tool (pdffonts, qpdf, ...) prints for the PDF, given as its last argument.
-inline QByteArray pdfToolOutput(const QString &program, const QStringList &arguments, const QByteArray &pdf)
+// What a command-line tool (pdffonts, qpdf, ...) prints for the PDF, given after `arguments`
+// and before `after`.
+inline QByteArray pdfToolOutput(const QString &program, const QStringList &arguments, const QByteArray &pdf,
+                                const QStringList &after = {})
 {
     QTemporaryDir dir;
     QFile in(dir.filePath("in.pdf"));
@@ -105,7 +107,7 @@ inline QByteArray pdfToolOutput(const QString &program, const QStringList &argum
     in.write(pdf);
     in.close();
     QProcess process;
-    process.start(program, arguments + QStringList{in.fileName()});
+    process.start(program, arguments + QStringList{in.fileName()} + after);
     process.waitForFinished();
     return process.readAllStandardOutput();
 }

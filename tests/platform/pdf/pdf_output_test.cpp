@@ -36,15 +36,7 @@ QString readableForm(const QByteArray &pdf)
 // The text pdftotext extracts from the file.
 QString extractedText(const QByteArray &pdf)
 {
-    QTemporaryDir dir;
-    QFile in(dir.filePath("in.pdf"));
-    in.open(QIODevice::WriteOnly);
-    in.write(pdf);
-    in.close();
-    QProcess process;
-    process.start("pdftotext", {in.fileName(), "-"});
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return QString::fromUtf8(pdfToolOutput("pdftotext", {}, pdf, {"-"}));
 }
 
 AttributedString text(const QString &s)
