@@ -3,6 +3,8 @@
 
 #include "export/postscript_string.h"
 #include "platform/foundation/file_writing.h"
+#include "platform/pdf/pdf_rewriter.h"
+#include "platform/pdf/to_unicode_map.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -59,6 +62,28 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
+// The document for Ghostscript: its fonts' character maps one entry per code, each text of
+// more than one unit (a ligature's letters) stood in for by one character, which
+// Ghostscript copies faithfully where it garbles the rest. Nothing when the file cannot be
+// read; then Ghostscript gets it as it is.
+std::optional<QByteArray> withSingleUnitTexts(const QByteArray &pdf, LongUnicodeTexts &standIns)
+{
+    PdfRewriter file;
+    if (!file.openData(pdf)
+        || !file.rewriteToUnicodeMaps([&](std::vector<ToUnicodeMap> &maps) { standIns = LongUnicodeTexts::standIn(maps); }))
+        return std::nullopt;
+    return file.writeToData();
+}
+
+// Ghostscript's file with the long texts back in its fonts' character maps.
+std::optional<QByteArray> withLongTextsRestored(const QByteArray &pdf, const LongUnicodeTexts &standIns)
+{
+    PdfRewriter file;
+    if (!file.openData(pdf) || !file.rewriteToUnicodeMaps([&](std::vector<ToUnicodeMap> &maps) { standIns.restore(maps); }))
+        return std::nullopt;
+    return file.writeToData();
+}
+
 } // namespace
 
 QString pdfxOutputIntentProfile()
@@ -87,7 +112,9 @@ bool convertToPdfX3(const QByteArray &pdf, const QString &path, int flattenResol
         QFile file(name);
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
-    if (!writeFile(input, pdf) || !writeFile(definition, pdfxDefinition(profile))
+    LongUnicodeTexts standIns;
+    const std::optional<QByteArray> prepared = withSingleUnitTexts(pdf, standIns);
+    if (!writeFile(input, prepared ? *prepared : pdf) || !writeFile(definition, pdfxDefinition(profile))
         || !writeFile(information, pdfxDocumentInfo(title)))
         return fail(error, QStringLiteral("The temporary files for Ghostscript cannot be written."));
 
@@ -118,5 +145,12 @@ bool convertToPdfX3(const QByteArray &pdf, const QString &path, int flattenResol
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !result.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("Ghostscript could not make PDF/X-3: %1")
                                .arg(QString::fromLocal8Bit(process.readAll()).trimmed()));
-    return writeWholeFile(path, result.readAll(), error);
+    QByteArray written = result.readAll();
+    if (!standIns.isEmpty()) {
+        const std::optional<QByteArray> restored = withLongTextsRestored(written, standIns);
+        if (!restored)
+            return fail(error, QStringLiteral("The text of the PDF/X-3 file Ghostscript wrote cannot be completed."));
+        written = *restored;
+    }
+    return writeWholeFile(path, written, error);
 }

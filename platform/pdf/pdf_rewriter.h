@@ -10,11 +10,13 @@
 #include <QMap>
 #include <QRectF>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CmykStandIns;
 class PdfPageMarkers;
+struct ToUnicodeMap;
 
 // A link annotation: a rectangle of a page (index from 0, PDF points, y up) that opens a
 // URI or, when the URI is empty, shows a point of another page (index from 0, PDF points);
@@ -74,6 +76,10 @@ public:
     // Sets entries of the information dictionary ("Title", "Author", "Subject", "Keywords",
     // "Creator", ...); an empty value removes the entry.
     void setInfo(const QMap<QString, QString> &entries);
+    // Hands the character maps of the document's fonts (each map once, however many fonts
+    // share it) to `change`, then writes them back one entry per code. False when no
+    // document is open; a map that cannot be read is left out and stays as it was.
+    bool rewriteToUnicodeMaps(const std::function<void(std::vector<ToUnicodeMap> &)> &change);
     // Adds link annotations without a border. False when a page index is out of range.
     bool addLinks(const std::vector<PdfLinkAnnotation> &links);
     // Makes the written file encrypted (AES-256, every permission granted) with these

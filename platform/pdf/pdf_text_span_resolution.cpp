@@ -13,7 +13,9 @@
 #include "platform/pdf/pdf_text_span_resolution.h"
 
 #include "platform/graphics/pdf_text_spans.h"
+#include "platform/pdf/to_unicode_map.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -94,6 +96,26 @@ std::optional<std::pair<size_t, size_t>> spanPlace(std::string_view stretch)
     return std::pair{begin, end};
 }
 
+// The one glyph a span's text object shows, in one font ("/F7 24 Tf ... <0005> Tj").
+std::optional<std::pair<std::string, quint32>> loneGlyph(std::string_view text)
+{
+    const size_t select = text.find(" Tf");
+    const size_t open = text.find('<');
+    if (select == std::string_view::npos || text.find(" Tf", select + 3) != std::string_view::npos
+        || open == std::string_view::npos || text.find('<', open + 1) != std::string_view::npos)
+        return std::nullopt;
+    const size_t name = text.rfind('/', select);
+    const size_t nameEnd = name == std::string_view::npos ? name : text.find(' ', name);
+    const size_t close = text.find('>', open);
+    if (nameEnd == std::string_view::npos || close != open + 5 || text.substr(close + 1, 3) != " Tj")
+        return std::nullopt;
+    bool ok = false;
+    const uint code = QByteArray(text.data() + open + 1, 4).toUInt(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return std::pair{std::string(text.substr(name + 1, nameEnd - name - 1)), quint32(code)};
+}
+
 std::string actualText(const QString &characters)
 {
     std::string text = "/Span << /ActualText <FEFF";
@@ -104,7 +126,8 @@ std::string actualText(const QString &characters)
 
 } // namespace
 
-std::optional<std::string> withTextSpans(std::string_view contents, const PdfTextSpans &spans)
+std::optional<std::string> withTextSpans(std::string_view contents, const PdfTextSpans &spans,
+                                         std::vector<SpannedGlyph> *glyphs)
 {
     std::vector<Marker> markers;
     for (size_t at = contents.find(" scn\n"); at != std::string_view::npos; at = contents.find(" scn\n", at + 5)) {
@@ -132,11 +155,14 @@ std::optional<std::string> withTextSpans(std::string_view contents, const PdfTex
             replace(markers[i], {});
             continue;
         }
+        const std::string_view glyphText = contents.substr(stretchBegin + place->first, place->second - place->first);
+        if (const auto glyph = glyphs ? loneGlyph(glyphText) : std::nullopt)
+            glyphs->push_back({glyph->first, glyph->second, *markers[i].characters});
         // The markers go; the span goes around the glyphs inside their text object.
         replace(markers[i], {});
         out.append(contents.substr(copied, stretchBegin + place->first - copied));
         out += actualText(*markers[i].characters);
-        out.append(contents.substr(stretchBegin + place->first, place->second - place->first));
+        out.append(glyphText);
         out += "EMC\n";
         copied = stretchBegin + place->second;
         replace(markers[i + 1], {});
@@ -144,4 +170,14 @@ std::optional<std::string> withTextSpans(std::string_view contents, const PdfTex
     }
     out.append(contents.substr(copied));
     return out;
+}
+
+std::optional<std::string> toUnicodeWithGlyphTexts(std::string_view cmap, const std::map<quint32, QString> &texts)
+{
+    std::optional<ToUnicodeMap> map = readToUnicodeMap(cmap);
+    if (!map)
+        return std::nullopt;
+    for (const auto &[code, characters] : texts)
+        map->texts[code] = characters.toStdU16String();
+    return writtenToUnicodeMap(*map);
 }

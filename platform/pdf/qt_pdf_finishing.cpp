@@ -231,19 +231,22 @@ QByteArrayView dictionaryOf(QByteArrayView object)
     return object.sliced(begin, (stream < 0 ? object.size() : stream) - begin);
 }
 
-// A content stream Qt wrote: its deflated data and the object holding its length, if the
-// length is one of its own (0 when it is written in the dictionary).
+// A stream Qt wrote: its data, deflated or as it is, and the object holding its length, if
+// the length is one of its own (0 when it is written in the dictionary).
 struct ContentStream {
     QByteArrayView data;
     int lengthObject = 0;
 };
 
-std::optional<ContentStream> contentStreamOf(QByteArrayView pdf, const ObjectSpan &object,
-                                             const std::map<int, ObjectSpan> &byNumber)
+enum class StreamData { Deflated, Plain };
+
+std::optional<ContentStream> streamOf(QByteArrayView pdf, const ObjectSpan &object,
+                                      const std::map<int, ObjectSpan> &byNumber, StreamData form = StreamData::Deflated)
 {
     const QByteArrayView text = objectText(pdf, object);
     const QByteArrayView dict = dictionaryOf(text);
-    if (!hasName(dict, "/Filter", "/FlateDecode") || dict.contains("/DecodeParms"))
+    if (form == StreamData::Deflated ? !hasName(dict, "/Filter", "/FlateDecode") || dict.contains("/DecodeParms")
+                                     : dict.contains("/Filter"))
         return std::nullopt;
     ContentStream stream;
     qsizetype at = dict.indexOf("/Length");
@@ -364,11 +367,13 @@ std::optional<QByteArray> infoObject(QByteArrayView object, int number, const QM
     return text + ">>\nendobj\n";
 }
 
-// Appends a deflated content stream as object `number`.
-void appendStreamObject(QByteArray &out, int number, const std::string &data, int lengthObject)
+// Appends a stream, deflated or as it is, as object `number`.
+void appendStreamObject(QByteArray &out, int number, const std::string &data, int lengthObject,
+                        StreamData form = StreamData::Deflated)
 {
     const QByteArray length = lengthObject ? QByteArray::number(lengthObject) + " 0 R" : QByteArray::number(qsizetype(data.size()));
-    out += QByteArray::number(number) + " 0 obj\n<<\n/Length " + length + "\n/Filter /FlateDecode\n>>\nstream\n";
+    out += QByteArray::number(number) + " 0 obj\n<<\n/Length " + length
+         + (form == StreamData::Deflated ? "\n/Filter /FlateDecode" : "") + "\n>>\nstream\n";
     out.append(data.data(), qsizetype(data.size()));
     out += "\nendstream\nendobj\n";
 }
@@ -406,7 +411,7 @@ const QByteArray *standInJpeg(QByteArrayView pdf, const ObjectSpan &object, cons
     if (!hasName(dict, "/Subtype", "/Image") || integerAfter(dict, "/Width") != 2 || integerAfter(dict, "/Height") != 1
         || dict.contains("/SMask") || dict.contains("/Mask"))
         return nullptr;
-    const std::optional<ContentStream> stream = contentStreamOf(pdf, object, byNumber);
+    const std::optional<ContentStream> stream = streamOf(pdf, object, byNumber);
     if (!stream)
         return nullptr;
     QByteArray samples(7, '\0');   // one more than a stand-in has, to tell longer data apart
@@ -429,6 +434,53 @@ QByteArray jpegImageObject(int number, const QByteArray &jpeg, const JpegLayout 
         text += "/Decode [1 0 1 0 1 0 1 0]\n";
     text += "/Filter /DCTDecode\n/Length " + QByteArray::number(jpeg.size()) + "\n>>\nstream\n";
     return text + jpeg + "\nendstream\nendobj\n";
+}
+
+// The character maps (by object number) of the fonts whose glyphs spans hold alone, with
+// those glyphs' texts; a glyph that spans give different texts keeps the map's own. Qt names
+// a font the same on every page ("/F7 7 0 R" in each page's fonts).
+std::map<int, std::string> mapsWithGlyphTexts(QByteArrayView pdf, const QtFile &file, const std::vector<SpannedGlyph> &glyphs)
+{
+    if (glyphs.empty())
+        return {};
+    std::map<std::string, int> fontNamed;
+    for (const ObjectSpan &object : file.objects) {
+        const QByteArrayView dict = dictionaryOf(objectText(pdf, object));
+        const qsizetype fonts = dict.indexOf("/Font <<");
+        const qsizetype fontsEnd = fonts < 0 ? -1 : dict.indexOf(">>", fonts);
+        if (fontsEnd < 0)
+            continue;
+        const QList<QByteArray> items = dict.sliced(fonts + 8, fontsEnd - fonts - 8).toByteArray().simplified().split(' ');
+        for (qsizetype i = 0; i + 3 < items.size(); i += 4)
+            if (items[i].startsWith('/') && items[i + 3] == "R")
+                fontNamed[items[i].mid(1).toStdString()] = items[i + 1].toInt();
+    }
+    std::map<int, std::map<quint32, QString>> textsOfMap;
+    std::map<int, std::set<quint32>> contested;
+    for (const SpannedGlyph &glyph : glyphs) {
+        const auto font = fontNamed.find(glyph.font);
+        const auto fontObject = font != fontNamed.end() ? file.byNumber.find(font->second) : file.byNumber.end();
+        const std::optional<int> map = fontObject != file.byNumber.end()
+                                         ? referenceAfter(dictionaryOf(objectText(pdf, fontObject->second)), "/ToUnicode")
+                                         : std::nullopt;
+        if (!map)
+            continue;
+        const auto [entry, added] = textsOfMap[*map].emplace(glyph.code, glyph.characters);
+        if (!added && entry->second != glyph.characters)
+            contested[*map].insert(glyph.code);
+    }
+    std::map<int, std::string> maps;
+    for (auto &[number, texts] : textsOfMap) {
+        for (const quint32 code : contested[number])
+            texts.erase(code);
+        const auto object = file.byNumber.find(number);
+        const std::optional<ContentStream> stream =
+            object != file.byNumber.end() ? streamOf(pdf, object->second, file.byNumber, StreamData::Plain) : std::nullopt;
+        if (std::optional<std::string> map = stream ? toUnicodeWithGlyphTexts(std::string_view(stream->data.data(), size_t(stream->data.size())), texts)
+                                                    : std::nullopt)
+            maps[number] = std::move(*map);
+    }
+    return maps;
 }
 
 } // namespace
@@ -478,7 +530,7 @@ std::optional<QByteArray> finishQtPdf(const QByteArray &qtPdf, double pageWidth,
                 return std::nullopt;
             out += *rewritten;
         } else if (contentsOfPage.count(object.number)) {
-            const auto stream = contentStreamOf(pdf, object, byNumber);
+            const auto stream = streamOf(pdf, object, byNumber);
             if (!stream || (stream->lengthObject && offsets[size_t(stream->lengthObject)] > 0))
                 return std::nullopt;   // a length written before its stream cannot change
             const std::optional<std::string> compacted = compactedContents(stream->data);
@@ -514,6 +566,21 @@ std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const Pd
             if (const auto reference = referenceAfter(dict, "/Contents"))
                 contents.insert(*reference);
     }
+    // The pages' contents with spans in place of their markers, and the character maps
+    // that gain the texts of the glyphs the spans hold.
+    std::map<int, std::string> spanned, maps;
+    if (spans) {
+        std::vector<SpannedGlyph> glyphs;
+        for (const int number : contents) {
+            const auto found = byNumber.find(number);
+            const std::optional<ContentStream> stream = found != byNumber.end() ? streamOf(pdf, found->second, byNumber)
+                                                                                : std::nullopt;
+            const std::optional<std::string> unpacked = stream ? inflated(stream->data) : std::nullopt;
+            if (std::optional<std::string> marked = unpacked ? withTextSpans(*unpacked, *spans, &glyphs) : std::nullopt)
+                spanned[number] = std::move(*marked);
+        }
+        maps = mapsWithGlyphTexts(pdf, *file, glyphs);
+    }
     QByteArray out;
     out.reserve(qtPdf.size());
     out += qtPdf.first(file->objects.front().begin);
@@ -527,15 +594,12 @@ std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const Pd
                 continue;
             }
         }
-        if (spans && contents.count(object.number)) {
-            const std::optional<ContentStream> stream = contentStreamOf(pdf, object, byNumber);
-            const std::optional<std::string> unpacked = stream ? inflated(stream->data) : std::nullopt;
-            if (const std::optional<std::string> marked = unpacked ? withTextSpans(*unpacked, *spans) : std::nullopt) {
-                appendStreamObject(out, object.number, deflatedContents(*marked), 0);
-                continue;
-            }
-        }
-        out += textOf(object);
+        if (const auto marked = spanned.find(object.number); marked != spanned.end())
+            appendStreamObject(out, object.number, deflatedContents(marked->second), 0);
+        else if (const auto map = maps.find(object.number); map != maps.end())
+            appendStreamObject(out, object.number, map->second, 0, StreamData::Plain);
+        else
+            out += textOf(object);
     }
     appendCrossReferences(out, *file, offsets);
     return out;

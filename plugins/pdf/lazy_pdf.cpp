@@ -131,6 +131,10 @@ bool PdfRewriter::addLinks(const std::vector<PdfLinkAnnotation> &links)
 {
     return backend() && backend()->addLinks(*this, links);
 }
+bool PdfRewriter::rewriteToUnicodeMaps(const std::function<void(std::vector<ToUnicodeMap> &)> &change)
+{
+    return backend() && backend()->rewriteToUnicodeMaps(*this, change);
+}
 void PdfRewriter::setEncryption(const QByteArray &userPassword, const QByteArray &ownerPassword)
 {
     if (backend())

@@ -49,6 +49,7 @@ struct PdfBackend {
     bool (*setPageSizeKeepingTop)(PdfRewriter &rewriter, double width, double height);
     void (*setInfo)(PdfRewriter &rewriter, const QMap<QString, QString> &entries);
     bool (*addLinks)(PdfRewriter &rewriter, const std::vector<PdfLinkAnnotation> &links);
+    bool (*rewriteToUnicodeMaps)(PdfRewriter &rewriter, const std::function<void(std::vector<ToUnicodeMap> &)> &change);
     void (*setEncryption)(PdfRewriter &rewriter, const QByteArray &userPassword, const QByteArray &ownerPassword);
     void (*dropEncryption)(PdfRewriter &rewriter);
     QByteArray (*writeToData)(PdfRewriter &rewriter, bool packObjects);

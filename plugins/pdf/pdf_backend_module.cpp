@@ -44,6 +44,9 @@ const PdfBackend backend = {
     [](PdfRewriter &r, double width, double height) { return r.setPageSizeKeepingTop(width, height); },
     [](PdfRewriter &r, const QMap<QString, QString> &entries) { r.setInfo(entries); },
     [](PdfRewriter &r, const std::vector<PdfLinkAnnotation> &links) { return r.addLinks(links); },
+    [](PdfRewriter &r, const std::function<void(std::vector<ToUnicodeMap> &)> &change) {
+        return r.rewriteToUnicodeMaps(change);
+    },
     [](PdfRewriter &r, const QByteArray &user, const QByteArray &owner) { r.setEncryption(user, owner); },
     [](PdfRewriter &r) { r.dropEncryption(); },
     [](PdfRewriter &r, bool pack) { return r.writeToData(pack); },

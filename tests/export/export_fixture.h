@@ -153,7 +153,8 @@ struct Document {
 // draws with ligatures, all on page 2 (page 1's shadow makes PDF/X-3 flatten it to pixels).
 struct PicturesAndLigatures {
     QByteArray png, jpeg;
-    static constexpr const char *words = "fireworks raffle office";
+    // Ligatures, and characters beyond Latin-1 whose maps Ghostscript once garbled.
+    static QString words() { return QStringLiteral("fireworks raffle office \u20AC5 \u03A9mega"); }
 
     explicit PicturesAndLigatures(Document &fixture)
     {
@@ -175,7 +176,7 @@ struct PicturesAndLigatures {
             image->setBounds(bounds);
             fixture.add(image);
         }
-        fixture.add(textBox(Rect(100, 272, 195, 24), QString::fromLatin1(words)));
+        fixture.add(textBox(Rect(100, 272, 260, 24), words()));
     }
 
     static QByteArray encoded(const QImage &image, const char *format)
@@ -224,18 +225,18 @@ struct Written {
     }
 };
 
-// PicturesAndLigatures as the PDF at `path` keeps them: written by our own writer (`exact`),
-// the JPEG file's own bytes, every pixel of the 1-bit PNG and the words extracting as their
-// letters; rewritten by Ghostscript for PDF/X-3 (colours converted for print, fonts and
-// their character maps rewritten), no picture compressed as JPEG.
+// PicturesAndLigatures as the PDF at `path` keeps them: the words extracting as their
+// letters and no picture compressed as JPEG by the writer; written by our own writer
+// (`exact`), the JPEG file's own bytes and every pixel of the 1-bit PNG too (Ghostscript
+// converts colours for print for PDF/X-3).
 inline void expectPicturesAndLigaturesKept(const QString &path, const PicturesAndLigatures &source, bool exact)
 {
     const QString list = run("pdfimages", {"-list", path});
     EXPECT_EQ(list.count(" jpeg "), exact ? 1 : 0) << list.toStdString();
+    const QString text = run("pdftotext", {path, "-"});
+    EXPECT_TRUE(text.contains(PicturesAndLigatures::words())) << text.toStdString();
     if (!exact)
         return;
-    const QString text = run("pdftotext", {path, "-"});
-    EXPECT_TRUE(text.contains(QString::fromLatin1(PicturesAndLigatures::words))) << text.toStdString();
     EXPECT_TRUE(readAll(path).contains(source.jpeg));
     QTemporaryDir dir;
     run("pdfimages", {"-png", path, dir.filePath("img")});
