@@ -40,16 +40,24 @@ QList<QChar> mnemonicCandidates(const QString &title)
     return candidates;
 }
 
-// One step of a maximum matching of items to characters: gives `item` a character, moving
-// an earlier item to another of its candidates where that frees one.
+// One step of a maximum matching of items to characters: gives `item` its best free
+// character, or else moves an earlier item to another of its candidates where that frees
+// one (so File keeps the F that Format would also take, and Format takes its o).
 bool match(qsizetype item, const std::vector<QList<QChar>> &candidates, QHash<QChar, qsizetype> &owners,
            QSet<QChar> &tried)
 {
     for (QChar c : candidates[item]) {
+        if (!owners.contains(c) && !tried.contains(c)) {
+            tried.insert(c);
+            owners[c] = item;
+            return true;
+        }
+    }
+    for (QChar c : candidates[item]) {
         if (tried.contains(c))
             continue;
         tried.insert(c);
-        if (!owners.contains(c) || match(owners[c], candidates, owners, tried)) {
+        if (match(owners[c], candidates, owners, tried)) {
             owners[c] = item;
             return true;
         }

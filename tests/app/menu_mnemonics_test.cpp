@@ -40,3 +40,14 @@ TEST(MenuMnemonics, AMenuGivesEveryItemOneWhereTheLettersAllow)
     EXPECT_EQ(single.text(), QStringLiteral("&A"));
     EXPECT_EQ(none.text(), QStringLiteral("b"));
 }
+
+// Earlier items keep their first letters where a later one can go elsewhere: Alt+F opens File.
+TEST(MenuMnemonics, EarlierTitlesKeepTheirInitials)
+{
+    ensureWidgetApp();
+    QAction file(QStringLiteral("File")), edit(QStringLiteral("Edit")), format(QStringLiteral("Format"));
+    assignMnemonics({&file, &edit, &format});
+    EXPECT_EQ(file.text(), QStringLiteral("&File"));
+    EXPECT_EQ(edit.text(), QStringLiteral("&Edit"));
+    EXPECT_EQ(format.text(), QStringLiteral("F&ormat"));
+}
