@@ -557,6 +557,20 @@ std::optional<QString> installedFaceOfFamily(const QString &family, bool bold, b
     return std::nullopt;
 }
 
+std::optional<QString> installedFaceOfFamilyNear(const QString &family, int cssWeight, int width, bool italic)
+{
+    if (family.isEmpty())
+        return std::nullopt;
+    FcPattern *request = patternWith(FC_FAMILY, family);
+    FcPatternAddInteger(request, FC_WEIGHT, FcWeightFromOpenType(std::clamp(cssWeight, 1, 1000)));
+    FcPatternAddInteger(request, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(request, FC_WIDTH, width);
+    for (const FontFace &face : rankedFaces(patternWith(FC_FAMILY, family), request))
+        if (!face.postScriptName.isEmpty())
+            return face.postScriptName;
+    return std::nullopt;
+}
+
 QList<FontFace> fontFacesOfFamily(const QString &family)
 {
     if (family.isEmpty())
