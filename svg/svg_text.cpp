@@ -417,8 +417,9 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     attributes.baselineOffset = float(sx * (state.text->baselineOffset + tableShift));
 
     // The run is drawn in pieces, each from its own origin: a new piece starts at every
-    // glyph that an x, y, dx or dy value places, and after every blank when word spacing
-    // widens the blanks. The pen moves on by the piece's advance (the font's, kerning
+    // glyph that an x, y, dx or dy value places, at every glyph when letter spacing moves
+    // them apart (the text layout draws a run's own spacing unspaced), and after every
+    // blank when word spacing widens the blanks. The pen moves on by the piece's advance (the font's, kerning
     // included), the letter spacing after every character and the word spacing after
     // every blank; along y for vertical text.
     const bool vertical = state.text->vertical;
@@ -446,7 +447,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
                 penY += dys[k];
         }
         qsizetype end = g + 1;
-        while (end < count && end >= placed && !(word != 0 && text[end - 1] == u' '))
+        while (end < count && end >= placed && letter == 0 && !(word != 0 && text[end - 1] == u' '))
             ++end;
         origins.push_back(Point(float(penX - central), float(penY)));
         starts.push_back(int(g));

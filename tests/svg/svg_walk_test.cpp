@@ -332,12 +332,21 @@ TEST(SvgWalk, TextRuns)
     const auto spaced = runsOf(R"x(<text x="10" y="20" letter-spacing="6" word-spacing="20">ab cd<tspan>e</tspan></text>)x");
     ASSERT_EQ(spaced.size(), 2u);
     const SvgTextRun &words = *spaced[1];
-    EXPECT_EQ(words.pieceStarts, std::vector<int>({0, 3}));
-    EXPECT_EQ(words.attributes.kerning.value_or(0), 6);
+    EXPECT_EQ(words.pieceStarts, std::vector<int>({0, 1, 2, 3, 4}));
     const QFontMetricsF metrics(qFont(*words.attributes.font), layoutPaintDevice());
-    ASSERT_EQ(words.glyphOrigins.size(), 2u);
-    EXPECT_NEAR(words.glyphOrigins[1].x, 10 + metrics.horizontalAdvance("ab ") + 3 * 6 + 20, 1e-3);
-    EXPECT_NEAR(spaced[0]->glyphOrigins[0].x, 10 + metrics.horizontalAdvance("ab ") + metrics.horizontalAdvance("cd") + 5 * 6 + 20, 1e-3);
+    ASSERT_EQ(words.glyphOrigins.size(), 5u);
+    double pen = 10;
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_NEAR(words.glyphOrigins[size_t(k)].x, pen, 1e-3) << k;
+        pen += metrics.horizontalAdvance(words.string[k]) + 6 + (k == 2 ? 20 : 0);
+    }
+    EXPECT_NEAR(spaced[0]->glyphOrigins[0].x, pen, 1e-3);
+    // Word spacing alone moves the words apart, each word drawn in one piece.
+    const auto wide = runsOf(R"x(<text x="10" y="20" word-spacing="20">ab cd</text>)x");
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(wide[0]->pieceStarts, std::vector<int>({0, 3}));
+    ASSERT_EQ(wide[0]->glyphOrigins.size(), 2u);
+    EXPECT_NEAR(wide[0]->glyphOrigins[1].x, 10 + metrics.horizontalAdvance("ab ") + 20, 1e-3);
     const auto perGlyph = runsOf(R"x(<text x="10 20" y="5">abc</text>)x");
     ASSERT_EQ(perGlyph.size(), 1u);
     EXPECT_EQ(perGlyph[0]->glyphOrigins, std::vector<Point>({Point(10, 5), Point(20, 5)}));
