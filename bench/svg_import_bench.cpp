@@ -21,6 +21,10 @@
 // shapes, a shape with fill and stroke at an opacity, multiply and hue blending, an isolated
 // group and paint-order; each such group becomes a picture on import.
 //
+// BM_SvgTextVersusRsvg/<lines>: a text-heavy file: lines of text in spans of other sizes,
+// weights and colours, anchored, letter-spaced, shifted to superscripts, some vertical and
+// some along a curve; imported (and drawn) against librsvg loading (and rendering) it.
+//
 // Every comparison also reports the CPU time of both sides ("cpu_ratio": librsvg's over ours).
 // librsvg's GLib headers name a member "signals": they come before Qt defines that word.
 #include "bench/librsvg_peer.h"
@@ -119,6 +123,38 @@ QByteArray compositingFeatures(int cells)
     return svg + "</svg>\n";
 }
 
+// `lines` lines of text 20 apart on a page 1000 wide, in the ways listed above.
+QByteArray textLines(int lines)
+{
+    QByteArray svg = R"x(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="1000" height=")x"
+                     + QByteArray::number(lines * 20 + 20) + R"x(" font-family="DejaVu Sans" font-size="14">
+<defs><path id="curve" d="M0 0 C200 -30 400 30 600 0"/></defs>
+)x";
+    const char *anchors[] = {"start", "middle", "end"};
+    for (int i = 0; i < lines; ++i) {
+        const int y = 20 + i * 20;
+        switch (i % 5) {
+        case 0:
+        case 1:
+            svg += formatC(R"x(<text x="500" y="%d" text-anchor="%s">Line %d of the text, <tspan font-weight="bold" fill="#a00">bold words</tspan> and <tspan font-size="120%%" font-style="italic">larger italics</tspan> with E = mc<tspan baseline-shift="super" font-size="70%%">2</tspan> in it.</text>
+)x", y, anchors[i % 3], i).toUtf8();
+            break;
+        case 2:
+            svg += formatC(R"x(<text x="20" y="%d" letter-spacing="2" word-spacing="4" font-family="Liberation Serif">Spaced line %d: <tspan font-weight="300" font-family="Roboto">a lighter face</tspan> <tspan font-variant="small-caps">in small capitals</tspan></text>
+)x", y, i).toUtf8();
+            break;
+        case 3:
+            svg += formatC(R"x(<text transform="translate(100 %d)"><textPath xlink:href="#curve" startOffset="10%%">Line %d set along a gentle curve across the page</textPath></text>
+)x", y, i).toUtf8();
+            break;
+        default:
+            svg += formatC(R"x(<text x="20" y="%d" dx="0 2 4 6 8 10" fill="#036">Placed glyph by glyph, line %d, <tspan dominant-baseline="central" fill="#630">centred</tspan></text>
+)x", y, i).toUtf8();
+        }
+    }
+    return svg + "</svg>\n";
+}
+
 QString writtenFile(const QTemporaryDir &dir, const QByteArray &svg)
 {
     const QString path = dir.filePath(QStringLiteral("paths.svg"));
@@ -163,19 +199,21 @@ double ours(const QString &path, bool draw)
     return seconds(timer);
 }
 
-// librsvg loading the bytes; with `draw`, rendering them into a 1000 x 1000 image too.
-double theirs(const QByteArray &svg, bool draw)
+// librsvg loading the bytes; with `draw`, rendering them into an image 1000 wide and
+// `height` high too (the page's size).
+double theirs(const QByteArray &svg, bool draw, int height)
 {
     QElapsedTimer timer;
     timer.start();
     const librsvg::Handle handle(svg);
-    if (!handle.ok() || (draw && librsvg::renderLoaded(handle, 1000, 1000) < 0))
+    if (!handle.ok() || (draw && librsvg::renderLoaded(handle, 1000, height) < 0))
         return -1;
     return seconds(timer);
 }
 
-// Ours against librsvg on the file, per iteration; `items` counts what the file holds.
-void compare(benchmark::State &state, const QByteArray &svg, int items, bool draw)
+// Ours against librsvg on the file, per iteration; `items` counts what the file holds, and
+// `height` is the height of its page (1000 wide).
+void compare(benchmark::State &state, const QByteArray &svg, int items, bool draw, int height = 1000)
 {
     offscreenApplication();
     QTemporaryDir dir;
@@ -186,12 +224,12 @@ void compare(benchmark::State &state, const QByteArray &svg, int items, bool dra
     }
     // One untimed round first: fonts, caches and allocator warm up outside the figures.
     ours(path, draw);
-    theirs(svg, draw);
+    theirs(svg, draw, height);
     double oursTotal = 0, theirsTotal = 0, oursCpu = 0, theirsCpu = 0, loadTotal = 0;
     for (auto _ : state) {
         double a = 0, b = 0;
         oursCpu += cpuSeconds([&] { return ours(path, draw); }, a);
-        theirsCpu += cpuSeconds([&] { return theirs(svg, draw); }, b);
+        theirsCpu += cpuSeconds([&] { return theirs(svg, draw, height); }, b);
         if (a < 0 || b < 0) {
             state.SkipWithError(a < 0 ? "the import failed" : "librsvg failed");
             return;
@@ -259,6 +297,19 @@ void BM_SvgCompositingVersusRsvg(benchmark::State &state)
 BENCHMARK(BM_SvgCompositingVersusRsvg)
     ->ArgsProduct({{100}, {0, 1}})
     ->ArgNames({"cells", "draw"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// "ns_per_path" is the time per line here.
+void BM_SvgTextVersusRsvg(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    compare(state, textLines(lines), lines, state.range(1) != 0, lines * 20 + 20);
+}
+BENCHMARK(BM_SvgTextVersusRsvg)
+    ->ArgsProduct({{250}, {0, 1}})
+    ->ArgNames({"lines", "draw"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

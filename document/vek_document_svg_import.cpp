@@ -183,28 +183,56 @@ std::shared_ptr<VekObjText> textObjectAt(const AttributedString &text, Point ori
     return object;
 }
 
-// The text objects of a text run: one object, or one per placed glyph when the run places
-// its glyphs one by one (the last placed glyph carries the rest of the run). Each lands
-// where the import placed its glyphs. The accumulated rotation is in radians; objects turn
-// in degrees.
+// An invisible path carrying the run's text along it, glyphs turned with the path.
+std::shared_ptr<VekObject> pathTextObject(const AttributedString &text, const BezierPath &path, float space)
+{
+    auto object = VekObjPath::create();
+    object->setBounds(path.bounds());
+    object->setBezierPath(path);
+    object->setDrawsFill(false);
+    object->setDrawsStroke(false);
+    object->setAttType(1);
+    object->setAttSpace(space);
+    object->setAttOffset(text.attributesAt(0).baselineOffset.value_or(0));
+    object->setAttStringForPath(text);
+    return object;
+}
+
+// The text objects of a text run: one object, or one per piece when the run is drawn in
+// pieces (glyphs placed one by one, words moved apart), or a path carrying the text. Each
+// lands where the import placed its glyphs. The accumulated rotation is in radians;
+// objects turn in degrees.
 std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
 {
     std::vector<std::shared_ptr<VekObject>> objects;
     const SvgTextRun &run = *info.text;
-    if (run.string.isEmpty() || run.glyphOrigins.empty())
+    if (run.string.isEmpty() || (run.glyphOrigins.empty() && !run.alongPath))
         return objects;
-    const AttributedString text(run.string, run.attributes);
+    AttributedString text(run.string, run.attributes);
+    for (const TextRange &range : run.smallCapitals)
+        if (range.location >= 0 && range.location + range.length <= text.length())
+            text.modifyAttributes(range, [](TextAttributes &attributes) {
+                if (attributes.font)
+                    attributes.font->size *= SvgSmallCapitalsScale;
+            });
+    if (run.alongPath) {
+        if (!run.alongPath->isEmpty())
+            objects.push_back(pathTextObject(text, *run.alongPath, run.spaceAlongPath));
+        return objects;
+    }
     const double rotate = info.state.rotate * 180 / M_PI;
     const QStringList rotations = positionList(run.textRotationString);
-    const int placed = int(std::min<size_t>(run.glyphOrigins.size(), size_t(text.length())));
-    if (placed > 1) {
-        for (int k = 0; k < placed; ++k) {
-            const int length = k + 1 < placed ? 1 : text.length() - k;
+    const int pieces = int(std::min<size_t>(run.glyphOrigins.size(), size_t(text.length())));
+    auto pieceStart = [&](int k) { return k < int(run.pieceStarts.size()) ? run.pieceStarts[size_t(k)] : k; };
+    if (pieces > 1) {
+        for (int k = 0; k < pieces; ++k) {
+            const int from = std::min(pieceStart(k), text.length() - 1);
+            const int to = k + 1 < pieces ? std::clamp(pieceStart(k + 1), from + 1, text.length()) : text.length();
             // Glyphs beyond the rotation list keep its last angle, or the run's own rotation.
-            const double angle = k < rotations.size() ? listValue(rotations, k)
+            const double angle = from < rotations.size() ? listValue(rotations, from)
                                  : !rotations.isEmpty() ? listValue(rotations, rotations.size() - 1)
                                                         : rotate;
-            objects.push_back(textObjectAt(text.substring(TextRange{k, length}), run.glyphOrigins[size_t(k)], angle));
+            objects.push_back(textObjectAt(text.substring(TextRange{from, to - from}), run.glyphOrigins[size_t(k)], angle));
         }
         return objects;
     }

@@ -162,15 +162,20 @@ private:
 struct SvgTextSettings {
     float fontSize = 12;
     QString fontStyle = QStringLiteral("normal");
-    int fontWeight = 5;
+    int fontWeight = 400;   // CSS weight, 100 to 900
     QStringList fontFamily{QStringLiteral("Helvetica")};
     QString fontName = QStringLiteral("Helvetica");
     float obliqueness = 0;
     bool fontChanged = false;
-    float fontStretch = 0;
-    float baselineOffset = 0;
+    int fontWidth = 100;    // font-stretch on fontconfig's scale: 100 normal, 75 condensed
+    bool smallCaps = false;
+    float baselineOffset = 0;   // how far the baseline is raised, in user units
     QString kerning = QStringLiteral("auto");
     float letterSpacing = 0;
+    float wordSpacing = 0;
+    // dominant-baseline and alignment-baseline keywords ("auto" or empty: the alphabetic baseline).
+    QString dominantBaseline, alignmentBaseline;
+    bool vertical = false;   // writing-mode top to bottom
     int superscript = 0;
     int textAnchor = 0;   // text alignment: 0 start (left), 2 middle (centre), 1 end (right)
     bool xmlSpace = true;   // true: default white-space handling; false: preserve

@@ -271,6 +271,8 @@ void Walk::collectInfo(xmlNode *element)
         break;
     case Tag::TextPath:
         pushed = textPathElement(element, top, info);
+        // Text along a path holds its spans' text already.
+        walkChildren = !info.text || !info.text->alongPath;
         break;
     case Tag::Use:
         if (!attributes.empty()) {

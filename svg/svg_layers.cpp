@@ -56,6 +56,8 @@ std::optional<Rect> pageBounds(const SvgObjectInfo &info, bool drawn)
     case SvgTextObject: {
         const SvgTextRun &run = *info.text;
         const Size size = attributedStringSize(AttributedString(run.string, run.attributes));
+        if (run.alongPath && !run.alongPath->isEmpty())
+            box = insetRect(run.alongPath->bounds(), -size.height, -size.height);
         for (const Point &origin : run.glyphOrigins) {
             // Turned glyphs may reach the run's whole extent in any direction.
             const float reach = size.width + size.height;

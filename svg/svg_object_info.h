@@ -9,6 +9,7 @@
 #include "platform/geometry/bezier_path.h"
 #include "platform/image/image.h"
 #include "platform/text/text_attributes.h"
+#include "platform/text/text_range.h"
 #include "svg/svg_graphics_state.h"
 
 #include <QString>
@@ -20,6 +21,9 @@
 
 // The kind numbers of object infos; other numbers are skipped by readers.
 enum SvgObjectClass { SvgNoObject = 0, SvgImageObject = 1, SvgPathObject = 3, SvgTextObject = 7, SvgLayerObject = 9 };
+
+// The share of the font size small capitals are drawn at.
+inline constexpr float SvgSmallCapitalsScale = 0.7f;
 
 // A text run: its string, the attributes to draw it with and the glyph positions as written.
 struct SvgTextRun {
@@ -34,8 +38,22 @@ struct SvgTextRun {
     // y, dx or dy values), one point per placed glyph, the last one carrying the rest of
     // the string.
     std::vector<Point> glyphOrigins;
+    // The index in the string where the piece drawn from each origin starts (the piece runs
+    // to the next one's start); empty: piece k starts at glyph k. Runs split where explicit
+    // positions or word spacing move glyphs apart.
+    std::vector<int> pieceStarts{};
+    // Stretches of the string (in capitals) drawn at the small-capitals size, a share of
+    // the run's font size.
+    std::vector<TextRange> smallCapitals{};
+    // Text along a path: the path in page coordinates, from where the first glyph starts,
+    // and the space added between glyphs (page units); the glyph origins are then unused.
+    std::optional<BezierPath> alongPath{};
+    float spaceAlongPath = 0;
+    // Vertical text: the glyphs advance down the page and are turned a quarter turn.
+    bool vertical = false;
     // The text chunk the run belongs to (a new one starts at each text element and each
-    // absolute position) and the run's extent along x in its own user units: anchoring
+    // absolute position) and the run's extent along its advance (x, or y when vertical) in
+    // its own user units: anchoring
     // moves a whole chunk.
     int chunk = 0;
     bool startsChunk = false;

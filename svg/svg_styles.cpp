@@ -103,49 +103,81 @@ float lengthOrInherit(const QString &value, float current, const SvgGraphicsStat
     return value == u"inherit" ? current : float(unitToPix(value, state, reference));
 }
 
+// CSS weights: keywords and numbers; bolder and lighter step from the inherited weight as
+// CSS's table says.
 void applyFontWeight(const QString &value, SvgGraphicsState &state)
 {
-    static const QHash<QString, int> weights = {
-        {"normal", 5}, {"bold", 8}, {"bolder", 10}, {"lighter", 3}, {"100", 1}, {"200", 2}, {"300", 3},
-        {"400", 4},    {"500", 5},  {"600", 6},     {"700", 7},     {"800", 8}, {"900", 9},
-    };
-    if (value == u"inherit") {
-        if (state.text->fontWeight != 0)
-            state.text.edit().fontChanged = true;
+    const int inherited = state.text->fontWeight;
+    int weight = 0;
+    if (value == u"inherit")
+        weight = inherited;
+    else if (value == u"normal")
+        weight = 400;
+    else if (value == u"bold")
+        weight = 700;
+    else if (value == u"bolder")
+        weight = inherited < 350 ? 400 : inherited < 550 ? 700 : 900;
+    else if (value == u"lighter")
+        weight = inherited < 550 ? 100 : inherited < 750 ? 400 : 700;
+    else if (bool ok = false; (weight = value.toInt(&ok)), !ok || weight < 1 || weight > 1000)
         return;
-    }
-    const auto it = weights.constFind(value);
-    if (it == weights.constEnd())
-        return;
-    state.text.edit().fontWeight = *it;
+    state.text.edit().fontWeight = weight;
     state.text.edit().fontChanged = true;
 }
 
+// font-stretch keywords and percentages as fontconfig widths (100 normal).
 void applyFontStretch(const QString &value, SvgGraphicsState &state)
 {
-    static const QHash<QString, double> factors = {
-        {"ultra-condensed", 0.5}, {"extra-condensed", 0.625}, {"condensed", 0.75}, {"semi-condensed", 0.875},
-        {"semi-expanded", 1.25},  {"expanded", 1.5},          {"extra-expanded", 1.75}, {"ultra-expanded", 2.0},
+    static const QHash<QString, int> widths = {
+        {"ultra-condensed", 50},  {"extra-condensed", 63}, {"condensed", 75},       {"semi-condensed", 87},
+        {"normal", 100},          {"semi-expanded", 113},  {"expanded", 125},       {"extra-expanded", 150},
+        {"ultra-expanded", 200},
     };
-    if (value == u"normal") {
-        state.text.edit().fontStretch = 0;
+    static const int steps[] = {50, 63, 75, 87, 100, 113, 125, 150, 200};
+    const int current = state.text->fontWidth;
+    int width = widths.value(value, 0);
+    if (value == u"wider")
+        width = *std::upper_bound(std::begin(steps), std::end(steps) - 1, current);
+    else if (value == u"narrower")
+        width = *std::prev(std::lower_bound(std::begin(steps) + 1, std::end(steps), current));
+    else if (value.endsWith(u'%') && svgLeadingDouble(value) > 0)
+        width = int(std::lround(svgLeadingDouble(value)));
+    if (width <= 0)
         return;
-    }
-    const auto it = factors.constFind(value);
-    if (it != factors.constEnd())
-        state.text.edit().fontStretch = float(std::log(*it));
+    state.text.edit().fontWidth = width;
+    state.text.edit().fontChanged = true;
 }
 
+// The CSS absolute size keywords (medium is 16 user units, each step of the scale 1.2 times
+// the one below, as SVG renderers size them) and the relative ones (a step of 1.2 from the
+// inherited size); anything else is a length, em and % of the inherited size.
+float fontSizeValue(const QString &value, const SvgGraphicsState &state)
+{
+    static const QHash<QString, int> keywords = {{"xx-small", -3}, {"x-small", -2}, {"small", -1}, {"medium", 0},
+                                                 {"large", 1},     {"x-large", 2},   {"xx-large", 3}};
+    const float inherited = state.text->fontSize;
+    if (const auto it = keywords.constFind(value); it != keywords.constEnd())
+        return float(16 * std::pow(1.2, *it));
+    if (value == u"larger")
+        return inherited * 1.2f;
+    if (value == u"smaller")
+        return inherited / 1.2f;
+    return lengthOrInherit(value, inherited, state, inherited);
+}
+
+// Shifts of the baseline: sub and super by a fifth and two fifths of the font size (where
+// renderers put them for fonts without their own values), lengths and percentages of the
+// font size; a shift inside a shifted span adds to it.
 void applyBaselineShift(const QString &value, SvgGraphicsState &state)
 {
     if (value == u"normal" || value == u"none" || value == u"baseline") {
         state.text.edit().baselineOffset = 0;
         state.text.edit().superscript = 0;
     } else if (value == u"sub") {
-        state.text.edit().baselineOffset += -0.5f * state.text->fontSize;
+        state.text.edit().baselineOffset += -0.2f * state.text->fontSize;
         state.text.edit().superscript -= 1;
     } else if (value == u"super") {
-        state.text.edit().baselineOffset += 0.5f * state.text->fontSize;
+        state.text.edit().baselineOffset += 0.4f * state.text->fontSize;
         state.text.edit().superscript += 1;
     } else if (value != u"inherit") {
         state.text.edit().baselineOffset += float(unitToPix(value, state, state.text->fontSize));
@@ -216,6 +248,10 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
     if (name.isEmpty())
         return;
     switch (name[0].unicode()) {
+    case 'a':
+        if (name == u"alignment-baseline")
+            state.text.edit().alignmentBaseline = value;
+        return;
     case 'b':
         if (name == u"baseline-shift")
             applyBaselineShift(value, state);
@@ -237,7 +273,9 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         }
         return;
     case 'd':
-        if (name == u"direction") {
+        if (name == u"dominant-baseline") {
+            state.text.edit().dominantBaseline = value;
+        } else if (name == u"direction") {
             if (value == u"ltr")
                 state.text.edit().writingDirection = 0;
             else if (value == u"rtl")
@@ -273,7 +311,7 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
                 state.text.edit().fontChanged = true;
             }
         } else if (name == u"font-size") {
-            state.text.edit().fontSize = lengthOrInherit(value, state.text->fontSize, state, state.text->fontSize);
+            state.text.edit().fontSize = fontSizeValue(value, state);
         } else if (name == u"font-stretch") {
             applyFontStretch(value, state);
         } else if (name == u"font-style") {
@@ -283,6 +321,9 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             }
         } else if (name == u"font-weight") {
             applyFontWeight(value, state);
+        } else if (name == u"font-variant") {
+            if (value == u"small-caps" || value == u"normal")
+                state.text.edit().smallCaps = value == u"small-caps";
         } else if (name == u"filter") {
             if (SvgDefinitionRef definition = svgUrlDefinition(value, state);
                 definition && definition->kind == SvgDefinition::Kind::Filter)
@@ -397,8 +438,17 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         }
         return;
     case 'w':
-        if (name == u"writing-mode" && (value == u"tb-rl" || value == u"tb"))
-            state.rotate += M_PI / 2;
+        if (name == u"writing-mode") {
+            static const QStringList vertical = {"tb", "tb-rl", "vertical-rl", "vertical-lr"};
+            static const QStringList horizontal = {"lr", "lr-tb", "rl", "rl-tb", "horizontal-tb"};
+            if (vertical.contains(value) || horizontal.contains(value))
+                state.text.edit().vertical = vertical.contains(value);
+        } else if (name == u"word-spacing") {
+            if (value == u"normal")
+                state.text.edit().wordSpacing = 0;
+            else
+                state.text.edit().wordSpacing = lengthOrInherit(value, state.text->wordSpacing, state, viewBoxWidth(state));
+        }
         return;
     default:
         return;

@@ -1,8 +1,7 @@
-// Text runs: white space, fonts, attributes, positions and measured advance.
+// Text runs: white space, fonts, positions and pieces, anchoring, and text along a path.
 #include "svg/svg_text.h"
 
 #include "platform/text/font_registry.h"
-#include "platform/text/paragraph_style.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_references.h"
 #include "svg/svg_geometry.h"
@@ -10,33 +9,16 @@
 #include "svg/svg_path_data.h"
 #include "svg/svg_shapes.h"
 #include "svg/svg_styles.h"
+#include "svg/svg_text_run.h"
 #include "svg/svg_text_utilities.h"
+#include "toolkit/path_measure.h"
 
-#include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Glyph advances of a run; without a GUI application (no font system) an estimate of half
-// the size per character stands in.
-std::vector<double> advances(const QString &text, const Font &font)
-{
-    std::vector<double> result;
-    result.reserve(size_t(text.size()));
-    if (!QGuiApplication::instance()) {
-        for (qsizetype i = 0; i < text.size(); ++i)
-            result.push_back(font.size * 0.5);
-        return result;
-    }
-    const QFontMetricsF metrics(qFont(font), layoutPaintDevice());
-    for (QChar c : text)
-        result.push_back(metrics.horizontalAdvance(c));
-    return result;
-}
 
 QStringList positionItems(const QString &value)
 {
@@ -138,37 +120,48 @@ void fontWithGstate(SvgGraphicsState &state)
     static const QHash<QString, QString> generic = {
         {"serif", "Times-Roman"}, {"sans-serif", "Helvetica"}, {"monospace", "Courier"},
         {"cursive", "ZapfChancery-MediumItalic"}, {"fantasy", "Helvetica"}};
+    const SvgTextSettings &text = *state.text;
+    const bool italic = text.fontStyle == u"italic";
+    // An installed family gives the face nearest the weight, width and slant asked for.
+    auto installed = [&](const QString &family) {
+        return installedFaceOfFamilyNear(family, text.fontWeight, text.fontWidth, italic);
+    };
     QString name;
-    bool asNamed = false;
-    for (const QString &family : state.text->fontFamily) {
-        const QString byFamily = fontNameWithTraits(family, false, false);
-        if (fontExists(byFamily) && fontFamilyName(byFamily).compare(family, Qt::CaseInsensitive) == 0) {
-            name = byFamily;
+    bool withTraits = false;
+    for (const QString &family : text.fontFamily) {
+        if (const auto face = installed(family)) {
+            name = *face;
             break;
         }
+        // A PostScript name is taken as it stands; a core font's family name (Helvetica)
+        // takes the face with the traits.
         if (fontExists(family)) {
             name = family;
-            asNamed = true;
+            withTraits = fontFamilyName(family).compare(family, Qt::CaseInsensitive) == 0;
             break;
         }
-        // A generic family takes the face the system's font configuration chooses for it
+        // A generic family takes the family the system's font configuration chooses for it
         // (as other SVG renderers on this system draw it), else a core PostScript font.
         if (const auto it = generic.constFind(family.toLower()); it != generic.constEnd()) {
-            const QString configured = fontFace(family.toLower()).postScriptName;
-            name = configured.isEmpty() ? *it : configured;
+            const FontFace configured = fontFace(family.toLower());
+            if (const auto face = installed(configured.family)) {
+                name = *face;
+            } else {
+                name = configured.postScriptName.isEmpty() ? *it : configured.postScriptName;
+                withTraits = true;
+            }
             break;
         }
     }
     if (name.isEmpty())
         return;
-    if (!asNamed) {
-        const bool bold = state.text->fontWeight > 5;
-        const bool italic = state.text->fontStyle == u"italic";
-        if (bold || italic)
-            name = fontNameWithTraits(name, bold, italic);
-        if (state.text->fontStyle == u"oblique")
-            state.text.edit().obliqueness = 0.2f;
-    }
+    const bool bold = text.fontWeight >= 600;
+    if (withTraits && (bold || italic))
+        name = fontNameWithTraits(name, bold, italic);
+    // Oblique text, and italic text of a family without an italic face, is slanted.
+    const std::optional<FontTraits> traits = fontTraits(name);
+    const bool slanted = text.fontStyle == u"oblique" || (italic && traits && !traits->italic);
+    state.text.edit().obliqueness = slanted ? 0.2f : 0.0f;
     state.text.edit().fontName = name;
 }
 
@@ -264,64 +257,61 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     }
     tables.textCharacters += text.size();
 
-    TextAttributes attributes;
     const Font font{state.text->fontName, float(std::abs(sx == sy ? sx * size : size))};
-    attributes.font = font;
-    ParagraphStyle paragraph;
-    paragraph.alignment = state.text->textAnchor == 1 ? TextAlignment::Right
-                          : state.text->textAnchor == 2 ? TextAlignment::Center
-                                                  : TextAlignment::Left;
-    const Color strokeColor = *state.strokeColor.color;
-    double strokeWidth = strokeColor.alphaComponent() > 0 ? std::abs(state.strokeWidth) * 100 / std::abs(size) : 0;
-    const float opacity = state.effectiveOpacity();
-    const Color fill = state.fillColor.color->alphaComponent() > 0
-                           ? svgColorWithAlpha(*state.fillColor.color, state.fillOpacity * opacity)
-                           : svgColorWithAlpha(*state.fillColor.color, 0);
-    if (fill.alphaComponent() > 0)
-        strokeWidth = -strokeWidth;
-    attributes.foregroundColor = fill;
-    attributes.baselineOffset = float(sx * state.text->baselineOffset);
-    attributes.strokeColor = opacity < 1 ? svgColorWithAlpha(strokeColor, strokeColor.alphaComponent() * opacity)
-                                         : strokeColor;
-    attributes.strokeWidth = float(strokeWidth * (sx + sy) / 2);
-    attributes.paragraphStyle = paragraph;
-    const bool underline = state.text->underline.value_or(false) || state.text->overline.value_or(false);
-    const bool strike = state.text->linethrough.value_or(false);
-    attributes.underlineStyle = underline ? 1 : 0;
-    attributes.strikethroughStyle = strike ? 1 : 0;
-    const Color decorationColor = (underline || strike) && state.text->textDecorateFillColor ? *state.text->textDecorateFillColor
-                                                                                      : svgColor(0, 0, 0);
-    attributes.underlineColor = decorationColor;
-    attributes.strikethroughColor = decorationColor;
-    attributes.obliqueness = state.text->obliqueness;
-    if (state.text->kerning == u"auto") {
-        if (state.text->letterSpacing != 0)
-            attributes.kerning = float(sx * state.text->letterSpacing);
-    } else {
-        attributes.kerning = float(sx * (svgLeadingDouble(state.text->kerning) + state.text->letterSpacing));
-    }
-
-    // Lay the glyphs out along x in user units: each glyph starts where the one before it
-    // ended, unless an x (y) value places it; a dx (dy) value moves it on from there.
-    const std::vector<double> widths = advances(text, font);
+    TextAttributes attributes = runAttributes(state, font);
     const double toUser = sx == sy ? 1 / std::abs(sx) : 1;
-    const size_t placed = std::min<size_t>(size_t(text.size()),
-                                           std::max({xs.size(), ys.size(), dxs.size(), dys.size(), size_t(1)}));
+    RunMeasure measure(state, font, toUser);
+    std::vector<TextRange> smallCapitals;
+    if (state.text->smallCaps)
+        smallCapitals = toSmallCapitals(text);
+    // The baseline the text aligns on at its y: the alphabetic one unless the element (or
+    // its text) names another of the font's baselines.
+    const QString &alignment = state.text->alignmentBaseline;
+    const bool ownAlignment = !alignment.isEmpty() && alignment != u"auto" && alignment != u"baseline"
+                              && alignment != u"inherit";
+    const FontMetrics metrics = measure.metrics();
+    const double tableShift = baselineTableShift(ownAlignment ? alignment : state.text->dominantBaseline, metrics);
+    attributes.baselineOffset = float(sx * (state.text->baselineOffset + tableShift));
+
+    // The run is drawn in pieces, each from its own origin: a new piece starts at every
+    // glyph that an x, y, dx or dy value places, at every glyph when letter spacing moves
+    // them apart (the text layout draws a run's own spacing unspaced), and after every
+    // blank when word spacing widens the blanks. The pen moves on by the piece's advance (the font's, kerning
+    // included), the letter spacing after every character and the word spacing after
+    // every blank; along y for vertical text.
+    const bool vertical = state.text->vertical;
+    // A kerning length adds to the spacing after every character, as the run's kerning draws it.
+    const double kerning = state.text->kerning == u"auto" ? 0 : svgLeadingDouble(state.text->kerning);
+    const double letter = state.text->letterSpacing + kerning, word = state.text->wordSpacing;
+    const qsizetype count = text.size();
+    const qsizetype placed = std::min<qsizetype>(count, qsizetype(std::max({xs.size(), ys.size(), dxs.size(), dys.size(), size_t(1)})));
     std::vector<Point> origins;
+    std::vector<int> starts;
     double penX = start.x, penY = start.y;
-    for (size_t g = 0; g < widths.size(); ++g) {
+    // Vertical glyphs are turned a quarter turn clockwise about their origin: their central
+    // baseline (the middle of the font's height) runs down the text's x.
+    const double central = vertical ? (metrics.ascender + metrics.descender) / 2 : 0;
+    for (qsizetype g = 0; g < count;) {
+        const size_t k = size_t(g);
         if (g < placed) {
-            if (g < xs.size())
-                penX = xs[g];
-            if (g < ys.size())
-                penY = ys[g];
-            if (g < dxs.size())
-                penX += dxs[g];
-            if (g < dys.size())
-                penY += dys[g];
-            origins.push_back(Point(float(penX), float(penY)));
+            if (k < xs.size())
+                penX = xs[k];
+            if (k < ys.size())
+                penY = ys[k];
+            if (k < dxs.size())
+                penX += dxs[k];
+            if (k < dys.size())
+                penY += dys[k];
         }
-        penX += widths[g] * toUser;
+        qsizetype end = g + 1;
+        while (end < count && end >= placed && letter == 0 && !(word != 0 && text[end - 1] == u' '))
+            ++end;
+        origins.push_back(Point(float(penX - central), float(penY)));
+        starts.push_back(int(g));
+        const qsizetype blanks = word != 0 ? text.mid(g, end - g).count(u' ') : 0;
+        const double advance = measure.advance(text, g, end, smallCapitals) + letter * double(end - g) + word * double(blanks);
+        (vertical ? penY : penX) += advance;
+        g = end;
     }
 
     info.classNr = SvgTextObject;
@@ -337,14 +327,19 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     if (run->startsChunk)
         ++tables.textChunks;
     run->chunk = tables.textChunks;
-    run->startX = origins.front().x;
-    run->endX = penX;
+    run->vertical = vertical;
+    run->startX = vertical ? origins.front().y : origins.front().x + central;
+    run->endX = vertical ? penY : penX;
     for (const Point &origin : origins)
         run->glyphOrigins.push_back(state.ctm.map(origin.x, origin.y));
+    run->pieceStarts = std::move(starts);
+    run->smallCapitals = std::move(smallCapitals);
     info.text = std::move(run);
     state.textGraphic = true;
     state.currentPoint = Point(float(penX), float(penY));
     info.state = state;
+    if (vertical)
+        info.state.rotate += M_PI / 2;
     return state;
 }
 
@@ -357,6 +352,8 @@ void anchorTextChunks(std::vector<SvgObjectInfo> &runs)
     QHash<int, Extent> chunks;
     for (const SvgObjectInfo &info : runs) {
         const SvgTextRun &run = *info.text;
+        if (run.alongPath)   // anchored on its path already
+            continue;
         Extent &extent = chunks[run.chunk];
         extent.start = std::min(extent.start, run.startX);
         extent.end = std::max(extent.end, run.endX);
@@ -367,6 +364,8 @@ void anchorTextChunks(std::vector<SvgObjectInfo> &runs)
         }
     }
     for (SvgObjectInfo &info : runs) {
+        if (info.text->alongPath)
+            continue;
         const Extent extent = chunks.value(info.text->chunk);
         // Anchor numbers: 0 start, 2 middle, 1 end.
         const double share = extent.anchor == 2 ? 0.5 : extent.anchor == 1 ? 1 : 0;
@@ -374,30 +373,136 @@ void anchorTextChunks(std::vector<SvgObjectInfo> &runs)
         if (shift == 0)
             continue;
         auto moved = std::make_shared<SvgTextRun>(*info.text);
+        // The shift along the text's advance (its user space's x, or y when vertical) on the page.
         const SvgMatrix &m = info.state.ctm;
+        const double along[2] = {moved->vertical ? m.m12 : m.m11, moved->vertical ? m.m22 : m.m21};
         for (Point &origin : moved->glyphOrigins)
-            origin = Point(float(origin.x + m.m11 * shift), float(origin.y + m.m21 * shift));
+            origin = Point(float(origin.x + along[0] * shift), float(origin.y + along[1] * shift));
         info.text = std::move(moved);
     }
 }
 
+namespace {
+
+// The outline of the path element an href names, in page coordinates (under the text's
+// transform and the path's own), or nothing when it names no path with data.
+std::optional<BezierPath> referencedPath(const QString &href, const SvgGraphicsState &state)
+{
+    if (!href.startsWith(u'#'))
+        return std::nullopt;
+    const SvgDefinitionRef definition = svgDefinitionById(href.mid(1), state);
+    if (!definition || !definition->element || svgQualifiedName(definition->element) != u"path")
+        return std::nullopt;
+    SvgGraphicsState pathState = state;
+    QString d;
+    for (const auto &[name, value] : svgAttributes(definition->element)) {
+        if (name == u"transform")
+            pathState = svgTransform(value, pathState);
+        else if (name == u"d")
+            d = value;
+    }
+    BezierPath path = dToPath(d, pathState).path;
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+// The part of the path from `length` along it to its end.
+BezierPath pathFrom(const BezierPath &path, double length)
+{
+    if (!(length > 0))
+        return path;
+    const double total = totalLength(path);
+    if (length >= total)
+        return BezierPath();
+    return bezierPathByTrimmingToLength(path.bezierPathByReversingPath(), total - length).bezierPathByReversingPath();
+}
+
+} // namespace
+
 std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraphicsState &parent, SvgObjectInfo &info)
 {
     SvgGraphicsState state = parent;
-    bool hasText = false;
-    const QString ownText = firstTextNode(element, &hasText);
-    wrapLaterTextNodes(element);
-    for (const auto &[name, value] : svgAttributes(element))
-        if (name == u"style")
+    QString href, startOffset;
+    bool rightSide = false;
+    for (const auto &[name, value] : svgAttributes(element)) {
+        if (name == u"xlink:href" || name == u"href")
+            href = value;
+        else if (name == u"startOffset")
+            startOffset = value;
+        else if (name == u"side")
+            rightSide = value == u"right";
+        else if (name == u"style")
             cssStyle(value, state);
-    if (!hasText)
-        return std::nullopt;
-    const QString text = tspanString(boundedText(ownText, *state.tables), state.text->xmlSpace, state.tables->whiteSpaceStatus);
-    // The run is laid out as ordinary text; the referenced path is not followed.
-    xmlNode *span = spanWithText(element, text);
-    SvgGraphicsState result = textElement(span, state, info);
-    xmlFreeNode(span);
-    return result;
+        else if (name != u"class" && name != u"id" && name != u"method" && name != u"spacing")
+            xmlStyle(name, value, state);
+    }
+    const std::optional<BezierPath> path = referencedPath(href, state);
+    if (!path) {
+        // Without a path to follow, the text is set as a span where the text stands.
+        bool hasText = false;
+        const QString ownText = firstTextNode(element, &hasText);
+        wrapLaterTextNodes(element);
+        if (!hasText)
+            return std::nullopt;
+        const QString text = tspanString(boundedText(ownText, *state.tables), state.text->xmlSpace,
+                                         state.tables->whiteSpaceStatus);
+        xmlNode *span = spanWithText(element, text);
+        SvgGraphicsState result = textElement(span, state, info);
+        xmlFreeNode(span);
+        return result;
+    }
+    if (state.text->fontChanged) {
+        fontWithGstate(state);
+        state.text.edit().fontChanged = false;
+    }
+    // All the text inside (its spans' too) goes along the path in the textPath's style.
+    SvgImportTables &tables = *state.tables;
+    QString text = tspanString(boundedText(svgTextContent(element), tables), state.text->xmlSpace, tables.whiteSpaceStatus);
+    text = boundedText(text, tables);
+    const double sx = state.scaleX, sy = state.scaleY, size = state.text->fontSize;
+    if (text.isEmpty() || size == 0 || sx == 0 || sy == 0 || !std::isfinite(size))
+        return state;
+    tables.textCharacters += text.size();
+    if (!state.fillColor.isColor())
+        state.fillColor = SvgPaint{svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3), nullptr};
+    if (!state.strokeColor.isColor())
+        state.strokeColor = SvgPaint{svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3), nullptr};
+
+    // Page units per user unit along the path.
+    const double scale = (std::abs(sx) + std::abs(sy)) / 2;
+    const Font font{state.text->fontName, float(scale * size)};
+    TextAttributes attributes = runAttributes(state, font);
+    // Letter spacing goes between the glyphs the path places, not into the run's kerning.
+    attributes.kerning.reset();
+    std::vector<TextRange> smallCapitals;
+    if (state.text->smallCaps)
+        smallCapitals = toSmallCapitals(text);
+    const RunMeasure measure(state, font, 1);
+    const double letter = scale * state.text->letterSpacing;
+    const double advance = measure.advance(text, 0, text.size(), smallCapitals) + letter * double(text.size());
+
+    // The text starts at the start offset (a length, or a share of the path's length) and
+    // is anchored there: middle text centred on it, end text ending at it.
+    const BezierPath along = rightSide ? path->bezierPathByReversingPath() : *path;
+    const double total = totalLength(along);
+    const double offset = startOffset.endsWith(u'%') ? svgLeadingDouble(startOffset) / 100 * total
+                                                     : scale * unitToPix(startOffset, state, 0);
+    const double anchor = state.text->textAnchor == 2 ? 0.5 : state.text->textAnchor == 1 ? 1 : 0;
+    const double shift = baselineTableShift(state.text->dominantBaseline, measure.metrics());
+    attributes.baselineOffset = float(scale * (state.text->baselineOffset + shift));
+
+    info.classNr = SvgTextObject;
+    auto run = std::make_shared<SvgTextRun>();
+    run->string = text;
+    run->attributes = attributes;
+    run->smallCapitals = std::move(smallCapitals);
+    run->alongPath = pathFrom(along, offset - anchor * advance);
+    run->spaceAlongPath = float(letter);
+    info.text = std::move(run);
+    state.textGraphic = true;
+    info.state = state;
+    return state;
 }
 
 std::optional<SvgGraphicsState> trefElement(xmlNode *element, const SvgGraphicsState &parent, SvgObjectInfo &info)

@@ -1,6 +1,7 @@
 // Text of the SVG importer: `text`, `tspan`, `textPath` and `tref` become text runs (a
 // string, its text attributes, the glyph positions as written, and where the next run
-// continues); the font is chosen from the family list, weight and style.
+// continues); a `textPath` with a path to follow becomes text along that path. The font is
+// chosen from the family list, weight, width and style.
 #pragma once
 
 #include "svg/svg_object_info.h"
@@ -19,7 +20,7 @@ void anchorTextChunks(std::vector<SvgObjectInfo> &runs);
 // The most characters the text runs of one import hold; text beyond is left out.
 inline constexpr qint64 SvgMaximumTextCharacters = 1000000;
 
-// Sets the state's font name from its family list, weight and style.
+// Sets the state's font name from its family list, weight, width and style.
 void fontWithGstate(SvgGraphicsState &state);
 
 // The SVG white-space rules (collapse: the default; otherwise preserve) with the status kept

@@ -557,6 +557,37 @@ std::optional<QString> installedFaceOfFamily(const QString &family, bool bold, b
     return std::nullopt;
 }
 
+std::optional<QString> installedFaceOfFamilyNear(const QString &family, int cssWeight, int width, bool italic)
+{
+    if (family.isEmpty())
+        return std::nullopt;
+    // Files ask for a few families in a few styles over and over: each answer is kept (a
+    // fontconfig list and sort per question costs far more than the text it styles).
+    static QMutex mutex;
+    static QHash<QString, std::optional<QString>> answers;
+    const QString key = family.toCaseFolded() + u'|' + QString::number(cssWeight) + u'|' + QString::number(width)
+                        + QLatin1String(italic ? "|i" : "|r");
+    {
+        QMutexLocker lock(&mutex);
+        if (const auto it = answers.constFind(key); it != answers.constEnd())
+            return *it;
+    }
+    std::optional<QString> answer;
+    FcPattern *request = patternWith(FC_FAMILY, family);
+    FcPatternAddInteger(request, FC_WEIGHT, FcWeightFromOpenType(std::clamp(cssWeight, 1, 1000)));
+    FcPatternAddInteger(request, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(request, FC_WIDTH, width);
+    for (const FontFace &face : rankedFaces(patternWith(FC_FAMILY, family), request)) {
+        if (!face.postScriptName.isEmpty()) {
+            answer = face.postScriptName;
+            break;
+        }
+    }
+    QMutexLocker lock(&mutex);
+    answers.insert(key, answer);
+    return answer;
+}
+
 QList<FontFace> fontFacesOfFamily(const QString &family)
 {
     if (family.isEmpty())

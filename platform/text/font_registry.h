@@ -70,6 +70,11 @@ QString fontNameWithTraits(const QString &nameOrFamily, bool bold, bool italic);
 // is not installed.
 std::optional<QString> installedFaceOfFamily(const QString &family, bool bold, bool italic,
                                              const QString &near = QString());
+// The PostScript name of the installed face of a family (by family name) that fontconfig
+// matches best for a CSS weight (100 to 900), a width on fontconfig's scale (100 normal, 75
+// condensed) and upright or italic: the nearest the family has, as CSS font matching
+// chooses; nothing when the family is not installed.
+std::optional<QString> installedFaceOfFamilyNear(const QString &family, int cssWeight, int width, bool italic);
 struct FontTraits {
     bool bold = false;
     bool italic = false;

@@ -3,7 +3,10 @@
 #include "tests/svg/svg_test_support.h"
 
 #include "svg/svg_definitions.h"
+#include "platform/text/font_registry.h"
 #include "svg/svg_styles.h"
+
+#include <QFontMetricsF>
 
 namespace {
 
@@ -60,9 +63,15 @@ TEST(SvgWalk, StyleRulesAndSelectors)
     EXPECT_FLOAT_EQ(s.fillColor.color->redComponent(), 1);
     EXPECT_FLOAT_EQ(s.strokeColor.color->alphaComponent(), 0);   // nothing after ";;"
     xmlStyle("font-weight", "bold", s);
-    EXPECT_EQ(s.text->fontWeight, 8);
-    xmlStyle("font-weight", "700", s);
-    EXPECT_EQ(s.text->fontWeight, 7);
+    EXPECT_EQ(s.text->fontWeight, 700);
+    xmlStyle("font-weight", "bolder", s);
+    EXPECT_EQ(s.text->fontWeight, 900);
+    xmlStyle("font-weight", "lighter", s);
+    EXPECT_EQ(s.text->fontWeight, 700);
+    xmlStyle("font-weight", "350", s);
+    EXPECT_EQ(s.text->fontWeight, 350);
+    xmlStyle("font-weight", "heavy", s);
+    EXPECT_EQ(s.text->fontWeight, 350);
     xmlStyle("stroke-linecap", "bogus", s);
     EXPECT_EQ(s.lineCap, 0);
     s.fillRule = 1;
@@ -77,7 +86,7 @@ TEST(SvgWalk, StyleRulesAndSelectors)
     xmlStyle("baseline-shift", "super", s);
     xmlStyle("baseline-shift", "super", s);
     EXPECT_EQ(s.text->superscript, 2);
-    EXPECT_FLOAT_EQ(s.text->baselineOffset, 10);
+    EXPECT_FLOAT_EQ(s.text->baselineOffset, 8);   // two fifths of the size, twice
 }
 
 // Elements that set no font, clip or marker share their group's parts of the state; one
@@ -318,6 +327,26 @@ TEST(SvgWalk, TextRuns)
         const double chunk = anchored.front()->endX - first->startX;
         EXPECT_NEAR(first->glyphOrigins[0].x, 100 - chunk * share, 1e-3);
     }
+    // Letter spacing follows every character and word spacing every blank: the words of a
+    // run are drawn apart, and the next span goes on after both.
+    const auto spaced = runsOf(R"x(<text x="10" y="20" letter-spacing="6" word-spacing="20">ab cd<tspan>e</tspan></text>)x");
+    ASSERT_EQ(spaced.size(), 2u);
+    const SvgTextRun &words = *spaced[1];
+    EXPECT_EQ(words.pieceStarts, std::vector<int>({0, 1, 2, 3, 4}));
+    const QFontMetricsF metrics(qFont(*words.attributes.font), layoutPaintDevice());
+    ASSERT_EQ(words.glyphOrigins.size(), 5u);
+    double pen = 10;
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_NEAR(words.glyphOrigins[size_t(k)].x, pen, 1e-3) << k;
+        pen += metrics.horizontalAdvance(words.string[k]) + 6 + (k == 2 ? 20 : 0);
+    }
+    EXPECT_NEAR(spaced[0]->glyphOrigins[0].x, pen, 1e-3);
+    // Word spacing alone moves the words apart, each word drawn in one piece.
+    const auto wide = runsOf(R"x(<text x="10" y="20" word-spacing="20">ab cd</text>)x");
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(wide[0]->pieceStarts, std::vector<int>({0, 3}));
+    ASSERT_EQ(wide[0]->glyphOrigins.size(), 2u);
+    EXPECT_NEAR(wide[0]->glyphOrigins[1].x, 10 + metrics.horizontalAdvance("ab ") + 20, 1e-3);
     const auto perGlyph = runsOf(R"x(<text x="10 20" y="5">abc</text>)x");
     ASSERT_EQ(perGlyph.size(), 1u);
     EXPECT_EQ(perGlyph[0]->glyphOrigins, std::vector<Point>({Point(10, 5), Point(20, 5)}));

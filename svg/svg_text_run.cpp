@@ -1,0 +1,135 @@
+// Text run attributes, advances and metrics.
+#include "svg/svg_text_run.h"
+
+#include "platform/text/paragraph_style.h"
+#include "svg/svg_colors.h"
+#include "svg/svg_object_info.h"
+#include "svg/svg_scanner.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+
+std::vector<TextRange> toSmallCapitals(QString &text)
+{
+    std::vector<TextRange> ranges;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isLower())
+            continue;
+        text[i] = text[i].toUpper();
+        if (!ranges.empty() && ranges.back().location + ranges.back().length == int(i))
+            ++ranges.back().length;
+        else
+            ranges.push_back(TextRange{int(i), 1});
+    }
+    return ranges;
+}
+
+double baselineTableShift(const QString &keyword, const FontMetrics &m)
+{
+    if (keyword == u"hanging")
+        return -0.8 * m.ascender;
+    if (keyword == u"central")
+        return -(m.ascender + m.descender) / 2;
+    if (keyword == u"middle")
+        return -m.xHeight / 2;
+    if (keyword == u"mathematical")
+        return -m.ascender / 2;
+    if (keyword == u"text-before-edge" || keyword == u"before-edge" || keyword == u"text-top")
+        return -m.ascender;
+    if (keyword == u"text-after-edge" || keyword == u"after-edge" || keyword == u"text-bottom"
+        || keyword == u"ideographic")
+        return -m.descender;
+    return 0;
+}
+
+TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font)
+{
+    TextAttributes attributes;
+    const double sx = state.scaleX, sy = state.scaleY, size = state.text->fontSize;
+    attributes.font = font;
+    ParagraphStyle paragraph;
+    paragraph.alignment = state.text->textAnchor == 1 ? TextAlignment::Right
+                          : state.text->textAnchor == 2 ? TextAlignment::Center
+                                                  : TextAlignment::Left;
+    const Color strokeColor = *state.strokeColor.color;
+    double strokeWidth = strokeColor.alphaComponent() > 0 ? std::abs(state.strokeWidth) * 100 / std::abs(size) : 0;
+    const float opacity = state.effectiveOpacity();
+    const Color fill = state.fillColor.color->alphaComponent() > 0
+                           ? svgColorWithAlpha(*state.fillColor.color, state.fillOpacity * opacity)
+                           : svgColorWithAlpha(*state.fillColor.color, 0);
+    if (fill.alphaComponent() > 0)
+        strokeWidth = -strokeWidth;
+    attributes.foregroundColor = fill;
+    attributes.strokeColor = opacity < 1 ? svgColorWithAlpha(strokeColor, strokeColor.alphaComponent() * opacity)
+                                         : strokeColor;
+    attributes.strokeWidth = float(strokeWidth * (sx + sy) / 2);
+    attributes.paragraphStyle = paragraph;
+    const bool underline = state.text->underline.value_or(false) || state.text->overline.value_or(false);
+    const bool strike = state.text->linethrough.value_or(false);
+    attributes.underlineStyle = underline ? 1 : 0;
+    attributes.strikethroughStyle = strike ? 1 : 0;
+    const Color decorationColor = (underline || strike) && state.text->textDecorateFillColor ? *state.text->textDecorateFillColor
+                                                                                      : svgColor(0, 0, 0);
+    attributes.underlineColor = decorationColor;
+    attributes.strikethroughColor = decorationColor;
+    attributes.obliqueness = state.text->obliqueness;
+    if (state.text->kerning == u"auto") {
+        if (state.text->letterSpacing != 0)
+            attributes.kerning = float(sx * state.text->letterSpacing);
+    } else {
+        attributes.kerning = float(sx * (svgLeadingDouble(state.text->kerning) + state.text->letterSpacing));
+    }
+    return attributes;
+}
+
+RunMeasure::RunMeasure(const SvgGraphicsState &state, const Font &font, double toUser)
+    : m_font(font), m_toUser(toUser), m_userSize(state.text->fontSize)
+{
+    if (QGuiApplication::instance()) {
+        m_regular.emplace(qFont(font), layoutPaintDevice());
+        m_small.emplace(qFont(Font{font.name, font.size * SvgSmallCapitalsScale}), layoutPaintDevice());
+    }
+}
+
+double RunMeasure::advance(const QString &text, qsizetype from, qsizetype to,
+                           const std::vector<TextRange> &smallCapitals) const
+{
+    double sum = 0;
+    for (qsizetype i = from; i < to;) {
+        // The stretch from i of one size: inside a small-capitals range to its end,
+        // else up to the next range.
+        bool small = false;
+        qsizetype end = to;
+        for (const TextRange &r : smallCapitals) {
+            if (r.location <= i && i < r.location + r.length) {
+                small = true;
+                end = std::min<qsizetype>(to, r.location + r.length);
+                break;
+            }
+            if (r.location > i) {
+                end = std::min<qsizetype>(to, r.location);
+                break;
+            }
+        }
+        if (m_regular)
+            sum += (small ? *m_small : *m_regular).horizontalAdvance(text.mid(i, end - i));
+        else
+            sum += double(end - i) * m_font.size * 0.5 * (small ? SvgSmallCapitalsScale : 1.0);
+        i = end;
+    }
+    return sum * m_toUser;
+}
+
+FontMetrics RunMeasure::metrics() const
+{
+    if (!m_regular || !fontExists(m_font.name)) {
+        FontMetrics estimate;
+        estimate.ascender = float(0.8 * m_userSize);
+        estimate.descender = float(-0.2 * m_userSize);
+        estimate.xHeight = float(0.5 * m_userSize);
+        return estimate;
+    }
+    return fontMetrics(Font{m_font.name, float(m_userSize)});
+}

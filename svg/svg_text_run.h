@@ -1,0 +1,44 @@
+// What a text run is drawn with and how far it reaches: its attributes, its advance and font
+// metrics in user units, small capitals, and the shift the baseline keywords ask for.
+#pragma once
+
+#include "platform/text/font_registry.h"
+#include "platform/text/text_attributes.h"
+#include "platform/text/text_range.h"
+#include "svg/svg_graphics_state.h"
+
+#include <QFontMetricsF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The attributes a run of the state's text is drawn with, in the font (at its page size);
+// the baseline offset is left to the caller.
+TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font);
+
+// The small capitals of a text: its lowercase letters turn into capitals (one for one, so
+// that indexes keep), and the stretches they fill come back.
+std::vector<TextRange> toSmallCapitals(QString &text);
+
+// How far above the alphabetic baseline a baseline keyword lies in the font, negated: the
+// shift that brings that baseline onto the text's y. The font's hanging baseline is taken
+// at four fifths of its ascender, the mathematical one at half of it.
+double baselineTableShift(const QString &keyword, const FontMetrics &m);
+
+// Advances and metrics of a run's font in user units. Without a GUI application (no font
+// system) estimates stand in: half the size per character, the ascender at 0.8 of the
+// size, the descender at 0.2 below.
+class RunMeasure {
+public:
+    // `font` at its page size; `toUser` turns page units into user units.
+    RunMeasure(const SvgGraphicsState &state, const Font &font, double toUser);
+    // The advance of text[from, to) as drawn in one piece, small capitals at their size.
+    double advance(const QString &text, qsizetype from, qsizetype to, const std::vector<TextRange> &smallCapitals) const;
+    FontMetrics metrics() const;
+
+private:
+    Font m_font;
+    double m_toUser, m_userSize;
+    std::optional<QFontMetricsF> m_regular, m_small;
+};

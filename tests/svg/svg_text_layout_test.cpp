@@ -1,0 +1,194 @@
+// Where SVG text lands: one small file per case in tests/svg/text_cases, each drawn by the
+// import and by rsvg-convert, every run (each in its own colour) compared by where its ink
+// lies and how much ink it has; and, where rsvg-convert leaves a property out (word
+// spacing, small capitals, the baseline keywords, text along a path), the import against
+// what the property itself says.
+#include "tests/svg/svg_test_support.h"
+
+#include "platform/foundation/c_locale.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString textCase(const QString &name) { return QStringLiteral(VEK_TEST_DATA_DIR "/../text_cases/") + name; }
+
+// The pixels near a colour (each channel within 60): their box and how many there are.
+struct Ink {
+    QRect box;
+    int pixels = 0;
+};
+
+Ink inkOf(const QImage &image, QRgb color)
+{
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (std::abs(qRed(line[x]) - qRed(color)) <= 60 && std::abs(qGreen(line[x]) - qGreen(color)) <= 60
+                && std::abs(qBlue(line[x]) - qBlue(color)) <= 60) {
+                ink.box |= QRect(x, y, 1, 1);
+                ++ink.pixels;
+            }
+    }
+    return ink;
+}
+
+// The colours a file fills its runs with ("#rrggbb" fills).
+std::vector<QRgb> runColors(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    std::vector<QRgb> colors;
+    const QRegularExpression fill(QStringLiteral("fill=\"#([0-9a-f]{6})\""));
+    for (const auto &match : fill.globalMatch(QString::fromUtf8(file.readAll())))
+        colors.push_back(match.captured(1).toUInt(nullptr, 16));
+    return colors;
+}
+
+// Edges of a run's ink may differ by hinting and antialiasing; a glyph placed wrong moves
+// them by more. The ink's amount tells a wrong face or size (weight, width): within 15 %,
+// and 20 pixels more for the antialiasing of small glyphs.
+constexpr int EdgeTolerance = 2;
+constexpr double InkTolerance = 0.15;
+constexpr int InkPixelTolerance = 20;
+
+QImage importedPage(const QString &path)
+{
+    auto document = importSvgFile(path);
+    return document ? renderDocumentPage(*document) : QImage();
+}
+
+} // namespace
+
+TEST(SvgTextLayout, RunsLandWhereRsvgDrawsThem)
+{
+    ensureGuiApp();
+    for (const char *name : {"anchor_chunks.svg", "span_advance.svg", "baseline_shift.svg", "font_sizes.svg",
+                             "font_weights.svg", "font_stretch.svg", "vertical.svg"}) {
+        SCOPED_TRACE(name);
+        const QString path = textCase(QString::fromLatin1(name));
+        const QImage theirs = renderWithRsvg(path), mine = importedPage(path);
+        if (qEnvironmentVariableIsSet("VEK_KEEP_TEXT_CASES")) {
+            mine.save(QStringLiteral("/tmp/mine_") + QString::fromLatin1(name) + QStringLiteral(".png"));
+            theirs.save(QStringLiteral("/tmp/theirs_") + QString::fromLatin1(name) + QStringLiteral(".png"));
+        }
+        ASSERT_FALSE(theirs.isNull());
+        ASSERT_EQ(mine.size(), theirs.size());
+        for (const QRgb color : runColors(path)) {
+            SCOPED_TRACE(QString::number(color, 16).toStdString());
+            const Ink expected = inkOf(theirs, color), actual = inkOf(mine, color);
+            ASSERT_GT(expected.pixels, 0);
+            EXPECT_NEAR(actual.box.left(), expected.box.left(), EdgeTolerance);
+            EXPECT_NEAR(actual.box.right(), expected.box.right(), EdgeTolerance);
+            EXPECT_NEAR(actual.box.top(), expected.box.top(), EdgeTolerance);
+            EXPECT_NEAR(actual.box.bottom(), expected.box.bottom(), EdgeTolerance);
+            EXPECT_NEAR(actual.pixels, expected.pixels, expected.pixels * InkTolerance + InkPixelTolerance);
+        }
+    }
+}
+
+// Text along a path follows it: the glyphs of the arch's text lie near the arch (none at
+// the text's own x and y, the top left corner). Along a straight path the text lands where
+// rsvg-convert draws the same text set on that line: from a start offset (a length or a
+// share of the path's length), by its anchor, on either side of the path.
+TEST(SvgTextLayout, TextAlongAPath)
+{
+    ensureGuiApp();
+    const QString path = textCase(QStringLiteral("text_path.svg"));
+    const QImage mine = importedPage(path);
+    const Ink arch = inkOf(mine, 0xff0000), centred = inkOf(mine, 0x0000ff);
+    ASSERT_GT(arch.pixels, 0);
+    ASSERT_GT(centred.pixels, 0);
+    EXPECT_FALSE(arch.box.intersects(QRect(0, 0, 40, 40)));
+    EXPECT_TRUE(QRect(40, 40, 320, 170).contains(arch.box));
+
+    struct Case {
+        const char *textPath, *plain;
+    };
+    const Case cases[] = {
+        {R"(<textPath href="#p" startOffset="30">Offset by a length</textPath>)", R"(x="80" y="100">Offset by a length)"},
+        {R"(<textPath href="#p" startOffset="25%">Offset by a share</textPath>)", R"(x="125" y="100">Offset by a share)"},
+        {R"(<textPath href="#p" startOffset="50%" text-anchor="middle">Centred</textPath>)",
+         R"(x="200" y="100" text-anchor="middle">Centred)"},
+        {R"(<textPath href="#p" startOffset="100%" text-anchor="end">At the end</textPath>)",
+         R"(x="350" y="100" text-anchor="end">At the end)"},
+        {R"(<textPath href="#back" side="right">On the right side</textPath>)", R"(x="50" y="100">On the right side)"},
+    };
+    QTemporaryDir dir;
+    const QByteArray head = R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="150" font-family="DejaVu Sans" font-size="20">)"
+                            R"(<path id="p" d="M50 100 H350" fill="none"/><path id="back" d="M350 100 H50" fill="none"/>)";
+    int file = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.textPath);
+        const QString along = dir.filePath(QStringLiteral("along%1.svg").arg(file));
+        const QString plain = dir.filePath(QStringLiteral("plain%1.svg").arg(file++));
+        QFile a(along), b(plain);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly));
+        a.write(head + R"(<text fill="#0000ff">)" + c.textPath + "</text></svg>");
+        b.write(head + R"(<text fill="#0000ff" )" + c.plain + "</text></svg>");
+        a.close();
+        b.close();
+        const Ink expected = inkOf(renderWithRsvg(plain), 0x0000ff), actual = inkOf(importedPage(along), 0x0000ff);
+        ASSERT_GT(expected.pixels, 0);
+        EXPECT_NEAR(actual.box.left(), expected.box.left(), EdgeTolerance);
+        EXPECT_NEAR(actual.box.right(), expected.box.right(), EdgeTolerance);
+        EXPECT_NEAR(actual.box.top(), expected.box.top(), EdgeTolerance);
+        EXPECT_NEAR(actual.box.bottom(), expected.box.bottom(), EdgeTolerance);
+    }
+}
+
+namespace {
+
+QImage importedText(const QByteArray &content)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.svg"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" font-family="DejaVu Sans" font-size="40">)"
+               + content + "</svg>");
+    file.close();
+    return importedPage(path);
+}
+
+} // namespace
+
+// The baseline keywords put the named baseline of the font on the text's y: an H (on the
+// alphabetic baseline, nothing below it) moves down by the height of that baseline above
+// the alphabetic one. DejaVu Sans: ascender 0.928 and descender 0.236 of the size, x-height
+// 0.547; the hanging baseline at 0.8 of the ascender. dominant-baseline sets it for the
+// text, alignment-baseline for a span.
+TEST(SvgTextLayout, BaselineKeywordsAlignTheirBaselineOnY)
+{
+    ensureGuiApp();
+    const int alphabetic = inkOf(importedText(R"(<text x="20" y="100" fill="#ff0000">H</text>)"), 0xff0000).box.bottom();
+    const struct {
+        const char *keyword;
+        double shift;   // in em
+    } cases[] = {{"alphabetic", 0},           {"central", (0.928 - 0.236) / 2}, {"middle", 0.547 / 2},
+                 {"hanging", 0.8 * 0.928},    {"text-before-edge", 0.928},       {"text-after-edge", -0.236},
+                 {"mathematical", 0.928 / 2}, {"ideographic", -0.236}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keyword);
+        const QImage dominant = importedText(formatC(R"(<text x="20" y="100" fill="#ff0000" dominant-baseline="%s">H</text>)", c.keyword).toUtf8());
+        EXPECT_NEAR(inkOf(dominant, 0xff0000).box.bottom() - alphabetic, c.shift * 40, 1.5);
+        const QImage aligned = importedText(formatC(R"(<text x="20" y="100" fill="#ff0000">H<tspan fill="#0000ff" alignment-baseline="%s">H</tspan></text>)", c.keyword).toUtf8());
+        EXPECT_EQ(inkOf(aligned, 0xff0000).box.bottom(), alphabetic);
+        EXPECT_NEAR(inkOf(aligned, 0x0000ff).box.bottom() - alphabetic, c.shift * 40, 1.5);
+    }
+}
+
+// Small capitals: a lowercase letter is drawn as its capital at 0.7 of the size, and the
+// text after it goes on from the smaller glyph's end.
+TEST(SvgTextLayout, SmallCapitals)
+{
+    ensureGuiApp();
+    const QImage page = importedText(R"(<text x="20" y="100" fill="#ff0000" font-variant="small-caps">H<tspan fill="#0000ff">hh</tspan><tspan fill="#00c000" font-variant="normal">H</tspan></text>)");
+    const Ink capital = inkOf(page, 0xff0000), small = inkOf(page, 0x0000ff), after = inkOf(page, 0x00c000);
+    ASSERT_GT(small.pixels, 0);
+    EXPECT_NEAR(small.box.height(), capital.box.height() * 0.7, 1.5);
+    EXPECT_EQ(small.box.bottom(), capital.box.bottom());
+    // The next H begins as far after the small capitals as they begin after the first H.
+    EXPECT_NEAR(after.box.left() - small.box.right(), small.box.left() - capital.box.right(), 2);
+}
