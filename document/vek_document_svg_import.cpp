@@ -281,8 +281,9 @@ struct SvgObjectMaker {
             content.add(info);
         for (const SvgObjectInfo &info : layer.maskContent)
             mask.add(info);
-        std::optional<Rect> area = svgObjectsArea(content.made);
-        std::optional<Rect> shown = content.united;
+        // A filtered picture covers its filter's area; its content may draw nothing there.
+        std::optional<Rect> area = layer.filter ? std::optional(layer.filter->pageArea) : svgObjectsArea(content.made);
+        std::optional<Rect> shown = layer.filter ? area : content.united;
         if (layer.masked) {
             const Rect region = layer.maskRegion.path.bounds();
             if (area)

@@ -20,12 +20,6 @@ struct SvgStop {
     float opacity = 1;
 };
 
-struct SvgFilterPrimitive {
-    QString primitive;
-    Rect bounds;
-    QHash<QString, QString> parameters;   // "in", "in2", "result" and the primitive's own
-};
-
 struct SvgDefinition {
     enum class Kind { Elements, PaintServer, ClipPath, Marker, Filter, Mask };
     Kind kind = Kind::Elements;
@@ -47,6 +41,8 @@ struct SvgDefinition {
     bool patternHasViewBox = false;
     SvgAspectRatio patternAspectRatio;
     float patternX = 0, patternY = 0, patternWidth = 0, patternHeight = 0;
+    // Filters: "filterUnits", "primitiveUnits" and the region as written among the texts,
+    // their primitives among the elements.
     // Masks: "maskUnits", "maskContentUnits" and the region's "x", "y", "width", "height"
     // as written, among the texts.
     // The element's own state: "PatternGstate", "ClipPathGstate", the marker's or the mask's.
@@ -59,11 +55,6 @@ struct SvgDefinition {
     QString markerOrient = QStringLiteral("0.0");
     bool markerStretches = false;   // preserveAspectRatio="none"
     bool markerOverflows = false;   // overflow="visible": the viewport does not clip
-
-    // Filters.
-    QStringList filterRegion;
-    QString filterUnits, primitiveUnits, filterRes;
-    std::vector<SvgFilterPrimitive> primitives;
 
     QString text(const QString &key) const { return texts.value(key); }
 };
@@ -81,5 +72,4 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
 // A `mask` filed under its id with its children and its own state; nothing without an id.
 std::optional<std::pair<QString, SvgDefinitionRef>> maskElement(xmlNode *element, const SvgGraphicsState &state);
 std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *element, const SvgGraphicsState &state);
-std::optional<std::pair<QString, SvgDefinitionRef>> filterElement(xmlNode *element, const SvgGraphicsState &state);
 std::optional<std::pair<QString, SvgImageColorSpace>> colorProfileElement(xmlNode *element, const SvgGraphicsState &state);

@@ -114,28 +114,15 @@ QString withoutDifferences(const QString &path, const std::vector<Difference> &d
     return edited;
 }
 
-// The share of pixels that differ between the import's drawing and rsvg-convert's.
-double differingShare(const QString &path)
-{
-    const QImage theirs = renderWithRsvg(path);
-    EXPECT_FALSE(theirs.isNull()) << "rsvg-convert failed on " << path.toStdString();
-    auto document = importSvgFile(path);
-    if (theirs.isNull() || !document)
-        return 1;
-    const QImage mine = renderDocumentPage(*document);
-    EXPECT_EQ(mine.size(), theirs.size());
-    return mismatchRatio(mine, theirs);
-}
-
 void compare(const QString &path, const std::vector<Difference> &differences)
 {
-    const double share = differingShare(path);
+    const double share = shareDifferingFromRsvg(path);
     if (differences.empty()) {
         EXPECT_LE(share, MatchingShare);
         return;
     }
     QTemporaryDir dir;
-    const double rest = differingShare(withoutDifferences(path, differences, dir));
+    const double rest = shareDifferingFromRsvg(withoutDifferences(path, differences, dir));
     EXPECT_LE(rest, MatchingShare) << "the file differs beyond the differences stated";
     std::string stated;
     for (const Difference &d : differences)
