@@ -9,11 +9,23 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
 
 using Line = const QRgb *;
+
+// Runs `rows(y0, y1)` over the image's rows: on all cores for a large image, at once on
+// this thread for a small one (where handing out bands would cost more than the work; a
+// long chain of primitives makes many passes over small pictures).
+void forRows(QSize size, const std::function<void(int y0, int y1)> &rows)
+{
+    if (qint64(size.width()) * size.height() >= 128 * 128)
+        parallelRows(size.height(), rows);
+    else
+        rows(0, size.height());
+}
 
 QRgb *row(QImage &image, int y) { return reinterpret_cast<QRgb *>(image.scanLine(y)); }
 Line row(const QImage &image, int y) { return reinterpret_cast<Line>(image.constScanLine(y)); }
@@ -23,7 +35,7 @@ template <class Pixel>
 QImage perPixel(const QImage &a, const Pixel &pixel)
 {
     QImage out(a.size(), QImage::Format_ARGB32_Premultiplied);
-    parallelRows(a.height(), [&](int y0, int y1) {
+    forRows(a.size(), [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             Line in = row(a, y);
             QRgb *o = row(out, y);
@@ -67,7 +79,7 @@ QRgb fromPremultiplied(float r, float g, float b, float a)
 QImage transposed(const QImage &image)
 {
     QImage out(image.height(), image.width(), QImage::Format_ARGB32_Premultiplied);
-    parallelRows(out.height(), [&](int y0, int y1) {
+    forRows(out.size(), [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             QRgb *o = row(out, y);
             for (int x = 0; x < out.width(); ++x)
@@ -144,7 +156,7 @@ QImage blurRows(const QImage &image, double sigma)
     } else {
         d = int(std::floor(sigma * 3 * std::sqrt(2 * M_PI) / 4 + 0.5));
     }
-    parallelRows(image.height(), [&](int y0, int y1) {
+    forRows(image.size(), [&](int y0, int y1) {
         std::vector<QRgb> a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
         for (int y = y0; y < y1; ++y) {
             Line in = row(image, y);
@@ -175,7 +187,7 @@ QImage extremeRows(const QImage &image, int r, Op op)
     const int n = image.width();
     r = std::min(r, n);
     const int k = 2 * r + 1, padded = n + 2 * r;
-    parallelRows(image.height(), [&](int y0, int y1) {
+    forRows(image.size(), [&](int y0, int y1) {
         const size_t length = static_cast<size_t>(padded);
         std::vector<uchar> v(length), forward(length), backward(length);
         for (int y = y0; y < y1; ++y) {
@@ -251,7 +263,7 @@ void svgConvertColorSpace(QImage &image, bool toLinear)
     const std::array<uchar, 256> &table = transferTable(toLinear);
     // Shared pixels are copied once here, not by each thread that asks for a row.
     image.bits();
-    parallelRows(image.height(), [&](int y0, int y1) {
+    forRows(image.size(), [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             QRgb *line = row(image, y);
             for (int x = 0; x < image.width(); ++x) {
@@ -410,13 +422,17 @@ QImage svgConvolved(const QImage &image, const SvgFilterStep &step)
     const int ox = step.orderX, oy = step.orderY;
     const int tx = int(step.numbers[0]), ty = int(step.numbers[1]);
     const float divisor = float(step.numbers[2]), bias = float(step.numbers[3]);
-    const double *kernel = step.numbers.data() + 4;
     const int w = image.width(), h = image.height();
-    const auto at = [&](int x, int y) -> QRgb {
-        if (step.mode == 0) {   // duplicate the edge pixels
+    // The channels (colour unpremultiplied when the alpha is kept) as floats, padded by the
+    // kernel's reach with what the edge mode puts beyond the image, so that the sums read
+    // without bounds checks.
+    const int pw = w + ox - 1, ph = h + oy - 1;
+    std::vector<std::array<float, 4>> padded(size_t(pw) * size_t(ph));
+    const auto source = [&](int x, int y) -> QRgb {
+        if (step.mode == 0) {   // the edge pixels repeated
             x = std::clamp(x, 0, w - 1);
             y = std::clamp(y, 0, h - 1);
-        } else if (step.mode == 1) {   // wrap round
+        } else if (step.mode == 1) {   // the image wrapped round
             x = ((x % w) + w) % w;
             y = ((y % h) + h) % h;
         } else if (x < 0 || x >= w || y < 0 || y >= h) {
@@ -424,25 +440,30 @@ QImage svgConvolved(const QImage &image, const SvgFilterStep &step)
         }
         return row(image, y)[x];
     };
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const QRgb q = source(x - tx, y - ty);
+            std::array<float, 4> &v = padded[size_t(y) * size_t(pw) + size_t(x)];
+            if (step.preserveAlpha) {
+                const Rgba c = straight(q);
+                v = {c.r, c.g, c.b, c.a};
+            } else {
+                v = {qRed(q) / 255.0f, qGreen(q) / 255.0f, qBlue(q) / 255.0f, qAlpha(q) / 255.0f};
+            }
+        }
+    // The kernel turned by half a turn, as convolution applies it.
+    std::vector<float> kernel(size_t(ox) * size_t(oy));
+    for (size_t k = 0; k < kernel.size(); ++k)
+        kernel[kernel.size() - 1 - k] = float(step.numbers[4 + k]);
     return perPixel(image, [&](QRgb p, int x, int y) {
         float s[4] = {0, 0, 0, 0};
-        for (int j = 0; j < oy; ++j)
-            for (int i = 0; i < ox; ++i) {
-                // The kernel is applied turned by half a turn, as convolution defines it.
-                const float k = float(kernel[size_t(ox - 1 - i) + size_t(oy - 1 - j) * size_t(ox)]);
-                const QRgb q = at(x - tx + i, y - ty + j);
-                if (step.preserveAlpha) {
-                    const Rgba c = straight(q);
-                    s[0] += k * c.r;
-                    s[1] += k * c.g;
-                    s[2] += k * c.b;
-                } else {
-                    s[0] += k * qRed(q) / 255.0f;
-                    s[1] += k * qGreen(q) / 255.0f;
-                    s[2] += k * qBlue(q) / 255.0f;
-                    s[3] += k * qAlpha(q) / 255.0f;
-                }
-            }
+        for (int j = 0; j < oy; ++j) {
+            const std::array<float, 4> *line = &padded[size_t(y + j) * size_t(pw) + size_t(x)];
+            const float *k = &kernel[size_t(j) * size_t(ox)];
+            for (int i = 0; i < ox; ++i)
+                for (int c = 0; c < 4; ++c)
+                    s[c] += k[i] * line[i][size_t(c)];
+        }
         if (step.preserveAlpha) {
             const float a = qAlpha(p) / 255.0f;
             return premultiplied({s[0] / divisor + bias, s[1] / divisor + bias, s[2] / divisor + bias, a});

@@ -257,7 +257,8 @@ double workOf(const SvgFilterStep &step)
     case SvgFilterKind::Blur: return 7;
     case SvgFilterKind::DropShadow: return 10;
     case SvgFilterKind::Morphology: return 5;
-    case SvgFilterKind::ConvolveMatrix: return 2 + double(step.orderX) * step.orderY;
+    // Each kernel entry costs about two passes (four channels multiplied and added).
+    case SvgFilterKind::ConvolveMatrix: return 3 + 2.0 * step.orderX * step.orderY;
     case SvgFilterKind::Merge: return 1 + double(step.inputs.size());
     default: return 2;
     }

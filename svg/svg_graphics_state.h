@@ -102,7 +102,9 @@ struct SvgImportTables {
     // pictures may cover besides their content).
     double layerArea = 0;
     Rect page;
-    // The filter primitives left out (the elements draw unfiltered), for the import's notes.
+    // Filter primitives the filtered elements run, and those left out (the elements draw
+    // unfiltered), for the import's notes.
+    qint64 filterPrimitives = 0;
     QStringList filterPrimitivesLeftOut;
     // The stops of each gradient as Qt takes them, made once.
     QHash<const SvgDefinition *, QGradientStops> gradientStops;

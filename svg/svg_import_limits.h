@@ -23,6 +23,9 @@ inline constexpr double SvgMaximumPicturePixels = 32e6;
 // holds at once; beyond them, filtered pictures come at a lower resolution.
 inline constexpr double SvgMaximumFilterWork = 1.5e9;
 inline constexpr double SvgMaximumFilterImagePixels = 32e6;
+// Filter primitives all the filtered elements of one import run together (each costs a few
+// passes however small its picture); a file beyond them is refused.
+inline constexpr qint64 SvgMaximumFilterPrimitives = 100000;
 
 // Page area (square points) all the layer pictures of one import cover together: each is
 // drawn over its area whenever the page is, so thousands of page-sized ones make every

@@ -261,8 +261,15 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
         if (laidOut.outcome == SvgFilterLayout::Outcome::LeftOut && !tables.filterPrimitivesLeftOut.contains(laidOut.primitiveLeftOut))
             tables.filterPrimitivesLeftOut.append(laidOut.primitiveLeftOut);
         filter = std::move(laidOut.effect);
-        if (filter)
+        if (filter) {
             area = filter->pageArea;
+            tables.filterPrimitives += qint64(filter->steps.size());
+            if (tables.filterPrimitives > SvgMaximumFilterPrimitives) {
+                tables.refusal = formatC("The file filters too much: its filter effects would run more than %lld primitives.",
+                                         SvgMaximumFilterPrimitives);
+                return false;
+            }
+        }
     }
     if (content.empty() && !filter)
         return false;

@@ -463,6 +463,13 @@ const CraftedFile craftedFiles[] = {
                        + squares(10000, "fill='red' filter='url(#f)'").replace("width='300' height='300'", "width='9' height='9'"));
      },
      true, ""},
+    // A chain of 20,000 primitives used by ten shapes: 200,000 primitives to run.
+    {"LongChainUsedByManyShapes",
+     [] {
+         return pageOf("<filter id='f'>" + QByteArray("<feOffset dx='1'/>").repeated(20000) + "</filter>"
+                       + squares(10, "fill='red' filter='url(#f)'"));
+     },
+     false, "filters too much"},
     {"TenThousandPageSizedFilters",
      [] {
          return pageOf("<filter id='f' filterUnits='userSpaceOnUse' x='0' y='0' width='2000' height='2000'>"
