@@ -16,7 +16,7 @@ enum SvgFilterInput : int { SvgSourceGraphic = -1, SvgSourceAlpha = -2, SvgTrans
 
 enum class SvgFilterKind {
     Blur, Offset, Flood, Composite, Merge, ColorMatrix, Blend, DropShadow, ComponentTransfer, Morphology,
-    ConvolveMatrix, Tile, DisplacementMap
+    ConvolveMatrix, Tile, DisplacementMap, Turbulence, Lighting
 };
 
 // One `feFuncR/G/B/A` of a component transfer.
@@ -39,13 +39,16 @@ struct SvgFilterStep {
     bool linearRgb = true;
     // Lengths in user units, as the kinds read them: blur and drop shadow (standard deviation
     // x, y), offset and drop shadow (dx, dy), morphology (radius x, y), displacement map
-    // (scale), convolution (target x, y, divisor, bias; then the kernel).
+    // (scale), convolution (target x, y, divisor, bias; then the kernel), turbulence (base
+    // frequency x, y, seed), lighting (surface scale, constant, specular exponent, the
+    // light's kind and its place in user space: svg_filter_lighting.h).
     std::vector<double> numbers;
     // The kind's choice among its modes: the composite operator, the blend mode, dilating
-    // morphology, the edge mode, the channels a displacement map reads.
+    // morphology, the edge mode, the channels a displacement map reads, fractal noise (1) or
+    // turbulence (0) with its octaves and stitching, specular (1) or diffuse (0) lighting.
     int mode = 0;
     int option = 0, option2 = 0;
-    // Flood and shadow colour, unpremultiplied sRGB with the opacity in alpha.
+    // Flood, shadow and light colour, unpremultiplied sRGB with the opacity in alpha.
     std::array<float, 4> color{0, 0, 0, 1};
     // A colour matrix (20 values, row by row).
     std::array<float, 20> matrix{};

@@ -3,6 +3,8 @@
 #include "svg/svg_filter_render.h"
 
 #include "svg/svg_filter_kernels.h"
+#include "svg/svg_filter_lighting.h"
+#include "svg/svg_filter_noise.h"
 
 #include <cmath>
 
@@ -129,6 +131,14 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
             out = svgTiled(in[0], tile, area);
             break;
         }
+        case SvgFilterKind::Lighting:
+            // Without a light the surface stays dark.
+            out = step.numbers[3] < 0 ? svgBlankImage(size)
+                                      : svgLit(in[0], step, userToPixel, unitX, unitY, colorIn(step.color, linear));
+            break;
+        case SvgFilterKind::Turbulence:
+            out = svgTurbulence(size, area, userToPixel.inverted(), step, step.subregion);
+            break;
         case SvgFilterKind::DisplacementMap:
             out = svgDisplaced(in[0], in[1], step.numbers[0] * unitX, step.numbers[1] * unitY, step.option, step.option2);
             linear = storedLinear(step.inputs[0]);

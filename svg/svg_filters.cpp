@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -78,12 +79,13 @@ std::pair<double, double> pairOf(const QHash<QString, QString> &p, const char *k
     return {n[0], n.size() > 1 ? n[1] : n[0]};
 }
 
-// The flood colour of a flood or drop shadow: flood-color and flood-opacity.
-std::array<float, 4> floodColor(const QHash<QString, QString> &p, const SvgGraphicsState &element)
+// The flood colour of a flood or drop shadow: flood-color and flood-opacity; or a light's
+// lighting-color.
+std::array<float, 4> floodColor(const QHash<QString, QString> &p, const SvgGraphicsState &element,
+                                const char *property = "flood-color", const char *fallback = "black")
 {
     std::array<float, 4> rgba{0, 0, 0, 1};
-    if (const auto paint = svgColorValue(p.value(QStringLiteral("flood-color"), QStringLiteral("black")), SvgColorTarget::Fill,
-                                         element);
+    if (const auto paint = svgColorValue(p.value(QLatin1String(property), QLatin1String(fallback)), SvgColorTarget::Fill, element);
         paint && paint->color)
         paint->color->getRed(&rgba[0], &rgba[1], &rgba[2], &rgba[3]);
     const QString opacity = p.value(QStringLiteral("flood-opacity"));
@@ -153,20 +155,43 @@ const QHash<QString, SvgFilterKind> &primitiveKinds()
         {"feColorMatrix", SvgFilterKind::ColorMatrix}, {"feBlend", SvgFilterKind::Blend},
         {"feDropShadow", SvgFilterKind::DropShadow}, {"feComponentTransfer", SvgFilterKind::ComponentTransfer},
         {"feMorphology", SvgFilterKind::Morphology}, {"feConvolveMatrix", SvgFilterKind::ConvolveMatrix},
-        {"feTile", SvgFilterKind::Tile}, {"feDisplacementMap", SvgFilterKind::DisplacementMap}};
+        {"feTile", SvgFilterKind::Tile}, {"feDisplacementMap", SvgFilterKind::DisplacementMap},
+        {"feTurbulence", SvgFilterKind::Turbulence}, {"feDiffuseLighting", SvgFilterKind::Lighting},
+        {"feSpecularLighting", SvgFilterKind::Lighting}};
     return kinds;
 }
 
 // Primitives that exist but the import does not apply.
 bool isPrimitiveLeftOut(const QString &tag)
 {
-    return tag == u"feImage" || tag == u"feTurbulence" || tag == u"feDiffuseLighting" || tag == u"feSpecularLighting";
+    return tag == u"feImage";
+}
+
+// A light's kind and place (svg_filter_lighting.h) from the lighting primitive's light
+// element; `place` maps a point written in primitive units to user space, `depth` a height.
+std::vector<double> lightOf(const xmlNode *node, const std::function<QPointF(double, double)> &place, double depth)
+{
+    for (const xmlNode *child : svgElementChildren(node)) {
+        const QString tag = svgQualifiedName(child);
+        const QHash<QString, QString> p = propertiesOf(child);
+        if (tag == u"feDistantLight")
+            return {0, numberOr(p, "azimuth", 0), numberOr(p, "elevation", 0)};
+        const QPointF at = place(numberOr(p, "x", 0), numberOr(p, "y", 0));
+        if (tag == u"fePointLight")
+            return {1, at.x(), at.y(), numberOr(p, "z", 0) * depth};
+        if (tag == u"feSpotLight") {
+            const QPointF to = place(numberOr(p, "pointsAtX", 0), numberOr(p, "pointsAtY", 0));
+            return {2, at.x(), at.y(), numberOr(p, "z", 0) * depth, to.x(), to.y(), numberOr(p, "pointsAtZ", 0) * depth,
+                    numberOr(p, "specularExponent", 1), numberOr(p, "limitingConeAngle", 360)};
+        }
+    }
+    return {-1};
 }
 
 // The primitive's own settings read into the step (lengths in user units: `lengthX` and
 // `lengthY` scale the numbers as written).
 void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString, QString> &p, const SvgGraphicsState &element,
-                  double lengthX, double lengthY)
+                  double lengthX, double lengthY, const Rect &box, bool boxUnits)
 {
     switch (step.kind) {
     case SvgFilterKind::Blur: {
@@ -245,6 +270,29 @@ void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString,
         step.option = channelOf(p.value(QStringLiteral("xChannelSelector"), QStringLiteral("A")));
         step.option2 = channelOf(p.value(QStringLiteral("yChannelSelector"), QStringLiteral("A")));
         break;
+    case SvgFilterKind::Turbulence: {
+        // Frequencies are per user unit (a negative one draws nothing); octaves beyond 16
+        // add less than an 8-bit step.
+        const auto [fx, fy] = pairOf(p, "baseFrequency", 0);
+        step.numbers = {fx, fy, numberOr(p, "seed", 0)};
+        step.mode = p.value(QStringLiteral("type")) == u"fractalNoise" ? 1 : 0;
+        step.option = int(std::clamp(numberOr(p, "numOctaves", 1), 0.0, 16.0));
+        step.option2 = p.value(QStringLiteral("stitchTiles")) == u"stitch" ? 1 : 0;
+        break;
+    }
+    case SvgFilterKind::Lighting: {
+        step.mode = svgQualifiedName(node) == u"feSpecularLighting" ? 1 : 0;
+        step.color = floodColor(p, element, "lighting-color", "white");
+        step.numbers = {numberOr(p, "surfaceScale", 1), numberOr(p, step.mode ? "specularConstant" : "diffuseConstant", 1),
+                        std::clamp(numberOr(p, "specularExponent", 1), 1.0, 128.0)};
+        const auto place = [&](double x, double y) {
+            return boxUnits ? QPointF(box.origin.x + x * box.size.width, box.origin.y + y * box.size.height) : QPointF(x, y);
+        };
+        const double depth = boxUnits ? std::sqrt((box.size.width * box.size.width + box.size.height * box.size.height) / 2) : 1;
+        const std::vector<double> light = lightOf(node, place, depth);
+        step.numbers.insert(step.numbers.end(), light.begin(), light.end());
+        break;
+    }
     case SvgFilterKind::Merge: case SvgFilterKind::Tile:
         break;
     }
@@ -260,6 +308,8 @@ double workOf(const SvgFilterStep &step)
     // Each kernel entry costs about two passes (four channels multiplied and added).
     case SvgFilterKind::ConvolveMatrix: return 3 + 2.0 * step.orderX * step.orderY;
     case SvgFilterKind::Merge: return 1 + double(step.inputs.size());
+    case SvgFilterKind::Turbulence: return 1 + 4.0 * step.option;
+    case SvgFilterKind::Lighting: return 12;
     default: return 2;
     }
 }
@@ -381,7 +431,7 @@ SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional
             for (const xmlNode *child : svgElementChildren(node))
                 if (svgQualifiedName(child) == u"feMergeNode")
                     step.inputs.push_back(input(propertiesOf(child).value(QStringLiteral("in"))));
-        } else if (step.kind != SvgFilterKind::Flood) {
+        } else if (step.kind != SvgFilterKind::Flood && step.kind != SvgFilterKind::Turbulence) {
             step.inputs.push_back(input(p.value(QStringLiteral("in"))));
             if (step.kind == SvgFilterKind::Composite || step.kind == SvgFilterKind::Blend
                 || step.kind == SvgFilterKind::DisplacementMap)
@@ -409,7 +459,7 @@ SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional
         given("height", sub.size.height, true, false);
         step.subregion = sub.size.width > 0 && sub.size.height > 0 ? intersectionRect(sub, region) : Rect();
         step.linearRgb = worksInLinearLight(node);
-        readSettings(step, node, p, element, lengthX, lengthY);
+        readSettings(step, node, p, element, lengthX, lengthY, box, primitiveBoxUnits);
         const QString result = p.value(QStringLiteral("result"));
         if (!result.isEmpty())
             results.insert(result, int(effect->steps.size()));

@@ -237,3 +237,11 @@ double svgRegionValue(const QString &text, double fallback, bool boxUnits, const
     const double reference = !element.viewBox ? 0 : vertical ? element.viewBox->size.height : element.viewBox->size.width;
     return text.isEmpty() ? fallback * reference : unitToPix(text, element, reference);
 }
+
+SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &attributes, const SvgGraphicsState &state)
+{
+    for (const auto &[name, value] : attributes)
+        if (name == u"transform")
+            return svgTransform(value, state);
+    return state;
+}

@@ -24,6 +24,9 @@ double svgRegionValue(const QString &text, double fallback, bool boxUnits, const
 // a list that stops being readable keeps the entries applied so far.
 SvgGraphicsState svgTransform(QStringView list, const SvgGraphicsState &state);
 
+// The state with the element's "transform" attribute applied (the state as it is without one).
+SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &attributes, const SvgGraphicsState &state);
+
 // The state with its transform replaced by `matrix` (the whole transform set, so that the
 // scale parts the shape handlers read agree with it).
 SvgGraphicsState svgStateWithMatrix(const SvgGraphicsState &state, const QTransform &matrix);

@@ -302,6 +302,9 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
     SvgObjectInfo info;
     info.classNr = SvgLayerObject;
     info.state = element;
+    // A filter's result is clipped after it is made: its spread does not reach past the clip.
+    if (layer->filter && element.context->clipped)
+        info.clip = SvgClip{element.context->clipPath, element.context->clipPathRule};
     info.layer = std::move(layer);
     out.push_back(std::move(info));
     return true;

@@ -57,7 +57,7 @@ TEST(SvgFilterEffects, CasesDrawAsRsvgDrawsThem)
         {"blur"}, {"blur_directions"}, {"offset"}, {"shadow_chain"}, {"flood_composite"}, {"composite_operators"},
         {"composite_arithmetic"}, {"merge"}, {"color_matrix"}, {"blend"}, {"units_region"}, {"subregions"},
         {"interpolation"}, {"component_transfer"}, {"morphology"}, {"tile"}, {"displacement"}, {"group_transform"},
-        {"results"},
+        {"results"}, {"clipped"}, {"turbulence"}, {"lighting"},
         // rsvg-convert 2.54 has no feDropShadow (it draws nothing): the shadow is compared
         // with the primitives the filter effects define it by.
         {"drop_shadow", "drop_shadow_as_primitives"},
@@ -145,14 +145,14 @@ TEST(SvgFilterEffects, PrimitivesLeftOutAreNoted)
     QTemporaryDir dir;
     QStringList notes;
     const QImage filtered = drawn(
-        written(dir, QStringLiteral("turbulence.svg"),
-                page(R"x(<filter id="f"><feTurbulence baseFrequency="0.05"/><feComposite in2="SourceGraphic" operator="in"/></filter>)x"
+        written(dir, QStringLiteral("image.svg"),
+                page(R"x(<filter id="f"><feImage href="pixel.png"/><feComposite in2="SourceGraphic" operator="in"/></filter>)x"
                      R"x(<rect x="20" y="20" width="60" height="40" fill="teal" filter="url(#f)"/>)x")),
         &notes);
     const QImage plain = drawn(written(dir, QStringLiteral("plain.svg"), page(R"x(<rect x="20" y="20" width="60" height="40" fill="teal"/>)x")));
     EXPECT_LE(mismatchRatio(filtered, plain, 24), 0.005);
     ASSERT_EQ(notes.size(), 1);
-    EXPECT_TRUE(notes[0].contains(QLatin1String("feTurbulence"))) << notes[0].toStdString();
+    EXPECT_TRUE(notes[0].contains(QLatin1String("feImage"))) << notes[0].toStdString();
 }
 
 // The filter belongs to the element that names it: a group's filter applies once to the

@@ -347,3 +347,17 @@ TEST(SvgRenderCompare, PageIsTheRootViewport)
         compare(path, {});
     }
 }
+
+// A clip path is laid out in the user space the element's own transform makes, whether the
+// transform is written before or after it.
+TEST(SvgRenderCompare, ClipPathWrittenBeforeTheTransform)
+{
+    ensureGuiApp();
+    QTemporaryDir dir;
+    compare(writtenFile(dir, QStringLiteral("clip_then_transform.svg"),
+                        R"x(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120">
+  <clipPath id="c"><rect width="40" height="120"/></clipPath>
+  <g clip-path="url(#c)" transform="translate(60 0)"><rect width="60" height="60" fill="teal"/></g>
+  <rect clip-path="url(#c)" transform="translate(10 70)" width="60" height="40" fill="orange"/></svg>)x"),
+            {});
+}
