@@ -3,6 +3,7 @@
 // them or bring them back (`use`).
 #pragma once
 
+#include "platform/image/image.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_graphics_state.h"
 #include "svg/svg_xml_loader.h"
@@ -42,7 +43,8 @@ struct SvgDefinition {
     SvgAspectRatio patternAspectRatio;
     float patternX = 0, patternY = 0, patternWidth = 0, patternHeight = 0;
     // Filters: "filterUnits", "primitiveUnits" and the region as written among the texts,
-    // their primitives among the elements.
+    // their primitives among the elements, and the pictures of their images once decoded.
+    mutable QHash<const xmlNode *, Image> filterPictures;
     // Masks: "maskUnits", "maskContentUnits" and the region's "x", "y", "width", "height"
     // as written, among the texts.
     // The element's own state: "PatternGstate", "ClipPathGstate", the marker's or the mask's.

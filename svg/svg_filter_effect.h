@@ -5,6 +5,8 @@
 #pragma once
 
 #include "platform/geometry/geometry.h"
+#include "platform/image/image.h"
+#include "svg/svg_geometry.h"
 #include "svg/svg_graphics_state.h"
 
 #include <array>
@@ -16,7 +18,7 @@ enum SvgFilterInput : int { SvgSourceGraphic = -1, SvgSourceAlpha = -2, SvgTrans
 
 enum class SvgFilterKind {
     Blur, Offset, Flood, Composite, Merge, ColorMatrix, Blend, DropShadow, ComponentTransfer, Morphology,
-    ConvolveMatrix, Tile, DisplacementMap, Turbulence, Lighting
+    ConvolveMatrix, Tile, DisplacementMap, Turbulence, Lighting, Image
 };
 
 // One `feFuncR/G/B/A` of a component transfer.
@@ -55,6 +57,9 @@ struct SvgFilterStep {
     std::array<SvgTransferFunction, 4> transfer;
     int orderX = 3, orderY = 3;
     bool preserveAlpha = false;
+    // An image's picture, fitted into the subregion under its preserveAspectRatio.
+    Image picture;
+    SvgAspectRatio aspectRatio;
 };
 
 // The composite operators, in the order `mode` numbers them.

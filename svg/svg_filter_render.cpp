@@ -6,6 +6,8 @@
 #include "svg/svg_filter_lighting.h"
 #include "svg/svg_filter_noise.h"
 
+#include <QPainter>
+
 #include <cmath>
 
 namespace {
@@ -135,6 +137,18 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
             // Without a light the surface stays dark.
             out = step.numbers[3] < 0 ? svgBlankImage(size)
                                       : svgLit(in[0], step, userToPixel, unitX, unitY, colorIn(step.color, linear));
+            break;
+        case SvgFilterKind::Image:
+            out = svgBlankImage(size);
+            if (step.picture.isValid()) {
+                const Rect placed = svgFittedRect(step.picture.size(), step.subregion, step.aspectRatio);
+                const QRectF target = userToPixel.mapRect(QRectF(placed.origin.x, placed.origin.y, placed.size.width, placed.size.height));
+                QPainter painter(&out);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(target, step.picture.toQImage());
+            }
+            // The picture arrives in sRGB.
+            linear = false;
             break;
         case SvgFilterKind::Turbulence:
             out = svgTurbulence(size, area, userToPixel.inverted(), step, step.subregion);

@@ -2,9 +2,11 @@
 // element that names it.
 #include "svg/svg_filters.h"
 
+#include "platform/image/image_file.h"
 #include "svg/svg_colors.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_geometry.h"
+#include "svg/svg_image.h"
 #include "svg/svg_references.h"
 #include "svg/svg_scanner.h"
 #include "svg/svg_styles.h"
@@ -157,14 +159,17 @@ const QHash<QString, SvgFilterKind> &primitiveKinds()
         {"feMorphology", SvgFilterKind::Morphology}, {"feConvolveMatrix", SvgFilterKind::ConvolveMatrix},
         {"feTile", SvgFilterKind::Tile}, {"feDisplacementMap", SvgFilterKind::DisplacementMap},
         {"feTurbulence", SvgFilterKind::Turbulence}, {"feDiffuseLighting", SvgFilterKind::Lighting},
-        {"feSpecularLighting", SvgFilterKind::Lighting}};
+        {"feSpecularLighting", SvgFilterKind::Lighting}, {"feImage", SvgFilterKind::Image}};
     return kinds;
 }
 
-// Primitives that exist but the import does not apply.
-bool isPrimitiveLeftOut(const QString &tag)
+// Primitives the import does not apply: an image of an element of the file.
+bool isPrimitiveLeftOut(const xmlNode *node)
 {
-    return tag == u"feImage";
+    if (svgQualifiedName(node) != u"feImage")
+        return false;
+    const QHash<QString, QString> p = propertiesOf(node);
+    return p.value(QStringLiteral("href"), p.value(QStringLiteral("xlink:href"))).startsWith(u'#');
 }
 
 // A light's kind and place (svg_filter_lighting.h) from the lighting primitive's light
@@ -191,7 +196,7 @@ std::vector<double> lightOf(const xmlNode *node, const std::function<QPointF(dou
 // The primitive's own settings read into the step (lengths in user units: `lengthX` and
 // `lengthY` scale the numbers as written).
 void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString, QString> &p, const SvgGraphicsState &element,
-                  double lengthX, double lengthY, const Rect &box, bool boxUnits)
+                  double lengthX, double lengthY, const Rect &box, bool boxUnits, const SvgDefinition &filter)
 {
     switch (step.kind) {
     case SvgFilterKind::Blur: {
@@ -293,6 +298,23 @@ void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString,
         step.numbers.insert(step.numbers.end(), light.begin(), light.end());
         break;
     }
+    case SvgFilterKind::Image: {
+        // A picture file or data URL (an SVG picture would re-enter this importer; one that
+        // cannot be read leaves the subregion transparent).
+        // Decoded once for every element the filter applies to.
+        auto known = filter.filterPictures.constFind(node);
+        if (known == filter.filterPictures.cend()) {
+            const QString href = p.value(QStringLiteral("href"), p.value(QStringLiteral("xlink:href")));
+            Image picture;
+            if (const auto data = svgReferencedData(href, element);
+                data && data->mediaType != u"image/svg" && data->mediaType != u"image/svg+xml")
+                picture = readImageData(data->bytes);
+            known = filter.filterPictures.insert(node, picture);
+        }
+        step.picture = *known;
+        step.aspectRatio = svgAspectRatio(p.value(QStringLiteral("preserveAspectRatio")));
+        break;
+    }
     case SvgFilterKind::Merge: case SvgFilterKind::Tile:
         break;
     }
@@ -374,7 +396,7 @@ std::optional<std::pair<QString, SvgDefinitionRef>> filterElement(xmlNode *eleme
     std::vector<xmlNode *> primitives;
     for (xmlNode *child : svgElementChildren(element)) {
         const QString tag = svgQualifiedName(child);
-        if (primitiveKinds().contains(tag) || isPrimitiveLeftOut(tag))
+        if (primitiveKinds().contains(tag))
             primitives.push_back(child);
     }
     if (!primitives.empty() || definition->elements.empty())
@@ -407,9 +429,9 @@ SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional
     QHash<QString, int> results;
     for (const xmlNode *node : filter.elements) {
         const QString tag = svgQualifiedName(node);
-        if (isPrimitiveLeftOut(tag)) {
+        if (isPrimitiveLeftOut(node)) {
             layout.outcome = SvgFilterLayout::Outcome::LeftOut;
-            layout.primitiveLeftOut = tag;
+            layout.primitiveLeftOut = tag + QStringLiteral(" of an element");
             return layout;
         }
         SvgFilterStep step;
@@ -431,7 +453,7 @@ SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional
             for (const xmlNode *child : svgElementChildren(node))
                 if (svgQualifiedName(child) == u"feMergeNode")
                     step.inputs.push_back(input(propertiesOf(child).value(QStringLiteral("in"))));
-        } else if (step.kind != SvgFilterKind::Flood && step.kind != SvgFilterKind::Turbulence) {
+        } else if (step.kind != SvgFilterKind::Flood && step.kind != SvgFilterKind::Turbulence && step.kind != SvgFilterKind::Image) {
             step.inputs.push_back(input(p.value(QStringLiteral("in"))));
             if (step.kind == SvgFilterKind::Composite || step.kind == SvgFilterKind::Blend
                 || step.kind == SvgFilterKind::DisplacementMap)
@@ -459,7 +481,7 @@ SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional
         given("height", sub.size.height, true, false);
         step.subregion = sub.size.width > 0 && sub.size.height > 0 ? intersectionRect(sub, region) : Rect();
         step.linearRgb = worksInLinearLight(node);
-        readSettings(step, node, p, element, lengthX, lengthY, box, primitiveBoxUnits);
+        readSettings(step, node, p, element, lengthX, lengthY, box, primitiveBoxUnits, filter);
         const QString result = p.value(QStringLiteral("result"));
         if (!result.isEmpty())
             results.insert(result, int(effect->steps.size()));

@@ -58,6 +58,9 @@ TEST(SvgFilterEffects, CasesDrawAsRsvgDrawsThem)
         {"composite_arithmetic"}, {"merge"}, {"color_matrix"}, {"blend"}, {"units_region"}, {"subregions"},
         {"interpolation"}, {"component_transfer"}, {"morphology"}, {"tile"}, {"displacement"}, {"group_transform"},
         {"results"}, {"clipped"}, {"turbulence"}, {"lighting"},
+        // A picture of 4 x 2 pixels enlarged fifteen times: its smoothed colour boundaries
+        // fall a pixel apart.
+        {"image", nullptr, 0.03},
         // rsvg-convert 2.54 has no feDropShadow (it draws nothing): the shadow is compared
         // with the primitives the filter effects define it by.
         {"drop_shadow", "drop_shadow_as_primitives"},
@@ -146,7 +149,7 @@ TEST(SvgFilterEffects, PrimitivesLeftOutAreNoted)
     QStringList notes;
     const QImage filtered = drawn(
         written(dir, QStringLiteral("image.svg"),
-                page(R"x(<filter id="f"><feImage href="pixel.png"/><feComposite in2="SourceGraphic" operator="in"/></filter>)x"
+                page(R"x(<filter id="f"><feImage href="#r"/><feComposite in2="SourceGraphic" operator="in"/></filter>)x"
                      R"x(<rect x="20" y="20" width="60" height="40" fill="teal" filter="url(#f)"/>)x")),
         &notes);
     const QImage plain = drawn(written(dir, QStringLiteral("plain.svg"), page(R"x(<rect x="20" y="20" width="60" height="40" fill="teal"/>)x")));
