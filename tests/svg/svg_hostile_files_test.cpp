@@ -10,6 +10,7 @@
 #include "platform/foundation/address_space_limit.h"
 #include "tests/support/machine_load.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -461,6 +462,20 @@ const CraftedFile craftedFiles[] = {
          return pageOf("<filter id='f'><feGaussianBlur stdDeviation='3'/><feOffset dx='2' dy='2' result='s'/>"
                        "<feMerge><feMergeNode in='s'/><feMergeNode in='SourceGraphic'/></feMerge></filter>"
                        + squares(10000, "fill='red' filter='url(#f)'").replace("width='300' height='300'", "width='9' height='9'"));
+     },
+     true, ""},
+    // A picture of 16 million pixels shown by the filter of 5,000 shapes: decoded once.
+    {"LargePictureInTheFilterOfManyShapes",
+     [] {
+         QImage picture(4000, 4000, QImage::Format_RGB32);
+         picture.fill(Qt::darkCyan);
+         QByteArray png;
+         QBuffer buffer(&png);
+         buffer.open(QIODevice::WriteOnly);
+         picture.save(&buffer, "PNG");
+         return pageOf("<filter id='f'><feImage preserveAspectRatio='none' href='data:image/png;base64," + png.toBase64()
+                       + "'/><feComposite in2='SourceAlpha' operator='in'/></filter>"
+                       + squares(5000, "fill='red' filter='url(#f)'").replace("width='300' height='300'", "width='20' height='20'"));
      },
      true, ""},
     // A chain of 20,000 primitives used by ten shapes: 200,000 primitives to run.
