@@ -24,6 +24,10 @@
 // BM_SvgTextVersusRsvg/<lines>: a text-heavy file: lines of text in spans of other sizes,
 // weights and colours, anchored, letter-spaced, shifted to superscripts, some vertical and
 // some along a curve; imported (and drawn) against librsvg loading (and rendering) it.
+// BM_SvgFiltersVersusRsvg/<cells>: the same with filter effects as drawing programs write
+// them: a drop shadow (blur, offset, merge), a coloured glow (flood, composite, blur), a
+// feDropShadow, a desaturating colour matrix, a multiply blend over a flood and an
+// arithmetic composite; each filtered element becomes a picture on import.
 //
 // Every comparison also reports the CPU time of both sides ("cpu_ratio": librsvg's over ours).
 // librsvg's GLib headers name a member "signals": they come before Qt defines that word.
@@ -151,6 +155,36 @@ QByteArray textLines(int lines)
             svg += formatC(R"x(<text x="20" y="%d" dx="0 2 4 6 8 10" fill="#036">Placed glyph by glyph, line %d, <tspan dominant-baseline="central" fill="#630">centred</tspan></text>
 )x", y, i).toUtf8();
         }
+    }
+    return svg + "</svg>\n";
+}
+
+// `cells` cells of 100 x 100 on a page 1000 wide, each filtered as described above.
+QByteArray filterFeatures(int cells)
+{
+    QByteArray svg = R"x(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height=")x"
+                     + QByteArray::number((cells + 9) / 10 * 100) + R"x(">
+<defs>
+  <filter id="shadow" x="-20%" y="-20%" width="150%" height="150%"><feGaussianBlur in="SourceAlpha" stdDeviation="3" result="b"/><feOffset in="b" dx="3" dy="3" result="o"/><feMerge><feMergeNode in="o"/><feMergeNode in="SourceGraphic"/></feMerge></filter>
+  <filter id="glow" x="-30%" y="-30%" width="160%" height="160%"><feFlood flood-color="gold" result="c"/><feComposite in="c" in2="SourceAlpha" operator="in"/><feGaussianBlur stdDeviation="4" result="g"/><feComposite in="SourceGraphic" in2="g"/></filter>
+  <filter id="drop"><feDropShadow dx="2" dy="2" stdDeviation="2" flood-opacity="0.5"/></filter>
+  <filter id="grey"><feColorMatrix type="saturate" values="0.2"/></filter>
+  <filter id="tint" x="0" y="0" width="1" height="1"><feFlood flood-color="#08f" result="f"/><feBlend in="SourceGraphic" in2="f" mode="multiply"/></filter>
+  <filter id="mix" x="0" y="0" width="1" height="1"><feFlood flood-color="#f80" result="f"/><feComposite in="SourceGraphic" in2="f" operator="arithmetic" k1="0.3" k2="0.5" k3="0.4"/></filter>
+</defs>
+)x";
+    for (int i = 0; i < cells; ++i) {
+        const int x = (i % 10) * 100, y = (i / 10) * 100;
+        svg += formatC(R"x(<g transform="translate(%d %d)">
+  <g filter="url(#shadow)"><rect x="5" y="5" width="30" height="25" fill="rgb(%d, 120, 200)"/><circle cx="35" cy="30" r="10" fill="orange"/></g>
+  <path d="M55 35 L70 5 L85 35 Z" fill="white" stroke="black" filter="url(#glow)"/>
+  <rect x="5" y="50" width="25" height="20" rx="4" fill="teal" filter="url(#drop)"/>
+  <circle cx="55" cy="60" r="12" fill="crimson" filter="url(#grey)"/>
+  <rect x="75" y="50" width="20" height="20" fill="yellow" filter="url(#tint)"/>
+  <rect x="40" y="78" width="40" height="18" fill="purple" filter="url(#mix)"/>
+</g>
+)x", x, y, (i * 37) % 256)
+                   .toUtf8();
     }
     return svg + "</svg>\n";
 }
@@ -310,6 +344,19 @@ void BM_SvgTextVersusRsvg(benchmark::State &state)
 BENCHMARK(BM_SvgTextVersusRsvg)
     ->ArgsProduct({{250}, {0, 1}})
     ->ArgNames({"lines", "draw"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// "ns_per_path" is the time per cell here.
+void BM_SvgFiltersVersusRsvg(benchmark::State &state)
+{
+    const int cells = int(state.range(0));
+    compare(state, filterFeatures(cells), cells, state.range(1) != 0);
+}
+BENCHMARK(BM_SvgFiltersVersusRsvg)
+    ->ArgsProduct({{100}, {0, 1}})
+    ->ArgNames({"cells", "draw"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -5,6 +5,9 @@
 #include "model/vek_object.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/image/bitmap_rep.h"
+#include "svg/svg_blending.h"
+#include "svg/svg_filter_render.h"
+#include "svg/svg_geometry.h"
 #include "svg/svg_object_info.h"
 #include "svg/svg_paint_servers.h"
 
@@ -16,80 +19,8 @@
 
 namespace {
 
-using Rgb = std::array<float, 3>;
-
+using Rgb = SvgRgb;
 using Blend = SvgBlendMode;
-
-float hardLight(float b, float s) { return s <= 0.5f ? b * 2 * s : b + (2 * s - 1) - b * (2 * s - 1); }
-
-// One channel of a separable mode: backdrop b, source s.
-float separable(Blend mode, float b, float s)
-{
-    switch (mode) {
-    case Blend::Multiply: return b * s;
-    case Blend::Screen: return b + s - b * s;
-    case Blend::Overlay: return hardLight(s, b);
-    case Blend::Darken: return std::min(b, s);
-    case Blend::Lighten: return std::max(b, s);
-    case Blend::ColorDodge: return b <= 0 ? 0 : s >= 1 ? 1 : std::min(1.0f, b / (1 - s));
-    case Blend::ColorBurn: return b >= 1 ? 1 : s <= 0 ? 0 : 1 - std::min(1.0f, (1 - b) / s);
-    case Blend::HardLight: return hardLight(b, s);
-    case Blend::SoftLight: {
-        if (s <= 0.5f)
-            return b - (1 - 2 * s) * b * (1 - b);
-        const float d = b <= 0.25f ? ((16 * b - 12) * b + 4) * b : std::sqrt(b);
-        return b + (2 * s - 1) * (d - b);
-    }
-    case Blend::Difference: return std::abs(b - s);
-    case Blend::Exclusion: return b + s - 2 * b * s;
-    default: return s;
-    }
-}
-
-float lum(const Rgb &c) { return 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2]; }
-
-Rgb withLum(Rgb c, float l)
-{
-    const float d = l - lum(c);
-    for (float &v : c)
-        v += d;
-    const float L = lum(c), n = std::min({c[0], c[1], c[2]}), x = std::max({c[0], c[1], c[2]});
-    for (float &v : c) {
-        if (n < 0)
-            v = L + (v - L) * L / (L - n);
-        if (x > 1)
-            v = L + (v - L) * (1 - L) / (x - L);
-    }
-    return c;
-}
-
-float sat(const Rgb &c) { return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}); }
-
-Rgb withSat(Rgb c, float s)
-{
-    std::array<int, 3> order{0, 1, 2};
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return c[size_t(a)] < c[size_t(b)]; });
-    float &lo = c[size_t(order[0])], &mid = c[size_t(order[1])], &hi = c[size_t(order[2])];
-    if (hi > lo) {
-        mid = (mid - lo) * s / (hi - lo);
-        hi = s;
-    } else {
-        mid = hi = 0;
-    }
-    lo = 0;
-    return c;
-}
-
-Rgb blended(Blend mode, const Rgb &b, const Rgb &s)
-{
-    switch (mode) {
-    case Blend::Hue: return withLum(withSat(s, sat(b)), lum(b));
-    case Blend::Saturation: return withLum(withSat(b, sat(s)), lum(b));
-    case Blend::Color: return withLum(s, lum(b));
-    case Blend::Luminosity: return withLum(b, lum(s));
-    default: return {separable(mode, b[0], s[0]), separable(mode, b[1], s[1]), separable(mode, b[2], s[2])};
-    }
-}
 
 Rgb unpremultiplied(QRgb p)
 {
@@ -154,12 +85,23 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObje
     if (area.isEmpty())
         return Image();
     const double pixels = double(area.size.width) * area.size.height * SvgFillImageScale * SvgFillImageScale;
-    const double allowed = std::min(SvgFillImageMaximumPixels, std::max(budget.pixels, 1.0));
+    double allowed = std::min(SvgFillImageMaximumPixels, std::max(budget.pixels, 1.0));
+    if (layer.filter) {
+        // A filter's images and work are counted before any is made: they bound the resolution.
+        allowed = std::min({allowed, SvgMaximumFilterImagePixels / layer.filter->peakImages,
+                            std::max(budget.filterWork, 1.0) / layer.filter->workPerPixel});
+    }
     const double scale = SvgFillImageScale * std::min(1.0, std::sqrt(allowed / pixels));
     const QSize size(std::max(1, int(std::ceil(area.size.width * scale))), std::max(1, int(std::ceil(area.size.height * scale))));
     budget.pixels -= double(size.width()) * size.height();
     QImage picture = blankImage(size);
     drawObjects(content, picture, area);
+    if (layer.filter) {
+        budget.filterWork -= double(size.width()) * size.height() * layer.filter->workPerPixel;
+        const QTransform pageToPixel = QTransform::fromTranslate(-area.origin.x, -area.origin.y)
+                                       * QTransform::fromScale(size.width() / area.size.width, size.height() / area.size.height);
+        picture = svgFilteredPicture(*layer.filter, picture, svgQtTransform(layer.filter->userToPage) * pageToPixel);
+    }
 
     QImage maskImage;
     if (layer.masked) {
@@ -213,7 +155,7 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObje
             const float alpha = std::min(1.0f, qAlpha(p) / 255.0f * factor);
             Rgb colour = unpremultiplied(p);
             const float backdropAlpha = qAlpha(behindLine[x]) / 255.0f;
-            const Rgb mixed = blended(blend, unpremultiplied(behindLine[x]), colour);
+            const Rgb mixed = svgBlended(blend, unpremultiplied(behindLine[x]), colour);
             for (size_t k = 0; k < 3; ++k)
                 colour[k] = (1 - backdropAlpha) * colour[k] + backdropAlpha * mixed[k];
             auto channel = [&](float v) { return int(std::clamp(v, 0.0f, 1.0f) * alpha * 255 + 0.5f); };

@@ -21,9 +21,11 @@ using SvgMadeObjects = std::vector<std::shared_ptr<VekObject>>;
 
 // What the pictures of one import may take together, so that no file makes the import
 // take unbounded memory or time: pixels (beyond them, pictures come at a lower resolution)
-// and objects drawn behind blended layers (beyond them, layers are drawn unblended).
+// and objects drawn behind blended layers (beyond them, layers are drawn unblended), and the
+// work of filter effects (beyond it, filtered pictures come at a lower resolution).
 struct SvgPictureBudget {
     double pixels = SvgMaximumPicturePixels;
+    double filterWork = SvgMaximumFilterWork;
     qint64 backdropDraws = 100000;
 };
 
@@ -32,7 +34,7 @@ struct SvgPictureBudget {
 std::optional<Rect> svgObjectsArea(const SvgMadeObjects &objects);
 
 // The picture of the layer over `area` on the page, at the resolution of the import's other
-// pictures: `content` drawn alone, multiplied inside the mask's region by the values of
+// pictures: `content` drawn alone, through the layer's filter, multiplied inside the mask's region by the values of
 // `mask` (luminance, or alpha), by the opacity, and blended with `backdrop` (the objects
 // behind it) under the layer's blend mode. Objects are in back-to-front order.
 Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObjects &content, const SvgMadeObjects &mask,

@@ -267,7 +267,7 @@ struct SvgObjectMaker {
                    && info.imageFrame.size.height > 0) {
             object = imageObject(info.image, info.imageFrame);
         } else if (info.classNr == SvgLayerObject) {
-            addLayer(*info.layer);
+            addLayer(*info.layer, info.clip);
             return;
         }
         if (info.classNr == SvgTextObject && info.text) {
@@ -301,16 +301,17 @@ struct SvgObjectMaker {
     }
 
     // The layer's content and mask drawn by their own objects into one picture, blended
-    // with the objects made so far (what lies behind it).
-    void addLayer(const SvgLayer &layer)
+    // with the objects made so far (what lies behind it), within its clip.
+    void addLayer(const SvgLayer &layer, const std::optional<SvgClip> &clip)
     {
         SvgObjectMaker content{budget}, mask{budget};
         for (const SvgObjectInfo &info : layer.content)
             content.add(info);
         for (const SvgObjectInfo &info : layer.maskContent)
             mask.add(info);
-        std::optional<Rect> area = svgObjectsArea(content.made);
-        std::optional<Rect> shown = content.united;
+        // A filtered picture covers its filter's area; its content may draw nothing there.
+        std::optional<Rect> area = layer.filter ? std::optional(layer.filter->pageArea) : svgObjectsArea(content.made);
+        std::optional<Rect> shown = layer.filter ? area : content.united;
         if (layer.masked) {
             const Rect region = layer.maskRegion.path.bounds();
             if (area)
@@ -323,6 +324,11 @@ struct SvgObjectMaker {
         const Image picture = svgLayerPicture(layer, *area, content.made, mask.made, made, budget);
         if (!picture.isValid())
             return;
+        if (clip && !clip->path.isEmpty()) {
+            made.push_back(clipObject(*clip));
+            if (shown)
+                shown = intersectionRect(*shown, clip->path.bounds());
+        }
         made.push_back(imageObject(picture, *area));
         if (shown && !shown->isEmpty())
             unite(*shown);

@@ -5,6 +5,7 @@
 #include "platform/foundation/c_locale.h"
 #include "svg/svg_colors.h"
 #include "svg/svg_copy_budget.h"
+#include "svg/svg_filters.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_image.h"
 #include "svg/svg_references.h"
@@ -258,34 +259,6 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
     return std::pair{id, definition};
 }
 
-// The feColorMatrix values of the SVG 1.1 shorthand types, as 20 numbers.
-QString colorMatrixValues(const QString &type, const QString &values)
-{
-    const double v = svgLeadingDouble(values);
-    std::vector<double> m;
-    if (type == u"saturate") {
-        const double s = values.isEmpty() ? 1 : v;
-        m = {0.213 + 0.787 * s, 0.715 - 0.715 * s, 0.072 - 0.072 * s, 0, 0,
-             0.213 - 0.213 * s, 0.715 + 0.285 * s, 0.072 - 0.072 * s, 0, 0,
-             0.213 - 0.213 * s, 0.715 - 0.715 * s, 0.072 + 0.928 * s, 0, 0,
-             0, 0, 0, 1, 0};
-    } else if (type == u"hueRotate") {
-        const double a = v * 0.017453292519943295, c = std::cos(a), s = std::sin(a);
-        m = {0.213 + c * 0.787 - s * 0.213, 0.715 - c * 0.715 - s * 0.715, 0.072 - c * 0.072 + s * 0.928, 0, 0,
-             0.213 - c * 0.213 + s * 0.143, 0.715 + c * 0.285 + s * 0.140, 0.072 - c * 0.072 - s * 0.283, 0, 0,
-             0.213 - c * 0.213 - s * 0.787, 0.715 - c * 0.715 + s * 0.715, 0.072 + c * 0.928 + s * 0.072, 0, 0,
-             0, 0, 0, 1, 0};
-    } else if (type == u"luminanceToAlpha") {
-        m = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.2125, 0.7154, 0.0721, 0, 0};
-    } else {
-        return values;
-    }
-    QStringList parts;
-    for (double x : m)
-        parts.append(formatC("%g", x));
-    return parts.join(u' ');
-}
-
 } // namespace
 
 void defsElement(xmlNode *defs, const SvgGraphicsState &state)
@@ -507,82 +480,6 @@ std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *eleme
         state.context.edit().markers.clear();
     definition->state = std::make_shared<SvgGraphicsState>(state);
     definition->elements = svgElementChildren(element);
-    return std::pair{id, definition};
-}
-
-std::optional<std::pair<QString, SvgDefinitionRef>> filterElement(xmlNode *element, const SvgGraphicsState &state)
-{
-    if (state.viewBox && (state.viewBox->size.width < 0 || state.viewBox->size.height < 0))
-        return std::nullopt;
-    auto definition = std::make_shared<SvgDefinition>();
-    definition->kind = SvgDefinition::Kind::Filter;
-    definition->filterRegion = {QStringLiteral("-10%"), QStringLiteral("-10%"), QStringLiteral("120%"), QStringLiteral("120%")};
-    definition->filterUnits = QStringLiteral("objectBoundingBox");
-    definition->primitiveUnits = QStringLiteral("userSpaceOnUse");
-    definition->filterRes = QStringLiteral("x-640 y-480");
-    QString id;
-    for (const auto &[name, value] : svgAttributes(element)) {
-        if (name == u"x")
-            definition->filterRegion[0] = value;
-        else if (name == u"y")
-            definition->filterRegion[1] = value;
-        else if (name == u"width")
-            definition->filterRegion[2] = value;
-        else if (name == u"height")
-            definition->filterRegion[3] = value;
-        else if (name == u"filterUnits")
-            definition->filterUnits = value;
-        else if (name == u"primitiveUnits")
-            definition->primitiveUnits = value;
-        else if (name == u"id")
-            id = value;
-    }
-    if (id.isEmpty())
-        return std::nullopt;
-    static const QStringList primitives = {
-        "feBlend", "feColorMatrix", "feComponentTransfer", "feComposite", "feConvolveMatrix", "feDiffuseLighting",
-        "feDisplacementMap", "feFlood", "feGaussianBlur", "feImage", "feMerge", "feMorphology", "feOffset",
-        "feSpecularLighting", "feTile", "feTurbulence"};
-    for (xmlNode *child : svgElementChildren(element)) {
-        const QString tag = svgQualifiedName(child);
-        if (!primitives.contains(tag))
-            continue;
-        SvgFilterPrimitive primitive;
-        primitive.primitive = tag;
-        primitive.bounds = Rect(0, 0, float(viewBoxWidth(state)), float(viewBoxHeight(state)));
-        const bool attributesRead = tag != u"feMerge" && tag != u"feFlood" && tag != u"feImage" && tag != u"feTile";
-        if (tag == u"feBlend")
-            primitive.parameters.insert(QStringLiteral("mode"), QStringLiteral("normal"));
-        if (tag == u"feComposite") {
-            primitive.parameters.insert(QStringLiteral("operator"), QStringLiteral("arithmetic"));
-            for (const char *k : {"k1", "k2", "k3", "k4"})
-                primitive.parameters.insert(QLatin1String(k), QStringLiteral("0"));
-        }
-        QString matrixType = QStringLiteral("matrix"), matrixValues;
-        for (const auto &[name, value] : attributesRead ? svgAttributes(child) : SvgAttributes()) {
-            if (name == u"x")
-                primitive.bounds.origin.x = float(unitToPix(value, state, viewBoxWidth(state)));
-            else if (name == u"y")
-                primitive.bounds.origin.y = float(unitToPix(value, state, viewBoxHeight(state)));
-            else if (name == u"width")
-                primitive.bounds.size.width = float(unitToPix(value, state, viewBoxWidth(state)));
-            else if (name == u"height")
-                primitive.bounds.size.height = float(unitToPix(value, state, viewBoxHeight(state)));
-            else if (name == u"in" || name == u"result" || (name == u"in2" && (tag == u"feBlend" || tag == u"feComposite" || tag == u"feDisplacementMap")))
-                primitive.parameters.insert(name, value);
-            else if (tag == u"feBlend" && name == u"mode")
-                primitive.parameters.insert(name, value);
-            else if (tag == u"feComposite" && (name == u"operator" || name == u"k1" || name == u"k2" || name == u"k3" || name == u"k4"))
-                primitive.parameters.insert(name, value);
-            else if (tag == u"feColorMatrix" && name == u"type")
-                matrixType = value;
-            else if (tag == u"feColorMatrix" && name == u"values")
-                matrixValues = value;
-        }
-        if (tag == u"feColorMatrix")
-            primitive.parameters.insert(QStringLiteral("values"), colorMatrixValues(matrixType, matrixValues));
-        definition->primitives.push_back(primitive);
-    }
     return std::pair{id, definition};
 }
 

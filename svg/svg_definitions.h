@@ -3,6 +3,7 @@
 // them or bring them back (`use`).
 #pragma once
 
+#include "platform/image/image.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_graphics_state.h"
 #include "svg/svg_xml_loader.h"
@@ -18,12 +19,6 @@ struct SvgStop {
     float offset = 0;   // a stop without an offset sits at 0 (then no earlier than the stop before it)
     Color color;
     float opacity = 1;
-};
-
-struct SvgFilterPrimitive {
-    QString primitive;
-    Rect bounds;
-    QHash<QString, QString> parameters;   // "in", "in2", "result" and the primitive's own
 };
 
 struct SvgDefinition {
@@ -47,6 +42,9 @@ struct SvgDefinition {
     bool patternHasViewBox = false;
     SvgAspectRatio patternAspectRatio;
     float patternX = 0, patternY = 0, patternWidth = 0, patternHeight = 0;
+    // Filters: "filterUnits", "primitiveUnits" and the region as written among the texts,
+    // their primitives among the elements, and the pictures of their images once decoded.
+    mutable QHash<const xmlNode *, Image> filterPictures;
     // Masks: "maskUnits", "maskContentUnits" and the region's "x", "y", "width", "height"
     // as written, among the texts.
     // The element's own state: "PatternGstate", "ClipPathGstate", the marker's or the mask's.
@@ -59,11 +57,6 @@ struct SvgDefinition {
     QString markerOrient = QStringLiteral("0.0");
     bool markerStretches = false;   // preserveAspectRatio="none"
     bool markerOverflows = false;   // overflow="visible": the viewport does not clip
-
-    // Filters.
-    QStringList filterRegion;
-    QString filterUnits, primitiveUnits, filterRes;
-    std::vector<SvgFilterPrimitive> primitives;
 
     QString text(const QString &key) const { return texts.value(key); }
 };
@@ -81,5 +74,4 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
 // A `mask` filed under its id with its children and its own state; nothing without an id.
 std::optional<std::pair<QString, SvgDefinitionRef>> maskElement(xmlNode *element, const SvgGraphicsState &state);
 std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *element, const SvgGraphicsState &state);
-std::optional<std::pair<QString, SvgDefinitionRef>> filterElement(xmlNode *element, const SvgGraphicsState &state);
 std::optional<std::pair<QString, SvgImageColorSpace>> colorProfileElement(xmlNode *element, const SvgGraphicsState &state);

@@ -223,3 +223,25 @@ SvgGraphicsState svgStateWithMatrix(const SvgGraphicsState &state, const QTransf
                                 matrix.m22(), matrix.dx(), matrix.dy()),
                         reset);
 }
+
+double svgRegionValue(const QString &text, double fallback, bool boxUnits, const Rect &box, const SvgGraphicsState &element,
+                      bool vertical, bool isOrigin)
+{
+    if (boxUnits) {
+        const double fraction = text.isEmpty()            ? fallback
+                                : text.endsWith(u'%') ? svgLeadingDouble(text) / 100
+                                                      : svgLeadingDouble(text);
+        const double extent = vertical ? box.size.height : box.size.width;
+        return (isOrigin ? (vertical ? box.origin.y : box.origin.x) : 0) + fraction * extent;
+    }
+    const double reference = !element.viewBox ? 0 : vertical ? element.viewBox->size.height : element.viewBox->size.width;
+    return text.isEmpty() ? fallback * reference : unitToPix(text, element, reference);
+}
+
+SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &attributes, const SvgGraphicsState &state)
+{
+    for (const auto &[name, value] : attributes)
+        if (name == u"transform")
+            return svgTransform(value, state);
+    return state;
+}

@@ -13,9 +13,19 @@
 // text as its unit, at 96 px to the inch; a percentage is of `reference`.
 double unitToPix(QStringView value, const SvgGraphicsState &state, double reference);
 
+// One of a mask's or filter's region x, y, width, height, written as `text` (empty: not
+// written, `fallback` the fraction it then takes). In bounding-box units a fraction of the
+// box `box` (or a percentage of it), in user space a length (a percentage of the
+// viewport). `vertical` picks y and height; `isOrigin` x and y, which start at the box's.
+double svgRegionValue(const QString &text, double fallback, bool boxUnits, const Rect &box, const SvgGraphicsState &element,
+                      bool vertical, bool isOrigin);
+
 // The state with a transform list applied (entries left to right, each inside the previous);
 // a list that stops being readable keeps the entries applied so far.
 SvgGraphicsState svgTransform(QStringView list, const SvgGraphicsState &state);
+
+// The state with the element's "transform" attribute applied (the state as it is without one).
+SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &attributes, const SvgGraphicsState &state);
 
 // The state with its transform replaced by `matrix` (the whole transform set, so that the
 // scale parts the shape handlers read agree with it).

@@ -98,8 +98,14 @@ struct SvgImportTables {
     double picturePixels = 0;
     QHash<QString, QImage> patternTiles;
     double keptTilePixels = 0;
-    // Page area the layers made so far cover.
+    // Page area the layers made so far cover, and the root viewport on the page (what filtered
+    // pictures may cover besides their content).
     double layerArea = 0;
+    Rect page;
+    // Filter primitives the filtered elements run, and those left out (the elements draw
+    // unfiltered), for the import's notes.
+    qint64 filterPrimitives = 0;
+    QStringList filterPrimitivesLeftOut;
     // The stops of each gradient as Qt takes them, made once.
     QHash<const SvgDefinition *, QGradientStops> gradientStops;
     int markerDepth = 0;
@@ -186,13 +192,12 @@ struct SvgTextSettings {
 };
 
 // What few elements set and their descendants inherit: the file, the `color` property,
-// colour profile, markers, filter and clip.
+// colour profile, markers and clip.
 struct SvgContextSettings {
     QString fileURL;   // the SVG file's path; empty when none was given
     Color currentColor;   // the `color` property, which "currentColor" paints take
     SvgImageColorSpace imageColorSpace;
     std::vector<SvgMarkerReference> markers;
-    SvgDefinitionRef filter;
     bool enableBackground = false;
     // The clip in page coordinates with its fill rule (0 nonzero, 1 even-odd), when `clipped`;
     // clips named in bounding-box units wait in `boundingBoxClips`. `clipRule` is the
@@ -243,8 +248,9 @@ struct SvgGraphicsState {
     bool textGraphic = false;           // inside a text element that produced a run
 
     // The element's own compositing (not inherited; a group hands them to no descendant):
-    // the mask it is drawn through, its `mix-blend-mode` and whether it isolates the
-    // blending of its content.
+    // the filter and mask it is drawn through, its `mix-blend-mode` and whether it isolates
+    // the blending of its content.
+    SvgDefinitionRef filter;
     SvgDefinitionRef mask;
     SvgBlendMode blendMode = SvgBlendMode::Normal;
     bool isolated = false;
@@ -268,6 +274,7 @@ struct SvgGraphicsState {
     {
         groupOpacity *= opacity;
         opacity = 1;
+        filter.reset();
         mask.reset();
         blendMode = SvgBlendMode::Normal;
         isolated = false;

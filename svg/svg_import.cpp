@@ -457,6 +457,7 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
 
     SvgGraphicsState rootState = svgElement(svgAttributes(root), defaults, false);
     result.bounds = rootState.bounds;
+    tables.page = rootState.bounds;
     result.svgScaleX = rootState.scaleX;
     result.svgScaleY = rootState.scaleY;
     result.svgViewBox = rootState.viewBox;
@@ -477,6 +478,9 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
         result.refusal = tables.refusal;
     }
     result.picturePixels = tables.picturePixels;
+    if (!tables.filterPrimitivesLeftOut.isEmpty())
+        result.notes.append(QStringLiteral("Filter effects using %1 are not applied: those elements are drawn unfiltered.")
+                                .arg(tables.filterPrimitivesLeftOut.join(QStringLiteral(", "))));
     if (tables.textCharactersCut > 0)
         result.notes.append(formatC("The text was cut to %lld characters: %lld more characters were left out.",
                                     SvgMaximumTextCharacters, tables.textCharactersCut));

@@ -8,6 +8,7 @@
 #include "platform/text/text_drawing.h"
 #include "svg/svg_copy_budget.h"
 #include "svg/svg_definitions.h"
+#include "svg/svg_filters.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_scanner.h"
 
@@ -67,6 +68,9 @@ std::optional<Rect> pageBounds(const SvgObjectInfo &info, bool drawn)
         break;
     }
     case SvgLayerObject:
+        // A filtered picture covers its filter's area, whatever its content.
+        if (info.layer->filter && drawn)
+            return info.layer->filter->pageArea;
         for (const SvgObjectInfo &part : info.layer->content)
             if (const auto partBox = pageBounds(part, drawn))
                 box = united(box, *partBox);
@@ -140,24 +144,6 @@ std::optional<Rect> userBox(const std::vector<SvgObjectInfo> &content, const Svg
     return Rect(float(box->x()), float(box->y()), float(box->width()), float(box->height()));
 }
 
-// One of the mask region's x, y, width, height: in bounding-box units a fraction of the box,
-// in user space a length (a percentage of the viewport); `fallback` is the fraction of the
-// default.
-double regionValue(const SvgDefinition &mask, const char *key, double fallback, bool boxUnits, const Rect &box,
-                   const SvgGraphicsState &element, bool vertical, bool isOrigin)
-{
-    const QString text = mask.text(QLatin1String(key));
-    if (boxUnits) {
-        const double fraction = text.isEmpty()            ? fallback
-                                : text.endsWith(u'%') ? svgLeadingDouble(text) / 100
-                                                      : svgLeadingDouble(text);
-        const double extent = vertical ? box.size.height : box.size.width;
-        return (isOrigin ? (vertical ? box.origin.y : box.origin.x) : 0) + fraction * extent;
-    }
-    const double reference = !element.viewBox ? 0 : vertical ? element.viewBox->size.height : element.viewBox->size.width;
-    return text.isEmpty() ? fallback * reference : unitToPix(text, element, reference);
-}
-
 // Lays the mask out for the content of `element`: its region on the page and its content's
 // infos; false when the element draws nothing (no box for box units, an empty region, a mask
 // nested too deep or naming nothing).
@@ -179,10 +165,11 @@ bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &con
     if ((boxUnits || contentInBox) && !hasBox)
         return false;
     const Rect b = box.value_or(Rect());
-    const double x = regionValue(mask, "x", -0.1, boxUnits, b, element, false, true);
-    const double y = regionValue(mask, "y", -0.1, boxUnits, b, element, true, true);
-    const double w = regionValue(mask, "width", 1.2, boxUnits, b, element, false, false);
-    const double h = regionValue(mask, "height", 1.2, boxUnits, b, element, true, false);
+    const auto value = [&](const char *key, double fallback, bool vertical, bool isOrigin) {
+        return svgRegionValue(mask.text(QLatin1String(key)), fallback, boxUnits, b, element, vertical, isOrigin);
+    };
+    const double x = value("x", -0.1, false, true), y = value("y", -0.1, true, true);
+    const double w = value("width", 1.2, false, false), h = value("height", 1.2, true, false);
     if (!(w > 0 && h > 0))
         return false;
     const QTransform toPage = svgQtTransform(element.ctm);
@@ -209,16 +196,12 @@ bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &con
 // Counts the page area a layer's picture may cover against the import's bound: each layer is
 // one picture drawn over that area every time the page is drawn. False, with the import
 // refused, once the bound is spent.
-bool chargeLayerArea(const std::vector<SvgObjectInfo> &content, SvgImportTables &tables)
+bool chargeLayerArea(std::optional<Rect> area, SvgImportTables &tables)
 {
-    std::optional<Rect> area;
-    for (const SvgObjectInfo &info : content)
-        if (const auto box = pageBounds(info, true))
-            area = united(area, *box);
     if (area)
         tables.layerArea += double(area->size.width) * area->size.height;
     if (tables.layerArea > SvgMaximumLayerArea && tables.refusal.isEmpty())
-        tables.refusal = formatC("The file composites too much: its groups with opacity, masks and blend modes "
+        tables.refusal = formatC("The file composites too much: its filtered elements, groups with opacity, masks and blend modes "
                                  "cover more than %.0f million square points together.",
                                  SvgMaximumLayerArea / 1e6);
     return tables.refusal.isEmpty();
@@ -250,8 +233,9 @@ void applyOpacity(SvgObjectInfo &info, float opacity)
 
 SvgLayerRequest svgTakeLayerRequest(SvgGraphicsState &state)
 {
-    SvgLayerRequest request{state.opacity, state.mask, state.blendMode, state.isolated};
+    SvgLayerRequest request{state.opacity, state.filter, state.mask, state.blendMode, state.isolated};
     state.opacity = 1;
+    state.filter.reset();
     state.mask.reset();
     state.blendMode = SvgBlendMode::Normal;
     state.isolated = false;
@@ -262,13 +246,40 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
                          const SvgGraphicsState &element, const SvgMaskWalker &walkMask,
                          std::vector<SvgObjectInfo> &out)
 {
-    if (content.empty() || !(request.opacity > 0))
+    if (!(request.opacity > 0))
+        return false;
+    SvgImportTables &tables = *element.tables;
+    std::optional<Rect> area;
+    for (const SvgObjectInfo &info : content)
+        if (const auto box = pageBounds(info, true))
+            area = united(area, *box);
+    std::shared_ptr<const SvgFilterEffect> filter;
+    if (request.filter) {
+        // The filtered picture may cover the page and whatever the content covers beyond it.
+        SvgFilterLayout laidOut =
+            svgLayOutFilter(*request.filter, userBox(content, element.ctm), element, area ? unionRect(*area, tables.page) : tables.page);
+        if (laidOut.outcome == SvgFilterLayout::Outcome::NotDrawn)
+            return false;
+        if (laidOut.outcome == SvgFilterLayout::Outcome::LeftOut && !tables.filterPrimitivesLeftOut.contains(laidOut.primitiveLeftOut))
+            tables.filterPrimitivesLeftOut.append(laidOut.primitiveLeftOut);
+        filter = std::move(laidOut.effect);
+        if (filter) {
+            area = filter->pageArea;
+            tables.filterPrimitives += qint64(filter->steps.size());
+            if (tables.filterPrimitives > SvgMaximumFilterPrimitives) {
+                tables.refusal = formatC("The file filters too much: its filter effects would run more than %lld primitives.",
+                                         SvgMaximumFilterPrimitives);
+                return false;
+            }
+        }
+    }
+    if (content.empty() && !filter)
         return false;
     const bool blendsInside = std::any_of(content.begin(), content.end(), [](const SvgObjectInfo &info) {
         return info.classNr == SvgLayerObject && info.layer->blendMode != SvgBlendMode::Normal;
     });
     // An isolated group only changes what blended content inside it blends with.
-    if (!request.mask && request.blendMode == SvgBlendMode::Normal && !(request.isolated && blendsInside)) {
+    if (!filter && !request.mask && request.blendMode == SvgBlendMode::Normal && !(request.isolated && blendsInside)) {
         const bool plain = request.opacity >= 1
                            || (content.size() <= MaximumPartsCarryingOpacity
                                && std::all_of(content.begin(), content.end(), carriesOpacity) && apart(content));
@@ -281,9 +292,10 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
             return false;
         }
     }
-    if (!chargeLayerArea(content, *element.tables))
+    if (!chargeLayerArea(area, tables))
         return false;
     auto layer = std::make_shared<SvgLayer>();
+    layer->filter = std::move(filter);
     layer->opacity = std::min(request.opacity, 1.0f);
     layer->blendMode = request.blendMode;
     if (request.mask && !layOutMask(*request.mask, content, element, walkMask, *layer))
@@ -292,6 +304,9 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
     SvgObjectInfo info;
     info.classNr = SvgLayerObject;
     info.state = element;
+    // A filter's result is clipped after it is made: its spread does not reach past the clip.
+    if (layer->filter && element.context->clipped)
+        info.clip = SvgClip{element.context->clipPath, element.context->clipPathRule};
     info.layer = std::move(layer);
     out.push_back(std::move(info));
     return true;

@@ -10,6 +10,7 @@
 #include "platform/image/image.h"
 #include "platform/text/text_attributes.h"
 #include "platform/text/text_range.h"
+#include "svg/svg_filter_effect.h"
 #include "svg/svg_graphics_state.h"
 
 #include <QString>
@@ -68,11 +69,13 @@ struct SvgClip {
 
 struct SvgObjectInfo;
 
-// Content composited apart and then drawn as one picture (the model has no group opacity,
-// masks or blend modes): the content's infos drawn alone, multiplied by the mask's values
-// inside the mask's region, faded by the opacity, then blended onto what lies behind it.
+// Content composited apart and then drawn as one picture (the model has no filters, group
+// opacity, masks or blend modes): the content's infos drawn alone, through the filter,
+// multiplied by the mask's values inside the mask's region, faded by the opacity, then
+// blended onto what lies behind it.
 struct SvgLayer {
     std::vector<SvgObjectInfo> content;
+    std::shared_ptr<const SvgFilterEffect> filter;
     float opacity = 1;
     SvgBlendMode blendMode = SvgBlendMode::Normal;
     bool masked = false;

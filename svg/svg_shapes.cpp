@@ -73,14 +73,14 @@ Point offsetBy(Point p, double radius, double angle)
 SvgGraphicsState svgAttributePass(const SvgAttributes &attributes, const QString &tagName,
                                   const SvgGraphicsState &parent, const SvgGeometryReader &geometry)
 {
-    SvgGraphicsState state = parent;
+    // The transform first: the element's clip path, mask and lengths are in the user space it
+    // makes, wherever the attribute stands.
+    SvgGraphicsState state = svgTransformed(attributes, parent);
     for (const auto &[name, value] : attributes) {
-        if (name == u"class" || name == u"id")
+        if (name == u"class" || name == u"id" || name == u"transform")
             continue;
         if (name == u"style")
             cssStyle(value, state);
-        else if (name == u"transform")
-            state = svgTransform(value, state);
         else if (!geometry || !geometry(name, value, state))
             xmlStyle(name, value, state);
     }

@@ -325,9 +325,9 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             if (value == u"small-caps" || value == u"normal")
                 state.text.edit().smallCaps = value == u"small-caps";
         } else if (name == u"filter") {
-            if (SvgDefinitionRef definition = svgUrlDefinition(value, state);
-                definition && definition->kind == SvgDefinition::Kind::Filter)
-                state.context.edit().filter = definition;
+            // A reference to anything but a filter is ignored: the element draws unfiltered.
+            const SvgDefinitionRef filter = value == u"none" ? nullptr : svgUrlDefinition(value, state);
+            state.filter = filter && filter->kind == SvgDefinition::Kind::Filter ? filter : nullptr;
         }
         return;
     case 'i':

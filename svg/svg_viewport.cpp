@@ -139,14 +139,14 @@ SvgGraphicsState svgElement(const SvgAttributes &attributes, const SvgGraphicsSt
 
 SvgGraphicsState gElement(const SvgAttributes &attributes, const SvgGraphicsState &current)
 {
-    SvgGraphicsState state = current;
+    // The transform first: the group's clip path and mask are in the user space it makes,
+    // wherever the attribute stands.
+    SvgGraphicsState state = svgTransformed(attributes, current);
     for (const auto &[name, value] : attributes) {
-        if (name == u"id" || name == u"class") {
+        if (name == u"id" || name == u"class" || name == u"transform") {
             continue;
         } else if (name == u"style") {
             cssStyle(value, state);
-        } else if (name == u"transform") {
-            state = svgTransform(value, state);
         } else {
             xmlStyle(name, value, state);
         }

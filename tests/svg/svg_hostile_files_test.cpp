@@ -10,6 +10,7 @@
 #include "platform/foundation/address_space_limit.h"
 #include "tests/support/machine_load.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -414,6 +415,83 @@ const CraftedFile craftedFiles[] = {
                        + "' fill='red' mask='url(#m)'/>");
      },
      true, ""},
+    // Filters: a deviation of a billion units, a region finer than a pixel, chains of
+    // thousands of primitives (each result held to the end), kernels and radii beyond the
+    // picture, and ten thousand filtered elements.
+    {"PageBlurredByAHugeDeviation",
+     [] {
+         return pageOf("<filter id='f' filterUnits='userSpaceOnUse' x='-1e9' y='-1e9' width='2e9' height='2e9'>"
+                       "<feGaussianBlur stdDeviation='1e9 1e-9'/><feGaussianBlur stdDeviation='1e30'/></filter>"
+                       + pageRect + "fill='red' filter='url(#f)'/>");
+     },
+     true, ""},
+    {"FilterRegionFinerThanAPixel",
+     [] {
+         return pageOf("<filter id='f' filterUnits='userSpaceOnUse' x='5' y='5' width='1e-9' height='1e-9'>"
+                       "<feGaussianBlur stdDeviation='3'/></filter>"
+                       + squares(1000, "fill='red' filter='url(#f)'"));
+     },
+     true, ""},
+    {"LongChainOfPrimitives",
+     [] {
+         return pageOf("<filter id='f'>" + QByteArray("<feGaussianBlur stdDeviation='4'/><feOffset dx='1'/>").repeated(10000)
+                       + "</filter>" + pageRect + "fill='red' filter='url(#f)'/>");
+     },
+     true, ""},
+    {"ChainHoldingEveryResult",
+     [] {
+         QByteArray chain, merge;
+         for (int k = 0; k < 8000; ++k) {
+             chain += "<feOffset dx='1' result='r" + QByteArray::number(k) + "'/>";
+             merge += "<feMergeNode in='r" + QByteArray::number(k) + "'/>";
+         }
+         return pageOf("<filter id='f'>" + chain + "<feMerge>" + merge + "</feMerge></filter>" + pageRect
+                       + "fill='red' filter='url(#f)'/>");
+     },
+     true, ""},
+    {"KernelsAndRadiiBeyondThePicture",
+     [] {
+         return pageOf("<filter id='f'><feMorphology radius='1e12'/><feMorphology operator='dilate' radius='5000 3'/>"
+                       "<feConvolveMatrix order='300' kernelMatrix='" + QByteArray("1 ").repeated(90000)
+                       + "'/><feDisplacementMap in2='SourceGraphic' scale='1e30'/></filter>" + pageRect
+                       + "fill='red' filter='url(#f)'/>");
+     },
+     true, ""},
+    {"TenThousandFilteredElements",
+     [] {
+         return pageOf("<filter id='f'><feGaussianBlur stdDeviation='3'/><feOffset dx='2' dy='2' result='s'/>"
+                       "<feMerge><feMergeNode in='s'/><feMergeNode in='SourceGraphic'/></feMerge></filter>"
+                       + squares(10000, "fill='red' filter='url(#f)'").replace("width='300' height='300'", "width='9' height='9'"));
+     },
+     true, ""},
+    // A picture of 16 million pixels shown by the filter of 5,000 shapes: decoded once.
+    {"LargePictureInTheFilterOfManyShapes",
+     [] {
+         QImage picture(4000, 4000, QImage::Format_RGB32);
+         picture.fill(Qt::darkCyan);
+         QByteArray png;
+         QBuffer buffer(&png);
+         buffer.open(QIODevice::WriteOnly);
+         picture.save(&buffer, "PNG");
+         return pageOf("<filter id='f'><feImage preserveAspectRatio='none' href='data:image/png;base64," + png.toBase64()
+                       + "'/><feComposite in2='SourceAlpha' operator='in'/></filter>"
+                       + squares(5000, "fill='red' filter='url(#f)'").replace("width='300' height='300'", "width='20' height='20'"));
+     },
+     true, ""},
+    // A chain of 20,000 primitives used by ten shapes: 200,000 primitives to run.
+    {"LongChainUsedByManyShapes",
+     [] {
+         return pageOf("<filter id='f'>" + QByteArray("<feOffset dx='1'/>").repeated(20000) + "</filter>"
+                       + squares(10, "fill='red' filter='url(#f)'"));
+     },
+     false, "filters too much"},
+    {"TenThousandPageSizedFilters",
+     [] {
+         return pageOf("<filter id='f' filterUnits='userSpaceOnUse' x='0' y='0' width='2000' height='2000'>"
+                       "<feFlood flood-color='red'/></filter>"
+                       + QByteArray("<rect width='1' height='1' filter='url(#f)'/>").repeated(10000));
+     },
+     false, "composites too much"},
     {"OpacityGroupOverLargePaths",
      [] {
          QByteArray paths;

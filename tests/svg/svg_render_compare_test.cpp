@@ -114,28 +114,15 @@ QString withoutDifferences(const QString &path, const std::vector<Difference> &d
     return edited;
 }
 
-// The share of pixels that differ between the import's drawing and rsvg-convert's.
-double differingShare(const QString &path)
-{
-    const QImage theirs = renderWithRsvg(path);
-    EXPECT_FALSE(theirs.isNull()) << "rsvg-convert failed on " << path.toStdString();
-    auto document = importSvgFile(path);
-    if (theirs.isNull() || !document)
-        return 1;
-    const QImage mine = renderDocumentPage(*document);
-    EXPECT_EQ(mine.size(), theirs.size());
-    return mismatchRatio(mine, theirs);
-}
-
 void compare(const QString &path, const std::vector<Difference> &differences)
 {
-    const double share = differingShare(path);
+    const double share = shareDifferingFromRsvg(path);
     if (differences.empty()) {
         EXPECT_LE(share, MatchingShare);
         return;
     }
     QTemporaryDir dir;
-    const double rest = differingShare(withoutDifferences(path, differences, dir));
+    const double rest = shareDifferingFromRsvg(withoutDifferences(path, differences, dir));
     EXPECT_LE(rest, MatchingShare) << "the file differs beyond the differences stated";
     std::string stated;
     for (const Difference &d : differences)
@@ -359,4 +346,18 @@ TEST(SvgRenderCompare, PageIsTheRootViewport)
   <circle cx="75" cy="50" r="30" fill="navy"/></svg>)x");
         compare(path, {});
     }
+}
+
+// A clip path is laid out in the user space the element's own transform makes, whether the
+// transform is written before or after it.
+TEST(SvgRenderCompare, ClipPathWrittenBeforeTheTransform)
+{
+    ensureGuiApp();
+    QTemporaryDir dir;
+    compare(writtenFile(dir, QStringLiteral("clip_then_transform.svg"),
+                        R"x(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120">
+  <clipPath id="c"><rect width="40" height="120"/></clipPath>
+  <g clip-path="url(#c)" transform="translate(60 0)"><rect width="60" height="60" fill="teal"/></g>
+  <rect clip-path="url(#c)" transform="translate(10 70)" width="60" height="40" fill="orange"/></svg>)x"),
+            {});
 }

@@ -90,3 +90,17 @@ inline double mismatchRatio(const QImage &a, const QImage &b, int tolerance = 48
     }
     return double(differing) / (double(a.width()) * a.height());
 }
+
+// The share of pixels that differ (by more than `tolerance` in a channel) between the
+// import's drawing of the file and rsvg-convert's; 1 when either fails.
+inline double shareDifferingFromRsvg(const QString &path, int tolerance = 48)
+{
+    const QImage theirs = renderWithRsvg(path);
+    EXPECT_FALSE(theirs.isNull()) << "rsvg-convert failed on " << path.toStdString();
+    auto document = importSvgFile(path);
+    if (theirs.isNull() || !document)
+        return 1;
+    const QImage mine = renderDocumentPage(*document);
+    EXPECT_EQ(mine.size(), theirs.size());
+    return mismatchRatio(mine, theirs, tolerance);
+}

@@ -227,7 +227,7 @@ TEST(SvgWalk, ForwardReferencesOfEveryKind)
     ASSERT_TRUE(rect.state.fillColor.server);
     EXPECT_EQ(rect.state.fillColor.server->stops.size(), 2u);   // through the later base
     EXPECT_TRUE(rect.clip);
-    EXPECT_TRUE(rect.state.context->filter);
+    EXPECT_TRUE(layer->layer->filter);
 }
 
 TEST(SvgWalk, GradientRecordsAndStops)

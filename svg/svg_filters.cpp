@@ -1,0 +1,503 @@
+// Filters: the `filter` element filed under its id, and its primitives laid out for the
+// element that names it.
+#include "svg/svg_filters.h"
+
+#include "platform/image/image_file.h"
+#include "svg/svg_colors.h"
+#include "svg/svg_definitions.h"
+#include "svg/svg_geometry.h"
+#include "svg/svg_image.h"
+#include "svg/svg_references.h"
+#include "svg/svg_scanner.h"
+#include "svg/svg_styles.h"
+
+#include <QHash>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// The element's presentation attributes and style declarations, the style's winning (the
+// "style" attribute comes last and holds what the style sheet gives the element).
+QHash<QString, QString> propertiesOf(const xmlNode *node)
+{
+    QHash<QString, QString> properties;
+    for (const auto &[name, value] : svgAttributes(node)) {
+        if (name != u"style") {
+            properties.insert(name, value.trimmed());
+            continue;
+        }
+        for (const QString &declaration : value.split(u';', Qt::SkipEmptyParts)) {
+            const qsizetype colon = declaration.indexOf(u':');
+            if (colon <= 0)
+                continue;
+            QString text = declaration.mid(colon + 1).trimmed();
+            if (text.endsWith(QLatin1String("!important")))
+                text = text.chopped(10).trimmed();
+            properties.insert(declaration.left(colon).trimmed(), text);
+        }
+    }
+    return properties;
+}
+
+// color-interpolation-filters of the element, inherited from its ancestors; linear light
+// unless one of them asks for sRGB.
+bool worksInLinearLight(const xmlNode *node)
+{
+    for (; node && node->type == XML_ELEMENT_NODE; node = node->parent) {
+        const QString value = propertiesOf(node).value(QStringLiteral("color-interpolation-filters"));
+        if (value == u"sRGB")
+            return false;
+        if (value == u"linearRGB" || value == u"auto")
+            return true;
+    }
+    return true;
+}
+
+std::vector<double> numbersOf(const QString &text)
+{
+    std::vector<double> numbers;
+    SvgScanner scanner(text, u" \t\n\r,");
+    while (const auto n = scanner.scanDouble())
+        numbers.push_back(*n);
+    return numbers;
+}
+
+double numberOr(const QHash<QString, QString> &p, const char *key, double fallback)
+{
+    const auto n = numbersOf(p.value(QLatin1String(key)));
+    return n.empty() ? fallback : n.front();
+}
+
+// A pair of numbers ("2" or "2 3"), the second the first when not given.
+std::pair<double, double> pairOf(const QHash<QString, QString> &p, const char *key, double fallback)
+{
+    const auto n = numbersOf(p.value(QLatin1String(key)));
+    if (n.empty())
+        return {fallback, fallback};
+    return {n[0], n.size() > 1 ? n[1] : n[0]};
+}
+
+// The flood colour of a flood or drop shadow: flood-color and flood-opacity; or a light's
+// lighting-color.
+std::array<float, 4> floodColor(const QHash<QString, QString> &p, const SvgGraphicsState &element,
+                                const char *property = "flood-color", const char *fallback = "black")
+{
+    std::array<float, 4> rgba{0, 0, 0, 1};
+    if (const auto paint = svgColorValue(p.value(QLatin1String(property), QLatin1String(fallback)), SvgColorTarget::Fill, element);
+        paint && paint->color)
+        paint->color->getRed(&rgba[0], &rgba[1], &rgba[2], &rgba[3]);
+    const QString opacity = p.value(QStringLiteral("flood-opacity"));
+    if (!opacity.isEmpty()) {
+        double value = svgLeadingDouble(opacity);
+        if (opacity.endsWith(u'%'))
+            value /= 100;
+        rgba[3] *= float(std::clamp(value, 0.0, 1.0));
+    }
+    return rgba;
+}
+
+// The 20 values of a colour matrix of the type; the identity where the values do not fit it.
+std::array<float, 20> colorMatrix(const QString &type, const QString &text)
+{
+    std::array<float, 20> m{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    const std::vector<double> values = numbersOf(text);
+    if (type == u"saturate") {
+        const double s = values.empty() ? 1 : values[0];
+        m = {float(0.213 + 0.787 * s), float(0.715 - 0.715 * s), float(0.072 - 0.072 * s), 0, 0,
+             float(0.213 - 0.213 * s), float(0.715 + 0.285 * s), float(0.072 - 0.072 * s), 0, 0,
+             float(0.213 - 0.213 * s), float(0.715 - 0.715 * s), float(0.072 + 0.928 * s), 0, 0,
+             0, 0, 0, 1, 0};
+    } else if (type == u"hueRotate") {
+        const double a = (values.empty() ? 0 : values[0]) * M_PI / 180, c = std::cos(a), s = std::sin(a);
+        m = {float(0.213 + c * 0.787 - s * 0.213), float(0.715 - c * 0.715 - s * 0.715), float(0.072 - c * 0.072 + s * 0.928), 0, 0,
+             float(0.213 - c * 0.213 + s * 0.143), float(0.715 + c * 0.285 + s * 0.140), float(0.072 - c * 0.072 - s * 0.283), 0, 0,
+             float(0.213 - c * 0.213 - s * 0.787), float(0.715 - c * 0.715 + s * 0.715), float(0.072 + c * 0.928 + s * 0.072), 0, 0,
+             0, 0, 0, 1, 0};
+    } else if (type == u"luminanceToAlpha") {
+        m = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.2125f, 0.7154f, 0.0721f, 0, 0};
+    } else if (values.size() == 20) {
+        for (size_t i = 0; i < 20; ++i)
+            m[i] = float(values[i]);
+    }
+    return m;
+}
+
+SvgTransferFunction transferFunction(const QHash<QString, QString> &p)
+{
+    static const QHash<QString, SvgTransferFunction::Type> types = {
+        {"identity", SvgTransferFunction::Type::Identity}, {"table", SvgTransferFunction::Type::Table},
+        {"discrete", SvgTransferFunction::Type::Discrete}, {"linear", SvgTransferFunction::Type::Linear},
+        {"gamma", SvgTransferFunction::Type::Gamma}};
+    SvgTransferFunction f;
+    f.type = types.value(p.value(QStringLiteral("type")), SvgTransferFunction::Type::Identity);
+    for (double v : numbersOf(p.value(QStringLiteral("tableValues"))))
+        f.values.push_back(float(v));
+    f.slope = float(numberOr(p, "slope", 1));
+    f.intercept = float(numberOr(p, "intercept", 0));
+    f.amplitude = float(numberOr(p, "amplitude", 1));
+    f.exponent = float(numberOr(p, "exponent", 1));
+    f.offset = float(numberOr(p, "offset", 0));
+    return f;
+}
+
+int channelOf(const QString &selector)
+{
+    return selector == u"R" ? 0 : selector == u"G" ? 1 : selector == u"B" ? 2 : 3;
+}
+
+const QHash<QString, SvgFilterKind> &primitiveKinds()
+{
+    static const QHash<QString, SvgFilterKind> kinds = {
+        {"feGaussianBlur", SvgFilterKind::Blur}, {"feOffset", SvgFilterKind::Offset}, {"feFlood", SvgFilterKind::Flood},
+        {"feComposite", SvgFilterKind::Composite}, {"feMerge", SvgFilterKind::Merge},
+        {"feColorMatrix", SvgFilterKind::ColorMatrix}, {"feBlend", SvgFilterKind::Blend},
+        {"feDropShadow", SvgFilterKind::DropShadow}, {"feComponentTransfer", SvgFilterKind::ComponentTransfer},
+        {"feMorphology", SvgFilterKind::Morphology}, {"feConvolveMatrix", SvgFilterKind::ConvolveMatrix},
+        {"feTile", SvgFilterKind::Tile}, {"feDisplacementMap", SvgFilterKind::DisplacementMap},
+        {"feTurbulence", SvgFilterKind::Turbulence}, {"feDiffuseLighting", SvgFilterKind::Lighting},
+        {"feSpecularLighting", SvgFilterKind::Lighting}, {"feImage", SvgFilterKind::Image}};
+    return kinds;
+}
+
+// Primitives the import does not apply: an image of an element of the file.
+bool isPrimitiveLeftOut(const xmlNode *node)
+{
+    if (svgQualifiedName(node) != u"feImage")
+        return false;
+    const QHash<QString, QString> p = propertiesOf(node);
+    return p.value(QStringLiteral("href"), p.value(QStringLiteral("xlink:href"))).startsWith(u'#');
+}
+
+// A light's kind and place (svg_filter_lighting.h) from the lighting primitive's light
+// element; `place` maps a point written in primitive units to user space, `depth` a height.
+std::vector<double> lightOf(const xmlNode *node, const std::function<QPointF(double, double)> &place, double depth)
+{
+    for (const xmlNode *child : svgElementChildren(node)) {
+        const QString tag = svgQualifiedName(child);
+        const QHash<QString, QString> p = propertiesOf(child);
+        if (tag == u"feDistantLight")
+            return {0, numberOr(p, "azimuth", 0), numberOr(p, "elevation", 0)};
+        const QPointF at = place(numberOr(p, "x", 0), numberOr(p, "y", 0));
+        if (tag == u"fePointLight")
+            return {1, at.x(), at.y(), numberOr(p, "z", 0) * depth};
+        if (tag == u"feSpotLight") {
+            const QPointF to = place(numberOr(p, "pointsAtX", 0), numberOr(p, "pointsAtY", 0));
+            return {2, at.x(), at.y(), numberOr(p, "z", 0) * depth, to.x(), to.y(), numberOr(p, "pointsAtZ", 0) * depth,
+                    numberOr(p, "specularExponent", 1), numberOr(p, "limitingConeAngle", 360)};
+        }
+    }
+    return {-1};
+}
+
+// The primitive's own settings read into the step (lengths in user units: `lengthX` and
+// `lengthY` scale the numbers as written).
+void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString, QString> &p, const SvgGraphicsState &element,
+                  double lengthX, double lengthY, const Rect &box, bool boxUnits, const SvgDefinition &filter)
+{
+    switch (step.kind) {
+    case SvgFilterKind::Blur: {
+        const auto [sx, sy] = pairOf(p, "stdDeviation", 0);
+        step.numbers = {sx * lengthX, sy * lengthY};
+        break;
+    }
+    case SvgFilterKind::Offset:
+        step.numbers = {numberOr(p, "dx", 0) * lengthX, numberOr(p, "dy", 0) * lengthY};
+        break;
+    case SvgFilterKind::DropShadow: {
+        const auto [sx, sy] = pairOf(p, "stdDeviation", 2);
+        step.numbers = {sx * lengthX, sy * lengthY, numberOr(p, "dx", 2) * lengthX, numberOr(p, "dy", 2) * lengthY};
+        step.color = floodColor(p, element);
+        break;
+    }
+    case SvgFilterKind::Flood:
+        step.color = floodColor(p, element);
+        break;
+    case SvgFilterKind::Composite: {
+        static const QStringList operators = {"over", "in", "out", "atop", "xor", "arithmetic", "lighter"};
+        step.mode = std::max(0, int(operators.indexOf(p.value(QStringLiteral("operator")))));
+        step.numbers = {numberOr(p, "k1", 0), numberOr(p, "k2", 0), numberOr(p, "k3", 0), numberOr(p, "k4", 0)};
+        break;
+    }
+    case SvgFilterKind::ColorMatrix:
+        step.matrix = colorMatrix(p.value(QStringLiteral("type"), QStringLiteral("matrix")), p.value(QStringLiteral("values")));
+        break;
+    case SvgFilterKind::Blend: {
+        SvgGraphicsState scratch = element;
+        scratch.blendMode = SvgBlendMode::Normal;
+        xmlStyle(QStringLiteral("mix-blend-mode"), p.value(QStringLiteral("mode")), scratch);
+        step.mode = int(scratch.blendMode);
+        break;
+    }
+    case SvgFilterKind::ComponentTransfer:
+        for (const xmlNode *child : svgElementChildren(node)) {
+            static const QStringList functions = {"feFuncR", "feFuncG", "feFuncB", "feFuncA"};
+            const qsizetype channel = functions.indexOf(svgQualifiedName(child));
+            if (channel >= 0)
+                step.transfer[size_t(channel)] = transferFunction(propertiesOf(child));
+        }
+        break;
+    case SvgFilterKind::Morphology: {
+        const auto [rx, ry] = pairOf(p, "radius", 0);
+        step.numbers = {rx * lengthX, ry * lengthY};
+        step.mode = p.value(QStringLiteral("operator")) == u"dilate" ? 1 : 0;
+        break;
+    }
+    case SvgFilterKind::ConvolveMatrix: {
+        const auto [ox, oy] = pairOf(p, "order", 3);
+        step.orderX = int(std::clamp(ox, 0.0, 1e4));
+        step.orderY = int(std::clamp(oy, 0.0, 1e4));
+        const std::vector<double> kernel = numbersOf(p.value(QStringLiteral("kernelMatrix")));
+        double sum = 0;
+        for (double k : kernel)
+            sum += k;
+        const double divisor = numberOr(p, "divisor", sum == 0 ? 1 : sum);
+        step.numbers = {numberOr(p, "targetX", step.orderX / 2), numberOr(p, "targetY", step.orderY / 2),
+                        divisor == 0 ? 1 : divisor, numberOr(p, "bias", 0)};
+        // A kernel that does not fill the order, or a target outside it, leaves the input as it is.
+        const bool fits = ox == step.orderX && oy == step.orderY && step.orderX > 0 && step.orderY > 0
+                          && kernel.size() == size_t(step.orderX) * size_t(step.orderY) && step.numbers[0] >= 0
+                          && step.numbers[0] < step.orderX && step.numbers[1] >= 0 && step.numbers[1] < step.orderY;
+        if (fits)
+            step.numbers.insert(step.numbers.end(), kernel.begin(), kernel.end());
+        else
+            step.orderX = step.orderY = 0;
+        static const QStringList edges = {"duplicate", "wrap", "none"};
+        step.mode = std::max(0, int(edges.indexOf(p.value(QStringLiteral("edgeMode")))));
+        step.preserveAlpha = p.value(QStringLiteral("preserveAlpha")) == u"true";
+        break;
+    }
+    case SvgFilterKind::DisplacementMap:
+        step.numbers = {numberOr(p, "scale", 0) * lengthX, numberOr(p, "scale", 0) * lengthY};
+        step.option = channelOf(p.value(QStringLiteral("xChannelSelector"), QStringLiteral("A")));
+        step.option2 = channelOf(p.value(QStringLiteral("yChannelSelector"), QStringLiteral("A")));
+        break;
+    case SvgFilterKind::Turbulence: {
+        // Frequencies are per user unit (a negative one draws nothing); octaves beyond 16
+        // add less than an 8-bit step.
+        const auto [fx, fy] = pairOf(p, "baseFrequency", 0);
+        step.numbers = {fx, fy, numberOr(p, "seed", 0)};
+        step.mode = p.value(QStringLiteral("type")) == u"fractalNoise" ? 1 : 0;
+        step.option = int(std::clamp(numberOr(p, "numOctaves", 1), 0.0, 16.0));
+        step.option2 = p.value(QStringLiteral("stitchTiles")) == u"stitch" ? 1 : 0;
+        break;
+    }
+    case SvgFilterKind::Lighting: {
+        step.mode = svgQualifiedName(node) == u"feSpecularLighting" ? 1 : 0;
+        step.color = floodColor(p, element, "lighting-color", "white");
+        step.numbers = {numberOr(p, "surfaceScale", 1), numberOr(p, step.mode ? "specularConstant" : "diffuseConstant", 1),
+                        std::clamp(numberOr(p, "specularExponent", 1), 1.0, 128.0)};
+        const auto place = [&](double x, double y) {
+            return boxUnits ? QPointF(box.origin.x + x * box.size.width, box.origin.y + y * box.size.height) : QPointF(x, y);
+        };
+        const double depth = boxUnits ? std::sqrt((box.size.width * box.size.width + box.size.height * box.size.height) / 2) : 1;
+        const std::vector<double> light = lightOf(node, place, depth);
+        step.numbers.insert(step.numbers.end(), light.begin(), light.end());
+        break;
+    }
+    case SvgFilterKind::Image: {
+        // A picture file or data URL (an SVG picture would re-enter this importer; one that
+        // cannot be read leaves the subregion transparent).
+        // Decoded once for every element the filter applies to.
+        auto known = filter.filterPictures.constFind(node);
+        if (known == filter.filterPictures.cend()) {
+            const QString href = p.value(QStringLiteral("href"), p.value(QStringLiteral("xlink:href")));
+            Image picture;
+            if (const auto data = svgReferencedData(href, element);
+                data && data->mediaType != u"image/svg" && data->mediaType != u"image/svg+xml")
+                picture = readImageData(data->bytes);
+            known = filter.filterPictures.insert(node, picture);
+        }
+        step.picture = *known;
+        step.aspectRatio = svgAspectRatio(p.value(QStringLiteral("preserveAspectRatio")));
+        break;
+    }
+    case SvgFilterKind::Merge: case SvgFilterKind::Tile:
+        break;
+    }
+}
+
+// Passes the kind makes over each pixel of the picture.
+double workOf(const SvgFilterStep &step)
+{
+    switch (step.kind) {
+    case SvgFilterKind::Blur: return 7;
+    case SvgFilterKind::DropShadow: return 10;
+    case SvgFilterKind::Morphology: return 5;
+    // Each kernel entry costs about two passes (four channels multiplied and added).
+    case SvgFilterKind::ConvolveMatrix: return 3 + 2.0 * step.orderX * step.orderY;
+    case SvgFilterKind::Merge: return 1 + double(step.inputs.size());
+    case SvgFilterKind::Turbulence: return 1 + 4.0 * step.option;
+    case SvgFilterKind::Lighting: return 12;
+    default: return 2;
+    }
+}
+
+// Notes in each step the last step that reads its result, and answers the most images the
+// chain holds at once: the source, its alpha, the results still to be read, and the one
+// being made.
+int noteReadsAndCountImages(std::vector<SvgFilterStep> &steps)
+{
+    for (size_t k = 0; k < steps.size(); ++k)
+        for (int input : steps[k].inputs)
+            if (input >= 0)
+                steps[size_t(input)].lastRead = int(k);
+    // Results held while each step runs: result i from step i + 1 to its last reader.
+    std::vector<int> change(steps.size() + 1, 0);
+    for (size_t i = 0; i < steps.size(); ++i)
+        if (steps[i].lastRead > int(i)) {
+            ++change[i + 1];
+            --change[size_t(steps[i].lastRead) + 1];
+        }
+    int held = 0, peak = 0;
+    for (size_t k = 0; k < steps.size(); ++k) {
+        held += change[k];
+        peak = std::max(peak, held);
+    }
+    return peak + 3;
+}
+
+Rect boxOfMapped(const SvgMatrix &m, const Rect &r)
+{
+    const QRectF mapped = svgQtTransform(m).mapRect(QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height));
+    return Rect(float(mapped.x()), float(mapped.y()), float(mapped.width()), float(mapped.height()));
+}
+
+} // namespace
+
+std::optional<std::pair<QString, SvgDefinitionRef>> filterElement(xmlNode *element, const SvgGraphicsState &state)
+{
+    auto definition = std::make_shared<SvgDefinition>();
+    definition->kind = SvgDefinition::Kind::Filter;
+    QString id;
+    for (const auto &[name, value] : svgAttributes(element)) {
+        if ((name == u"xlink:href" || name == u"href") && value.startsWith(u'#')) {
+            // A filter takes the region, units and primitives of the one it refers to where
+            // it does not set them itself.
+            const SvgDefinitionRef base = svgDefinitionById(value.mid(1), state);
+            if (base && base->kind == SvgDefinition::Kind::Filter && base != definition) {
+                for (auto it = base->texts.cbegin(); it != base->texts.cend(); ++it)
+                    if (!definition->texts.contains(it.key()))
+                        definition->texts.insert(it.key(), it.value());
+                definition->elements = base->elements;
+            }
+        } else if (name == u"id") {
+            id = value;
+        } else if (name == u"x" || name == u"y" || name == u"width" || name == u"height" || name == u"filterUnits"
+                   || name == u"primitiveUnits") {
+            definition->texts.insert(name, value.trimmed());
+        }
+    }
+    if (id.isEmpty())
+        return std::nullopt;
+    std::vector<xmlNode *> primitives;
+    for (xmlNode *child : svgElementChildren(element)) {
+        const QString tag = svgQualifiedName(child);
+        if (primitiveKinds().contains(tag))
+            primitives.push_back(child);
+    }
+    if (!primitives.empty() || definition->elements.empty())
+        definition->elements = std::move(primitives);
+    return std::pair{id, definition};
+}
+
+SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional<Rect> &userBox,
+                                const SvgGraphicsState &element, const Rect &pageLimit)
+{
+    SvgFilterLayout layout;
+    const bool hasBox = userBox && userBox->size.width > 0 && userBox->size.height > 0;
+    const bool boxUnits = filter.text(QStringLiteral("filterUnits")) != u"userSpaceOnUse";
+    const bool primitiveBoxUnits = filter.text(QStringLiteral("primitiveUnits")) == u"objectBoundingBox";
+    if ((boxUnits || primitiveBoxUnits) && !hasBox)
+        return layout;
+    const Rect box = userBox.value_or(Rect());
+    const auto regionValue = [&](const char *key, double fallback, bool vertical, bool isOrigin) {
+        return svgRegionValue(filter.text(QLatin1String(key)), fallback, boxUnits, box, element, vertical, isOrigin);
+    };
+    const Rect region(float(regionValue("x", -0.1, false, true)), float(regionValue("y", -0.1, true, true)),
+                      float(regionValue("width", 1.2, false, false)), float(regionValue("height", 1.2, true, false)));
+    if (!(region.size.width > 0 && region.size.height > 0) || !std::isfinite(region.size.width * region.size.height))
+        return layout;
+
+    auto effect = std::make_shared<SvgFilterEffect>();
+    effect->region = region;
+    effect->userToPage = element.ctm;
+    const double lengthX = primitiveBoxUnits ? box.size.width : 1, lengthY = primitiveBoxUnits ? box.size.height : 1;
+    QHash<QString, int> results;
+    for (const xmlNode *node : filter.elements) {
+        const QString tag = svgQualifiedName(node);
+        if (isPrimitiveLeftOut(node)) {
+            layout.outcome = SvgFilterLayout::Outcome::LeftOut;
+            layout.primitiveLeftOut = tag + QStringLiteral(" of an element");
+            return layout;
+        }
+        SvgFilterStep step;
+        step.kind = primitiveKinds().value(tag);
+        const QHash<QString, QString> p = propertiesOf(node);
+        // An input that names no result before this one is taken as not given: the result
+        // before, or the source for the first primitive.
+        const int previous = effect->steps.empty() ? SvgSourceGraphic : int(effect->steps.size()) - 1;
+        const auto input = [&](const QString &name) {
+            if (name == u"SourceGraphic")
+                return int(SvgSourceGraphic);
+            if (name == u"SourceAlpha")
+                return int(SvgSourceAlpha);
+            if (name == u"BackgroundImage" || name == u"BackgroundAlpha" || name == u"FillPaint" || name == u"StrokePaint")
+                return int(SvgTransparentInput);
+            return results.value(name, previous);
+        };
+        if (step.kind == SvgFilterKind::Merge) {
+            for (const xmlNode *child : svgElementChildren(node))
+                if (svgQualifiedName(child) == u"feMergeNode")
+                    step.inputs.push_back(input(propertiesOf(child).value(QStringLiteral("in"))));
+        } else if (step.kind != SvgFilterKind::Flood && step.kind != SvgFilterKind::Turbulence && step.kind != SvgFilterKind::Image) {
+            step.inputs.push_back(input(p.value(QStringLiteral("in"))));
+            if (step.kind == SvgFilterKind::Composite || step.kind == SvgFilterKind::Blend
+                || step.kind == SvgFilterKind::DisplacementMap)
+                step.inputs.push_back(input(p.value(QStringLiteral("in2"))));
+        }
+        // The subregion defaults to the union of its inputs' subregions, or to the filter
+        // region for a primitive without inputs, one reading a source, or a tile.
+        std::optional<Rect> inputs;
+        bool wholeRegion = step.inputs.empty() || step.kind == SvgFilterKind::Tile;
+        for (int i : step.inputs) {
+            if (i < 0)
+                wholeRegion = true;
+            else
+                inputs = inputs ? unionRect(*inputs, effect->steps[size_t(i)].subregion) : effect->steps[size_t(i)].subregion;
+        }
+        Rect sub = wholeRegion || !inputs ? region : *inputs;
+        const auto given = [&](const char *key, float &value, bool vertical, bool isOrigin) {
+            const QString text = p.value(QLatin1String(key));
+            if (!text.isEmpty())
+                value = float(svgRegionValue(text, 0, primitiveBoxUnits, box, element, vertical, isOrigin));
+        };
+        given("x", sub.origin.x, false, true);
+        given("y", sub.origin.y, true, true);
+        given("width", sub.size.width, false, false);
+        given("height", sub.size.height, true, false);
+        step.subregion = sub.size.width > 0 && sub.size.height > 0 ? intersectionRect(sub, region) : Rect();
+        step.linearRgb = worksInLinearLight(node);
+        readSettings(step, node, p, element, lengthX, lengthY, box, primitiveBoxUnits, filter);
+        const QString result = p.value(QStringLiteral("result"));
+        if (!result.isEmpty())
+            results.insert(result, int(effect->steps.size()));
+        effect->steps.push_back(std::move(step));
+    }
+    // A filter without primitives draws nothing.
+    if (effect->steps.empty())
+        return layout;
+    effect->pageArea = intersectionRect(boxOfMapped(element.ctm, region), pageLimit);
+    if (effect->pageArea.isEmpty())
+        return layout;
+    effect->peakImages = noteReadsAndCountImages(effect->steps);
+    effect->workPerPixel = 1;
+    for (const SvgFilterStep &step : effect->steps)
+        effect->workPerPixel += workOf(step) + double(step.inputs.size());
+    layout.outcome = SvgFilterLayout::Outcome::Applied;
+    layout.effect = std::move(effect);
+    return layout;
+}

@@ -1,0 +1,174 @@
+// Filter effects on import: each case of tests/svg/filter_cases drawn as rsvg-convert draws
+// it, and the rules for filters that cannot apply (missing references, empty regions and
+// filters, inputs naming nothing, primitives the import leaves out) drawn as their
+// equivalent file without the filter.
+#include "tests/svg/svg_test_support.h"
+
+#include <QDir>
+
+namespace {
+
+// Filtered pictures are made at two pixels a point and drawn at one, rsvg-convert draws at
+// one: blurred edges differ by a few levels, and by more only along hard edges a pixel wide.
+constexpr int ChannelTolerance = 40;
+constexpr double MatchingShare = 0.015;
+
+QString filterCase(const char *name)
+{
+    return QStringLiteral(VEK_TEST_DATA_DIR "/../filter_cases/") + QLatin1String(name) + QStringLiteral(".svg");
+}
+
+QString written(const QTemporaryDir &dir, const QString &name, const QByteArray &text)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+}
+
+QByteArray page(const QByteArray &content)
+{
+    return R"x(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="100">)x" + content + "</svg>";
+}
+
+QImage drawn(const QString &path, QStringList *notes = nullptr)
+{
+    QString error;
+    auto document = VekDocument::documentFromSVGFile(path, &error, notes);
+    EXPECT_TRUE(document) << error.toStdString();
+    return document ? renderDocumentPage(*document) : QImage();
+}
+
+} // namespace
+
+struct FilterCase {
+    const char *name;
+    // Where rsvg-convert's drawing of the case itself cannot be the reference: the file it
+    // draws instead (the same effect written with other primitives), and why.
+    const char *reference = nullptr;
+    double share = MatchingShare;
+};
+
+TEST(SvgFilterEffects, CasesDrawAsRsvgDrawsThem)
+{
+    ensureGuiApp();
+    const FilterCase cases[] = {
+        {"blur"}, {"blur_directions"}, {"offset"}, {"shadow_chain"}, {"flood_composite"}, {"composite_operators"},
+        {"composite_arithmetic"}, {"merge"}, {"color_matrix"}, {"blend"}, {"units_region"}, {"subregions"},
+        {"interpolation"}, {"component_transfer"}, {"morphology"}, {"tile"}, {"displacement"}, {"group_transform"},
+        {"results"}, {"clipped"}, {"turbulence"}, {"lighting"},
+        // A picture of 4 x 2 pixels enlarged fifteen times: its smoothed colour boundaries
+        // fall a pixel apart.
+        {"image", nullptr, 0.03},
+        // rsvg-convert 2.54 has no feDropShadow (it draws nothing): the shadow is compared
+        // with the primitives the filter effects define it by.
+        {"drop_shadow", "drop_shadow_as_primitives"},
+        {"drop_shadow_as_primitives"},
+        // A convolution kernel steps a pixel of the picture: ours has two a point, rsvg-convert's
+        // one, so one-pixel edge lines come out half as wide.
+        {"convolve", nullptr, 0.03},
+    };
+    // Every case in the folder is in the table.
+    EXPECT_EQ(QDir(QStringLiteral(VEK_TEST_DATA_DIR "/../filter_cases")).entryList({QStringLiteral("*.svg")}).size(),
+              qsizetype(std::size(cases)));
+    for (const FilterCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.reference) {
+            EXPECT_LE(shareDifferingFromRsvg(filterCase(c.name), ChannelTolerance), c.share);
+            continue;
+        }
+        const QImage theirs = renderWithRsvg(filterCase(c.reference));
+        EXPECT_LE(mismatchRatio(drawn(filterCase(c.name)), theirs, ChannelTolerance), c.share);
+    }
+}
+
+// What a filter that cannot apply does, each against the file that draws the same without it.
+TEST(SvgFilterEffects, FiltersThatCannotApply)
+{
+    ensureGuiApp();
+    const QByteArray shape = R"x(<rect x="20" y="20" width="60" height="40" fill="teal" %1/>)x";
+    struct Case {
+        const char *name;
+        QByteArray filtered;
+        QByteArray expected;
+    };
+    const auto with = [&](const char *attributes) { return QByteArray(shape).replace("%1", attributes); };
+    const Case cases[] = {
+        // A reference to nothing, or to what is not a filter, leaves the element unfiltered.
+        {"missing filter", page(with(R"x(filter="url(#none)")x")), page(with(""))},
+        {"not a filter", page(R"x(<linearGradient id="g"/>)x" + with(R"x(filter="url(#g)")x")), page(with(""))},
+        {"filter none", page(with(R"x(filter="none")x")), page(with(""))},
+        // A filter without primitives (unknown elements are none), or with an empty region,
+        // draws nothing.
+        {"no primitives", page(R"x(<filter id="f"/>)x" + with(R"x(filter="url(#f)")x")), page("")},
+        {"unknown elements only", page(R"x(<filter id="f"><feNothing/><desc>x</desc></filter>)x" + with(R"x(filter="url(#f)")x")),
+         page("")},
+        {"empty region", page(R"x(<filter id="f" width="0"><feOffset/></filter>)x" + with(R"x(filter="url(#f)")x")), page("")},
+        {"itself by href", page(R"x(<filter id="f" href="#f"/>)x" + with(R"x(filter="url(#f)")x")), page("")},
+        // Box units without a box: an empty group, a line's zero-height box.
+        {"box units on an empty group",
+         page(R"x(<filter id="f"><feFlood flood-color="red"/></filter><g filter="url(#f)"/>)x"), page("")},
+        {"box units on a horizontal line",
+         page(R"x(<filter id="f"><feOffset/></filter><path d="M10 50H100" stroke="black" stroke-width="9" filter="url(#f)"/>)x"),
+         page("")},
+        // In user space an empty group is flooded all the same.
+        {"user-space flood of an empty group",
+         page(R"x(<filter id="f" filterUnits="userSpaceOnUse" x="10" y="10" width="50" height="30"><feFlood flood-color="red"/></filter><g filter="url(#f)"/>)x"),
+         page(R"x(<rect x="10" y="10" width="50" height="30" fill="red"/>)x")},
+        // An input naming no result before it takes the previous result (rsvg-convert 2.54
+        // draws nothing, the filter effects draw it so); a negative
+        // deviation leaves the input as it is; unknown elements between primitives are skipped.
+        {"input naming nothing",
+         page(R"x(<filter id="f" x="-1" y="-1" width="3" height="3"><feOffset dx="10" result="a"/><feOffset in="later" dx="5"/><feOffset dx="0" result="later"/></filter>)x"
+              + with(R"x(filter="url(#f)")x")),
+         page(R"x(<rect x="35" y="20" width="60" height="40" fill="teal"/>)x")},
+        {"negative deviation",
+         page(R"x(<filter id="f" x="-1" y="-1" width="3" height="3"><feGaussianBlur stdDeviation="-3"/><feUnknown/><feOffset dy="10"/></filter>)x" + with(R"x(filter="url(#f)")x")),
+         page(R"x(<rect x="20" y="30" width="60" height="40" fill="teal"/>)x")},
+        // A filter's region clips what it draws.
+        {"region clips",
+         page(R"x(<filter id="f" x="0" y="0" width="0.5" height="1"><feOffset/></filter>)x" + with(R"x(filter="url(#f)")x")),
+         page(R"x(<rect x="20" y="20" width="30" height="40" fill="teal"/>)x")},
+    };
+    QTemporaryDir dir;
+    int file = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage filtered = drawn(written(dir, QStringLiteral("f%1.svg").arg(file), c.filtered));
+        const QImage expected = drawn(written(dir, QStringLiteral("e%1.svg").arg(file++), c.expected));
+        EXPECT_LE(mismatchRatio(filtered, expected, 24), 0.005);
+    }
+}
+
+// A primitive the import does not apply leaves the element unfiltered, and the import says so.
+TEST(SvgFilterEffects, PrimitivesLeftOutAreNoted)
+{
+    ensureGuiApp();
+    QTemporaryDir dir;
+    QStringList notes;
+    const QImage filtered = drawn(
+        written(dir, QStringLiteral("image.svg"),
+                page(R"x(<filter id="f"><feImage href="#r"/><feComposite in2="SourceGraphic" operator="in"/></filter>)x"
+                     R"x(<rect x="20" y="20" width="60" height="40" fill="teal" filter="url(#f)"/>)x")),
+        &notes);
+    const QImage plain = drawn(written(dir, QStringLiteral("plain.svg"), page(R"x(<rect x="20" y="20" width="60" height="40" fill="teal"/>)x")));
+    EXPECT_LE(mismatchRatio(filtered, plain, 24), 0.005);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes[0].contains(QLatin1String("feImage"))) << notes[0].toStdString();
+}
+
+// The filter belongs to the element that names it: a group's filter applies once to the
+// group's content as a whole, not again to each child.
+TEST(SvgFilterEffects, GroupFilterIsNotInherited)
+{
+    const auto list = importSvgText(page(R"x(<filter id="f"><feOffset dx="5"/></filter>)x"
+                                         R"x(<g filter="url(#f)"><rect width="10" height="10"/><rect x="20" width="10" height="10"/></g>)x"));
+    ASSERT_EQ(list.objectInfos.size(), 1u);
+    const SvgObjectInfo &layer = list.objectInfos[0];
+    ASSERT_EQ(layer.classNr, SvgLayerObject);
+    ASSERT_TRUE(layer.layer->filter);
+    ASSERT_EQ(layer.layer->content.size(), 2u);
+    for (const SvgObjectInfo &child : layer.layer->content)
+        EXPECT_EQ(child.classNr, SvgPathObject);
+}
