@@ -431,7 +431,18 @@ QByteArray jpegImageObject(int number, const QByteArray &jpeg, const JpegLayout 
     return text + jpeg + "\nendstream\nendobj\n";
 }
 
+// Qt gives a gradient with transparent stops a soft mask: a group that paints the stops'
+// opacities as grey levels. It names the group's alpha as the mask, which the shading paints
+// opaque wherever it reaches, so the opacities were lost: the mask is the grey levels.
+constexpr QByteArrayView QtGradientSoftMask = "<< /SMask << /S /Alpha /G ";
+constexpr QByteArrayView GradientSoftMask = "<< /SMask << /S /Luminosity /G ";
+
 } // namespace
+
+bool qtPdfHasGradientSoftMasks(const QByteArray &qtPdf)
+{
+    return qtPdf.contains(QtGradientSoftMask);
+}
 
 std::optional<QByteArray> finishQtPdf(const QByteArray &qtPdf, double pageWidth, double pageHeight,
                                       const QMap<QString, QString> &info)
@@ -535,7 +546,11 @@ std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const Pd
                 continue;
             }
         }
-        out += textOf(object);
+        const QByteArrayView text = textOf(object);
+        if (text.contains(QtGradientSoftMask))
+            out += text.toByteArray().replace(QtGradientSoftMask, GradientSoftMask);
+        else
+            out += text;
     }
     appendCrossReferences(out, *file, offsets);
     return out;
