@@ -16,6 +16,12 @@ double unitToPix(QStringView value, const SvgGraphicsState &state, double refere
 // The state with a transform list applied (entries left to right, each inside the previous);
 // a list that stops being readable keeps the entries applied so far.
 SvgGraphicsState svgTransform(QStringView list, const SvgGraphicsState &state);
+// The element's `transform` applied about its `transform-origin` (an attribute, or a
+// declaration of the merged "style" attribute, which wins): the origin moved to 0 0, the
+// transform, and the origin moved back. Lengths, percentages of the viewport and the
+// keywords left, center, right, top and bottom; one value leaves y at the centre.
+SvgGraphicsState svgTransformAboutOrigin(QStringView list, const std::vector<std::pair<QString, QString>> &attributes,
+                                         const SvgGraphicsState &state);
 
 // The state with its transform replaced by `matrix` (the whole transform set, so that the
 // scale parts the shape handlers read agree with it).

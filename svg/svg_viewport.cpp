@@ -146,7 +146,7 @@ SvgGraphicsState gElement(const SvgAttributes &attributes, const SvgGraphicsStat
         } else if (name == u"style") {
             cssStyle(value, state);
         } else if (name == u"transform") {
-            state = svgTransform(value, state);
+            state = svgTransformAboutOrigin(value, attributes, state);
         } else {
             xmlStyle(name, value, state);
         }
