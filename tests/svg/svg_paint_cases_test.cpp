@@ -33,6 +33,7 @@ const PaintCase cases[] = {
     {"transform_origin.svg", "transform_origin_written_out.svg"},
     {"ellipse_auto_radii.svg", nullptr},
     {"rect_radii.svg", nullptr},
+    {"rect_auto_radius.svg", nullptr},
 };
 
 } // namespace
