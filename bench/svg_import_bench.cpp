@@ -24,6 +24,7 @@
 // BM_SvgTextVersusRsvg/<lines>: a text-heavy file: lines of text in spans of other sizes,
 // weights and colours, anchored, letter-spaced, shifted to superscripts, some vertical and
 // some along a curve; imported (and drawn) against librsvg loading (and rendering) it.
+//
 // BM_SvgFiltersVersusRsvg/<cells>: the same with filter effects as drawing programs write
 // them: a drop shadow (blur, offset, merge), a coloured glow (flood, composite, blur), a
 // feDropShadow, a desaturating colour matrix, a multiply blend over a flood and an

@@ -91,10 +91,14 @@ bool saveCanvasImageAsPng(VekDocument &document, const CanvasImageRequest &reque
         // what the export holds beside the document. Each object crossing a band's edge is
         // drawn again, outline and all, so not thinner: at 512 KB a page of 10,000 paths
         // draws each 1.9 times and costs 5 % more CPU in all, for 5 MB less at the peak.
+        // A small picture is one band, drawn on this thread: threads would cost it more
+        // than they save.
         constexpr qint64 MaxBandBytes = 1 << 20;
+        const qint64 width = std::max(1, pixels.width());
         const int rowsForCores = pixels.height() / (2 * std::max(1, QThread::idealThreadCount())) + 1;
-        const int rowsInBudget = int(std::max<qint64>(16, MaxBandBytes / (qint64(pixels.width()) * 4)));
-        return std::min(rowsForCores, rowsInBudget);
+        const int rowsInBudget = int(std::max<qint64>(16, MaxBandBytes / (width * 4)));
+        const int leastRows = int(std::min<qint64>(pixels.height(), PngLeastBandPixels / width));
+        return std::max(std::min(rowsForCores, rowsInBudget), leastRows);
     };
     const bool drawn = imageWithinRectInBands(document, request, start,
                                               [&](int band, const QImage &pixels) { writer->addBand(band, pixels); });

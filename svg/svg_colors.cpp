@@ -355,6 +355,13 @@ std::optional<SvgPaint> svgColorValue(const QString &text, SvgColorTarget target
         // A paint server made transparent becomes a transparent colour.
         return SvgPaint{transparentVersion(current), nullptr};
     }
+    if (value == u"context-fill" || value == u"context-stroke") {
+        if (target == SvgColorTarget::Current)
+            return std::nullopt;
+        const std::optional<SvgPaint> &context = value == u"context-fill" ? state.context->contextFill
+                                                                           : state.context->contextStroke;
+        return context ? *context : SvgPaint{transparentVersion(current), nullptr};
+    }
     if (value.compare(u"currentColor", Qt::CaseInsensitive) == 0) {
         // The fill or stroke follows the element's `color`, also when that is set later on
         // the element or on a descendant.

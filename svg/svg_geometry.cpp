@@ -242,6 +242,56 @@ SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &
 {
     for (const auto &[name, value] : attributes)
         if (name == u"transform")
-            return svgTransform(value, state);
+            return svgTransformAboutOrigin(value, attributes, state);
     return state;
+}
+
+namespace {
+
+// The `transform-origin` text of the element; empty when it sets none.
+QString transformOriginText(const std::vector<std::pair<QString, QString>> &attributes)
+{
+    QString origin;
+    for (const auto &[name, value] : attributes) {
+        if (name == u"transform-origin") {
+            origin = value;
+        } else if (name == u"style") {
+            for (const QString &declaration : value.split(u';')) {
+                const qsizetype colon = declaration.indexOf(u':');
+                if (colon > 0 && declaration.first(colon).trimmed() == u"transform-origin")
+                    origin = declaration.mid(colon + 1).trimmed();
+            }
+        }
+    }
+    return origin.trimmed();
+}
+
+// One coordinate of the origin: a keyword, a percentage of the viewport's side, or a length.
+double originCoordinate(const QString &word, const SvgGraphicsState &state, bool vertical)
+{
+    const double side = !state.viewBox ? 0 : vertical ? state.viewBox->size.height : state.viewBox->size.width;
+    if (word == u"left" || word == u"top")
+        return 0;
+    if (word == u"center")
+        return side / 2;
+    if (word == u"right" || word == u"bottom")
+        return side;
+    return unitToPix(word, state, side);
+}
+
+} // namespace
+
+SvgGraphicsState svgTransformAboutOrigin(QStringView list, const std::vector<std::pair<QString, QString>> &attributes,
+                                         const SvgGraphicsState &state)
+{
+    const QStringList words = transformOriginText(attributes).split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return svgTransform(list, state);
+    // "top" or "bottom" alone, or first, names y.
+    const bool swapped = words[0] == u"top" || words[0] == u"bottom" || (words.size() > 1 && (words[1] == u"left" || words[1] == u"right"));
+    const QString xWord = swapped ? (words.size() > 1 ? words[1] : QStringLiteral("center")) : words[0];
+    const QString yWord = swapped ? words[0] : (words.size() > 1 ? words[1] : QStringLiteral("center"));
+    const double x = originCoordinate(xWord, state, false), y = originCoordinate(yWord, state, true);
+    const QString there = formatC("translate(%.9g %.9g) ", x, y), back = formatC(" translate(%.9g %.9g)", -x, -y);
+    return svgTransform(there + list.toString() + back, state);
 }

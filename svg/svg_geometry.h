@@ -23,6 +23,12 @@ double svgRegionValue(const QString &text, double fallback, bool boxUnits, const
 // The state with a transform list applied (entries left to right, each inside the previous);
 // a list that stops being readable keeps the entries applied so far.
 SvgGraphicsState svgTransform(QStringView list, const SvgGraphicsState &state);
+// The element's `transform` applied about its `transform-origin` (an attribute, or a
+// declaration of the merged "style" attribute, which wins): the origin moved to 0 0, the
+// transform, and the origin moved back. Lengths, percentages of the viewport and the
+// keywords left, center, right, top and bottom; one value leaves y at the centre.
+SvgGraphicsState svgTransformAboutOrigin(QStringView list, const std::vector<std::pair<QString, QString>> &attributes,
+                                         const SvgGraphicsState &state);
 
 // The state with the element's "transform" attribute applied (the state as it is without one).
 SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &attributes, const SvgGraphicsState &state);

@@ -207,6 +207,9 @@ struct SvgContextSettings {
     bool clipped = false;
     std::vector<SvgBoundingBoxClip> boundingBoxClips;
     int clipRule = 0;
+    // What "context-fill" and "context-stroke" paint: the fill and stroke of the shape a
+    // marker is placed on, or of the `use` element whose content this is; none elsewhere.
+    std::optional<SvgPaint> contextFill, contextStroke;
 };
 
 struct SvgGraphicsState {

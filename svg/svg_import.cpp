@@ -292,6 +292,13 @@ void Walk::collectInfo(xmlNode *element)
             for (const auto &[n, v] : attributes)
                 if (n == u"data-vek-use")
                     useId = v;
+            // The content of a `use` paints "context-fill" and "context-stroke" with the
+            // use element's own fill and stroke.
+            if (!useId.isEmpty()) {
+                SvgContextSettings &paints = pushed->context.edit();
+                paints.contextFill = pushed->fillColor;
+                paints.contextStroke = pushed->strokeColor;
+            }
         }
         walkChildren = tag == Tag::G;
         break;

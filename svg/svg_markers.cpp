@@ -106,6 +106,9 @@ std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std:
             markerState.rotate = child.rotate;
             markerState = svgTransform(placement, markerState);
             markerState.removeClip();
+            SvgContextSettings &paints = markerState.context.edit();
+            paints.contextFill = state.fillColor;
+            paints.contextStroke = state.strokeColor;
             if (!marker.markerOverflows) {
                 const SvgAttributes rect = {{"x", formatC("%.9g", clipX)},
                                             {"y", formatC("%.9g", clipY)},

@@ -168,6 +168,9 @@ std::unique_ptr<QGradient> qtGradient(const SvgDefinition &server, const SvgGrap
                         : spread == u"repeat" ? QGradient::RepeatSpread
                                               : QGradient::PadSpread);
     gradient->setStops(gradientStops(server, *state.tables));
+    // SVG mixes the stops' colours and opacities each on their own: a transparent stop keeps
+    // its colour (Qt would mix premultiplied colours, so that it turned black).
+    gradient->setInterpolationMode(QGradient::ComponentInterpolation);
     return gradient;
 }
 

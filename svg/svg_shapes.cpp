@@ -8,6 +8,7 @@
 #include "svg/svg_styles.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -138,23 +139,34 @@ void circleElement(const SvgAttributes &attributes, const SvgGraphicsState &pare
 void ellipseElement(const SvgAttributes &attributes, const SvgGraphicsState &parent, const QString &tagName,
                     SvgObjectInfo &info)
 {
-    double cx = 0, cy = 0, rx = -1, ry = -1;
+    double cx = 0, cy = 0;
+    // A radius left out or "auto" takes the other one.
+    std::optional<double> rx, ry;
+    auto radius = [](const QString &v, const SvgGraphicsState &s, double reference) -> std::optional<double> {
+        if (v.trimmed() == u"auto")
+            return std::nullopt;
+        return unitToPix(v, s, reference);
+    };
     SvgGraphicsState state = svgAttributePass(attributes, tagName, parent, [&](const QString &n, const QString &v, SvgGraphicsState &s) {
         if (n == u"cx")
             cx = unitToPix(v, s, viewBoxWidth(s));
         else if (n == u"cy")
             cy = unitToPix(v, s, viewBoxHeight(s));
         else if (n == u"rx")
-            rx = unitToPix(v, s, viewBoxWidth(s));
+            rx = radius(v, s, viewBoxWidth(s));
         else if (n == u"ry")
-            ry = unitToPix(v, s, viewBoxHeight(s));
+            ry = radius(v, s, viewBoxHeight(s));
         else
             return false;
         return true;
     });
-    if (!(rx > 0) || !(ry > 0))
+    if (!rx)
+        rx = ry;
+    if (!ry)
+        ry = rx;
+    if (!rx || !(*rx > 0) || !(*ry > 0))
         return;
-    fillShapeInfo(info, std::move(state), cornerCurveEllipse(state.ctm, cx, cy, rx, ry), nullptr);
+    fillShapeInfo(info, std::move(state), cornerCurveEllipse(state.ctm, cx, cy, *rx, *ry), nullptr);
 }
 
 void polylineElement(const SvgAttributes &attributes, const SvgGraphicsState &parent, const QString &tagName,
@@ -225,10 +237,15 @@ void polygonElement(const SvgAttributes &attributes, const SvgGraphicsState &par
         } else if (n == u"height") {
             height = unitToPix(v, s, viewBoxHeight(s));
         } else if (n == u"rx") {
+            // "auto" leaves the radius to the other one, as leaving it out does.
+            if (v.trimmed() == u"auto")
+                return true;
             rx = unitToPix(v, s, viewBoxWidth(s));
             if (ry < 0)
                 ry = rx;
         } else if (n == u"ry") {
+            if (v.trimmed() == u"auto")
+                return true;
             ry = unitToPix(v, s, viewBoxHeight(s));
             if (rx < 0)
                 rx = ry;

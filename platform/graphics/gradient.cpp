@@ -139,6 +139,7 @@ void Gradient::drawFromPoint(Point start, Point end, int options) const
         return;
     QLinearGradient linear(toQPoint(start), toQPoint(end));
     linear.setStops(qtStops(*context));
+    linear.setInterpolationMode(QGradient::ComponentInterpolation);
     const QRectF area = context->clipBounds();
     const qreal extent = 2 * (std::hypot(area.width(), area.height()) + std::hypot(area.center().x() - start.x, area.center().y() - start.y));
     const QPainterPath band = bandBetween(toQPoint(start), toQPoint(end), options & GradientDrawsBeforeStartingLocation,
@@ -156,6 +157,7 @@ void Gradient::drawFromCenter(Point startCenter, float startRadius, Point endCen
     QRadialGradient radial(toQPoint(endCenter), std::max(0.0f, endRadius), toQPoint(startCenter),
                            std::max(0.0f, startRadius));
     radial.setStops(qtStops(*context));
+    radial.setInterpolationMode(QGradient::ComponentInterpolation);
     QPainterPath area;
     area.addRect(context->clipBounds());
     if (!(options & GradientDrawsAfterEndingLocation)) {

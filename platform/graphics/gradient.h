@@ -1,7 +1,8 @@
 // A colour gradient: colours at locations 0..1 in RGB or CMYK, drawn linear, radial or per pixel.
 //
 // Colours are converted into the gradient's space when it is made (calibrated RGB, or
-// generic CMYK) and mixed component by component in that space. The linear and radial
+// generic CMYK) and mixed component by component in that space, alpha on its own (never
+// premultiplied: a transparent stop keeps its colour). The linear and radial
 // forms draw into the current graphics context through Qt's gradients; shapes Qt has no
 // gradient for (concentric squares, an angular sweep, or any other mapping from a pixel
 // to a location) are rendered pixel by pixel into an image.

@@ -359,12 +359,10 @@ QByteArray encodePng(const QImage &image, int level)
     buffer.open(QIODevice::WriteOnly);
     const QSize dotsPerMeter(image.dotsPerMeterX(), image.dotsPerMeterY());
     PngBandWriter writer(buffer, image.size(), image.hasAlphaChannel(), dotsPerMeter, level);
-    // Bands of at least 64 rows and a quarter million pixels, one a core: fewer would leave
-    // cores idle, more only add flush blocks and threads. A smaller band deflates in less
-    // time than starting a thread and its zlib state takes (a thumbnail is one band).
-    constexpr qint64 leastBandPixels = qint64(1) << 18;
+    // Bands of at least 64 rows and PngLeastBandPixels, one a core: fewer would leave cores
+    // idle, more only add flush blocks and threads.
     const int cores = std::max(1, QThread::idealThreadCount());
-    const qint64 bandsBySize = std::min<qint64>(image.height() / 64, qint64(image.width()) * image.height() / leastBandPixels);
+    const qint64 bandsBySize = std::min<qint64>(image.height() / 64, qint64(image.width()) * image.height() / PngLeastBandPixels);
     const int bandCount = int(std::clamp<qint64>(bandsBySize, 1, cores));
     const auto encodeBand = [&](int i) {
         const int first = int(qint64(image.height()) * i / bandCount);

@@ -23,6 +23,10 @@ class QIODevice;
 // its time.
 inline constexpr int DefaultPngLevel = 3;
 
+// A band of fewer pixels is filtered and deflated in less time than starting a thread and
+// its zlib state takes: smaller pictures are one band (a thumbnail, a small drawing).
+inline constexpr qint64 PngLeastBandPixels = qint64(1) << 18;
+
 // Whether encodePng takes the image as it is: 32-bit RGB or RGBA, straight or premultiplied,
 // in either byte order, with no colour space or text to carry (other images go through Qt's
 // writer).

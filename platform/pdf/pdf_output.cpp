@@ -92,7 +92,7 @@ QByteArray PdfOutput::finish(QString *error)
     releaseFreedMemory();
     if (d->bytes.isEmpty())
         return failed(QStringLiteral("the PDF writer wrote nothing"));
-    if (!d->jpegs->isEmpty() || !d->spans->isEmpty()) {
+    if (!d->jpegs->isEmpty() || !d->spans->isEmpty() || qtPdfHasGradientSoftMasks(d->bytes)) {
         std::optional<QByteArray> resolved = resolveQtPdfStandIns(d->bytes, d->jpegs.get(), d->spans.get());
         if (!resolved)
             return failed(QStringLiteral("the PDF writer's file could not take the JPEG pictures and text spans"));

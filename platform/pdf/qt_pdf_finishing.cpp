@@ -483,7 +483,18 @@ std::map<int, std::string> mapsWithGlyphTexts(QByteArrayView pdf, const QtFile &
     return maps;
 }
 
+// Qt gives a gradient with transparent stops a soft mask: a group that paints the stops'
+// opacities as grey levels. It names the group's alpha as the mask, which the shading paints
+// opaque wherever it reaches, so the opacities were lost: the mask is the grey levels.
+constexpr QByteArrayView QtGradientSoftMask = "<< /SMask << /S /Alpha /G ";
+constexpr QByteArrayView GradientSoftMask = "<< /SMask << /S /Luminosity /G ";
+
 } // namespace
+
+bool qtPdfHasGradientSoftMasks(const QByteArray &qtPdf)
+{
+    return qtPdf.contains(QtGradientSoftMask);
+}
 
 std::optional<QByteArray> finishQtPdf(const QByteArray &qtPdf, double pageWidth, double pageHeight,
                                       const QMap<QString, QString> &info)
@@ -594,12 +605,17 @@ std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const Pd
                 continue;
             }
         }
-        if (const auto marked = spanned.find(object.number); marked != spanned.end())
+        if (const auto marked = spanned.find(object.number); marked != spanned.end()) {
             appendStreamObject(out, object.number, deflatedContents(marked->second), 0);
-        else if (const auto map = maps.find(object.number); map != maps.end())
+        } else if (const auto map = maps.find(object.number); map != maps.end()) {
             appendStreamObject(out, object.number, map->second, 0, StreamData::Plain);
-        else
-            out += textOf(object);
+        } else {
+            const QByteArrayView text = textOf(object);
+            if (text.contains(QtGradientSoftMask))
+                out += text.toByteArray().replace(QtGradientSoftMask, GradientSoftMask);
+            else
+                out += text;
+        }
     }
     appendCrossReferences(out, *file, offsets);
     return out;

@@ -439,19 +439,26 @@ FontMetrics measuredMetrics(const Font &font)
     return m;
 }
 
+// The bytes of a font file, read once for all threads (each thread's fonts share them).
+QByteArray fontFileData(const QString &path)
+{
+    static QMutex mutex;
+    static QHash<QString, QByteArray> files;
+    QMutexLocker lock(&mutex);
+    auto it = files.find(path);
+    if (it == files.end()) {
+        QFile file(path);
+        it = files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return *it;
+}
+
 QRawFont loadedRawFont(const Font &font)
 {
     FontFace face = fontFace(font.name);
-    static thread_local QHash<QString, QByteArray> fileData;
     QRawFont raw;
-    if (!face.file.isEmpty()) {
-        auto it = fileData.find(face.file);
-        if (it == fileData.end()) {
-            QFile file(face.file);
-            it = fileData.insert(face.file, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-        }
-        raw.loadFromData(*it, font.size > 0 ? font.size : 12, QFont::PreferNoHinting);
-    }
+    if (!face.file.isEmpty())
+        raw.loadFromData(fontFileData(face.file), font.size > 0 ? font.size : 12, QFont::PreferNoHinting);
     if (!raw.isValid())
         raw = QRawFont::fromFont(qFont(font));
     return raw;

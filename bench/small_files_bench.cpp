@@ -1,0 +1,75 @@
+// The fixed cost of converting a small SVG file: the user's own command `vekanto --export
+// OUT.png IN.svg` against `rsvg-convert IN.svg -o OUT.png` on the same file, as whole
+// processes, interleaved run by run (whole_process.h), with wall and CPU time of each,
+// our figures over rsvg-convert's ("time_vs_peer", "cpu_vs_peer": at most 1 is the goal)
+// and the machine's load beside them. The files are what a conformance suite is made of:
+// one shape, a line of text, a gradient, a masked group, a few dozen paths.
+//
+// VEKANTO_BENCH_PROGRAM names another build of the program to measure in place of this
+// one (an older build, to compare before and after a change).
+#include "bench/whole_process.h"
+#include "platform/foundation/file_writing.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+struct SmallFile {
+    const char *name;
+    QByteArray svg;
+};
+
+QByteArray page(const QByteArray &content)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"480\" height=\"360\">" + content + "</svg>\n";
+}
+
+QByteArray paths()
+{
+    QByteArray content;
+    for (int i = 0; i < 40; ++i)
+        content += "<path d=\"M" + QByteArray::number(10 + i * 11) + " 20 l60 " + QByteArray::number(100 + i * 5)
+                 + " l-40 60 z\" fill=\"hsl(" + QByteArray::number(i * 9) + ", 70%, 50%)\" stroke=\"black\"/>";
+    return page(content);
+}
+
+const std::vector<SmallFile> &smallFiles()
+{
+    static const std::vector<SmallFile> files = {
+        {"rect", page("<rect x=\"40\" y=\"40\" width=\"400\" height=\"280\" fill=\"steelblue\"/>")},
+        {"text", page("<text x=\"40\" y=\"100\" font-family=\"DejaVu Sans\" font-size=\"32\">Small files, big starts</text>"
+                      "<text x=\"40\" y=\"200\" font-family=\"DejaVu Serif\" font-size=\"24\" fill=\"navy\">"
+                      "A second line in <tspan font-weight=\"bold\">another</tspan> face</text>")},
+        {"gradient", page("<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"gold\"/>"
+                          "<stop offset=\"1\" stop-color=\"crimson\" stop-opacity=\"0.5\"/></linearGradient>"
+                          "<circle cx=\"240\" cy=\"180\" r=\"150\" fill=\"url(#g)\" stroke=\"black\" stroke-width=\"4\"/>")},
+        {"mask", page("<mask id=\"m\"><rect width=\"480\" height=\"360\" fill=\"white\"/>"
+                      "<circle cx=\"240\" cy=\"180\" r=\"100\" fill=\"black\"/></mask>"
+                      "<g mask=\"url(#m)\"><rect x=\"40\" y=\"40\" width=\"400\" height=\"280\" fill=\"teal\"/></g>")},
+        {"paths", paths()},
+    };
+    return files;
+}
+
+QString program()
+{
+    const QByteArray other = qgetenv("VEKANTO_BENCH_PROGRAM");
+    return other.isEmpty() ? QStringLiteral(VEKANTO) : QString::fromLocal8Bit(other);
+}
+
+void BM_SmallFileToPng(benchmark::State &state)
+{
+    const SmallFile &file = smallFiles()[size_t(state.range(0))];
+    state.SetLabel(file.name);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in.svg"));
+    if (!writeWholeFile(input, file.svg)) {
+        state.SkipWithError("cannot write the SVG file");
+        return;
+    }
+    wholeprocess::compareInterleaved(state, {program(), QStringLiteral("--export"), dir.filePath("ours.png"), input},
+                                     {QStringLiteral("rsvg-convert"), input, QStringLiteral("-o"), dir.filePath("peer.png")});
+}
+BENCHMARK(BM_SmallFileToPng)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+} // namespace
