@@ -49,6 +49,15 @@ PropertyList stateOf(const VekDocument &document)
     return all;
 }
 
+// The stacking order, front-most first.
+std::vector<const VekObject *> orderOf(const VekDocument &document)
+{
+    std::vector<const VekObject *> order;
+    for (const auto &o : document.objects())
+        order.push_back(o.get());
+    return order;
+}
+
 // The set-up is not undoable.
 void settleSetUp(VekDocument &document)
 {
@@ -127,28 +136,34 @@ TEST_F(LinkedBoxesWindow, NewObjectsGoInFrontWhateverWasDeselectedOrAbandonedBef
     VekDocumentWindow &window = start();
     CanvasDriver canvas(window);
     VekDocument &document = window.document();
-    drawRectangle(canvas, {40, 40}, {140, 100});
+    const auto typeBoxAt = [&](float x, float y, const QString &text) {
+        chooseTool(QStringLiteral("Text"));
+        canvas.click(x, y);
+        canvas.type(text);
+        chooseTool(QStringLiteral("Arrow"));
+        canvas.click(500, 500);   // ends the editing and deselects the box
+    };
+    typeBoxAt(40, 40, QStringLiteral("First"));
     ASSERT_EQ(document.objects().size(), 1u);
     const auto first = document.objects().front();
-    canvas.click(400, 400);   // deselects it
 
-    // Drawn wholly below the object deselected last, the new one still goes to the front.
-    drawRectangle(canvas, {40, 200}, {140, 260});
+    // Typed wholly below the box deselected last, the new box still goes to the front.
+    typeBoxAt(40, 200, QStringLiteral("Second"));
     ASSERT_EQ(document.objects().size(), 2u);
     const auto second = document.objects().front();
-    EXPECT_NE(second, first);
+    EXPECT_NE(second.get(), first.get()) << "the new box went behind the one deselected before";
 
-    // A text box left empty goes again and leaves the order as it was.
+    // A text box left empty goes again and leaves the order as it was; the next one goes to
+    // the front too.
     chooseTool(QStringLiteral("Text"));
     canvas.click(300, 60);
     chooseTool(QStringLiteral("Arrow"));
-    canvas.click(400, 400);
-    ASSERT_EQ(document.objects().size(), 2u);
-    EXPECT_EQ(document.objects(), (std::vector<std::shared_ptr<VekObject>>{second, first}));
-    drawRectangle(canvas, {40, 300}, {140, 360});
+    canvas.click(500, 500);
+    EXPECT_EQ(orderOf(document), (std::vector<const VekObject *>{second.get(), first.get()}));
+    typeBoxAt(40, 300, QStringLiteral("Third"));
     ASSERT_EQ(document.objects().size(), 3u);
-    EXPECT_EQ(document.objects()[1], second);
-    EXPECT_EQ(document.objects()[2], first);
+    EXPECT_EQ(orderOf(document), (std::vector<const VekObject *>{document.objects().front().get(), second.get(),
+                                                                  first.get()}));
 }
 
 TEST_F(LinkedBoxesWindow, LinkedWithNextInObjectInfoAsksBeforeTheOverflowGoesIntoABoxWithText)
@@ -187,6 +202,37 @@ TEST_F(LinkedBoxesWindow, LinkedWithNextInObjectInfoAsksBeforeTheOverflowGoesInt
     EXPECT_TRUE(paragraph->groupWithNext());
     EXPECT_EQ(paragraph->contents().string() + title->contents().string(), Paragraph + QStringLiteral("Summer"));
     EXPECT_GT(title->contents().length(), 6);
+    EXPECT_EQ(document.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
+    undoAllThenRedoAll(canvas, before, stateOf(document));
+    inspector.hide();
+}
+
+TEST_F(LinkedBoxesWindow, ObjectInfosLinkToButtonLetsAClickChooseTheNextBox)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    VekDocument &document = window.document();
+    const auto paragraph = addBox(document, Rect(40, 40, 160, 40), Paragraph);
+    const auto title = addBox(document, Rect(40, 160, 160, 40), QStringLiteral("Summer"));
+    const auto empty = addBox(document, Rect(260, 40, 160, 300), QString());
+    settleSetUp(document);
+    const PropertyList before = stateOf(document);
+
+    clickMiddleOf(canvas, *paragraph);
+    menuItem(window, QStringLiteral("Window"), QStringLiteral("Open Object Info Panel"))->trigger();
+    VekObjInfoController &inspector = VekObjInfoController::sharedObjInfoController();
+    QTRY_VERIFY(inspector.isVisible());
+    auto *tabs = inspector.findChild<QTabWidget *>(QStringLiteral("tabs"));
+    ASSERT_TRUE(tabs);
+    for (QWidget *w = inspector.btnTxtLinkTo; w; w = w->parentWidget())
+        if (tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    ASSERT_TRUE(inspector.btnTxtLinkTo->isEnabled());
+    QTest::mouseClick(inspector.btnTxtLinkTo, Qt::LeftButton);
+    EXPECT_EQ(canvas.view.textBoxBeingLinked(), paragraph);
+    clickMiddleOf(canvas, *empty);
+    EXPECT_EQ(paragraph->connectedTextObject(), empty);
+    EXPECT_EQ(title->contents().string(), QStringLiteral("Summer"));
     EXPECT_EQ(document.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
     undoAllThenRedoAll(canvas, before, stateOf(document));
     inspector.hide();
