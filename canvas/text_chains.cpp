@@ -32,12 +32,10 @@ LinkOutcome mayFlowInto(const VekObjText &into, const JoinTextQuestion &askToJoi
 // Every box of the chain `box` belongs to.
 std::vector<std::shared_ptr<VekObjText>> chainOf(const std::shared_ptr<VekObjText> &box)
 {
+    // Chains run towards the back of the stacking order, so neither walk comes round.
     std::shared_ptr<VekObjText> first = box;
-    while (auto previous = first->preceedingConnectedTextObject()) {
-        if (previous == box)
-            break;
+    while (auto previous = first->preceedingConnectedTextObject())
         first = previous;
-    }
     std::vector<std::shared_ptr<VekObjText>> chain{first};
     while (auto next = chain.back()->connectedTextObject())
         chain.push_back(next);
@@ -94,6 +92,19 @@ std::vector<TextLink> textLinksOf(const VekDocument &document)
     }
     std::reverse(links.begin(), links.end());
     return links;
+}
+
+void unlinkBoxesWithoutTheirNext(const ObjectList &objects)
+{
+    bool nextBehind = false;   // a text box lies behind the one looked at
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        auto *text = dynamic_cast<VekObjText *>(it->get());
+        if (!text)
+            continue;
+        if (text->groupWithNext() && !nextBehind)
+            text->setGroupWithNext(false);
+        nextBehind = true;
+    }
 }
 
 LinkOutcome linkWithNext(VekDocument &document, const ObjectList &objects, const JoinTextQuestion &askToJoin)

@@ -27,6 +27,11 @@ struct TextLink {
 // behind it has none.
 std::vector<TextLink> textLinksOf(const VekDocument &document);
 
+// Copies (pasted, duplicated) are put in front of everything: a linked box among them whose
+// next box is not among them would flow on into whatever text box lies behind it there. Such
+// boxes are unlinked; `objects` are in stacking order, front-most first, and in no document.
+void unlinkBoxesWithoutTheirNext(const std::vector<std::shared_ptr<VekObject>> &objects);
+
 // Asked before a chain's text flows into `into`, a box that holds text of its own: true
 // joins that text to the chain (it follows the text flowing in).
 using JoinTextQuestion = std::function<bool(const VekObjText &into)>;

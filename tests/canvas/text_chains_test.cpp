@@ -235,3 +235,24 @@ TEST(TextChains, TheLinksShownAreTheChainsInStackingOrder)
     b->setGroupWithNext(true);
     EXPECT_EQ(textLinksOf(f.doc).size(), 2u);
 }
+
+// Copies go in front of everything: one that flowed on into a box left behind would flow
+// into whatever text box lies behind it there.
+TEST(TextChains, CopiesKeepOnlyTheLinksWhoseNextBoxCameAlong)
+{
+    ensureGuiApp();
+    const auto linkedBox = [] {
+        auto box = VekObjText::create();
+        box->setGroupWithNext(true);
+        return box;
+    };
+    const auto a = linkedBox(), b = linkedBox(), c = linkedBox();
+    const auto shape = VekObject::create();
+    unlinkBoxesWithoutTheirNext({a, shape, b, shape, c});
+    EXPECT_TRUE(a->groupWithNext());
+    EXPECT_TRUE(b->groupWithNext());
+    EXPECT_FALSE(c->groupWithNext());
+    const auto alone = linkedBox();
+    unlinkBoxesWithoutTheirNext({alone, shape});
+    EXPECT_FALSE(alone->groupWithNext());
+}

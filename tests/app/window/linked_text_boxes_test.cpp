@@ -327,3 +327,29 @@ TEST_F(LinkedBoxesWindow, TheCanvasShowsWhereAChainGoesAndExportsDoNot)
     ASSERT_FALSE(exported.isNull());
     EXPECT_EQ(bluePixels(exported, exported.rect()), 0);
 }
+
+TEST_F(LinkedBoxesWindow, ADuplicatedLinkedBoxDoesNotFlowIntoTheBoxesBehindIt)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    VekDocument &document = window.document();
+    const auto paragraph = addBox(document, Rect(40, 40, 160, 40), Paragraph);
+    const auto next = addBox(document, Rect(260, 40, 160, 300), QString());
+    paragraph->setGroupWithNext(true);
+    settleSetUp(document);
+    const QString kept = paragraph->contents().string(), flowed = next->contents().string();
+    ASSERT_FALSE(flowed.isEmpty());
+
+    clickMiddleOf(canvas, *paragraph);
+    menuItem(window, QStringLiteral("Edit"), QStringLiteral("Duplicate"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(document.objects().size(), 3u);
+    auto copy = std::dynamic_pointer_cast<VekObjText>(document.objects().front());
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->groupWithNext());
+    // Made narrower, the copy keeps its overflow: the chain's boxes keep their texts.
+    copy->setBounds(Rect(copy->bounds().origin.x, copy->bounds().origin.y, 60, 20));
+    EXPECT_EQ(paragraph->contents().string(), kept);
+    EXPECT_EQ(next->contents().string(), flowed);
+    EXPECT_EQ(copy->contents().string(), kept);
+}
