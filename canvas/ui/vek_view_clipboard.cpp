@@ -3,9 +3,8 @@
 // repeats the offset the user gave the previous copy.
 #include "canvas/ui/vek_view.h"
 
-#include "canvas/text_chains.h"
-
 #include "canvas/offscreen_images.h"
+#include "canvas/text_chains.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
 #include "model/vek_object.h"
