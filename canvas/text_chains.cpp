@@ -7,6 +7,7 @@
 #include "platform/foundation/undo_manager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -27,19 +28,6 @@ LinkOutcome mayFlowInto(const VekObjText &into, const JoinTextQuestion &askToJoi
     if (!askToJoin)
         return refused("The next text box holds text of its own; it was not linked.");
     return askToJoin(into) ? LinkOutcome{LinkOutcome::Linked, {}} : LinkOutcome{LinkOutcome::Declined, {}};
-}
-
-// Every box of the chain `box` belongs to.
-std::vector<std::shared_ptr<VekObjText>> chainOf(const std::shared_ptr<VekObjText> &box)
-{
-    // Chains run towards the back of the stacking order, so neither walk comes round.
-    std::shared_ptr<VekObjText> first = box;
-    while (auto previous = first->preceedingConnectedTextObject())
-        first = previous;
-    std::vector<std::shared_ptr<VekObjText>> chain{first};
-    while (auto next = chain.back()->connectedTextObject())
-        chain.push_back(next);
-    return chain;
 }
 
 // Whether the object at `index` has a clip shape directly behind it (which shapes it).
@@ -75,6 +63,36 @@ void nameLinkStep(VekDocument &document)
 }
 
 } // namespace
+
+std::vector<std::shared_ptr<VekObjText>> textChainOf(const std::shared_ptr<VekObjText> &box)
+{
+    // Chains run towards the back of the stacking order, so neither walk comes round.
+    std::shared_ptr<VekObjText> first = box;
+    while (auto previous = first->preceedingConnectedTextObject())
+        first = previous;
+    std::vector<std::shared_ptr<VekObjText>> chain{first};
+    while (auto next = chain.back()->connectedTextObject())
+        chain.push_back(next);
+    return chain;
+}
+
+ObjectList withWholeTextChains(const ObjectList &objects)
+{
+    ObjectList all;
+    std::unordered_set<const VekObject *> taken;
+    for (const auto &object : objects) {
+        const auto box = std::dynamic_pointer_cast<VekObjText>(object);
+        if (!box || !box->isInChain()) {
+            if (taken.insert(object.get()).second)
+                all.push_back(object);
+            continue;
+        }
+        for (const auto &member : textChainOf(box))
+            if (taken.insert(member.get()).second)
+                all.push_back(member);
+    }
+    return all;
+}
 
 std::vector<TextLink> textLinksOf(const VekDocument &document)
 {
@@ -137,7 +155,7 @@ LinkOutcome linkTextBoxTo(VekDocument &document, const std::shared_ptr<VekObjTex
         return refused("Choose the text box to link from first.");
     if (!box || document.indexOfObject(box.get()) < 0)
         return refused("Only a text box can take the text on.");
-    const auto chain = chainOf(source);
+    const auto chain = textChainOf(source);
     if (std::find(chain.begin(), chain.end(), box) != chain.end())
         return refused("That text box is part of this chain already: the text would run in a circle.");
     if (box->isInChain())

@@ -27,6 +27,13 @@ struct TextLink {
 // behind it has none.
 std::vector<TextLink> textLinksOf(const VekDocument &document);
 
+// Every box of the chain `box` belongs to, first to last (just `box` when it is in none).
+std::vector<std::shared_ptr<VekObjText>> textChainOf(const std::shared_ptr<VekObjText> &box);
+// The objects with the whole chain of every text box among them that is in one, each chain
+// in its order where the first of its boxes stands: a reordering that moves these keeps
+// every chain as it was.
+std::vector<std::shared_ptr<VekObject>> withWholeTextChains(const std::vector<std::shared_ptr<VekObject>> &objects);
+
 // Copies (pasted, duplicated) are put in front of everything: a linked box among them whose
 // next box is not among them would flow on into whatever text box lies behind it there. Such
 // boxes are unlinked; `objects` are in stacking order, front-most first, and in no document.
