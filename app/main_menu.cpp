@@ -134,6 +134,7 @@ const std::vector<MenuSpec> &menuSpecs()
           {"Ungroup", "ungroup", Qt::CTRL | Qt::SHIFT | Qt::Key_G},
           {"Bring to Front", "bringToFront", {}},
           {"Send to Back", "sendToBack", {}},
+          {"Link to...", "linkTextBox", {}},
           {"", "", {}},
           {"Align Left", "alignLeft", {}},
           {"Align Right", "alignRight", {}},

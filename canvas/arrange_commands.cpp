@@ -1,6 +1,7 @@
 // Group, ungroup, stacking order and delete of the selection.
 #include "canvas/arrange_commands.h"
 
+#include "canvas/text_chains.h"
 #include "document/vek_document.h"
 #include "model/vek_object.h"
 #include "platform/foundation/localized_strings.h"
@@ -50,7 +51,8 @@ void bringToFront(CanvasCommandContext &context)
     if (context.selection.empty())
         return;
     const auto before = context.document.objects();
-    for (auto it = context.selection.rbegin(); it != context.selection.rend(); ++it)
+    const auto moving = withWholeTextChains(context.selection);
+    for (auto it = moving.rbegin(); it != moving.rend(); ++it)
         context.document.moveObject(*it, 0);
     postNotification(context, VekViewSelectionDidChangeNotification);
     nameReorderStep(context, before, "Bring To Front");
@@ -62,7 +64,7 @@ void sendToBack(CanvasCommandContext &context)
         return;
     const auto before = context.document.objects();
     const int behindAll = int(before.size());
-    for (const auto &object : context.selection)
+    for (const auto &object : withWholeTextChains(context.selection))
         context.document.moveObject(object, behindAll);
     postNotification(context, VekViewSelectionDidChangeNotification);
     nameReorderStep(context, before, "Send To Back");

@@ -12,7 +12,9 @@ void groupSelection(CanvasCommandContext &context);
 void ungroupSelection(CanvasCommandContext &context);
 
 // The selection in front of all other objects (the first selected front-most) or behind
-// them (the last selected back-most). Undo steps "Bring To Front", "Send To Back".
+// them (the last selected back-most); a linked text box takes its whole chain along, in its
+// order, so that no box leaves its chain or joins another. Undo steps "Bring To Front",
+// "Send To Back".
 void bringToFront(CanvasCommandContext &context);
 void sendToBack(CanvasCommandContext &context);
 

@@ -2,6 +2,7 @@
 #include "canvas/canvas_menu_validation.h"
 
 #include "model/vek_obj_marker.h"
+#include "model/vek_obj_text.h"
 #include "model/vek_obj_points.h"
 #include "platform/foundation/localized_strings.h"
 
@@ -69,6 +70,8 @@ MenuItemState validateCanvasAction(CanvasAction action, const CanvasMenuState &s
     case CanvasAction::ToggleRulers:
         return {true, std::nullopt,
                 localizedString(state.rulersVisible ? QStringLiteral("Hide Rulers") : QStringLiteral("Show Rulers"))};
+    case CanvasAction::LinkTextBox:
+        return enabledWhen(selection.size() == 1 && dynamic_cast<const VekObjText *>(selection.front().get()));
     case CanvasAction::Paste:
     case CanvasAction::MakePositive:
         break;

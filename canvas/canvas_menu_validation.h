@@ -38,6 +38,7 @@ enum class CanvasAction {
     ToggleRulers,
     Paste,
     MakePositive,
+    LinkTextBox,
 };
 
 // What the validation looks at.

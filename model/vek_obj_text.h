@@ -119,6 +119,12 @@ public:
 
     // The first text box behind this one when it is linked, else null.
     std::shared_ptr<VekObjText> connectedTextObject() const;
+    // The first text box behind this one, linked or not: the box linking it would flow into.
+    std::shared_ptr<VekObjText> nextTextObjectInOrder() const;
+    // More than blanks: a box just made holds one space, a box emptied by a flow nothing.
+    bool holdsText() const;
+    // Linked with the next box, or flowed into by the box in front of it.
+    bool isInChain() const { return groupWithNext() || preceedingConnectedTextObject(); }
     // The linked text box in front of this one whose text flows into it, else null.
     std::shared_ptr<VekObjText> preceedingConnectedTextObject() const;
     // Flows the chain this box belongs to again (see reflow).

@@ -76,7 +76,12 @@ AttributedString withAddedHyphen(const AttributedString &text)
 
 std::shared_ptr<VekObjText> VekObjText::connectedTextObject() const
 {
-    if (!_grpWithNxt || !_document)
+    return _grpWithNxt ? nextTextObjectInOrder() : nullptr;
+}
+
+std::shared_ptr<VekObjText> VekObjText::nextTextObjectInOrder() const
+{
+    if (!_document)
         return nullptr;
     const auto &objects = _document->objects();
     auto it = std::find_if(objects.begin(), objects.end(), [&](const auto &o) { return o.get() == this; });
@@ -87,6 +92,12 @@ std::shared_ptr<VekObjText> VekObjText::connectedTextObject() const
             return text;
     }
     return nullptr;
+}
+
+bool VekObjText::holdsText() const
+{
+    const QString &text = _contents.string();
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
 }
 
 std::shared_ptr<VekObjText> VekObjText::preceedingConnectedTextObject() const

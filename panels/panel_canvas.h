@@ -19,6 +19,7 @@ class CanvasServices;
 class Image;
 class VekDocument;
 class VekObject;
+class VekObjText;
 
 class PanelCanvas {
 public:
@@ -50,6 +51,9 @@ public:
     virtual QImage imageOfSelectedObjects() const = 0;
     // A new image object, the only one selected.
     virtual bool createObjImageWith(const Image &image, Point at, Size size) = 0;
+    // The next click on the canvas chooses the text box `source` flows on into (Esc, or a
+    // click beside every text box, gives up).
+    virtual void startLinkingTextBox(const std::shared_ptr<VekObjText> &source) = 0;
 };
 
 using MainCanvasProvider = std::function<PanelCanvas *()>;

@@ -137,8 +137,6 @@ public:
     void makeVisible(const VekObject &object) override;
     // The document replaced its list: redraws all and tells the observers.
     void objectsChanged();
-    // The document removes an object: new objects no longer go next to it.
-    void resetReferenceToObject() { m_lastDeselected.reset(); }
     void clearPasteConditions() { m_modelObject.reset(); }
 
     // ---- Mouse (vek_view_mouse.cpp, vek_view_tracking.cpp) ----
@@ -285,6 +283,17 @@ public:
     QString anchorNameAt(Point p) const;
     void disableTextRulerAccessory() override;
     void updateRulers() override;
+
+    // ---- Linked text boxes (vek_view_links.cpp) ----
+
+    // Until the next click the cursor is a pointing hand; a click on a text box makes it the
+    // box `source` flows on into (asking first when it holds text), a click beside every
+    // text box or Esc gives up. Arrange > Link to... starts it for the one selected text box.
+    void startLinkingTextBox(const std::shared_ptr<VekObjText> &source) override;
+    // The box whose next box the next click chooses; null when none is being chosen.
+    std::shared_ptr<VekObjText> textBoxBeingLinked() const { return m_linkSource.lock(); }
+    void cancelLinkingTextBox();
+
     // ---- PanelCanvas ----
     CanvasServices &canvasServices() override { return *this; }
     void updateRulerMarkers() override;
@@ -335,6 +344,11 @@ private:
     // The anchor marks (name and place on the canvas) and their drawing, half transparent.
     std::vector<std::pair<QString, Rect>> anchorMarks() const;
     void drawAnchorMarks(QPainter &painter, const Rect &dirty) const;
+    // Each chain's links, on the screen only: a mark on the linked box's bottom-right corner,
+    // one on its next box's top-left corner and an arrow from the one to the other.
+    void drawTextLinks(QPainter &painter) const;
+    // The click that chooses the next box of the box being linked.
+    void linkTextBoxAt(Point p);
     // Rebuilds the cursor areas and shows the cursor of the one under the mouse (a modifier
     // key changed what a click would do).
     void refreshCursor();
@@ -345,8 +359,6 @@ private:
     // Makes the list the selection and the object current, as one undo step.
     void replaceSelection(std::vector<std::weak_ptr<VekObject>> selection, const std::shared_ptr<VekObject> &current);
     int selectedTool() const;
-    // Where a new object goes in the stacking order: next to the last deselected object.
-    int insertionIndexFor(const VekObject &object) const;
     void replaceFreehandStrokeByPath(const std::shared_ptr<VekObject> &stroke, int index);
     void setCurrentPage(int page);
     bool pasteObjects(const QByteArray &data, Point mouse);
@@ -382,8 +394,8 @@ private:
 
     SelectionList m_selection;
     std::weak_ptr<VekObject> m_current;
-    std::weak_ptr<VekObject> m_lastDeselected;
     std::weak_ptr<VekObject> m_creating;
+    std::weak_ptr<VekObjText> m_linkSource;
     std::weak_ptr<VekObject> m_modelObject;
     std::weak_ptr<VekObject> m_editing;
     TextView *m_editor = nullptr;

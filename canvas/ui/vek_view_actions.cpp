@@ -12,6 +12,7 @@
 #include "canvas/ui/ruler_host.h"
 #include "canvas/zoom_commands.h"
 #include "document/vek_document.h"
+#include "model/vek_obj_text.h"
 
 #include <QGuiApplication>
 
@@ -55,6 +56,10 @@ const std::map<QString, CanvasCommand> &canvasCommands()
         {"ungroup", contextCommand<ungroupSelection>(A::Ungroup)},
         {"bringToFront", contextCommand<bringToFront>(A::BringToFront)},
         {"sendToBack", contextCommand<sendToBack>(A::SendToBack)},
+        {"linkTextBox", {A::LinkTextBox, [](VekView &v, CanvasCommandContext &context, auto &) {
+             if (context.selection.size() == 1)
+                 v.startLinkingTextBox(std::dynamic_pointer_cast<VekObjText>(context.selection.front()));
+         }}},
         {"makeSameWidth", contextCommand<makeSameWidth>(A::MakeSameWidth)},
         {"makeSameHeight", contextCommand<makeSameHeight>(A::MakeSameHeight)},
         {"alignLeft", alignCommand(AlignEdge::Left)},

@@ -4,6 +4,7 @@
 #include "canvas/ui/vek_view.h"
 
 #include "canvas/offscreen_images.h"
+#include "canvas/text_chains.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
 #include "model/vek_object.h"
@@ -133,6 +134,7 @@ bool VekView::pasteObjects(const QByteArray &data, Point mouse)
     const ObjectList objects = VekDocument::objectsFromVekDocumentDictionary(dict);
     if (objects.empty())
         return false;
+    unlinkBoxesWithoutTheirNext(objects);
     clearSelection();
     GroupCollector groups;
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
@@ -189,13 +191,21 @@ void VekView::duplicate()
                       front->bounds().origin.y - model->bounds().origin.y};
         m_modelObject.reset();
     }
+    // Made first, so that a linked box copied without its next box is unlinked before it
+    // joins the document.
+    std::vector<std::pair<std::shared_ptr<VekObject>, QString>> made;   // copy, original's group
+    for (const auto &original : sorted)
+        if (std::shared_ptr<VekObject> copy = original->copy())
+            made.emplace_back(copy, original->groupID());
+    ObjectList madeInOrder;
+    for (const auto &[copy, group] : made)
+        madeInOrder.push_back(copy);
+    unlinkBoxesWithoutTheirNext(madeInOrder);
     ObjectList copies;
     GroupCollector groups;
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
-        const std::shared_ptr<VekObject> copy = (*it)->copy();
-        if (!copy)
-            continue;
-        groups.note((*it)->groupID(), copy);
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        const auto &[copy, group] = *it;
+        groups.note(group, copy);
         m_document.insertObject(copy, 0, true);
         copy->moveBy(offset.x, offset.y);
         copies.push_back(copy);

@@ -172,6 +172,8 @@ void VekView::endEditingOfRemovedObject()
 
 CursorKind VekView::cursorKindAtPoint(Point p) const
 {
+    if (m_linkSource.lock())
+        return CursorKind::PointingHand;
     for (const CursorRect &area : m_cursorRects)
         if (pointInRect(p, area.rect))
             return area.cursor;

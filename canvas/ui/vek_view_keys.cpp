@@ -85,6 +85,10 @@ bool VekView::event(QEvent *event)
 
 void VekView::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Escape && m_linkSource.lock()) {
+        cancelLinkingTextBox();
+        return;
+    }
     if (changesPathCursor(*event))
         refreshCursor();
     if (m_editor && m_editor->keyDown(KeyInput::fromQKeyEvent(*event))) {

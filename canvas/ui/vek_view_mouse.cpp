@@ -138,6 +138,11 @@ void VekView::mouseDownWithEvent(const MouseEvent &event)
         return;
     }
     const Point p = convertPointFromWindow(event.locationInWindow);
+    // After "Link to..." the click chooses the next box of a chain.
+    if (m_linkSource.lock()) {
+        linkTextBoxAt(p);
+        return;
+    }
     const int tool = selectedTool();
     const unsigned flags = event.modifierFlags;
 
@@ -266,17 +271,6 @@ void VekView::mouseDownWithEvent(const MouseEvent &event)
     resetCursorRects();
 }
 
-int VekView::insertionIndexFor(const VekObject &object) const
-{
-    const auto last = m_lastDeselected.lock();
-    const int index = last ? m_document.indexOfObject(last.get()) : -1;
-    if (index < 0)
-        return 0;
-    const bool whollyBelow = object.bounds().origin.y > last->bounds().origin.y
-                             && !intersectsRect(object.bounds(), last->bounds());
-    return whollyBelow ? index + 1 : index;
-}
-
 void VekView::createObjectOfClass(const QString &className, const MouseEvent &event)
 {
     const std::shared_ptr<VekObject> object = ::createObjectOfClass(className);
@@ -288,8 +282,9 @@ void VekView::createObjectOfClass(const QString &className, const MouseEvent &ev
         m_creating.reset();
         return;
     }
-    const int index = insertionIndexFor(*object);
-    m_document.insertObject(object, index, true);
+    // A new object goes in front of all others, where the user sees it, whatever was
+    // selected before: it never lands between the boxes of a chain of linked text.
+    m_document.insertObject(object, 0, true);
 
     if (isClass(object.get(), "VekObjFormat")) {
         const int repeat = shellServices().selectedRepeatType();
@@ -325,7 +320,7 @@ void VekView::createObjectOfClass(const QString &className, const MouseEvent &ev
         if (made == 1)
             m_knobsShape = all.front();
     } else if (isClass(object.get(), "VekObjFree")) {
-        replaceFreehandStrokeByPath(object, index);
+        replaceFreehandStrokeByPath(object, 0);
     }
     m_document.undoManager()->setActionName(localizedString(QStringLiteral("Create Object")));
     m_creating.reset();

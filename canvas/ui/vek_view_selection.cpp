@@ -168,10 +168,8 @@ void VekView::selectObjects(const ObjectList &objects)
 void VekView::deselectObject(const std::shared_ptr<VekObject> &object)
 {
     m_selectedBoundsCache = Rect();
-    m_lastDeselected.reset();
     if (!object || !objectIsSelected(*object))
         return;
-    m_lastDeselected = object;
     if (!object->groupID().isEmpty()) {
         const ObjectList group = m_document.objectsOfGroup(object->groupID());
         if (group.size() > 1) {
@@ -200,7 +198,6 @@ void VekView::deselectObjects(const ObjectList &objects)
                 collected.push_back(object);
         }
     m_selection.remove(leaving);
-    m_lastDeselected = objects.back();
     for (const auto &object : collected)
         invalidateObject(*object);
     m_document.undoManager()->setActionName(localizedString(QStringLiteral("Selection Change")));

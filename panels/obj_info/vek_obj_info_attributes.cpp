@@ -15,6 +15,7 @@
 #include "panels/float_slider.h"
 #include "panels/panel_canvas.h"
 #include "panels/shadow/vek_shadow_controller.h"
+#include "panels/text_link_question.h"
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/undo_manager.h"
@@ -185,6 +186,13 @@ void VekObjInfoController::changeObjectOption(QAbstractButton *sender)
     if (objects.empty())
         return;
     const bool on = sender->isChecked();
+    // Linking asks before the chain's text flows into a box with text of its own.
+    if (sender == optTxtConnect && on) {
+        PanelCanvas *canvas = mainPanelCanvas();
+        reportLinkOutcome(this, linkWithNext(canvas->document(), objects, askToJoinTextIn(this)));
+        updateInfo();
+        return;
+    }
     for (const auto &o : objects) {
         if (sender == optObjFill)
             o->setDrawsFill(on);
@@ -206,6 +214,13 @@ void VekObjInfoController::changeObjectOption(QAbstractButton *sender)
     }
     nameUndo(ObjectProperty);
     updateInfo();
+}
+
+void VekObjInfoController::linkTextBoxTo()
+{
+    PanelCanvas *canvas = mainPanelCanvas();
+    if (const auto box = std::dynamic_pointer_cast<VekObjText>(currentObject()); canvas && box)
+        canvas->startLinkingTextBox(box);
 }
 
 void VekObjInfoController::changeObjectShadowOption(QObject *sender)

@@ -76,6 +76,9 @@ public:
     void changeLineWidth(QObject *sender);
     void changeObjectProperty(QObject *sender);
     void changeObjectOption(QAbstractButton *sender);
+    // "Link to...": the next click on the main canvas chooses the box the shown text box
+    // flows on into.
+    void linkTextBoxTo();
     void changeObjectShadowOption(QObject *sender);
     void updateAttString();
     void toFromGradViews(QObject *sender);
@@ -144,6 +147,7 @@ public:
     VekTextField *txRepeatStart = nullptr, *txRepeatEnd = nullptr;
     // Text.
     QCheckBox *optTxtConnect = nullptr, *optTxtSimpleClip = nullptr;
+    QPushButton *btnTxtLinkTo = nullptr;   // the next click on the canvas chooses the next box
     ColourWell *cwTxtOutline = nullptr;
     QPushButton *btnColorPickTxtO = nullptr;
     FloatSlider *sldrTxtOutline = nullptr;

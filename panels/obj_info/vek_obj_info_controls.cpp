@@ -240,8 +240,10 @@ QWidget *VekObjInfoController::buildTextPage()
     auto *form = new QFormLayout(page);
     optTxtConnect = check(page, "optTxtConnect", "Linked with next");
     optTxtSimpleClip = check(page, "optTxtSimpleClip", "Simple clip");
+    btnTxtLinkTo = button(page, "btnTxtLinkTo", "Link to...");
     auto *optionsRow = new QHBoxLayout;
     optionsRow->addWidget(optTxtConnect);
+    optionsRow->addWidget(btnTxtLinkTo);
     optionsRow->addWidget(optTxtSimpleClip);
     form->addRow(optionsRow);
     cwTxtOutline = named(new ColourWell(page), "cwTxtOutline");
@@ -545,6 +547,7 @@ void VekObjInfoController::connectControls()
     connect(sldrScale, &FloatSlider::floatValueChanged, this,
             [this](double, bool released) { scaleProportionally(released); });
     connect(btnNaturalSize, &QPushButton::clicked, this, &VekObjInfoController::changeToNaturalSize);
+    connect(btnTxtLinkTo, &QPushButton::clicked, this, &VekObjInfoController::linkTextBoxTo);
     connect(btnLocateIntegral, &QPushButton::clicked, this, &VekObjInfoController::locateAtIntegralOrigin);
     connect(btnSizeIntegral, &QPushButton::clicked, this, &VekObjInfoController::setSizeIntegral);
     for (VekTextField *f : {txImgSzW, txImgSzH})

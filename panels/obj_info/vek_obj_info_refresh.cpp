@@ -378,7 +378,7 @@ void VekObjInfoController::updateTxtInfoTable(const std::shared_ptr<VekObject> &
 {
     auto *textObject = dynamic_cast<VekObjText *>(o.get());
     const QList<QWidget *> textControls = {cwTxtOutline, btnColorPickTxtO, sldrTxtOutline, sldrTxtPadding,
-                                           txTxtPadding, sldrTxtHyphen, txTxtHyphen};
+                                           txTxtPadding, sldrTxtHyphen, txTxtHyphen, btnTxtLinkTo};
     txtInfoTable->setRowCount(0);
     if (!textObject) {
         for (QWidget *w : textControls)

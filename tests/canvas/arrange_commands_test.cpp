@@ -2,6 +2,7 @@
 #include "canvas/arrange_commands.h"
 
 #include "model/vek_obj_path.h"
+#include "model/vek_obj_text.h"
 #include "tests/canvas/command_fixture.h"
 #include "tests/support/path_helpers.h"
 
@@ -122,4 +123,47 @@ TEST(ArrangeCommands, DeleteRemovesOnlyTheSelectedPathPoint)
     deleteSelection(context);
     f.step();
     EXPECT_TRUE(f.doc.objects().empty());
+}
+
+// Moved alone, a box of a chain would leave it, and the box behind the one in front of it
+// would take its text.
+TEST(ArrangeCommands, FrontAndBackTakeALinkedBoxsWholeChainAlong)
+{
+    Four f;   // 0 to 3, with a chain a -> b -> c between them: 0 a 1 b 2 c 3
+    std::vector<std::shared_ptr<VekObjText>> chain;
+    for (int i = 0; i < 3; ++i) {
+        auto box = VekObjText::create();
+        box->setBounds(Rect(10, 50.0f * float(i) + 30, 100, 40));
+        box->setContents(AttributedString(QStringLiteral("box %1").arg(i), TextAttributes()));
+        f.doc.insertObject(box, 2 * i + 1, false);
+        chain.push_back(box);
+    }
+    chain[0]->setGroupWithNext(true);
+    chain[1]->setGroupWithNext(true);
+    f.settle();
+    const auto texts = [&] {
+        QStringList all;
+        for (const auto &box : chain)
+            all << box->contents().string();
+        return all;
+    };
+    const QStringList before = texts();
+    const auto a = chain[0].get(), b = chain[1].get(), c = chain[2].get();
+
+    auto context = f.context({f.o[3], chain[1]});
+    bringToFront(context);
+    f.step();
+    EXPECT_EQ(f.order(), (std::vector<VekObject *>{f.o[3].get(), a, b, c, f.o[0].get(), f.o[1].get(), f.o[2].get()}));
+    EXPECT_EQ(chain[0]->connectedTextObject(), chain[1]);
+    EXPECT_EQ(chain[1]->connectedTextObject(), chain[2]);
+
+    auto back = f.context({chain[2]});
+    sendToBack(back);
+    f.step();
+    EXPECT_EQ(f.order(), (std::vector<VekObject *>{f.o[3].get(), f.o[0].get(), f.o[1].get(), f.o[2].get(), a, b, c}));
+    EXPECT_EQ(texts(), before);
+    f.undo();
+    f.undo();
+    EXPECT_EQ(f.order(), (std::vector<VekObject *>{f.o[0].get(), a, f.o[1].get(), b, f.o[2].get(), c, f.o[3].get()}));
+    EXPECT_EQ(texts(), before);
 }

@@ -75,18 +75,20 @@ TEST_F(CanvasSession, ACreationWithoutSizeLeavesNoTrace)
     EXPECT_FALSE(doc.undoManager()->canUndo());
 }
 
-TEST_F(CanvasSession, ANewObjectGoesInFrontOfTheLastDeselectedOneOrBehindWhenWhollyBelow)
+// Whatever was deselected last: a new object placed next to it could land between two
+// linked text boxes and take their text.
+TEST_F(CanvasSession, ANewObjectGoesInFrontOfEverythingWhateverWasDeselectedBefore)
 {
     const auto a = add(Rect(10, 10, 100, 50));
     const auto b = add(Rect(200, 10, 100, 50));   // b front, a behind
     click({50, 30});                                // select a
-    click({390, 290});                              // nothing: a becomes the last deselected
+    click({390, 290});                              // nothing: a is deselected last
     shell.tool = 1;
-    drag({20, 200}, {{60, 250}});                   // wholly below a: directly behind it
+    drag({20, 200}, {{60, 250}});                   // wholly below a
     ASSERT_EQ(doc.objects().size(), 3u);
-    EXPECT_EQ(doc.objects()[1], a);
-    EXPECT_EQ(doc.objects()[2]->className(), "VekObjObj");
-    EXPECT_EQ(doc.objects()[0], b);
+    EXPECT_EQ(doc.objects()[0]->className(), "VekObjObj");
+    EXPECT_EQ(doc.objects()[1], b);
+    EXPECT_EQ(doc.objects()[2], a);
 }
 
 TEST_F(CanvasSession, ClickSelectsShiftTogglesAndTheEmptyCanvasClears)

@@ -1,0 +1,177 @@
+// Linking text boxes on the user's request, and the links the canvas shows.
+#include "canvas/text_chains.h"
+
+#include "document/vek_document.h"
+#include "model/vek_obj_text.h"
+#include "platform/foundation/localized_strings.h"
+#include "platform/foundation/undo_manager.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+using ObjectList = std::vector<std::shared_ptr<VekObject>>;
+
+const char *const LinkStepName = "Link Text Boxes";
+
+LinkOutcome refused(const char *message)
+{
+    return {LinkOutcome::Refused, localizedString(QString::fromLatin1(message))};
+}
+
+// Whether a chain's text may flow into `into`: always when it holds no text of its own.
+LinkOutcome mayFlowInto(const VekObjText &into, const JoinTextQuestion &askToJoin)
+{
+    if (!into.holdsText())
+        return {LinkOutcome::Linked, {}};
+    if (!askToJoin)
+        return refused("The next text box holds text of its own; it was not linked.");
+    return askToJoin(into) ? LinkOutcome{LinkOutcome::Linked, {}} : LinkOutcome{LinkOutcome::Declined, {}};
+}
+
+// Whether the object at `index` has a clip shape directly behind it (which shapes it).
+bool hasClipBehind(const ObjectList &order, size_t index)
+{
+    return index + 1 < order.size() && order[index + 1]->clipType() > 0;
+}
+
+// The stacking order with `target`, and the clip shape behind it, directly behind `source`
+// and the clip shape behind that.
+ObjectList orderWithTargetBehind(const ObjectList &objects, const VekObject &source, const VekObject &target)
+{
+    const auto indexIn = [](const ObjectList &list, const VekObject &object) {
+        return size_t(std::find_if(list.begin(), list.end(), [&](const auto &o) { return o.get() == &object; })
+                      - list.begin());
+    };
+    ObjectList order = objects;
+    const size_t targetIndex = indexIn(order, target);
+    ObjectList moving{order[targetIndex]};
+    if (hasClipBehind(order, targetIndex) && order[targetIndex + 1].get() != &source)
+        moving.push_back(order[targetIndex + 1]);
+    order.erase(order.begin() + std::ptrdiff_t(targetIndex), order.begin() + std::ptrdiff_t(targetIndex + moving.size()));
+    size_t at = indexIn(order, source) + 1;
+    if (hasClipBehind(order, at - 1))
+        ++at;
+    order.insert(order.begin() + std::ptrdiff_t(at), moving.begin(), moving.end());
+    return order;
+}
+
+void nameLinkStep(VekDocument &document)
+{
+    document.undoManager()->setActionName(localizedString(QString::fromLatin1(LinkStepName)));
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<VekObjText>> textChainOf(const std::shared_ptr<VekObjText> &box)
+{
+    // Chains run towards the back of the stacking order, so neither walk comes round.
+    std::shared_ptr<VekObjText> first = box;
+    while (auto previous = first->preceedingConnectedTextObject())
+        first = previous;
+    std::vector<std::shared_ptr<VekObjText>> chain{first};
+    while (auto next = chain.back()->connectedTextObject())
+        chain.push_back(next);
+    return chain;
+}
+
+ObjectList withWholeTextChains(const ObjectList &objects)
+{
+    ObjectList all;
+    std::unordered_set<const VekObject *> taken;
+    for (const auto &object : objects) {
+        const auto box = std::dynamic_pointer_cast<VekObjText>(object);
+        if (!box || !box->isInChain()) {
+            if (taken.insert(object.get()).second)
+                all.push_back(object);
+            continue;
+        }
+        for (const auto &member : textChainOf(box))
+            if (taken.insert(member.get()).second)
+                all.push_back(member);
+    }
+    return all;
+}
+
+std::vector<TextLink> textLinksOf(const VekDocument &document)
+{
+    // From the back: the text box seen last is the one a linked box in front of it flows into.
+    std::vector<TextLink> links;
+    std::shared_ptr<VekObjText> behind;
+    const ObjectList &objects = document.objects();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        auto text = std::dynamic_pointer_cast<VekObjText>(*it);
+        if (!text)
+            continue;
+        if (text->groupWithNext() && behind)
+            links.push_back({text, behind});
+        behind = text;
+    }
+    std::reverse(links.begin(), links.end());
+    return links;
+}
+
+void unlinkBoxesWithoutTheirNext(const ObjectList &objects)
+{
+    bool nextBehind = false;   // a text box lies behind the one looked at
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        auto *text = dynamic_cast<VekObjText *>(it->get());
+        if (!text)
+            continue;
+        if (text->groupWithNext() && !nextBehind)
+            text->setGroupWithNext(false);
+        nextBehind = true;
+    }
+}
+
+LinkOutcome linkWithNext(VekDocument &document, const ObjectList &objects, const JoinTextQuestion &askToJoin)
+{
+    LinkOutcome outcome{LinkOutcome::Linked, {}};
+    bool linkedAny = false;
+    for (const auto &object : objects) {
+        const auto box = std::dynamic_pointer_cast<VekObjText>(object);
+        if (!box || box->groupWithNext())
+            continue;
+        if (const auto next = box->nextTextObjectInOrder()) {
+            if (const LinkOutcome allowed = mayFlowInto(*next, askToJoin); allowed.result != LinkOutcome::Linked) {
+                outcome = allowed;
+                continue;
+            }
+        }
+        box->setGroupWithNext(true);
+        linkedAny = true;
+    }
+    if (linkedAny)
+        nameLinkStep(document);
+    return outcome;
+}
+
+LinkOutcome linkTextBoxTo(VekDocument &document, const std::shared_ptr<VekObjText> &source,
+                          const std::shared_ptr<VekObject> &target, const JoinTextQuestion &askToJoin)
+{
+    const auto box = std::dynamic_pointer_cast<VekObjText>(target);
+    if (!source || document.indexOfObject(source.get()) < 0)
+        return refused("Choose the text box to link from first.");
+    if (!box || document.indexOfObject(box.get()) < 0)
+        return refused("Only a text box can take the text on.");
+    const auto chain = textChainOf(source);
+    if (std::find(chain.begin(), chain.end(), box) != chain.end())
+        return refused("That text box is part of this chain already: the text would run in a circle.");
+    if (box->isInChain())
+        return refused("That text box belongs to another chain. Unlink it there first.");
+    if (const LinkOutcome allowed = mayFlowInto(*box, askToJoin); allowed.result != LinkOutcome::Linked)
+        return allowed;
+
+    const bool sourceWasLinked = source->groupWithNext();
+    const ObjectList order = orderWithTargetBehind(document.objects(), *source, *box);
+    if (order != document.objects())
+        document.setObjectsAsItIs(order);
+    // A box the source flowed into before now follows the new one.
+    if (sourceWasLinked)
+        box->setGroupWithNext(true);
+    else
+        source->setGroupWithNext(true);
+    nameLinkStep(document);
+    return {LinkOutcome::Linked, {}};
+}

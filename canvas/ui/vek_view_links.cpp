@@ -1,0 +1,109 @@
+// Linked text boxes on the canvas: where each chain goes, shown over the drawing, and the
+// click that chooses the box a text box flows on into.
+#include "canvas/ui/vek_view.h"
+
+#include "canvas/text_chains.h"
+#include "document/vek_document.h"
+#include "model/services/shell_services.h"
+#include "model/vek_obj_text.h"
+#include "panels/text_link_question.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+// The links' colour: a blue that reads over white pages and most fills.
+const QColor LinkColor(30, 90, 220);
+// A mark's side in canvas points.
+constexpr float MarkSide = 9;
+
+// A small square with two chain links across it, centred on `at`.
+void drawLinkMark(QPainter &painter, QPointF at)
+{
+    const QRectF square(at.x() - MarkSide / 2, at.y() - MarkSide / 2, MarkSide, MarkSide);
+    painter.setPen(QPen(LinkColor, 0.8));
+    painter.setBrush(Qt::white);
+    painter.drawRect(square);
+    painter.setBrush(Qt::NoBrush);
+    const QSizeF link(MarkSide * 0.45, MarkSide * 0.3);
+    painter.drawRoundedRect(QRectF(square.center() - QPointF(link.width() * 0.85, link.height() / 2), link), 1.5, 1.5);
+    painter.drawRoundedRect(QRectF(square.center() - QPointF(link.width() * 0.15, link.height() / 2), link), 1.5, 1.5);
+}
+
+// A dashed line from `from` to `to` with an arrowhead at `to`.
+void drawLinkArrow(QPainter &painter, QPointF from, QPointF to)
+{
+    QPen pen(LinkColor, 0.8, Qt::DashLine);
+    painter.setPen(pen);
+    painter.drawLine(from, to);
+    const double angle = std::atan2(to.y() - from.y(), to.x() - from.x());
+    constexpr double Head = 6, Spread = 0.45;
+    QPainterPath head(to);
+    head.lineTo(to - QPointF(Head * std::cos(angle - Spread), Head * std::sin(angle - Spread)));
+    head.lineTo(to - QPointF(Head * std::cos(angle + Spread), Head * std::sin(angle + Spread)));
+    head.closeSubpath();
+    painter.fillPath(head, LinkColor);
+}
+
+// The front-most text box whose bounds hold the point: an empty box has no glyphs to hit.
+std::shared_ptr<VekObjText> textBoxAt(const VekDocument &document, Point p)
+{
+    for (const auto &object : document.objects())
+        if (auto box = std::dynamic_pointer_cast<VekObjText>(object); box && pointInRect(p, box->bounds()))
+            return box;
+    return nullptr;
+}
+
+} // namespace
+
+void VekView::drawTextLinks(QPainter &painter) const
+{
+    const std::vector<TextLink> links = textLinksOf(m_document);
+    if (links.empty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(0.8);
+    for (const TextLink &link : links) {
+        const Rect from = link.from->bounds(), to = link.to->bounds();
+        const QPointF out(from.maxX(), from.maxY()), in(to.minX(), to.minY());
+        drawLinkArrow(painter, out, in);
+        drawLinkMark(painter, out);
+        drawLinkMark(painter, in);
+    }
+    painter.restore();
+}
+
+void VekView::startLinkingTextBox(const std::shared_ptr<VekObjText> &source)
+{
+    if (!source || m_document.indexOfObject(source.get()) < 0)
+        return;
+    m_linkSource = source;
+    refreshCursor();
+}
+
+void VekView::cancelLinkingTextBox()
+{
+    m_linkSource.reset();
+    refreshCursor();
+}
+
+void VekView::linkTextBoxAt(Point p)
+{
+    const auto source = m_linkSource.lock();
+    cancelLinkingTextBox();
+    std::shared_ptr<VekObject> target = textBoxAt(m_document, p);
+    if (!target)
+        target = objectUnderPoint(p, false);
+    if (!source || !target) {
+        shellServices().beep();
+        return;
+    }
+    if (m_editing.lock())
+        endEditing();
+    reportLinkOutcome(this, linkTextBoxTo(m_document, source, target, askToJoinTextIn(this)));
+    viewport()->update();
+}

@@ -1,0 +1,355 @@
+// Linked text boxes as a user meets them: new objects land in front of everything, turning
+// on "Linked with next" asks before the overflow flows into a box with text of its own,
+// Arrange > Link to... and a click choose the next box (Esc gives up, a box that would break
+// a chain is refused with a message), the canvas shows where each chain goes while exports
+// do not, and every link is one step that Undo and Redo replay exactly.
+#include "tests/app/window/window_driver.h"
+
+#include "document/vek_document.h"
+#include "export/export_dispatch.h"
+#include "model/vek_obj_text.h"
+#include "panels/obj_info/vek_obj_info_controller.h"
+#include "platform/foundation/undo_manager.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+QString shortWords(int count)
+{
+    QStringList all;
+    for (int i = 0; i < count; ++i)
+        all << QStringLiteral("w%1").arg(i);
+    return all.join(u' ');
+}
+
+const QString Paragraph = shortWords(120);
+
+// A text box put behind the objects there are, as opened documents hold them.
+std::shared_ptr<VekObjText> addBox(VekDocument &document, const Rect &bounds, const QString &text)
+{
+    auto box = VekObjText::create();
+    box->setBounds(bounds);
+    TextAttributes a;
+    a.font = Font{QStringLiteral("DejaVuSans"), 12};
+    box->setContents(AttributedString(text, a));
+    document.insertObject(box, int(document.objects().size()), false);
+    return box;
+}
+
+// The document as stored: every object's dictionary form, in stacking order.
+PropertyList stateOf(const VekDocument &document)
+{
+    PropertyList all = PropertyList::array();
+    for (const auto &o : document.objects())
+        all.append(o->propertyListRepresentation());
+    return all;
+}
+
+// The stacking order, front-most first.
+std::vector<const VekObject *> orderOf(const VekDocument &document)
+{
+    std::vector<const VekObject *> order;
+    for (const auto &o : document.objects())
+        order.push_back(o.get());
+    return order;
+}
+
+// The set-up is not undoable.
+void settleSetUp(VekDocument &document)
+{
+    QCoreApplication::processEvents();
+    document.undoManager()->removeAllActions();
+}
+
+// Runs the action, which puts a message box up, and presses its button titled `button`;
+// answers the message's text.
+QString pressInMessage(const std::function<void()> &action, const QString &button)
+{
+    QString text;
+    answerModal<QMessageBox>(action, [&](QMessageBox &box) {
+        text = box.text();
+        for (QAbstractButton *b : box.buttons())
+            if (b->text() == button) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << button.toStdString() << " in " << text.toStdString();
+        box.reject();
+    });
+    return text;
+}
+
+// The link colour of the canvas's marks, over white and half covered: strongly blue.
+bool isLinkBlue(QRgb pixel)
+{
+    return qBlue(pixel) > 180 && qRed(pixel) < 140 && qBlue(pixel) - qRed(pixel) > 70;
+}
+
+int bluePixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += isLinkBlue(image.pixel(x, y));
+    return count;
+}
+
+class LinkedBoxesWindow : public WindowTest {
+protected:
+    // Undo and Redo with their keys, as often as there are steps.
+    void undoAllThenRedoAll(CanvasDriver &canvas, const PropertyList &before, const PropertyList &after)
+    {
+        activate(canvas.window);
+        UndoManager &undo = *canvas.window.document().undoManager();
+        for (int i = 0; i < 20 && undo.canUndo(); ++i)
+            canvas.key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(stateOf(canvas.window.document()), before);
+        for (int i = 0; i < 20 && undo.canRedo(); ++i)
+            canvas.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(stateOf(canvas.window.document()), after);
+    }
+    // Arrange > Link to... (enabled for one selected text box).
+    static void chooseLinkTo(VekDocumentWindow &window)
+    {
+        QAction *item = menuItem(window, QStringLiteral("Arrange"), QStringLiteral("Link to..."));
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+        QCoreApplication::processEvents();
+    }
+    static void clickMiddleOf(CanvasDriver &canvas, const VekObject &object)
+    {
+        const Rect b = object.bounds();
+        canvas.click(b.midX(), b.midY());
+    }
+};
+
+} // namespace
+
+TEST_F(LinkedBoxesWindow, NewObjectsGoInFrontWhateverWasDeselectedOrAbandonedBefore)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    VekDocument &document = window.document();
+    const auto typeBoxAt = [&](float x, float y, const QString &text) {
+        chooseTool(QStringLiteral("Text"));
+        canvas.click(x, y);
+        canvas.type(text);
+        chooseTool(QStringLiteral("Arrow"));
+        canvas.click(500, 500);   // ends the editing and deselects the box
+    };
+    typeBoxAt(40, 40, QStringLiteral("First"));
+    ASSERT_EQ(document.objects().size(), 1u);
+    const auto first = document.objects().front();
+
+    // Typed wholly below the box deselected last, the new box still goes to the front.
+    typeBoxAt(40, 200, QStringLiteral("Second"));
+    ASSERT_EQ(document.objects().size(), 2u);
+    const auto second = document.objects().front();
+    EXPECT_NE(second.get(), first.get()) << "the new box went behind the one deselected before";
+
+    // A text box left empty goes again and leaves the order as it was; the next one goes to
+    // the front too.
+    chooseTool(QStringLiteral("Text"));
+    canvas.click(300, 60);
+    chooseTool(QStringLiteral("Arrow"));
+    canvas.click(500, 500);
+    EXPECT_EQ(orderOf(document), (std::vector<const VekObject *>{second.get(), first.get()}));
+    typeBoxAt(40, 300, QStringLiteral("Third"));
+    ASSERT_EQ(document.objects().size(), 3u);
+    EXPECT_EQ(orderOf(document), (std::vector<const VekObject *>{document.objects().front().get(), second.get(),
+                                                                  first.get()}));
+}
+
+TEST_F(LinkedBoxesWindow, LinkedWithNextInObjectInfoAsksBeforeTheOverflowGoesIntoABoxWithText)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    VekDocument &document = window.document();
+    const auto paragraph = addBox(document, Rect(40, 40, 160, 40), Paragraph);
+    const auto title = addBox(document, Rect(40, 160, 160, 40), QStringLiteral("Summer"));
+    settleSetUp(document);
+    const PropertyList before = stateOf(document);
+
+    clickMiddleOf(canvas, *paragraph);
+    menuItem(window, QStringLiteral("Window"), QStringLiteral("Open Object Info Panel"))->trigger();
+    VekObjInfoController &inspector = VekObjInfoController::sharedObjInfoController();
+    QTRY_VERIFY(inspector.isVisible());
+    auto *tabs = inspector.findChild<QTabWidget *>(QStringLiteral("tabs"));
+    ASSERT_TRUE(tabs);
+    for (QWidget *w = inspector.optTxtConnect; w; w = w->parentWidget())
+        if (tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    QCheckBox *linked = inspector.optTxtConnect;
+    ASSERT_TRUE(linked->isEnabled());
+    const auto clickLinked = [&] { QTest::mouseClick(linked, Qt::LeftButton, {}, QPoint(6, linked->height() / 2)); };
+
+    const QString question = pressInMessage(clickLinked, QStringLiteral("Don't Link"));
+    EXPECT_TRUE(question.contains(QStringLiteral("Summer"))) << question.toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(linked->isChecked());
+    EXPECT_EQ(stateOf(document), before);
+    EXPECT_NE(document.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
+
+    pressInMessage(clickLinked, QStringLiteral("Join the Texts"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(linked->isChecked());
+    EXPECT_TRUE(paragraph->groupWithNext());
+    EXPECT_EQ(paragraph->contents().string() + title->contents().string(), Paragraph + QStringLiteral("Summer"));
+    EXPECT_GT(title->contents().length(), 6);
+    EXPECT_EQ(document.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
+    undoAllThenRedoAll(canvas, before, stateOf(document));
+    inspector.hide();
+}
+
+TEST_F(LinkedBoxesWindow, ObjectInfosLinkToButtonLetsAClickChooseTheNextBox)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    VekDocument &document = window.document();
+    const auto paragraph = addBox(document, Rect(40, 40, 160, 40), Paragraph);
+    const auto title = addBox(document, Rect(40, 160, 160, 40), QStringLiteral("Summer"));
+    const auto empty = addBox(document, Rect(260, 40, 160, 300), QString());
+    settleSetUp(document);
+    const PropertyList before = stateOf(document);
+
+    clickMiddleOf(canvas, *paragraph);
+    menuItem(window, QStringLiteral("Window"), QStringLiteral("Open Object Info Panel"))->trigger();
+    VekObjInfoController &inspector = VekObjInfoController::sharedObjInfoController();
+    QTRY_VERIFY(inspector.isVisible());
+    auto *tabs = inspector.findChild<QTabWidget *>(QStringLiteral("tabs"));
+    ASSERT_TRUE(tabs);
+    for (QWidget *w = inspector.btnTxtLinkTo; w; w = w->parentWidget())
+        if (tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    ASSERT_TRUE(inspector.btnTxtLinkTo->isEnabled());
+    QTest::mouseClick(inspector.btnTxtLinkTo, Qt::LeftButton);
+    EXPECT_EQ(canvas.view.textBoxBeingLinked(), paragraph);
+    clickMiddleOf(canvas, *empty);
+    EXPECT_EQ(paragraph->connectedTextObject(), empty);
+    EXPECT_EQ(title->contents().string(), QStringLiteral("Summer"));
+    EXPECT_EQ(document.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
+    undoAllThenRedoAll(canvas, before, stateOf(document));
+    inspector.hide();
+}
+
+TEST_F(LinkedBoxesWindow, LinkToAndAClickChooseTheNextBoxAndRefuseWhatWouldBreakAChain)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    VekDocument &document = window.document();
+    const auto paragraph = addBox(document, Rect(40, 40, 160, 40), Paragraph);
+    const auto title = addBox(document, Rect(40, 160, 160, 40), QStringLiteral("Summer"));
+    const auto empty = addBox(document, Rect(260, 40, 160, 300), QString());
+    settleSetUp(document);
+    const PropertyList before = stateOf(document);
+    const QString paragraphText = paragraph->contents().string();
+
+    // Esc gives up: the next click selects as usual.
+    clickMiddleOf(canvas, *paragraph);
+    chooseLinkTo(window);
+    EXPECT_EQ(canvas.view.textBoxBeingLinked(), paragraph);
+    EXPECT_EQ(canvas.canvas()->cursor().shape(), Qt::PointingHandCursor);
+    canvas.key(Qt::Key_Escape);
+    EXPECT_FALSE(canvas.view.textBoxBeingLinked());
+    clickMiddleOf(canvas, *empty);
+    EXPECT_EQ(stateOf(document), before);
+    EXPECT_TRUE(canvas.view.objectIsSelected(*empty));
+
+    // The paragraph flows into the empty box; the title keeps its text.
+    clickMiddleOf(canvas, *paragraph);
+    chooseLinkTo(window);
+    clickMiddleOf(canvas, *empty);
+    EXPECT_EQ(paragraph->connectedTextObject(), empty);
+    EXPECT_EQ(title->contents().string(), QStringLiteral("Summer"));
+    EXPECT_EQ(paragraph->contents().string() + empty->contents().string(), paragraphText);
+    EXPECT_FALSE(empty->contents().string().isEmpty());
+    EXPECT_EQ(document.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
+    const PropertyList linked = stateOf(document);
+
+    // The paragraph itself would make the chain run in a circle: refused with a message.
+    const QString refusal = pressInMessage(
+        [&] {
+            clickMiddleOf(canvas, *empty);
+            chooseLinkTo(window);
+            clickMiddleOf(canvas, *paragraph);
+        },
+        QStringLiteral("OK"));
+    EXPECT_TRUE(refusal.contains(QStringLiteral("circle"))) << refusal.toStdString();
+    EXPECT_EQ(stateOf(document), linked);
+
+    // The title holds text: asked, and left alone when the user says so.
+    const QString question = pressInMessage(
+        [&] {
+            clickMiddleOf(canvas, *empty);
+            chooseLinkTo(window);
+            clickMiddleOf(canvas, *title);
+        },
+        QStringLiteral("Don't Link"));
+    EXPECT_TRUE(question.contains(QStringLiteral("Summer"))) << question.toStdString();
+    EXPECT_EQ(stateOf(document), linked);
+
+    undoAllThenRedoAll(canvas, before, linked);
+}
+
+TEST_F(LinkedBoxesWindow, TheCanvasShowsWhereAChainGoesAndExportsDoNot)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    VekDocument &document = window.document();
+    const auto paragraph = addBox(document, Rect(40, 40, 160, 40), Paragraph);
+    const auto next = addBox(document, Rect(260, 200, 160, 300), QString());
+    paragraph->setGroupWithNext(true);
+    settleSetUp(document);
+    canvas.view.viewport()->repaint();
+    QCoreApplication::processEvents();
+
+    // The marks at the paragraph's bottom-right and the next box's top-left corners, and the
+    // arrow half way between them.
+    const QImage shot = canvas.canvas()->grab().toImage();
+    const auto around = [&](float x, float y) { return QRect(canvas.at(x, y) - QPoint(6, 6), QSize(13, 13)); };
+    EXPECT_GT(bluePixels(shot, around(200, 80)), 5);
+    EXPECT_GT(bluePixels(shot, around(260, 200)), 5);
+    EXPECT_GT(bluePixels(shot, around(230, 140)), 0);
+
+    ExportRequest request;
+    request.path = path(QStringLiteral("page.png"));
+    request.format = QStringLiteral("png");
+    request.background = Qt::white;
+    QString error;
+    ASSERT_TRUE(saveArea(document, request, &error)) << error.toStdString();
+    const QImage exported(request.path);
+    ASSERT_FALSE(exported.isNull());
+    EXPECT_EQ(bluePixels(exported, exported.rect()), 0);
+}
+
+TEST_F(LinkedBoxesWindow, ADuplicatedLinkedBoxDoesNotFlowIntoTheBoxesBehindIt)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    VekDocument &document = window.document();
+    const auto paragraph = addBox(document, Rect(40, 40, 160, 40), Paragraph);
+    const auto next = addBox(document, Rect(260, 40, 160, 300), QString());
+    paragraph->setGroupWithNext(true);
+    settleSetUp(document);
+    const QString kept = paragraph->contents().string(), flowed = next->contents().string();
+    ASSERT_FALSE(flowed.isEmpty());
+
+    clickMiddleOf(canvas, *paragraph);
+    menuItem(window, QStringLiteral("Edit"), QStringLiteral("Duplicate"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(document.objects().size(), 3u);
+    auto copy = std::dynamic_pointer_cast<VekObjText>(document.objects().front());
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->groupWithNext());
+    // Made narrower, the copy keeps its overflow: the chain's boxes keep their texts.
+    copy->setBounds(Rect(copy->bounds().origin.x, copy->bounds().origin.y, 60, 20));
+    EXPECT_EQ(paragraph->contents().string(), kept);
+    EXPECT_EQ(next->contents().string(), flowed);
+    EXPECT_EQ(copy->contents().string(), kept);
+}
