@@ -3,6 +3,7 @@
 #include "panels/shadow/vek_shadow_controller.h"
 
 #include "document/vek_document.h"
+#include "model/object_change_observing.h"
 #include "model/services/panel_services.h"
 #include "model/vek_object.h"
 #include "panels/colour_panel.h"
@@ -13,6 +14,7 @@
 #include "panels/shadow/vek_shadow_view.h"
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/localized_strings.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -106,6 +109,18 @@ VekShadowController::VekShadowController() : QWidget(nullptr, Qt::Tool | Qt::Win
         QMessageBox box(QMessageBox::Information, title, message, QMessageBox::Ok, this);
         box.exec();
     };
+    // The shown object's values follow its changes from elsewhere: undo, redo, the inspector.
+    observeObjectChanges(this, [this](const ChangedObjects &changed) {
+        if (m_changing || !isVisible() || m_level != ShadowPanelLevel::Objects || !canvas())
+            return;
+        if (const auto current = canvas()->currentObject(); current && changed(current.get()))
+            updateAndShowWindow(false, m_level);
+    });
+}
+
+VekShadowController::~VekShadowController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 PanelCanvas *VekShadowController::canvas() const
@@ -193,6 +208,7 @@ void VekShadowController::changeSelectedObjects(const std::function<void(Propert
     PanelCanvas *c = canvas();
     if (!c)
         return;
+    const QScopedValueRollback<bool> changing(m_changing, true);
     for (const auto &object : c->selectedObjects()) {
         PropertyList values = object->indvShadowValues();
         // An object without values of its own starts from the document's.
