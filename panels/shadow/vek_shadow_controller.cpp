@@ -15,6 +15,7 @@
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
+#include "platform/foundation/undo_manager.h"
 #include "platform/foundation/user_defaults.h"
 
 #include <QApplication>
@@ -203,12 +204,22 @@ void VekShadowController::updateAndShowWindow(bool show, ShadowPanelLevel level)
     }
 }
 
+// While the panel changes the shadows, it does not refresh from their change notifications,
+// and the undo step it makes is named.
+struct VekShadowController::ShadowChange {
+    explicit ShadowChange(VekShadowController &panel)
+        : changing(panel.m_changing, true), name(localizedString(QStringLiteral("Change Shadow")))
+    {
+    }
+    const QScopedValueRollback<bool> changing;
+    const UndoCommandName name;
+};
+
 void VekShadowController::changeSelectedObjects(const std::function<void(PropertyList &values)> &change)
 {
     PanelCanvas *c = canvas();
     if (!c)
         return;
-    const QScopedValueRollback<bool> changing(m_changing, true);
     for (const auto &object : c->selectedObjects()) {
         PropertyList values = object->indvShadowValues();
         // An object without values of its own starts from the document's.
@@ -221,6 +232,7 @@ void VekShadowController::changeSelectedObjects(const std::function<void(Propert
 
 void VekShadowController::changeOffsetAngle(float offset, float angle)
 {
+    const ShadowChange change(*this);
     VekDocument *document = currentDocument();
     if (!document)
         return;
@@ -255,6 +267,7 @@ void VekShadowController::changeAngle()
 
 void VekShadowController::changeBlur()
 {
+    const ShadowChange change(*this);
     VekDocument *document = currentDocument();
     if (!document)
         return;
@@ -268,6 +281,7 @@ void VekShadowController::changeBlur()
 
 void VekShadowController::changeShadowColor()
 {
+    const ShadowChange change(*this);
     VekDocument *document = currentDocument();
     if (!document)
         return;
@@ -280,6 +294,7 @@ void VekShadowController::changeShadowColor()
 
 void VekShadowController::handleDefaultShadow(int tag)
 {
+    const ShadowChange change(*this);
     VekDocument *document = currentDocument();
     if (!document)
         return;

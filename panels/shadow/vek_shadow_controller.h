@@ -80,6 +80,8 @@ private:
     // Each selected object's own shadow values with the change applied.
     void changeSelectedObjects(const std::function<void(PropertyList &values)> &change);
 
+    struct ShadowChange;
+
     ShadowPanelLevel m_level = ShadowPanelLevel::Document;
     bool m_changing = false;   // the panel is changing the objects itself
     PanelCanvas *m_canvas = nullptr;

@@ -5,6 +5,7 @@
 
 #include "model/vek_obj_grid.h"
 #include "panels/obj_info/vek_obj_info_controller.h"
+#include "panels/shadow/vek_shadow_controller.h"
 #include "panels/table_options_panel.h"
 
 #include <QCheckBox>
@@ -246,5 +247,48 @@ TEST_F(WindowTest, TableOptionsFollowsUndoAndRedo)
             ASSERT_TRUE(onlyTableOf(window.document()));
             EXPECT_EQ(onlyTableOf(window.document())->numberOfGridRows(), rows);
             EXPECT_EQ(options.gridRowNr->text(), QString::number(rows));
+        });
+}
+
+// The object shadow panel shows the shadow as undo and redo leave it, and names its step.
+TEST_F(WindowTest, TheShadowPanelFollowsUndoAndRedo)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    drawRectangle(canvas, {40, 40}, {200, 120});
+    canvas.click(120, 80);
+    const auto box = window.document().objects().front();
+    menuItem(window, QStringLiteral("Window"), QStringLiteral("Open Object Info Panel"))->trigger();
+    VekObjInfoController &inspector = VekObjInfoController::sharedObjInfoController();
+    QTRY_VERIFY(inspector.optIndvShadow->isEnabled());
+    QTest::mouseClick(inspector.optIndvShadow, Qt::LeftButton);
+    QTest::mouseClick(inspector.btnIndvShdwVals, Qt::LeftButton);
+    VekShadowController &shadow = VekShadowController::sharedShadowController();
+    QTRY_VERIFY(shadow.isVisible());
+    ASSERT_EQ(shadow.level(), ShadowPanelLevel::Objects);
+    const QString shownBefore = shadow.txOffset->text();
+    const float before = box->indvShadowOffset();
+    UndoManager &undo = *window.document().undoManager();
+    undo.closeEventGroup();
+    shadow.txOffset->setText(QStringLiteral("12"));
+    emit shadow.txOffset->editingFinished();
+    undo.closeEventGroup();
+    ASSERT_FLOAT_EQ(box->indvShadowOffset(), 12);
+    EXPECT_EQ(undo.undoMenuItemTitle(), QStringLiteral("Undo Change Shadow"));
+
+    // The panel keeps the focus: Undo and Redo from the Edit menu.
+    menuItem(window, QStringLiteral("Edit"), QStringLiteral("Undo"))->trigger();
+    EXPECT_FLOAT_EQ(box->indvShadowOffset(), before);
+    EXPECT_EQ(shadow.txOffset->text(), shownBefore);
+    menuItem(window, QStringLiteral("Edit"), QStringLiteral("Redo"))->trigger();
+    EXPECT_FLOAT_EQ(box->indvShadowOffset(), 12);
+    EXPECT_EQ(shadow.txOffset->text(), QStringLiteral("12.0"));
+
+    shadow.close();   // the keys go to the document again
+    undoAllThenRedoAll(
+        canvas, [&] { EXPECT_TRUE(window.document().objects().empty()); },
+        [&] {
+            ASSERT_EQ(window.document().objects().size(), 1u);
+            EXPECT_FLOAT_EQ(window.document().objects().front()->indvShadowOffset(), 12);
         });
 }
