@@ -286,10 +286,14 @@ void TableOptionsPanel::setGridProperty(QObject *sender)
         // With the table tool and no current object the fields keep their values for new tables.
         return;
     }
-    const UndoCommandName name(controlTitle(sender));
+    // The step takes the control's title; a border button says which border it sets.
+    const bool border = sender == gridBtnLnL || sender == gridBtnLnR || sender == gridBtnLnT || sender == gridBtnLnB;
+    const UndoCommandName name(sender == gridColor ? tr("Grid Colour")
+                               : border            ? tr("%1 Border").arg(controlTitle(sender))
+                                                   : controlTitle(sender));
     if (sender == gridColor) {
         table->setGridColor(calibrated(gridColor->color()));
-    } else if (sender == gridBtnLnL || sender == gridBtnLnR || sender == gridBtnLnT || sender == gridBtnLnB) {
+    } else if (border) {
         const int side = sender == gridBtnLnL ? 0 : sender == gridBtnLnR ? 1 : sender == gridBtnLnT ? 2 : 3;
         table->setLineType(static_cast<QPushButton *>(sender)->isChecked() ? 1 : 0, side);
     } else if (sender == gridBtnSameWidth) {

@@ -169,7 +169,7 @@ TEST_F(WindowTest, SelectingLeavesASavedDocumentUnchangedAndIsANamedStep)
     canvas.key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(window.vekView().selectedObjects().size(), 2u);
     EXPECT_FALSE(window.document().isDocumentEdited());
-    EXPECT_EQ(window.document().undoManager()->undoActionName(), QStringLiteral("Selection Change"));
+    EXPECT_EQ(window.document().undoManager()->undoActionName(), QStringLiteral("Select All"));   // the item's title
     canvas.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(window.vekView().selectedObjects().empty());
     EXPECT_FALSE(window.document().isDocumentEdited());
