@@ -37,7 +37,7 @@ QRect availableAround(const QRect &frame)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// Watches one panel: places it when it first shows, keeps where the user moves it.
+// Watches one panel: places it each time the program shows it, keeps where the user moves it.
 class PanelPlacer : public QObject {
 public:
     PanelPlacer(QWidget &panel, const QString &name, PanelSide side)
