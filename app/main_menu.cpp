@@ -4,6 +4,7 @@
 #include "app/menu_mnemonics.h"
 
 #include "platform/foundation/localized_strings.h"
+#include "platform/foundation/undo_manager.h"
 #include "platform/text/font_registry.h"
 #include "platform/text/paragraph_style.h"
 
@@ -310,7 +311,9 @@ void addActionItem(QMenu &menu, const QString &title, const char *action, const 
     item->setCheckable(checkable);
     item->setProperty(ActionProperty, QString::fromLatin1(action));
     QObject::connect(item, &QAction::triggered, context, [item, chain] {
-        // Shortcuts fire without the menu opening: validate first.
+        // Shortcuts fire without the menu opening: validate first. A step the command does
+        // not name itself is named after the item.
+        const UndoCommandName name(item->text());
         chain().performAction(item->property(ActionProperty).toString(), senderFor(*item));
     });
 }

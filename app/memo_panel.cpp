@@ -5,6 +5,7 @@
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/text/rtf.h"
+#include "toolkit/ui/panel_placement.h"
 
 #include <QMimeData>
 #include <QTextEdit>
@@ -51,6 +52,7 @@ VekMemoController::VekMemoController(UserDefaults &defaults, QWidget *parent)
 {
     setObjectName(QStringLiteral("MemoPanel"));
     setWindowTitle(localizedString(QStringLiteral("Memo")));
+    placeBesideDocument(*this, QStringLiteral("Memo"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_textView = new MemoTextView(this);

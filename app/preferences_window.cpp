@@ -8,6 +8,7 @@
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/graphics/color_conversion.h"
+#include "toolkit/ui/panel_placement.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -37,6 +38,7 @@ VekPreferencesWindow::VekPreferencesWindow(VekPreferences &preferences, QWidget 
     : QWidget(parent, Qt::Window), m_preferences(preferences)
 {
     setWindowTitle(localized("Preferences"));
+    placeBesideDocument(*this, QStringLiteral("Preferences"));
     auto *form = new QFormLayout(this);
     addChoice(form, localized("At start-up open"), QStringLiteral("startUp"),
               {localized("A new document"), localized("The last document"), localized("The open panel")});

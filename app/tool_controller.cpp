@@ -10,6 +10,8 @@
 #include "panels/format_options_panel.h"
 #include "panels/table_options_panel.h"
 #include "platform/foundation/notification_center.h"
+#include "toolkit/ui/inked_icons.h"
+#include "toolkit/ui/panel_placement.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -24,14 +26,16 @@ namespace {
 
 const char *const ToolNames[] = {"Arrow", "Object", "Free-hand", "Point pen", "Contour", "Marker", "Text",
                                  "Page number and date", "Table"};
-// The buttons' icons are SVG resources drawn by Qt's SVG icon engine: font characters
-// would depend on the installed fonts, which lack some of them.
+// The buttons' icons are SVG resources (font characters would depend on the installed
+// fonts, which lack some of them), inked in the palette's colours.
 const char *const ToolIcons[] = {"arrow", "object", "freehand", "point-pen", "contour",
                                  "marker", "text", "page-number", "table"};
+const QSize ToolIconSize(22, 22);
+const QSize MenuIconSize(18, 18);
 
-QIcon toolIcon(const char *name)
+QString toolIconResource(const char *name)
 {
-    return QIcon(QStringLiteral(":/tools/%1.svg").arg(QLatin1String(name)));
+    return QStringLiteral(":/tools/%1.svg").arg(QLatin1String(name));
 }
 
 } // namespace
@@ -40,6 +44,7 @@ VekToolController::VekToolController(VekPreferences &preferences, UserDefaults &
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_preferences(preferences)
 {
     setWindowTitle(localizedString(QStringLiteral("Tools")));
+    placeBesideDocument(*this, QStringLiteral("Tools"), PanelSide::Left);
     setAttribute(Qt::WA_ShowWithoutActivating);
     // The palette is never the active window (it shows without activating): its buttons tell
     // what they are all the same.
@@ -51,8 +56,7 @@ VekToolController::VekToolController(VekPreferences &preferences, UserDefaults &
     m_toolButtons->setExclusive(true);
     for (int tool = 0; tool < ToolCount; ++tool) {
         auto *button = new QToolButton(this);
-        button->setIcon(toolIcon(ToolIcons[tool]));
-        button->setIconSize(QSize(22, 22));
+        button->setIconSize(ToolIconSize);
         button->setToolTip(localizedString(QString::fromLatin1(ToolNames[tool])));
         button->setAccessibleName(button->toolTip());
         button->setCheckable(true);
@@ -65,8 +69,7 @@ VekToolController::VekToolController(VekPreferences &preferences, UserDefaults &
     // The application's menus stay reachable when no document window is open.
     m_menuButton = new QToolButton(this);
     m_menuButton->setObjectName(QStringLiteral("menuButton"));
-    m_menuButton->setIcon(toolIcon("menu"));
-    m_menuButton->setIconSize(QSize(18, 18));
+    m_menuButton->setIconSize(MenuIconSize);
     m_menuButton->setToolTip(localizedString(QStringLiteral("Menu")));
     m_menuButton->setAccessibleName(m_menuButton->toolTip());
     m_menuButton->setFocusPolicy(Qt::NoFocus);
@@ -76,6 +79,7 @@ VekToolController::VekToolController(VekPreferences &preferences, UserDefaults &
     layout->addWidget(m_menuButton);
     connect(m_toolButtons, &QButtonGroup::idClicked, this, [this] { selectToolAction(); });
     setFixedSize(layout->sizeHint());
+    inkIcons();
 
     buildShapePanel();
     m_formatOptPanel = new FormatOptionsPanel(defaults, this);
@@ -90,6 +94,20 @@ VekToolController::VekToolController(VekPreferences &preferences, UserDefaults &
 
 VekToolController::~VekToolController() = default;
 
+void VekToolController::inkIcons()
+{
+    for (int tool = 0; tool < ToolCount; ++tool)
+        m_toolButtons->button(tool)->setIcon(inkedSvgIcon(toolIconResource(ToolIcons[tool]), palette(), ToolIconSize));
+    m_menuButton->setIcon(inkedSvgIcon(toolIconResource("menu"), palette(), MenuIconSize));
+}
+
+void VekToolController::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        inkIcons();
+    QWidget::changeEvent(event);
+}
+
 // The shape panel: the set's name (typed to switch, create or rename), the button that
 // deletes the set, and the palette of the set's items.
 void VekToolController::buildShapePanel()
@@ -97,6 +115,7 @@ void VekToolController::buildShapePanel()
     m_shapePanel = new QWidget(this, Qt::Tool);
     m_shapePanel->setObjectName(QStringLiteral("shapePanel"));
     m_shapePanel->setWindowTitle(localizedString(QStringLiteral("Objects")));
+    placeBesideDocument(*m_shapePanel, QStringLiteral("Objects"));
     m_shapePanel->setAttribute(Qt::WA_ShowWithoutActivating);
     m_shapePanel->installEventFilter(this);
     auto *layout = new QVBoxLayout(m_shapePanel);

@@ -86,8 +86,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A new palette (a light or dark theme) inks the icons again.
+    void changeEvent(QEvent *event) override;
 
 private:
+    // The buttons' icons, in the palette's colours.
+    void inkIcons();
     void selectRow(int n);
     void postToolChange();
     void rebuildMarkCursor();

@@ -11,6 +11,7 @@
 #include "model/vek_obj_grid_keys.h"
 #include "platform/foundation/archiving.h"
 #include "platform/foundation/notification_center.h"
+#include "platform/foundation/undo_manager.h"
 #include "platform/text/font_registry.h"
 #include "platform/text/rtf.h"
 
@@ -488,7 +489,8 @@ void VekObjGrid::storeEditorText()
     const auto record = editorRecordChange();
     if (!record)
         return;
-    // Each change is an undo step of its own, so undo finds the editor and the record agreeing.
+    // Each change records the table as it was, so undo finds the editor and the record
+    // agreeing; typed changes coalesce into steps "Typing" as in text boxes.
     registerSnapshotUndo();
     storeCellRecord(_editingCell, *record);
     contentsDidChange();
@@ -500,6 +502,9 @@ void VekObjGrid::endCellEditing()
     // Nothing is left to store: the record took each change as it was made.
     if (!_cellEditor)
         return;
+    // Typing in the next cell is a step of its own.
+    if (UndoManager *undo = undoManager())
+        undo->breakCoalescing();
     _editingCell.clear();
     _cellEditor->setEndHandler(nullptr);
     _cellEditor->setTextChangeHandler(nullptr);

@@ -175,9 +175,6 @@ public:
     // The editor changed the text: grows the box (and the document by a page when the box
     // grows past the last one), reports the fonts, cleans the caches.
     void textDidChange();
-    // The edit just made was typed: it joins the run of typing before it in one undo step
-    // "Typing" (the editor, the canvas and the end of editing break the run).
-    void noteTyping();
     // Replaces characters of the text with undo (the inverse puts the old characters back
     // and, while the box is edited, selects them); the editor's edits go through here.
     void replaceCharactersUndoably(TextRange range, const AttributedString &text);

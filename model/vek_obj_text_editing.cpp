@@ -4,7 +4,6 @@
 #include "model/services/document_services.h"
 #include "model/text/vek_text_view.h"
 #include "model/vek_obj_text.h"
-#include "platform/foundation/localized_strings.h"
 #include "platform/foundation/undo_manager.h"
 #include "platform/text/layout_manager.h"
 
@@ -166,14 +165,6 @@ void VekObjText::textDidChange()
         setWordCount(words);
         if (_document)
             postNotification(VekObjectWordcountDidChangeNotification);
-    }
-}
-
-void VekObjText::noteTyping()
-{
-    if (UndoManager *undo = undoManager()) {
-        undo->coalesceWith(this);
-        undo->setActionName(localizedString(QStringLiteral("Typing")));
     }
 }
 

@@ -108,3 +108,11 @@ void nameControlsByTheirLabels(QWidget &panel)
         if (w->layout())
             nameLayout(*w->layout(), QString());
 }
+
+QString controlTitle(const QObject *control)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control); button && !button->text().isEmpty())
+        return button->text();
+    const auto *widget = qobject_cast<const QWidget *>(control);
+    return widget ? widget->accessibleName() : QString();
+}

@@ -2,11 +2,13 @@
 // sends to the current table.
 #include "panels/table_options_panel.h"
 
+#include "model/object_change_observing.h"
 #include "model/vek_obj_grid.h"
 #include "panels/colour_well.h"
 #include "panels/font_choices.h"
 #include "panels/label_names.h"
 #include "platform/foundation/notification_center.h"
+#include "platform/foundation/undo_manager.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -119,12 +121,17 @@ TableOptionsPanel::TableOptionsPanel(QWidget *parent) : QWidget(parent, Qt::Tool
     connect(gridBGcolor, &ColourWell::colorChanged, this, [this] { applyCellPropertyToSelected(BackgroundTag); });
     connect(gridAlignment, &QButtonGroup::idClicked, this, [this] { applyCellPropertyToSelected(AlignmentTag); });
 
-    // A table's cell selection refreshes the panel while that table is the current object.
+    // A table's cell selection refreshes the panel while that table is the current object;
+    // so does every change of the table, the panel's own, undo's and redo's.
     NotificationCenter::defaultCenter().addObserver(
         this, VekObjGridCellSelectionDidChangeNotification, nullptr, [this](const Notification &note) {
             if (const auto table = currentTable(); table && table.get() == note.sender)
                 updateGridInfoFor(table.get());
         });
+    observeObjectChanges(this, [this](const ChangedObjects &changed) {
+        if (const auto table = currentTable(); table && changed(table.get()))
+            updateGridInfoFor(table.get());
+    });
     disableTableControls();
     nameControlsByTheirLabels(*this);
 }
@@ -279,9 +286,14 @@ void TableOptionsPanel::setGridProperty(QObject *sender)
         // With the table tool and no current object the fields keep their values for new tables.
         return;
     }
+    // The step takes the control's title; a border button says which border it sets.
+    const bool border = sender == gridBtnLnL || sender == gridBtnLnR || sender == gridBtnLnT || sender == gridBtnLnB;
+    const UndoCommandName name(sender == gridColor ? tr("Grid Colour")
+                               : border            ? tr("%1 Border").arg(controlTitle(sender))
+                                                   : controlTitle(sender));
     if (sender == gridColor) {
         table->setGridColor(calibrated(gridColor->color()));
-    } else if (sender == gridBtnLnL || sender == gridBtnLnR || sender == gridBtnLnT || sender == gridBtnLnB) {
+    } else if (border) {
         const int side = sender == gridBtnLnL ? 0 : sender == gridBtnLnR ? 1 : sender == gridBtnLnT ? 2 : 3;
         table->setLineType(static_cast<QPushButton *>(sender)->isChecked() ? 1 : 0, side);
     } else if (sender == gridBtnSameWidth) {
@@ -308,6 +320,9 @@ void TableOptionsPanel::applyCellPropertyToSelected(int tag)
     const auto table = currentTable();
     if (!table)
         return;
+    static const char *const stepNames[] = {"Cell Font", "Cell Font Size", "Cell Text Colour", "Cell Background",
+                                            "Cell Alignment"};
+    const UndoCommandName name(tag >= FontTag && tag <= AlignmentTag ? tr(stepNames[tag]) : QString());
     switch (tag) {
     case FontTag: table->applyFontToSelectedCells(gridCellFont->currentText()); break;
     case SizeTag: {

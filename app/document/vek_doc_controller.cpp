@@ -2,6 +2,7 @@
 // main document.
 #include "app/document/vek_doc_controller.h"
 
+#include "app/desktop_recent_files.h"
 #include "app/document/document_reading.h"
 #include "app/document/document_shell_services.h"
 #include "app/document/vek_document_window.h"
@@ -12,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeDatabase>
 #include <QScreen>
 
 namespace {
@@ -23,6 +25,15 @@ QString canonicalPath(const QString &path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+// The type the desktop knows the file by; a document of ours is named so even where the
+// program's type is not installed (a build run from its folder).
+QString mimeTypeOfDocument(const QString &path)
+{
+    if (QFileInfo(path).suffix().compare(QStringLiteral("vek"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("application/x-vekanto");
+    return QMimeDatabase().mimeTypeForFile(path).name();
 }
 
 // A new window is cascaded from the open ones and kept within the screen's free area.
@@ -148,4 +159,5 @@ void VekDocController::noteNewRecentDocument(const QString &path)
         array.append(PropertyList(p));
     m_defaults.setObject(array, RecentDocumentsKey);
     m_defaults.synchronize();
+    addToDesktopRecentFiles(absolute, mimeTypeOfDocument(absolute));
 }

@@ -58,6 +58,7 @@ public:
 
     // The recent files, newest first (at most ten, kept in the user defaults).
     QStringList recentDocumentURLs() const;
+    // Puts an opened or saved file first in the recent files, the program's and the desktop's.
     void noteNewRecentDocument(const QString &path);
 
 signals:

@@ -10,6 +10,7 @@
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_text.h"
 #include "model/vek_object.h"
+#include "platform/foundation/localized_strings.h"
 #include "platform/foundation/undo_manager.h"
 #include "platform/ui/caps_lock.h"
 
@@ -130,7 +131,10 @@ void VekView::endEditing()
 
     if (const auto text = std::dynamic_pointer_cast<VekObjText>(object)) {
         const QString typed = text->contents().string();
-        if (typed.isEmpty() || typed == QLatin1String(" ")) {
+        const bool empty = typed.isEmpty() || typed == QLatin1String(" ");
+        // What the end of editing changes is a step of its own unless a command ended it.
+        const UndoCommandName ending(localizedString(empty ? QStringLiteral("Remove Empty Box") : QStringLiteral("Fit to Text")));
+        if (empty) {
             // A box left empty goes; in a chain, only once the chain has no text for it.
             if (const auto previous = text->preceedingConnectedTextObject()) {
                 previous->controlConnection();

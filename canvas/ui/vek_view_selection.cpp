@@ -61,18 +61,32 @@ void VekView::announceSelectionChange()
         updateRulers();
 }
 
+namespace {
+
+// A step that only changes the selection is "Selection Change"; a step that does more (a
+// creation that selects the new object, a command) keeps the name its command gives it.
+void nameSelectionStep(UndoManager &undo)
+{
+    if (!undo.isUndoing() && !undo.isRedoing() && undo.undoActionName().isEmpty())
+        undo.setActionName(localizedString(QStringLiteral("Selection Change")));
+}
+
+} // namespace
+
 // Undo of a selection change selects or deselects the object again; the closure holds it
 // weakly, as the view does.
 void VekView::registerSelectionUndo(const std::shared_ptr<VekObject> &object, bool select)
 {
     std::weak_ptr<VekObject> weak = object;
-    m_document.undoManager()->registerUndoWithTarget(
+    UndoManager &undo = *m_document.undoManager();
+    undo.registerUndoWithTarget(
         this,
         [this, weak, select] {
             if (auto o = weak.lock())
                 select ? selectObject(o) : deselectObject(o);
         },
         UndoEffect::LeavesDocumentUnchanged);
+    nameSelectionStep(undo);
 }
 
 void VekView::selectObject(const std::shared_ptr<VekObject> &object)
@@ -200,7 +214,6 @@ void VekView::deselectObjects(const ObjectList &objects)
     m_selection.remove(leaving);
     for (const auto &object : collected)
         invalidateObject(*object);
-    m_document.undoManager()->setActionName(localizedString(QStringLiteral("Selection Change")));
     m_current.reset();
     announceSelectionChange();
     m_selectedBoundsCache = Rect();
@@ -241,8 +254,7 @@ void VekView::replaceSelection(std::vector<std::weak_ptr<VekObject>> selection, 
     undo.registerUndoWithTarget(
         this, [this, before = m_selection.entries(), was = m_current] { replaceSelection(before, was.lock()); },
         UndoEffect::LeavesDocumentUnchanged);
-    if (!undo.isUndoing() && !undo.isRedoing() && undo.undoActionName().isEmpty())
-        undo.setActionName(localizedString(QStringLiteral("Selection Change")));
+    nameSelectionStep(undo);
     std::erase_if(selection, [](const std::weak_ptr<VekObject> &o) { return o.expired(); });
     m_selection = SelectionList(std::move(selection));
     m_selectedBoundsCache = Rect();

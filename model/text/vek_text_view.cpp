@@ -130,11 +130,12 @@ void VekTextView::replaceCharacters(TextRange range, const AttributedString &tex
         m_storage->replaceCharacters(range, typed);
     m_selection = {range.location + text.length(), 0};
     m_selectionAnchor = m_selection.location;
-    if (m_textObject) {
+    if (m_textObject)
         m_textObject->textDidChange();
-        if (m_typing)
-            m_textObject->noteTyping();
-    }
+    // Typed keys coalesce into steps "Typing", keyed by the box (the shared editor serves
+    // one box after another) or, for an editor with a store of its own, by this editor.
+    if (UndoManager *undo = m_document ? m_document->undoManager() : nullptr; undo && m_typing)
+        undo->noteTyping(m_textObject ? static_cast<const void *>(m_textObject) : this, text.string());
 }
 
 void VekTextView::breakTyping()

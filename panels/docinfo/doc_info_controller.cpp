@@ -17,6 +17,7 @@
 #include "panels/header_footer/border_controller.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
+#include "toolkit/ui/panel_placement.h"
 
 #include <QCheckBox>
 #include <QTabBar>
@@ -42,6 +43,7 @@ VekDocInfoController::VekDocInfoController(QWidget *parent) : QWidget(parent, Qt
     gShared = this;
     setObjectName(QStringLiteral("DocInfoPanel"));
     setWindowTitle(localized("Document Info"));
+    placeBesideDocument(*this, QStringLiteral("DocumentInfo"));
     auto *layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     layout->addWidget(m_tabs);

@@ -11,6 +11,7 @@
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
+#include "toolkit/ui/panel_placement.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -62,6 +63,7 @@ VekIFController::VekIFController() : QWidget(nullptr, Qt::Tool | Qt::WindowStays
 {
     setObjectName(QStringLiteral("IFPanel"));
     setWindowTitle(localizedString(QStringLiteral("Image Filters")));
+    placeBesideDocument(*this, QStringLiteral("ImageFilters"));
     buildPanel();
     buildStackWindow();
     const int last = UserDefaults::standardUserDefaults()

@@ -238,6 +238,7 @@ void VekObjInfoController::changeObjectShadowOption(QObject *sender)
         else
             o->setIndvShadowValue(PropertyList::fromInt(optIndvShadow->isChecked() ? 1 : 0), QStringLiteral("state"));
     }
+    nameUndo(SetObjectProperty);
     updateShadowInfoFor(currentObject());
 }
 

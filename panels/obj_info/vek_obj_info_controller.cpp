@@ -4,6 +4,7 @@
 
 #include "canvas/canvas_notifications.h"
 #include "document/vek_document.h"
+#include "model/object_change_observing.h"
 #include "model/services/shell_services.h"
 #include "model/vek_object.h"
 #include "panels/colour_well.h"
@@ -13,6 +14,7 @@
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/undo_manager.h"
+#include "toolkit/ui/panel_placement.h"
 
 #include <QPushButton>
 
@@ -38,6 +40,7 @@ VekObjInfoController::VekObjInfoController() : QWidget(nullptr, Qt::Tool | Qt::W
 {
     setObjectName(QStringLiteral("ObjInfoPanel"));
     setWindowTitle(localizedString(QStringLiteral("Object Info")));
+    placeBesideDocument(*this, QStringLiteral("ObjectInfo"));
 }
 
 VekObjInfoController::~VekObjInfoController()
@@ -61,12 +64,7 @@ void VekObjInfoController::prepareForFirstDisplay()
     center.addObserver(this, VekViewSelectionDidChangeNotification, nullptr, [this](const Notification &) { selectionChanged(); });
     center.addObserver(this, VekViewCurrentObjectDidChangeNotification, nullptr,
                        [this](const Notification &) { selectionChanged(); });
-    center.addObserver(this, VekObjectDidChangeNotification, nullptr,
-                       [this](const Notification &n) { objectChanged(n.sender); });
-    center.addObserver(this, VekObjectsDidChangeNotification, nullptr, [this](const Notification &n) {
-        const auto *document = static_cast<const DocumentServices *>(n.sender);
-        objectChanged([document](const VekObject *o) { return document->changedTogether(o); });
-    });
+    observeObjectChanges(this, [this](const ChangedObjects &changed) { objectChanged(changed); });
     center.addObserver(this, VekObjectPathDidChangeNotification, nullptr,
                        [this](const Notification &n) { objectPathChanged(n.sender); });
     center.addObserver(this, VekObjectPathSelectionDidChangeNotification, nullptr,
@@ -148,11 +146,6 @@ void VekObjInfoController::selectionChanged()
     if (m_firstDisplay || !isVisible())
         return;
     updateInfo();
-}
-
-void VekObjInfoController::objectChanged(const void *sender)
-{
-    objectChanged([sender](const VekObject *o) { return o == sender; });
 }
 
 void VekObjInfoController::objectChanged(const std::function<bool(const VekObject *)> &changed)

@@ -252,8 +252,7 @@ private:
 
     // Observation.
     void selectionChanged();
-    void objectChanged(const void *sender);
-    // Objects changed together; `changed` tells which.
+    // Objects changed (one, or many together, as by undo and redo); `changed` tells which.
     void objectChanged(const std::function<bool(const VekObject *)> &changed);
     void objectPathChanged(const void *sender);
     void objectPathSelectionChanged(const void *sender);

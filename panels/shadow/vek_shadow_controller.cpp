@@ -3,6 +3,7 @@
 #include "panels/shadow/vek_shadow_controller.h"
 
 #include "document/vek_document.h"
+#include "model/object_change_observing.h"
 #include "model/services/panel_services.h"
 #include "model/vek_object.h"
 #include "panels/colour_panel.h"
@@ -13,6 +14,8 @@
 #include "panels/shadow/vek_shadow_view.h"
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/localized_strings.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/undo_manager.h"
 #include "platform/foundation/user_defaults.h"
 
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -106,6 +110,18 @@ VekShadowController::VekShadowController() : QWidget(nullptr, Qt::Tool | Qt::Win
         QMessageBox box(QMessageBox::Information, title, message, QMessageBox::Ok, this);
         box.exec();
     };
+    // The shown object's values follow its changes from elsewhere: undo, redo, the inspector.
+    observeObjectChanges(this, [this](const ChangedObjects &changed) {
+        if (m_changing || !isVisible() || m_level != ShadowPanelLevel::Objects || !canvas())
+            return;
+        if (const auto current = canvas()->currentObject(); current && changed(current.get()))
+            updateAndShowWindow(false, m_level);
+    });
+}
+
+VekShadowController::~VekShadowController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 PanelCanvas *VekShadowController::canvas() const
@@ -188,6 +204,17 @@ void VekShadowController::updateAndShowWindow(bool show, ShadowPanelLevel level)
     }
 }
 
+// While the panel changes the shadows, it does not refresh from their change notifications,
+// and the undo step it makes is named.
+struct VekShadowController::ShadowChange {
+    explicit ShadowChange(VekShadowController &panel)
+        : changing(panel.m_changing, true), name(localizedString(QStringLiteral("Change Shadow")))
+    {
+    }
+    const QScopedValueRollback<bool> changing;
+    const UndoCommandName name;
+};
+
 void VekShadowController::changeSelectedObjects(const std::function<void(PropertyList &values)> &change)
 {
     PanelCanvas *c = canvas();
@@ -205,6 +232,7 @@ void VekShadowController::changeSelectedObjects(const std::function<void(Propert
 
 void VekShadowController::changeOffsetAngle(float offset, float angle)
 {
+    const ShadowChange change(*this);
     VekDocument *document = currentDocument();
     if (!document)
         return;
@@ -239,6 +267,7 @@ void VekShadowController::changeAngle()
 
 void VekShadowController::changeBlur()
 {
+    const ShadowChange change(*this);
     VekDocument *document = currentDocument();
     if (!document)
         return;
@@ -252,6 +281,7 @@ void VekShadowController::changeBlur()
 
 void VekShadowController::changeShadowColor()
 {
+    const ShadowChange change(*this);
     VekDocument *document = currentDocument();
     if (!document)
         return;
@@ -264,6 +294,7 @@ void VekShadowController::changeShadowColor()
 
 void VekShadowController::handleDefaultShadow(int tag)
 {
+    const ShadowChange change(*this);
     VekDocument *document = currentDocument();
     if (!document)
         return;

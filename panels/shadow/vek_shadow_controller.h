@@ -72,6 +72,7 @@ protected:
 
 private:
     VekShadowController();
+    ~VekShadowController() override;
     // The canvas of the edited document while it is the main window's, else null.
     PanelCanvas *canvas() const;
     void showValues(const PropertyList &values, bool angleAsInteger);
@@ -79,7 +80,10 @@ private:
     // Each selected object's own shadow values with the change applied.
     void changeSelectedObjects(const std::function<void(PropertyList &values)> &change);
 
+    struct ShadowChange;
+
     ShadowPanelLevel m_level = ShadowPanelLevel::Document;
+    bool m_changing = false;   // the panel is changing the objects itself
     PanelCanvas *m_canvas = nullptr;
     QPointer<QObject> m_canvasAlive;   // the canvas widget; null once it is gone
 };

@@ -22,9 +22,49 @@ constexpr quint64 UnreachableState = std::numeric_limits<quint64>::max();
 // Loop level of the application's main loop; anything deeper is a nested local loop.
 constexpr int OutermostLoopLevel = 1;
 
+// The name of the command being performed (UndoCommandName); the event loop's thread only.
+QString &commandName()
+{
+    static QString name;
+    return name;
+}
+
 } // namespace
 
-UndoManager::UndoManager() : m_passContext(std::make_unique<QObject>()) {}
+namespace {
+
+QString stepNameOfTitle(const QString &title)
+{
+    QString name;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == u'&' && i + 1 < title.size())
+            ++i;   // "&x" shows x; "&&" shows one "&"
+        name += title[i];
+    }
+    for (const QString &ellipsis : {QStringLiteral("..."), QStringLiteral("\u2026")})
+        if (name.endsWith(ellipsis))
+            name.chop(ellipsis.size());
+    return name.trimmed();
+}
+
+} // namespace
+
+UndoCommandName::UndoCommandName(const QString &title) : m_outer(std::exchange(commandName(), stepNameOfTitle(title))) {}
+
+UndoCommandName::~UndoCommandName()
+{
+    commandName() = m_outer;
+}
+
+QString UndoCommandName::current()
+{
+    return commandName();
+}
+
+UndoManager::UndoManager() : m_passContext(std::make_unique<QObject>())
+{
+    m_typingClock.start();
+}
 
 UndoManager::~UndoManager() = default;
 
@@ -52,6 +92,8 @@ void UndoManager::registerUndoWithTarget(const void *target, std::function<void(
         // new state; one that changes only the selection leaves it where it was.
         if (effect == UndoEffect::ChangesDocument && !m_open.changesDocument)
             m_open.at = m_state = ++m_lastState;
+        if (m_open.name.isEmpty())
+            m_open.name = commandName();
     }
     m_open.actions.push_back({target, std::move(action)});
     if (effect == UndoEffect::ChangesDocument)
@@ -125,6 +167,22 @@ void UndoManager::coalesceWith(const void *key)
 {
     if (m_level > 0 && !m_undoing && !m_redoing)
         m_open.coalescingKey = key;
+}
+
+void UndoManager::noteTyping(const void *key, QStringView typed)
+{
+    if (m_level == 0 || m_undoing || m_redoing)
+        return;
+    const qint64 now = m_typingClock.elapsed();
+    const bool startsWord = m_typedSpace && !typed.isEmpty() && !typed.front().isSpace();
+    // The step before stays a step of its own; this one starts the next run.
+    if (startsWord || now - m_lastTypedAt > m_typingPause.count())
+        breakCoalescing();
+    m_lastTypedAt = now;
+    if (!typed.isEmpty())
+        m_typedSpace = typed.back().isSpace();
+    coalesceWith(key);
+    setActionName(localizedString(QStringLiteral("Typing")));
 }
 
 std::size_t UndoManager::undoStepSize() const

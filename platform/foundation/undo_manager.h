@@ -34,7 +34,12 @@
 // a step recorded after coalesceWith(key) joins the newest undo step when that one was
 // recorded with the same key and nothing came between -- no other step, no undo or redo, no
 // clearChangeCount() (saving) and no breakCoalescing() (the insertion point moved, editing
-// ended).
+// ended). Typed text goes through noteTyping(), which coalesces a run the way a user takes
+// it back: one step "Typing" per word (a word typed after a space starts the next step) and
+// per burst (a pause of more than typingPause() starts it too).
+//
+// Names. A step is named by setActionName(); a command that names nothing takes the name of
+// the UndoCommandName around it (the title of the menu item or control that ran it).
 //
 // Replay bracket. setReplayBracket() names work done just before the first and just after the
 // last closure of every undo and redo, still inside it (what the bracket registers belongs to
@@ -59,6 +64,9 @@
 
 #include <QString>
 
+#include <QElapsedTimer>
+
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -79,6 +87,23 @@ enum class UndoChange { Done, Undone, Redone };
 // What a registered change does to the document: a step made only of changes that leave it
 // unchanged (the selection) is undoable all the same, but keeps a saved document clean.
 enum class UndoEffect { ChangesDocument, LeavesDocumentUnchanged };
+
+// While one lives, the steps that commands record without naming them take its name: the
+// menus and panels hold one, with the title the user chose, around performing a command.
+class UndoCommandName {
+public:
+    // The title as the item or control shows it: a mnemonic marker ("&") and a trailing
+    // ellipsis are dropped.
+    explicit UndoCommandName(const QString &title);
+    ~UndoCommandName();
+    UndoCommandName(const UndoCommandName &) = delete;
+    UndoCommandName &operator=(const UndoCommandName &) = delete;
+    // The innermost name, or an empty string.
+    static QString current();
+
+private:
+    QString m_outer;
+};
 
 class UndoManager {
 public:
@@ -121,6 +146,11 @@ public:
     // Lets the step being recorded join the newest undo step of the same key (see above).
     void coalesceWith(const void *key);
     void breakCoalescing() { m_coalescingKey = nullptr; }
+    // The step being recorded typed `typed` (empty for a deletion) into the text of `key`:
+    // named "Typing" and coalesced by word and burst.
+    void noteTyping(const void *key, QStringView typed);
+    std::chrono::milliseconds typingPause() const { return m_typingPause; }
+    void setTypingPause(std::chrono::milliseconds pause) { m_typingPause = pause; }
     // How many changes the next undo or redo takes back (0 when there is none).
     std::size_t undoStepSize() const;
     std::size_t redoStepSize() const;
@@ -192,6 +222,11 @@ private:
     std::function<void()> m_beforeReplay, m_afterReplay;
     // The key of the newest undo step while the next step of that key may still join it.
     const void *m_coalescingKey = nullptr;
+    // Typing: when the last text was typed (on m_typingClock) and whether it ended in a space.
+    std::chrono::milliseconds m_typingPause{2000};
+    QElapsedTimer m_typingClock;
+    qint64 m_lastTypedAt = 0;
+    bool m_typedSpace = false;
 
     // Owns the queued end-of-pass call and the dispatcher connection, so neither outlives us.
     std::unique_ptr<QObject> m_passContext;

@@ -7,6 +7,8 @@
 #include "app/menu_mnemonics.h"
 #include "platform/foundation/localized_strings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -167,7 +169,7 @@ TEST_F(WindowTest, SelectingLeavesASavedDocumentUnchangedAndIsANamedStep)
     canvas.key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(window.vekView().selectedObjects().size(), 2u);
     EXPECT_FALSE(window.document().isDocumentEdited());
-    EXPECT_EQ(window.document().undoManager()->undoActionName(), QStringLiteral("Selection Change"));
+    EXPECT_EQ(window.document().undoManager()->undoActionName(), QStringLiteral("Select All"));   // the item's title
     canvas.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(window.vekView().selectedObjects().empty());
     EXPECT_FALSE(window.document().isDocumentEdited());
@@ -257,4 +259,36 @@ TEST_F(WindowTest, AddDefaultObjectSetSaysSoInTheAlertsText)
         });
     EXPECT_TRUE(text.startsWith(QStringLiteral("Default object set ("))) << text.toStdString();
     EXPECT_EQ(title, QStringLiteral("Object Sets"));
+}
+
+// Help > Vekanto Help on a desktop without a browser (xdg-open finds no program for the
+// readme): a message window says so and names the file, which the user can open another way.
+TEST_F(WindowTest, HelpWithoutABrowserSaysSoInAMessageWindow)
+{
+    VekDocumentWindow &window = start();
+    QDir().mkpath(path(QStringLiteral("help")));
+    QFile readme(path(QStringLiteral("help/readme.html")));
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.write("<html><body>Help</body></html>");
+    readme.close();
+    QDir().mkpath(path(QStringLiteral("bin")));
+    QFile opener(path(QStringLiteral("bin/xdg-open")));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFile::ExeOwner);
+    const QByteArray searchPath = qgetenv("PATH");
+    qputenv("PATH", path(QStringLiteral("bin")).toLocal8Bit() + ':' + searchPath);
+    qputenv("VEKANTO_HELP_DIR", path(QStringLiteral("help")).toLocal8Bit());
+
+    QString shown;
+    answerModal<QMessageBox>([&] { menuItem(window, QStringLiteral("Help"), QStringLiteral("Vekanto Help"))->trigger(); },
+                             [&](QMessageBox &box) {
+                                 shown = box.text();
+                                 box.accept();
+                             });
+    qputenv("PATH", searchPath);
+    qunsetenv("VEKANTO_HELP_DIR");
+    EXPECT_TRUE(shown.contains(QStringLiteral("no program is set up to open the readme file"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(path(QStringLiteral("help/readme.html")))) << shown.toStdString();
 }

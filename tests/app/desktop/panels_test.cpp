@@ -20,7 +20,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QStyle>
 #include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -120,6 +126,78 @@ TEST_F(WindowTest, PaletteButtonsShowPicturesAndTellWhatTheyAre)
                 inked = qAlpha(picture.pixel(x, y)) > 128;
         EXPECT_TRUE(inked) << button->toolTip().toStdString();
     }
+}
+
+namespace {
+
+// The relative luminance and contrast ratio of the web's accessibility guidelines.
+double luminance(QRgb rgb)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How well the button's picture stands out from the button: the contrast that the most
+// contrasting twentieth of its pixels reach, drawn over the palette's button colour (the
+// picture's outline and ink; a fill may be as light as the button).
+double pictureContrast(const QToolButton &button)
+{
+    const QColor backdrop = button.palette().color(QPalette::Active, QPalette::Button);
+    QImage picture = button.icon().pixmap(button.iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+    std::vector<double> contrasts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (qAlpha(pixel) < 128)
+                continue;
+            const double a = qAlpha(pixel) / 255.0;
+            const auto over = [&](int ink, int back) { return int(ink * a + back * (1 - a)); };
+            contrasts.push_back(contrast(qRgb(over(qRed(pixel), backdrop.red()), over(qGreen(pixel), backdrop.green()),
+                                              over(qBlue(pixel), backdrop.blue())),
+                                         backdrop.rgb()));
+        }
+    if (contrasts.empty())
+        return 0;
+    std::sort(contrasts.begin(), contrasts.end(), std::greater<>());
+    return contrasts[contrasts.size() / 20];
+}
+
+} // namespace
+
+// The palette's pictures are drawn in the theme's colours: on a dark theme as on a light one,
+// each picture's ink stands out from its button as text must (4.5:1).
+TEST_F(WindowTest, ToolPicturesReadOnDarkAndLightThemes)
+{
+    start();
+    const QPalette original = palette->palette();
+    QPalette dark;
+    for (const auto &[role, colour] : std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{
+             {QPalette::Window, QColor(0x2d, 0x2d, 0x2d)}, {QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8)},
+             {QPalette::Button, QColor(0x3a, 0x3a, 0x3a)}, {QPalette::ButtonText, QColor(0xee, 0xee, 0xee)},
+             {QPalette::Base, QColor(0x1e, 0x1e, 0x1e)}, {QPalette::Text, QColor(0xee, 0xee, 0xee)},
+             {QPalette::Light, QColor(0x55, 0x55, 0x55)}, {QPalette::Midlight, QColor(0x48, 0x48, 0x48)},
+             {QPalette::Mid, QColor(0x30, 0x30, 0x30)}, {QPalette::Dark, QColor(0x20, 0x20, 0x20)},
+             {QPalette::Shadow, QColor(0x10, 0x10, 0x10)}})
+        dark.setColor(role, colour);
+    const QPalette light = QApplication::style()->standardPalette();
+    const QList<QToolButton *> buttons = palette->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(buttons.size(), 10);
+    for (const auto &[theme, name] : {std::pair{dark, "dark"}, std::pair{light, "light"}}) {
+        palette->setPalette(theme);
+        QCoreApplication::processEvents();
+        for (const QToolButton *button : buttons)
+            EXPECT_GE(pictureContrast(*button), 4.5) << name << " " << button->toolTip().toStdString();
+    }
+    palette->setPalette(original);
 }
 
 TEST_F(WindowTest, HeaderCellsKeepOneLineAndTakeAVariableAtTheCaret)

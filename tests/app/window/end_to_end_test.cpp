@@ -5,6 +5,7 @@
 // window on the screen matches a small golden image (VEK_UPDATE_GOLDEN=1 writes it anew).
 #include "tests/app/window/window_driver.h"
 
+#include "app/desktop_recent_files.h"
 #include "canvas/ui/vek_view.h"
 #include "model/vek_obj_path.h"
 #include "tests/support/golden_image.h"
@@ -12,6 +13,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -24,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -201,6 +206,16 @@ TEST_F(EndToEnd, DrawsSavesInBothFormsAndTheProgramReopensTheSameObjects)
     const QRect region(canvas->mapToGlobal(at(-10, -10)), QSize(290, 200));
 
     // ---- Save in both forms through the save panel, then close ----
+    // The desktop's recent files hold another program's entry already.
+    const QString recent = desktopRecentFilesPath();
+    QDir().mkpath(QFileInfo(recent).path());
+    const QByteArray othersEntry = "<bookmark href=\"file:///home/u/other.txt\" added=\"2026-01-01T00:00:00Z\" "
+                                   "modified=\"2026-01-01T00:00:00Z\" visited=\"2026-01-01T00:00:00Z\"/>";
+    {
+        QFile list(recent);
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\">" + othersEntry + "</xbel>\n");
+    }
     const QString archive = path(QStringLiteral("drawing.vek")), text = path(QStringLiteral("drawing-text.vek"));
     answerSavePanel(archive, false);
     menuItem(*window, QStringLiteral("File"), QStringLiteral("Save"))->trigger();
@@ -209,6 +224,15 @@ TEST_F(EndToEnd, DrawsSavesInBothFormsAndTheProgramReopensTheSameObjects)
     menuItem(*window, QStringLiteral("File"), QStringLiteral("Save As..."))->trigger();
     ASSERT_EQ(window->filePath(), text);
     EXPECT_FALSE(window->isDocumentEdited());
+    {
+        QFile list(recent);
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        const QByteArray listed = list.readAll();
+        EXPECT_TRUE(listed.contains(othersEntry)) << listed.constData();
+        for (const QString &saved : {archive, text})
+            EXPECT_TRUE(listed.contains(QUrl::fromLocalFile(saved).toEncoded())) << listed.constData();
+        EXPECT_EQ(listed.count("name=\"Vekanto\""), 2);
+    }
     menuItem(*window, QStringLiteral("File"), QStringLiteral("Close"))->trigger();
     flushDeletes();
     EXPECT_TRUE(controller->docController().documentWindows().empty());

@@ -266,7 +266,7 @@ TEST_F(TextSession, TypingInALinkedBoxFlowsIntoTheNextAndDeletingPullsItBack)
     EXPECT_GT(first->contents().length(), 50);
 }
 
-// Keys typed one after another make one step "Typing"; moving the insertion point, a
+// Keys typed one after another within a word make one step "Typing"; moving the insertion point, a
 // command or the end of editing starts the next.
 TEST_F(TextSession, ARunOfTypingIsOneUndoStepUntilTheInsertionPointMoves)
 {
@@ -309,9 +309,9 @@ TEST_F(TextSession, ARunOfTypingIsOneUndoStepUntilTheInsertionPointMoves)
     EXPECT_EQ(box->contents().text(), third);
 }
 
-// Typing in the first of two linked boxes flows on into the second inside the typing step:
-// undoing it puts both boxes back exactly, and redoing it too.
-TEST_F(TextSession, TypingInALinkedBoxIsOneStepThatUndoAndRedoRetraceExactly)
+// Typing in the first of two linked boxes flows on into the second inside the typing steps
+// (one a word): undoing them puts both boxes back exactly, and redoing them too.
+TEST_F(TextSession, TypingInALinkedBoxFlowsInsideItsStepsThatUndoAndRedoRetraceExactly)
 {
     const auto second = placeBox(Rect(40, 160, 200, 100));
     second->setContents(AttributedString());
@@ -333,9 +333,10 @@ TEST_F(TextSession, TypingInALinkedBoxIsOneStepThatUndoAndRedoRetraceExactly)
         words += QStringLiteral(" word");
     typeKeys(words);
     const auto typed = state();
-    undo();
+    EXPECT_EQ(doc.undoManager()->undoActionName(), "Typing");
+    undoAll();
     EXPECT_EQ(state(), before);
-    redo();
+    redoAll();
     EXPECT_EQ(state(), typed);
 
     clickAway();

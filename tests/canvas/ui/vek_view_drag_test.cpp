@@ -34,7 +34,7 @@ TEST_F(CanvasSession, AMoveThatLeavesTheWindowPutsTheObjectsBackWithoutAMoveStep
     const auto object = add({20, 20, 40, 30});
     drag({30, 30}, {{60, 60}, {120, 90}, {480, 100}});
     EXPECT_EQ(object->bounds(), Rect(20, 20, 40, 30));
-    EXPECT_TRUE(doc.undoManager()->undoActionName().isEmpty());   // only the selection's step
+    EXPECT_EQ(doc.undoManager()->undoActionName(), "Selection Change");   // only the selection's step
     EXPECT_TRUE(view->objectIsSelected(*object));
     events.events.clear();   // the drag took the mouse-up
 

@@ -6,11 +6,13 @@
 
 #include <QEventLoop>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -41,6 +43,8 @@ struct Value {
 //   L<n>  setLevelsOfUndo(n)          G<0|1> setGroupsByEvent
 //   n<s>  setActionName(s)
 //   t     coalesceWith(the value)     B     breakCoalescing
+//   T<s>  noteTyping(the value, s; "_" for a space, nothing for a deletion)
+//   [<s>  a command named s begins    ]     it ends
 // and checks:
 //   =<n>  the value                   g<n>  groupingLevel
 //   U<s>  undoActionName (U- empty)   R<s>  redoActionName (R- empty)
@@ -52,6 +56,7 @@ void runScript(const char *script)
     UndoManager undo;
     Value v{&undo};
     Value view{&undo, 0, UndoEffect::LeavesDocumentUnchanged};
+    std::optional<UndoCommandName> command;
     const QStringList steps = QString::fromLatin1(script).split(u' ', Qt::SkipEmptyParts);
     for (const QString &step : steps) {
         SCOPED_TRACE(step.toStdString());
@@ -80,6 +85,9 @@ void runScript(const char *script)
             case u'n': undo.setActionName(arg); break;
             case u't': undo.coalesceWith(&v); break;
             case u'B': undo.breakCoalescing(); break;
+            case u'T': undo.noteTyping(&v, QString(arg).replace(u'_', u' ')); break;
+            case u'[': command.emplace(arg); break;
+            case u']': command.reset(); break;
             case u'=': EXPECT_EQ(v.value, arg.toInt()); break;
             case u'g': EXPECT_EQ(undo.groupingLevel(), arg.toInt()); break;
             case u'U': EXPECT_EQ(undo.undoActionName(), name); break;
@@ -130,6 +138,15 @@ const Scenario scenarios[] = {
     {"a step with a change besides the selection is a change", "c v1 s1 | K0 u K1"},
     {"a selection step after a change is undone apart from it", "c s1 | v1 | K0 u K0 u K1"},
     {"a run is named once", "s1 t nTyping | s2 t nTyping | UTyping u RTyping cu0"},
+    {"typing is one step per word, the space with the word before",
+     "s1 Ta | s2 Tb | s3 T_ | s4 Tc | s5 Td | UTyping u =3 u =0 cu0 r =3 r =5"},
+    {"a deletion goes on with the word", "s1 Ta | s2 T | s3 Tb | u =0 cu0"},
+    {"spaces in a row stay with their word", "s1 Ta | s2 T_ | s3 T_ | s4 Tb | u =3 u =0"},
+    {"moving the insertion point ends the word", "s1 Ta | B s2 Tb | u =1"},
+    {"a command's title names what it does not name itself", "[Grow s1 ] | UGrow u RGrow r UGrow"},
+    {"a command's own name wins", "[Grow s1 nShrink ] | UShrink"},
+    {"a command outside a step names nothing", "[Grow ] s1 | U-"},
+    {"undoing inside a command keeps the step's name", "[Grow s1 ] | [Other u ] RGrow"},
 };
 
 void PrintTo(const Scenario &scenario, std::ostream *os)
@@ -197,6 +214,41 @@ TEST(UndoManager, RemoveAllActionsDuringUndoStopsTheStep)
     undo.undo();
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(undo.canRedo());
+}
+
+TEST(UndoManager, TypingAfterAPauseIsAStepOfItsOwn)
+{
+    ensureCoreApp();
+    UndoManager undo;
+    undo.setTypingPause(std::chrono::milliseconds(50));
+    Value v{&undo};
+    const auto type = [&](int value, const char *text) {
+        v.set(value);
+        undo.noteTyping(&v, QString::fromLatin1(text));
+        QCoreApplication::sendPostedEvents();
+    };
+    type(1, "a");
+    type(2, "b");
+    QThread::msleep(120);
+    type(3, "c");
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Typing"));
+    undo.undo();
+    EXPECT_EQ(v.value, 2);
+    undo.undo();
+    EXPECT_EQ(v.value, 0);
+}
+
+TEST(UndoManager, ACommandsTitleLosesItsMnemonicAndEllipsis)
+{
+    const struct {
+        const char *title, *name;
+    } cases[] = {{"&Add Row", "Add Row"}, {"Preferences...", "Preferences"}, {"Save &As\u2026", "Save As"},
+                 {"Fish && Chips", "Fish & Chips"}, {"", ""}};
+    for (const auto &c : cases) {
+        const UndoCommandName name(QString::fromUtf8(c.title));
+        EXPECT_EQ(UndoCommandName::current(), QString::fromUtf8(c.name)) << c.title;
+    }
+    EXPECT_TRUE(UndoCommandName::current().isEmpty());
 }
 
 TEST(UndoManager, MenuTitles)
