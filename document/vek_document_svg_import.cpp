@@ -221,6 +221,8 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
 // a path's markers after it or, by its paint order, behind it (a group once inserted), and
 // a layer as one picture of its content.
 struct SvgObjectMaker {
+    explicit SvgObjectMaker(SvgPictureBudget &budget) : budget(budget) {}
+
     SvgPictureBudget &budget;
     SvgMadeObjects made;
     // Paths with markers: the path and its marker objects.

@@ -194,8 +194,9 @@ TEST(SvgDocumentImport, DamagedAndRefusedFilesSaySo)
         QStringList notes;
         auto document = VekDocument::documentFromSVGFile(path, &error, &notes);
         EXPECT_EQ(document ? int(document->objects().size()) : -1, c.objects) << error.toStdString();
-        if (document)
+        if (document) {
             EXPECT_EQ(document->drawAreaSizePerPage(), Size(100, 100));
+        }
         const QString told = document ? notes.value(0) : error;
         EXPECT_TRUE(told.contains(QLatin1String(c.message))) << told.toStdString();
         EXPECT_EQ(told.isEmpty(), !*c.message) << told.toStdString();
