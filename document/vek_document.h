@@ -169,7 +169,6 @@ public:
     void setShadowValues(const PropertyList &values);
     PropertyList documentShadowValues() const override;
     Size shadowOffsetSize() const override;
-    Size shadowOffsetFor(float side) const override;
 
     // ---- Header and footer settings, as the file stores them ----
 

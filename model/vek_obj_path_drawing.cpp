@@ -593,17 +593,6 @@ Rect VekObjPath::boundsToRedraw() const
         for (int i = 1; i < _document->numberOfPages() && pageHeight > 0 && !intersectsRect(r, view->visibleRect()); ++i)
             r = offsetRect(r, 0, pageHeight);
     }
-
-    Size offset;
-    float blur = 0;
-    if (indvShadow()) {
-        offset = indvShadowSize();
-        blur = indvShadowBlur();
-    } else if (!_noShadow && _document && _document->shadowState()) {
-        offset = _document->shadowOffsetFor(std::min(r.width(), r.height()));
-        blur = _document->shadowBlur();
-    }
-    // The blur radius is two standard deviations; the Gaussian reaches three.
-    const float spread = 1.5f * std::max(blur, 0.0f);
-    return insetRect(r, -(2 * std::fabs(offset.width) + 3 + spread), -(2 * std::fabs(offset.height) + 3 + spread));
+    r = withShadowOf(r);
+    return insetRect(r, -3, -3);
 }
