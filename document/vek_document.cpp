@@ -234,15 +234,6 @@ void VekDocument::setShadowColor(const Color &color)
     shadowValueUpdated();
 }
 
-void VekDocument::setShadowAlpha(float alpha)
-{
-    const Color current = shadowColor();
-    if (current.alphaComponent() == alpha)
-        return;
-    _shwColor = current.colorWithAlphaComponent(alpha);
-    shadowValueUpdated();
-}
-
 void VekDocument::setShadowValues(const PropertyList &values)
 {
     std::optional<Color> color;

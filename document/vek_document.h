@@ -163,7 +163,6 @@ public:
     void setShadowBlur(float blur);
     // Stored in calibrated RGB.
     void setShadowColor(const Color &color);
-    void setShadowAlpha(float alpha);
     // "color" (archived data; the default shadow colour when missing or unreadable), and
     // "offset", "angle", "blur" (0 when missing); the state stays.
     void setShadowValues(const PropertyList &values);

@@ -62,8 +62,6 @@ public:
     // stops are edited.
     std::vector<float> colorProportion() const;
     PropertyList colorProportionList() const;
-    std::optional<Color> firstColor() const;
-    std::optional<Color> lastColor() const;
 
     // Archived colours: with at least two entries each one that unarchives becomes a stop
     // colour; fewer leave no colours. The cached image is rendered again.
@@ -122,8 +120,6 @@ public:
     int colorRectUnder(Point p) const;
     // The last stop whose x is not greater than the point's; 0 when the first lies right of it.
     int colorRectBefore(Point p) const;
-    // The sum of the x distances between neighbouring squares.
-    static float totalLengthOf(const std::vector<Rect> &rects);
 
     // Inserts a stop with the colour of the stop to its left at the point, strictly between
     // the first and the last stop, and selects it; false elsewhere or without an object.
