@@ -97,16 +97,16 @@ public:
                                   const std::vector<float> &proportion, float rotate);
     static void setRasteriser(Rasteriser rasteriser);
     // The five renderers: `size` (at least 1 x 1), the colours and their shares in stop order.
-    static QImage drawLinealGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
-                                   const std::vector<float> &proportion, float rotate, Point center);
-    static QImage drawAngularGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
-                                    const std::vector<float> &proportion, float rotate, Point center);
-    static QImage drawCircularGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
+    static QImage drawLinearGradient(Size size, const std::vector<Color> &colors, bool cmyk,
                                      const std::vector<float> &proportion, float rotate, Point center);
-    static QImage drawOvalGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
-                                 const std::vector<float> &proportion, float rotate, Point center);
-    static QImage drawRadialGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
+    static QImage drawAngularGradient(Size size, const std::vector<Color> &colors, bool cmyk,
+                                      const std::vector<float> &proportion, float rotate, Point center);
+    static QImage drawCircularGradient(Size size, const std::vector<Color> &colors, bool cmyk,
+                                       const std::vector<float> &proportion, float rotate, Point center);
+    static QImage drawOvalGradient(Size size, const std::vector<Color> &colors, bool cmyk,
                                    const std::vector<float> &proportion, float rotate, Point center);
+    static QImage drawRadialGradient(Size size, const std::vector<Color> &colors, bool cmyk,
+                                     const std::vector<float> &proportion, float rotate, Point center);
     // The platform gradient: locations 0, the running sums of the shares (at most 1), and 1.
     static std::optional<Gradient> gradientWithColors(const std::vector<Color> &colors,
                                                       const std::vector<float> &proportion, bool cmyk);
