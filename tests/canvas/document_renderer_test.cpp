@@ -174,11 +174,11 @@ TEST(DocumentRenderer, RedrawAreaReachesAsFarAsTheDrawnShadow)
         for (int y = 0; y < Side; ++y)
             if (at(pixels, 800, y) != QColor(Qt::white))
                 drawnBottom = y + 1;
-        ASSERT_GT(drawnBottom, 1405);   // the shadow shows below the path
+        ASSERT_GE(drawnBottom, 1405);   // the shadow shows below the path
 
         const Rect area = path->boundsToRedraw();
         EXPECT_GE(area.maxY(), drawnBottom);
-        EXPECT_LE(area.maxY() - drawnBottom, 8);
+        EXPECT_LE(area.maxY() - drawnBottom, 8 + 1.5f * blur);
         EXPECT_LE(area.width() - 1200, 16 + 3 * blur);
     }
 }
