@@ -63,13 +63,11 @@ Rect redrawArea(const VekObject &object, int page, const Rect &pageRect, const R
 
 void setObjectShadow(GraphicsContext &context, VekDocument &document, const VekObject &object)
 {
-    if (object.indvShadow()) {
-        const Size offset = object.indvShadowSize();
-        context.setShadow(Shadow{offset.width, offset.height, object.indvShadowBlur(), object.indvShadowColor()});
-    } else if (document.shadowState() && !object.noShadow()) {
-        const Size offset = document.shadowOffsetSize();
-        context.setShadow(Shadow{offset.width, offset.height, document.shadowBlur(), document.shadowColor()});
-    }
+    const std::optional<CastShadow> shadow = object.castShadow(&document);
+    if (!shadow)
+        return;
+    const Color color = object.indvShadow() ? object.indvShadowColor() : document.shadowColor();
+    context.setShadow(Shadow{shadow->offset.width, shadow->offset.height, shadow->blur, color});
 }
 
 // Where an object's drawing can show. Pixels take the redraw area; vector output only what

@@ -1,12 +1,12 @@
 // The rulers' scale: major steps, subdivisions and labels by unit and zoom.
 #include "canvas/ruler_scale.h"
 
+#include "toolkit/units.h"
+
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-
-enum Unit { Centimeters = 0, Inches = 1, Picas = 3 };
 
 // A subdivision tick between two major steps, at a fraction of the base.
 struct Subdivision {
@@ -17,15 +17,15 @@ struct Subdivision {
 std::vector<Subdivision> subdivisions(int unit, double z)
 {
     std::vector<Subdivision> out;
-    switch (unit) {
-    case Centimeters:
+    switch (MeasurementUnit(unit)) {
+    case MeasurementUnit::Centimetres:
         if (z >= 0.5)
             out.push_back({0.25, 3});
         out.push_back({0.5, 5});
         if (z >= 0.5)
             out.push_back({0.75, 3});
         break;
-    case Inches:
+    case MeasurementUnit::Inches:
         for (int eighth = 1; eighth < 8; ++eighth) {
             if (eighth == 4)
                 out.push_back({0.5, 5});
@@ -35,7 +35,7 @@ std::vector<Subdivision> subdivisions(int unit, double z)
                 out.push_back({eighth / 8.0, 2});
         }
         break;
-    case Picas: {
+    case MeasurementUnit::Picas: {
         // The fractions are summed step by step, as the scale has always placed them: the
         // small drift decides some floor() results.
         double fraction = 0;
@@ -72,12 +72,12 @@ bool divides(long long divisor, long long value)
 
 double rulerBaseFactor(int unit)
 {
-    switch (unit) {
-    case Centimeters:
+    switch (MeasurementUnit(unit)) {
+    case MeasurementUnit::Centimetres:
         return 56.7;
-    case Inches:
+    case MeasurementUnit::Inches:
         return 72;
-    case Picas:
+    case MeasurementUnit::Picas:
         return 120;
     default:
         return 100;
@@ -86,12 +86,12 @@ double rulerBaseFactor(int unit)
 
 int rulerLabelStep(int unit)
 {
-    switch (unit) {
-    case Centimeters:
+    switch (MeasurementUnit(unit)) {
+    case MeasurementUnit::Centimetres:
         return 2;
-    case Inches:
+    case MeasurementUnit::Inches:
         return 1;
-    case Picas:
+    case MeasurementUnit::Picas:
         return 10;
     default:
         return 100;
@@ -129,18 +129,18 @@ bool isLabelledStep(int unit, double z, long long value)
     if (!inUnitTable)
         return false;
     if (z >= 0.5) {
-        if (unit == Centimeters)
+        if (MeasurementUnit(unit) == MeasurementUnit::Centimetres)
             return divides(5, value);
-        if (unit == Inches && z < 0.75)
+        if (MeasurementUnit(unit) == MeasurementUnit::Inches && z < 0.75)
             return divides(2, value);
         return true;
     }
-    switch (unit) {
-    case Centimeters:
+    switch (MeasurementUnit(unit)) {
+    case MeasurementUnit::Centimetres:
         return divides(10, value);
-    case Inches:
+    case MeasurementUnit::Inches:
         return divides(4, value);
-    case Picas:
+    case MeasurementUnit::Picas:
         return divides(100, value);
     default:
         return divides(1000, value);
@@ -155,7 +155,8 @@ std::vector<RulerTick> rulerTicks(int unit, double z, double base, double origin
         return ticks;
     const std::vector<Subdivision> marks = subdivisions(unit, z);
     // Centimetre marks are rounded to the nearest pixel, all others floored.
-    const auto snap = [unit](double p) { return (unit == Centimeters ? std::round(p) : std::floor(p)) + 0.5; };
+    const bool centimetres = MeasurementUnit(unit) == MeasurementUnit::Centimetres;
+    const auto snap = [centimetres](double p) { return (centimetres ? std::round(p) : std::floor(p)) + 0.5; };
     const auto keep = [&](const RulerTick &tick) {
         if (tick.position >= from && tick.position < to)
             ticks.push_back(tick);

@@ -19,6 +19,12 @@ option(VEK_BUILD_BENCHMARKS "Build the Google Benchmark targets (not run by the 
 option(VEK_BUILD_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# CI turns warnings into errors (.ci/run), so none lands; other builds only warn, so that a
+# newer compiler's new warnings do not stop a user's ./run.sh.
+option(VEK_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+if(VEK_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
 
 # Debug information is compressed, in the objects and in every linked program: some forty test
 # programs link the static libraries and each carried 220 MB of it, which filled the disk of a

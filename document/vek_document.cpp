@@ -234,15 +234,6 @@ void VekDocument::setShadowColor(const Color &color)
     shadowValueUpdated();
 }
 
-void VekDocument::setShadowAlpha(float alpha)
-{
-    const Color current = shadowColor();
-    if (current.alphaComponent() == alpha)
-        return;
-    _shwColor = current.colorWithAlphaComponent(alpha);
-    shadowValueUpdated();
-}
-
 void VekDocument::setShadowValues(const PropertyList &values)
 {
     std::optional<Color> color;
@@ -269,17 +260,11 @@ PropertyList VekDocument::documentShadowValues() const
 
 Size VekDocument::shadowOffsetSize() const
 {
-    return shadowOffsetFor(0);
-}
-
-Size VekDocument::shadowOffsetFor(float side) const
-{
     double a = double(_shwAngle) - 90.0;
     if (a < 0)
         a += 360.0;
     const double t = -a * std::numbers::pi / 180.0;
-    const double offset = side > 30.0f ? double(_shwOffset) * side / 30.0 : double(_shwOffset);
-    return {float(offset * std::cos(t)), float(offset * std::sin(t))};
+    return {float(_shwOffset * std::cos(t)), float(_shwOffset * std::sin(t))};
 }
 
 // ---- Header and footer settings ----

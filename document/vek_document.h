@@ -163,13 +163,11 @@ public:
     void setShadowBlur(float blur);
     // Stored in calibrated RGB.
     void setShadowColor(const Color &color);
-    void setShadowAlpha(float alpha);
     // "color" (archived data; the default shadow colour when missing or unreadable), and
     // "offset", "angle", "blur" (0 when missing); the state stays.
     void setShadowValues(const PropertyList &values);
     PropertyList documentShadowValues() const override;
     Size shadowOffsetSize() const override;
-    Size shadowOffsetFor(float side) const override;
 
     // ---- Header and footer settings, as the file stores them ----
 
@@ -383,8 +381,8 @@ public:
     // Sizes the page from the root viewport (the view box when the list has none), makes
     // drawing objects of the import's paths and images and places them as `placement`
     // says; true when the document has objects afterwards.
-    bool setsvgproperties(const SvgImportPropertyList &properties,
-                          SvgPagePlacement placement = SvgPagePlacement::FitObjectsToPage);
+    bool applySvgImport(const SvgImportPropertyList &properties,
+                        SvgPagePlacement placement = SvgPagePlacement::FitObjectsToPage);
     // Scales every object about the centre of the bounds of all objects.
     void scaleObjectsByX(float sx, float sy);
     // Shrinks the objects (whose visible parts unite to `united`) onto the page when they

@@ -249,6 +249,8 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
 // a path's markers after it or, by its paint order, behind it (a group once inserted), and
 // a layer as one picture of its content.
 struct SvgObjectMaker {
+    explicit SvgObjectMaker(SvgPictureBudget &budget) : budget(budget) {}
+
     SvgPictureBudget &budget;
     SvgMadeObjects made;
     // Paths with markers: the path and its marker objects.
@@ -421,7 +423,7 @@ std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &pat
         }
         auto document = std::make_unique<VekDocument>();
         const bool imported = properties.has_value();
-        const bool made = imported && document->setsvgproperties(*properties, placement);
+        const bool made = imported && document->applySvgImport(*properties, placement);
         QStringList importNotes = properties ? std::move(properties->notes) : QStringList();
         // The infos and the parsed file are gone once the objects exist: what they occupied
         // goes back to the system before the document is drawn or exported.
@@ -449,7 +451,7 @@ std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &pat
     }
 }
 
-bool VekDocument::setsvgproperties(const SvgImportPropertyList &properties, SvgPagePlacement placement)
+bool VekDocument::applySvgImport(const SvgImportPropertyList &properties, SvgPagePlacement placement)
 {
     // The page is the root viewport: the drawing's width and height, its view box fitted
     // into them. A list without one takes the view box at the root's scale.

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (properties->objectInfos.size() > size_t(FuzzLimits.objects))
         std::abort();   // the walk is bounded
     VekDocument document;
-    if (document.setsvgproperties(*properties) && document.objects().empty())
+    if (document.applySvgImport(*properties) && document.objects().empty())
         std::abort();   // success means objects
     return 0;
 }

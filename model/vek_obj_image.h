@@ -93,7 +93,6 @@ public:
     // or the bounds; the zero rectangle for bounds 1 or less wide or high.
     Rect drawingBounds() const override;
     // The smaller side of the bounds.
-    float shadowBaseSize() const override;
     // drawingBounds moved down to page n; zero when it is 1 or less wide or high.
     Rect boundsOnPage(int page, const Rect &pageRect) const override;
     Rect boundsToRedraw() const override;

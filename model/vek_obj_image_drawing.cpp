@@ -104,11 +104,6 @@ Rect VekObjImage::drawingBounds() const
     return Rect(_bounds.midX() - s.width / 2, _bounds.midY() - s.height / 2, s.width, s.height);
 }
 
-float VekObjImage::shadowBaseSize() const
-{
-    return std::min(_bounds.width(), _bounds.height());
-}
-
 Rect VekObjImage::boundsOnPage(int page, const Rect &pageRect) const
 {
     const Rect drawn = drawingBounds();

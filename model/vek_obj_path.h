@@ -20,6 +20,17 @@
 
 class GraphicsContext;
 
+// How a path's line is drawn (the stored "lineDrawPattern" number; a file may hold others,
+// which draw as a plain line).
+enum class LineDrawPattern : int {
+    Plain = 0,
+    Spray = 1,
+    SprayScatter = 2,
+    ParallelLines = 3,
+    Blur = 4,
+    Brush = 5,
+};
+
 class VekObjPath : public VekObject, public ObjectEditing {
 public:
     explicit VekObjPath(Passkey key);
@@ -146,6 +157,7 @@ public:
     // The stroke image of the spray, blur or brush pattern for the path as drawn, rendered
     // on first use (null when it cannot be made); safe while other threads draw the object.
     QImage strokeImageFor(const BezierPath &path, const Color &color);
+    LineDrawPattern linePattern() const { return LineDrawPattern(_lineDrawPattern); }
     // The area to redraw: stroke patterns, stroke image, text, arrows, repetition and shadow.
     Rect boundsToRedraw() const override;
     void clearCachedImage() override;

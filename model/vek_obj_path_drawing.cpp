@@ -23,12 +23,6 @@
 
 namespace {
 
-// Line patterns.
-constexpr int SprayPattern = 1;
-constexpr int SprayScatterPattern = 2;
-constexpr int ParallelLinesPattern = 3;
-constexpr int BlurPattern = 4;
-constexpr int BrushPattern = 5;
 
 // A plain stroke needs more alpha than this to be drawn at all.
 constexpr float MinStrokeAlpha = 0.009f;
@@ -40,10 +34,10 @@ constexpr float ThinnestPrintedLine = 0.1f;
 constexpr int MinBrushSamples = 100;
 
 // Spray, blur and brush are the patterns rendered into the stroke image.
-bool rendersStrokeImage(int pattern)
+bool rendersStrokeImage(LineDrawPattern pattern)
 {
-    return pattern == SprayPattern || pattern == SprayScatterPattern || pattern == BlurPattern
-           || pattern == BrushPattern;
+    return pattern == LineDrawPattern::Spray || pattern == LineDrawPattern::SprayScatter
+           || pattern == LineDrawPattern::Blur || pattern == LineDrawPattern::Brush;
 }
 
 // The intensity the patterns work with: the object stores 0.1 to 1 through its inspector,
@@ -170,8 +164,8 @@ void VekObjPath::drawPath(const BezierPath &source, CanvasServices *view)
         if (layer)
             context->beginTransparencyLayer();
         // A plain fill under a plain stroke is painted in one go (one operator in PDF).
-        if (!layer && fillsWithPlainColour() && drawsStroke() && !hasArrow() && !rendersStrokeImage(_lineDrawPattern)
-            && _lineDrawPattern != ParallelLinesPattern && strokeColor().alphaComponent() > MinStrokeAlpha) {
+        if (!layer && fillsWithPlainColour() && drawsStroke() && !hasArrow() && !rendersStrokeImage(linePattern())
+            && linePattern() != LineDrawPattern::ParallelLines && strokeColor().alphaComponent() > MinStrokeAlpha) {
             context->setFillColor(fillColor());
             context->setStrokeColor(strokeColor());
             context->fillAndStrokePath(pathForFill(path));
@@ -197,26 +191,26 @@ void VekObjPath::strokeWithPattern(const BezierPath &path, float width)
 {
     GraphicsContext *context = GraphicsContext::current();
     const Color color = strokeColor();
-    switch (_lineDrawPattern) {
-    case SprayPattern:
-    case SprayScatterPattern:
+    switch (linePattern()) {
+    case LineDrawPattern::Spray:
+    case LineDrawPattern::SprayScatter:
         // Vector output keeps the dots as a path.
         if (!context->isDrawingToScreen()) {
             drawSprayDots(path, color);
             break;
         }
         [[fallthrough]];
-    case BrushPattern:
+    case LineDrawPattern::Brush:
         if (const QImage image = strokeImageFor(path, color); !image.isNull()) {
             const float d = strokeOffset();
             drawImageAt(*context, image, insetRect(path.bounds(), -2 * d, -2 * d).origin);
-        } else if (_lineDrawPattern == BrushPattern) {
+        } else if (linePattern() == LineDrawPattern::Brush) {
             // A brush without its image still draws the line; a spray draws nothing.
             context->setStrokeColor(color);
             context->strokePath(path);
         }
         break;
-    case ParallelLinesPattern: {
+    case LineDrawPattern::ParallelLines: {
         if (path.elementCount() < 2)
             break;
         const Point first = firstPoint(path);
@@ -246,7 +240,7 @@ void VekObjPath::strokeWithPattern(const BezierPath &path, float width)
         }
         break;
     }
-    case BlurPattern: {
+    case LineDrawPattern::Blur: {
         const QImage image = strokeImageFor(path, color);
         if (image.isNull()) {
             context->setStrokeColor(color);
@@ -328,12 +322,12 @@ QImage VekObjPath::strokeImageFor(const BezierPath &path, const Color &color)
     std::lock_guard lock(_drawingCacheMutex);
     if (!_pathStrokeImage.isNull())
         return _pathStrokeImage;
-    switch (_lineDrawPattern) {
-    case SprayPattern:
-    case SprayScatterPattern:
+    switch (linePattern()) {
+    case LineDrawPattern::Spray:
+    case LineDrawPattern::SprayScatter:
         drawSpray(path, _lineDrawPattern, _lineDrawIntensity);
         break;
-    case BlurPattern: {
+    case LineDrawPattern::Blur: {
         const float w = path.lineWidth();
         PatternCanvas canvas = patternCanvas(path, w);
         QImage sharp = transparentImage(canvas.area);
@@ -345,7 +339,7 @@ QImage VekObjPath::strokeImageFor(const BezierPath &path, const Color &color)
         }
         break;
     }
-    case BrushPattern:
+    case LineDrawPattern::Brush:
         if (const QImage brushImage = blurCircle(QImage(), color, lineWidth()); !brushImage.isNull())
             createStrokeImageOf(path, brushImage, _lineDrawIntensity);
         break;
@@ -571,11 +565,11 @@ Rect VekObjPath::boundsToRedraw() const
         r = insetRect(r, -half, -half);
     }
     std::unique_lock cacheLock(_drawingCacheMutex);
-    if (!_pathStrokeImage.isNull() && pathCreated() && rendersStrokeImage(_lineDrawPattern)) {
+    if (!_pathStrokeImage.isNull() && pathCreated() && rendersStrokeImage(linePattern())) {
         // Where drawPath composes the image; the blur image spreads beyond its margin.
         const Rect b = _path->bounds();
         float grow = 2 * strokeOffset();
-        if (_lineDrawPattern == BlurPattern)
+        if (linePattern() == LineDrawPattern::Blur)
             grow = lineWidth() + float(gaussianblurMargin(lineWidth(), _lineDrawIntensity));
         const Point origin = insetRect(b, -grow, -grow).origin;
         r = unionRect(r, Rect(origin.x, origin.y, float(_pathStrokeImage.width()), float(_pathStrokeImage.height())));
@@ -593,17 +587,6 @@ Rect VekObjPath::boundsToRedraw() const
         for (int i = 1; i < _document->numberOfPages() && pageHeight > 0 && !intersectsRect(r, view->visibleRect()); ++i)
             r = offsetRect(r, 0, pageHeight);
     }
-
-    Size offset;
-    float blur = 0;
-    if (indvShadow()) {
-        offset = indvShadowSize();
-        blur = indvShadowBlur();
-    } else if (!_noShadow && _document && _document->shadowState()) {
-        offset = _document->shadowOffsetFor(std::min(r.width(), r.height()));
-        blur = _document->shadowBlur();
-    }
-    // The blur radius is two standard deviations; the Gaussian reaches three.
-    const float spread = 1.5f * std::max(blur, 0.0f);
-    return insetRect(r, -(2 * std::fabs(offset.width) + 3 + spread), -(2 * std::fabs(offset.height) + 3 + spread));
+    r = withShadowOf(r);
+    return insetRect(r, -3, -3);
 }

@@ -288,7 +288,7 @@ private:
     std::set<const VekObject *> _floatingObjects;
     PropertyList _anchorInfo;
     Rect _editingBounds;
-    Rect _boundsBeforEditing;
+    Rect _boundsBeforeEditing;
     float _tcPadding = 5.0f;
     float _hyphenFactor = 0.0f;
     VekTextView *_editor = nullptr;

@@ -44,7 +44,7 @@ void VekObjText::startEditingWithEvent(const MouseEvent &event, CanvasServices *
     if (!view || _editor)
         return;
     const Size maximum = maxSize();
-    _boundsBeforEditing = _bounds;
+    _boundsBeforeEditing = _bounds;
     Rect frame = _bounds;
     // A box shown on another page through repetition is edited where it was clicked.
     if (!intersectsRect(_bounds, view->visibleRect()) && isClickEvent(event)) {
@@ -243,11 +243,11 @@ void VekObjText::endEditingInView(CanvasServices *view)
     // flows on into the next box. A box of a chain that kept its size (text was deleted,
     // not added) flows all the same, so that the chain takes the following text back.
     const bool linked = connectedTextObject() != nullptr;
-    if (linked && !_boundsBeforEditing.isEmpty() && _bounds != _boundsBeforEditing)
-        setBounds(_boundsBeforEditing);
+    if (linked && !_boundsBeforeEditing.isEmpty() && _bounds != _boundsBeforeEditing)
+        setBounds(_boundsBeforeEditing);
     else if (linked || preceedingConnectedTextObject())
         reflow();
-    _boundsBeforEditing = Rect();
+    _boundsBeforeEditing = Rect();
     cleanupLocalCache();
     setWordCount(_contents.length() > 0 ? ::wordCount(_contents.string()) : 0);
     if (!_isLoadingPropertyList && _document)

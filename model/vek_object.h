@@ -62,6 +62,12 @@ inline const QString ShadowOffsetKey = QStringLiteral("offset");  // float, poin
 inline const QString ShadowBlurKey = QStringLiteral("blur");      // float, blur radius
 inline const QString ShadowAngleKey = QStringLiteral("angle");    // float, degrees
 
+// The geometry of a drop shadow: its offset (y-up, as the graphics context's) and blur radius.
+struct CastShadow {
+    Size offset;
+    float blur = 0;
+};
+
 class VekObject : public std::enable_shared_from_this<VekObject> {
 protected:
     // Only the factories construct objects, so that every object is owned by a shared_ptr.
@@ -291,9 +297,11 @@ public:
     // The rectangle with the area the object's shadow (its own or the document's) casts
     // from it, offset and blurred; the rectangle itself when the object has no shadow.
     Rect withShadowOf(const Rect &r) const;
-    // The larger side of the bounds when the object fills, else the line width.
-    virtual float shadowBaseSize() const;
 
+    // The shadow the object casts when drawn in `document`: its own when on, else the
+    // document's common one unless the object has none. The renderer draws this shadow and
+    // every redraw area makes room for it (withShadowOf), so both agree.
+    std::optional<CastShadow> castShadow(const DocumentServices *document) const;
     // The own shadow: on when there are own settings with "state" 1 and noShadow is off.
     bool indvShadow() const;
     float indvShadowOffset() const;

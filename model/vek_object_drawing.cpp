@@ -127,27 +127,12 @@ Rect VekObject::withShadowOf(const Rect &r) const
 {
     // The shadow falls wherever its offset points (the offset is y-up like the graphics
     // context's, so it moves down the flipped canvas when negative) and spreads by the blur.
-    Size offset;
-    float blur = 0;
-    if (indvShadow()) {
-        offset = indvShadowSize();
-        blur = indvShadowBlur();
-    } else if (!_noShadow && _document && _document->shadowState()) {
-        offset = _document->shadowOffsetSize();
-        blur = _document->shadowBlur();
-    } else {
+    const std::optional<CastShadow> shadow = castShadow(_document);
+    if (!shadow)
         return r;
-    }
     // The blur radius is two standard deviations; the Gaussian reaches three.
-    const float spread = 1.5f * std::max(blur, 0.0f);
-    return unionRect(r, insetRect(offsetRect(r, offset.width, -offset.height), -spread, -spread));
-}
-
-float VekObject::shadowBaseSize() const
-{
-    if (drawsFill() || _gradType > 0)
-        return std::max(_bounds.width(), _bounds.height());
-    return lineWidth();
+    const float spread = 1.5f * std::max(shadow->blur, 0.0f);
+    return unionRect(r, insetRect(offsetRect(r, shadow->offset.width, -shadow->offset.height), -spread, -spread));
 }
 
 void VekObject::setObjLineWidth(float width)

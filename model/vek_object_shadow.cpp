@@ -17,6 +17,15 @@ bool VekObject::indvShadow() const
     return _shadowValues.value(ShadowStateKey).intValue() != 0;
 }
 
+std::optional<CastShadow> VekObject::castShadow(const DocumentServices *document) const
+{
+    if (indvShadow())
+        return CastShadow{indvShadowSize(), indvShadowBlur()};
+    if (!_noShadow && document && document->shadowState())
+        return CastShadow{document->shadowOffsetSize(), document->shadowBlur()};
+    return std::nullopt;
+}
+
 float VekObject::indvShadowOffset() const
 {
     return _shadowValues.value(ShadowOffsetKey).floatValue();

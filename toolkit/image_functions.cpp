@@ -66,13 +66,6 @@ Size getMaxRepSize(const Image &image)
     return size;
 }
 
-void getBitmapRawPlanes(BitmapRep &bitmap, unsigned char *planes[5])
-{
-    planes[0] = bitmap.bitmapData();
-    for (int i = 1; i < 5; ++i)
-        planes[i] = nullptr;
-}
-
 bool hasStraightAlphaTransparent(const BitmapRep &bitmap)
 {
     return bitmap.hasAlpha() && !bitmap.isAlphaPremultiplied();

@@ -75,8 +75,6 @@ Image ClipImage(const Image &image, const BezierPath &path);
 
 // Scans and lookups.
 
-// planes[0] receives the pixel data (bitmaps are interleaved); planes[1] to [4] null.
-void getBitmapRawPlanes(BitmapRep &bitmap, unsigned char *planes[5]);
 // True when the bitmap has alpha that is not premultiplied.
 bool hasStraightAlphaTransparent(const BitmapRep &bitmap);
 // True when every pixel with any alpha is pure black (bitmaps of any layout).

@@ -426,13 +426,6 @@ BezierPath ShapeLibrary::star5fix()
     return path;
 }
 
-BezierPath ShapeLibrary::flowerline()
-{
-    return sampled({0, -1.5f}, 0, 360, [](int t) {
-        return pt(2.5 * std::sin(rad(t)) - std::sin(rad(6 * t)), -2.5 * std::cos(rad(t)) + std::cos(rad(6 * t)));
-    });
-}
-
 // ---- curves sampled by degree -------------------------------------------------------
 
 BezierPath ShapeLibrary::spiral()
@@ -479,22 +472,6 @@ BezierPath ShapeLibrary::helixCircle()
 {
     return sampled({0, 9}, 0, 360, [](int i) {
         return pt(10 * std::sin(rad(i)) - std::sin(rad(39 * i)), 10 * std::cos(rad(i)) - std::cos(rad(39 * i)));
-    });
-}
-
-BezierPath ShapeLibrary::bara()
-{
-    return sampled({1, 0}, 0, 359, [](int i) {
-        const double r = 1 + 4 * std::cos(rad(i));
-        return pt(r * std::cos(rad(i)), r * std::sin(rad(i)));
-    });
-}
-
-BezierPath ShapeLibrary::yotsuba()
-{
-    return sampled({0, 0}, 0, 359, [](int i) {
-        const double r = 10 * std::sin(rad(2 * i));
-        return pt(r * std::cos(rad(i)), r * std::sin(rad(i)));
     });
 }
 

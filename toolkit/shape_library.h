@@ -37,7 +37,6 @@ struct ShapeLibrary {
     // Stars and flowers.
     static BezierPath star5fix();
     static BezierPath star8fix();
-    static BezierPath flowerline();
     static BezierPath flowerFix();
 
     // Curves sampled by degree.
@@ -47,8 +46,6 @@ struct ShapeLibrary {
     static BezierPath helix();
     static BezierPath helixConical();
     static BezierPath helixCircle();
-    static BezierPath bara();
-    static BezierPath yotsuba();
     static BezierPath spiralSquare();
     static BezierPath spiralSquareExtend();
 

@@ -3,20 +3,20 @@
 
 QString UnitIndexToName(int unit)
 {
-    switch (unit) {
-    case 1: return QStringLiteral("Inches");
-    case 3: return QStringLiteral("Picas");
-    case 0: return QStringLiteral("Centimeters");
+    switch (MeasurementUnit(unit)) {
+    case MeasurementUnit::Inches: return QStringLiteral("Inches");
+    case MeasurementUnit::Picas: return QStringLiteral("Picas");
+    case MeasurementUnit::Centimetres: return QStringLiteral("Centimeters");
     default: return QStringLiteral("Pixels");
     }
 }
 
 float ConvertBaseToPoints(int unit)
 {
-    switch (unit) {
-    case 1: return 72.0f;
-    case 3: return 12.0f;
-    case 0: return 28.35f; // the stored factor, not 72 / 2.54
+    switch (MeasurementUnit(unit)) {
+    case MeasurementUnit::Inches: return 72.0f;
+    case MeasurementUnit::Picas: return 12.0f;
+    case MeasurementUnit::Centimetres: return 28.35f; // the stored factor, not 72 / 2.54
     default: return 1.0f;
     }
 }

@@ -7,6 +7,16 @@
 
 #include <QString>
 
+// The unit numbers the preferences store ("rulerUnit"). Pixels and points both measure one
+// point per unit; the rulers label them differently.
+enum class MeasurementUnit : int {
+    Centimetres = 0,
+    Inches = 1,
+    Pixels = 2,
+    Picas = 3,
+    Points = 4,
+};
+
 QString UnitIndexToName(int unit);
 float ConvertBaseToPoints(int unit);
 float ConvertToPoints(int unit, float value);

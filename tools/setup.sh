@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Vekanto need.
 # This is the one list of the project's dependencies; it is a no-op when all are present.
-# Usage: tools/setup.sh [fuzz|sanitize|bench]
+# Usage: tools/setup.sh [fuzz|sanitize|bench|format]
 set -euo pipefail
 
 packages=(
@@ -62,6 +62,11 @@ fi
 # whose callgrind runs tools/order_conversion_code.sh reads.
 if [ "${1:-}" = bench ]; then
   packages+=(inkscape valgrind)
+fi
+
+# `tools/setup.sh format` (tools/format.sh): the formatter of .clang-format.
+if [ "${1:-}" = format ]; then
+  packages+=(clang-format-14)
 fi
 
 missing=()

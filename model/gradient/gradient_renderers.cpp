@@ -207,29 +207,29 @@ QImage VekGradientView::gradient(int type, Size size, int flip, float rotate, Po
     stopsInOrder(flip, &colors, &proportion);
     switch (type) {
     case GradientLinear:
-        return drawLinealGradIn(size, colors, cmyk, proportion, rotate, center);
+        return drawLinearGradient(size, colors, cmyk, proportion, rotate, center);
     case GradientAngular:
-        return drawAngularGradIn(size, colors, cmyk, proportion, rotate, center);
+        return drawAngularGradient(size, colors, cmyk, proportion, rotate, center);
     case GradientCircular:
-        return drawCircularGradIn(size, colors, cmyk, proportion, rotate, center);
+        return drawCircularGradient(size, colors, cmyk, proportion, rotate, center);
     case GradientOval:
-        return drawOvalGradIn(size, colors, cmyk, proportion, rotate, center);
+        return drawOvalGradient(size, colors, cmyk, proportion, rotate, center);
     case GradientRadial:
-        return drawRadialGradIn(size, colors, cmyk, proportion, rotate, center);
+        return drawRadialGradient(size, colors, cmyk, proportion, rotate, center);
     default:
         return QImage();
     }
 }
 
 
-QImage VekGradientView::drawLinealGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
-                                         const std::vector<float> &proportion, float rotate, Point center)
+QImage VekGradientView::drawLinearGradient(Size size, const std::vector<Color> &colors, bool cmyk,
+                                           const std::vector<float> &proportion, float rotate, Point center)
 {
     return renderedBy(paintLinear, size, colors, cmyk, proportion, rotate, center);
 }
 
-QImage VekGradientView::drawAngularGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
-                                          const std::vector<float> &proportion, float rotate, Point center)
+QImage VekGradientView::drawAngularGradient(Size size, const std::vector<Color> &colors, bool cmyk,
+                                            const std::vector<float> &proportion, float rotate, Point center)
 {
     const auto gradient = gradientWithColors(colors, proportion, cmyk);
     if (!gradient)
@@ -245,20 +245,20 @@ QImage VekGradientView::drawAngularGradIn(Size size, const std::vector<Color> &c
     return gradient->renderSquares(pixelSize(size), p, radius, -a);
 }
 
-QImage VekGradientView::drawCircularGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
-                                           const std::vector<float> &proportion, float rotate, Point center)
+QImage VekGradientView::drawCircularGradient(Size size, const std::vector<Color> &colors, bool cmyk,
+                                             const std::vector<float> &proportion, float rotate, Point center)
 {
     return renderedBy(paintCircular, size, colors, cmyk, proportion, rotate, center);
 }
 
-QImage VekGradientView::drawOvalGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
-                                       const std::vector<float> &proportion, float rotate, Point center)
+QImage VekGradientView::drawOvalGradient(Size size, const std::vector<Color> &colors, bool cmyk,
+                                         const std::vector<float> &proportion, float rotate, Point center)
 {
     return renderedBy(paintOval, size, colors, cmyk, proportion, rotate, center);
 }
 
-QImage VekGradientView::drawRadialGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
-                                         const std::vector<float> &proportion, float rotate, Point center)
+QImage VekGradientView::drawRadialGradient(Size size, const std::vector<Color> &colors, bool cmyk,
+                                           const std::vector<float> &proportion, float rotate, Point center)
 {
     const auto gradient = gradientWithColors(colors, proportion, cmyk);
     if (!gradient)

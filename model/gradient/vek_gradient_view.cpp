@@ -95,20 +95,6 @@ PropertyList VekGradientView::colorProportionList() const
     return list;
 }
 
-std::optional<Color> VekGradientView::firstColor() const
-{
-    if (_gradColors.empty())
-        return std::nullopt;
-    return _gradColors.front();
-}
-
-std::optional<Color> VekGradientView::lastColor() const
-{
-    if (_gradColors.empty())
-        return std::nullopt;
-    return _gradColors.back();
-}
-
 void VekGradientView::setGradColors(const PropertyList &archivedColors)
 {
     _image = QImage();
@@ -219,14 +205,6 @@ int VekGradientView::colorRectBefore(Point p) const
         if (_colorRects[i].origin.x <= p.x)
             before = int(i);
     return before;
-}
-
-float VekGradientView::totalLengthOf(const std::vector<Rect> &rects)
-{
-    float length = 0;
-    for (size_t i = 1; i < rects.size(); ++i)
-        length += rects[i].origin.x - rects[i - 1].origin.x;
-    return length;
 }
 
 void VekGradientView::registerStopsUndo()

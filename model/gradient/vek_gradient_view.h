@@ -62,8 +62,6 @@ public:
     // stops are edited.
     std::vector<float> colorProportion() const;
     PropertyList colorProportionList() const;
-    std::optional<Color> firstColor() const;
-    std::optional<Color> lastColor() const;
 
     // Archived colours: with at least two entries each one that unarchives becomes a stop
     // colour; fewer leave no colours. The cached image is rendered again.
@@ -99,16 +97,16 @@ public:
                                   const std::vector<float> &proportion, float rotate);
     static void setRasteriser(Rasteriser rasteriser);
     // The five renderers: `size` (at least 1 x 1), the colours and their shares in stop order.
-    static QImage drawLinealGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
-                                   const std::vector<float> &proportion, float rotate, Point center);
-    static QImage drawAngularGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
-                                    const std::vector<float> &proportion, float rotate, Point center);
-    static QImage drawCircularGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
+    static QImage drawLinearGradient(Size size, const std::vector<Color> &colors, bool cmyk,
                                      const std::vector<float> &proportion, float rotate, Point center);
-    static QImage drawOvalGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
-                                 const std::vector<float> &proportion, float rotate, Point center);
-    static QImage drawRadialGradIn(Size size, const std::vector<Color> &colors, bool cmyk,
+    static QImage drawAngularGradient(Size size, const std::vector<Color> &colors, bool cmyk,
+                                      const std::vector<float> &proportion, float rotate, Point center);
+    static QImage drawCircularGradient(Size size, const std::vector<Color> &colors, bool cmyk,
+                                       const std::vector<float> &proportion, float rotate, Point center);
+    static QImage drawOvalGradient(Size size, const std::vector<Color> &colors, bool cmyk,
                                    const std::vector<float> &proportion, float rotate, Point center);
+    static QImage drawRadialGradient(Size size, const std::vector<Color> &colors, bool cmyk,
+                                     const std::vector<float> &proportion, float rotate, Point center);
     // The platform gradient: locations 0, the running sums of the shares (at most 1), and 1.
     static std::optional<Gradient> gradientWithColors(const std::vector<Color> &colors,
                                                       const std::vector<float> &proportion, bool cmyk);
@@ -122,8 +120,6 @@ public:
     int colorRectUnder(Point p) const;
     // The last stop whose x is not greater than the point's; 0 when the first lies right of it.
     int colorRectBefore(Point p) const;
-    // The sum of the x distances between neighbouring squares.
-    static float totalLengthOf(const std::vector<Rect> &rects);
 
     // Inserts a stop with the colour of the stop to its left at the point, strictly between
     // the first and the last stop, and selects it; false elsewhere or without an object.

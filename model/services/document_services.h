@@ -80,8 +80,6 @@ public:
     virtual float shadowBlur() const = 0;
     // (offset cos t, offset sin t) with a = angle - 90 (+ 360 when negative), t = -a pi / 180.
     virtual Size shadowOffsetSize() const = 0;
-    // The offset for an object whose smaller side is `side`.
-    virtual Size shadowOffsetFor(float side) const = 0;
     // A dictionary with "angle", "blur", "offset" (numbers) and "color" (archived colour data).
     virtual PropertyList documentShadowValues() const = 0;
 

@@ -26,10 +26,10 @@ QString localized(const char *text)
     return localizedString(QString::fromLatin1(text));
 }
 
-// Units 2 and 4 show whole points; the others show two decimals of the unit.
+// Pixels and points show whole points; the others show two decimals of the unit.
 bool wholeUnits(int unit)
 {
-    return unit == 2 || unit == 4;
+    return MeasurementUnit(unit) == MeasurementUnit::Pixels || MeasurementUnit(unit) == MeasurementUnit::Points;
 }
 
 QString length(int unit, float points)

@@ -159,12 +159,6 @@ Color Color::colorWithCalibratedHue(float h, float s, float v, float a)
     return colorWithCalibratedRed(c.r, c.g, c.b, a);
 }
 
-Color Color::colorWithDeviceHue(float h, float s, float v, float a)
-{
-    const Rgb c = rgbOfHsb(h, s, v);
-    return colorWithDeviceRed(c.r, c.g, c.b, a);
-}
-
 Color Color::colorWithDeviceCyan(float c, float m, float y, float k, float a)
 {
     return Color(Kind::DeviceCMYK, {c, m, y, k}, a);
@@ -354,20 +348,6 @@ float Color::hueComponent() const
     return h;
 }
 
-float Color::saturationComponent() const
-{
-    float h, s, b, a;
-    getHue(&h, &s, &b, &a);
-    return s;
-}
-
-float Color::brightnessComponent() const
-{
-    float h, s, b, a;
-    getHue(&h, &s, &b, &a);
-    return b;
-}
-
 void Color::getRed(float *red, float *green, float *blue, float *alpha) const
 {
     const Rgb c = rgbOf(*this).value_or(Rgb{0, 0, 0});
@@ -394,12 +374,6 @@ void Color::getCyan(float *cyan, float *magenta, float *yellow, float *black, fl
     if (magenta) *magenta = c.m;
     if (yellow) *yellow = c.y;
     if (black) *black = c.k;
-    if (alpha) *alpha = m_alpha;
-}
-
-void Color::getWhite(float *white, float *alpha) const
-{
-    if (white) *white = whiteComponent();
     if (alpha) *alpha = m_alpha;
 }
 
@@ -495,11 +469,6 @@ std::optional<Color> Color::blendedColor(float fraction, const Color &other) con
 std::optional<Color> Color::shadowWithLevel(float level) const
 {
     return blendedColor(level, blackColor().colorWithAlphaComponent(m_alpha));
-}
-
-std::optional<Color> Color::highlightWithLevel(float level) const
-{
-    return blendedColor(level, whiteColor().colorWithAlphaComponent(m_alpha));
 }
 
 bool operator==(const Color &a, const Color &b)

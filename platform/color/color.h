@@ -94,7 +94,6 @@ public:
     static Color colorWithCalibratedRed(float red, float green, float blue, float alpha = 1.0f);
     static Color colorWithDeviceRed(float red, float green, float blue, float alpha = 1.0f);
     static Color colorWithCalibratedHue(float hue, float saturation, float brightness, float alpha = 1.0f);
-    static Color colorWithDeviceHue(float hue, float saturation, float brightness, float alpha = 1.0f);
     static Color colorWithCalibratedWhite(float white, float alpha = 1.0f);
     static Color colorWithDeviceWhite(float white, float alpha = 1.0f);
     // The black spaces keep a white level too (0 is black).
@@ -118,7 +117,6 @@ public:
     static Color blackColor() { return colorWithCalibratedWhite(0); }
     static Color whiteColor() { return colorWithCalibratedWhite(1); }
     static Color grayColor() { return colorWithCalibratedWhite(0.5f); }
-    static Color lightGrayColor() { return colorWithCalibratedWhite(2.0f / 3.0f); }
     static Color darkGrayColor() { return colorWithCalibratedWhite(1.0f / 3.0f); }
     static Color clearColor() { return colorWithCalibratedWhite(0, 0); }
     static Color redColor() { return colorWithCalibratedRed(1, 0, 0); }
@@ -126,7 +124,6 @@ public:
     static Color blueColor() { return colorWithCalibratedRed(0, 0, 1); }
     static Color yellowColor() { return colorWithCalibratedRed(1, 1, 0); }
     static Color cyanColor() { return colorWithCalibratedRed(0, 1, 1); }
-    static Color magentaColor() { return colorWithCalibratedRed(1, 0, 1); }
 
     Kind kind() const { return m_kind; }
     QString colorSpaceName() const;
@@ -149,8 +146,6 @@ public:
     float greenComponent() const;
     float blueComponent() const;
     float hueComponent() const;
-    float saturationComponent() const;
-    float brightnessComponent() const;
     float whiteComponent() const;
     float cyanComponent() const;
     float magentaComponent() const;
@@ -161,7 +156,6 @@ public:
     void getRed(float *red, float *green, float *blue, float *alpha) const;
     void getHue(float *hue, float *saturation, float *brightness, float *alpha) const;
     void getCyan(float *cyan, float *magenta, float *yellow, float *black, float *alpha) const;
-    void getWhite(float *white, float *alpha) const;
 
     QString catalogNameComponent() const;
     QString colorNameComponent() const;
@@ -181,9 +175,8 @@ public:
     // fraction of `other` mixed into this colour in calibrated RGB, alpha included; nothing
     // when either has no RGB conversion.
     std::optional<Color> blendedColor(float fraction, const Color &other) const;
-    // The colour made darker (towards black) or lighter (towards white) by `level`.
+    // The colour made darker (towards black) by `level`.
     std::optional<Color> shadowWithLevel(float level) const;
-    std::optional<Color> highlightWithLevel(float level) const;
 
     // Makes the colour the current fill and stroke colour (set), or only one of them, of
     // the current graphics context. Defined by the drawing layer (platform/graphics):

@@ -27,14 +27,6 @@ std::optional<ImageFilter> ImageFilter::filterWithName(const QString &name)
     return ImageFilter(name);
 }
 
-QStringList ImageFilter::filterNames()
-{
-    QStringList names;
-    for (const auto &[name, kernel] : kernels())
-        names << name;
-    return names;
-}
-
 void ImageFilter::noteKey(const QString &key)
 {
     if (!m_keys.contains(key))

@@ -17,8 +17,6 @@ class ImageFilter {
 public:
     // The filter of that name; absent for a name no filter has.
     static std::optional<ImageFilter> filterWithName(const QString &name);
-    // Every name filterWithName answers.
-    static QStringList filterNames();
 
     const QString &name() const { return m_name; }
 

@@ -48,14 +48,6 @@ Rect offsetRect(const Rect &r, float dx, float dy)
     return {r.origin.x + dx, r.origin.y + dy, r.size.width, r.size.height};
 }
 
-Rect integralRect(const Rect &r)
-{
-    if (r.isEmpty())
-        return {};
-    const float x0 = std::floor(r.minX()), y0 = std::floor(r.minY());
-    return {x0, y0, std::ceil(r.maxX()) - x0, std::ceil(r.maxY()) - y0};
-}
-
 bool pointInRect(Point p, const Rect &r)
 {
     return !r.isEmpty() && p.x >= r.minX() && p.x < r.maxX() && p.y >= r.minY() && p.y < r.maxY();

@@ -61,8 +61,6 @@ bool intersectsRect(const Rect &a, const Rect &b);
 bool containsRect(const Rect &a, const Rect &b);
 Rect insetRect(const Rect &r, float dx, float dy);
 Rect offsetRect(const Rect &r, float dx, float dy);
-// The smallest rectangle with whole-number edges that holds r.
-Rect integralRect(const Rect &r);
 
 // A point lies in a rectangle when minX <= x < maxX and minY <= y < maxY; an empty
 // rectangle holds no point.

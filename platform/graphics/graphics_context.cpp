@@ -190,11 +190,6 @@ AffineTransform GraphicsContext::currentTransform() const
     return toAffineTransform(painter()->worldTransform());
 }
 
-void GraphicsContext::setCurrentTransform(const AffineTransform &t)
-{
-    painter()->setWorldTransform(toQTransform(t));
-}
-
 void GraphicsContext::setFillColor(const Color &color)
 {
     state().fill = color;

@@ -124,7 +124,6 @@ public:
     // The transform from user space to the device; concat applies `t` before it.
     void concat(const AffineTransform &t);
     AffineTransform currentTransform() const;
-    void setCurrentTransform(const AffineTransform &t);
 
     void setFillColor(const Color &color);
     void setStrokeColor(const Color &color);

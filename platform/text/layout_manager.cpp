@@ -624,19 +624,6 @@ Rect LayoutManager::lineFragmentRectForGlyphAtIndex(int index, TextRange *effect
     return m_fragments[k].rect;
 }
 
-Rect LayoutManager::lineFragmentUsedRectForGlyphAtIndex(int index, TextRange *effectiveRange)
-{
-    int k = fragmentIndexForCharacter(index);
-    if (k < 0) {
-        if (effectiveRange)
-            *effectiveRange = {index, 0};
-        return Rect();
-    }
-    if (effectiveRange)
-        *effectiveRange = m_fragments[k].characters;
-    return m_fragments[k].usedRect;
-}
-
 Point LayoutManager::locationForGlyphAtIndex(int index)
 {
     int k = fragmentIndexForCharacter(index);

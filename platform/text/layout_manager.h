@@ -104,12 +104,10 @@ public:
     // The union of the rectangles the glyphs of range take in container, each a line high.
     Rect boundingRectForGlyphRange(TextRange range, const TextContainer *container);
     Rect lineFragmentRectForGlyphAtIndex(int index, TextRange *effectiveRange = nullptr);
-    Rect lineFragmentUsedRectForGlyphAtIndex(int index, TextRange *effectiveRange = nullptr);
     // The glyph's origin on its baseline, relative to its line fragment's origin.
     Point locationForGlyphAtIndex(int index);
     // The glyph nearest to point in container; fraction receives how far across it the point lies.
     int glyphIndexForPoint(Point point, const TextContainer *container, float *fraction = nullptr);
-    int characterIndexForPoint(Point point, const TextContainer *container) { return glyphIndexForPoint(point, container); }
     // The font's glyph for the character, ControlGlyph for control characters, 0 when invalid.
     quint32 glyphAtIndex(int index, bool *isValid = nullptr);
 

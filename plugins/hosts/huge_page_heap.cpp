@@ -28,7 +28,8 @@ void reserveHeapInHugePages(size_t bytes)
     const uintptr_t top = reinterpret_cast<uintptr_t>(sbrk(0));
     if (top < start + HugePageSize)
         return;
-    adviseHugePages(reinterpret_cast<void *>(free), top - free);
+    // Only whole huge pages can be backed by one, and the first lies at `start`.
+    adviseHugePages(reinterpret_cast<void *>(start), top - start);
     // The free heap below the first huge page would be handed out first, in small pages: a
     // block that is never freed nor touched holds it (address space only).
     constexpr uintptr_t chunkHeader = 2 * sizeof(size_t);

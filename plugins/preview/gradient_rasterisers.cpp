@@ -73,7 +73,7 @@ void drawAt(QPainter &painter, const QImage &image, QPointF at)
 }
 
 // Linear band: n one-pixel columns from the left, the last taking what remains.
-QImage linealGradIn(Size size, const Color &from, const Color &to)
+QImage linearGradientBand(Size size, const Color &from, const Color &to)
 {
     if (size.width < 0.5f || size.height < 0.5f)
         return QImage();
@@ -135,7 +135,7 @@ QImage ovalGradInSize(Size size, const Color &from, const Color &to, Point fromP
 }
 
 // Ring band: rectangles (edges 4) or ovals growing outwards by one on each side.
-QImage circularGradIn(Size size, const Color &from, const Color &to, int edges, Point fromPos, Point toPos)
+QImage circularGradientBand(Size size, const Color &from, const Color &to, int edges, Point fromPos, Point toPos)
 {
     if (size.width < 1 || size.height < 1)
         return QImage();
@@ -189,8 +189,8 @@ QImage extract(Size size, const QImage &gradient, float angle)
     return image;
 }
 
-QImage drawLinealGradIn(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
-                        float angle)
+QImage drawLinearGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
+                          float angle)
 {
     const Size big = largestDestinationSizeOf(size, angle);
     QImage image = newImage(big);
@@ -199,7 +199,7 @@ QImage drawLinealGradIn(Size size, const std::vector<Color> &colors, const std::
     double x = 0;
     for (size_t i = 0; i + 1 < colors.size(); ++i) {
         const double width = i + 2 < colors.size() ? proportionAt(proportion, i) * big.width : big.width - x;
-        const QImage band = linealGradIn(Size(float(std::ceil(width)), big.height), colors[i], colors[i + 1]);
+        const QImage band = linearGradientBand(Size(float(std::ceil(width)), big.height), colors[i], colors[i + 1]);
         if (!band.isNull())
             drawAt(painter, band, QPointF(std::floor(x) + 0.5, 0.5));
         x += width;
@@ -208,8 +208,8 @@ QImage drawLinealGradIn(Size size, const std::vector<Color> &colors, const std::
     return extract(size, image, angle);
 }
 
-QImage drawRadialGradIn(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
-                        float angle)
+QImage drawRadialGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
+                          float angle)
 {
     const Size big = largestDestinationSizeOf(size, angle);
     QImage image = newImage(big);
@@ -231,8 +231,8 @@ QImage drawRadialGradIn(Size size, const std::vector<Color> &colors, const std::
     return angle != 0 ? extract(size, image, angle) : image;
 }
 
-QImage drawOvalGradIn(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
-                      float angle)
+QImage drawOvalGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
+                        float angle)
 {
     const Size big = largestDestinationSizeOf(size, angle);
     QImage image = newImage(big);
@@ -252,8 +252,8 @@ QImage drawOvalGradIn(Size size, const std::vector<Color> &colors, const std::ve
     return angle != 0 ? extract(size, image, angle) : image;
 }
 
-QImage drawCircularGradIn(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
-                          int edges, float angle)
+QImage drawCircularGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
+                            int edges, float angle)
 {
     Size big = largestDestinationSizeOf(size, angle);
     const float side = std::max(big.width, big.height);
@@ -267,8 +267,8 @@ QImage drawCircularGradIn(Size size, const std::vector<Color> &colors, const std
     for (size_t i = 0; i + 1 < colors.size(); ++i) {
         const double x = side * proportionAt(proportion, i);
         const float to = float(std::ceil(x) + s);
-        const QImage band = circularGradIn(big, colors[i], colors[i + 1], edges, Point(float(s), float(s)),
-                                           Point(to, to));
+        const QImage band = circularGradientBand(big, colors[i], colors[i + 1], edges, Point(float(s), float(s)),
+                                                 Point(to, to));
         if (!band.isNull())
             drawAt(painter, band, QPointF(0, 0));
         s += x;
@@ -287,11 +287,11 @@ QImage gradientImage(int type, Size size, const std::vector<Color> &colors, cons
     const Size built(std::max(1.0f, size.width * scale), std::max(1.0f, size.height * scale));
     QImage image;
     switch (type) {
-    case 1: image = drawLinealGradIn(built, colors, proportion, angle); break;
-    case 2: image = drawCircularGradIn(built, colors, proportion, 4, angle); break;
-    case 3: image = drawCircularGradIn(built, colors, proportion, 0, angle); break;
-    case 4: image = drawOvalGradIn(built, colors, proportion, angle); break;
-    case 5: image = drawRadialGradIn(built, colors, proportion, angle); break;
+    case 1: image = drawLinearGradient(built, colors, proportion, angle); break;
+    case 2: image = drawCircularGradient(built, colors, proportion, 4, angle); break;
+    case 3: image = drawCircularGradient(built, colors, proportion, 0, angle); break;
+    case 4: image = drawOvalGradient(built, colors, proportion, angle); break;
+    case 5: image = drawRadialGradient(built, colors, proportion, angle); break;
     }
     if (scale < 1 && !image.isNull())
         image = image.scaled(int(std::ceil(size.width)), int(std::ceil(size.height)), Qt::IgnoreAspectRatio,

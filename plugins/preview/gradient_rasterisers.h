@@ -22,14 +22,14 @@ Size largestDestinationSizeOf(Size size, float angle);
 // The middle of `gradient`, turned back by the angle, in an image of `size`.
 QImage extract(Size size, const QImage &gradient, float angle);
 
-QImage drawLinealGradIn(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
+QImage drawLinearGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
+                          float angle);
+QImage drawRadialGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
+                          float angle);
+QImage drawOvalGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
                         float angle);
-QImage drawRadialGradIn(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
-                        float angle);
-QImage drawOvalGradIn(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
-                      float angle);
-QImage drawCircularGradIn(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
-                          int edges, float angle);
+QImage drawCircularGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
+                            int edges, float angle);
 
 // The gradient of `type` (table above) in an image of `size`; null for a size under 1, fewer
 // than two colours or another type.

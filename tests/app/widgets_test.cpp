@@ -141,8 +141,9 @@ TEST(VekTextField, SendsItsTagsMessageOnceWhenAnEditEnds)
         QCoreApplication::sendEvent(field, &enter);
         emit field->editingFinished();   // the focus leaving after Return
         EXPECT_EQ(controller.messages.join(QLatin1Char(',')), QString::fromLatin1(c.message));
-        if (c.typed)
+        if (c.typed) {
             EXPECT_EQ(field->startTag(), -1);
+        }
         EXPECT_EQ(field->selectedRange(), std::make_pair(0, 0));
     }
 }

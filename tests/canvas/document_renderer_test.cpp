@@ -143,3 +143,42 @@ TEST(DocumentRenderer, AnObjectOverAPageEdgeStaysInFrontOnTheNextPage)
         EXPECT_EQ(at(pixels, 30, 120), QColor(Qt::blue));
     }
 }
+
+// The room an object's redraw area keeps for the document's shadow is the shadow as drawn:
+// a 1,200 pt path's area holds its shadow, 5 pt off, and reaches only a few points beyond.
+TEST(DocumentRenderer, RedrawAreaReachesAsFarAsTheDrawnShadow)
+{
+    ensureGuiApp();
+    constexpr int Side = 1600;
+    for (const float blur : {0.0f, 4.0f}) {
+        SCOPED_TRACE(blur);
+        VekDocument doc;
+        doc.setDrawAreaSizePerPage({Side, Side});
+        const auto path = filledRect(Rect(200, 200, 1200, 1200), Color::blackColor());
+        doc.insertObject(path, 0, false);
+        doc.setShadowState(1);
+        doc.setShadowOffset(5);   // angle 180: straight down the page
+        doc.setShadowBlur(blur);
+
+        QImage pixels(Side, Side, QImage::Format_ARGB32);
+        pixels.fill(Qt::white);
+        {
+            GraphicsContext context(pixels);
+            GraphicsContext::Scope scope(context);
+            OffscreenCanvas canvas(doc);
+            RenderRequest request;
+            request.dirty = canvas.bounds();
+            drawDocumentPages(doc, canvas, request);
+        }
+        int drawnBottom = 0;
+        for (int y = 0; y < Side; ++y)
+            if (at(pixels, 800, y) != QColor(Qt::white))
+                drawnBottom = y + 1;
+        ASSERT_GE(drawnBottom, 1405);   // the shadow shows below the path
+
+        const Rect area = path->boundsToRedraw();
+        EXPECT_GE(area.maxY(), drawnBottom);
+        EXPECT_LE(area.maxY() - drawnBottom, 8 + 1.5f * blur);
+        EXPECT_LE(area.width() - 1200, 16 + 3 * blur);
+    }
+}

@@ -72,12 +72,10 @@ TEST(VekDocumentState, SettingsShadowAndMetadata)
     doc.setKeywords(QStringLiteral("red, blue"));
     EXPECT_EQ(doc.metadataForSpotlight().value(QStringLiteral("kMDItemKeywords")).count(), 2);
 
-    // Angle 180 puts the shadow below; a large object's offset grows with its size.
+    // Angle 180 puts the shadow below.
     const Size below = doc.shadowOffsetSize();
     EXPECT_NEAR(below.width, 0, 1e-4);
     EXPECT_NEAR(below.height, -5, 1e-4);
-    EXPECT_NEAR(doc.shadowOffsetFor(60).height, -10, 1e-4);
-    EXPECT_NEAR(doc.shadowOffsetFor(20).height, -5, 1e-4);
 
     doc.setShadowState(1);
     doc.setShadowValues(PropertyList::dictionary());

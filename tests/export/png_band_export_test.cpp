@@ -87,8 +87,9 @@ TEST(PngBandExport, ABigPageIsNeverHeldWhole)
     QTemporaryDir dir;
     const long before = peakResidentKb();
     ASSERT_TRUE(saveArea(doc, pngRequest(dir.filePath("big.png"))));
-    if (AddressSpaceLimitApplies)   // AddressSanitizer's shadow memory and quarantine add their own
+    if (AddressSpaceLimitApplies) {   // AddressSanitizer's shadow memory and quarantine add their own
         EXPECT_LT((peakResidentKb() - before) / 1024, 60) << "MB more at the peak";
+    }
     EXPECT_EQ(QImageReader(dir.filePath("big.png")).size(), QSize(6000, 6000));
 }
 

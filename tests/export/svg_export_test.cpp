@@ -414,9 +414,10 @@ TEST(SvgExport, EveryFaceKeepsItsWeightStyleAndStretch)
     ASSERT_EQ(weights.size(), faces.size());
     for (size_t i = 0; i < faces.size(); ++i)
         for (size_t j = 0; j < faces.size(); ++j)
-            if (faces[i].family == faces[j].family && faces[i].fontconfigWeight < faces[j].fontconfigWeight)
+            if (faces[i].family == faces[j].family && faces[i].fontconfigWeight < faces[j].fontconfigWeight) {
                 EXPECT_LT(weights[i], weights[j]) << faces[i].postScriptName.toStdString() << " and "
                                                   << faces[j].postScriptName.toStdString();
+            }
 
     int code = -1;
     const QString rendered = dir.filePath("faces.rendered.png");

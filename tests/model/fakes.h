@@ -192,7 +192,6 @@ public:
     bool shadowState() const override { return shadowOn; }
     float shadowBlur() const override { return blur; }
     Size shadowOffsetSize() const override { return shadowOffset; }
-    Size shadowOffsetFor(float) const override { return shadowOffset; }
     PropertyList documentShadowValues() const override { return shadowValues; }
     Color linkTextColor() const override { return Color::blueColor(); }
     int linkTextULine() const override { return 1; }

@@ -407,8 +407,9 @@ TEST_F(FilterPanel, ALongRunShowsItsProgressAndCancelsAtOnce)
         EXPECT_TRUE(button("btnApply")->isEnabled());
         EXPECT_FALSE(button("btnCancel")->isVisibleTo(panel));
         ASSERT_TRUE(finished.wait(10000));
-        if (AddressSpaceLimitApplies)   // AddressSanitizer slows our kernels many times
+        if (AddressSpaceLimitApplies) {   // AddressSanitizer slows our kernels many times
             EXPECT_LT(stopping.elapsed(), boundOnThisMachine(100));
+        }
         EXPECT_EQ(preview(), before);
         EXPECT_TRUE(stackNames().isEmpty());
         EXPECT_FALSE(panel->imageView().undoManager().canUndo());

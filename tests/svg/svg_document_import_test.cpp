@@ -58,7 +58,7 @@ TEST(SvgDocumentImport, PathEntries)
     text.text = std::make_shared<SvgTextRun>(SvgTextRun{QStringLiteral("words"), {}, {}, {}, {}, {}, 0, {Point(0, 20)}});
 
     VekDocument document;
-    ASSERT_TRUE(document.setsvgproperties(listOf({scaled, three, one, text})));
+    ASSERT_TRUE(document.applySvgImport(listOf({scaled, three, one, text})));
     ASSERT_EQ(document.objects().size(), 4u);
     EXPECT_EQ(document.objects()[0]->className(), "VekObjText");
     const std::vector<std::shared_ptr<VekObject>> objects(document.objects().begin() + 1, document.objects().end());
@@ -71,7 +71,7 @@ TEST(SvgDocumentImport, PathEntries)
     EXPECT_FALSE(document.isDocumentEdited());
 
     VekDocument empty;
-    EXPECT_FALSE(empty.setsvgproperties(SvgImportPropertyList()));
+    EXPECT_FALSE(empty.applySvgImport(SvgImportPropertyList()));
 
     // Glyphs placed one by one become one object each, the last placed one holding the rest
     // of the run; each box puts its glyph where the import placed it on the baseline.
@@ -79,7 +79,7 @@ TEST(SvgDocumentImport, PathEntries)
     glyphs.text = std::make_shared<SvgTextRun>(
         SvgTextRun{QStringLiteral("abcd"), {}, {}, {}, {}, {}, 0, {Point(110, 55), Point(120, 55), Point(130, 60)}});
     VekDocument perGlyph;
-    ASSERT_TRUE(perGlyph.setsvgproperties(listOf({glyphs})));
+    ASSERT_TRUE(perGlyph.applySvgImport(listOf({glyphs})));
     ASSERT_EQ(perGlyph.objects().size(), 3u);
     const auto &last = static_cast<VekObjText &>(*perGlyph.objects()[0]);
     const auto &first = static_cast<VekObjText &>(*perGlyph.objects()[2]);   // at the back
@@ -100,7 +100,7 @@ TEST(SvgDocumentImport, PageFromViewBoxAndFitting)
         SvgImportPropertyList list = listOf({pathInfo(Rect(0, 0, 10, 10))});
         list.svgViewBox = Rect(0, 0, 400, 300);
         list.svgScaleX = list.svgScaleY = 2;
-        ASSERT_TRUE(document.setsvgproperties(list));
+        ASSERT_TRUE(document.applySvgImport(list));
         EXPECT_EQ(document.drawAreaSizePerPage(), Size(800, 600));
     }
     struct Case {
@@ -115,7 +115,7 @@ TEST(SvgDocumentImport, PageFromViewBoxAndFitting)
         VekDocument document;
         SvgImportPropertyList list = listOf({pathInfo(c.a), pathInfo(c.b)});
         list.svgViewBox = Rect(0, 0, 800, 600);
-        ASSERT_TRUE(document.setsvgproperties(list));
+        ASSERT_TRUE(document.applySvgImport(list));
         const Rect all = VekDocument::boundsForObjects(document.objects());
         EXPECT_NEAR(all.origin.x, c.expectedUnion.origin.x, 0.01);
         EXPECT_NEAR(all.size.width, c.expectedUnion.size.width, 0.01);
@@ -194,8 +194,9 @@ TEST(SvgDocumentImport, DamagedAndRefusedFilesSaySo)
         QStringList notes;
         auto document = VekDocument::documentFromSVGFile(path, &error, &notes);
         EXPECT_EQ(document ? int(document->objects().size()) : -1, c.objects) << error.toStdString();
-        if (document)
+        if (document) {
             EXPECT_EQ(document->drawAreaSizePerPage(), Size(100, 100));
+        }
         const QString told = document ? notes.value(0) : error;
         EXPECT_TRUE(told.contains(QLatin1String(c.message))) << told.toStdString();
         EXPECT_EQ(told.isEmpty(), !*c.message) << told.toStdString();

@@ -129,10 +129,11 @@ TEST_F(WindowTest, ExportTakesTheFormatOfATypedExtension)
         QFile written(path(QString::fromLatin1(c.written)));
         ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << c.written;
         EXPECT_TRUE(written.readAll().startsWith(c.magic)) << c.written;
-        if (qstrcmp(c.written, c.typed) == 0)   // and not the menu's extension appended as well
+        if (qstrcmp(c.written, c.typed) == 0) {   // and not the menu's extension appended as well
             EXPECT_FALSE(
                 QFileInfo::exists(path(QString::fromLatin1(c.typed) + QLatin1Char('.') + QString::fromLatin1(c.menu))))
                 << c.typed;
+        }
     }
 }
 

@@ -305,8 +305,9 @@ TEST_F(FilterPanelWindow, CancelStopsALongFilterWithinATenthOfASecond)
     EXPECT_FALSE(progress->isVisible());
     EXPECT_TRUE(child<QPushButton>(panel, "btnApply")->isEnabled());
     ASSERT_TRUE(ended.wait(10000));
-    if (AddressSpaceLimitApplies)   // AddressSanitizer slows our kernels many times
+    if (AddressSpaceLimitApplies) {   // AddressSanitizer slows our kernels many times
         EXPECT_LT(stopping.elapsed(), boundOnThisMachine(100));
+    }
     EXPECT_EQ(panel.imageView().image(), before);
     EXPECT_EQ(panel.filterStack().count(), 0);
     EXPECT_EQ(pixelsOf(*large), pixels);

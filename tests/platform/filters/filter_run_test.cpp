@@ -108,8 +108,9 @@ TEST(FilterRuns, StopWithinAFractionOfASecondAndGiveNothing)
             stopping.start();
             work.requestStop();
             runner.join();
-            if (AddressSpaceLimitApplies)   // AddressSanitizer slows our kernels many times
+            if (AddressSpaceLimitApplies) {   // AddressSanitizer slows our kernels many times
                 EXPECT_LT(stopping.elapsed(), boundOnThisMachine(100));
+            }
             EXPECT_TRUE(output.isNull() || finishedFirst);
         }
 }

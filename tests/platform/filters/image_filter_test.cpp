@@ -255,8 +255,9 @@ TEST(ImageFilters, EdgesLieWhereThePictureChangesAndNowhereElse)
         EXPECT_LT(red(0, 0), 10);
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (dx != 0 || dy != 0)
+                if (dx != 0 || dy != 0) {
                     EXPECT_GT(red(dx, dy), 100) << dx << "," << dy;
+                }
         for (const int d : {2, -2}) {   // nothing beyond the ring
             EXPECT_LT(red(d, 0), 10);
             EXPECT_LT(red(0, d), 10);

@@ -255,7 +255,6 @@ TEST(UndoManager, MenuTitles)
 {
     UndoManager undo;
     Value v{&undo};
-    Value view{&undo, 0, UndoEffect::LeavesDocumentUnchanged};
     EXPECT_EQ(undo.undoMenuItemTitle(), "Undo");
     EXPECT_EQ(undo.redoMenuItemTitle(), "Redo");
     v.set(1);
@@ -271,7 +270,6 @@ TEST(UndoManager, PostsNotificationsAndTellsTheDocument)
     UndoManager undo;
     UndoManager other;
     Value v{&undo};
-    Value view{&undo, 0, UndoEffect::LeavesDocumentUnchanged};
     Value w{&other};
     QStringList heard;
     std::vector<UndoChange> changes;
@@ -303,7 +301,6 @@ TEST(UndoManager, ADragInANestedLoopStaysOneStep)
         SCOPED_TRACE(changeOnMouseDown ? "change on mouse-down" : "first change during the drag");
         UndoManager undo;
         Value v{&undo};
-    Value view{&undo, 0, UndoEffect::LeavesDocumentUnchanged};
         int levelAfterNestedLoop = -1;
         int levelAfterPass = -1;
         QEventLoop outer;
@@ -344,7 +341,6 @@ TEST(UndoManager, PassesOfTheOuterLoopAreSeparateSteps)
     ensureCoreApp();
     UndoManager undo;
     Value v{&undo};
-    Value view{&undo, 0, UndoEffect::LeavesDocumentUnchanged};
     QEventLoop loop;
     // Each call is queued by the one before, so it runs in a later pass than that one's
     // end-of-pass call. (Events that Qt hands over in one pass, such as timers due together,
