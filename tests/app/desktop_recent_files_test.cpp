@@ -223,8 +223,9 @@ TEST_F(DesktopRecentFiles, WhatIsNotABookmarkListIsLeftAlone)
         const QFileInfo after(list());
         EXPECT_EQ(after.isSymLink(), before.isSymLink());
         EXPECT_EQ(after.isDir(), before.isDir());
-        if (after.isFile())
+        if (after.isFile()) {
             EXPECT_EQ(contents(list()), data);
+        }
         EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/gone.xbel")));
         QFile::remove(list());
         QDir(list()).removeRecursively();

@@ -90,8 +90,9 @@ TEST_F(WindowTest, PanelsOpenBesideTheActiveDocumentAndStayWhereTheUserPutsThem)
         EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         EXPECT_FALSE(frame.intersects(menus)) << frame.x() << "," << frame.y();
         const bool roomBeside = frame.width() + 8 <= std::max(document.left() - available.left(), available.right() - document.right());
-        if (roomBeside)
+        if (roomBeside) {
             EXPECT_FALSE(frame.intersects(document)) << frame.x() << "," << frame.y();
+        }
     };
 
     expectBeside(*palette, "Tools");

@@ -70,7 +70,7 @@ History walkHistory(CanvasDriver &canvas)
     UndoManager &undo = *canvas.window.document().undoManager();
     undo.closeEventGroup();
     canvas.window.activateWindow();
-    QTest::qWaitFor([&] { return canvas.window.isActiveWindow(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return canvas.window.isActiveWindow(); }));
     canvas.view.setFocus();
     for (int step = 0; step < 200 && undo.canUndo(); ++step) {
         history.undoTitles << undo.undoMenuItemTitle();
