@@ -12,6 +12,7 @@
 #include "platform/color/color.h"
 #include "platform/geometry/bezier_path.h"
 #include "platform/geometry/geometry.h"
+#include "platform/image/image.h"
 #include "svg/svg_css.h"
 #include "svg/svg_import_limits.h"
 
@@ -63,6 +64,16 @@ struct SvgImageColorSpace {
 };
 
 // What every state of one import shares.
+// A paint server's picture over the page, made once the second shape in the same user
+// space uses it, and shown by every shape it covers within the shape's outline; `shapes`
+// counts those that asked for it.
+struct SvgSharedFillPicture {
+    int shapes = 0;
+    Image picture;
+    Rect frame;
+    bool paintsNothing = false;
+};
+
 struct SvgImportTables {
     SvgStyleSheet styles;
     // Definitions filed so far by id (null: the element holding the id defines nothing).
@@ -98,6 +109,11 @@ struct SvgImportTables {
     double picturePixels = 0;
     QHash<QString, QImage> patternTiles;
     double keptTilePixels = 0;
+    // The page (what the root's width and height span) and, by server, user space and
+    // opacity, the picture of a paint that shapes in one user space share (see
+    // svg_paint_servers.cpp).
+    Rect page;
+    QHash<QString, SvgSharedFillPicture> sharedFillPictures;
     // Page area the layers made so far cover.
     double layerArea = 0;
     // The stops of each gradient as Qt takes them, made once.

@@ -455,6 +455,7 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
 
     SvgGraphicsState rootState = svgElement(svgAttributes(root), defaults, false);
     result.bounds = rootState.bounds;
+    tables.page = rootState.bounds;
     result.svgScaleX = rootState.scaleX;
     result.svgScaleY = rootState.scaleY;
     result.svgViewBox = rootState.viewBox;

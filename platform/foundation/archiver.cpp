@@ -80,6 +80,13 @@ Archiver::Archiver(std::shared_ptr<const ArchiveCoderTable> coders) : m_coders(s
     std::fill(std::begin(m_singleCharStrings), std::end(m_singleCharStrings), -1);
 }
 
+Archiver::Archiver(const ArchiveTableSizes &before)
+    : m_out(TypedStreamOutput::Continuing()), m_coders(ArchiveCoderRegistry::shared().table()),
+      m_sharedStringsBefore(before.sharedStrings), m_nextObjectNumber(before.objects)
+{
+    std::fill(std::begin(m_singleCharStrings), std::end(m_singleCharStrings), -1);
+}
+
 Archiver::~Archiver() = default;
 
 bool Archiver::fail(const QString &message)
@@ -166,9 +173,10 @@ void Archiver::writeSharedString(QByteArrayView text)
         m_out.writeReferenceNumber(*number);
         return;
     }
+    const qint64 number = m_sharedStringsBefore + m_sharedStrings.size();
     if (single)
-        m_singleCharStrings[uchar(text.front())] = m_sharedStrings.size();
-    m_sharedStrings.insert(view, m_sharedStrings.size());
+        m_singleCharStrings[uchar(text.front())] = number;
+    m_sharedStrings.insert(view, number);
     m_out.writeTag(tagNew);
     m_out.writeInteger(text.size());
     m_out.writeBytes(text);

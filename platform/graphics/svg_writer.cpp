@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QGradient>
+#include <QHash>
 #include <QRawFont>
 #include <QRegularExpression>
 
@@ -406,22 +407,43 @@ private:
         return true;
     }
 
+    // An image drawn once is written where it is drawn. One drawn again (the same pixels,
+    // whole: a picture shared by many objects) is written once more, into the definitions,
+    // and each later drawing refers to it: thousands of drawings of one picture write its
+    // pixels twice, not thousands of times.
     void addImage(const RecordedDraw &draw)
     {
         const QRect source = draw.source.isEmpty() ? draw.image.rect() : draw.source.toAlignedRect();
-        const QImage part = source == draw.image.rect() ? draw.image : draw.image.copy(source);
+        const bool whole = source == draw.image.rect();
+        const QImage part = whole ? draw.image : draw.image.copy(source);
         if (part.isNull() || draw.target.isEmpty())
             return;
+        QByteArray attributes;
+        if (draw.opacity < 1)
+            attributes += " opacity=\"" + number(draw.opacity) + '"';
+        if (!draw.hints.testFlag(QPainter::SmoothPixmapTransform))
+            attributes += " image-rendering=\"optimizeSpeed\"";
+        if (whole) {
+            QByteArray &id = m_drawnImages[part.cacheKey()];
+            if (id == "once") {
+                id = newId("image");
+                m_defs += "<image id=\"" + id + "\" width=\"1\" height=\"1\" preserveAspectRatio=\"none\" xlink:href=\""
+                          + pngData(part) + "\"/>\n";
+            }
+            if (!id.isEmpty()) {
+                const QRectF &t = draw.target;
+                const QTransform place = QTransform(t.width(), 0, 0, t.height(), t.x(), t.y()) * draw.transform;
+                m_body += "<use xlink:href=\"#" + id + "\" transform=\"" + matrix(place) + '"' + attributes + "/>\n";
+                return;
+            }
+            id = "once";
+        }
         QByteArray element = "<image x=\"" + number(draw.target.x()) + "\" y=\"" + number(draw.target.y())
                            + "\" width=\"" + number(draw.target.width()) + "\" height=\""
                            + number(draw.target.height()) + "\" preserveAspectRatio=\"none\"";
         if (!draw.transform.isIdentity())
             element += " transform=\"" + matrix(draw.transform) + '"';
-        if (draw.opacity < 1)
-            element += " opacity=\"" + number(draw.opacity) + '"';
-        if (!draw.hints.testFlag(QPainter::SmoothPixmapTransform))
-            element += " image-rendering=\"optimizeSpeed\"";
-        m_body += element + " xlink:href=\"" + pngData(part) + "\"/>\n";
+        m_body += element + attributes + " xlink:href=\"" + pngData(part) + "\"/>\n";
     }
 
     QSizeF m_size;
@@ -429,6 +451,8 @@ private:
     QByteArray m_defs;
     QByteArray m_body;
     int m_ids = 0;
+    // Whole images drawn so far, by their pixels' key: "once", or the id of their definition.
+    QHash<qint64, QByteArray> m_drawnImages;
     bool m_inClip = false;
     QPainterPath m_clip;
     struct OpenGroup {

@@ -32,6 +32,7 @@ struct Outcome {
     QString message;   // the refusal, or the notes of an import that went ahead
     qint64 peakBytes = 0;
     qint64 milliseconds = 0;
+    qint64 cpuMilliseconds = 0;   // the child's, user and system
 };
 
 // What the child does with a document it opened, besides counting its objects.
@@ -116,6 +117,8 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
         outcome.message = QString::fromUtf8(report.mid(lines[0].size() + lines[1].size() + lines[2].size() + 3));
     }
     outcome.peakBytes = qint64(usage.ru_maxrss) * 1024;
+    const auto ms = [](const timeval &t) { return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+    outcome.cpuMilliseconds = ms(usage.ru_utime) + ms(usage.ru_stime);
     return outcome;
 }
 
@@ -443,7 +446,8 @@ TEST_P(SvgCraftedFiles, OpenDrawAndExportBoundedOrRefused)
     EXPECT_LT(outcome.milliseconds, boundInThisBuildOnThisMachine(10000));
     EXPECT_EQ(outcome.opened, c.opens) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.message.contains(QLatin1String(c.message))) << outcome.message.toStdString();
-    std::cout << c.name << ": " << outcome.milliseconds << " ms, " << outcome.peakBytes / (1024 * 1024) << " MB peak\n";
+    std::cout << c.name << ": " << outcome.milliseconds << " ms, " << outcome.cpuMilliseconds << " ms of CPU, "
+              << outcome.peakBytes / (1024 * 1024) << " MB peak\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SvgCraftedFiles, testing::ValuesIn(craftedFiles),
