@@ -8,7 +8,6 @@
 #include "platform/image/image.h"
 #include "svg/svg_import_limits.h"
 
-#include <QHash>
 #include <QtGlobal>
 
 #include <memory>
@@ -26,10 +25,6 @@ using SvgMadeObjects = std::vector<std::shared_ptr<VekObject>>;
 struct SvgPictureBudget {
     double pixels = SvgMaximumPicturePixels;
     qint64 backdropDraws = 100000;
-    // Pictures shown by more than one object (a paint shared by many shapes), by their
-    // pixels' key, once given the image file a document stores them as: encoded once, that
-    // file is one value that the document's archive writes once.
-    QHash<qint64, Image> sharedPictures;
 };
 
 // The area the objects paint (a clipping path limiting the object in front of it); nothing

@@ -16,6 +16,7 @@
 #include "platform/foundation/plist_text_format.h"
 #include "platform/image/image_file.h"
 #include "platform/image/shared_image_decoding.h"
+#include "platform/image/shared_image_encoding.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/text/rtf.h"
 
@@ -376,7 +377,9 @@ QByteArray VekDocument::vekDocumentDataForObjects(const std::vector<std::shared_
                                                   const std::optional<std::vector<int>> &pages,
                                                   bool wholeDocument, bool textForm) const
 {
-    // Either form is written one object's dictionary at a time, each let go once written.
+    // Either form is written one object's dictionary at a time, each let go once written;
+    // a picture that objects share is encoded once.
+    const SharedImageEncoding sharedPictures;
     const std::vector<ObjectToWrite> written = objectsToWrite(objects, pages, wholeDocument);
     const PropertyList placeholder = PropertyList::array();
     const std::function<PropertyList(qsizetype)> element = [&](qsizetype i) {

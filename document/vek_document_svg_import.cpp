@@ -13,8 +13,6 @@
 #include "platform/foundation/archiving.h"
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/freed_memory.h"
-#include "platform/image/bitmap_rep.h"
-#include "platform/image/image_file.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_import.h"
 #include "svg/svg_scanner.h"
@@ -234,27 +232,6 @@ struct SvgObjectMaker {
 
     void unite(const Rect &r) { united = united ? unionRect(*united, r) : r; }
 
-    // The picture as an object shows it: from its second object on, with the image file
-    // that a document stores it as, made once for all of them.
-    Image sharedPicture(const Image &picture)
-    {
-        if (!picture.fileData().isEmpty() || picture.bitmap().isCMYK())
-            return picture;
-        const qint64 key = picture.bitmap().toQImage().cacheKey();
-        const auto shared = budget.sharedPictures.find(key);
-        if (shared == budget.sharedPictures.end()) {
-            budget.sharedPictures.insert(key, Image());
-            return picture;
-        }
-        if (!shared->isValid()) {
-            *shared = picture;
-            BitmapRep bitmap = picture.bitmap();
-            bitmap.setSize(picture.size());
-            shared->setFileData(encodeBitmap(bitmap, "png"));
-        }
-        return *shared;
-    }
-
     void add(const SvgObjectInfo &info)
     {
         std::shared_ptr<VekObject> object;
@@ -262,7 +239,7 @@ struct SvgObjectMaker {
             object = pathObject(info);
         } else if (info.classNr == SvgImageObject && info.image.isValid() && info.imageFrame.size.width > 0
                    && info.imageFrame.size.height > 0) {
-            object = imageObject(sharedPicture(info.image), info.imageFrame);
+            object = imageObject(info.image, info.imageFrame);
         } else if (info.classNr == SvgLayerObject) {
             addLayer(*info.layer);
             return;

@@ -345,11 +345,22 @@ void Archiver::encodeDataObjectValue(const PropertyList &plist)
     // documents repeat colours in every object. Any reader of the format reads a reference
     // to an object written before.
     const QByteArray bytes = plist.dataValue();
+    // Large data met again in the same storage (a picture that objects share) is found
+    // without hashing its bytes each time.
+    const bool large = bytes.size() >= LargeDataBytes;
+    if (large)
+        if (const auto same = m_largeDataObjects.constFind(bytes.constData());
+            same != m_largeDataObjects.cend() && same->first.size() == bytes.size()) {
+            m_out.writeReferenceNumber(same->second);
+            return;
+        }
     const quint64 hash = hashOfBytes(bytes);
     const auto sameBytes = [&](const WrittenBytesIndex::Entry &entry) {
         return m_out.written(entry.offset, entry.length) == bytes;
     };
     if (const auto known = m_dataObjects.find(hash, sameBytes)) {
+        if (large)
+            m_largeDataObjects.insert(bytes.constData(), {bytes, *known});
         m_out.writeReferenceNumber(*known);
         return;
     }
@@ -357,6 +368,8 @@ void Archiver::encodeDataObjectValue(const PropertyList &plist)
     writeObject([&] { return writePropertyListObject(*this, plist); }, "PropertyList");
     // A data object ends with its bytes, then the end of the object.
     m_dataObjects.insert({objectNumber, hash, m_out.size() - 1 - bytes.size(), bytes.size()});
+    if (large)
+        m_largeDataObjects.insert(bytes.constData(), {bytes, objectNumber});
 }
 
 std::optional<qint64> Archiver::sharedNumberObject(const PropertyList &plist, QByteArray &numberKey)

@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -132,6 +133,11 @@ private:
     WrittenBytesIndex m_asciiStringObjects;
     FirstSeenNumbers<QString> m_otherStringObjects;
     WrittenBytesIndex m_dataObjects;
+    // Data of at least LargeDataBytes written, by where their bytes lie in memory: the object
+    // number, and the data, held so that its storage cannot be freed and taken by other bytes
+    // while the archive is written.
+    static constexpr qsizetype LargeDataBytes = 64 * 1024;
+    QHash<const char *, std::pair<QByteArray, qint64>> m_largeDataObjects;
     FirstSeenNumbers<QByteArray> m_numberObjects;   // keyed by the kind and the bits
     // Arrays and dictionaries written, by their shared storage: the object number, and a copy
     // that keeps the storage (and so its address) alive while the archive is written.

@@ -4,6 +4,7 @@
 // element and its attributes that are not drawn) and the rest of the file drawn alike.
 #include "tests/svg/svg_test_support.h"
 
+#include "export/export_dispatch.h"
 #include "platform/foundation/c_locale.h"
 
 #include <libxml/parser.h>
@@ -359,4 +360,38 @@ TEST(SvgRenderCompare, PageIsTheRootViewport)
   <circle cx="75" cy="50" r="30" fill="navy"/></svg>)x");
         compare(path, {});
     }
+}
+
+// Hundreds of shapes painted by one user-space gradient or pattern show it as one shape
+// would: they share one picture of each paint over the page. (Each shape drawing a picture of
+// its own spent the file's budget of pixels on the first hundred; the later ones showed a
+// few coarse pixels of their paint.) The shared pictures leave the SVG export once each.
+TEST(SvgRenderCompare, ManyShapesShareThePictureOfAUserSpacePaint)
+{
+    ensureGuiApp();
+    QByteArray svg = R"x(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="1000"><defs>
+  <linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="600" y2="200" spreadMethod="reflect">
+    <stop offset="0" stop-color="orange"/><stop offset="1" stop-color="purple"/></linearGradient>
+  <pattern id="p" patternUnits="userSpaceOnUse" width="40" height="40">
+    <rect width="20" height="20" fill="teal"/><circle cx="30" cy="30" r="8" fill="navy"/></pattern></defs>)x";
+    for (int k = 0; k < 400; ++k)
+        svg += "<rect x='" + QByteArray::number(k * 53 % 800) + "' y='" + QByteArray::number(k * 97 % 800)
+               + "' width='200' height='200' fill='url(#" + (k % 2 ? "g" : "p") + ")'/>\n";
+    svg += "</svg>";
+    QTemporaryDir dir;
+    const QString path = writtenFile(dir, QStringLiteral("shared.svg"), svg);
+    compare(path, {});
+
+    auto document = importSvgFile(path);
+    ASSERT_TRUE(document);
+    ExportRequest request;
+    request.format = QStringLiteral("svg");
+    request.path = dir.filePath(QStringLiteral("out.svg"));
+    ASSERT_TRUE(saveArea(*document, request));
+    QFile exported(request.path);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray written = exported.readAll();
+    // Each picture in the first shape that shows it and once in the definitions.
+    EXPECT_LE(written.count("data:image/png"), 6);
+    EXPECT_GE(written.count("<use "), 390);
 }
