@@ -155,11 +155,15 @@ void fillByCoverage(QPainter &painter, const QPainterPath &path, const QBrush &b
         QColor colour = brush.color();
         colour.setAlphaF(float(colour.alphaF() * painter.opacity()));
         const QRgb source = qPremultiply(colour.rgba());
+        const bool opaque = qAlpha(source) == 255;
         coverageRows(edges, area, evenOdd, [&](int row, const uchar *coverage) {
             QRgb *line = reinterpret_cast<QRgb *>(device->scanLine(area.top() + row)) + area.left();
             for (int x = 0; x < area.width(); ++x) {
-                if (const uint c = coverage[x]) {
-                    const QRgb painted = c == 255 ? source : multiplied(source, c);
+                const uint c = coverage[x];
+                if (c == 255 && opaque) {
+                    line[x] = source;
+                } else if (c > 0) {
+                    const QRgb painted = multiplied(source, c);
                     line[x] = painted + multiplied(line[x], 255 - qAlpha(painted));
                 }
             }
