@@ -64,11 +64,11 @@ struct SvgImageColorSpace {
 };
 
 // What every state of one import shares.
-// A paint server's picture over the page, made once the second shape in the same user
-// space uses it, and shown by every shape it covers within the shape's outline; `shapes`
-// counts those that asked for it.
+// A paint server's picture over the page, made once the pictures of the shapes in one user
+// space that it paints would hold more pixels than it (`pixelsDrawn` counts theirs), and
+// shown from then on by every shape it covers, within the shape's outline.
 struct SvgSharedFillPicture {
-    int shapes = 0;
+    double pixelsDrawn = 0;
     Image picture;
     Rect frame;
     bool paintsNothing = false;

@@ -245,8 +245,10 @@ SvgObjectInfo pictureInfo(const SvgObjectInfo &info, const SvgClip &outline, con
 // The image of a paint over the box of `outline` (the fill's outline, or the stroke's) on the
 // page, and the info that shows it clipped to the outline; nothing when the outline has no
 // area or the paint paints nothing. Shapes in one user space painted by the same server
-// (`shareKey`) share one picture over the page from the second on: a gradient or pattern
-// used by thousands of shapes is drawn, held and written once, not once for each.
+// (`shareKey`) share one picture over the page once their own pictures would hold more
+// pixels than it: a gradient or pattern used by thousands of shapes is drawn, held and
+// written once, not once for each, while one used by a few small shapes keeps pictures of
+// their size.
 std::optional<SvgObjectInfo> filledImage(const SvgObjectInfo &info, const SvgClip &outline, float opacity,
                                          const FillPainter &paint, const std::optional<QString> &shareKey)
 {
@@ -257,21 +259,25 @@ std::optional<SvgObjectInfo> filledImage(const SvgObjectInfo &info, const SvgCli
     if (!(bounds.size.width > 0 && bounds.size.height > 0))
         return std::nullopt;
     SvgImportTables &tables = *info.state.tables;
-    if (shareKey) {
-        SvgSharedFillPicture &shared = tables.sharedFillPictures[*shareKey];
-        if (++shared.shapes == 2 && !tables.page.isEmpty()) {
-            shared.frame = tables.page;
-            shared.picture = paintedPicture(shared.frame, info.state.ctm, opacity, paint, tables);
-            shared.paintsNothing = !shared.picture.isValid();
-        }
-        if (shared.paintsNothing)
-            return std::nullopt;
-        if (shared.picture.isValid() && containsRect(shared.frame, bounds))
-            return pictureInfo(info, outline, shared.picture, shared.frame);
+    SvgSharedFillPicture *shared = shareKey ? &tables.sharedFillPictures[*shareKey] : nullptr;
+    const auto fullPixels = [](const Rect &r) {
+        return std::min(SvgFillImageMaximumPixels, r.size.width * r.size.height * SvgFillImageScale * SvgFillImageScale);
+    };
+    if (shared && !shared->picture.isValid() && !shared->paintsNothing && !tables.page.isEmpty()
+        && containsRect(tables.page, bounds) && shared->pixelsDrawn + fullPixels(bounds) > fullPixels(tables.page)) {
+        shared->frame = tables.page;
+        shared->picture = paintedPicture(shared->frame, info.state.ctm, opacity, paint, tables);
+        shared->paintsNothing = !shared->picture.isValid();
     }
+    if (shared && shared->paintsNothing)
+        return std::nullopt;
+    if (shared && shared->picture.isValid() && containsRect(shared->frame, bounds))
+        return pictureInfo(info, outline, shared->picture, shared->frame);
     const Image picture = paintedPicture(bounds, info.state.ctm, opacity, paint, tables);
     if (!picture.isValid())
         return std::nullopt;
+    if (shared)
+        shared->pixelsDrawn += fullPixels(bounds);
     return pictureInfo(info, outline, picture, bounds);
 }
 

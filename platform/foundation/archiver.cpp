@@ -35,8 +35,9 @@ QByteArrayView arrayEncoding(char (&buffer)[32], qsizetype count, char element)
 
 // About the bytes a property list takes archived, or more: room made for them at once
 // saves copying a document of megabytes each time its buffer doubles. A container shared
-// by several others is counted once, as it is written once.
-qsizetype archivedSizeEstimate(const PropertyList &root)
+// by several others is counted once, as it is written once. The bytes of its data objects
+// are also added to `dataBytes`, when given.
+qsizetype archivedSizeEstimate(const PropertyList &root, qsizetype *dataBytes = nullptr)
 {
     constexpr qsizetype PerValue = 8;   // a tag, a reference or a small number, and a type
     std::unordered_set<const void *> seen;
@@ -48,6 +49,8 @@ qsizetype archivedSizeEstimate(const PropertyList &root)
         size += PerValue;
         if (value.isData()) {
             size += value.dataValue().size();
+            if (dataBytes)
+                *dataBytes += value.dataValue().size();
         } else if (value.isString()) {
             size += value.stringValue().size();
         } else if (value.isArray() || value.isDictionary()) {
@@ -123,9 +126,14 @@ bool Archiver::writeGeneratedArray()
         m_writingGeneratedElement = true;
         {
             const PropertyList element = m_generatedElement(i);
-            // Room for the rest of the array at once, judged from its first element.
-            if (i == 0)
-                m_out.reserve(archivedSizeEstimate(element) * m_generatedCount);
+            // Room for the rest of the array at once, judged from its first element: its data
+            // once (a picture may be the first of thousands of objects that share it, written
+            // once; data of their own grows the buffer as it comes), the rest for each element.
+            if (i == 0) {
+                qsizetype dataBytes = 0;
+                const qsizetype estimate = archivedSizeEstimate(element, &dataBytes);
+                m_out.reserve((estimate - dataBytes) * m_generatedCount + dataBytes);
+            }
             encodePropertyListObject(element);
         }
         m_writingGeneratedElement = false;

@@ -363,9 +363,10 @@ TEST(SvgRenderCompare, PageIsTheRootViewport)
 }
 
 // Hundreds of shapes painted by one user-space gradient or pattern show it as one shape
-// would: they share one picture of each paint over the page. (Each shape drawing a picture of
-// its own spent the file's budget of pixels on the first hundred; the later ones showed a
-// few coarse pixels of their paint.) The shared pictures leave the SVG export once each.
+// would: once their own pictures would outweigh one of the paint over the page, they share
+// that. (Each shape drawing a picture of its own spent the file's budget of pixels on the
+// first hundred; the later ones showed a few coarse pixels of their paint.) The shared
+// pictures leave the SVG export twice each, not once for every shape.
 TEST(SvgRenderCompare, ManyShapesShareThePictureOfAUserSpacePaint)
 {
     ensureGuiApp();
@@ -391,7 +392,8 @@ TEST(SvgRenderCompare, ManyShapesShareThePictureOfAUserSpacePaint)
     QFile exported(request.path);
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     const QByteArray written = exported.readAll();
-    // Each picture in the first shape that shows it and once in the definitions.
-    EXPECT_LE(written.count("data:image/png"), 6);
-    EXPECT_GE(written.count("<use "), 390);
+    // 25 shapes of each paint have pictures of their own (as many pixels as the page's); the
+    // shared ones are written in the first shape that shows them and in the definitions.
+    EXPECT_EQ(written.count("data:image/png"), 2 * 25 + 2 * 2);
+    EXPECT_EQ(written.count("<use "), 400 - 2 * 25 - 2);
 }
