@@ -16,6 +16,7 @@
 #include "platform/foundation/plist_text_format.h"
 #include "platform/image/image_file.h"
 #include "platform/image/shared_image_decoding.h"
+#include "platform/image/shared_image_encoding.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/text/rtf.h"
 
@@ -116,7 +117,8 @@ PropertyList withReadableBorderCells(PropertyList dict)
 }
 
 // The bytes a value stands for when every part it shares is counted each time it is held,
-// as reading it into objects makes them: strings and data at their size, every value with an
+// as reading it into objects makes them (but large data, which objects share, once):
+// strings and data at their size, every value with an
 // allowance for what holding it costs. A container is measured once (by its storage), so
 // values that share their parts many levels deep cost no more to measure than to read. What is
 // measured is kept, so that its storage is never taken by another value while it is known.
@@ -128,8 +130,10 @@ public:
         const void *storage = value.isArray()        ? static_cast<const void *>(&value.elements())
                               : value.isDictionary() ? static_cast<const void *>(&value.entries())
                                                      : nullptr;
+        if (!storage && value.isData())
+            return ValueAllowance + dataSize(value.dataValue());
         if (!storage)
-            return ValueAllowance + (value.isString() ? 2 * value.stringView().size() : value.dataValue().size());
+            return ValueAllowance + (value.isString() ? 2 * value.stringView().size() : 0);
         if (const auto known = m_sizes.find(storage); known != m_sizes.end())
             return known->second.first;
         qint64 size = ValueAllowance;
@@ -151,10 +155,22 @@ public:
     }
 
 private:
+    // Data is held by every object that reads it without a copy (a picture that objects share
+    // is one reference in the archive): large data counts once for its storage, which is
+    // kept so that no other data takes its place while it is known.
+    qint64 dataSize(const QByteArray &data)
+    {
+        if (data.size() < SharedDataFrom)
+            return data.size();
+        return m_data.emplace(data.constData(), data).second ? data.size() : 0;
+    }
+
     static constexpr qint64 ValueAllowance = 16;
     static constexpr qsizetype MeasuredAgainUpTo = 64;
+    static constexpr qsizetype SharedDataFrom = 64 * 1024;
     static constexpr qint64 Saturated = qint64(1) << 60;   // no sum of two overflows
     std::unordered_map<const void *, std::pair<qint64, PropertyList>> m_sizes;
+    std::unordered_map<const char *, QByteArray> m_data;
 };
 
 // Makes a document's objects from the elements of its objects list, one at a time as they
@@ -376,7 +392,9 @@ QByteArray VekDocument::vekDocumentDataForObjects(const std::vector<std::shared_
                                                   const std::optional<std::vector<int>> &pages,
                                                   bool wholeDocument, bool textForm) const
 {
-    // Either form is written one object's dictionary at a time, each let go once written.
+    // Either form is written one object's dictionary at a time, each let go once written;
+    // a picture that objects share is encoded once.
+    const SharedImageEncoding sharedPictures;
     const std::vector<ObjectToWrite> written = objectsToWrite(objects, pages, wholeDocument);
     const PropertyList placeholder = PropertyList::array();
     const std::function<PropertyList(qsizetype)> element = [&](qsizetype i) {

@@ -249,7 +249,7 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
 // a path's markers after it or, by its paint order, behind it (a group once inserted), and
 // a layer as one picture of its content.
 struct SvgObjectMaker {
-    explicit SvgObjectMaker(SvgPictureBudget &budget) : budget(budget) {}
+    explicit SvgObjectMaker(SvgPictureBudget &pictures) : budget(pictures) {}
 
     SvgPictureBudget &budget;
     SvgMadeObjects made;

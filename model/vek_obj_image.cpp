@@ -5,6 +5,7 @@
 #include "platform/foundation/archive_image_coder.h"
 #include "platform/foundation/archiving.h"
 #include "platform/image/image_file.h"
+#include "platform/image/shared_image_encoding.h"
 
 #include <cmath>
 
@@ -251,7 +252,7 @@ void VekObjImage::writePropertyListKeys(PropertyList &dict) const
     if (data.isEmpty() && _image.isValid()) {
         BitmapRep bitmap = _image.bitmap();
         bitmap.setSize(_image.size());   // the file's resolution carries the size in points
-        data = encodeBitmap(bitmap, bitmap.isCMYK() ? "tiff" : "png");
+        data = encodedBitmapOnce(bitmap, bitmap.isCMYK() ? "tiff" : "png");
     }
     dict.insert(ImageKey, PropertyList::fromData(data));
     dict.insert(CompOpKey, PropertyList::fromInt(_compositeOp));

@@ -87,11 +87,11 @@ ColourListStore::AddResult ColourListStore::addColor(const QString &listName, co
 {
     if (listName.isEmpty() || colorName.isEmpty())
         return AddResult::Failed;
-    ColorList target{listName, {}, {}};
+    ColorList target{listName, {}, {}, {}};
     bool readOnly = false;
     if (hasList(listName)) {
         auto existing = list(listName);
-        readOnly = !existing || !existing.value->isWhole();
+        readOnly = !existing || !existing.value->isWritable();
         if (!readOnly)
             target = std::move(*existing.value);
     }

@@ -28,8 +28,10 @@ public:
 
     enum class AddResult { Added, AddedToNewList, Duplicate, Failed };
     // Adds the colour to the list (made when missing) and writes its file, answering in
-    // `addedTo` the list that took it. A list whose file did not read whole is read-only:
-    // its file is never written over, and the colour goes to a new list (AddedToNewList).
+    // `addedTo` the list that took it. A list whose file did not read whole keeps the colours
+    // it could not read byte for byte, the new one after them; where its layout does not
+    // allow that it is read-only: its file is never written over, and the colour goes to a
+    // new list (AddedToNewList).
     AddResult addColor(const QString &listName, const QString &colorName, const Color &color,
                        QString *addedTo = nullptr) const;
 

@@ -234,7 +234,8 @@ void ColourPanelAccessory::showList(const QString &name)
     m_colours->clear();
     if (name.isEmpty())
         return;
-    // A list that did not read whole is read-only: first a line saying what was left out.
+    // A list that did not read whole first shows a line saying what was left out (kept in
+    // its file, or making it read-only).
     const auto note = [this](const QString &text, const QString &details) {
         auto *item = new QListWidgetItem(text, m_colours);
         item->setFlags(Qt::NoItemFlags);
@@ -247,7 +248,9 @@ void ColourPanelAccessory::showList(const QString &name)
         return;
     }
     if (!list.value->isWhole())
-        note(localizedString(QStringLiteral("The color list %1 is read-only: %2")).arg(name, list.value->leftOut.first()),
+        note(localizedString(list.value->isWritable() ? QStringLiteral("The color list %1 keeps what it cannot show: %2")
+                                                      : QStringLiteral("The color list %1 is read-only: %2"))
+                 .arg(name, list.value->leftOut.first()),
              list.value->leftOut.join(QLatin1Char('\n')));
     Swatches swatches;
     for (const auto &[colorName, color] : list.value->colors) {

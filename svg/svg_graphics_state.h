@@ -12,6 +12,7 @@
 #include "platform/color/color.h"
 #include "platform/geometry/bezier_path.h"
 #include "platform/geometry/geometry.h"
+#include "platform/image/image.h"
 #include "svg/svg_css.h"
 #include "svg/svg_import_limits.h"
 
@@ -63,6 +64,16 @@ struct SvgImageColorSpace {
 };
 
 // What every state of one import shares.
+// A paint server's picture over the page, made once the pictures of the shapes in one user
+// space that it paints would hold more pixels than it (`pixelsDrawn` counts theirs), and
+// shown from then on by every shape it covers, within the shape's outline.
+struct SvgSharedFillPicture {
+    double pixelsDrawn = 0;
+    Image picture;
+    Rect frame;
+    bool paintsNothing = false;
+};
+
 struct SvgImportTables {
     SvgStyleSheet styles;
     // Definitions filed so far by id (null: the element holding the id defines nothing).
@@ -98,10 +109,13 @@ struct SvgImportTables {
     double picturePixels = 0;
     QHash<QString, QImage> patternTiles;
     double keptTilePixels = 0;
-    // Page area the layers made so far cover, and the root viewport on the page (what filtered
-    // pictures may cover besides their content).
-    double layerArea = 0;
+    // The page (what the root's width and height span: what filtered pictures may cover
+    // besides their content) and, by server, user space and opacity, the picture of a paint
+    // that shapes in one user space share (see svg_paint_servers.cpp).
     Rect page;
+    QHash<QString, SvgSharedFillPicture> sharedFillPictures;
+    // Page area the layers made so far cover.
+    double layerArea = 0;
     // Filter primitives the filtered elements run, and those left out (the elements draw
     // unfiltered), for the import's notes.
     qint64 filterPrimitives = 0;

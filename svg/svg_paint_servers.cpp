@@ -174,53 +174,114 @@ std::unique_ptr<QGradient> qtGradient(const SvgDefinition &server, const SvgGrap
     return gradient;
 }
 
-// The image of the fill over the outline's box on the page, and the info that shows it
-// clipped to the outline; nothing when the outline has no area.
 // Paints a fill: given the painter on the image and the map from the element's user space
 // to the image's pixels; false when SVG draws nothing.
 using FillPainter = std::function<bool(QPainter &, const QTransform &userToImage)>;
 
+// The pixels of a picture over `frame` on the page: the fill pictures' scale, within what one
+// picture holds and what the import's budget of pixels for all its pictures has left, which
+// is charged for them.
+QSize pictureSize(const Rect &frame, SvgImportTables &tables)
+{
+    const double allowed = std::min(SvgFillImageMaximumPixels, std::max(SvgMaximumPicturePixels - tables.picturePixels, 1.0));
+    const double pixels = frame.size.width * frame.size.height * SvgFillImageScale * SvgFillImageScale;
+    const double scale = SvgFillImageScale * std::min(1.0, std::sqrt(allowed / pixels));
+    const QSize size(std::max(1, int(std::ceil(frame.size.width * scale))), std::max(1, int(std::ceil(frame.size.height * scale))));
+    tables.picturePixels += double(size.width()) * size.height();
+    return size;
+}
+
+// The paint over `frame` on the page, faded by `opacity`, in a picture whose size in points
+// is the frame's; no picture when the paint paints nothing.
+Image paintedPicture(const Rect &frame, const SvgMatrix &ctm, float opacity, const FillPainter &paint, SvgImportTables &tables)
+{
+    const QSize size = pictureSize(frame, tables);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        const QTransform toPixels = QTransform::fromTranslate(-frame.origin.x, -frame.origin.y)
+                                    * QTransform::fromScale(double(size.width()) / frame.size.width,
+                                                            double(size.height()) / frame.size.height);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(std::clamp(double(opacity), 0.0, 1.0));
+        if (!paint(painter, svgQtTransform(ctm) * toPixels))
+            return Image();
+    }
+    BitmapRep bitmap(image);
+    bitmap.setSize(frame.size);
+    return Image(bitmap);
+}
+
+// What shapes share the picture of a paint by: the server, the element's user space and
+// viewport, and the opacity. Nothing for a paint that depends on the shape's box, or inside a
+// pattern's tile (where nested patterns end at the depth bound).
+std::optional<QString> sharedPictureKey(const SvgDefinition &server, const SvgGraphicsState &state, float opacity)
+{
+    const bool inUserSpace =
+        isLinear(server) || isRadial(server)
+            ? !inBoundingBox(server)
+            : server.gradientClass == u"SVGPattern" && server.text(QStringLiteral("patternUnits")) == u"userSpaceOnUse"
+                  && server.text(QStringLiteral("patternContentUnits")) != u"objectBoundingBox";
+    if (!inUserSpace || state.tables->patternDepth > 0)
+        return std::nullopt;
+    const SvgMatrix &m = state.ctm;
+    const Size viewport = state.viewBox ? state.viewBox->size : Size();
+    return QString::asprintf("%p %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g", static_cast<const void *>(&server),
+                             double(m.m11), double(m.m12), double(m.m21), double(m.m22), double(m.tX), double(m.tY),
+                             double(viewport.width), double(viewport.height), double(opacity));
+}
+
+// The info of a picture of the paint over `frame`, shown clipped to the outline (within the
+// info's clip).
+SvgObjectInfo pictureInfo(const SvgObjectInfo &info, const SvgClip &outline, const Image &picture, const Rect &frame)
+{
+    SvgObjectInfo imageInfo;
+    imageInfo.classNr = SvgImageObject;
+    imageInfo.state = info.state;
+    imageInfo.image = picture;
+    imageInfo.imageFrame = frame;
+    imageInfo.clip = info.clip ? svgIntersectedClip(outline, *info.clip) : outline;
+    return imageInfo;
+}
+
 // The image of a paint over the box of `outline` (the fill's outline, or the stroke's) on the
 // page, and the info that shows it clipped to the outline; nothing when the outline has no
-// area or the paint paints nothing.
+// area or the paint paints nothing. Shapes in one user space painted by the same server
+// (`shareKey`) share one picture over the page once their own pictures would hold more
+// pixels than it: a gradient or pattern used by thousands of shapes is drawn, held and
+// written once, not once for each, while one used by a few small shapes keeps pictures of
+// their size.
 std::optional<SvgObjectInfo> filledImage(const SvgObjectInfo &info, const SvgClip &outline, float opacity,
-                                         const FillPainter &paint)
+                                         const FillPainter &paint, const std::optional<QString> &shareKey)
 {
-    // The picture covers only what shows of the outline within the clip, at a resolution
-    // that the import's budget of pixels for all its pictures still allows.
+    // The picture covers only what shows of the outline within the clip.
     Rect bounds = outline.path.bounds();
     if (info.clip)
         bounds = intersectionRect(bounds, info.clip->path.bounds());
     if (!(bounds.size.width > 0 && bounds.size.height > 0))
         return std::nullopt;
     SvgImportTables &tables = *info.state.tables;
-    const double allowed = std::min(SvgFillImageMaximumPixels, std::max(SvgMaximumPicturePixels - tables.picturePixels, 1.0));
-    const double pixels = bounds.size.width * bounds.size.height * SvgFillImageScale * SvgFillImageScale;
-    const double scale = SvgFillImageScale * std::min(1.0, std::sqrt(allowed / pixels));
-    const QSize size(std::max(1, int(std::ceil(bounds.size.width * scale))), std::max(1, int(std::ceil(bounds.size.height * scale))));
-    tables.picturePixels += double(size.width()) * size.height();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        const QTransform toPixels = QTransform::fromTranslate(-bounds.origin.x, -bounds.origin.y)
-                                    * QTransform::fromScale(double(size.width()) / bounds.size.width,
-                                                            double(size.height()) / bounds.size.height);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(std::clamp(double(opacity), 0.0, 1.0));
-        if (!paint(painter, svgQtTransform(info.state.ctm) * toPixels))
-            return std::nullopt;
+    SvgSharedFillPicture *shared = shareKey ? &tables.sharedFillPictures[*shareKey] : nullptr;
+    const auto fullPixels = [](const Rect &r) {
+        return std::min(SvgFillImageMaximumPixels, r.size.width * r.size.height * SvgFillImageScale * SvgFillImageScale);
+    };
+    if (shared && !shared->picture.isValid() && !shared->paintsNothing && !tables.page.isEmpty()
+        && containsRect(tables.page, bounds) && shared->pixelsDrawn + fullPixels(bounds) > fullPixels(tables.page)) {
+        shared->frame = tables.page;
+        shared->picture = paintedPicture(shared->frame, info.state.ctm, opacity, paint, tables);
+        shared->paintsNothing = !shared->picture.isValid();
     }
-    SvgObjectInfo imageInfo;
-    imageInfo.classNr = SvgImageObject;
-    imageInfo.state = info.state;
-    // The pixels cover the outline's box at the image scale: the picture's size is the box's.
-    BitmapRep bitmap(image);
-    bitmap.setSize(bounds.size);
-    imageInfo.image = Image(bitmap);
-    imageInfo.imageFrame = bounds;
-    imageInfo.clip = info.clip ? svgIntersectedClip(outline, *info.clip) : outline;
-    return imageInfo;
+    if (shared && shared->paintsNothing)
+        return std::nullopt;
+    if (shared && shared->picture.isValid() && containsRect(shared->frame, bounds))
+        return pictureInfo(info, outline, shared->picture, shared->frame);
+    const Image picture = paintedPicture(bounds, info.state.ctm, opacity, paint, tables);
+    if (!picture.isValid())
+        return std::nullopt;
+    if (shared)
+        shared->pixelsDrawn += fullPixels(bounds);
+    return pictureInfo(info, outline, picture, bounds);
 }
 
 // The user-space box of the element, for servers in bounding-box units; nothing for a box
@@ -558,15 +619,17 @@ void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
     }
     std::optional<SvgObjectInfo> fillImage;
     if (imageFill) {
+        const float opacity = state.fillOpacity * state.effectiveOpacity();
         if (const auto painter = serverPainter(info, fill))
-            fillImage = filledImage(info, SvgClip{info.bezierPath, state.fillRule},
-                                    state.fillOpacity * state.effectiveOpacity(), *painter);
+            fillImage = filledImage(info, SvgClip{info.bezierPath, state.fillRule}, opacity, *painter,
+                                    sharedPictureKey(*fill, state, opacity));
         state.fillColor = SvgPaint{svgColor(0, 0, 0, 0), nullptr};
     }
     std::optional<SvgObjectInfo> strokeImage;
     if (stroke) {
+        const float opacity = state.strokeOpacity * state.effectiveOpacity();
         if (const auto painter = serverPainter(info, stroke); painter && state.strokeWidth > 0)
-            strokeImage = filledImage(info, strokeOutline(info), state.strokeOpacity * state.effectiveOpacity(), *painter);
+            strokeImage = filledImage(info, strokeOutline(info), opacity, *painter, sharedPictureKey(*stroke, state, opacity));
         state.strokeColor = SvgPaint{svgColor(0, 0, 0, 0), nullptr};
     }
     std::vector<SvgObjectInfo> markers = std::move(info.markerInfos);

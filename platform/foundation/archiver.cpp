@@ -35,8 +35,9 @@ QByteArrayView arrayEncoding(char (&buffer)[32], qsizetype count, char element)
 
 // About the bytes a property list takes archived, or more: room made for them at once
 // saves copying a document of megabytes each time its buffer doubles. A container shared
-// by several others is counted once, as it is written once.
-qsizetype archivedSizeEstimate(const PropertyList &root)
+// by several others is counted once, as it is written once. The bytes of its data objects
+// are also added to `dataBytes`, when given.
+qsizetype archivedSizeEstimate(const PropertyList &root, qsizetype *dataBytes = nullptr)
 {
     constexpr qsizetype PerValue = 8;   // a tag, a reference or a small number, and a type
     std::unordered_set<const void *> seen;
@@ -48,6 +49,8 @@ qsizetype archivedSizeEstimate(const PropertyList &root)
         size += PerValue;
         if (value.isData()) {
             size += value.dataValue().size();
+            if (dataBytes)
+                *dataBytes += value.dataValue().size();
         } else if (value.isString()) {
             size += value.stringValue().size();
         } else if (value.isArray() || value.isDictionary()) {
@@ -76,6 +79,13 @@ quint64 hashOfBytes(QByteArrayView bytes)
 Archiver::Archiver() : Archiver(ArchiveCoderRegistry::shared().table()) {}
 
 Archiver::Archiver(std::shared_ptr<const ArchiveCoderTable> coders) : m_coders(std::move(coders))
+{
+    std::fill(std::begin(m_singleCharStrings), std::end(m_singleCharStrings), -1);
+}
+
+Archiver::Archiver(const ArchiveTableSizes &before)
+    : m_out(TypedStreamOutput::Continuing()), m_coders(ArchiveCoderRegistry::shared().table()),
+      m_sharedStringsBefore(before.sharedStrings), m_nextObjectNumber(before.objects)
 {
     std::fill(std::begin(m_singleCharStrings), std::end(m_singleCharStrings), -1);
 }
@@ -116,9 +126,14 @@ bool Archiver::writeGeneratedArray()
         m_writingGeneratedElement = true;
         {
             const PropertyList element = m_generatedElement(i);
-            // Room for the rest of the array at once, judged from its first element.
-            if (i == 0)
-                m_out.reserve(archivedSizeEstimate(element) * m_generatedCount);
+            // Room for the rest of the array at once, judged from its first element: its data
+            // once (a picture may be the first of thousands of objects that share it, written
+            // once; data of their own grows the buffer as it comes), the rest for each element.
+            if (i == 0) {
+                qsizetype dataBytes = 0;
+                const qsizetype estimate = archivedSizeEstimate(element, &dataBytes);
+                m_out.reserve((estimate - dataBytes) * m_generatedCount + dataBytes);
+            }
             encodePropertyListObject(element);
         }
         m_writingGeneratedElement = false;
@@ -166,9 +181,10 @@ void Archiver::writeSharedString(QByteArrayView text)
         m_out.writeReferenceNumber(*number);
         return;
     }
+    const qint64 number = m_sharedStringsBefore + m_sharedStrings.size();
     if (single)
-        m_singleCharStrings[uchar(text.front())] = m_sharedStrings.size();
-    m_sharedStrings.insert(view, m_sharedStrings.size());
+        m_singleCharStrings[uchar(text.front())] = number;
+    m_sharedStrings.insert(view, number);
     m_out.writeTag(tagNew);
     m_out.writeInteger(text.size());
     m_out.writeBytes(text);
@@ -337,11 +353,22 @@ void Archiver::encodeDataObjectValue(const PropertyList &plist)
     // documents repeat colours in every object. Any reader of the format reads a reference
     // to an object written before.
     const QByteArray bytes = plist.dataValue();
+    // Large data met again in the same storage (a picture that objects share) is found
+    // without hashing its bytes each time.
+    const bool large = bytes.size() >= LargeDataBytes;
+    if (large)
+        if (const auto same = m_largeDataObjects.constFind(bytes.constData());
+            same != m_largeDataObjects.cend() && same->first.size() == bytes.size()) {
+            m_out.writeReferenceNumber(same->second);
+            return;
+        }
     const quint64 hash = hashOfBytes(bytes);
     const auto sameBytes = [&](const WrittenBytesIndex::Entry &entry) {
         return m_out.written(entry.offset, entry.length) == bytes;
     };
     if (const auto known = m_dataObjects.find(hash, sameBytes)) {
+        if (large)
+            m_largeDataObjects.insert(bytes.constData(), {bytes, *known});
         m_out.writeReferenceNumber(*known);
         return;
     }
@@ -349,6 +376,8 @@ void Archiver::encodeDataObjectValue(const PropertyList &plist)
     writeObject([&] { return writePropertyListObject(*this, plist); }, "PropertyList");
     // A data object ends with its bytes, then the end of the object.
     m_dataObjects.insert({objectNumber, hash, m_out.size() - 1 - bytes.size(), bytes.size()});
+    if (large)
+        m_largeDataObjects.insert(bytes.constData(), {bytes, objectNumber});
 }
 
 std::optional<qint64> Archiver::sharedNumberObject(const PropertyList &plist, QByteArray &numberKey)

@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -41,11 +42,22 @@ struct ClassVersion {
     int version;
 };
 
+// How many entries the two tables of a stream written before hold at the point where an
+// archiver continues it: shared strings, and objects (with classes and C strings).
+struct ArchiveTableSizes {
+    qint64 sharedStrings = 0;
+    qint64 objects = 0;
+};
+
 class Archiver {
 public:
     // Writes with the shared registry's coders.
     Archiver();
     explicit Archiver(std::shared_ptr<const ArchiveCoderTable> coders);
+    // Writes values that continue a little-endian stream written before, whose tables held
+    // `before` when it ended: no header, and what it writes is numbered after those entries
+    // (it refers to none of them), so its bytes may be appended to that stream's.
+    explicit Archiver(const ArchiveTableSizes &before);
     ~Archiver();
     Archiver(const Archiver &) = delete;
     Archiver &operator=(const Archiver &) = delete;
@@ -113,6 +125,7 @@ private:
     TypedStreamOutput m_out;
     std::shared_ptr<const ArchiveCoderTable> m_coders;
     FirstSeenNumbers<QByteArray> m_sharedStrings;
+    qint64 m_sharedStringsBefore = 0;   // numbered by the stream this one continues
     qint64 m_singleCharStrings[128];   // the numbers of one-character shared strings; -1 for none yet
     FirstSeenNumbers<QByteArray> m_classes;
     // Strings and data written, found by the bytes they were written as; strings other
@@ -120,6 +133,11 @@ private:
     WrittenBytesIndex m_asciiStringObjects;
     FirstSeenNumbers<QString> m_otherStringObjects;
     WrittenBytesIndex m_dataObjects;
+    // Data of at least LargeDataBytes written, by where their bytes lie in memory: the object
+    // number, and the data, held so that its storage cannot be freed and taken by other bytes
+    // while the archive is written.
+    static constexpr qsizetype LargeDataBytes = 64 * 1024;
+    QHash<const char *, std::pair<QByteArray, qint64>> m_largeDataObjects;
     FirstSeenNumbers<QByteArray> m_numberObjects;   // keyed by the kind and the bits
     // Arrays and dictionaries written, by their shared storage: the object number, and a copy
     // that keeps the storage (and so its address) alive while the archive is written.

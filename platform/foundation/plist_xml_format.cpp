@@ -339,6 +339,10 @@ private:
             const PropertyList value = parseValue(depth);
             if (value.isAbsent())
                 return {};
+            // Holding one of the two values would drop the other when the file is written
+            // back: a damaged key is damage, not a value to pass over.
+            if (dict.contains(key))
+                return fail(QStringLiteral("the key \"%1\" appears twice in one dictionary").arg(key.left(40)));
             dict.insert(key, value);
         }
     }

@@ -11,6 +11,9 @@
 class TypedStreamOutput {
 public:
     TypedStreamOutput();   // starts with the header
+    // Starts with no header: the bytes continue a stream written before.
+    struct Continuing {};
+    explicit TypedStreamOutput(Continuing) { reserve(256); }
 
     // The bytes written so far; sharing them costs no copy (a later write copies them first).
     QByteArray data() const { return m_bytes.data(); }

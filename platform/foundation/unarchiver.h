@@ -64,6 +64,10 @@ public:
     qint64 remainingBytes() const { return m_in.remaining(); }
     // Where the next value starts, counted in bytes from the start of the data.
     qint64 position() const { return m_in.position(); }
+    // The entries of the stream's two tables read so far: what an archiver continuing the
+    // stream from here numbers after (Archiver(ArchiveTableSizes)).
+    qint64 sharedStringsRead() const { return qint64(m_strings.size()); }
+    qint64 objectsRead() const { return qint64(m_table.size()); }
 
     // Reading the values of an object, for decoders.
     bool decodeObject(std::any &object);                  // '@'; nil gives an empty std::any

@@ -62,15 +62,17 @@ void addSpan(double from, double to, float weight, std::vector<float> &cover, st
     cover[last] += float(to - double(last)) * weight;
 }
 
-// The path's coverage of each pixel of `area` (device pixels). The crossings of one sample
-// line keep their order on the next but where edges cross between them, so each line's
-// order is mended by insertion from the last one's.
-QImage coverageMask(std::vector<Edge> &edges, const QRect &area, bool evenOdd)
+// The path's coverage of each pixel of `area` (device pixels), handed row by row to `takeRow`
+// (the row's index in the area and its coverage, 0 to 255, one byte per pixel). The crossings
+// of one sample line keep their order on the next but where edges cross between them, so
+// each line's order is mended by insertion from the last one's.
+template <typename TakeRow>
+void coverageRows(std::vector<Edge> &edges, const QRect &area, bool evenOdd, const TakeRow &takeRow)
 {
-    QImage mask(area.size(), QImage::Format_Alpha8);
     std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.top < b.top; });
     const size_t width = size_t(area.width());
     std::vector<float> cover(width + 1), runs(width + 1);
+    std::vector<uchar> line(width);
     std::vector<std::pair<double, const Edge *>> active;   // x on the sample line, edge
     size_t next = 0;
     const float weight = 1.0f / SamplesPerRow;
@@ -96,14 +98,39 @@ QImage coverageMask(std::vector<Edge> &edges, const QRect &area, bool evenOdd)
                     addSpan(active[k].first, active[k + 1].first, weight, cover, runs);
             }
         }
-        uchar *line = mask.scanLine(row);
         float run = 0;
         for (size_t x = 0; x < width; ++x) {
             run += runs[x];
             line[x] = uchar(std::clamp(int((cover[x] + run) * 255 + 0.5f), 0, 255));
         }
+        takeRow(row, line.data());
     }
-    return mask;
+}
+
+// Each channel of the premultiplied pixel times `a` / 255.
+inline QRgb multiplied(QRgb pixel, uint a)
+{
+    uint redBlue = (pixel & 0xff00ff) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    uint alphaGreen = ((pixel >> 8) & 0xff00ff) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return alphaGreen | redBlue;
+}
+
+// The image the painter paints on when a plain colour can be blended straight into its
+// pixels (drawn over them, unclipped, on 32-bit pixels); null otherwise.
+QImage *blendableDevice(QPainter &painter)
+{
+    QPaintDevice *device = painter.device();
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping()
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    auto *image = static_cast<QImage *>(device);
+    const QImage::Format format = image->format();
+    const bool pixelsAreDevicePixels = image->devicePixelRatio() == 1;
+    return pixelsAreDevicePixels && (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32)
+               ? image
+               : nullptr;
 }
 
 void fillByCoverage(QPainter &painter, const QPainterPath &path, const QBrush &brush)
@@ -121,7 +148,31 @@ void fillByCoverage(QPainter &painter, const QPainterPath &path, const QBrush &b
     const QRect area = shown.toAlignedRect();
     if (edges.empty() || area.isEmpty())
         return;
-    const QImage mask = coverageMask(edges, area, path.fillRule() == Qt::OddEvenFill);
+    const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
+    if (QImage *device = brush.style() == Qt::SolidPattern ? blendableDevice(painter) : nullptr) {
+        // A plain colour over 32-bit pixels: each row is blended in as it is worked out, the
+        // colour scaled by the coverage, with no picture of the whole area in between.
+        QColor colour = brush.color();
+        colour.setAlphaF(float(colour.alphaF() * painter.opacity()));
+        const QRgb source = qPremultiply(colour.rgba());
+        const bool opaque = qAlpha(source) == 255;
+        coverageRows(edges, area, evenOdd, [&](int row, const uchar *coverage) {
+            QRgb *line = reinterpret_cast<QRgb *>(device->scanLine(area.top() + row)) + area.left();
+            for (int x = 0; x < area.width(); ++x) {
+                const uint c = coverage[x];
+                if (c == 255 && opaque) {
+                    line[x] = source;
+                } else if (c > 0) {
+                    const QRgb painted = multiplied(source, c);
+                    line[x] = painted + multiplied(line[x], 255 - qAlpha(painted));
+                }
+            }
+        });
+        return;
+    }
+    QImage mask(area.size(), QImage::Format_Alpha8);
+    coverageRows(edges, area, evenOdd,
+                 [&](int row, const uchar *coverage) { std::copy_n(coverage, area.width(), mask.scanLine(row)); });
     QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (brush.style() == Qt::SolidPattern) {
         // A plain colour: each pixel is the colour scaled by its coverage.
@@ -129,11 +180,8 @@ void fillByCoverage(QPainter &painter, const QPainterPath &path, const QBrush &b
         for (int y = 0; y < area.height(); ++y) {
             const uchar *coverage = mask.constScanLine(y);
             QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-            for (int x = 0; x < area.width(); ++x) {
-                const int c = coverage[x];
-                line[x] = qRgba(qRed(colour) * c / 255, qGreen(colour) * c / 255, qBlue(colour) * c / 255,
-                                qAlpha(colour) * c / 255);
-            }
+            for (int x = 0; x < area.width(); ++x)
+                line[x] = multiplied(colour, coverage[x]);
         }
     } else {
         picture.fill(Qt::transparent);

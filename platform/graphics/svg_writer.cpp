@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QGradient>
+#include <QHash>
 #include <QRawFont>
 #include <QRegularExpression>
 
@@ -406,22 +407,44 @@ private:
         return true;
     }
 
+    // An image drawn once is written where it is drawn. One drawn again (the same pixels,
+    // whole: a picture shared by many objects) goes into the definitions as the first drawing
+    // wrote it, and each later drawing refers to it: thousands of drawings of one picture
+    // write and encode its pixels twice and once, not thousands of times.
     void addImage(const RecordedDraw &draw)
     {
         const QRect source = draw.source.isEmpty() ? draw.image.rect() : draw.source.toAlignedRect();
-        const QImage part = source == draw.image.rect() ? draw.image : draw.image.copy(source);
+        const bool whole = source == draw.image.rect();
+        const QImage part = whole ? draw.image : draw.image.copy(source);
         if (part.isNull() || draw.target.isEmpty())
             return;
+        QByteArray attributes;
+        if (draw.opacity < 1)
+            attributes += " opacity=\"" + number(draw.opacity) + '"';
+        if (!draw.hints.testFlag(QPainter::SmoothPixmapTransform))
+            attributes += " image-rendering=\"optimizeSpeed\"";
+        DrawnImage *drawn = whole ? &m_drawnImages[part.cacheKey()] : nullptr;
+        if (drawn && drawn->dataLength > 0) {
+            if (drawn->id.isEmpty()) {
+                drawn->id = newId("image");
+                m_defs += "<image id=\"" + drawn->id + "\" width=\"1\" height=\"1\" preserveAspectRatio=\"none\" xlink:href=\""
+                          + m_body.mid(drawn->dataAt, drawn->dataLength) + "\"/>\n";
+            }
+            const QRectF &t = draw.target;
+            const QTransform place = QTransform(t.width(), 0, 0, t.height(), t.x(), t.y()) * draw.transform;
+            m_body += "<use xlink:href=\"#" + drawn->id + "\" transform=\"" + matrix(place) + '"' + attributes + "/>\n";
+            return;
+        }
         QByteArray element = "<image x=\"" + number(draw.target.x()) + "\" y=\"" + number(draw.target.y())
                            + "\" width=\"" + number(draw.target.width()) + "\" height=\""
                            + number(draw.target.height()) + "\" preserveAspectRatio=\"none\"";
         if (!draw.transform.isIdentity())
             element += " transform=\"" + matrix(draw.transform) + '"';
-        if (draw.opacity < 1)
-            element += " opacity=\"" + number(draw.opacity) + '"';
-        if (!draw.hints.testFlag(QPainter::SmoothPixmapTransform))
-            element += " image-rendering=\"optimizeSpeed\"";
-        m_body += element + " xlink:href=\"" + pngData(part) + "\"/>\n";
+        m_body += element + attributes + " xlink:href=\"";
+        const QByteArray data = pngData(part);
+        if (drawn)
+            *drawn = {{}, m_body.size(), data.size()};
+        m_body += data + "\"/>\n";
     }
 
     QSizeF m_size;
@@ -429,6 +452,13 @@ private:
     QByteArray m_defs;
     QByteArray m_body;
     int m_ids = 0;
+    // Whole images drawn so far, by their pixels' key: where the first drawing wrote their
+    // data in the body, and the id of their definition once they are drawn again.
+    struct DrawnImage {
+        QByteArray id;
+        qsizetype dataAt = 0, dataLength = 0;
+    };
+    QHash<qint64, DrawnImage> m_drawnImages;
     bool m_inClip = false;
     QPainterPath m_clip;
     struct OpenGroup {

@@ -11,12 +11,13 @@ namespace {
 
 TEST_F(ShellTest, ADocumentPastTheReadingBoundsOpensAndSaysWhatWasLeftOut)
 {
-    // One object holding 1 MB and 299 references to it: 300 MB of object data from a file of
-    // about 1 MB. The objects up to the bound open; an alert names the file and the rest.
+    // One object holding a string of 1 MB and 299 references to it: 300 MB of object data
+    // from a file of about 1 MB. The objects up to the bound open; an alert names the file and
+    // the rest. (Large data that objects share counts once: they hold it without a copy.)
     auto object = VekObject::create();
     object->setBounds(Rect(10, 10, 50, 50));
     PropertyList dictionary = object->propertyListRepresentation();
-    dictionary.insert(QStringLiteral("padding"), PropertyList::fromData(QByteArray(1 << 20, 'p')));
+    dictionary.insert(QStringLiteral("padding"), PropertyList(QString(1 << 19, u'p')));
     PropertyList objects = PropertyList::array();
     for (int i = 0; i < 300; ++i)
         objects.append(dictionary);

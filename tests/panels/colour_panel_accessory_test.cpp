@@ -119,7 +119,7 @@ TEST_F(ColourAccessory, TheDefaultPatternsComeAgainUnderANumberedName)
 // file as it was: the colour goes to a new list.
 TEST_F(ColourAccessory, ADamagedListShowsWhyAndIsNotWrittenOver)
 {
-    ColorList list{QStringLiteral("Mixed"), {}, {}};
+    ColorList list{QStringLiteral("Mixed"), {}, {}, {}};
     list.add(QStringLiteral("Red"), Color::redColor());
     list.add(QStringLiteral("Green"), Color::greenColor());
     const QByteArray whole = colorListData(list);
@@ -147,10 +147,11 @@ TEST_F(ColourAccessory, ADamagedListShowsWhyAndIsNotWrittenOver)
 }
 
 // A list with a colour of an unknown kind shows the colours it could read under a line that
-// says what was left out; the file stays as it was.
-TEST_F(ColourAccessory, APartlyReadListIsShownReadOnly)
+// says what was left out; a colour added goes to the same list, after the colour left out,
+// which stays in the file byte for byte.
+TEST_F(ColourAccessory, APartlyReadListKeepsWhatItCannotShow)
 {
-    ColorList list{QStringLiteral("Two"), {}, {}};
+    ColorList list{QStringLiteral("Two"), {}, {}, {}};
     list.add(QStringLiteral("Red"), Color::redColor());
     list.add(QStringLiteral("Green"), Color::colorWithCalibratedRed(0, 1, 0, 1));
     QByteArray data = colorListData(list);
@@ -165,7 +166,8 @@ TEST_F(ColourAccessory, APartlyReadListIsShownReadOnly)
     ASSERT_EQ(accessory->colourView().count(), 2);
     const QListWidgetItem *note = accessory->colourView().item(0);
     EXPECT_EQ(note->flags(), Qt::NoItemFlags);
-    EXPECT_TRUE(note->text().startsWith(QStringLiteral("The color list Two is read-only: left out colour 1 of 2, \"Red\", at byte ")))
+    EXPECT_TRUE(note->text().startsWith(
+        QStringLiteral("The color list Two keeps what it cannot show: left out colour 1 of 2, \"Red\", at byte ")))
         << note->text().toStdString();
     EXPECT_TRUE(note->text().endsWith(QStringLiteral(": NSColor kind 9 is not supported"))) << note->text().toStdString();
     EXPECT_EQ(accessory->colourView().item(1)->text(), QStringLiteral("Green"));
@@ -173,29 +175,41 @@ TEST_F(ColourAccessory, APartlyReadListIsShownReadOnly)
     accessory->takeImage(imageOf(8, 8));
     accessory->nameField().setText(QStringLiteral("Blue"));
     accessory->addToColorList();
-    EXPECT_EQ(accessory->listChooser().currentText(), QStringLiteral("New"));
+    EXPECT_TRUE(dialogs.alerts.isEmpty()) << dialogs.alerts.join(u'\n').toStdString();
+    EXPECT_EQ(accessory->listChooser().currentText(), QStringLiteral("Two"));
+    ASSERT_EQ(accessory->colourView().count(), 3);
+    EXPECT_EQ(accessory->colourView().item(2)->text(), QStringLiteral("Blue"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), data);
+    const QByteArray written = file.readAll();
+    // The count (the byte before the first group of colour and name) grows; the rest stays.
+    const qsizetype count = data.indexOf("@@") - 3;
+    ASSERT_EQ(data[count], 2);
+    EXPECT_EQ(written[count], 3);
+    EXPECT_EQ(written.left(count), data.left(count));
+    EXPECT_EQ(written.mid(count + 1, data.size() - count - 1), data.mid(count + 1));
 }
 
-// Damaged 16-colour lists, opened and added to: whenever the read was partial the file is
-// left byte for byte as it was, the notes name each colour left out, and the colour goes to
-// a new list. (The reader's own test changes every byte.)
-TEST(ColourListStoreFiles, APartlyReadListIsNeverWrittenOver)
+// Damaged 16-colour lists, opened and added to: a list read in part takes the colour after
+// the colours it left out, which stay in the file byte for byte (only the count changes); a
+// list that does not read is never written over, and the colour goes to a new list. The
+// notes name each colour left out. (The reader's own test changes every byte.)
+TEST(ColourListStoreFiles, APartlyReadListIsNeverWrittenSmaller)
 {
     QTemporaryDir folder;
     const ColourListStore store(folder.path());
     const char *names[] = {"Base03", "Base02", "Base01", "Base00", "Base0", "Base1", "Base2", "Base3",
                            "Yellow", "Orange", "Red", "Magenta", "Violet", "Blue", "Cyan", "Green"};
-    ColorList solarized{QStringLiteral("Solarized"), {}, {}};
+    ColorList solarized{QStringLiteral("Solarized"), {}, {}, {}};
     for (int i = 0; i < 16; ++i)
         solarized.add(QStringLiteral("Solarized %1").arg(QLatin1String(names[i])),
                       Color::colorWithCalibratedRed(float(i) / 16, 0.5f, 1 - float(i) / 16, 1));
     const QByteArray whole = colorListData(solarized);
     const qsizetype className = whole.indexOf("NSColor");
     const qsizetype firstKind = whole.indexOf("c\x01", whole.indexOf("NSObject")) + 1;
+    const qsizetype count = whole.indexOf("@@") - 3;
     ASSERT_GT(className, 0);
     ASSERT_EQ(whole[firstKind], 1);
+    ASSERT_EQ(whole[count], 16);
 
     struct Case {
         const char *what;
@@ -231,10 +245,28 @@ TEST(ColourListStoreFiles, APartlyReadListIsNeverWrittenOver)
         }
         QString addedTo;
         EXPECT_EQ(store.addColor(solarized.name, QStringLiteral("Added"), Color::whiteColor(), &addedTo),
-                  ColourListStore::AddResult::AddedToNewList);
-        EXPECT_EQ(addedTo, QStringLiteral("New"));
+                  c.colorsRead < 0 ? ColourListStore::AddResult::AddedToNewList : ColourListStore::AddResult::Added);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), damaged);
+        const QByteArray written = file.readAll();
+        file.close();
+        if (c.colorsRead < 0) {
+            EXPECT_EQ(addedTo, QStringLiteral("New"));
+            EXPECT_EQ(written, damaged);
+        } else {
+            EXPECT_EQ(addedTo, solarized.name);
+            EXPECT_EQ(written.left(count), damaged.left(count));
+            EXPECT_EQ(written[count], 17);
+            EXPECT_EQ(written.mid(count + 1, damaged.size() - count - 1), damaged.mid(count + 1));
+            // A second addition, read back with the first: nothing left out is lost.
+            EXPECT_EQ(store.addColor(solarized.name, QStringLiteral("Again"), Color::blackColor()),
+                      ColourListStore::AddResult::Added);
+            EXPECT_EQ(store.addColor(solarized.name, QStringLiteral("Solarized Base03"), Color::blackColor()),
+                      ColourListStore::AddResult::Duplicate);
+            const auto reread = store.list(solarized.name);
+            ASSERT_TRUE(reread);
+            EXPECT_EQ(int(reread.value->colors.size()), c.colorsRead + 2);
+            EXPECT_EQ(reread.value->leftOut.size(), read.value->leftOut.size());
+        }
         const auto made = store.list(addedTo);
         ASSERT_TRUE(made);
         EXPECT_TRUE(made.value->contains(QStringLiteral("Added")));

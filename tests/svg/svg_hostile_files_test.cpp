@@ -33,10 +33,13 @@ struct Outcome {
     QString message;   // the refusal, or the notes of an import that went ahead
     qint64 peakBytes = 0;
     qint64 milliseconds = 0;
+    qint64 cpuMilliseconds = 0;   // the child's, user and system
 };
 
-// What the child does with a document it opened, besides counting its objects.
-enum class AfterOpening { Nothing, DrawAndExport };
+// What the child does with a document it opened, besides counting its objects: nothing, or
+// save it, open the saved file and draw that document on screen and export it as PDF, PNG
+// and SVG.
+enum class AfterOpening { Nothing, SaveReopenDrawAndExport };
 
 // The address space the process has mapped now.
 qint64 mappedBytes()
@@ -50,8 +53,8 @@ qint64 mappedBytes()
 // Imports the file in a child process and reports what came of it, the child's peak
 // resident memory and its time. The child's address space is capped well above the goal,
 // or, with `room`, at that much beyond what it has mapped when it starts; it is stopped
-// after a minute (in this build, on this machine). `after` may have the child draw the
-// opened document on screen and export it as PDF, PNG and SVG too.
+// after a minute (in this build, on this machine). `after` may have the child save the opened
+// document, open it again, draw it on screen and export it as PDF, PNG and SVG too.
 Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after = AfterOpening::Nothing)
 {
     QTemporaryDir dir;
@@ -74,13 +77,19 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
         QStringList notes;
         auto document = VekDocument::documentFromSVGFile(path, &error, &notes);
         QByteArray report;
-        if (document && after == AfterOpening::DrawAndExport) {
-            renderDocumentPage(*document);
+        if (document && after == AfterOpening::SaveReopenDrawAndExport) {
+            const QString saved = dir.filePath(QStringLiteral("saved.vek"));
+            DocumentError documentError;
+            VekDocument reopened;
+            if (!document->writeToFile(saved, false, &documentError) || !reopened.readFromFile(saved, &documentError)
+                || reopened.objects().size() != document->objects().size())
+                _exit(4);
+            renderDocumentPage(reopened);
             for (const char *format : {"pdf", "png", "svg"}) {
                 ExportRequest request;
                 request.format = QLatin1String(format);
                 request.path = dir.filePath(QStringLiteral("out.") + request.format);
-                if (!saveArea(*document, request))
+                if (!saveArea(reopened, request))
                     _exit(3);
             }
         }
@@ -106,7 +115,8 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the import or an export failed, or took over a minute";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the import, saving, reopening or an export failed, or it took over a minute";
     Outcome outcome;
     outcome.milliseconds = timer.elapsed();
     const QList<QByteArray> lines = report.split('\n');
@@ -117,6 +127,8 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
         outcome.message = QString::fromUtf8(report.mid(lines[0].size() + lines[1].size() + lines[2].size() + 3));
     }
     outcome.peakBytes = qint64(usage.ru_maxrss) * 1024;
+    const auto ms = [](const timeval &t) { return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+    outcome.cpuMilliseconds = ms(usage.ru_utime) + ms(usage.ru_stime);
     return outcome;
 }
 
@@ -507,21 +519,23 @@ class SvgCraftedFiles : public testing::TestWithParam<CraftedFile> {};
 } // namespace
 
 // Files under 1 MB built to multiply the work of patterns, masks, markers, clip paths,
-// gradients, groups and dashes open, draw and export within 10 s and 1 GB, or are refused.
+// gradients, groups and dashes open, save, reopen, draw and export within 10 s and 1 GB, or
+// are refused.
 TEST_P(SvgCraftedFiles, OpenDrawAndExportBoundedOrRefused)
 {
     ensureGuiApp();
     const CraftedFile &c = GetParam();
     const QByteArray svg = c.svg();
     ASSERT_LT(svg.size(), 1024 * 1024);
-    const Outcome outcome = importInChild(svg, 0, AfterOpening::DrawAndExport);
+    const Outcome outcome = importInChild(svg, 0, AfterOpening::SaveReopenDrawAndExport);
     if (AddressSpaceLimitApplies) {
         EXPECT_LT(outcome.peakBytes, MemoryGoal) << outcome.peakBytes / (1024 * 1024) << " MB";
     }
     EXPECT_LT(outcome.milliseconds, boundInThisBuildOnThisMachine(10000));
     EXPECT_EQ(outcome.opened, c.opens) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.message.contains(QLatin1String(c.message))) << outcome.message.toStdString();
-    std::cout << c.name << ": " << outcome.milliseconds << " ms, " << outcome.peakBytes / (1024 * 1024) << " MB peak\n";
+    std::cout << c.name << ": " << outcome.milliseconds << " ms, " << outcome.cpuMilliseconds << " ms of CPU, "
+              << outcome.peakBytes / (1024 * 1024) << " MB peak\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SvgCraftedFiles, testing::ValuesIn(craftedFiles),

@@ -4,6 +4,7 @@
 // element and its attributes that are not drawn) and the rest of the file drawn alike.
 #include "tests/svg/svg_test_support.h"
 
+#include "export/export_dispatch.h"
 #include "platform/foundation/c_locale.h"
 
 #include <libxml/parser.h>
@@ -360,4 +361,40 @@ TEST(SvgRenderCompare, ClipPathWrittenBeforeTheTransform)
   <g clip-path="url(#c)" transform="translate(60 0)"><rect width="60" height="60" fill="teal"/></g>
   <rect clip-path="url(#c)" transform="translate(10 70)" width="60" height="40" fill="orange"/></svg>)x"),
             {});
+}
+
+// Hundreds of shapes painted by one user-space gradient or pattern show it as one shape
+// would: once their own pictures would outweigh one of the paint over the page, they share
+// that. (Each shape drawing a picture of its own spent the file's budget of pixels on the
+// first hundred; the later ones showed a few coarse pixels of their paint.) The shared
+// pictures leave the SVG export twice each, not once for every shape.
+TEST(SvgRenderCompare, ManyShapesShareThePictureOfAUserSpacePaint)
+{
+    ensureGuiApp();
+    QByteArray svg = R"x(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="1000"><defs>
+  <linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="600" y2="200" spreadMethod="reflect">
+    <stop offset="0" stop-color="orange"/><stop offset="1" stop-color="purple"/></linearGradient>
+  <pattern id="p" patternUnits="userSpaceOnUse" width="40" height="40">
+    <rect width="20" height="20" fill="teal"/><circle cx="30" cy="30" r="8" fill="navy"/></pattern></defs>)x";
+    for (int k = 0; k < 400; ++k)
+        svg += "<rect x='" + QByteArray::number(k * 53 % 800) + "' y='" + QByteArray::number(k * 97 % 800)
+               + "' width='200' height='200' fill='url(#" + (k % 2 ? "g" : "p") + ")'/>\n";
+    svg += "</svg>";
+    QTemporaryDir dir;
+    const QString path = writtenFile(dir, QStringLiteral("shared.svg"), svg);
+    compare(path, {});
+
+    auto document = importSvgFile(path);
+    ASSERT_TRUE(document);
+    ExportRequest request;
+    request.format = QStringLiteral("svg");
+    request.path = dir.filePath(QStringLiteral("out.svg"));
+    ASSERT_TRUE(saveArea(*document, request));
+    QFile exported(request.path);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QByteArray written = exported.readAll();
+    // 25 shapes of each paint have pictures of their own (as many pixels as the page's); the
+    // shared ones are written in the first shape that shows them and in the definitions.
+    EXPECT_EQ(written.count("data:image/png"), 2 * 25 + 2 * 2);
+    EXPECT_EQ(written.count("<use "), 400 - 2 * 25 - 2);
 }

@@ -1,7 +1,8 @@
 // Colour-list files: the platform's layout written and read (every archived colour space,
 // names beyond ASCII, empty and long lists), lists in our earlier layout still read,
 // damaged lists refused whole with a reason, and colours that cannot be decoded named in
-// notes that make the list read-only.
+// notes and written back byte for byte (or, where the layout does not allow it, making the
+// list read-only).
 #include "platform/color/color_list.h"
 #include "platform/foundation/archiver.h"
 
@@ -24,7 +25,7 @@ ColorList sampleList(int count)
     const QString names[] = {QStringLiteral("Rot-Orange"), QStringLiteral("Bleu pâle"), QStringLiteral("灰色"),
                              QStringLiteral("Ωmega"), QStringLiteral("Cyan ✓"), QStringLiteral("Generic"),
                              QStringLiteral("Control")};
-    ColorList list{QStringLiteral("Mine"), {}, {}};
+    ColorList list{QStringLiteral("Mine"), {}, {}, {}};
     for (int i = 0; i < count; ++i) {
         const int kind = i % int(std::size(kinds));
         list.add(i < int(std::size(names)) ? names[kind] : QStringLiteral("Colour %1").arg(i), kinds[kind]);
@@ -126,11 +127,37 @@ TEST(ColorListFile, ADamagedListGivesAReasonAndNoColours)
     EXPECT_TRUE(named.error.contains(QStringLiteral("name"))) << named.error.toStdString();
 }
 
-// A colour whose kind or class is unknown, or which is nil, is left out with a note naming
-// it and where it starts, and the list has no archived form: writing it would drop them.
-TEST(ColorListFile, ColoursThatCannotBeDecodedAreNamedAndMakeTheListReadOnly)
+// A list not read whole, written back, is its data unchanged; with a colour added, the data
+// with the count raised and the colour after the last entry, which reads back as the colours
+// read before, the added one and the same colours left out.
+void expectWrittenBackWhole(const ColorList &read, const QByteArray &data)
 {
-    ColorList list{QStringLiteral("Solarized"), {}, {}};
+    ASSERT_TRUE(read.isWritable());
+    EXPECT_EQ(colorListData(read), data);
+    ColorList grown = read;
+    ASSERT_TRUE(grown.add(QStringLiteral("Added"), Color::colorWithCalibratedRed(0.25f, 0.5f, 0.75f, 1)));
+    const QByteArray written = colorListData(grown);
+    ASSERT_GT(written.size(), data.size());
+    const auto again = colorListWithData(written, read.name);
+    ASSERT_TRUE(again) << again.error.toStdString();
+    EXPECT_EQ(again.value->colors, grown.colors);
+    EXPECT_EQ(again.value->leftOut.size(), read.leftOut.size());
+    // The entries left out, byte for byte: the new data is the old with only the count changed,
+    // then the new entry.
+    ASSERT_TRUE(again.value->file);
+    EXPECT_EQ(written.left(read.file->countStart), data.left(read.file->countStart));
+    EXPECT_EQ(written.mid(again.value->file->countEnd, data.size() - read.file->countEnd), data.mid(read.file->countEnd));
+    // A name taken by a colour left out is taken.
+    for (const QString &name : read.file->leftOutNames)
+        EXPECT_FALSE(grown.add(name, Color::blackColor())) << name.toStdString();
+}
+
+// A colour whose kind or class is unknown, or which is nil, is left out with a note naming
+// it and where it starts; the list keeps its data and writes it back unchanged, additions
+// after it. A list in our earlier layout with such a colour is read-only.
+TEST(ColorListFile, ColoursThatCannotBeDecodedAreNamedAndWrittenBackUnchanged)
+{
+    ColorList list{QStringLiteral("Solarized"), {}, {}, {}};
     for (int i = 0; i < 4; ++i)
         list.add(QStringLiteral("Base0%1").arg(i), Color::colorWithCalibratedRed(0.1f * float(i), 0.2f, 0.3f, 1));
     const QByteArray whole = colorListData(list);
@@ -163,9 +190,10 @@ TEST(ColorListFile, ColoursThatCannotBeDecodedAreNamedAndMakeTheListReadOnly)
         EXPECT_EQ(read.value->leftOut.size(), 4 - c.colorsRead);
         EXPECT_TRUE(read.value->leftOut.value(0).startsWith(QLatin1String(c.firstNote)))
             << read.value->leftOut.value(0).toStdString();
-        EXPECT_TRUE(colorListData(*read.value).isEmpty());
+        expectWrittenBackWhole(*read.value, damaged);
     }
     EXPECT_TRUE(colorListWithData(whole, list.name).value->isWhole());
+    EXPECT_FALSE(colorListWithData(whole, list.name).value->file);
 
     // A nil colour in our earlier layout.
     Archiver earlier;
@@ -179,10 +207,14 @@ TEST(ColorListFile, ColoursThatCannotBeDecodedAreNamedAndMakeTheListReadOnly)
     ASSERT_EQ(nil.value->leftOut.size(), 1);
     EXPECT_TRUE(nil.value->leftOut[0].startsWith(QStringLiteral("left out colour 2 of 2, \"Gone\", at byte ")));
     EXPECT_TRUE(nil.value->leftOut[0].endsWith(QStringLiteral(": it is nil"))) << nil.value->leftOut[0].toStdString();
+    EXPECT_FALSE(nil.value->isWritable());
+    EXPECT_TRUE(colorListData(*nil.value).isEmpty());
 }
 
 // Every single-byte change of a list either fails to read, or reads every colour, or names
-// each colour it left out: never a shorter list without a word.
+// each colour it left out: never a shorter list without a word. A list read in part writes
+// back as the changed bytes, and with a colour added as those bytes and more: never a
+// smaller file.
 TEST(ColorListFile, NoChangedByteLosesAColourSilently)
 {
     const ColorList list = sampleList(16);
@@ -203,7 +235,7 @@ TEST(ColorListFile, NoChangedByteLosesAColourSilently)
                     << note.toStdString();
             if (!read.value->isWhole()) {
                 ++partial;
-                EXPECT_TRUE(colorListData(*read.value).isEmpty());
+                expectWrittenBackWhole(*read.value, damaged);
             }
         }
     }

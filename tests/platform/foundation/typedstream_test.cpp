@@ -321,6 +321,27 @@ TEST(TypedStreamArchiver, AGeneratedArrayWritesTheBytesOfTheHeldArray)
     }
 }
 
+// A generated array whose elements all hold one large picture (the first of thousands of
+// objects sharing it) writes the picture once, and the room made for the array counts it once:
+// judged from the first element with its data, 100,000 elements asked for 100 GB at once.
+TEST(TypedStreamGeneratedArray, SharedDataIsRoomedForOnce)
+{
+    const PropertyList picture = PropertyList::fromData(QByteArray(1024 * 1024, 'p'));
+    constexpr qsizetype count = 100000;
+    const PropertyList placeholder = PropertyList::array();
+    PropertyList root;
+    root.insert(QStringLiteral("objects"), placeholder);
+    Archiver archiver;
+    archiver.setGeneratedArray(placeholder, count, [&](qsizetype i) {
+        PropertyList object;
+        object.insert(QStringLiteral("image"), picture);
+        object.insert(QStringLiteral("index"), PropertyList::fromInt(i));
+        return object;
+    });
+    ASSERT_TRUE(archiver.encodeRootObject(root)) << archiver.error().toStdString();
+    EXPECT_LT(archiver.archivedData().size(), 1024 * 1024 + count * 32);
+}
+
 TEST(TypedStreamColor, EveryKindRoundTrips)
 {
     auto space = std::make_shared<const ColorSpace>(ColorSpaceModel::RGB, 3, "Camera RGB", QByteArray("icc\0data", 8));

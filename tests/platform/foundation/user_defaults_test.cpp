@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -277,3 +278,71 @@ TEST_F(UserDefaultsTest, AFailedWriteKeepsTheChangesPending)
 }
 
 } // namespace
+
+namespace {
+
+// The elements of a property list's XML (each key, value and container); -1 for no XML.
+int elementCount(const QByteArray &xml)
+{
+    QXmlStreamReader reader(xml);
+    int count = 0;
+    while (!reader.atEnd())
+        count += reader.readNext() == QXmlStreamReader::StartElement;
+    return reader.hasError() ? -1 : count;
+}
+
+} // namespace
+
+// Every single-byte change of a preferences file, opened, changed and written: the file is
+// either set aside whole (its ".corrupt" copy holds it byte for byte) or written back with all
+// that it held and the change: what was read in part never becomes a smaller file on disk.
+TEST_F(UserDefaultsTest, NoChangedByteMakesASmallerFile)
+{
+    {
+        UserDefaults defaults(path);
+        PropertyList prefs = PropertyList::dictionary();
+        prefs.insert("gridX", PropertyList::fromInt(12));
+        prefs.insert("gridY", PropertyList::fromInt(14));
+        prefs.insert("unit", PropertyList(QStringLiteral("mm")));
+        prefs.insert("zoom", PropertyList::fromDouble(1.5));
+        prefs.insert("snap", PropertyList::fromBool(true));
+        defaults.setObject(prefs, "prefs");
+        PropertyList colors = PropertyList::dictionary();
+        colors.insert("well1", PropertyList::fromData(QByteArray("\x04\x0bstreamtyped", 13)));
+        defaults.setObject(colors, "colors");
+        PropertyList recent = PropertyList::array();
+        recent.append(PropertyList(QStringLiteral("12 pt")));
+        recent.append(PropertyList(QStringLiteral("14 pt")));
+        defaults.setObject(recent, "mySizes");
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    const QByteArray whole = fileBytes(path);
+    const int wholeElements = elementCount(whole);
+    ASSERT_GT(wholeElements, 20);
+    int setAside = 0, writtenBack = 0;
+    for (qsizetype at = 0; at < whole.size(); ++at) {
+        QByteArray changed = whole;
+        changed[at] = char(changed[at] ^ 0x01);
+        SCOPED_TRACE(testing::Message() << "byte " << at << ": " << changed.mid(std::max<qsizetype>(0, at - 20), 40).constData());
+        for (const QString &file : QDir(folder.path()).entryList(QDir::Files))
+            QFile::remove(folder.filePath(file));
+        writeBytes(changed);
+        {
+            UserDefaults defaults(path);
+            defaults.setInteger(1, "touched");
+            ASSERT_TRUE(defaults.synchronize());
+        }
+        if (QFile::exists(path + ".corrupt")) {
+            ++setAside;
+            EXPECT_EQ(fileBytes(path + ".corrupt"), changed);
+            continue;
+        }
+        ++writtenBack;
+        const int before = elementCount(changed);
+        ASSERT_GE(before, 0);
+        // The new key and its value, unless the change had named a key "touched".
+        EXPECT_GE(elementCount(fileBytes(path)), before + 2 - (changed.contains("<key>touched</key>") ? 2 : 0));
+    }
+    EXPECT_GT(setAside, 0);
+    EXPECT_GT(writtenBack, 0);
+}

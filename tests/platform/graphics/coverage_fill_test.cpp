@@ -64,20 +64,29 @@ TEST(CoverageFill, DrawsWhatQtDraws)
         QBrush brush;
         QTransform transform;
         QRect clip;   // none when empty
+        qreal opacity;
+        bool overTransparent;   // else over white
     } cases[] = {
-        {"winding, plain colour", Qt::WindingFill, QColor(200, 0, 0, 180), QTransform(), QRect()},
-        {"even-odd, plain colour", Qt::OddEvenFill, QColor(0, 0, 200), QTransform(), QRect()},
+        {"winding, plain colour", Qt::WindingFill, QColor(200, 0, 0, 180), QTransform(), QRect(), 1, false},
+        {"even-odd, plain colour", Qt::OddEvenFill, QColor(0, 0, 200), QTransform(), QRect(), 1, false},
+        {"plain colour faded over transparent pixels", Qt::WindingFill, QColor(20, 90, 200, 200), QTransform(), QRect(),
+         0.6, true},
         {"gradient, turned and scaled", Qt::WindingFill, QBrush(gradient),
-         QTransform().translate(150, -40).rotate(30).scale(0.9, 1.1), QRect()},
-        {"clipped", Qt::OddEvenFill, QColor(0, 120, 0), QTransform(), QRect(40, 60, 150, 90)},
+         QTransform().translate(150, -40).rotate(30).scale(0.9, 1.1), QRect(), 1, false},
+        {"clipped", Qt::OddEvenFill, QColor(0, 120, 0), QTransform(), QRect(40, 60, 150, 90), 1, false},
     };
     for (const Case &c : cases) {
         QPainterPath path = star(151, 200);
         path.setFillRule(c.rule);
         QImage ours = blank(400), qts = blank(400);
+        if (c.overTransparent) {
+            ours.fill(Qt::transparent);
+            qts.fill(Qt::transparent);
+        }
         for (QImage *image : {&ours, &qts}) {
             QPainter painter(image);
             painter.setRenderHint(QPainter::Antialiasing);
+            painter.setOpacity(c.opacity);
             painter.setTransform(c.transform);
             if (!c.clip.isEmpty())
                 painter.setClipRect(c.clip);

@@ -48,7 +48,7 @@ TEST_F(PatternColours, APatternColourArchivesWithItsTile)
 
 TEST_F(PatternColours, AColourListKeepsOrderNamesAndKinds)
 {
-    ColorList list{QStringLiteral("Mine"), {}, {}};
+    ColorList list{QStringLiteral("Mine"), {}, {}, {}};
     EXPECT_TRUE(list.add(QStringLiteral("Red"), Color::colorWithCalibratedRed(1, 0, 0, 1)));
     EXPECT_TRUE(list.add(QStringLiteral("Tiles"), pattern));
     EXPECT_FALSE(list.add(QStringLiteral("Red"), Color::blackColor()));
