@@ -6,7 +6,6 @@
 #include "tests/app/desktop/desktop_driver.h"
 
 #include "model/text/grid_cell_editor.h"
-#include "model/vek_obj_grid.h"
 #include "panels/table_options_panel.h"
 
 #include <QComboBox>
@@ -15,14 +14,6 @@
 #include <QToolButton>
 
 namespace {
-
-std::shared_ptr<VekObjGrid> onlyTableOf(const VekDocument &document)
-{
-    for (const auto &o : document.objects())
-        if (auto table = std::dynamic_pointer_cast<VekObjGrid>(o))
-            return table;
-    return nullptr;
-}
 
 // How many of the path's points lie on the vertical line x (in the object's page coordinates).
 int pointsAtX(const VekObject &object, float x)
@@ -122,14 +113,7 @@ TEST_F(WindowTest, ATableTakesTypingRightAfterItIsDrawnAndAfterADoubleClickOnACe
     EXPECT_EQ(cellText(1, 1), QStringLiteral("xyz"));
     canvas.key(Qt::Key_Return);
 
-    const PropertyList cells = table->cells();
-    undoAllThenRedoAll(
-        canvas, [&] { EXPECT_FALSE(onlyTableOf(window.document())); },
-        [&] {
-            const auto again = onlyTableOf(window.document());
-            ASSERT_TRUE(again);
-            EXPECT_EQ(again->cells(), cells);
-        });
+    expectTableUndoneAwayAndRedoneWith(canvas, table->cells());
 }
 
 TEST_F(WindowTest, AnOpenCellKeepsItsLinesThroughAddRowAndClosesWhenItsCellOrTableGoes)

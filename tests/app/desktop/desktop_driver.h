@@ -5,6 +5,7 @@
 #include "tests/app/window/window_driver.h"
 
 #include "document/vek_document.h"
+#include "model/vek_obj_grid.h"
 #include "platform/foundation/undo_manager.h"
 
 #include <QMenu>
@@ -65,4 +66,26 @@ inline void undoAllThenRedoAll(CanvasDriver &canvas, const std::function<void()>
         canvas.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(undo.canRedo());
     after();
+}
+
+// The document's table, if it has one.
+inline std::shared_ptr<VekObjGrid> onlyTableOf(const VekDocument &document)
+{
+    for (const auto &o : document.objects())
+        if (auto table = std::dynamic_pointer_cast<VekObjGrid>(o))
+            return table;
+    return nullptr;
+}
+
+// Undoing everything takes the table away, redoing everything brings it back with `cells`.
+inline void expectTableUndoneAwayAndRedoneWith(CanvasDriver &canvas, const PropertyList &cells)
+{
+    const VekDocument &document = canvas.window.document();
+    undoAllThenRedoAll(
+        canvas, [&] { EXPECT_FALSE(onlyTableOf(document)); },
+        [&] {
+            const auto again = onlyTableOf(document);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(again->cells(), cells);
+        });
 }

@@ -3,7 +3,6 @@
 // object follow undo and redo.
 #include "tests/app/desktop/desktop_driver.h"
 
-#include "model/vek_obj_grid.h"
 #include "panels/obj_info/vek_obj_info_controller.h"
 #include "panels/shadow/vek_shadow_controller.h"
 #include "panels/table_options_panel.h"
@@ -13,14 +12,6 @@
 #include <QPushButton>
 
 namespace {
-
-std::shared_ptr<VekObjGrid> onlyTableOf(const VekDocument &document)
-{
-    for (const auto &o : document.objects())
-        if (auto table = std::dynamic_pointer_cast<VekObjGrid>(o))
-            return table;
-    return nullptr;
-}
 
 // The end of the event loop's pass, which comes when it waits for the user: a click or drag
 // that the canvas tracked in a loop of its own ends its step then.
@@ -197,14 +188,7 @@ TEST_F(WindowTest, TypingInACellIsUndoneAWordOrABurstAtATime)
     EXPECT_EQ(firstCell(), QStringLiteral("fair only"));
     canvas.key(Qt::Key_Return);
 
-    const PropertyList cells = table->cells();
-    undoAllThenRedoAll(
-        canvas, [&] { EXPECT_FALSE(onlyTableOf(window.document())); },
-        [&] {
-            const auto again = onlyTableOf(window.document());
-            ASSERT_TRUE(again);
-            EXPECT_EQ(again->cells(), cells);
-        });
+    expectTableUndoneAwayAndRedoneWith(canvas, table->cells());
 }
 
 // Table Options shows the table as undo and redo leave it.
