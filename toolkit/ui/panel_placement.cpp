@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -49,6 +50,26 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (m_awaitingDocument && event->type() == QEvent::Show) {
+            // The first document window shows after a panel that opened before it.
+            if (auto *document = qobject_cast<QMainWindow *>(watched)) {
+                awaitDocument(false);
+                if (m_panel.isVisible() && m_panel.pos() == m_placedAt) {
+                    follow(document);
+                    place();
+                }
+                return false;
+            }
+        }
+        if (watched == m_document) {
+            // The window system places a new document window after the panels beside it
+            // opened, and may put it over them: a panel the user never moved goes beside
+            // it again.
+            if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_panel.isVisible()
+                && m_panel.pos() == m_placedAt && m_panel.frameGeometry().intersects(m_document->frameGeometry()))
+                place();
+            return false;
+        }
         if (watched != &m_panel)
             return false;
         switch (event->type()) {
@@ -92,6 +113,8 @@ private:
             int clearance = 0;
             if (document && document->centralWidget())
                 clearance = document->centralWidget()->mapToGlobal(QPoint(0, 0)).y() - documentFrame.top();
+            follow(document);
+            awaitDocument(!document);
             frame = document ? panelFrameBeside(size, documentFrame, others, available, m_side, clearance)
                              : frameWithin(QRect(m_side == PanelSide::Right ? available.right() + 1 - size.width()
                                                                              : available.left(),
@@ -112,8 +135,34 @@ private:
         return QPoint(x, y);
     }
 
+    // Watches the document window the panel was placed beside (none: no longer any).
+    void follow(QMainWindow *document)
+    {
+        if (m_document == document)
+            return;
+        if (m_document)
+            m_document->removeEventFilter(this);
+        m_document = document;
+        if (document)
+            document->installEventFilter(this);
+    }
+
+    // Watches the program's windows for the first document window to show.
+    void awaitDocument(bool awaiting)
+    {
+        if (awaiting == m_awaitingDocument)
+            return;
+        m_awaitingDocument = awaiting;
+        if (awaiting)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+
     void remember()
     {
+        follow(nullptr);
+        awaitDocument(false);
         m_placedAt = m_panel.pos();
         m_moved = true;
         UserDefaults::standardUserDefaults().setObject(
@@ -126,6 +175,8 @@ private:
     bool m_placed = false;
     bool m_moved = false;   // since the defaults were last written
     QPoint m_placedAt;
+    QPointer<QMainWindow> m_document;   // the window the panel was placed beside
+    bool m_awaitingDocument = false;     // placed when no document window was showing
 };
 
 } // namespace

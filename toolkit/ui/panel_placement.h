@@ -5,8 +5,11 @@
 // changed); a panel never moved opens beside the active document window (the application's
 // main window), on the preferred side first, clear of the other panels there, and within the
 // screen's available geometry: never over the document's menu bar, and over its page only
-// when there is no room beside it. Every move the user makes is kept, and written to the
-// defaults when the panel hides.
+// when there is no room beside it. A panel that opened before any document window places
+// itself when the first one shows, and one the user never moved goes beside the document
+// window again when that window comes over it (the window system places a new window only
+// after the panels opened). Every move the user makes is kept, and written to the defaults
+// when the panel hides.
 #pragma once
 
 #include <QList>

@@ -96,6 +96,14 @@ TEST_F(WindowTest, PanelsOpenBesideTheActiveDocumentAndStayWhereTheUserPutsThem)
     };
 
     expectBeside(*palette, "Tools");
+    // The window system placing the document window over the palette after the palette
+    // opened (as openbox does on a first start): the palette goes beside it again.
+    window.move(palette->frameGeometry().left(), document.top());
+    // (QTest's QTRY_ macros only return from the test when they time out: gtest is told here.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !palette->frameGeometry().intersects(window.frameGeometry()); }))
+        << palette->frameGeometry().x() << "," << palette->frameGeometry().y();
+    window.setGeometry(QRect(360, 40, 820, 900));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() == document; }));
     chooseTool(QStringLiteral("Object"));
     expectBeside(*visibleTopLevelTitled(QStringLiteral("Objects")), "Objects");
     chooseTool(QStringLiteral("Arrow"));
