@@ -13,6 +13,7 @@
 #include "tests/model/fakes.h"
 #include "tests/support/machine_load.h"
 #include "tests/support/widget_app.h"
+#include "tests/support/gtest_waits.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 
 #include "model/text/grid_cell_editor.h"
 #include "panels/table_options_panel.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QComboBox>
 #include <QLineEdit>

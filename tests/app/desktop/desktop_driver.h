@@ -7,6 +7,7 @@
 #include "document/vek_document.h"
 #include "model/vek_obj_grid.h"
 #include "platform/foundation/undo_manager.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -4,6 +4,7 @@
 #include "tests/app/desktop/desktop_driver.h"
 
 #include "model/vek_obj_path.h"
+#include "tests/support/gtest_waits.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "app/memo_panel.h"
 #include "app/menu_mnemonics.h"
 #include "platform/foundation/localized_strings.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QDir>
 #include <QFile>

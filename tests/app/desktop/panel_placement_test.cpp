@@ -8,6 +8,7 @@
 #include "panels/filters/vek_if_controller.h"
 #include "panels/obj_info/vek_obj_info_controller.h"
 #include "toolkit/ui/panel_placement.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QFileDialog>
 #include <QImage>

@@ -6,6 +6,7 @@
 #include "panels/obj_info/vek_obj_info_controller.h"
 #include "panels/shadow/vek_shadow_controller.h"
 #include "panels/table_options_panel.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

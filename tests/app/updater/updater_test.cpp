@@ -727,3 +727,4 @@ TEST_F(Updater, AProgramOfTheSystemsFoldersOffersTheHomePage)
 } // namespace
 
 #include "updater_test.moc"
+#include "tests/support/gtest_waits.h"

@@ -5,6 +5,7 @@
 #include "tests/app/window/window_driver.h"
 
 #include "panels/document_dialogs.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QMessageBox>
 #include <QWindow>

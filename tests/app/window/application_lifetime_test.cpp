@@ -7,6 +7,7 @@
 #include "app/main_menu.h"
 #include "app/tool_controller.h"
 #include "document/vek_document.h"
+#include "tests/support/gtest_waits.h"
 
 TEST_F(WindowTest, ClosingTheLastWindowKeepsTheProgramRunningUntilQuit)
 {

@@ -10,6 +10,7 @@
 #include "model/vek_obj_path.h"
 #include "tests/support/golden_image.h"
 #include "toolkit/shape_library.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -10,6 +10,7 @@
 #include "model/vek_obj_text.h"
 #include "panels/obj_info/vek_obj_info_controller.h"
 #include "platform/foundation/undo_manager.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QCheckBox>
 #include <QMessageBox>

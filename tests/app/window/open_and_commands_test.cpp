@@ -7,6 +7,7 @@
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_points.h"
 #include "panels/colour_panel.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -7,6 +7,7 @@
 #include "document/vek_document.h"
 #include "model/vek_object.h"
 #include "toolkit/image_functions.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

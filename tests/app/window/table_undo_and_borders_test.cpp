@@ -6,6 +6,7 @@
 #include "document/vek_document.h"
 #include "model/text/grid_cell_editor.h"
 #include "model/vek_obj_grid.h"
+#include "tests/support/gtest_waits.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "app/tool_controller.h"
 #include "canvas/ui/vek_view.h"
 #include "tests/support/golden_image.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QAction>
 #include <QMenu>

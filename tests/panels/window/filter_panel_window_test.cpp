@@ -20,6 +20,7 @@
 #include "tests/support/golden_image.h"
 #include "tests/support/machine_load.h"
 #include "tests/support/widget_app.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -8,6 +8,7 @@
 #include "canvas/ui/vek_view.h"
 #include "tests/support/golden_image.h"
 #include "toolkit/ui/drag_session.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QClipboard>
 #include <QComboBox>

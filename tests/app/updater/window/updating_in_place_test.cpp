@@ -12,6 +12,7 @@
 #include "app/updater/version_checker.h"
 #include "document/vek_document.h"
 #include "platform/foundation/plist_xml_format.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -8,6 +8,7 @@
 #include "app/menu_mnemonics.h"
 #include "canvas/ui/vek_view.h"
 #include "panels/docinfo/doc_info_controller.h"
+#include "tests/support/gtest_waits.h"
 
 #include <QAction>
 #include <QLineEdit>
