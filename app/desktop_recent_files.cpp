@@ -223,7 +223,7 @@ std::optional<QString> fileToReplace(const QString &path)
 QString desktopRecentFilesPath()
 {
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // A relative XDG_DATA_HOME is ignored, as every desktop program ignores it.
     if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
         dataHome = QDir::homePath() + QStringLiteral("/.local/share");
     return dataHome + QStringLiteral("/recently-used.xbel");
