@@ -1,6 +1,8 @@
 // The desktop's recently-used.xbel: this program's bookmark updated or added, the rest copied.
 #include "app/desktop_recent_files.h"
 
+#include "platform/foundation/support_folder.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -222,11 +224,7 @@ std::optional<QString> fileToReplace(const QString &path)
 
 QString desktopRecentFilesPath()
 {
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    // A relative XDG_DATA_HOME is ignored, as every desktop program ignores it.
-    if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    return dataHome + QStringLiteral("/recently-used.xbel");
+    return xdgDataHome() + QStringLiteral("/recently-used.xbel");
 }
 
 bool addToDesktopRecentFiles(const QString &path, const QString &mimeType)

@@ -204,23 +204,21 @@ const std::vector<MenuSpec> &menuSpecs()
     return specs;
 }
 
-// Walks every item of the menus with its path of titles ("Edit > Find > Find Next").
-void forEachItem(const std::vector<Item> &items, const QString &path,
-                 const std::function<void(const Item &, const QString &)> &visit)
+// Walks every item of the menus.
+void forEachItem(const std::vector<Item> &items, const std::function<void(const Item &)> &visit)
 {
     for (const Item &item : items) {
-        const QString itemPath = path + QStringLiteral(" > ") + QString::fromLatin1(item.title);
         if (!item.submenu.empty())
-            forEachItem(item.submenu, itemPath, visit);
+            forEachItem(item.submenu, visit);
         else if (*item.title)
-            visit(item, itemPath);
+            visit(item);
     }
 }
 
-void forEachItem(const std::function<void(const Item &, const QString &)> &visit)
+void forEachItem(const std::function<void(const Item &)> &visit)
 {
     for (const MenuSpec &spec : menuSpecs())
-        forEachItem(spec.items, QString::fromLatin1(spec.title), visit);
+        forEachItem(spec.items, visit);
 }
 
 // Every item's keys under the given bindings of the standard keys. An item's own sequences
@@ -228,16 +226,18 @@ void forEachItem(const std::function<void(const Item &, const QString &)> &visit
 // took, is left out: under GNOME, Find Next's Ctrl+G would otherwise clash with Group, and a
 // key that two actions share does nothing at all.
 using ItemKeys = std::map<const Item *, QList<QKeySequence>>;
+// The keys of a standard key on this desktop (QKeySequence::keyBindings).
+using MenuKeyBindings = std::function<QList<QKeySequence>(QKeySequence::StandardKey)>;
 
 ItemKeys resolvedKeys(const MenuKeyBindings &bindings)
 {
     QSet<QKeySequence> taken;
-    forEachItem([&taken](const Item &item, const QString &) {
+    forEachItem([&taken](const Item &item) {
         for (const QKeySequence &key : item.shortcut.own)
             taken.insert(key);
     });
     ItemKeys keys;
-    forEachItem([&](const Item &item, const QString &) {
+    forEachItem([&](const Item &item) {
         QList<QKeySequence> &itemKeys = keys[&item];
         if (item.shortcut.standard != QKeySequence::UnknownKey)
             for (const QKeySequence &key : bindings(item.shortcut.standard))
@@ -284,14 +284,6 @@ void validateItem(QAction &item, const ResponderChain &chain, const QMenu &menu)
 }
 
 } // namespace
-
-std::vector<std::pair<QString, QList<QKeySequence>>> menuItemKeys(const MenuKeyBindings &bindings)
-{
-    const ItemKeys keys = resolvedKeys(bindings);
-    std::vector<std::pair<QString, QList<QKeySequence>>> items;
-    forEachItem([&](const Item &item, const QString &path) { items.emplace_back(path, keys.at(&item)); });
-    return items;
-}
 
 void validateMenu(QMenu &menu, const ResponderChain &chain)
 {

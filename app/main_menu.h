@@ -21,11 +21,5 @@ using ResponderChainSource = std::function<ResponderChain()>;
 void installMainMenu(QMainWindow &window, const ResponderChainSource &chain);
 // The same menus as submenus of one menu (the tool palette's, for when no document is open).
 void installMenus(QMenu &menu, const ResponderChainSource &chain);
-// The keys of a standard key on this desktop (QKeySequence::keyBindings), or a table of them.
-using MenuKeyBindings = std::function<QList<QKeySequence>(QKeySequence::StandardKey)>;
-// Every menu item ("Arrange > Group") with the keys it gets under `bindings`: its own keys, and
-// those of its standard key that no other item has.
-std::vector<std::pair<QString, QList<QKeySequence>>> menuItemKeys(const MenuKeyBindings &bindings);
-
 // Validates every item of the menu against the chain now.
 void validateMenu(QMenu &menu, const ResponderChain &chain);

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -62,26 +63,18 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
-// The document for Ghostscript: its fonts' character maps one entry per code, each text of
-// more than one unit (a ligature's letters) stood in for by one character, which
-// Ghostscript copies faithfully where it garbles the rest. Nothing when the file cannot be
-// read; then Ghostscript gets it as it is.
-std::optional<QByteArray> withSingleUnitTexts(const QByteArray &pdf, LongUnicodeTexts &standIns)
+// The PDF with its fonts' character maps changed by `change` and written one entry per code;
+// nothing when the file cannot be read or written.
+std::optional<QByteArray> withToUnicodeMapsChanged(const QByteArray &pdf,
+                                                   const std::function<void(std::vector<ToUnicodeMap> &)> &change)
 {
     PdfRewriter file;
-    if (!file.openData(pdf)
-        || !file.rewriteToUnicodeMaps([&](std::vector<ToUnicodeMap> &maps) { standIns = LongUnicodeTexts::standIn(maps); }))
+    if (!file.openData(pdf) || !file.rewriteToUnicodeMaps(change))
         return std::nullopt;
-    return file.writeToData();
-}
-
-// Ghostscript's file with the long texts back in its fonts' character maps.
-std::optional<QByteArray> withLongTextsRestored(const QByteArray &pdf, const LongUnicodeTexts &standIns)
-{
-    PdfRewriter file;
-    if (!file.openData(pdf) || !file.rewriteToUnicodeMaps([&](std::vector<ToUnicodeMap> &maps) { standIns.restore(maps); }))
+    QByteArray written = file.writeToData();
+    if (written.isEmpty())
         return std::nullopt;
-    return file.writeToData();
+    return written;
 }
 
 } // namespace
@@ -113,7 +106,11 @@ bool convertToPdfX3(const QByteArray &pdf, const QString &path, int flattenResol
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
     LongUnicodeTexts standIns;
-    const std::optional<QByteArray> prepared = withSingleUnitTexts(pdf, standIns);
+    // Ghostscript 10.0 garbles a map's texts of more than one unit (a ligature's letters) and
+    // copies single units faithfully: it gets each long text as a stand-in of one unit, put
+    // back in the file it writes. A file that cannot be read goes to it as it is.
+    const std::optional<QByteArray> prepared =
+        withToUnicodeMapsChanged(pdf, [&](std::vector<ToUnicodeMap> &maps) { standIns = LongUnicodeTexts::standIn(maps); });
     if (!writeFile(input, prepared ? *prepared : pdf) || !writeFile(definition, pdfxDefinition(profile))
         || !writeFile(information, pdfxDocumentInfo(title)))
         return fail(error, QStringLiteral("The temporary files for Ghostscript cannot be written."));
@@ -147,7 +144,8 @@ bool convertToPdfX3(const QByteArray &pdf, const QString &path, int flattenResol
                                .arg(QString::fromLocal8Bit(process.readAll()).trimmed()));
     QByteArray written = result.readAll();
     if (!standIns.isEmpty()) {
-        const std::optional<QByteArray> restored = withLongTextsRestored(written, standIns);
+        const std::optional<QByteArray> restored =
+            withToUnicodeMapsChanged(written, [&](std::vector<ToUnicodeMap> &maps) { standIns.restore(maps); });
         if (!restored)
             return fail(error, QStringLiteral("The text of the PDF/X-3 file Ghostscript wrote cannot be completed."));
         written = *restored;

@@ -3,6 +3,7 @@
 // premultiplied where it moves or mixes pixels (blur, offset, compositing, morphology).
 #include "svg/svg_filter_kernels.h"
 
+#include "platform/filters/filter_kernels.h"
 #include "platform/graphics/parallel_rows.h"
 #include "svg/svg_blending.h"
 
@@ -46,26 +47,7 @@ QImage perPixel(const QImage &a, const Pixel &pixel)
     return out;
 }
 
-struct Rgba {
-    float r, g, b, a;
-};
-
-Rgba straight(QRgb p)
-{
-    const int a = qAlpha(p);
-    if (a == 0)
-        return {0, 0, 0, 0};
-    const float k = 1.0f / float(a);
-    return {float(qRed(p)) * k, float(qGreen(p)) * k, float(qBlue(p)) * k, float(a) / 255.0f};
-}
-
 int byte(float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-QRgb premultiplied(Rgba c)
-{
-    const float a = std::clamp(c.a, 0.0f, 1.0f);
-    return qRgba(byte(c.r * a), byte(c.g * a), byte(c.b * a), byte(a));
-}
 
 // Premultiplied components from 0 to 1, each at most the alpha.
 QRgb fromPremultiplied(float r, float g, float b, float a)

@@ -308,7 +308,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             ++end;
         origins.push_back(Point(float(penX - central), float(penY)));
         starts.push_back(int(g));
-        const qsizetype blanks = word != 0 ? text.mid(g, end - g).count(u' ') : 0;
+        const qsizetype blanks = word != 0 ? QStringView(text).sliced(g, end - g).count(u' ') : 0;
         const double advance = measure.advance(text, g, end, smallCapitals) + letter * double(end - g) + word * double(blanks);
         (vertical ? penY : penX) += advance;
         g = end;

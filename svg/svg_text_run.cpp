@@ -89,7 +89,8 @@ RunMeasure::RunMeasure(const SvgGraphicsState &state, const Font &font, double t
 {
     if (QGuiApplication::instance()) {
         m_regular.emplace(qFont(font), layoutPaintDevice());
-        m_small.emplace(qFont(Font{font.name, font.size * SvgSmallCapitalsScale}), layoutPaintDevice());
+        if (state.text->smallCaps)
+            m_small.emplace(qFont(Font{font.name, font.size * SvgSmallCapitalsScale}), layoutPaintDevice());
     }
 }
 
@@ -114,7 +115,7 @@ double RunMeasure::advance(const QString &text, qsizetype from, qsizetype to,
             }
         }
         if (m_regular)
-            sum += (small ? *m_small : *m_regular).horizontalAdvance(text.mid(i, end - i));
+            sum += (small && m_small ? *m_small : *m_regular).horizontalAdvance(text.mid(i, end - i));
         else
             sum += double(end - i) * m_font.size * 0.5 * (small ? SvgSmallCapitalsScale : 1.0);
         i = end;

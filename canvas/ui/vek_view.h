@@ -346,7 +346,7 @@ private:
     void drawAnchorMarks(QPainter &painter, const Rect &dirty) const;
     // Each chain's links, on the screen only: a mark on the linked box's bottom-right corner,
     // one on its next box's top-left corner and an arrow from the one to the other.
-    void drawTextLinks(QPainter &painter) const;
+    void drawTextLinks(QPainter &painter, const Rect &dirty) const;
     // The click that chooses the next box of the box being linked.
     void linkTextBoxAt(Point p);
     // Rebuilds the cursor areas and shows the cursor of the one under the mouse (a modifier

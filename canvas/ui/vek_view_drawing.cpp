@@ -112,7 +112,7 @@ void VekView::paintEvent(QPaintEvent *event)
     }
     else if (m_showAnchors && !creating)
         drawAnchorMarks(painter, request.dirty);
-    drawTextLinks(painter);
+    drawTextLinks(painter, request.dirty);
     m_grab.drawOverlay(context, *this, m_document.resolution());
 }
 

@@ -59,7 +59,7 @@ std::shared_ptr<VekObjText> textBoxAt(const VekDocument &document, Point p)
 
 } // namespace
 
-void VekView::drawTextLinks(QPainter &painter) const
+void VekView::drawTextLinks(QPainter &painter, const Rect &dirty) const
 {
     const std::vector<TextLink> links = textLinksOf(m_document);
     if (links.empty())
@@ -69,6 +69,8 @@ void VekView::drawTextLinks(QPainter &painter) const
     painter.setOpacity(0.8);
     for (const TextLink &link : links) {
         const Rect from = link.from->bounds(), to = link.to->bounds();
+        if (!intersectsRect(insetRect(unionRect(from, to), -MarkSide, -MarkSide), dirty))
+            continue;
         const QPointF out(from.maxX(), from.maxY()), in(to.minX(), to.minY());
         drawLinkArrow(painter, out, in);
         drawLinkMark(painter, out);

@@ -2,10 +2,15 @@
 
 #include <QDir>
 
+QString xdgDataHome()
+{
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
+        return QDir::homePath() + QStringLiteral("/.local/share");
+    return dataHome;
+}
+
 QString vekSupportPath()
 {
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    return dataHome + QStringLiteral("/Vekanto");
+    return xdgDataHome() + QStringLiteral("/Vekanto");
 }

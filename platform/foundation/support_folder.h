@@ -7,3 +7,5 @@
 // "~/.local/share/Vekanto"), without a final slash. The folder is not made here: whoever
 // writes into it makes the folders it needs, and a write fails where a file stands in the way.
 QString vekSupportPath();
+// The user's data folder: "$XDG_DATA_HOME", or "~/.local/share" when that is unset or relative.
+QString xdgDataHome();

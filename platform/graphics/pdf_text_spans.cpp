@@ -10,13 +10,14 @@ constexpr quint16 MarkerGreen = 0x3C5E;   // 15454 = 60.13 x 257: no 8-bit value
 
 std::optional<QRgba64> PdfTextSpans::beginMarkerFor(const QString &characters)
 {
-    auto found = std::find(m_texts.begin(), m_texts.end(), characters);
-    if (found == m_texts.end()) {
+    auto found = m_numbers.constFind(characters);
+    if (found == m_numbers.constEnd()) {
         if (m_texts.size() >= 0xFFFF)
             return std::nullopt;
-        found = m_texts.insert(m_texts.end(), characters);
+        found = m_numbers.insert(characters, quint16(m_texts.size()));
+        m_texts.push_back(characters);
     }
-    return QRgba64::fromRgba64(MarkerRed, MarkerGreen, quint16(found - m_texts.begin() + 1), 0xFFFF);
+    return QRgba64::fromRgba64(MarkerRed, MarkerGreen, quint16(*found + 1), 0xFFFF);
 }
 
 QRgba64 PdfTextSpans::endMarker()

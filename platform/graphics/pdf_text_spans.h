@@ -10,6 +10,7 @@
 // colour has, with a red and green of their own (apart from PDF page markers).
 #pragma once
 
+#include <QHash>
 #include <QRgba64>
 #include <QString>
 
@@ -30,4 +31,5 @@ public:
 
 private:
     std::vector<QString> m_texts;
+    QHash<QString, quint16> m_numbers;   // each text's index in m_texts
 };
