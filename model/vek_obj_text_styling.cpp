@@ -83,7 +83,7 @@ void VekObjText::setRestyledText(const AttributedString &text)
         return;
     // Measured before the change: a box as wide as its text's unbroken lines (or wider)
     // grows in width, so that the lines stay as they were; another one grows downwards.
-    const bool widen = !_editor && _contents.length() > 0
+    const bool widen = !_editor && _contents.length() > 0 && !connectedTextObject()
                        && requiredSize(1.0e6f, _bounds.origin).width <= _bounds.width() + 0.01f;
     setContents(text);
     if (_editor || _contents.length() == 0)

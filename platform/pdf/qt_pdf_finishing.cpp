@@ -436,6 +436,29 @@ QByteArray jpegImageObject(int number, const QByteArray &jpeg, const JpegLayout 
     return text + jpeg + "\nendstream\nendobj\n";
 }
 
+// The content streams of the pages (by object number, with their page's), and whether every
+// page names one the file holds.
+struct PageContents {
+    std::map<int, int> pageOfContents;
+    bool everyPageHasContents = true;
+};
+
+PageContents pageContentsOf(QByteArrayView pdf, const QtFile &file)
+{
+    PageContents found;
+    for (const ObjectSpan &object : file.objects) {
+        const QByteArrayView dict = dictionaryOf(objectText(pdf, object));
+        if (!hasName(dict, "/Type", "/Page"))
+            continue;
+        const auto contents = referenceAfter(dict, "/Contents");
+        if (contents && file.byNumber.count(*contents))
+            found.pageOfContents[*contents] = object.number;
+        else
+            found.everyPageHasContents = false;
+    }
+    return found;
+}
+
 // The character maps (by object number) of the fonts whose glyphs spans hold alone, with
 // those glyphs' texts; a glyph that spans give different texts keeps the map's own. Qt names
 // a font the same on every page ("/F7 7 0 R" in each page's fonts).
@@ -507,18 +530,13 @@ std::optional<QByteArray> finishQtPdf(const QByteArray &qtPdf, double pageWidth,
     const auto textOf = [&](const ObjectSpan &object) { return objectText(pdf, object); };
 
     // The pages and their content streams.
+    const PageContents found = pageContentsOf(pdf, *file);
+    const std::map<int, int> &contentsOfPage = found.pageOfContents;
+    if (!found.everyPageHasContents)
+        return std::nullopt;
     std::set<int> pages;
-    std::map<int, int> contentsOfPage;
-    for (const ObjectSpan &object : file->objects) {
-        const QByteArrayView dict = dictionaryOf(textOf(object));
-        if (!hasName(dict, "/Type", "/Page"))
-            continue;
-        const auto contents = referenceAfter(dict, "/Contents");
-        if (!contents || !byNumber.count(*contents))
-            return std::nullopt;
-        pages.insert(object.number);
-        contentsOfPage[*contents] = object.number;
-    }
+    for (const auto &[contents, page] : contentsOfPage)
+        pages.insert(page);
     if (pages.empty() || !byNumber.count(file->info) || pages.count(file->info) || contentsOfPage.count(file->info))
         return std::nullopt;
 
@@ -571,12 +589,8 @@ std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const Pd
     const std::map<int, ObjectSpan> &byNumber = file->byNumber;
     const auto textOf = [&](const ObjectSpan &object) { return objectText(pdf, object); };
     std::set<int> contents;
-    for (const ObjectSpan &object : file->objects) {
-        const QByteArrayView dict = dictionaryOf(textOf(object));
-        if (hasName(dict, "/Type", "/Page"))
-            if (const auto reference = referenceAfter(dict, "/Contents"))
-                contents.insert(*reference);
-    }
+    for (const auto &[number, page] : pageContentsOf(pdf, *file).pageOfContents)
+        contents.insert(number);
     // The pages' contents with spans in place of their markers, and the character maps
     // that gain the texts of the glyphs the spans hold.
     std::map<int, std::string> spanned, maps;
