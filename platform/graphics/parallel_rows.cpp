@@ -37,23 +37,39 @@ private:
 
 double RowWork::fractionDone() const
 {
-    const int passes = m_passes.load(std::memory_order_relaxed);
-    const int rows = m_passRows.load(std::memory_order_relaxed);
-    const double current = rows > 0 ? std::min(1.0, double(m_passRowsDone.load(std::memory_order_relaxed)) / rows) : 0;
+    // The passes, the pass's rows and its rows done are read as one state: a read that a
+    // pass's start or end crossed is made again, so the fraction never goes back.
+    int passes = 0, rows = 0, rowsDone = 0;
+    for (;;) {
+        const unsigned before = m_boundary.load();
+        if (before % 2 == 0) {
+            passes = m_passes.load();
+            rows = m_passRows.load();
+            rowsDone = m_passRowsDone.load();
+            if (m_boundary.load() == before)
+                break;
+        }
+        std::this_thread::yield();
+    }
+    const double current = rows > 0 ? std::min(1.0, double(rowsDone) / rows) : 0;
     const int expected = std::max(m_expected.load(std::memory_order_relaxed), passes + (rows > 0 ? 1 : 0));
     return expected > 0 ? std::clamp((passes + current) / expected, 0.0, 1.0) : 0.0;
 }
 
 void RowWork::beginPass(int rows)
 {
-    m_passRowsDone.store(0, std::memory_order_relaxed);
-    m_passRows.store(std::max(1, rows), std::memory_order_relaxed);
+    m_boundary.fetch_add(1);
+    m_passRowsDone.store(0);
+    m_passRows.store(std::max(1, rows));
+    m_boundary.fetch_add(1);
 }
 
 void RowWork::endPass()
 {
-    m_passRows.store(0, std::memory_order_relaxed);
-    m_passes.fetch_add(1, std::memory_order_relaxed);
+    m_boundary.fetch_add(1);
+    m_passRows.store(0);
+    m_passes.fetch_add(1);
+    m_boundary.fetch_add(1);
 }
 
 RowWorkScope::RowWorkScope(RowWork &work) : m_previous(installed) { installed = &work; }

@@ -25,12 +25,14 @@ public:
 
     // For the passes.
     void beginPass(int rows);
-    void addRows(int rows) { m_passRowsDone.fetch_add(rows, std::memory_order_relaxed); }
+    void addRows(int rows) { m_passRowsDone.fetch_add(rows); }
     void endPass();
 
 private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_expected{0}, m_passes{0}, m_passRows{0}, m_passRowsDone{0};
+    // Odd while the run's thread starts or ends a pass (readers then wait and read again).
+    std::atomic<unsigned> m_boundary{0};
 };
 
 // Installs a run on the calling thread for the scope's life (the one before comes back after).
