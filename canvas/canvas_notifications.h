@@ -1,5 +1,5 @@
 // The canvas's notifications (sender: the view), in the model library so that the canvas's
-// commands (canvas/*_commands.h) post the same names as the widget.
+// commands (canvas/*m_commands.h) post the same names as the widget.
 #pragma once
 
 #include <QString>

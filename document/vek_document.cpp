@@ -29,13 +29,13 @@ QStringList splitAtCommas(const QString &text)
 VekDocument::VekDocument()
 {
     setShadowValuesFromDefaults();
-    _undo.setReplayBracket([this] { beginChangeBatch(); }, [this] { endChangeBatch(); });
+    m_undo.setReplayBracket([this] { beginChangeBatch(); }, [this] { endChangeBatch(); });
 }
 
 VekDocument::~VekDocument()
 {
     // Objects and groups keep plain pointers back to the document.
-    for (const auto &object : _objects)
+    for (const auto &object : m_objects)
         object->setDocument(nullptr, false);
 }
 
@@ -46,39 +46,39 @@ void VekDocument::setShadowValuesFromDefaults()
         return;
     if (defaults.contains(QStringLiteral("color"))) {
         if (auto color = unarchiveColorWithData(defaults.value(QStringLiteral("color")).dataValue()))
-            _shwColor = *color.value;
+            m_shwColor = *color.value;
     }
     if (defaults.contains(QStringLiteral("blur")))
-        _shwBlur = defaults.value(QStringLiteral("blur")).floatValue();
+        m_shwBlur = defaults.value(QStringLiteral("blur")).floatValue();
     if (defaults.contains(QStringLiteral("angle")))
-        _shwAngle = defaults.value(QStringLiteral("angle")).floatValue();
+        m_shwAngle = defaults.value(QStringLiteral("angle")).floatValue();
     if (defaults.contains(QStringLiteral("offset")))
-        _shwOffset = defaults.value(QStringLiteral("offset")).floatValue();
+        m_shwOffset = defaults.value(QStringLiteral("offset")).floatValue();
 }
 
 // ---- Edited state ----
 
 bool VekDocument::isDocumentEdited() const
 {
-    return _savedMarks > 0 || !_undo.isClean();
+    return m_savedMarks > 0 || !m_undo.isClean();
 }
 
 void VekDocument::updateChangeCount()
 {
-    ++_savedMarks;
+    ++m_savedMarks;
 }
 
 void VekDocument::documentWasSaved()
 {
-    _savedMarks = 0;
-    _undo.clearChangeCount();
+    m_savedMarks = 0;
+    m_undo.clearChangeCount();
 }
 
 void VekDocument::settingChanged(bool fromDocument)
 {
     if (fromDocument || !hasWindow())
         return;
-    _vekView->display();
+    m_vekView->display();
     updateChangeCount();
 }
 
@@ -94,25 +94,25 @@ void VekDocument::setMetadata(std::optional<QString> &field, const std::optional
 
 void VekDocument::setAntialiasDraw(int flag, bool fromDocument)
 {
-    _antialiasDraw = flag;
+    m_antialiasDraw = flag;
     settingChanged(fromDocument);
 }
 
 void VekDocument::setSmoothFonts(int flag, bool fromDocument)
 {
-    _smoothFonts = flag;
+    m_smoothFonts = flag;
     settingChanged(fromDocument);
 }
 
 void VekDocument::setUseCMYK(int flag, bool fromDocument)
 {
-    _useCMYK = flag;
+    m_useCMYK = flag;
     settingChanged(fromDocument);
 }
 
 void VekDocument::setLinkTextULine(int flag, bool fromDocument)
 {
-    _linkTextULine = flag;
+    m_linkTextULine = flag;
     settingChanged(fromDocument);
 }
 
@@ -120,40 +120,40 @@ void VekDocument::setLinkTextColor(const std::optional<Color> &color, bool fromD
 {
     if (!color)
         return;
-    _linkTextColor = *color;
+    m_linkTextColor = *color;
     settingChanged(fromDocument);
 }
 
 void VekDocument::setBackgroundColor(const std::optional<Color> &color, bool fromDocument)
 {
-    _bgColor = color.value_or(Color::clearColor());
+    m_bgColor = color.value_or(Color::clearColor());
     if (!fromDocument && hasWindow())
-        _vekView->display();
+        m_vekView->display();
     updateChangeCount();
 }
 
 void VekDocument::setQLOption(int option, int dataT, int dataP, bool fromDocument)
 {
-    _qlOption = option;
-    _qlOptDataT = dataT;
-    _qlOptDataP = dataP;
+    m_qlOption = option;
+    m_qlOptDataT = dataT;
+    m_qlOptDataP = dataP;
     if (!fromDocument)
         updateChangeCount();
 }
 
 Color VekDocument::linkTextColor() const
 {
-    return useCMYK() ? cmykColor(_linkTextColor) : _linkTextColor;
+    return useCMYK() ? cmykColor(m_linkTextColor) : m_linkTextColor;
 }
 
 PropertyList VekDocument::documentMetaData() const
 {
     PropertyList dict = PropertyList::dictionary();
     const std::pair<const char *, const std::optional<QString> *> fields[] = {
-        {"NSAuthorDocumentAttribute", &_author},
-        {"NSTitleDocumentAttribute", &_title},
-        {"NSSubjectDocumentAttribute", &_subject},
-        {"NSCopyrightDocumentAttribute", &_copyright},
+        {"NSAuthorDocumentAttribute", &m_author},
+        {"NSTitleDocumentAttribute", &m_title},
+        {"NSSubjectDocumentAttribute", &m_subject},
+        {"NSCopyrightDocumentAttribute", &m_copyright},
     };
     for (const auto &[key, value] : fields)
         if (*value)
@@ -169,12 +169,12 @@ PropertyList VekDocument::metadataForSpotlight() const
     PropertyList dict = PropertyList::dictionary();
     if (const QStringList authors = splitAtCommas(author()); !authors.isEmpty())
         dict.insert(QStringLiteral("kMDItemAuthors"), PropertyList::fromStringList(authors));
-    if (_copyright)
-        dict.insert(QStringLiteral("kMDItemCopyright"), PropertyList(*_copyright));
-    if (_title)
-        dict.insert(QStringLiteral("kMDItemTitle"), PropertyList(*_title));
-    if (_subject)
-        dict.insert(QStringLiteral("kMDItemFinderComment"), PropertyList(*_subject));
+    if (m_copyright)
+        dict.insert(QStringLiteral("kMDItemCopyright"), PropertyList(*m_copyright));
+    if (m_title)
+        dict.insert(QStringLiteral("kMDItemTitle"), PropertyList(*m_title));
+    if (m_subject)
+        dict.insert(QStringLiteral("kMDItemFinderComment"), PropertyList(*m_subject));
     if (const QStringList words = splitAtCommas(keywords()); !words.isEmpty())
         dict.insert(QStringLiteral("kMDItemKeywords"), PropertyList::fromStringList(words));
     return dict.count() ? dict : PropertyList();
@@ -194,43 +194,43 @@ void VekDocument::changeShadowValue(T &field, T value)
 void VekDocument::shadowValueUpdated()
 {
     if (hasWindow())
-        _vekView->setNeedsDisplayInRect(_vekView->bounds());
+        m_vekView->setNeedsDisplayInRect(m_vekView->bounds());
     updateChangeCount();
 }
 
 Color VekDocument::shadowColor()
 {
-    if (!_shwColor)
-        _shwColor = defaultShadowColor();
-    return *_shwColor;
+    if (!m_shwColor)
+        m_shwColor = defaultShadowColor();
+    return *m_shwColor;
 }
 
 void VekDocument::setShadowState(int state)
 {
-    changeShadowValue(_shwState, state);
+    changeShadowValue(m_shwState, state);
 }
 
 void VekDocument::setShadowOffset(float offset)
 {
-    changeShadowValue(_shwOffset, offset);
+    changeShadowValue(m_shwOffset, offset);
 }
 
 void VekDocument::setShadowAngle(float angle)
 {
-    changeShadowValue(_shwAngle, angle);
+    changeShadowValue(m_shwAngle, angle);
 }
 
 void VekDocument::setShadowBlur(float blur)
 {
-    changeShadowValue(_shwBlur, blur);
+    changeShadowValue(m_shwBlur, blur);
 }
 
 void VekDocument::setShadowColor(const Color &color)
 {
     const Color rgb = rgbColor(color);
-    if (_shwColor == rgb)
+    if (m_shwColor == rgb)
         return;
-    _shwColor = rgb;
+    m_shwColor = rgb;
     shadowValueUpdated();
 }
 
@@ -239,20 +239,20 @@ void VekDocument::setShadowValues(const PropertyList &values)
     std::optional<Color> color;
     if (auto archived = unarchiveColorWithData(values.value(QStringLiteral("color")).dataValue()))
         color = *archived.value;
-    _shwColor = color.value_or(defaultShadowColor());
-    _shwOffset = values.value(QStringLiteral("offset")).floatValue();
-    _shwAngle = values.value(QStringLiteral("angle")).floatValue();
-    _shwBlur = values.value(QStringLiteral("blur")).floatValue();
+    m_shwColor = color.value_or(defaultShadowColor());
+    m_shwOffset = values.value(QStringLiteral("offset")).floatValue();
+    m_shwAngle = values.value(QStringLiteral("angle")).floatValue();
+    m_shwBlur = values.value(QStringLiteral("blur")).floatValue();
     shadowValueUpdated();
 }
 
 PropertyList VekDocument::documentShadowValues() const
 {
     PropertyList dict = PropertyList::dictionary();
-    dict.insert(QStringLiteral("angle"), PropertyList::fromFloat(_shwAngle));
-    dict.insert(QStringLiteral("blur"), PropertyList::fromFloat(_shwBlur));
-    dict.insert(QStringLiteral("offset"), PropertyList::fromFloat(_shwOffset));
-    const Color color = _shwColor.value_or(defaultShadowColor());
+    dict.insert(QStringLiteral("angle"), PropertyList::fromFloat(m_shwAngle));
+    dict.insert(QStringLiteral("blur"), PropertyList::fromFloat(m_shwBlur));
+    dict.insert(QStringLiteral("offset"), PropertyList::fromFloat(m_shwOffset));
+    const Color color = m_shwColor.value_or(defaultShadowColor());
     if (auto data = archivedDataWithRootObject(color))
         dict.insert(QStringLiteral("color"), PropertyList::fromData(*data.value));
     return dict;
@@ -260,11 +260,11 @@ PropertyList VekDocument::documentShadowValues() const
 
 Size VekDocument::shadowOffsetSize() const
 {
-    double a = double(_shwAngle) - 90.0;
+    double a = double(m_shwAngle) - 90.0;
     if (a < 0)
         a += 360.0;
     const double t = -a * std::numbers::pi / 180.0;
-    return {float(_shwOffset * std::cos(t)), float(_shwOffset * std::sin(t))};
+    return {float(m_shwOffset * std::cos(t)), float(m_shwOffset * std::sin(t))};
 }
 
 // ---- Header and footer settings ----
@@ -285,7 +285,7 @@ PropertyList defaultCell(const QString &text)
 
 const PropertyList &VekDocument::borderinfo()
 {
-    if (!_borderinfo.isDictionary()) {
+    if (!m_borderinfo.isDictionary()) {
         PropertyList info = PropertyList::dictionary();
         info.insert(QStringLiteral("frmDate"), PropertyList(QStringLiteral("%A, %B %e, %Y")));
         info.insert(QStringLiteral("pad"), PropertyList::fromFloat(6.0f));
@@ -294,29 +294,29 @@ const PropertyList &VekDocument::borderinfo()
         info.insert(QStringLiteral("hdLt"), defaultCell(QStringLiteral("#VTITLE")));
         info.insert(QStringLiteral("hdRt"), defaultCell(QStringLiteral("#VDATE")));
         info.insert(QStringLiteral("ftMd"), defaultCell(QStringLiteral("- #VPAGE -")));
-        _borderinfo = info;
+        m_borderinfo = info;
     }
-    return _borderinfo;
+    return m_borderinfo;
 }
 
 void VekDocument::updateBorderInfoForKey(const PropertyList &value, const QString &key)
 {
-    if (!_borderinfo.isDictionary() && value.isAbsent())
+    if (!m_borderinfo.isDictionary() && value.isAbsent())
         return;
-    if (!_borderinfo.isDictionary())
-        _borderinfo = PropertyList::dictionary();
+    if (!m_borderinfo.isDictionary())
+        m_borderinfo = PropertyList::dictionary();
     if (value.isAbsent())
-        _borderinfo.remove(key);
+        m_borderinfo.remove(key);
     else
-        _borderinfo.insert(key, value);
+        m_borderinfo.insert(key, value);
     updateChangeCount();
 }
 
 void VekDocument::setAddBorder(int flag)
 {
-    if (flag == _addBorder)
+    if (flag == m_addBorder)
         return;
-    _addBorder = flag;
+    m_addBorder = flag;
     updateChangeCount();
 }
 
@@ -324,18 +324,18 @@ void VekDocument::setAddBorder(int flag)
 
 void VekDocument::updateMyColorWith(const Color &color)
 {
-    if (_recentEntries)
-        _recentEntries->updateMyColorWith(color);
+    if (m_recentEntries)
+        m_recentEntries->updateMyColorWith(color);
 }
 
 void VekDocument::updateMyFontWith(const QString &fontName)
 {
-    if (_recentEntries)
-        _recentEntries->updateMyFontWith(fontName);
+    if (m_recentEntries)
+        m_recentEntries->updateMyFontWith(fontName);
 }
 
 void VekDocument::updateMySizeWith(float size)
 {
-    if (_recentEntries)
-        _recentEntries->updateMySizeWith(size);
+    if (m_recentEntries)
+        m_recentEntries->updateMySizeWith(size);
 }

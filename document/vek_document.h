@@ -88,10 +88,10 @@ public:
 
     // ---- The canvas (the window attaches it; null without a window) ----
 
-    CanvasServices *vekView() override { return _vekView; }
-    void setVekView(CanvasServices *view) { _vekView = view; }
-    bool hasWindow() const override { return _vekView && _hasWindow; }
-    void setHasWindow(bool flag) { _hasWindow = flag; }
+    CanvasServices *vekView() override { return m_vekView; }
+    void setVekView(CanvasServices *view) { m_vekView = view; }
+    bool hasWindow() const override { return m_vekView && m_hasWindow; }
+    void setHasWindow(bool flag) { m_hasWindow = flag; }
     // The edited state follows the undo history; setters that register no undo mark it.
     bool isDocumentEdited() const;
     void updateChangeCount();
@@ -100,21 +100,21 @@ public:
 
     // ---- Settings (no undo, no notification) ----
 
-    UndoManager *undoManager() override { return &_undo; }
-    int resolution() const { return _resolution; }
-    int documentRotation() const { return _docRotation; }
-    int addBorder() const { return _addBorder; }
-    QString documentVersion() const override { return _documentVersion; }
-    QString author() const { return _author.value_or(QString()); }
-    QString copyright() const { return _copyright.value_or(QString()); }
-    QString title() const { return _title.value_or(QString()); }
-    QString subject() const { return _subject.value_or(QString()); }
-    QString keywords() const { return _keywords.value_or(QString()); }
-    void setAuthor(const std::optional<QString> &author) { setMetadata(_author, author); }
-    void setCopyright(const std::optional<QString> &copyright) { setMetadata(_copyright, copyright); }
-    void setTitle(const std::optional<QString> &title) { setMetadata(_title, title); }
-    void setSubject(const std::optional<QString> &subject) { setMetadata(_subject, subject); }
-    void setKeywords(const std::optional<QString> &keywords) { setMetadata(_keywords, keywords); }
+    UndoManager *undoManager() override { return &m_undo; }
+    int resolution() const { return m_resolution; }
+    int documentRotation() const { return m_docRotation; }
+    int addBorder() const { return m_addBorder; }
+    QString documentVersion() const override { return m_documentVersion; }
+    QString author() const { return m_author.value_or(QString()); }
+    QString copyright() const { return m_copyright.value_or(QString()); }
+    QString title() const { return m_title.value_or(QString()); }
+    QString subject() const { return m_subject.value_or(QString()); }
+    QString keywords() const { return m_keywords.value_or(QString()); }
+    void setAuthor(const std::optional<QString> &author) { setMetadata(m_author, author); }
+    void setCopyright(const std::optional<QString> &copyright) { setMetadata(m_copyright, copyright); }
+    void setTitle(const std::optional<QString> &title) { setMetadata(m_title, title); }
+    void setSubject(const std::optional<QString> &subject) { setMetadata(m_subject, subject); }
+    void setKeywords(const std::optional<QString> &keywords) { setMetadata(m_keywords, keywords); }
     // The document attributes of the text system, or absent when no metadata is set.
     PropertyList documentMetaData() const;
     // The search-index attributes, or absent when no metadata is set.
@@ -130,31 +130,31 @@ public:
     // Always marks the document edited; redraws unless it comes from the document.
     void setBackgroundColor(const std::optional<Color> &color, bool fromDocument = false);
     void setQLOption(int option, int dataT, int dataP, bool fromDocument = false);
-    bool useCMYK() const override { return _useCMYK != 0; }
-    bool smoothFonts() const override { return _smoothFonts != 0; }
-    bool antialiasDraw() const override { return _antialiasDraw != 0; }
-    int linkTextULine() const override { return _linkTextULine; }
+    bool useCMYK() const override { return m_useCMYK != 0; }
+    bool smoothFonts() const override { return m_smoothFonts != 0; }
+    bool antialiasDraw() const override { return m_antialiasDraw != 0; }
+    int linkTextULine() const override { return m_linkTextULine; }
     // In CMYK form when the document uses CMYK; the stored colour stays as it is.
     Color linkTextColor() const override;
-    Color storedLinkTextColor() const { return _linkTextColor; }
-    Color backgroundColor() const { return _bgColor; }
-    int qlOption() const { return _qlOption; }
-    int qlOptDataT() const { return _qlOptDataT; }
-    int qlOptDataP() const { return _qlOptDataP; }
-    const QString &lastWindowFrame() const { return _lastWinFrame; }
-    void setLastWindowFrame(const QString &frame) { _lastWinFrame = frame; }
-    int lastCurrentPage() const { return _lastCnrtPg; }
-    bool readFromDataInvoked() const { return _readFromDataInvoked; }
+    Color storedLinkTextColor() const { return m_linkTextColor; }
+    Color backgroundColor() const { return m_bgColor; }
+    int qlOption() const { return m_qlOption; }
+    int qlOptDataT() const { return m_qlOptDataT; }
+    int qlOptDataP() const { return m_qlOptDataP; }
+    const QString &lastWindowFrame() const { return m_lastWinFrame; }
+    void setLastWindowFrame(const QString &frame) { m_lastWinFrame = frame; }
+    int lastCurrentPage() const { return m_lastCnrtPg; }
+    bool readFromDataInvoked() const { return m_readFromDataInvoked; }
     // What reading the document left out (objects past the reader's bounds), in words for
     // the user; empty when everything was read.
-    const QStringList &readingNotes() const { return _readingNotes; }
+    const QStringList &readingNotes() const { return m_readingNotes; }
 
     // ---- The common shadow ----
 
-    bool shadowState() const override { return _shwState != 0; }
-    float shadowOffset() const { return _shwOffset; }
-    float shadowAngle() const { return _shwAngle; }
-    float shadowBlur() const override { return _shwBlur; }
+    bool shadowState() const override { return m_shwState != 0; }
+    float shadowOffset() const { return m_shwOffset; }
+    float shadowAngle() const { return m_shwAngle; }
+    float shadowBlur() const override { return m_shwBlur; }
     // The default shadow colour when none is set.
     Color shadowColor();
     void setShadowState(int state);
@@ -175,12 +175,12 @@ public:
     void setAddBorder(int flag);
     // The cells as stored (absent until first requested or read): strings, numbers, and
     // rich text as flat RTFD data.
-    const PropertyList &borderInfo() const { return _borderinfo; }
-    void setBorderInfo(const PropertyList &info) { _borderinfo = info; }
+    const PropertyList &borderInfo() const { return m_borderinfo; }
+    void setBorderInfo(const PropertyList &info) { m_borderinfo = info; }
 
     // ---- The object list (index 0 front-most) ----
 
-    const std::vector<std::shared_ptr<VekObject>> &objects() const override { return _objects; }
+    const std::vector<std::shared_ptr<VekObject>> &objects() const override { return m_objects; }
     void insertObject(const std::shared_ptr<VekObject> &object, int index, bool ignoreGroup) override;
     void removeObjectAtIndex(int index, bool ignoreGroup);
     void removeObject(const std::shared_ptr<VekObject> &object);
@@ -197,12 +197,12 @@ public:
     // posts VekObjectsDidChangeNotification. Every undo and redo collects its changes so too.
     void beginChangeBatch();
     void endChangeBatch();
-    bool collectsChanges() const override { return _changeBatchDepth > 0; }
+    bool collectsChanges() const override { return m_changeBatchDepth > 0; }
     void collectChange(const VekObject &object) override;
     bool changedTogether(const VekObject *object) const override;
     // Goes up by one with every change of the list (insertion, removal, move, reordering), so
     // that what is built over the list (the canvas's spatial index) sees when to catch up.
-    quint64 objectListGeneration() const { return _objectListGeneration; }
+    quint64 objectListGeneration() const { return m_objectListGeneration; }
     void invalidateObject(const VekObject &object) override;
     void vekViewNeedsDisplayInRect(const Rect &r) override;
     // The objects drawn on the page within the rectangle, in list order.
@@ -214,7 +214,7 @@ public:
 
     // ---- Groups ----
 
-    QMap<QString, std::shared_ptr<VekGroup>> groups() const override { return _groups; }
+    QMap<QString, std::shared_ptr<VekGroup>> groups() const override { return m_groups; }
     std::shared_ptr<VekGroup> groupFor(const QString &groupID) const override;
     void groupObjects(const std::vector<std::shared_ptr<VekObject>> &objects);
     void ungroupObjects(const std::vector<std::shared_ptr<VekObject>> &objects);
@@ -269,21 +269,21 @@ public:
 
     // Asked on each write of pages while the canvas hides a background the document has:
     // true to include its image and PDF data. Without a question they are included.
-    void setHiddenBackgroundQuestion(std::function<bool()> askInclude) { _askIncludeHiddenBackground = std::move(askInclude); }
-    const Image &backgroundImage() const { return _bgImage; }
-    const QByteArray &backgroundImageData() const { return _bgImageData; }
+    void setHiddenBackgroundQuestion(std::function<bool()> askInclude) { m_askIncludeHiddenBackground = std::move(askInclude); }
+    const Image &backgroundImage() const { return m_bgImage; }
+    const QByteArray &backgroundImageData() const { return m_bgImageData; }
     // An invalid image removes the background image. A valid one is taken at one point a
     // pixel and gives the document its resolution; with a zero size the paper and the
     // page take the image's size (margins 0), with another size they stay.
     void setBackgroundImage(const Image &image, const QByteArray &data, Size drawAreaSize);
-    const std::shared_ptr<PdfDocument> &backgroundPDF() const { return _bgPDF; }
+    const std::shared_ptr<PdfDocument> &backgroundPDF() const { return m_bgPDF; }
     // Null removes the background PDF. Otherwise paper and page take the size of its
     // pages (margins 0), the document gets one page per PDF page, showing that page, and
     // the document's empty metadata are taken from the PDF's.
     void setBackgroundPDF(const std::shared_ptr<PdfDocument> &pdf, const QByteArray &data,
                           const QString &sourcePath = QString());
     // Entry i: the PDF page (from 1) behind document page i + 1, 0 for none.
-    const std::vector<int> &bgPDFpages() const { return _bgPDFpages; }
+    const std::vector<int> &bgPDFpages() const { return m_bgPDFpages; }
     // With update the insertion is undoable and redrawn.
     void insertBgPDFPage(int page, int index, bool update);
     void removeBgPDFPageAtIndex(int index);
@@ -298,8 +298,8 @@ public:
 
     // ---- Pages ----
 
-    int numberOfPages() const override { return _numPages; }
-    void setNumberOfPages(int pages) { _numPages = std::max(1, pages); }
+    int numberOfPages() const override { return m_numPages; }
+    void setNumberOfPages(int pages) { m_numPages = std::max(1, pages); }
     // The stored page size, or the paper's when none is stored yet.
     Size drawAreaSizePerPage() override;
     // The print settings' paper less its margins, at the document's resolution.
@@ -415,7 +415,7 @@ public:
     // ---- The toolbar's recent colours, fonts and sizes ----
 
     // Applied values go to the keeper (the window's toolbar; not owned, null without one).
-    void setRecentEntriesKeeper(RecentEntriesKeeper *keeper) { _recentEntries = keeper; }
+    void setRecentEntriesKeeper(RecentEntriesKeeper *keeper) { m_recentEntries = keeper; }
     void updateMyColorWith(const Color &color) override;
     void updateMyFontWith(const QString &fontName) override;
     void updateMySizeWith(float size) override;
@@ -477,62 +477,62 @@ private:
     // document has a window (not while undoing or redoing): its chain flows anew.
     std::shared_ptr<VekObjText> linkedTextBoxInFrontOf(const VekObject &object) const;
 
-    UndoManager _undo;
-    CanvasServices *_vekView = nullptr;   // not owned; set by the window
-    bool _hasWindow = false;
-    int _savedMarks = 0;                  // edits that registered no undo, since the last save
+    UndoManager m_undo;
+    CanvasServices *m_vekView = nullptr;   // not owned; set by the window
+    bool m_hasWindow = false;
+    int m_savedMarks = 0;                  // edits that registered no undo, since the last save
 
-    std::vector<std::shared_ptr<VekObject>> _objects;
-    quint64 _objectListGeneration = 0;
+    std::vector<std::shared_ptr<VekObject>> m_objects;
+    quint64 m_objectListGeneration = 0;
     // indexOfObject's table of the list at a generation, built once a few lookups have
     // searched the same list (main thread only).
-    mutable std::unordered_map<const VekObject *, int> _objectIndex;
-    mutable std::optional<quint64> _objectIndexGeneration;
-    mutable quint64 _searchedGeneration = 0;
-    mutable int _searchesOfList = 0;
+    mutable std::unordered_map<const VekObject *, int> m_objectIndex;
+    mutable std::optional<quint64> m_objectIndexGeneration;
+    mutable quint64 m_searchedGeneration = 0;
+    mutable int m_searchesOfList = 0;
     // The objects changed in the open batch, in the order of their first change, with the
     // areas they covered before it. Each collected object carries the batch's mark, unique
     // among all documents' batches, until the batch has been announced.
-    int _changeBatchDepth = 0;
-    quint64 _changeBatchMark = 0;
-    std::vector<std::weak_ptr<const VekObject>> _batchedObjects;
-    std::vector<Rect> _batchedAreas;
-    QMap<QString, std::shared_ptr<VekGroup>> _groups;
-    mutable std::optional<QStringList> _groupTopNodes;
-    mutable std::optional<QStringList> _groupTopNodesSorted;
+    int m_changeBatchDepth = 0;
+    quint64 m_changeBatchMark = 0;
+    std::vector<std::weak_ptr<const VekObject>> m_batchedObjects;
+    std::vector<Rect> m_batchedAreas;
+    QMap<QString, std::shared_ptr<VekGroup>> m_groups;
+    mutable std::optional<QStringList> m_groupTopNodes;
+    mutable std::optional<QStringList> m_groupTopNodesSorted;
 
-    QString _documentVersion = QString::fromLatin1(CurrentVersion);
-    std::optional<QString> _author, _copyright, _title, _subject, _keywords;
-    QString _lastWinFrame;
-    Color _bgColor = Color::clearColor();
-    std::optional<Color> _shwColor;
-    Color _linkTextColor = Color::blueColor();
-    std::optional<PrintInfo> _printInfo;
-    Image _bgImage;
-    std::function<bool()> _askIncludeHiddenBackground;
-    QByteArray _bgImageData;
-    std::shared_ptr<PdfDocument> _bgPDF;
-    QByteArray _bgPDFData;   // the background PDF's own bytes
-    std::vector<int> _bgPDFpages;
-    Size _drawAreaSize;
-    PropertyList _borderinfo;
-    RecentEntriesKeeper *_recentEntries = nullptr;
-    bool _readFromDataInvoked = false;
-    QStringList _readingNotes;
-    int _numPages = 1;
-    int _shwState = 0;
-    int _resolution = 72;
-    int _docRotation = 0;
-    int _lastCnrtPg = 1;
-    int _linkTextULine = 1;
-    int _smoothFonts = 0;
-    int _antialiasDraw = 1;
-    int _useCMYK = 0;
-    int _addBorder = 0;
-    int _qlOption = 1;
-    int _qlOptDataT = 0;
-    int _qlOptDataP = 0;
-    float _shwOffset = 5.0f;
-    float _shwAngle = 180.0f;
-    float _shwBlur = 1.0f;
+    QString m_documentVersion = QString::fromLatin1(CurrentVersion);
+    std::optional<QString> m_author, m_copyright, m_title, m_subject, m_keywords;
+    QString m_lastWinFrame;
+    Color m_bgColor = Color::clearColor();
+    std::optional<Color> m_shwColor;
+    Color m_linkTextColor = Color::blueColor();
+    std::optional<PrintInfo> m_printInfo;
+    Image m_bgImage;
+    std::function<bool()> m_askIncludeHiddenBackground;
+    QByteArray m_bgImageData;
+    std::shared_ptr<PdfDocument> m_bgPDF;
+    QByteArray m_bgPDFData;   // the background PDF's own bytes
+    std::vector<int> m_bgPDFpages;
+    Size m_drawAreaSize;
+    PropertyList m_borderinfo;
+    RecentEntriesKeeper *m_recentEntries = nullptr;
+    bool m_readFromDataInvoked = false;
+    QStringList m_readingNotes;
+    int m_numPages = 1;
+    int m_shwState = 0;
+    int m_resolution = 72;
+    int m_docRotation = 0;
+    int m_lastCnrtPg = 1;
+    int m_linkTextULine = 1;
+    int m_smoothFonts = 0;
+    int m_antialiasDraw = 1;
+    int m_useCMYK = 0;
+    int m_addBorder = 0;
+    int m_qlOption = 1;
+    int m_qlOptDataT = 0;
+    int m_qlOptDataP = 0;
+    float m_shwOffset = 5.0f;
+    float m_shwAngle = 180.0f;
+    float m_shwBlur = 1.0f;
 };

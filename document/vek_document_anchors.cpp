@@ -17,7 +17,7 @@ bool isAnchorName(const QString &name)
 QMap<QString, std::shared_ptr<VekObject>> VekDocument::anchors() const
 {
     QMap<QString, std::shared_ptr<VekObject>> found;
-    for (const auto &object : _objects) {
+    for (const auto &object : m_objects) {
         if (auto text = std::dynamic_pointer_cast<VekObjText>(object)) {
             const PropertyList info = text->anchorInfo();
             for (const QString &name : info.keys())

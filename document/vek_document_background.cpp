@@ -44,26 +44,26 @@ QByteArray onePagePdfOf(const Image &image)
 
 void VekDocument::setBackgroundImage(const Image &image, const QByteArray &data, Size drawAreaSize)
 {
-    _bgImage = Image();
-    _bgImageData.clear();
+    m_bgImage = Image();
+    m_bgImageData.clear();
     if (!image.isValid())
         return;
     float resolution = 72;
     const Image atPixels = createDefaultResolutionImage(image, &resolution);
-    _bgImage = atPixels.isValid() ? atPixels : image;
+    m_bgImage = atPixels.isValid() ? atPixels : image;
     if (std::isfinite(resolution))
         setResolution(int(std::lround(resolution)));
-    _bgImageData = data;
+    m_bgImageData = data;
     if (drawAreaSize == Size()) {
         // The page is the image's pixels; the paper its size in points at its resolution,
         // so that the image fills the paper.
         PrintInfo info = printInfo();
-        info.paperSize = convertDefaultSizeToResolution(_bgImage.size(), _resolution);
+        info.paperSize = convertDefaultSizeToResolution(m_bgImage.size(), m_resolution);
         info.paperName.clear();
         info.leftMargin = info.rightMargin = info.topMargin = info.bottomMargin = 0;
         info.horizontallyCentered = info.verticallyCentered = false;
-        _printInfo = info;
-        setDrawAreaSizePerPage(_bgImage.size());
+        m_printInfo = info;
+        setDrawAreaSizePerPage(m_bgImage.size());
     }
     if (hasWindow())
         updateChangeCount();
@@ -73,16 +73,16 @@ void VekDocument::setBackgroundPDF(const std::shared_ptr<PdfDocument> &pdf, cons
                                    const QString &sourcePath)
 {
     if (!pdf) {
-        _docRotation = 0;
-        _bgPDF.reset();
-        _bgPDFData.clear();
-        _bgPDFpages.clear();
+        m_docRotation = 0;
+        m_bgPDF.reset();
+        m_bgPDFData.clear();
+        m_bgPDFpages.clear();
         return;
     }
     const int n = pdf->pageCount();
     if (n > 0) {
         // The page takes the largest page size of the PDF, rounded up to whole points.
-        _docRotation = pdf->rotation(0);
+        m_docRotation = pdf->rotation(0);
         Size size = shownMediaSize(*pdf, 0);
         const float firstWidth = pdf->boundsForBox(0, PdfBox::Media).width();
         for (int page = 1; page < n; ++page) {
@@ -97,19 +97,19 @@ void VekDocument::setBackgroundPDF(const std::shared_ptr<PdfDocument> &pdf, cons
         info.paperName.clear();
         info.leftMargin = info.rightMargin = info.topMargin = info.bottomMargin = 0;
         info.horizontallyCentered = info.verticallyCentered = false;
-        _printInfo = info;
-        _drawAreaSize = convertToDefaultSizeFromResolution(size, float(_resolution));
+        m_printInfo = info;
+        m_drawAreaSize = convertToDefaultSizeFromResolution(size, float(m_resolution));
     }
-    _bgPDF = pdf;
-    _bgPDFpages.clear();
+    m_bgPDF = pdf;
+    m_bgPDFpages.clear();
     if (n > 0) {
-        _numPages = n;
+        m_numPages = n;
         for (int i = 1; i <= n; ++i)
             insertBgPDFPage(i, i - 1, false);
     }
-    _bgPDFData = data;
+    m_bgPDFData = data;
     if (hasWindow()) {
-        _vekView->display();
+        m_vekView->display();
         updateChangeCount();
     }
     // The document's empty metadata come from the PDF's; the title from the file's name
@@ -118,80 +118,80 @@ void VekDocument::setBackgroundPDF(const std::shared_ptr<PdfDocument> &pdf, cons
         const QString pdfTitle = pdf->info(QStringLiteral("Title"));
         const QString candidate = sourcePath.isEmpty() ? QString() : QFileInfo(sourcePath).completeBaseName();
         if (!pdfTitle.isEmpty() || !candidate.isEmpty())
-            _title = pdfTitle.isEmpty() ? candidate : pdfTitle;
+            m_title = pdfTitle.isEmpty() ? candidate : pdfTitle;
     }
     if (author().isEmpty() && !pdf->info(QStringLiteral("Author")).isEmpty())
-        _author = pdf->info(QStringLiteral("Author"));
+        m_author = pdf->info(QStringLiteral("Author"));
     if (subject().isEmpty() && !pdf->info(QStringLiteral("Subject")).isEmpty())
-        _subject = pdf->info(QStringLiteral("Subject"));
+        m_subject = pdf->info(QStringLiteral("Subject"));
 }
 
 void VekDocument::insertBgPDFPage(int page, int index, bool update)
 {
-    index = std::clamp(index, 0, int(_bgPDFpages.size()));
+    index = std::clamp(index, 0, int(m_bgPDFpages.size()));
     if (update)
-        _undo.registerUndoWithTarget(this, [this, index] { removeBgPDFPageAtIndex(index); });
-    _bgPDFpages.insert(_bgPDFpages.begin() + index, page);
+        m_undo.registerUndoWithTarget(this, [this, index] { removeBgPDFPageAtIndex(index); });
+    m_bgPDFpages.insert(m_bgPDFpages.begin() + index, page);
     if (update && hasWindow())
-        _vekView->display();
+        m_vekView->display();
 }
 
 void VekDocument::removeBgPDFPageAtIndex(int index)
 {
-    if (index < 0 || index >= int(_bgPDFpages.size()))
+    if (index < 0 || index >= int(m_bgPDFpages.size()))
         return;
-    const int page = _bgPDFpages[size_t(index)];
-    _undo.registerUndoWithTarget(this, [this, page, index] { insertBgPDFPage(page, index, true); });
-    _bgPDFpages.erase(_bgPDFpages.begin() + index);
+    const int page = m_bgPDFpages[size_t(index)];
+    m_undo.registerUndoWithTarget(this, [this, page, index] { insertBgPDFPage(page, index, true); });
+    m_bgPDFpages.erase(m_bgPDFpages.begin() + index);
 }
 
 void VekDocument::moveBgPDFPage(int from, int to)
 {
-    const int count = int(_bgPDFpages.size());
+    const int count = int(m_bgPDFpages.size());
     if (from < 0 || from >= count)
         return;
     to = std::clamp(to, 0, count - 1);
     if (from == to)
         return;
-    _undo.registerUndoWithTarget(this, [this, from, to] { moveBgPDFPage(to, from); });
-    const int page = _bgPDFpages[size_t(from)];
-    _bgPDFpages.erase(_bgPDFpages.begin() + from);
-    _bgPDFpages.insert(_bgPDFpages.begin() + to, page);
+    m_undo.registerUndoWithTarget(this, [this, from, to] { moveBgPDFPage(to, from); });
+    const int page = m_bgPDFpages[size_t(from)];
+    m_bgPDFpages.erase(m_bgPDFpages.begin() + from);
+    m_bgPDFpages.insert(m_bgPDFpages.begin() + to, page);
 }
 
 VekDocument::BackgroundState VekDocument::backgroundState() const
 {
-    return {_bgImage, _bgImageData, _bgPDF, _bgPDFData, _bgPDFpages, _numPages, _docRotation, _printInfo, _drawAreaSize};
+    return {m_bgImage, m_bgImageData, m_bgPDF, m_bgPDFData, m_bgPDFpages, m_numPages, m_docRotation, m_printInfo, m_drawAreaSize};
 }
 
 void VekDocument::restoreBackground(const BackgroundState &state)
 {
-    _undo.registerUndoWithTarget(this, [this, now = backgroundState()] { restoreBackground(now); });
-    _bgImage = state.image;
-    _bgImageData = state.imageData;
-    _bgPDF = state.pdf;
-    _bgPDFData = state.data;
-    _bgPDFpages = state.pages;
-    _numPages = state.numPages;
-    _docRotation = state.rotation;
-    _printInfo = state.printInfo;
-    _drawAreaSize = state.drawAreaSize;
+    m_undo.registerUndoWithTarget(this, [this, now = backgroundState()] { restoreBackground(now); });
+    m_bgImage = state.image;
+    m_bgImageData = state.imageData;
+    m_bgPDF = state.pdf;
+    m_bgPDFData = state.data;
+    m_bgPDFpages = state.pages;
+    m_numPages = state.numPages;
+    m_docRotation = state.rotation;
+    m_printInfo = state.printInfo;
+    m_drawAreaSize = state.drawAreaSize;
     if (hasWindow())
-        _vekView->updateFrame();
+        m_vekView->updateFrame();
 }
 
 int VekDocument::numberOfPagesOfBackgroundPDF() const
 {
-    return _bgPDF ? _bgPDF->pageCount() : 0;
+    return m_bgPDF ? m_bgPDF->pageCount() : 0;
 }
 
 QByteArray VekDocument::backgroundPDFForPages(const std::vector<int> &pageMap) const
 {
-    if (!_bgPDF || _bgPDFData.isEmpty() || pageMap.empty())
+    if (!m_bgPDF || m_bgPDFData.isEmpty() || pageMap.empty())
         return {};
     PdfRewriter rewriter;
-    const Size page = convertDefaultSizeToResolution(_drawAreaSize, _resolution);
-    if (!rewriter.openData(_bgPDFData) || !rewriter.arrangePages(pageMap, page.width, page.height))
+    const Size page = convertDefaultSizeToResolution(m_drawAreaSize, m_resolution);
+    if (!rewriter.openData(m_bgPDFData) || !rewriter.arrangePages(pageMap, page.width, page.height))
         return {};
     return rewriter.writeToData();
 }
@@ -212,11 +212,11 @@ bool VekDocument::mergeBackgroundPDF(const QByteArray &pdfData)
     // The present background as pages in the order shown, the new pages after them. A
     // background image becomes the first of those pages, at the page's size, so that it and
     // the merged pages all show.
-    QByteArray present = _bgPDF ? _bgPDFData : QByteArray();
-    std::vector<int> shownPages = _bgPDF ? _bgPDFpages : std::vector<int>();
-    if (!_bgPDF && _bgImage.isValid()) {
-        Image atPageSize = _bgImage;
-        atPageSize.setSize(convertDefaultSizeToResolution(_bgImage.size(), _resolution));
+    QByteArray present = m_bgPDF ? m_bgPDFData : QByteArray();
+    std::vector<int> shownPages = m_bgPDF ? m_bgPDFpages : std::vector<int>();
+    if (!m_bgPDF && m_bgImage.isValid()) {
+        Image atPageSize = m_bgImage;
+        atPageSize.setSize(convertDefaultSizeToResolution(m_bgImage.size(), m_resolution));
         present = onePagePdfOf(atPageSize);
         shownPages = {1};
         if (present.isEmpty())
@@ -226,7 +226,7 @@ bool VekDocument::mergeBackgroundPDF(const QByteArray &pdfData)
     QByteArray combined = merged;
     if (shown > 0) {
         PdfRewriter base;
-        const Size page = convertDefaultSizeToResolution(drawAreaSizePerPage(), _resolution);
+        const Size page = convertDefaultSizeToResolution(drawAreaSizePerPage(), m_resolution);
         if (!base.openData(present) || !base.arrangePages(shownPages, page.width, page.height)
             || !base.appendPagesOf(merged))
             return false;
@@ -238,26 +238,26 @@ bool VekDocument::mergeBackgroundPDF(const QByteArray &pdfData)
 
     // One undo step puts back the background, its page list, the page count and the page
     // geometry (a first background sets paper and page).
-    _undo.registerUndoWithTarget(this, [this, before = backgroundState()] { restoreBackground(before); });
+    m_undo.registerUndoWithTarget(this, [this, before = backgroundState()] { restoreBackground(before); });
 
     if (shown > 0) {
         // The pages already shown stay as they are drawn now, followed by the new ones; no
         // page is cut, and the list counts them through in order.
-        _bgImage = Image();
-        _bgImageData.clear();
-        _bgPDF = pdf;
-        _bgPDFData = combined;
-        _docRotation = 0;
-        _bgPDFpages.clear();
+        m_bgImage = Image();
+        m_bgImageData.clear();
+        m_bgPDF = pdf;
+        m_bgPDFData = combined;
+        m_docRotation = 0;
+        m_bgPDFpages.clear();
         for (int i = 1; i <= pdf->pageCount(); ++i)
-            _bgPDFpages.push_back(i);
-        _numPages = std::max(_numPages, pdf->pageCount());
+            m_bgPDFpages.push_back(i);
+        m_numPages = std::max(m_numPages, pdf->pageCount());
     } else {
         setBackgroundPDF(pdf, combined);
     }
-    _undo.setActionName(localizedString(QStringLiteral("Merge Background")));
+    m_undo.setActionName(localizedString(QStringLiteral("Merge Background")));
     updateChangeCount();
     if (hasWindow())
-        _vekView->updateFrame();
+        m_vekView->updateFrame();
     return true;
 }

@@ -315,21 +315,21 @@ PropertyList VekDocument::vekDocumentDictionaryWithObjects(const PropertyList &l
     PropertyList dict = PropertyList::dictionary();
     const bool subset = pages && !wholeDocument;
     dict.insert(ObjectsKey, list);
-    dict.insert(ResolutionKey, PropertyList::fromInt(_resolution));
+    dict.insert(ResolutionKey, PropertyList::fromInt(m_resolution));
     PropertyList linkInfo = PropertyList::dictionary();
-    linkInfo.insert(QStringLiteral("color"), archivedColor(_linkTextColor));
-    linkInfo.insert(QStringLiteral("underLine"), PropertyList::fromInt(_linkTextULine));
+    linkInfo.insert(QStringLiteral("color"), archivedColor(m_linkTextColor));
+    linkInfo.insert(QStringLiteral("underLine"), PropertyList::fromInt(m_linkTextULine));
     dict.insert(LinkTextInfoKey, linkInfo);
     PropertyList drawInfo = PropertyList::dictionary();
-    drawInfo.insert(QStringLiteral("useCMYK"), PropertyList::fromInt(_useCMYK));
-    drawInfo.insert(QStringLiteral("antialias"), PropertyList::fromInt(_antialiasDraw));
-    drawInfo.insert(QStringLiteral("smoothFonts"), PropertyList::fromInt(_smoothFonts));
+    drawInfo.insert(QStringLiteral("useCMYK"), PropertyList::fromInt(m_useCMYK));
+    drawInfo.insert(QStringLiteral("antialias"), PropertyList::fromInt(m_antialiasDraw));
+    drawInfo.insert(QStringLiteral("smoothFonts"), PropertyList::fromInt(m_smoothFonts));
     dict.insert(DrawInfoKey, drawInfo);
     if (!pages)
         return dict;   // the clipboard form
 
     PropertyList meta = PropertyList::dictionary();
-    const std::optional<QString> *fields[] = {&_author, &_title, &_subject, &_copyright, &_keywords};
+    const std::optional<QString> *fields[] = {&m_author, &m_title, &m_subject, &m_copyright, &m_keywords};
     for (size_t i = 0; i < std::size(fields); ++i)
         if (*fields[i])
             meta.insert(QLatin1String(MetadataKeys[i]), PropertyList(**fields[i]));
@@ -338,50 +338,50 @@ PropertyList VekDocument::vekDocumentDictionaryWithObjects(const PropertyList &l
     if (const PropertyList groups = groupBaseDictionary(); groups.count())
         dict.insert(GroupsKey, groups);
     PropertyList border = PropertyList::dictionary();
-    border.insert(QStringLiteral("state"), PropertyList::fromInt(_addBorder));
+    border.insert(QStringLiteral("state"), PropertyList::fromInt(m_addBorder));
     border.insert(QStringLiteral("contents"), borderContentsFrom(const_cast<VekDocument *>(this)->borderinfo()));
     dict.insert(BorderInfoKey, border);
     dict.insert(VersionKey, PropertyList(QString::fromLatin1(CurrentVersion)));
-    dict.insert(WindowFrameKey, PropertyList(_lastWinFrame));
+    dict.insert(WindowFrameKey, PropertyList(m_lastWinFrame));
     dict.insert(DrawAreaSizeKey, PropertyList(stringFromSize(const_cast<VekDocument *>(this)->drawAreaSizePerPage())));
     // A subset of pages holds as many pages as were listed.
-    dict.insert(PagesKey, PropertyList::fromInt(subset ? std::max<int>(1, int(pages->size())) : _numPages));
-    dict.insert(LastCurrentPageKey, PropertyList::fromInt(_vekView ? _vekView->currentPage() : _lastCnrtPg));
+    dict.insert(PagesKey, PropertyList::fromInt(subset ? std::max<int>(1, int(pages->size())) : m_numPages));
+    dict.insert(LastCurrentPageKey, PropertyList::fromInt(m_vekView ? m_vekView->currentPage() : m_lastCnrtPg));
     dict.insert(PrintInfoKey, PropertyList::fromData(archivedPrintInfo(const_cast<VekDocument *>(this)->printInfo())));
 
     PropertyList background = PropertyList::dictionary();
-    background.insert(QStringLiteral("shwState"), PropertyList::fromInt(_shwState));
-    background.insert(QStringLiteral("shwOffset"), PropertyList::fromFloat(_shwOffset));
-    background.insert(QStringLiteral("shwAngle"), PropertyList::fromFloat(_shwAngle));
-    background.insert(QStringLiteral("shwBlur"), PropertyList::fromFloat(_shwBlur));
-    background.insert(QStringLiteral("shwColor"), archivedColor(_shwColor.value_or(defaultShadowColor())));
-    background.insert(QStringLiteral("color"), archivedColor(_bgColor));
+    background.insert(QStringLiteral("shwState"), PropertyList::fromInt(m_shwState));
+    background.insert(QStringLiteral("shwOffset"), PropertyList::fromFloat(m_shwOffset));
+    background.insert(QStringLiteral("shwAngle"), PropertyList::fromFloat(m_shwAngle));
+    background.insert(QStringLiteral("shwBlur"), PropertyList::fromFloat(m_shwBlur));
+    background.insert(QStringLiteral("shwColor"), archivedColor(m_shwColor.value_or(defaultShadowColor())));
+    background.insert(QStringLiteral("color"), archivedColor(m_bgColor));
     // A background the canvas hides goes into the file only when the user says so.
-    const bool hasBackgroundData = !_bgImageData.isEmpty() || _bgPDF;
-    const bool includeData = !hasBackgroundData || !_vekView || !_vekView->backgroundHidden()
-                             || !_askIncludeHiddenBackground || _askIncludeHiddenBackground();
-    if (!_bgImageData.isEmpty() && includeData)
-        background.insert(QStringLiteral("imgdata"), PropertyList::fromData(_bgImageData));
+    const bool hasBackgroundData = !m_bgImageData.isEmpty() || m_bgPDF;
+    const bool includeData = !hasBackgroundData || !m_vekView || !m_vekView->backgroundHidden()
+                             || !m_askIncludeHiddenBackground || m_askIncludeHiddenBackground();
+    if (!m_bgImageData.isEmpty() && includeData)
+        background.insert(QStringLiteral("imgdata"), PropertyList::fromData(m_bgImageData));
     // One background page per written page; a subset takes, for each listed page, the PDF
     // page that document page shows.
-    std::vector<int> pageMap = _bgPDFpages;
+    std::vector<int> pageMap = m_bgPDFpages;
     if (subset) {
         pageMap.clear();
         for (int page : *pages)
-            pageMap.push_back(page >= 1 && page <= int(_bgPDFpages.size()) ? _bgPDFpages[size_t(page - 1)] : 0);
+            pageMap.push_back(page >= 1 && page <= int(m_bgPDFpages.size()) ? m_bgPDFpages[size_t(page - 1)] : 0);
     }
     if (const QByteArray pdf = includeData ? backgroundPDFForPages(pageMap) : QByteArray(); !pdf.isEmpty())
         background.insert(PdfDataKey, PropertyList::fromData(pdf));
     dict.insert(BackgroundKey, background);
-    dict.insert(QLOptionKey, PropertyList::fromInt(_qlOption));
+    dict.insert(QLOptionKey, PropertyList::fromInt(m_qlOption));
     // The previews show the whole document, also when only some pages are written.
-    if (_qlOption == 1) {
+    if (m_qlOption == 1) {
         VekDocument &self = const_cast<VekDocument &>(*this);
         const DocumentPreviewMakers &makers = documentPreviewMakers();
-        if (_qlOptDataT && makers.thumbnailPng)
+        if (m_qlOptDataT && makers.thumbnailPng)
             if (const QByteArray png = makers.thumbnailPng(self); !png.isEmpty())
                 dict.insert(ThumbDataKey, PropertyList::fromData(png));
-        if (_qlOptDataP && makers.previewPdf)
+        if (m_qlOptDataP && makers.previewPdf)
             if (const QByteArray pdf = makers.previewPdf(self); !pdf.isEmpty())
                 dict.insert(PdfDataKey, PropertyList::fromData(pdf));
     }
@@ -413,9 +413,9 @@ QByteArray VekDocument::vekDocumentDataForObjects(const std::vector<std::shared_
 QByteArray VekDocument::dataOfDocument(bool textForm) const
 {
     std::vector<int> everyPage;
-    for (int page = 1; page <= _numPages; ++page)
+    for (int page = 1; page <= m_numPages; ++page)
         everyPage.push_back(page);
-    return vekDocumentDataForObjects(_objects, everyPage, true, textForm);
+    return vekDocumentDataForObjects(m_objects, everyPage, true, textForm);
 }
 
 bool VekDocument::writeToFile(const QString &path, bool textForm, DocumentError *error) const
@@ -501,10 +501,10 @@ void VekDocument::readFromDocumentDictionary(const PropertyList &dictionary,
                                              const QStringList &objectNotes)
 {
     // Reading is not an edit: nothing of it can be undone.
-    _undo.disableUndoRegistration();
+    m_undo.disableUndoRegistration();
     readDocumentDictionary(dictionary, std::move(objects), objectNotes);
-    _undo.enableUndoRegistration();
-    _undo.removeAllActions();
+    m_undo.enableUndoRegistration();
+    m_undo.removeAllActions();
     documentWasSaved();
 }
 
@@ -524,69 +524,69 @@ void VekDocument::readDocumentDictionary(const PropertyList &d, std::vector<std:
 {
     // The order matters: objects join groups that must exist already, and objects of
     // version "1" files are migrated when they are given their document.
-    _readFromDataInvoked = true;
+    m_readFromDataInvoked = true;
     if (d.value(VersionKey).isString())
-        _documentVersion = d.value(VersionKey).stringValue();
-    _lastWinFrame = d.value(WindowFrameKey).stringValue();
+        m_documentVersion = d.value(VersionKey).stringValue();
+    m_lastWinFrame = d.value(WindowFrameKey).stringValue();
     if (const int pages = d.value(PagesKey).intValue(); pages > 0)
-        _numPages = std::min(pages, 100000);
+        m_numPages = std::min(pages, 100000);
     if (const int page = d.value(LastCurrentPageKey).intValue(); page > 1)
-        _lastCnrtPg = std::min(page, _numPages);
+        m_lastCnrtPg = std::min(page, m_numPages);
     const PropertyList meta = d.value(MetaInfoKey);
-    std::optional<QString> *fields[] = {&_author, &_title, &_subject, &_copyright, &_keywords};
+    std::optional<QString> *fields[] = {&m_author, &m_title, &m_subject, &m_copyright, &m_keywords};
     for (size_t i = 0; i < std::size(fields); ++i)
         if (const PropertyList value = meta.value(QLatin1String(MetadataKeys[i])); value.isString())
             *fields[i] = value.stringValue();
     // The stored print settings come before the resolution, which keeps their scaling in
     // step; a document without them takes the defaults.
     if (auto info = unarchivePrintInfo(d.value(PrintInfoKey).dataValue()))
-        _printInfo = *info;
+        m_printInfo = *info;
     if (d.contains(ResolutionKey))
         setResolution(d.value(ResolutionKey).intValue());
     if (d.contains(DrawAreaSizeKey))
         setDrawAreaSizePerPage(d.value(DrawAreaSizeKey).sizeValue());
     if (const PropertyList link = d.value(LinkTextInfoKey); link.isDictionary()) {
         if (auto color = colorFrom(link.value(QStringLiteral("color"))))
-            _linkTextColor = *color;
-        _linkTextULine = link.value(QStringLiteral("underLine")).intValue();
+            m_linkTextColor = *color;
+        m_linkTextULine = link.value(QStringLiteral("underLine")).intValue();
     }
     if (const PropertyList draw = d.value(DrawInfoKey); draw.isDictionary()) {
-        _useCMYK = draw.value(QStringLiteral("useCMYK")).intValue();
-        _antialiasDraw = draw.value(QStringLiteral("antialias")).intValue();
-        _smoothFonts = draw.value(QStringLiteral("smoothFonts")).intValue();
+        m_useCMYK = draw.value(QStringLiteral("useCMYK")).intValue();
+        m_antialiasDraw = draw.value(QStringLiteral("antialias")).intValue();
+        m_smoothFonts = draw.value(QStringLiteral("smoothFonts")).intValue();
     }
     if (d.contains(QLOptionKey))
-        _qlOption = d.value(QLOptionKey).intValue();
+        m_qlOption = d.value(QLOptionKey).intValue();
     if (d.contains(ThumbDataKey))
-        _qlOptDataT = 1;
+        m_qlOptDataT = 1;
     if (d.contains(PdfDataKey))
-        _qlOptDataP = 1;
+        m_qlOptDataP = 1;
 
     if (const PropertyList groups = d.value(GroupsKey); groups.isDictionary()) {
         for (const QString &id : groups.keys())
             if (!id.isEmpty())
-                _groups.insert(id, VekGroup::groupFromRecord(id, groups.value(id), this));
+                m_groups.insert(id, VekGroup::groupFromRecord(id, groups.value(id), this));
         breakGroupCycles();
         dropGroupCaches();
     }
 
     // The objects join the list before they are given their document as read from a file:
     // an object that has the document already would be searched for in the list each time.
-    _readingNotes = objectNotes;
+    m_readingNotes = objectNotes;
     if (!objects.empty())
         setObjects(objects);
     for (const auto &object : objects)
         object->setDocument(this, true);
 
     if (const PropertyList border = d.value(BorderInfoKey); border.isDictionary()) {
-        _addBorder = border.value(QStringLiteral("state")).intValue();
+        m_addBorder = border.value(QStringLiteral("state")).intValue();
         // The cells are kept as they are (and written again), so they keep to the same bound.
         const PropertyList contents = border.value(QStringLiteral("contents"));
-        if (_addBorder != 0 && contents.isDictionary()) {
+        if (m_addBorder != 0 && contents.isDictionary()) {
             if (ExpandedSizes().of(contents) <= DocumentReadingLimits{}.objectBytes)
-                _borderinfo = borderContentsFrom(contents);
+                m_borderinfo = borderContentsFrom(contents);
             else
-                _readingNotes.append(localizedString(
+                m_readingNotes.append(localizedString(
                     QStringLiteral("The header and footer hold more data than can be opened and were left out.")));
         }
     }
@@ -597,27 +597,27 @@ void VekDocument::readDocumentDictionary(const PropertyList &d, std::vector<std:
     setBackgroundColor(colorFrom(background.value(QStringLiteral("color"))).value_or(Color::whiteColor()), true);
     // The background PDF brings its own page geometry; the paper, margins, page size and
     // page count the document stored are kept all the same.
-    const std::optional<PrintInfo> storedPrintInfo = _printInfo;
-    const Size storedPageSize = _drawAreaSize;
-    const int storedPages = _numPages;
+    const std::optional<PrintInfo> storedPrintInfo = m_printInfo;
+    const Size storedPageSize = m_drawAreaSize;
+    const int storedPages = m_numPages;
     if (const QByteArray pdfData = background.value(PdfDataKey).dataValue(); !pdfData.isEmpty()) {
         if (auto pdf = PdfDocument::openData(pdfData))
             setBackgroundPDF(pdf, pdfData);
     }
     if (d.contains(PrintInfoKey) && storedPrintInfo)
-        _printInfo = storedPrintInfo;
+        m_printInfo = storedPrintInfo;
     if (d.contains(DrawAreaSizeKey) && storedPageSize != Size())
-        _drawAreaSize = storedPageSize;
+        m_drawAreaSize = storedPageSize;
     if (d.contains(PagesKey))
-        _numPages = std::max(storedPages, 1);
+        m_numPages = std::max(storedPages, 1);
     if (const QByteArray imageData = background.value(QStringLiteral("imgdata")).dataValue(); !imageData.isEmpty())
         setBackgroundImage(readImageData(imageData), imageData, d.contains(DrawAreaSizeKey) ? storedPageSize : Size());
-    _shwState = background.value(QStringLiteral("shwState")).intValue();
-    _shwOffset = background.value(QStringLiteral("shwOffset")).floatValue();
-    _shwAngle = background.value(QStringLiteral("shwAngle")).floatValue();
-    _shwBlur = background.value(QStringLiteral("shwBlur")).floatValue();
+    m_shwState = background.value(QStringLiteral("shwState")).intValue();
+    m_shwOffset = background.value(QStringLiteral("shwOffset")).floatValue();
+    m_shwAngle = background.value(QStringLiteral("shwAngle")).floatValue();
+    m_shwBlur = background.value(QStringLiteral("shwBlur")).floatValue();
     if (auto color = colorFrom(background.value(QStringLiteral("shwColor"))))
-        _shwColor = *color;
+        m_shwColor = *color;
 }
 
 namespace {

@@ -20,34 +20,34 @@ void appendUnique(std::vector<std::shared_ptr<VekObject>> &to, const std::shared
 
 std::shared_ptr<VekGroup> VekDocument::groupFor(const QString &groupID) const
 {
-    return _groups.value(groupID);
+    return m_groups.value(groupID);
 }
 
 QString VekDocument::newGrpID() const
 {
     for (int i = 0;; ++i) {
         const QString id = QStringLiteral("g%1").arg(i);
-        if (!_groups.contains(id))
+        if (!m_groups.contains(id))
             return id;
     }
 }
 
 void VekDocument::dropGroupCaches() const
 {
-    _groupTopNodes.reset();
-    _groupTopNodesSorted.reset();
+    m_groupTopNodes.reset();
+    m_groupTopNodesSorted.reset();
 }
 
 void VekDocument::forgetGroup(const QString &groupID)
 {
-    _groups.remove(groupID);
+    m_groups.remove(groupID);
     dropGroupCaches();
 }
 
 PropertyList VekDocument::groupBaseDictionary() const
 {
     PropertyList base = PropertyList::dictionary();
-    for (auto it = _groups.cbegin(); it != _groups.cend(); ++it)
+    for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it)
         base.insert(it.key(), it.value()->groupRecord());
     return base;
 }
@@ -67,7 +67,7 @@ VekDocument::GroupSnapshot VekDocument::groupSnapshot(const std::vector<std::sha
 
 void VekDocument::registerGroupSnapshot(const GroupSnapshot &snapshot)
 {
-    _undo.registerUndoWithTarget(this, [this, snapshot] { resetGroups(snapshot.base, snapshot.pairs); });
+    m_undo.registerUndoWithTarget(this, [this, snapshot] { resetGroups(snapshot.base, snapshot.pairs); });
 }
 
 void VekDocument::resetGroups(const PropertyList &base, const std::vector<GroupMembership> &pairs)
@@ -78,9 +78,9 @@ void VekDocument::resetGroups(const PropertyList &base, const std::vector<GroupM
     for (const auto &pair : pairs)
         objects.push_back(pair.object);
     const GroupSnapshot before = groupSnapshot(objects);
-    _groups.clear();
+    m_groups.clear();
     for (const QString &id : base.keys())
-        _groups.insert(id, VekGroup::groupFromRecord(id, base.value(id), this));
+        m_groups.insert(id, VekGroup::groupFromRecord(id, base.value(id), this));
     breakGroupCycles();
     for (const auto &pair : pairs) {
         if (indexOfObject(pair.object.get()) < 0)
@@ -100,16 +100,16 @@ void VekDocument::breakGroupCycles()
 {
     // Records read from a file may name parents in a loop; the loop is cut at the group
     // where a walk up from it comes back, which then becomes a top group.
-    for (auto it = _groups.cbegin(); it != _groups.cend(); ++it) {
+    for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it) {
         QSet<QString> seen{it.key()};
         QString parent = it.value()->parentID();
-        while (!parent.isEmpty() && _groups.contains(parent)) {
+        while (!parent.isEmpty() && m_groups.contains(parent)) {
             if (seen.contains(parent)) {
                 it.value()->setParentID(QString());
                 break;
             }
             seen.insert(parent);
-            parent = _groups.value(parent)->parentID();
+            parent = m_groups.value(parent)->parentID();
         }
     }
 }
@@ -124,7 +124,7 @@ void VekDocument::addMemberToGroup(const std::shared_ptr<VekObject> &object, con
     }
     auto group = std::make_shared<VekGroup>(groupID, QString(), QStringList(), this);
     group->addMember(object);
-    _groups.insert(groupID, group);
+    m_groups.insert(groupID, group);
     dropGroupCaches();
 }
 
@@ -172,7 +172,7 @@ void VekDocument::removeMemberFromGroup(const std::shared_ptr<VekObject> &object
     }
     if (snapshot) {
         registerGroupSnapshot(*snapshot);
-        _undo.setActionName(localizedString(QStringLiteral("Ungroup")));
+        m_undo.setActionName(localizedString(QStringLiteral("Ungroup")));
     }
 }
 
@@ -236,7 +236,7 @@ void VekDocument::groupObjects(const std::vector<std::shared_ptr<VekObject>> &ob
     const GroupSnapshot snapshot = groupSnapshot(objects);
     const QString id = newGrpID();
     auto created = std::make_shared<VekGroup>(id, QString(), QStringList(), this);
-    _groups.insert(id, created);
+    m_groups.insert(id, created);
     for (const auto &object : objects) {
         const QString own = object->groupID();
         const auto group = groupFor(own);
@@ -258,7 +258,7 @@ void VekDocument::groupObjects(const std::vector<std::shared_ptr<VekObject>> &ob
     }
     dropGroupCaches();
     registerGroupSnapshot(snapshot);
-    _undo.setActionName(localizedString(QStringLiteral("Group Objects")));
+    m_undo.setActionName(localizedString(QStringLiteral("Group Objects")));
 }
 
 void VekDocument::ungroupObjects(const std::vector<std::shared_ptr<VekObject>> &objects)
@@ -290,11 +290,11 @@ void VekDocument::ungroupObjects(const std::vector<std::shared_ptr<VekObject>> &
             }
         for (const auto &member : std::vector(group->objectMembers()))
             member->setGroupID(QString());
-        _groups.remove(id);
+        m_groups.remove(id);
     }
     dropGroupCaches();
     registerGroupSnapshot(snapshot);
-    _undo.setActionName(localizedString(QStringLiteral("Ungroup")));
+    m_undo.setActionName(localizedString(QStringLiteral("Ungroup")));
 }
 
 void VekDocument::ungroupGlobally(const QString &groupID)
@@ -319,10 +319,10 @@ void VekDocument::ungroupGlobally(const QString &groupID)
     }
     doomed.insert(groupID);
     for (const QString &id : doomed)
-        _groups.remove(id);
+        m_groups.remove(id);
     dropGroupCaches();
     registerGroupSnapshot(snapshot);
-    _undo.setActionName(localizedString(QStringLiteral("Ungroup")));
+    m_undo.setActionName(localizedString(QStringLiteral("Ungroup")));
 }
 
 void VekDocument::ungroupDownwards(const QString &groupID, bool looping)
@@ -346,7 +346,7 @@ void VekDocument::dissolveDownwards(const QString &groupID, bool looping, QSet<Q
         snapshot = groupSnapshot(objects);
         // The snapshot alone takes the change back: the objects' own undo of their group
         // identifiers would interleave with it and leave a wrong state to redo.
-        _undo.disableUndoRegistration();
+        m_undo.disableUndoRegistration();
     }
     // The group stays in the dictionary while its children dissolve, so that their objects
     // move up into it; the set ends the walk over records from a file that form a cycle.
@@ -362,12 +362,12 @@ void VekDocument::dissolveDownwards(const QString &groupID, bool looping, QSet<Q
     }
     if (parent)
         parent->removeMember(group);
-    _groups.remove(groupID);
+    m_groups.remove(groupID);
     dropGroupCaches();
     if (snapshot) {
-        _undo.enableUndoRegistration();
+        m_undo.enableUndoRegistration();
         registerGroupSnapshot(*snapshot);
-        _undo.setActionName(localizedString(QStringLiteral("Ungroup")));
+        m_undo.setActionName(localizedString(QStringLiteral("Ungroup")));
     }
 }
 
@@ -399,28 +399,28 @@ void VekDocument::ungroupLocally(const QString &groupID)
     forgetGroup(groupID);
     if (snapshot)
         registerGroupSnapshot(*snapshot);
-    _undo.setActionName(localizedString(QStringLiteral("Ungroup")));
+    m_undo.setActionName(localizedString(QStringLiteral("Ungroup")));
 }
 
 QStringList VekDocument::groupTopNodes() const
 {
-    if (!_groupTopNodes) {
+    if (!m_groupTopNodes) {
         QStringList tops;
-        for (auto it = _groups.cbegin(); it != _groups.cend(); ++it)
+        for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it)
             if (it.value()->parentID().isEmpty())
                 tops << it.key();
-        _groupTopNodes = tops;
+        m_groupTopNodes = tops;
     }
-    return *_groupTopNodes;
+    return *m_groupTopNodes;
 }
 
 QStringList VekDocument::groupTopNodesSorted() const
 {
-    if (!_groupTopNodesSorted) {
+    if (!m_groupTopNodesSorted) {
         const QStringList tops = groupTopNodes();
         QStringList sorted;
         if (tops.size() > 1) {
-            for (const auto &object : _objects)
+            for (const auto &object : m_objects)
                 if (tops.contains(object->groupID()) && !sorted.contains(object->groupID()))
                     sorted << object->groupID();
             for (const QString &top : tops)
@@ -429,9 +429,9 @@ QStringList VekDocument::groupTopNodesSorted() const
         } else {
             sorted = tops;
         }
-        _groupTopNodesSorted = sorted;
+        m_groupTopNodesSorted = sorted;
     }
-    return *_groupTopNodesSorted;
+    return *m_groupTopNodesSorted;
 }
 
 std::vector<std::shared_ptr<VekObject>> VekDocument::objectsOnePerGroupOutOf(

@@ -21,25 +21,25 @@
 int VekDocument::indexOfObject(const VekObject *object) const
 {
     constexpr int SearchesBeforeTable = 4;
-    if (_objectIndexGeneration != _objectListGeneration) {
-        if (_searchedGeneration != _objectListGeneration) {
-            _searchedGeneration = _objectListGeneration;
-            _searchesOfList = 0;
+    if (m_objectIndexGeneration != m_objectListGeneration) {
+        if (m_searchedGeneration != m_objectListGeneration) {
+            m_searchedGeneration = m_objectListGeneration;
+            m_searchesOfList = 0;
         }
-        if (++_searchesOfList <= SearchesBeforeTable) {
-            for (size_t i = 0; i < _objects.size(); ++i)
-                if (_objects[i].get() == object)
+        if (++m_searchesOfList <= SearchesBeforeTable) {
+            for (size_t i = 0; i < m_objects.size(); ++i)
+                if (m_objects[i].get() == object)
                     return int(i);
             return -1;
         }
-        _objectIndex.clear();
-        _objectIndex.reserve(_objects.size());
-        for (size_t i = 0; i < _objects.size(); ++i)
-            _objectIndex.emplace(_objects[i].get(), int(i));
-        _objectIndexGeneration = _objectListGeneration;
+        m_objectIndex.clear();
+        m_objectIndex.reserve(m_objects.size());
+        for (size_t i = 0; i < m_objects.size(); ++i)
+            m_objectIndex.emplace(m_objects[i].get(), int(i));
+        m_objectIndexGeneration = m_objectListGeneration;
     }
-    const auto it = _objectIndex.find(object);
-    return it == _objectIndex.end() ? -1 : it->second;
+    const auto it = m_objectIndex.find(object);
+    return it == m_objectIndex.end() ? -1 : it->second;
 }
 
 void VekDocument::insertObject(const std::shared_ptr<VekObject> &object, int index, bool ignoreGroup)
@@ -48,8 +48,8 @@ void VekDocument::insertObject(const std::shared_ptr<VekObject> &object, int ind
     // already, so new objects are inserted without searching the list.
     if (!object || (object->document() == this && indexOfObject(object.get()) >= 0))
         return;
-    index = std::clamp(index, 0, int(_objects.size()));
-    _undo.registerUndoWithTarget(this, [this, index, ignoreGroup] { removeObjectAtIndex(index, ignoreGroup); });
+    index = std::clamp(index, 0, int(m_objects.size()));
+    m_undo.registerUndoWithTarget(this, [this, index, ignoreGroup] { removeObjectAtIndex(index, ignoreGroup); });
     object->setDocument(this, false);
     if (!object->groupID().isEmpty()) {
         if (ignoreGroup)
@@ -57,8 +57,8 @@ void VekDocument::insertObject(const std::shared_ptr<VekObject> &object, int ind
         else
             addMemberToGroup(object, object->groupID());
     }
-    _objects.insert(_objects.begin() + index, object);
-    ++_objectListGeneration;
+    m_objects.insert(m_objects.begin() + index, object);
+    ++m_objectListGeneration;
     invalidateObject(*object);
     // A box put into a chain takes its part of the chain's text.
     if (linkedTextBoxInFrontOf(*object))
@@ -70,16 +70,16 @@ std::shared_ptr<VekObjText> VekDocument::linkedTextBoxInFrontOf(const VekObject 
     // Only what the user does in a window: documents being read or built are flowed as
     // they stand, and undo and redo put back the texts the flow changed.
     const auto *text = dynamic_cast<const VekObjText *>(&object);
-    if (!text || !hasWindow() || _undo.isUndoing() || _undo.isRedoing())
+    if (!text || !hasWindow() || m_undo.isUndoing() || m_undo.isRedoing())
         return nullptr;
     return text->preceedingConnectedTextObject();
 }
 
 void VekDocument::removeObjectAtIndex(int index, bool ignoreGroup)
 {
-    if (index < 0 || index >= int(_objects.size()))
+    if (index < 0 || index >= int(m_objects.size()))
         return;
-    const std::shared_ptr<VekObject> object = _objects[size_t(index)];
+    const std::shared_ptr<VekObject> object = m_objects[size_t(index)];
     // Leaving its group may dissolve or collapse groups above it: a snapshot of the tree
     // comes back when the removal is undone, so the object and its neighbours regain the
     // groups they had.
@@ -94,10 +94,10 @@ void VekDocument::removeObjectAtIndex(int index, bool ignoreGroup)
     }
     // A box taken out of a chain: the box in front now flows into the one behind it.
     const auto front = linkedTextBoxInFrontOf(*object);
-    _objects.erase(_objects.begin() + index);
-    ++_objectListGeneration;
+    m_objects.erase(m_objects.begin() + index);
+    ++m_objectListGeneration;
     invalidateObject(*object);
-    _undo.registerUndoWithTarget(this, [this, object, index, ignoreGroup] {
+    m_undo.registerUndoWithTarget(this, [this, object, index, ignoreGroup] {
         insertObject(object, index, ignoreGroup);
     });
     if (front)
@@ -114,29 +114,29 @@ void VekDocument::removeObject(const std::shared_ptr<VekObject> &object)
 void VekDocument::moveObject(const std::shared_ptr<VekObject> &object, int target)
 {
     const int from = indexOfObject(object.get());
-    if (from < 0 || from == target || target < 0 || target > int(_objects.size()))
+    if (from < 0 || from == target || target < 0 || target > int(m_objects.size()))
         return;
     const int back = from > target ? from + 1 : from;
-    _undo.registerUndoWithTarget(this, [this, object, back] { moveObject(object, back); });
+    m_undo.registerUndoWithTarget(this, [this, object, back] { moveObject(object, back); });
     if (from < target)
         --target;
-    _objects.erase(_objects.begin() + from);
-    _objects.insert(_objects.begin() + target, object);
-    ++_objectListGeneration;
-    for (const auto &group : std::as_const(_groups))
+    m_objects.erase(m_objects.begin() + from);
+    m_objects.insert(m_objects.begin() + target, object);
+    ++m_objectListGeneration;
+    for (const auto &group : std::as_const(m_groups))
         group->objectOrderChanged();
     invalidateObject(*object);
 }
 
 void VekDocument::setObjects(const std::vector<std::shared_ptr<VekObject>> &objects)
 {
-    for (int i = int(_objects.size()) - 1; i >= 0; --i)
+    for (int i = int(m_objects.size()) - 1; i >= 0; --i)
         removeObjectAtIndex(i, false);
     // Each goes to the end: inserting at the front would move the whole list every time.
     for (const auto &object : objects)
-        insertObject(object, int(_objects.size()), false);
-    if (_vekView)
-        _vekView->selectObjectExclusively(nullptr);
+        insertObject(object, int(m_objects.size()), false);
+    if (m_vekView)
+        m_vekView->selectObjectExclusively(nullptr);
 }
 
 namespace {
@@ -192,37 +192,37 @@ void refreshStackingDependents(const ObjectList &now, const ObjectList &before)
 void VekDocument::setObjectsAsItIs(const std::vector<std::shared_ptr<VekObject>> &objects)
 {
     // Sorting must never drop or add an object: the new order holds exactly the same ones.
-    if (objects.size() != _objects.size())
+    if (objects.size() != m_objects.size())
         return;
     std::unordered_set<const VekObject *> present;
-    for (const auto &object : _objects)
+    for (const auto &object : m_objects)
         present.insert(object.get());
     for (const auto &object : objects)
         if (!present.erase(object.get()))
             return;
-    const std::vector<std::shared_ptr<VekObject>> before = _objects;
-    _undo.registerUndoWithTarget(this, [this, before] { setObjectsAsItIs(before); });
-    _undo.setActionName(localizedString(QStringLiteral("Sort")));
-    _objects = objects;
-    ++_objectListGeneration;
-    for (const auto &group : std::as_const(_groups))
+    const std::vector<std::shared_ptr<VekObject>> before = m_objects;
+    m_undo.registerUndoWithTarget(this, [this, before] { setObjectsAsItIs(before); });
+    m_undo.setActionName(localizedString(QStringLiteral("Sort")));
+    m_objects = objects;
+    ++m_objectListGeneration;
+    for (const auto &group : std::as_const(m_groups))
         group->objectOrderChanged();
     // What hangs on the order follows, in the same undo step.
-    refreshStackingDependents(_objects, before);
-    if (_vekView)
-        _vekView->setNeedsDisplayInRect(_vekView->bounds());
+    refreshStackingDependents(m_objects, before);
+    if (m_vekView)
+        m_vekView->setNeedsDisplayInRect(m_vekView->bounds());
 }
 
 void VekDocument::beginChangeBatch()
 {
     static std::atomic<quint64> lastMark{0};
-    if (_changeBatchDepth++ == 0)
-        _changeBatchMark = ++lastMark;
+    if (m_changeBatchDepth++ == 0)
+        m_changeBatchMark = ++lastMark;
 }
 
 bool VekDocument::changedTogether(const VekObject *object) const
 {
-    return object && _changeBatchMark != 0 && object->changeBatchMark() == _changeBatchMark;
+    return object && m_changeBatchMark != 0 && object->changeBatchMark() == m_changeBatchMark;
 }
 
 namespace {
@@ -233,55 +233,55 @@ constexpr size_t ManyChangedAreas = 256;
 
 void VekDocument::collectChange(const VekObject &object)
 {
-    if (object.changeBatchMark() == _changeBatchMark)
+    if (object.changeBatchMark() == m_changeBatchMark)
         return;
-    object.setChangeBatchMark(_changeBatchMark);
-    _batchedObjects.push_back(object.weak_from_this());
-    if (_batchedAreas.size() < ManyChangedAreas)
-        _batchedAreas.push_back(object.boundsToRedraw());
+    object.setChangeBatchMark(m_changeBatchMark);
+    m_batchedObjects.push_back(object.weak_from_this());
+    if (m_batchedAreas.size() < ManyChangedAreas)
+        m_batchedAreas.push_back(object.boundsToRedraw());
 }
 
 void VekDocument::endChangeBatch()
 {
-    if (_changeBatchDepth == 0 || --_changeBatchDepth > 0)
+    if (m_changeBatchDepth == 0 || --m_changeBatchDepth > 0)
         return;
-    const std::vector<std::weak_ptr<const VekObject>> changed = std::exchange(_batchedObjects, {});
-    const std::vector<Rect> areas = std::exchange(_batchedAreas, {});
+    const std::vector<std::weak_ptr<const VekObject>> changed = std::exchange(m_batchedObjects, {});
+    const std::vector<Rect> areas = std::exchange(m_batchedAreas, {});
     if (changed.empty()) {
-        _changeBatchMark = 0;
+        m_changeBatchMark = 0;
         return;
     }
     if (hasWindow()) {
         if (areas.size() < changed.size())
-            _vekView->display();
+            m_vekView->display();
         else
             for (const Rect &area : areas)
-                _vekView->setNeedsDisplayInRect(insetRect(area, -5, -5));
+                m_vekView->setNeedsDisplayInRect(insetRect(area, -5, -5));
         for (const auto &weak : changed)
             if (const auto object = weak.lock())
-                _vekView->invalidateObject(*object);
+                m_vekView->invalidateObject(*object);
     }
     NotificationCenter::defaultCenter().postNotificationName(VekObjectsDidChangeNotification,
                                                              static_cast<const DocumentServices *>(this));
-    _changeBatchMark = 0;
+    m_changeBatchMark = 0;
 }
 
 void VekDocument::invalidateObject(const VekObject &object)
 {
     if (hasWindow())
-        _vekView->invalidateObject(object);
+        m_vekView->invalidateObject(object);
 }
 
 void VekDocument::vekViewNeedsDisplayInRect(const Rect &r)
 {
     if (hasWindow())
-        _vekView->setNeedsDisplayInRect(r);
+        m_vekView->setNeedsDisplayInRect(r);
 }
 
 std::vector<std::shared_ptr<VekObject>> VekDocument::objectsOnPage(int page, const Rect &rect) const
 {
     std::vector<std::shared_ptr<VekObject>> onPage;
-    for (const auto &object : _objects)
+    for (const auto &object : m_objects)
         if (object->shouldDrawOnPage(page, rect))
             onPage.push_back(object);
     return onPage;
@@ -293,7 +293,7 @@ int VekDocument::objectIsIncludedIn(const VekObject *object, const std::vector<i
         return 0;
     const float height = const_cast<VekDocument *>(this)->drawAreaSizePerPage().height;
     for (int page : pages) {
-        const Rect pageRect = _vekView ? _vekView->rectForPage(page)
+        const Rect pageRect = m_vekView ? m_vekView->rectForPage(page)
                                        : Rect(0, float(page - 1) * height, const_cast<VekDocument *>(this)->drawAreaSizePerPage().width, height);
         if (intersectsRect(pageRect, object->bounds()))
             return page;

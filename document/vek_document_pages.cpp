@@ -39,17 +39,17 @@ Size VekDocument::drawAreaSizePerPaper()
     const Size paper = info.orientedPaperSize();
     const Size area{roundedPaperSide(paper.width) - (info.leftMargin + info.rightMargin),
                     roundedPaperSide(paper.height) - (info.topMargin + info.bottomMargin)};
-    return convertToDefaultSizeFromResolution(area, float(_resolution));
+    return convertToDefaultSizeFromResolution(area, float(m_resolution));
 }
 
 const PrintInfo &VekDocument::printInfo()
 {
-    if (!_printInfo) {
+    if (!m_printInfo) {
         PrintInfo info = PrintInfo::defaults();
-        info.scalingFactor = 72.0f / float(_resolution);
-        _printInfo = info;
+        info.scalingFactor = 72.0f / float(m_resolution);
+        m_printInfo = info;
     }
-    return *_printInfo;
+    return *m_printInfo;
 }
 
 void VekDocument::setPrintInfo(const PrintInfo &info)
@@ -59,28 +59,28 @@ void VekDocument::setPrintInfo(const PrintInfo &info)
         stored.verticallyCentered = false;
     if (stored.leftMargin != stored.rightMargin)
         stored.horizontallyCentered = false;
-    if (_printInfo == stored)
+    if (m_printInfo == stored)
         return;
-    _printInfo = stored;
+    m_printInfo = stored;
     updateChangeCount();
 }
 
 Size VekDocument::drawAreaSizePerPage()
 {
-    if (_drawAreaSize.width >= MinPageSide && _drawAreaSize.height >= MinPageSide)
-        return _drawAreaSize;
-    _drawAreaSize = drawAreaSizePerPaper();
-    return _drawAreaSize;
+    if (m_drawAreaSize.width >= MinPageSide && m_drawAreaSize.height >= MinPageSide)
+        return m_drawAreaSize;
+    m_drawAreaSize = drawAreaSizePerPaper();
+    return m_drawAreaSize;
 }
 
 void VekDocument::setDrawAreaSizePerPage(Size size)
 {
-    if (size == _drawAreaSize || !(size.width >= MinPageSide) || !(size.height >= MinPageSide)
+    if (size == m_drawAreaSize || !(size.width >= MinPageSide) || !(size.height >= MinPageSide)
         || !std::isfinite(size.width) || !std::isfinite(size.height))
         return;
-    _drawAreaSize = size;
+    m_drawAreaSize = size;
     if (hasWindow()) {
-        _vekView->updateFrame();
+        m_vekView->updateFrame();
         updateChangeCount();
     }
 }
@@ -95,7 +95,7 @@ void VekDocument::pageLayoutAccepted(const PrintInfo &info)
     if (!(f > 0))
         return;
     const double resolution = 72.0 / double(f);
-    if (std::fabs(resolution - double(_resolution)) < 0.01)
+    if (std::fabs(resolution - double(m_resolution)) < 0.01)
         return;
     setResolution(int(std::ceil(resolution - 0.01)));
 }
@@ -126,7 +126,7 @@ void VekDocument::setPrintCenteredHAndV(bool horizontally, bool vertically)
     info.horizontallyCentered = horizontally;
     info.verticallyCentered = vertically;
     const Size paper = info.orientedPaperSize();
-    const Size page = convertDefaultSizeToResolution(drawAreaSizePerPage(), _resolution);
+    const Size page = convertDefaultSizeToResolution(drawAreaSizePerPage(), m_resolution);
     if (horizontally)
         info.leftMargin = info.rightMargin = std::max(0.0f, (paper.width - page.width) * 0.5f);
     if (vertically)
@@ -136,32 +136,32 @@ void VekDocument::setPrintCenteredHAndV(bool horizontally, bool vertically)
 
 void VekDocument::setResolution(int resolution)
 {
-    if (resolution < MinResolution || resolution == _resolution)
+    if (resolution < MinResolution || resolution == m_resolution)
         return;
-    _resolution = resolution;
+    m_resolution = resolution;
     PrintInfo info = printInfo();
     info.scalingFactor = 72.0f / float(resolution);
-    _printInfo = info;
+    m_printInfo = info;
     // The canvas shows document pixels at the new resolution: another size on screen.
-    if (_vekView)
-        _vekView->updateFrame();
+    if (m_vekView)
+        m_vekView->updateFrame();
     updateChangeCount();
 }
 
 void VekDocument::addLastPage()
 {
-    const int count = _numPages;
-    if (_bgPDF)
+    const int count = m_numPages;
+    if (m_bgPDF)
         insertBgPDFPage(0, count, true);
     setPageCountUndoably(count + 1);
 }
 
 void VekDocument::setPageCountUndoably(int count)
 {
-    const int before = _numPages;
-    _undo.registerUndoWithTarget(this, [this, before] { setPageCountUndoably(before); });
-    _numPages = std::max(1, count);
-    if (_vekView)
-        _vekView->updateFrame();
+    const int before = m_numPages;
+    m_undo.registerUndoWithTarget(this, [this, before] { setPageCountUndoably(before); });
+    m_numPages = std::max(1, count);
+    if (m_vekView)
+        m_vekView->updateFrame();
     updateChangeCount();
 }

@@ -67,7 +67,7 @@ void VekDocument::readinQomtContents(const PropertyList &contents)
     if (frame.isString()) {
         const Rect r = rectFromString(frame.stringValue());
         if (r.size.width > 20 && r.size.height > 20)
-            _lastWinFrame = QStringLiteral("%1 %2 %3 %4")
+            m_lastWinFrame = QStringLiteral("%1 %2 %3 %4")
                                 .arg(int(r.origin.x))
                                 .arg(int(r.origin.y))
                                 .arg(int(r.size.width))
@@ -137,11 +137,11 @@ void VekDocument::setQoMtBGInfo(const PropertyList &info)
 
 void VekDocument::setQoMtPrintInfo(const PropertyList &info)
 {
-    _resolution = 72;
+    m_resolution = 72;
     if (info.value(QStringLiteral("title")).isString())
-        _title = info.value(QStringLiteral("title")).stringValue();
+        m_title = info.value(QStringLiteral("title")).stringValue();
     if (info.value(QStringLiteral("author")).isString())
-        _author = info.value(QStringLiteral("author")).stringValue();
+        m_author = info.value(QStringLiteral("author")).stringValue();
     PrintInfo settings = printInfo();
     settings.topMargin = numberOr(info, QStringLiteral("piMarT"), settings.topMargin);
     settings.bottomMargin = numberOr(info, QStringLiteral("piMarB"), settings.bottomMargin);
@@ -149,12 +149,12 @@ void VekDocument::setQoMtPrintInfo(const PropertyList &info)
     settings.rightMargin = numberOr(info, QStringLiteral("piMarR"), settings.rightMargin);
     settings.horizontallyCentered = info.value(QStringLiteral("piPosHC")).boolValue();
     settings.verticallyCentered = info.value(QStringLiteral("piPosVC")).boolValue();
-    _printInfo = settings;
+    m_printInfo = settings;
     // Below 72 a document would be shown magnified many times (1 dpi: 72 times): such a
     // value is taken as the 72 of a plain document.
     const float resolution = numberOr(info, QStringLiteral("piRes"), 0);
     if (resolution > 72 && resolution < 100000)
-        _resolution = int(resolution);
+        m_resolution = int(resolution);
 }
 
 void VekDocument::setQoMtObjInfo(const PropertyList &info)
@@ -164,13 +164,13 @@ void VekDocument::setQoMtObjInfo(const PropertyList &info)
     if (isNumeric(numPages) && numPages.intValue() > 0 && info.count() > 0) {
         // A page count beyond any real document is taken as damage.
         const int pages = std::min(numPages.intValue(), 10000);
-        if (pages > _numPages)
-            _numPages = pages;
+        if (pages > m_numPages)
+            m_numPages = pages;
         for (const QString &key : info.keys()) {
             if (key == QLatin1String("numPages"))
                 continue;
             const int page = key.toInt();
-            if (page >= 1 && page <= _numPages)
+            if (page >= 1 && page <= m_numPages)
                 addQomtObjects(info.value(key), page, pageHeight);
         }
     } else {
@@ -202,8 +202,8 @@ void VekDocument::addQomtObjects(const PropertyList &entries, int page, float pa
             const Image image = readImageData(fillImage.dataValue());
             if (image.isValid()) {
                 imageObject = VekObjImage::create();
-                _objects.push_back(imageObject);
-                ++_objectListGeneration;
+                m_objects.push_back(imageObject);
+                ++m_objectListGeneration;
                 imageObject->setDocument(this, false);
                 imageObject->setQomtImage(image, bounds);
             }
@@ -216,8 +216,8 @@ void VekDocument::addQomtObjects(const PropertyList &entries, int page, float pa
                 auto textObject = VekObjText::create();
                 textObject->setContents(*text);
                 textObject->setBounds(insetRect(bounds, -5, -5));
-                _objects.push_back(textObject);
-                ++_objectListGeneration;
+                m_objects.push_back(textObject);
+                ++m_objectListGeneration;
                 textObject->setDocument(this, false);
                 continue;
             }
@@ -234,8 +234,8 @@ void VekDocument::addQomtObjects(const PropertyList &entries, int page, float pa
         flip.scaleXBy(1, -1);
         path.transformUsingAffineTransform(flip);
         auto pathObject = VekObjPath::create();
-        _objects.push_back(pathObject);
-        ++_objectListGeneration;
+        m_objects.push_back(pathObject);
+        ++m_objectListGeneration;
         pathObject->setDocument(this, false);
         pathObject->setBounds(path.bounds());
         pathObject->setBezierPath(path);

@@ -486,18 +486,18 @@ bool VekDocument::applySvgImport(const SvgImportPropertyList &properties, SvgPag
     // Each object goes in front of the ones before it (index 0 is the front): appending the
     // objects last to first gives that order without moving the list on every insertion.
     for (auto it = maker.made.rbegin(); it != maker.made.rend(); ++it)
-        insertObject(*it, int(_objects.size()), false);
+        insertObject(*it, int(m_objects.size()), false);
     for (const auto &members : maker.markedPaths)
         if (members.size() > 1)
             groupObjects(members);
-    if (!_objects.empty() && placement == SvgPagePlacement::FitObjectsToPage)
+    if (!m_objects.empty() && placement == SvgPagePlacement::FitObjectsToPage)
         fitObjectsOntoPage(maker.united.value_or(Rect()));
-    if (_vekView)
-        _vekView->setNeedsDisplayInRect(_vekView->bounds());
+    if (m_vekView)
+        m_vekView->setNeedsDisplayInRect(m_vekView->bounds());
     // The import is the document's starting point, not an edit.
-    _undo.removeAllActions();
+    m_undo.removeAllActions();
     documentWasSaved();
-    return !_objects.empty();
+    return !m_objects.empty();
 }
 
 void VekDocument::fitObjectsOntoPage(Rect united)
@@ -508,7 +508,7 @@ void VekDocument::fitObjectsOntoPage(Rect united)
     if (fx != 1 || fy != 1) {
         const float f = std::min(fx, fy);
         scaleObjectsByX(f, f);
-        united = boundsForObjects(_objects);
+        united = boundsForObjects(m_objects);
     }
     auto shift = [](float origin, float extent, float limit) -> float {
         if (origin + extent <= limit || origin <= 0)
@@ -519,17 +519,17 @@ void VekDocument::fitObjectsOntoPage(Rect united)
     const float dx = shift(united.origin.x, united.size.width, page.width);
     const float dy = shift(united.origin.y, united.size.height, page.height);
     if (dx != 0 || dy != 0)
-        for (const auto &object : _objects)
+        for (const auto &object : m_objects)
             object->moveBy(dx, dy);
 }
 
 void VekDocument::scaleObjectsByX(float sx, float sy)
 {
-    if (_objects.empty())
+    if (m_objects.empty())
         return;
-    const Rect all = boundsForObjects(_objects);
+    const Rect all = boundsForObjects(m_objects);
     const Point c(all.origin.x + all.size.width / 2, all.origin.y + all.size.height / 2);
-    for (const auto &object : _objects) {
+    for (const auto &object : m_objects) {
         const Rect b = object->bounds();
         object->setBounds(Rect(c.x - (c.x - b.origin.x) * sx, c.y - (c.y - b.origin.y) * sy, b.size.width * sx,
                                b.size.height * sy));

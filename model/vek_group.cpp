@@ -11,11 +11,11 @@
 #include <algorithm>
 
 VekGroup::VekGroup(const QString &name, const QString &parent, const QStringList &members, DocumentServices *document)
-    : _groupID(name), _parentID(parent.isEmpty() ? QString() : parent), _document(document)
+    : m_groupID(name), m_parentID(parent.isEmpty() ? QString() : parent), m_document(document)
 {
     for (const QString &member : members)
-        if (!_grpmembers.contains(member))
-            _grpmembers.append(member);
+        if (!m_grpmembers.contains(member))
+            m_grpmembers.append(member);
 }
 
 std::shared_ptr<VekGroup> VekGroup::groupFromRecord(const QString &name, const PropertyList &record,
@@ -36,41 +36,41 @@ PropertyList VekGroup::groupRecord() const
 {
     PropertyList record = PropertyList::dictionary();
     record.insert(GroupParentIDKey, PropertyList(parentID()));
-    record.insert(GroupMembersKey, PropertyList::fromStringList(_grpmembers));
-    if (!_note.isNull())
-        record.insert(GroupNoteKey, PropertyList(_note));
+    record.insert(GroupMembersKey, PropertyList::fromStringList(m_grpmembers));
+    if (!m_note.isNull())
+        record.insert(GroupNoteKey, PropertyList(m_note));
     return record;
 }
 
 QString VekGroup::parentID() const
 {
-    return _parentID.isNull() ? QStringLiteral("") : _parentID;
+    return m_parentID.isNull() ? QStringLiteral("") : m_parentID;
 }
 
 std::shared_ptr<VekGroup> VekGroup::lookUp(const QString &groupID) const
 {
-    if (!_document || groupID.isEmpty())
+    if (!m_document || groupID.isEmpty())
         return nullptr;
-    return _document->groupFor(groupID);
+    return m_document->groupFor(groupID);
 }
 
 void VekGroup::addObjectMember(const std::shared_ptr<VekObject> &object)
 {
     if (!object)
         return;
-    object->setGroupID(_groupID);
-    if (std::find(_objmembers.begin(), _objmembers.end(), object) == _objmembers.end())
-        _objmembers.push_back(object);
-    _sortedObjMembers.reset();
+    object->setGroupID(m_groupID);
+    if (std::find(m_objmembers.begin(), m_objmembers.end(), object) == m_objmembers.end())
+        m_objmembers.push_back(object);
+    m_sortedObjMembers.reset();
 }
 
 bool VekGroup::attachGroup(const std::shared_ptr<VekGroup> &group)
 {
-    if (group.get() == this || (!group->isTopGroup() && !group->noMemberAncestors(group->_parentID)))
+    if (group.get() == this || (!group->isTopGroup() && !group->noMemberAncestors(group->m_parentID)))
         return false;
     // Attaching one of this group's own parents below it would close a loop.
     QSet<const VekGroup *> passed{this};
-    for (auto parent = lookUp(_parentID); parent && !passed.contains(parent.get()); parent = lookUp(parent->_parentID)) {
+    for (auto parent = lookUp(m_parentID); parent && !passed.contains(parent.get()); parent = lookUp(parent->m_parentID)) {
         if (parent == group)
             return false;
         passed.insert(parent.get());
@@ -80,23 +80,23 @@ bool VekGroup::attachGroup(const std::shared_ptr<VekGroup> &group)
 
 void VekGroup::addGroupMember(const QString &groupID)
 {
-    if (_grpmembers.contains(groupID))
+    if (m_grpmembers.contains(groupID))
         return;
     const auto group = lookUp(groupID);
     if (group && !attachGroup(group))
         return;
-    _grpmembers.append(groupID);
+    m_grpmembers.append(groupID);
     if (group)
-        group->setAncestorID(_groupID);
+        group->setAncestorID(m_groupID);
 }
 
 void VekGroup::addMember(const std::shared_ptr<VekGroup> &group)
 {
     if (!group || !attachGroup(group))
         return;
-    if (!_grpmembers.contains(group->_groupID))
-        _grpmembers.append(group->_groupID);
-    group->setAncestorID(_groupID);
+    if (!m_grpmembers.contains(group->m_groupID))
+        m_grpmembers.append(group->m_groupID);
+    group->setAncestorID(m_groupID);
 }
 
 void VekGroup::addMember(const std::shared_ptr<VekObject> &object)
@@ -107,27 +107,27 @@ void VekGroup::addMember(const std::shared_ptr<VekObject> &object)
 void VekGroup::removeMember(const std::shared_ptr<VekGroup> &group)
 {
     if (group)
-        _grpmembers.removeAll(group->_groupID);
+        m_grpmembers.removeAll(group->m_groupID);
 }
 
 void VekGroup::removeMember(const std::shared_ptr<VekObject> &object)
 {
     if (!object)
         return;
-    _objmembers.erase(std::remove(_objmembers.begin(), _objmembers.end(), object), _objmembers.end());
+    m_objmembers.erase(std::remove(m_objmembers.begin(), m_objmembers.end(), object), m_objmembers.end());
     object->setGroupID(QString());
-    _sortedObjMembers.reset();
+    m_sortedObjMembers.reset();
 }
 
 bool VekGroup::noMemberAncestors(const QString &ancestorID) const
 {
     QSet<const VekGroup *> passed;
-    for (auto group = lookUp(ancestorID); group; group = lookUp(group->_parentID)) {
+    for (auto group = lookUp(ancestorID); group; group = lookUp(group->m_parentID)) {
         // A chain that comes back to a group it passed is damaged: refuse rather than loop.
         if (passed.contains(group.get()))
             return false;
         passed.insert(group.get());
-        if (_grpmembers.contains(group->_groupID))
+        if (m_grpmembers.contains(group->m_groupID))
             return false;
     }
     return true;
@@ -135,15 +135,15 @@ bool VekGroup::noMemberAncestors(const QString &ancestorID) const
 
 void VekGroup::setAncestorID(const QString &ancestorID)
 {
-    const bool hadAncestor = !_ancestorID.isNull();
-    _ancestorID = QString();
+    const bool hadAncestor = !m_ancestorID.isNull();
+    m_ancestorID = QString();
     if (!ancestorID.isNull()) {
-        if (_parentID.isEmpty())
-            _parentID = ancestorID;
-        else if (_parentID != ancestorID)
-            _ancestorID = ancestorID;
-    } else if (!hadAncestor && _parentID.size() > 1) {
-        _parentID = QString();
+        if (m_parentID.isEmpty())
+            m_parentID = ancestorID;
+        else if (m_parentID != ancestorID)
+            m_ancestorID = ancestorID;
+    } else if (!hadAncestor && m_parentID.size() > 1) {
+        m_parentID = QString();
     }
 }
 
@@ -154,34 +154,34 @@ QString VekGroup::ancestorID() const
     for (const VekGroup *node = this;;) {
         if (node->isTopGroup())
             return found;
-        if (!node->_ancestorID.isNull())
-            return node->_ancestorID;
-        const auto parent = lookUp(node->_parentID);
+        if (!node->m_ancestorID.isNull())
+            return node->m_ancestorID;
+        const auto parent = lookUp(node->m_parentID);
         if (!parent)
             return found;
         // Parents that loop have no top group.
         if (passed.contains(parent.get()))
             return QString();
         passed.insert(parent.get());
-        found = parent->_groupID;
+        found = parent->m_groupID;
         node = parent.get();
     }
 }
 
 std::optional<std::vector<std::shared_ptr<VekObject>>> VekGroup::sortedObjMembers()
 {
-    if (_sortedObjMembers)
-        return _sortedObjMembers;
-    CanvasServices *view = _document ? _document->vekView() : nullptr;
-    if (_objmembers.empty() || !view)
+    if (m_sortedObjMembers)
+        return m_sortedObjMembers;
+    CanvasServices *view = m_document ? m_document->vekView() : nullptr;
+    if (m_objmembers.empty() || !view)
         return std::nullopt;
-    _sortedObjMembers = view->sortObjectsInOrder(_objmembers);
-    return _sortedObjMembers;
+    m_sortedObjMembers = view->sortObjectsInOrder(m_objmembers);
+    return m_sortedObjMembers;
 }
 
 std::vector<VekGroup::Member> VekGroup::allMembers()
 {
-    std::vector<Member> members(_grpmembers.begin(), _grpmembers.end());
+    std::vector<Member> members(m_grpmembers.begin(), m_grpmembers.end());
     if (const auto sorted = sortedObjMembers())
         members.insert(members.end(), sorted->begin(), sorted->end());
     return members;
@@ -189,23 +189,23 @@ std::vector<VekGroup::Member> VekGroup::allMembers()
 
 void VekGroup::setNote(const QString &note)
 {
-    if (!_note.isNull() && !note.isNull() && note == _note)
+    if (!m_note.isNull() && !note.isNull() && note == m_note)
         return;
-    if (!_note.isNull() && _document) {
-        if (UndoManager *undo = _document->undoManager()) {
+    if (!m_note.isNull() && m_document) {
+        if (UndoManager *undo = m_document->undoManager()) {
             // The closure keeps the node alive, as the undo manager keeps every target.
-            undo->registerUndoWithTarget(this, [self = shared_from_this(), old = _note] { self->setNote(old); });
+            undo->registerUndoWithTarget(this, [self = shared_from_this(), old = m_note] { self->setNote(old); });
         }
     }
-    _note = note;
+    m_note = note;
 }
 
 std::shared_ptr<VekGroup> VekGroup::clone() const
 {
-    auto copy = std::make_shared<VekGroup>(_groupID, parentID(), _grpmembers, _document);
-    for (const auto &object : _objmembers)
+    auto copy = std::make_shared<VekGroup>(m_groupID, parentID(), m_grpmembers, m_document);
+    for (const auto &object : m_objmembers)
         copy->addMember(object);
-    if (!_note.isNull())
-        copy->setNote(_note);
+    if (!m_note.isNull())
+        copy->setNote(m_note);
     return copy;
 }

@@ -47,23 +47,23 @@ public:
     // "note" when there is one.
     PropertyList groupRecord() const;
 
-    const QString &groupID() const { return _groupID; }
+    const QString &groupID() const { return m_groupID; }
     // Null when there is none.
-    const QString &note() const { return _note; }
+    const QString &note() const { return m_note; }
     // The child group identifiers, in the order they were added.
-    const QStringList &groupMemberIDs() const { return _grpmembers; }
+    const QStringList &groupMemberIDs() const { return m_grpmembers; }
     // The objects that belong to this group directly, in the order they were added.
-    const std::vector<std::shared_ptr<VekObject>> &objectMembers() const { return _objmembers; }
-    DocumentServices *document() const { return _document; }
+    const std::vector<std::shared_ptr<VekObject>> &objectMembers() const { return m_objmembers; }
+    DocumentServices *document() const { return m_document; }
 
     // The parent identifier, or "" for a top group.
     QString parentID() const;
     // Stores the identifier (null: none); nothing else.
-    void setParentID(const QString &parentID) { _parentID = parentID; }
-    bool isTopGroup() const { return _parentID.isEmpty(); }
+    void setParentID(const QString &parentID) { m_parentID = parentID; }
+    bool isTopGroup() const { return m_parentID.isEmpty(); }
 
     // Child groups plus direct member objects.
-    int numberOfMembers() const { return int(_grpmembers.size() + _objmembers.size()); }
+    int numberOfMembers() const { return int(m_grpmembers.size() + m_objmembers.size()); }
 
     // Stamps the object with this group's identifier (undoable on the object) and adds it.
     void addObjectMember(const std::shared_ptr<VekObject> &object);
@@ -100,7 +100,7 @@ public:
     // The child identifiers, then the direct member objects front-most first.
     std::vector<Member> allMembers();
     // Drops the sorted members (the stacking order changed).
-    void objectOrderChanged() { _sortedObjMembers.reset(); }
+    void objectOrderChanged() { m_sortedObjMembers.reset(); }
 
     // Nothing when the note is the same text; otherwise undoable (through the document's
     // undo manager) when there was a note before. No notification.
@@ -114,12 +114,12 @@ private:
     std::shared_ptr<VekGroup> lookUp(const QString &groupID) const;
     bool attachGroup(const std::shared_ptr<VekGroup> &group);
 
-    QString _groupID;
-    QString _parentID;
-    QString _ancestorID;
-    QString _note;
-    QStringList _grpmembers;
-    std::vector<std::shared_ptr<VekObject>> _objmembers;
-    std::optional<std::vector<std::shared_ptr<VekObject>>> _sortedObjMembers;
-    DocumentServices *_document = nullptr;
+    QString m_groupID;
+    QString m_parentID;
+    QString m_ancestorID;
+    QString m_note;
+    QStringList m_grpmembers;
+    std::vector<std::shared_ptr<VekObject>> m_objmembers;
+    std::optional<std::vector<std::shared_ptr<VekObject>>> m_sortedObjMembers;
+    DocumentServices *m_document = nullptr;
 };

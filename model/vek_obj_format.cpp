@@ -48,10 +48,10 @@ std::shared_ptr<VekObjFormat> VekObjFormat::create()
 {
     auto field = makeObject<VekObjFormat>();
     const ShellServices &shell = shellServices();
-    field->_formatType = shell.selectedFormatType();
-    field->_formatAlign = shell.selectedFormatAlign();
-    field->_format = shell.selectedFormat();
-    field->_example = shell.selectedFormatExample();
+    field->m_formatType = shell.selectedFormatType();
+    field->m_formatAlign = shell.selectedFormatAlign();
+    field->m_format = shell.selectedFormat();
+    field->m_example = shell.selectedFormatExample();
     field->setNoShadow(true);
     field->setDrawsStroke(false);
     field->setNote(QStringLiteral("F"));
@@ -60,76 +60,76 @@ std::shared_ptr<VekObjFormat> VekObjFormat::create()
 
 void VekObjFormat::setFormatType(int type)
 {
-    _formatType = type;
+    m_formatType = type;
     dropCachedTexts();
 }
 
 void VekObjFormat::dropCachedTexts()
 {
-    _currentFormatedDate.reset();
-    _currentFormatedPage.clear();
+    m_currentFormatedDate.reset();
+    m_currentFormatedPage.clear();
 }
 
 void VekObjFormat::setFormat(const QString &format)
 {
-    const bool hadFormat = !_format.isNull();
-    if (hadFormat && format == _format)
+    const bool hadFormat = !m_format.isNull();
+    if (hadFormat && format == m_format)
         return;
     if (hadFormat)
-        registerUndo([old = _format](VekObject &object) { static_cast<VekObjFormat &>(object).setFormat(old); });
+        registerUndo([old = m_format](VekObject &object) { static_cast<VekObjFormat &>(object).setFormat(old); });
     // Never null, so that "has a format" stays true once one was set.
-    _format = format.isNull() ? QStringLiteral("") : format;
+    m_format = format.isNull() ? QStringLiteral("") : format;
     dropCachedTexts();
     if (hadFormat) {
         fitBoundsToValue();
         didChange();
-        _txtInfoArray = PropertyList();
+        m_txtInfoArray = PropertyList();
     }
 }
 
 void VekObjFormat::setExample(const std::optional<AttributedString> &example)
 {
-    if (!example || example == _example)
+    if (!example || example == m_example)
         return;
-    if (!_example) {
-        _example = example;
+    if (!m_example) {
+        m_example = example;
         return;
     }
-    registerUndo([old = *_example](VekObject &object) { static_cast<VekObjFormat &>(object).setExample(old); });
-    _example = example;
+    registerUndo([old = *m_example](VekObject &object) { static_cast<VekObjFormat &>(object).setExample(old); });
+    m_example = example;
     dropCachedTexts();
     const Size size = attributedStringSize(*example);
     if (size.width > 0 || size.height > 0)
-        setBounds(Rect(_bounds.origin, size));
+        setBounds(Rect(m_bounds.origin, size));
     fitBoundsToValue();
 }
 
 void VekObjFormat::setFormatAlign(int align)
 {
-    _formatAlign = align;
-    setBounds(_bounds);
+    m_formatAlign = align;
+    setBounds(m_bounds);
     fitBoundsToValue();
 }
 
 void VekObjFormat::setObjStrokeColor(const std::optional<Color> &color)
 {
-    if (!_example || _example->isEmpty() || !color)
+    if (!m_example || m_example->isEmpty() || !color)
         return;
-    const std::optional<Font> font = _example->attributesAt(0).font;
+    const std::optional<Font> font = m_example->attributesAt(0).font;
     if (!font)
         return;
     TextAttributes attributes;
     attributes.font = font;
     attributes.foregroundColor = color;
-    setExample(AttributedString(_example->string(), attributes));
+    setExample(AttributedString(m_example->string(), attributes));
     didChange();
 }
 
 bool VekObjFormat::applyFontNameSize(const QString &name, float size)
 {
-    if (!_example || _example->isEmpty())
+    if (!m_example || m_example->isEmpty())
         return false;
-    const TextAttributes &first = _example->attributesAt(0);
+    const TextAttributes &first = m_example->attributesAt(0);
     const QString fontName = name.isEmpty() && first.font ? first.font->name : name;
     const float fontSize = size > 0 ? size : (first.font ? first.font->size : 0);
     const std::optional<Font> font = fontWithName(fontName, fontSize);
@@ -138,56 +138,56 @@ bool VekObjFormat::applyFontNameSize(const QString &name, float size)
     TextAttributes attributes;
     attributes.font = font;
     attributes.foregroundColor = first.foregroundColor.value_or(Color::blackColor());
-    setExample(AttributedString(_example->string(), attributes));
-    _txtInfoArray = PropertyList();
+    setExample(AttributedString(m_example->string(), attributes));
+    m_txtInfoArray = PropertyList();
     return true;
 }
 
 AttributedString VekObjFormat::valueOnPage(int page, bool cmyk)
 {
-    std::lock_guard lock(_drawingCacheMutex);   // the formatted texts are filled while drawing
+    std::lock_guard lock(m_drawingCacheMutex);   // the formatted texts are filled while drawing
     const AttributedString *value = nullptr;
-    if (_formatType == 0) {
-        auto it = _currentFormatedPage.find(page);
-        if (it == _currentFormatedPage.end()) {
+    if (m_formatType == 0) {
+        auto it = m_currentFormatedPage.find(page);
+        if (it == m_currentFormatedPage.end()) {
             // A format from a file only ever reaches the checked formatter.
-            const QString format = _format.size() < 2 ? PageNumberFormat : _format;
-            it = _currentFormatedPage.insert(page, restyled(_example, formatPageNumber(format, page)));
+            const QString format = m_format.size() < 2 ? PageNumberFormat : m_format;
+            it = m_currentFormatedPage.insert(page, restyled(m_example, formatPageNumber(format, page)));
         }
         value = &*it;
     } else {
-        if (!_currentFormatedDate) {
+        if (!m_currentFormatedDate) {
             const QDateTime now = QDateTime::currentDateTime();
-            _currentFormatedDate = restyled(_example, describeDate(now, _format.isEmpty() ? DefaultCalendarFormat : _format));
+            m_currentFormatedDate = restyled(m_example, describeDate(now, m_format.isEmpty() ? DefaultCalendarFormat : m_format));
         }
-        value = &*_currentFormatedDate;
+        value = &*m_currentFormatedDate;
     }
     return cmyk ? attributedStringUsingCMYK(*value) : *value;
 }
 
 Rect VekObjFormat::fittedBoundsOnPage(int page, const Rect &pageRect)
 {
-    if (_bounds.width() <= 1.0f || _bounds.height() <= 1.0f)
+    if (m_bounds.width() <= 1.0f || m_bounds.height() <= 1.0f)
         return {};
     const Size size = wholePointSize(valueOnPage(page, false));
-    float x = _bounds.origin.x;
+    float x = m_bounds.origin.x;
     // Page-aligned fields are placed from the page's own left edge.
-    switch (_formatAlign) {
-    case 1: x = _bounds.origin.x + _bounds.width() / 2 - size.width / 2; break;
-    case 2: x = _bounds.origin.x + _bounds.width() - size.width; break;
+    switch (m_formatAlign) {
+    case 1: x = m_bounds.origin.x + m_bounds.width() / 2 - size.width / 2; break;
+    case 2: x = m_bounds.origin.x + m_bounds.width() - size.width; break;
     case 3: x = pageRect.origin.x; break;
     case 4: x = pageRect.origin.x + (pageRect.width() - size.width) / 2; break;
     case 5: x = pageRect.origin.x + pageRect.width() - size.width; break;
     default: break;
     }
-    const float y = _bounds.origin.y + float(page - 1) * pageRect.height();
+    const float y = m_bounds.origin.y + float(page - 1) * pageRect.height();
     return Rect(x, y, size.width, size.height);
 }
 
 Rect VekObjFormat::placeOnPage(int page, const Rect &pageRect)
 {
     if (repeatType() == 0)
-        return Rect(_bounds.origin, attributedStringSize(valueOnPage(page, false)));
+        return Rect(m_bounds.origin, attributedStringSize(valueOnPage(page, false)));
     return fittedBoundsOnPage(page, pageRect);
 }
 
@@ -196,13 +196,13 @@ void VekObjFormat::fitBoundsToValue()
     const int page = repeatType() == 0 ? 1 : std::max(1, repeatStartPage());
     CanvasServices *view = vekView();
     Rect pageOne = pageRect(view, 1);
-    if (!view && _document)
-        pageOne = Rect(Point(), _document->drawAreaSizePerPage());
+    if (!view && m_document)
+        pageOne = Rect(Point(), m_document->drawAreaSizePerPage());
     Rect place = placeOnPage(page, pageOne);
     if (place == Rect())
         return;
-    place.origin.y = _bounds.origin.y;   // the bounds hold the place on the first page
-    if (place != _bounds)
+    place.origin.y = m_bounds.origin.y;   // the bounds hold the place on the first page
+    if (place != m_bounds)
         setBounds(place);
 }
 
@@ -213,7 +213,7 @@ void VekObjFormat::setBounds(const Rect &bounds)
     if (CanvasServices *view = vekView()) {
         fitted.size = {std::ceil(bounds.width()), std::ceil(bounds.height())};
         const Rect page = view->rectForPage(1);
-        switch (_formatAlign) {
+        switch (m_formatAlign) {
         case 3: fitted.origin.x = page.origin.x; break;
         case 4: fitted.origin.x = page.origin.x + (page.width() - fitted.width()) / 2; break;
         case 5: fitted.origin.x = page.origin.x + page.width() - fitted.width(); break;
@@ -274,7 +274,7 @@ void VekObjFormat::drawInViewInRect(CanvasServices *view, const Rect &rect)
     if (view && view->drawingPage() < 1) {
         const float pageHeight = pageRect(view, 1).height();
         if (pageHeight > 0)
-            page = 1 + int(std::lround((rect.origin.y - _bounds.origin.y) / pageHeight));
+            page = 1 + int(std::lround((rect.origin.y - m_bounds.origin.y) / pageHeight));
     }
     drawInViewIsSelectedOnPagePageRect(view, false, page, pageRect(view, page));
 }
@@ -295,7 +295,7 @@ bool VekObjFormat::createWithEvent(const MouseEvent &event, CanvasServices *view
     if (value.isEmpty() || size.width <= 1.0f || size.height <= 1.0f)
         return false;
     setBounds(Rect(origin, size));
-    _txtInfoArray = PropertyList();
+    m_txtInfoArray = PropertyList();
     return true;
 }
 
@@ -316,31 +316,31 @@ void VekObjFormat::endEditingInView(CanvasServices *view)
 
 PropertyList VekObjFormat::textInfo()
 {
-    if (!_txtInfoArray.isAbsent())
-        return _txtInfoArray;
+    if (!m_txtInfoArray.isAbsent())
+        return m_txtInfoArray;
     const AttributedString value = valueOnPage(repeatStartPage(), false);
     if (value.isEmpty())
         return {};
-    _txtInfoArray = getTextInfoArrayFor(value);
-    return _txtInfoArray;
+    m_txtInfoArray = getTextInfoArrayFor(value);
+    return m_txtInfoArray;
 }
 
 void VekObjFormat::writePropertyListKeys(PropertyList &dict) const
 {
     VekObject::writePropertyListKeys(dict);
-    dict.insert(FormatTypeKey, PropertyList::fromInt(_formatType));
-    dict.insert(FormatAlignKey, PropertyList::fromInt(_formatAlign));
-    dict.insert(FormatKey, PropertyList::fromString(_format.isNull() ? PageNumberFormat : _format));
-    if (_example)
-        dict.insert(ExampleKey, PropertyList::fromData(RTFFromRange(*_example, TextRange{0, _example->length()})));
+    dict.insert(FormatTypeKey, PropertyList::fromInt(m_formatType));
+    dict.insert(FormatAlignKey, PropertyList::fromInt(m_formatAlign));
+    dict.insert(FormatKey, PropertyList::fromString(m_format.isNull() ? PageNumberFormat : m_format));
+    if (m_example)
+        dict.insert(ExampleKey, PropertyList::fromData(RTFFromRange(*m_example, TextRange{0, m_example->length()})));
 }
 
 void VekObjFormat::readPropertyListKeys(const PropertyList &dict)
 {
     VekObject::readPropertyListKeys(dict);
-    const Rect storedBounds = _bounds;
+    const Rect storedBounds = m_bounds;
     setFormatType(dict.value(FormatTypeKey).intValue());
-    _formatAlign = dict.value(FormatAlignKey).intValue();
+    m_formatAlign = dict.value(FormatAlignKey).intValue();
     const PropertyList format = dict.value(FormatKey);
     setFormat(format.isString() ? format.stringValue() : PageNumberFormat);
     if (dict.contains(ExampleKey)) {
@@ -358,11 +358,11 @@ void VekObjFormat::copyAttributesTo(VekObject &copy) const
 {
     VekObject::copyAttributesTo(copy);
     auto &field = static_cast<VekObjFormat &>(copy);
-    field._format = _format;
-    field._formatType = _formatType;
+    field.m_format = m_format;
+    field.m_formatType = m_formatType;
     // A duplicate keeps its look rather than taking the tool palette's.
-    field._formatAlign = _formatAlign;
-    field._example = _example;
+    field.m_formatAlign = m_formatAlign;
+    field.m_example = m_example;
     field.dropCachedTexts();
-    field._txtInfoArray = PropertyList();
+    field.m_txtInfoArray = PropertyList();
 }

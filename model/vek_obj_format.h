@@ -30,10 +30,10 @@ public:
     bool hasEditablePath() const override { return false; }
     bool isEditable() const override { return true; }
 
-    const QString &format() const { return _format; }
-    int formatType() const { return _formatType; }
-    int formatAlign() const { return _formatAlign; }
-    const std::optional<AttributedString> &example() const { return _example; }
+    const QString &format() const { return m_format; }
+    int formatType() const { return m_formatType; }
+    int formatAlign() const { return m_formatAlign; }
+    const std::optional<AttributedString> &example() const { return m_example; }
 
     // Stores the kind; no undo, no notification. A date without a format shows the default
     // calendar format.
@@ -97,11 +97,11 @@ private:
     // The canvas's page rectangle, or the zero rectangle without a canvas.
     static Rect pageRect(CanvasServices *view, int page);
 
-    QString _format;
-    int _formatType = 0;
-    int _formatAlign = 0;
-    std::optional<AttributedString> _example;
-    std::optional<AttributedString> _currentFormatedDate;
-    QHash<int, AttributedString> _currentFormatedPage;
-    PropertyList _txtInfoArray;           // absent until built
+    QString m_format;
+    int m_formatType = 0;
+    int m_formatAlign = 0;
+    std::optional<AttributedString> m_example;
+    std::optional<AttributedString> m_currentFormatedDate;
+    QHash<int, AttributedString> m_currentFormatedPage;
+    PropertyList m_txtInfoArray;           // absent until built
 };

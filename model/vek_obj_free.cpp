@@ -81,8 +81,8 @@ bool VekObjFree::createWithEvent(const MouseEvent &event, CanvasServices *view)
         view->autoscroll(current);
         view->setNeedsDisplayInRect(drawingBounds());
         keepPoint(kept, p);
-        _path->lineToPoint(p);
-        setBounds(_path->bounds());
+        m_path->lineToPoint(p);
+        setBounds(m_path->bounds());
         view->setNeedsDisplayInRect(drawingBounds());
     }
     if (view->rulersVisible())
@@ -92,5 +92,5 @@ bool VekObjFree::createWithEvent(const MouseEvent &event, CanvasServices *view)
         // Bounds follow the smoothed path rather than fitting it into the raw stroke's.
         setBezierPathAdjust(smoothedStroke(kept), false);
     }
-    return _path->elementCount() > 1;
+    return m_path->elementCount() > 1;
 }

@@ -42,9 +42,9 @@ std::shared_ptr<VekObjGrid> VekObjGrid::create()
 {
     auto table = makeObject<VekObjGrid>();
     const ShellServices &shell = shellServices();
-    table->_gridColor = shell.gridCurrentColor();
-    table->_drawLineH = shell.gridCurrentDrawLineH();
-    table->_drawLineV = shell.gridCurrentDrawLineV();
+    table->m_gridColor = shell.gridCurrentColor();
+    table->m_drawLineH = shell.gridCurrentDrawLineH();
+    table->m_drawLineV = shell.gridCurrentDrawLineV();
     table->setNoShadow(true);
     table->setDrawsStroke(false);
     table->setNote(QStringLiteral("G"));
@@ -53,21 +53,21 @@ std::shared_ptr<VekObjGrid> VekObjGrid::create()
 
 QString VekObjGrid::newColumnID() const
 {
-    return smallestFreeID(QStringLiteral("C"), _columnOrder);
+    return smallestFreeID(QStringLiteral("C"), m_columnOrder);
 }
 
 QString VekObjGrid::newRowID() const
 {
-    return smallestFreeID(QStringLiteral("R"), _rowOrder);
+    return smallestFreeID(QStringLiteral("R"), m_rowOrder);
 }
 
 // ---- Container setters and undo ----
 
 VekObjGrid::Snapshot VekObjGrid::snapshot() const
 {
-    const bool open = _cellEditor != nullptr;
-    return {_columns, _rows, _cells, _columnOrder, _rowOrder, _selectedColumnNr, _selectedRowNr,
-            open ? _editingCell : QString(), open ? _cellEditor->selectedRange() : TextRange()};
+    const bool open = m_cellEditor != nullptr;
+    return {m_columns, m_rows, m_cells, m_columnOrder, m_rowOrder, m_selectedColumnNr, m_selectedRowNr,
+            open ? m_editingCell : QString(), open ? m_cellEditor->selectedRange() : TextRange()};
 }
 
 void VekObjGrid::registerSnapshotUndo()
@@ -78,23 +78,23 @@ void VekObjGrid::registerSnapshotUndo()
 void VekObjGrid::restoreSnapshot(const Snapshot &saved)
 {
     registerSnapshotUndo();
-    const PropertyList openRecord = cellItemWithID(_editingCell);
-    _columns = saved.columns;
-    _rows = saved.rows;
-    _cells = saved.cells;
-    _columnOrder = saved.columnOrder;
-    _rowOrder = saved.rowOrder;
+    const PropertyList openRecord = cellItemWithID(m_editingCell);
+    m_columns = saved.columns;
+    m_rows = saved.rows;
+    m_cells = saved.cells;
+    m_columnOrder = saved.columnOrder;
+    m_rowOrder = saved.rowOrder;
     if (vekView() && vekView()->editingObject().get() == this) {
-        _selectedColumnNr = saved.selectedColumn;
-        _selectedRowNr = saved.selectedRow;
+        m_selectedColumnNr = saved.selectedColumn;
+        m_selectedRowNr = saved.selectedRow;
     }
     // An open cell stays open and shows its record as it now is, with the selection it had
     // when the step was taken in it; a cell that no longer exists closes.
-    if (_cellEditor && positionOfCell(_editingCell, nullptr, nullptr)) {
-        if (cellItemWithID(_editingCell) != openRecord)
+    if (m_cellEditor && positionOfCell(m_editingCell, nullptr, nullptr)) {
+        if (cellItemWithID(m_editingCell) != openRecord)
             loadCellEditor();
-        if (saved.editingCell == _editingCell)
-            _cellEditor->setSelectedRange(saved.editorSelection);
+        if (saved.editingCell == m_editingCell)
+            m_cellEditor->setSelectedRange(saved.editorSelection);
     }
     validateSelection();
     contentsDidChange();
@@ -107,7 +107,7 @@ void VekObjGrid::setColumns(const PropertyList &columns, bool update)
 {
     if (update)
         registerSnapshotUndo();
-    _columns = dictionaryOfRecords(columns);
+    m_columns = dictionaryOfRecords(columns);
     if (update)
         didChange();
 }
@@ -116,7 +116,7 @@ void VekObjGrid::setColumnOrder(const QStringList &order, bool update)
 {
     if (update)
         registerSnapshotUndo();
-    _columnOrder = order;
+    m_columnOrder = order;
     if (update) {
         validateSelection();
         didChange();
@@ -127,7 +127,7 @@ void VekObjGrid::setRows(const PropertyList &rows, bool update)
 {
     if (update)
         registerSnapshotUndo();
-    _rows = dictionaryOfRecords(rows);
+    m_rows = dictionaryOfRecords(rows);
     if (update)
         didChange();
 }
@@ -136,7 +136,7 @@ void VekObjGrid::setRowOrder(const QStringList &order, bool update)
 {
     if (update)
         registerSnapshotUndo();
-    _rowOrder = order;
+    m_rowOrder = order;
     if (update) {
         validateSelection();
         didChange();
@@ -147,7 +147,7 @@ void VekObjGrid::setCells(const PropertyList &cells, bool update)
 {
     if (update)
         registerSnapshotUndo();
-    _cells = dictionaryOfRecords(cells);
+    m_cells = dictionaryOfRecords(cells);
     if (update) {
         didChange();
         contentsDidChange();
@@ -156,28 +156,28 @@ void VekObjGrid::setCells(const PropertyList &cells, bool update)
 
 void VekObjGrid::setGridColor(const Color &color)
 {
-    if (color == _gridColor)
+    if (color == m_gridColor)
         return;
-    registerUndo([old = _gridColor](VekObject &object) { static_cast<VekObjGrid &>(object).setGridColor(old); });
-    _gridColor = color;
+    registerUndo([old = m_gridColor](VekObject &object) { static_cast<VekObjGrid &>(object).setGridColor(old); });
+    m_gridColor = color;
     didChange();
 }
 
 void VekObjGrid::setDrawLineH(int flag)
 {
-    if (flag == _drawLineH)
+    if (flag == m_drawLineH)
         return;
-    registerUndo([old = _drawLineH](VekObject &object) { static_cast<VekObjGrid &>(object).setDrawLineH(old); });
-    _drawLineH = flag;
+    registerUndo([old = m_drawLineH](VekObject &object) { static_cast<VekObjGrid &>(object).setDrawLineH(old); });
+    m_drawLineH = flag;
     didChange();
 }
 
 void VekObjGrid::setDrawLineV(int flag)
 {
-    if (flag == _drawLineV)
+    if (flag == m_drawLineV)
         return;
-    registerUndo([old = _drawLineV](VekObject &object) { static_cast<VekObjGrid &>(object).setDrawLineV(old); });
-    _drawLineV = flag;
+    registerUndo([old = m_drawLineV](VekObject &object) { static_cast<VekObjGrid &>(object).setDrawLineV(old); });
+    m_drawLineV = flag;
     didChange();
 }
 
@@ -185,24 +185,24 @@ void VekObjGrid::storeCellRecord(const QString &key, const PropertyList &record)
 {
     // A record left without content goes: a cell has a record only while it has content.
     if (record.isDictionary() && record.count() > 0)
-        _cells.insert(key, record);
+        m_cells.insert(key, record);
     else
-        _cells.remove(key);
+        m_cells.remove(key);
 }
 
 // ---- Building the grid ----
 
 void VekObjGrid::setupOnCurrentCondition()
 {
-    if (!_columnOrder.isEmpty() || !_rowOrder.isEmpty())
+    if (!m_columnOrder.isEmpty() || !m_rowOrder.isEmpty())
         return;
     const ShellServices &shell = shellServices();
     const int columnCount = std::clamp(shell.gridCurrentColumnNr(), 1, MaxGridLines);
     const int rowCount = std::clamp(shell.gridCurrentRowNr(), 1, MaxGridLines);
     for (int i = 0; i < columnCount; ++i)
-        _columnOrder.append(newColumnID());
+        m_columnOrder.append(newColumnID());
     for (int j = 0; j < rowCount; ++j)
-        _rowOrder.append(newRowID());
+        m_rowOrder.append(newRowID());
     spaceEvenly(true);
     spaceEvenly(false);
     contentsDidChange();
@@ -219,13 +219,13 @@ bool VekObjGrid::createWithEvent(const MouseEvent &event, CanvasServices *view)
 void VekObjGrid::contentsDidChange()
 {
     const int before = wordCount();
-    _txtInfoArray = PropertyList();
-    if (_cells.count() == 0) {
+    m_txtInfoArray = PropertyList();
+    if (m_cells.count() == 0) {
         setWordCount(0);
         return;
     }
     int words = 0;
-    for (const auto &entry : _cells.entries())
+    for (const auto &entry : m_cells.entries())
         if (const auto text = textOfCell(entry.first); text && !text->isEmpty())
             words += ::wordCount(text->string());
     if (words != before) {
@@ -238,23 +238,23 @@ void VekObjGrid::contentsDidChange()
 
 Rect VekObjGrid::rectOfGridColumn(int position) const
 {
-    if (position < 0 || position >= _columnOrder.size())
+    if (position < 0 || position >= m_columnOrder.size())
         return {};
-    const PropertyList record = _columns.value(_columnOrder[position]);
+    const PropertyList record = m_columns.value(m_columnOrder[position]);
     if (!record.isDictionary())
         return {};
-    return {_bounds.minX() + record.value(OriginXKey).floatValue(), _bounds.minY(),
-            record.value(WidthKey).floatValue(), _bounds.height()};
+    return {m_bounds.minX() + record.value(OriginXKey).floatValue(), m_bounds.minY(),
+            record.value(WidthKey).floatValue(), m_bounds.height()};
 }
 
 Rect VekObjGrid::rectOfGridRow(int position) const
 {
-    if (position < 0 || position >= _rowOrder.size())
+    if (position < 0 || position >= m_rowOrder.size())
         return {};
-    const PropertyList record = _rows.value(_rowOrder[position]);
+    const PropertyList record = m_rows.value(m_rowOrder[position]);
     if (!record.isDictionary())
         return {};
-    return {_bounds.minX(), _bounds.minY() + record.value(OriginYKey).floatValue(), _bounds.width(),
+    return {m_bounds.minX(), m_bounds.minY() + record.value(OriginYKey).floatValue(), m_bounds.width(),
             record.value(HeightKey).floatValue()};
 }
 
@@ -265,7 +265,7 @@ Rect VekObjGrid::cellFrameOfColumn(int column, int row) const
 
 int VekObjGrid::columnAtPoint(Point p) const
 {
-    for (int i = 0; i < _columnOrder.size(); ++i)
+    for (int i = 0; i < m_columnOrder.size(); ++i)
         if (pointInRect(p, rectOfGridColumn(i)))
             return i;
     return -1;
@@ -273,7 +273,7 @@ int VekObjGrid::columnAtPoint(Point p) const
 
 int VekObjGrid::rowAtPoint(Point p) const
 {
-    for (int j = 0; j < _rowOrder.size(); ++j)
+    for (int j = 0; j < m_rowOrder.size(); ++j)
         if (pointInRect(p, rectOfGridRow(j)))
             return j;
     return -1;
@@ -283,9 +283,9 @@ int VekObjGrid::rowAtPoint(Point p) const
 
 QString VekObjGrid::cellIDOfColumn(int column, int row) const
 {
-    if (column < 0 || row < 0 || column >= _columnOrder.size() || row >= _rowOrder.size())
+    if (column < 0 || row < 0 || column >= m_columnOrder.size() || row >= m_rowOrder.size())
         return {};
-    return _columnOrder[column] + _rowOrder[row];
+    return m_columnOrder[column] + m_rowOrder[row];
 }
 
 bool VekObjGrid::positionOfCell(const QString &key, int *column, int *row) const
@@ -294,8 +294,8 @@ bool VekObjGrid::positionOfCell(const QString &key, int *column, int *row) const
     const qsizetype split = key.indexOf(u'R');
     if (split <= 0)
         return false;
-    const int c = int(_columnOrder.indexOf(key.left(split)));
-    const int r = int(_rowOrder.indexOf(key.mid(split)));
+    const int c = int(m_columnOrder.indexOf(key.left(split)));
+    const int r = int(m_rowOrder.indexOf(key.mid(split)));
     if (c < 0 || r < 0)
         return false;
     if (column)
@@ -307,7 +307,7 @@ bool VekObjGrid::positionOfCell(const QString &key, int *column, int *row) const
 
 PropertyList VekObjGrid::cellItemWithID(const QString &key) const
 {
-    return key.isEmpty() ? PropertyList() : _cells.value(key);
+    return key.isEmpty() ? PropertyList() : m_cells.value(key);
 }
 
 std::optional<AttributedString> VekObjGrid::textOfCell(const QString &key) const
@@ -322,13 +322,13 @@ std::optional<AttributedString> VekObjGrid::textOfColumn(int column, int row) co
 
 std::optional<AttributedString> VekObjGrid::tableToString() const
 {
-    if (_rowOrder.isEmpty() || _columnOrder.isEmpty() || _cells.count() == 0)
+    if (m_rowOrder.isEmpty() || m_columnOrder.isEmpty() || m_cells.count() == 0)
         return std::nullopt;
     AttributedString result;
-    for (int j = 0; j < _rowOrder.size(); ++j) {
+    for (int j = 0; j < m_rowOrder.size(); ++j) {
         if (j > 0)
             result.append(AttributedString(QStringLiteral("\n")));
-        for (int i = 0; i < _columnOrder.size(); ++i) {
+        for (int i = 0; i < m_columnOrder.size(); ++i) {
             if (i > 0)
                 result.append(AttributedString(QStringLiteral("\t")));
             if (const auto text = textOfColumn(i, j); text && !text->isEmpty())
@@ -340,12 +340,12 @@ std::optional<AttributedString> VekObjGrid::tableToString() const
 
 PropertyList VekObjGrid::textInfo()
 {
-    if (_cells.count() == 0)
+    if (m_cells.count() == 0)
         return {};
-    if (!_txtInfoArray.isAbsent())
-        return _txtInfoArray;
+    if (!m_txtInfoArray.isAbsent())
+        return m_txtInfoArray;
     PropertyList rows = PropertyList::array();
-    for (const auto &entry : _cells.entries()) {
+    for (const auto &entry : m_cells.entries()) {
         const auto text = textOfCell(entry.first);
         if (!text || text->isEmpty())
             continue;
@@ -355,7 +355,7 @@ PropertyList VekObjGrid::textInfo()
     }
     if (rows.count() == 0)
         return {};
-    _txtInfoArray = rows;
+    m_txtInfoArray = rows;
     return rows;
 }
 

@@ -54,16 +54,16 @@ public:
 
     // ---- Containers ----
 
-    const PropertyList &columns() const { return _columns; }
-    const QStringList &columnOrder() const { return _columnOrder; }
-    const PropertyList &rows() const { return _rows; }
-    const QStringList &rowOrder() const { return _rowOrder; }
-    const PropertyList &cells() const { return _cells; }
-    const Color &gridColor() const { return _gridColor; }
-    int drawLineH() const { return _drawLineH; }
-    int drawLineV() const { return _drawLineV; }
-    int numberOfGridColumns() const { return int(_columnOrder.size()); }
-    int numberOfGridRows() const { return int(_rowOrder.size()); }
+    const PropertyList &columns() const { return m_columns; }
+    const QStringList &columnOrder() const { return m_columnOrder; }
+    const PropertyList &rows() const { return m_rows; }
+    const QStringList &rowOrder() const { return m_rowOrder; }
+    const PropertyList &cells() const { return m_cells; }
+    const Color &gridColor() const { return m_gridColor; }
+    int drawLineH() const { return m_drawLineH; }
+    int drawLineV() const { return m_drawLineV; }
+    int numberOfGridColumns() const { return int(m_columnOrder.size()); }
+    int numberOfGridRows() const { return int(m_rowOrder.size()); }
     QString newColumnID() const;
     QString newRowID() const;
 
@@ -147,15 +147,15 @@ public:
 
     // ---- Selection and cell editing ----
 
-    int selectedColumnNr() const { return _selectedColumnNr; }
-    int selectedRowNr() const { return _selectedRowNr; }
-    Rect selectedColumnRect() const { return _selectedColumnRect; }
-    Rect selectedRowRect() const { return _selectedRowRect; }
-    bool haveSelection() const { return _haveSelection; }
-    const QStringList &multipleCellSelection() const { return _multipleCellSelection; }
-    const QString &currentEditingCell() const { return _editingCell; }
-    GridCellEditor *currentCellEditor() const { return _cellEditor.get(); }
-    const std::optional<BezierPath> &temporalBP() const { return _temporalBP; }
+    int selectedColumnNr() const { return m_selectedColumnNr; }
+    int selectedRowNr() const { return m_selectedRowNr; }
+    Rect selectedColumnRect() const { return m_selectedColumnRect; }
+    Rect selectedRowRect() const { return m_selectedRowRect; }
+    bool haveSelection() const { return m_haveSelection; }
+    const QStringList &multipleCellSelection() const { return m_multipleCellSelection; }
+    const QString &currentEditingCell() const { return m_editingCell; }
+    GridCellEditor *currentCellEditor() const { return m_cellEditor.get(); }
+    const std::optional<BezierPath> &temporalBP() const { return m_temporalBP; }
 
     // The keys a cell command acts on: with `all` every selected position, else only those
     // with a record. None when the canvas does not have the table selected.
@@ -233,10 +233,10 @@ public:
     void deleteSelection();
     void copyCells();
     void pasteCells();
-    const std::vector<PropertyList> &copiedColumn() const { return _copiedColumn; }
-    const std::vector<PropertyList> &copiedRow() const { return _copiedRow; }
+    const std::vector<PropertyList> &copiedColumn() const { return m_copiedColumn; }
+    const std::vector<PropertyList> &copiedRow() const { return m_copiedRow; }
     // Where copyCells puts the texts; null: the system clipboard.
-    void setClipboard(TextClipboard *clipboard) { _clipboard = clipboard; }
+    void setClipboard(TextClipboard *clipboard) { m_clipboard = clipboard; }
 
 protected:
     void writePropertyListKeys(PropertyList &dict) const override;
@@ -301,28 +301,28 @@ private:
     void resizeLine(bool columnsAxis, int position, float change, const Snapshot &before, const Rect &bounds0);
     void beep() const;
 
-    QStringList _columnOrder;
-    QStringList _rowOrder;
-    std::vector<PropertyList> _copiedColumn;
-    std::vector<PropertyList> _copiedRow;
-    PropertyList _cells = PropertyList::dictionary();
-    PropertyList _columns = PropertyList::dictionary();
-    PropertyList _rows = PropertyList::dictionary();
-    Color _gridColor;
-    int _drawLineH = 1;
-    int _drawLineV = 1;
-    int _selectedColumnNr = -1;
-    int _selectedRowNr = -1;
-    Rect _selectedColumnRect;
-    Rect _selectedRowRect;
-    bool _haveSelection = false;
-    QString _editingCell;
-    std::unique_ptr<GridCellEditor> _cellEditor;
+    QStringList m_columnOrder;
+    QStringList m_rowOrder;
+    std::vector<PropertyList> m_copiedColumn;
+    std::vector<PropertyList> m_copiedRow;
+    PropertyList m_cells = PropertyList::dictionary();
+    PropertyList m_columns = PropertyList::dictionary();
+    PropertyList m_rows = PropertyList::dictionary();
+    Color m_gridColor;
+    int m_drawLineH = 1;
+    int m_drawLineV = 1;
+    int m_selectedColumnNr = -1;
+    int m_selectedRowNr = -1;
+    Rect m_selectedColumnRect;
+    Rect m_selectedRowRect;
+    bool m_haveSelection = false;
+    QString m_editingCell;
+    std::unique_ptr<GridCellEditor> m_cellEditor;
     // The editor whose own key press ended its editing lives on until the next one is made.
-    std::unique_ptr<GridCellEditor> _retiredCellEditor;
-    std::optional<BezierPath> _temporalBP;
-    PropertyList _txtInfoArray;
-    QStringList _multipleCellSelection;
-    bool _hasPickedSet = false;
-    TextClipboard *_clipboard = nullptr;
+    std::unique_ptr<GridCellEditor> m_retiredCellEditor;
+    std::optional<BezierPath> m_temporalBP;
+    PropertyList m_txtInfoArray;
+    QStringList m_multipleCellSelection;
+    bool m_hasPickedSet = false;
+    TextClipboard *m_clipboard = nullptr;
 };

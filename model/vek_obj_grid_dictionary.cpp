@@ -95,15 +95,15 @@ QStringList cleanOrder(const PropertyList &order, PropertyList &records, const Q
 void VekObjGrid::writePropertyListKeys(PropertyList &dict) const
 {
     VekObject::writePropertyListKeys(dict);
-    if (const auto data = archivedDataWithRootObject(_gridColor))
+    if (const auto data = archivedDataWithRootObject(m_gridColor))
         dict.insert(GridColorKey, PropertyList::fromData(*data.value));
-    dict.insert(DrawLineHKey, PropertyList::fromInt(_drawLineH));
-    dict.insert(DrawLineVKey, PropertyList::fromInt(_drawLineV));
-    dict.insert(CellsKey, _cells);
-    dict.insert(RowsKey, _rows);
-    dict.insert(RowOrderKey, PropertyList::fromStringList(_rowOrder));
-    dict.insert(ColumnsKey, _columns);
-    dict.insert(ColumnOrderKey, PropertyList::fromStringList(_columnOrder));
+    dict.insert(DrawLineHKey, PropertyList::fromInt(m_drawLineH));
+    dict.insert(DrawLineVKey, PropertyList::fromInt(m_drawLineV));
+    dict.insert(CellsKey, m_cells);
+    dict.insert(RowsKey, m_rows);
+    dict.insert(RowOrderKey, PropertyList::fromStringList(m_rowOrder));
+    dict.insert(ColumnsKey, m_columns);
+    dict.insert(ColumnOrderKey, PropertyList::fromStringList(m_columnOrder));
 }
 
 void VekObjGrid::readPropertyListKeys(const PropertyList &dict)
@@ -111,36 +111,36 @@ void VekObjGrid::readPropertyListKeys(const PropertyList &dict)
     VekObject::readPropertyListKeys(dict);
     if (dict.value(GridColorKey).isData())
         if (auto color = unarchiveColorWithData(dict.value(GridColorKey).dataValue()))
-            _gridColor = *color.value;
+            m_gridColor = *color.value;
     if (const auto flag = intOf(dict.value(DrawLineHKey)))
-        _drawLineH = *flag;
+        m_drawLineH = *flag;
     if (const auto flag = intOf(dict.value(DrawLineVKey)))
-        _drawLineV = *flag;
+        m_drawLineV = *flag;
 
     static const QRegularExpression columnPattern(QStringLiteral("^C\\d{1,9}$"));
     static const QRegularExpression rowPattern(QStringLiteral("^R\\d{1,9}$"));
-    PropertyList columns = dict.contains(ColumnsKey) ? dict.value(ColumnsKey) : _columns;
-    PropertyList rows = dict.contains(RowsKey) ? dict.value(RowsKey) : _rows;
+    PropertyList columns = dict.contains(ColumnsKey) ? dict.value(ColumnsKey) : m_columns;
+    PropertyList rows = dict.contains(RowsKey) ? dict.value(RowsKey) : m_rows;
     const PropertyList columnOrder =
-        dict.contains(ColumnOrderKey) ? dict.value(ColumnOrderKey) : PropertyList::fromStringList(_columnOrder);
+        dict.contains(ColumnOrderKey) ? dict.value(ColumnOrderKey) : PropertyList::fromStringList(m_columnOrder);
     const PropertyList rowOrder =
-        dict.contains(RowOrderKey) ? dict.value(RowOrderKey) : PropertyList::fromStringList(_rowOrder);
-    _columnOrder = cleanOrder(columnOrder, columns, columnPattern, [](const PropertyList &r) {
+        dict.contains(RowOrderKey) ? dict.value(RowOrderKey) : PropertyList::fromStringList(m_rowOrder);
+    m_columnOrder = cleanOrder(columnOrder, columns, columnPattern, [](const PropertyList &r) {
         return cleanLineRecord(r, OriginXKey, WidthKey, LineLKey, LineRKey);
     });
-    _rowOrder = cleanOrder(rowOrder, rows, rowPattern, [](const PropertyList &r) {
+    m_rowOrder = cleanOrder(rowOrder, rows, rowPattern, [](const PropertyList &r) {
         return cleanLineRecord(r, OriginYKey, HeightKey, LineTKey, LineBKey);
     });
-    _columns = columns;
-    _rows = rows;
+    m_columns = columns;
+    m_rows = rows;
 
-    const PropertyList cells = dict.contains(CellsKey) ? dict.value(CellsKey) : _cells;
-    _cells = PropertyList::dictionary();
+    const PropertyList cells = dict.contains(CellsKey) ? dict.value(CellsKey) : m_cells;
+    m_cells = PropertyList::dictionary();
     for (const auto &[key, record] : cells.entries()) {
         if (!positionOfCell(key, nullptr, nullptr))
             continue;
         if (const PropertyList clean = cleanCellRecord(record); !clean.isAbsent())
-            _cells.insert(key, clean);
+            m_cells.insert(key, clean);
     }
     contentsDidChange();
 }
@@ -149,13 +149,13 @@ void VekObjGrid::copyAttributesTo(VekObject &copy) const
 {
     VekObject::copyAttributesTo(copy);
     auto &table = static_cast<VekObjGrid &>(copy);
-    table._gridColor = _gridColor;
-    table._drawLineH = _drawLineH;
-    table._drawLineV = _drawLineV;
-    table.setCells(_cells, false);
-    table.setRows(_rows, false);
-    table.setRowOrder(_rowOrder, false);
-    table.setColumns(_columns, false);
-    table.setColumnOrder(_columnOrder, false);
+    table.m_gridColor = m_gridColor;
+    table.m_drawLineH = m_drawLineH;
+    table.m_drawLineV = m_drawLineV;
+    table.setCells(m_cells, false);
+    table.setRows(m_rows, false);
+    table.setRowOrder(m_rowOrder, false);
+    table.setColumns(m_columns, false);
+    table.setColumnOrder(m_columnOrder, false);
     table.contentsDidChange();
 }

@@ -88,12 +88,12 @@ VekObjGrid::Lines VekObjGrid::linesInRect(const Rect &rect) const
     const int columnCount = numberOfGridColumns();
     const int rowCount = numberOfGridRows();
 
-    if (_drawLineV == 1 && columnCount > 0 && rowCount > 0) {
-        const PropertyList lastRow = _rows.value(_rowOrder.last());
+    if (m_drawLineV == 1 && columnCount > 0 && rowCount > 0) {
+        const PropertyList lastRow = m_rows.value(m_rowOrder.last());
         const float bottom =
             std::floor(lastRow.value(OriginYKey).floatValue() + lastRow.value(HeightKey).floatValue()) + LineOffset;
         for (int i = 0; i < columnCount; ++i) {
-            const PropertyList record = _columns.value(_columnOrder[i]);
+            const PropertyList record = m_columns.value(m_columnOrder[i]);
             if (!record.isDictionary())
                 continue;
             const float x = record.value(OriginXKey).floatValue();
@@ -107,12 +107,12 @@ VekObjGrid::Lines VekObjGrid::linesInRect(const Rect &rect) const
                 addLine(grid, {right + LineOffset, LineOffset}, {right + LineOffset, bottom});
         }
     }
-    if (_drawLineH == 1 && rowCount > 0 && columnCount > 0) {
-        const PropertyList lastColumn = _columns.value(_columnOrder.last());
+    if (m_drawLineH == 1 && rowCount > 0 && columnCount > 0) {
+        const PropertyList lastColumn = m_columns.value(m_columnOrder.last());
         const float right =
             std::floor(lastColumn.value(OriginXKey).floatValue() + lastColumn.value(WidthKey).floatValue()) + LineOffset;
         for (int j = 0; j < rowCount; ++j) {
-            const PropertyList record = _rows.value(_rowOrder[j]);
+            const PropertyList record = m_rows.value(m_rowOrder[j]);
             if (!record.isDictionary())
                 continue;
             const float y = record.value(OriginYKey).floatValue();
@@ -136,11 +136,11 @@ VekObjGrid::Lines VekObjGrid::linesInRect(const Rect &rect) const
 std::vector<VekObjGrid::DrawnCell> VekObjGrid::drawnCells() const
 {
     std::vector<DrawnCell> cells;
-    if (_cells.count() == 0)
+    if (m_cells.count() == 0)
         return cells;
     for (int i = 0; i < numberOfGridColumns(); ++i) {
         for (int j = 0; j < numberOfGridRows(); ++j) {
-            const PropertyList record = _cells.value(cellIDOfColumn(i, j));
+            const PropertyList record = m_cells.value(cellIDOfColumn(i, j));
             if (!record.isDictionary())
                 continue;
             DrawnCell cell{cellFrameOfColumn(i, j), std::nullopt, std::nullopt};
@@ -166,24 +166,24 @@ void VekObjGrid::drawInViewIsSelected(CanvasServices *view, bool selected)
     GraphicsContext *context = GraphicsContext::current();
     if (!context)
         return;
-    if (view && view->creatingObject().get() == this && _rowOrder.isEmpty()) {
+    if (view && view->creatingObject().get() == this && m_rowOrder.isEmpty()) {
         // Still being dragged out: only a frame.
         GraphicsStateSaver saver(*context);
-        BezierPath frame = BezierPath::bezierPathWithRect(insetRect(_bounds, -CreationFrameOutset, -CreationFrameOutset));
+        BezierPath frame = BezierPath::bezierPathWithRect(insetRect(m_bounds, -CreationFrameOutset, -CreationFrameOutset));
         frame.setLineWidth(1.0f);
         context->setStrokeColor(systemKnobColor());
         context->strokePath(frame);
         return;
     }
-    drawInViewInRect(view, _bounds);
+    drawInViewInRect(view, m_bounds);
     // The canvas passes its own selection as `selected`; the ring around the whole table gives
     // way to the marks of a selected column, row or cells and to an open cell.
     const bool selectedHere = selected || (view && view->objectIsSelected(*this));
-    const bool innerSelection = _haveSelection || _selectedColumnNr >= 0 || _selectedRowNr >= 0
-                                || !_multipleCellSelection.isEmpty();
+    const bool innerSelection = m_haveSelection || m_selectedColumnNr >= 0 || m_selectedRowNr >= 0
+                                || !m_multipleCellSelection.isEmpty();
     if (selectedHere && !innerSelection && !(view && view->drawingToSave())) {
         GraphicsStateSaver saver(*context);
-        drawFocusRing(*context, _bounds);
+        drawFocusRing(*context, m_bounds);
     }
 }
 
@@ -194,7 +194,7 @@ void VekObjGrid::strokeLinesInRect(CanvasServices *view, const Rect &rect, Lines
         return;
     GraphicsStateSaver saver(*context);
     lines.grid.setLineWidth(!view || view->drawingToPDF() ? 1.0f : 0.0f);
-    context->setStrokeColor(_gridColor);
+    context->setStrokeColor(m_gridColor);
     if (!lines.grid.isEmpty())
         context->strokePath(lines.grid);
     if (!lines.borders.isEmpty()) {
@@ -234,22 +234,22 @@ void VekObjGrid::drawInViewInRect(CanvasServices *view, const Rect &rect)
     }
 
     strokeLinesInRect(view, rect, {std::move(grid), std::move(borders)});
-    if (_temporalBP) {
+    if (m_temporalBP) {
         context->setStrokeColor(systemKnobColor());
-        context->strokePath(*_temporalBP);
+        context->strokePath(*m_temporalBP);
     }
 
     if (view && view->drawingToSave())
         return;
-    if (!_multipleCellSelection.isEmpty()) {
-        for (const QString &key : _multipleCellSelection) {
+    if (!m_multipleCellSelection.isEmpty()) {
+        for (const QString &key : m_multipleCellSelection) {
             int column = -1, row = -1;
             if (positionOfCell(key, &column, &row))
                 drawFocusRing(*context, cellFrameOfColumn(column, row));
         }
-    } else if (_selectedColumnRect != Rect()) {
-        drawFocusRing(*context, _selectedColumnRect);
-    } else if (_selectedRowRect != Rect()) {
-        drawFocusRing(*context, _selectedRowRect);
+    } else if (m_selectedColumnRect != Rect()) {
+        drawFocusRing(*context, m_selectedColumnRect);
+    } else if (m_selectedRowRect != Rect()) {
+        drawFocusRing(*context, m_selectedRowRect);
     }
 }

@@ -68,9 +68,9 @@ void VekObjGrid::endEditingInView(CanvasServices *view)
     if (!view || view->editingObject().get() != this)
         return;
     endCellEditing();
-    _multipleCellSelection.clear();
-    _hasPickedSet = false;
-    _haveSelection = false;
+    m_multipleCellSelection.clear();
+    m_hasPickedSet = false;
+    m_haveSelection = false;
     clearColumnAndRowSelection();
     view->setEditingObject(nullptr, nullptr);
     view->resetCursorRects();
@@ -80,27 +80,27 @@ void VekObjGrid::endEditingInView(CanvasServices *view)
 
 void VekObjGrid::validateSelection()
 {
-    if (_selectedColumnNr >= numberOfGridColumns() || rectOfGridColumn(_selectedColumnNr).isEmpty()) {
-        _selectedColumnNr = -1;
-        _selectedColumnRect = {};
+    if (m_selectedColumnNr >= numberOfGridColumns() || rectOfGridColumn(m_selectedColumnNr).isEmpty()) {
+        m_selectedColumnNr = -1;
+        m_selectedColumnRect = {};
     } else {
-        _selectedColumnRect = rectOfGridColumn(_selectedColumnNr);
+        m_selectedColumnRect = rectOfGridColumn(m_selectedColumnNr);
     }
-    if (_selectedRowNr >= numberOfGridRows() || rectOfGridRow(_selectedRowNr).isEmpty()) {
-        _selectedRowNr = -1;
-        _selectedRowRect = {};
+    if (m_selectedRowNr >= numberOfGridRows() || rectOfGridRow(m_selectedRowNr).isEmpty()) {
+        m_selectedRowNr = -1;
+        m_selectedRowRect = {};
     } else {
-        _selectedRowRect = rectOfGridRow(_selectedRowNr);
+        m_selectedRowRect = rectOfGridRow(m_selectedRowNr);
     }
-    _multipleCellSelection.removeIf([this](const QString &key) { return !positionOfCell(key, nullptr, nullptr); });
-    if (_cellEditor && !positionOfCell(_editingCell, nullptr, nullptr))
+    m_multipleCellSelection.removeIf([this](const QString &key) { return !positionOfCell(key, nullptr, nullptr); });
+    if (m_cellEditor && !positionOfCell(m_editingCell, nullptr, nullptr))
         endCellEditing();
-    else if (_cellEditor) {
+    else if (m_cellEditor) {
         int column = -1, row = -1;
-        positionOfCell(_editingCell, &column, &row);
+        positionOfCell(m_editingCell, &column, &row);
         const Rect frame = editorFrameIn(cellFrameOfColumn(column, row));
-        _cellEditor->setFrame(frame);
-        _cellEditor->textContainer().setContainerSize({frame.width(), 1.0e6f});
+        m_cellEditor->setFrame(frame);
+        m_cellEditor->textContainer().setContainerSize({frame.width(), 1.0e6f});
     }
 }
 
@@ -154,7 +154,7 @@ void VekObjGrid::editWithEvent(const MouseEvent &event, CanvasServices *view)
         return;
     const Point p = view->convertPointFromWindow(event.locationInWindow);
     // Inside the open editor the click places the insertion point, whatever area it is in.
-    if (_cellEditor && pointInRect(p, _cellEditor->frame())) {
+    if (m_cellEditor && pointInRect(p, m_cellEditor->frame())) {
         editWithEventCursor(event, view, CursorKind::Arrow);
         return;
     }
@@ -173,9 +173,9 @@ void VekObjGrid::editWithEventCursor(const MouseEvent &event, CanvasServices *vi
         return;
     const Point p = view->convertPointFromWindow(event.locationInWindow);
     if (!(event.modifierFlags & (CommandKeyMask | ShiftKeyMask))) {
-        _multipleCellSelection.clear();
-        _hasPickedSet = false;
-        if (_selectedColumnNr >= 0 || _selectedRowNr >= 0) {
+        m_multipleCellSelection.clear();
+        m_hasPickedSet = false;
+        if (m_selectedColumnNr >= 0 || m_selectedRowNr >= 0) {
             clearColumnAndRowSelection();
             didChange();
         }
@@ -186,27 +186,27 @@ void VekObjGrid::editWithEventCursor(const MouseEvent &event, CanvasServices *vi
             endCellEditing();
             selectRow(rowAtPoint(p));
         } else {
-            if (_cellEditor && pointInRect(p, _cellEditor->frame())) {
+            if (m_cellEditor && pointInRect(p, m_cellEditor->frame())) {
                 // In an empty cell the placeholder space stays selected, so that the first
                 // keystroke replaces it.
-                if (const auto text = textOfCell(_editingCell); !text || text->isEmpty()) {
+                if (const auto text = textOfCell(m_editingCell); !text || text->isEmpty()) {
                     for (MouseEvent next = event; next.type != EventType::LeftMouseUp;)
                         next = view->eventSource().nextEvent(DragOrUpMask);
                     return;
                 }
                 // The click goes to the editor; a drag extends its selection.
-                _cellEditor->mouseDown(p, event.modifierFlags, event.clickCount);
+                m_cellEditor->mouseDown(p, event.modifierFlags, event.clickCount);
                 for (MouseEvent next = event; next.type != EventType::LeftMouseUp;) {
                     next = view->eventSource().nextEvent(DragOrUpMask);
                     const Point q = view->convertPointFromWindow(next.locationInWindow);
                     view->autoscroll(next);
-                    if (!_cellEditor)
+                    if (!m_cellEditor)
                         break;
                     if (next.type == EventType::LeftMouseUp)
-                        _cellEditor->mouseUp(q);
+                        m_cellEditor->mouseUp(q);
                     else
-                        _cellEditor->mouseDragged(q);
-                    view->setNeedsDisplayInRect(_cellEditor->frame());
+                        m_cellEditor->mouseDragged(q);
+                    view->setNeedsDisplayInRect(m_cellEditor->frame());
                 }
                 return;
             }
@@ -218,9 +218,9 @@ void VekObjGrid::editWithEventCursor(const MouseEvent &event, CanvasServices *vi
         }
     } else {
         endCellEditing();
-        if (!_hasPickedSet) {
-            _hasPickedSet = true;
-            _multipleCellSelection = selectedCellKeys(false).value_or(QStringList());
+        if (!m_hasPickedSet) {
+            m_hasPickedSet = true;
+            m_multipleCellSelection = selectedCellKeys(false).value_or(QStringList());
         }
         if (cursor == CursorKind::SelectColumn) {
             const int column = columnAtPoint(p);
@@ -244,39 +244,39 @@ void VekObjGrid::editWithEventCursor(const MouseEvent &event, CanvasServices *vi
 
 void VekObjGrid::clearColumnAndRowSelection()
 {
-    _selectedColumnNr = _selectedRowNr = -1;
-    _selectedColumnRect = _selectedRowRect = {};
+    m_selectedColumnNr = m_selectedRowNr = -1;
+    m_selectedColumnRect = m_selectedRowRect = {};
 }
 
 void VekObjGrid::selectColumn(int position)
 {
-    _selectedColumnNr = position;
-    _selectedColumnRect = rectOfGridColumn(position);
+    m_selectedColumnNr = position;
+    m_selectedColumnRect = rectOfGridColumn(position);
 }
 
 void VekObjGrid::selectRow(int position)
 {
-    _selectedRowNr = position;
-    _selectedRowRect = rectOfGridRow(position);
+    m_selectedRowNr = position;
+    m_selectedRowRect = rectOfGridRow(position);
 }
 
 void VekObjGrid::togglePicked(const QString &key)
 {
     if (key.isEmpty())
         return;
-    if (!_multipleCellSelection.removeOne(key))
-        _multipleCellSelection.append(key);
+    if (!m_multipleCellSelection.removeOne(key))
+        m_multipleCellSelection.append(key);
 }
 
 void VekObjGrid::tellShellSelection()
 {
-    shellServices().setGridOutlets(*this, _selectedColumnNr, _selectedRowNr);
+    shellServices().setGridOutlets(*this, m_selectedColumnNr, m_selectedRowNr);
 }
 
 void VekObjGrid::redisplayOutset()
 {
     if (CanvasServices *view = vekView())
-        view->setNeedsDisplayInRect(insetRect(_bounds, -3, -3));
+        view->setNeedsDisplayInRect(insetRect(m_bounds, -3, -3));
 }
 
 // ---- The selection's cells and values ----
@@ -286,30 +286,30 @@ std::optional<QStringList> VekObjGrid::selectedCellKeys(bool all)
     CanvasServices *view = vekView();
     if (!view || !view->objectIsSelected(*this))
         return std::nullopt;
-    if (!_multipleCellSelection.isEmpty())
-        return _multipleCellSelection;
-    if (!all && _cells.count() == 0)
+    if (!m_multipleCellSelection.isEmpty())
+        return m_multipleCellSelection;
+    if (!all && m_cells.count() == 0)
         return std::nullopt;
-    if (!_editingCell.isEmpty())
-        return QStringList{_editingCell};
+    if (!m_editingCell.isEmpty())
+        return QStringList{m_editingCell};
     QStringList keys;
     const auto collect = [&](const QString &key) {
-        if (all || _cells.contains(key))
+        if (all || m_cells.contains(key))
             keys.append(key);
     };
-    if (_selectedColumnNr >= 0 && _selectedColumnNr < numberOfGridColumns()) {
+    if (m_selectedColumnNr >= 0 && m_selectedColumnNr < numberOfGridColumns()) {
         for (int j = 0; j < numberOfGridRows(); ++j)
-            collect(cellIDOfColumn(_selectedColumnNr, j));
-    } else if (_selectedRowNr >= 0 && _selectedRowNr < numberOfGridRows()) {
+            collect(cellIDOfColumn(m_selectedColumnNr, j));
+    } else if (m_selectedRowNr >= 0 && m_selectedRowNr < numberOfGridRows()) {
         for (int i = 0; i < numberOfGridColumns(); ++i)
-            collect(cellIDOfColumn(i, _selectedRowNr));
-    } else if (!_haveSelection) {
+            collect(cellIDOfColumn(i, m_selectedRowNr));
+    } else if (!m_haveSelection) {
         if (all) {
             for (int i = 0; i < numberOfGridColumns(); ++i)
                 for (int j = 0; j < numberOfGridRows(); ++j)
                     keys.append(cellIDOfColumn(i, j));
         } else {
-            keys = _cells.keys();
+            keys = m_cells.keys();
         }
     }
     return keys;
@@ -317,20 +317,20 @@ std::optional<QStringList> VekObjGrid::selectedCellKeys(bool all)
 
 bool VekObjGrid::isAnyCellSelected() const
 {
-    return !_editingCell.isEmpty() || _selectedColumnNr >= 0 || _selectedRowNr >= 0
-           || !_multipleCellSelection.isEmpty();
+    return !m_editingCell.isEmpty() || m_selectedColumnNr >= 0 || m_selectedRowNr >= 0
+           || !m_multipleCellSelection.isEmpty();
 }
 
 PropertyList VekObjGrid::firstSelectedCellInfo() const
 {
-    if (_cells.count() == 0)
+    if (m_cells.count() == 0)
         return {};
-    if (!_editingCell.isEmpty())
-        return cellItemWithID(_editingCell);
-    if (_selectedColumnNr >= 0)
-        return cellItemWithID(cellIDOfColumn(_selectedColumnNr, 0));
-    if (_selectedRowNr >= 0)
-        return cellItemWithID(cellIDOfColumn(0, _selectedRowNr));
+    if (!m_editingCell.isEmpty())
+        return cellItemWithID(m_editingCell);
+    if (m_selectedColumnNr >= 0)
+        return cellItemWithID(cellIDOfColumn(m_selectedColumnNr, 0));
+    if (m_selectedRowNr >= 0)
+        return cellItemWithID(cellIDOfColumn(0, m_selectedRowNr));
     return cellItemWithID(cellIDOfColumn(0, 0));
 }
 
@@ -405,71 +405,71 @@ void VekObjGrid::startEditCellAt(int column, int row)
         return;
     CanvasServices *view = vekView();
     endCellEditing();
-    _cellEditor = std::make_unique<GridCellEditor>(_document);
-    _cellEditor->setFrame(editorFrameIn(frame));
-    _cellEditor->textContainer().setContainerSize({editorFrameIn(frame).width(), 1.0e6f});
-    _cellEditor->textContainer().setLineFragmentPadding(2.0f);
+    m_cellEditor = std::make_unique<GridCellEditor>(m_document);
+    m_cellEditor->setFrame(editorFrameIn(frame));
+    m_cellEditor->textContainer().setContainerSize({editorFrameIn(frame).width(), 1.0e6f});
+    m_cellEditor->textContainer().setLineFragmentPadding(2.0f);
     std::weak_ptr<VekObject> weakSelf = weak_from_this();
-    _cellEditor->setEndHandler([weakSelf](CellTextMovement movement) {
+    m_cellEditor->setEndHandler([weakSelf](CellTextMovement movement) {
         if (auto self = weakSelf.lock())
             static_cast<VekObjGrid &>(*self).cellEditorDidEndEditing(movement);
     });
-    _cellEditor->setTextChangeHandler([weakSelf] {
+    m_cellEditor->setTextChangeHandler([weakSelf] {
         if (auto self = weakSelf.lock())
             static_cast<VekObjGrid &>(*self).storeEditorText();
     });
-    _cellEditor->setLinesDrawer([weakSelf] {
+    m_cellEditor->setLinesDrawer([weakSelf] {
         if (auto self = weakSelf.lock()) {
             const auto &table = static_cast<const VekObjGrid &>(*self);
-            table.strokeLinesInRect(table.vekView(), table._bounds, table.linesInRect(table._bounds));
+            table.strokeLinesInRect(table.vekView(), table.m_bounds, table.linesInRect(table.m_bounds));
         }
     });
     setCurrentEditingCell(cellIDOfColumn(column, row));
     loadCellEditor();
-    _haveSelection = true;
+    m_haveSelection = true;
     if (view) {
-        view->setEditingObject(shared_from_this(), _cellEditor.get());
-        view->setNeedsDisplayInRect(insetRect(_bounds, -3, -3));
+        view->setEditingObject(shared_from_this(), m_cellEditor.get());
+        view->setNeedsDisplayInRect(insetRect(m_bounds, -3, -3));
     }
     tellShellSelection();
 }
 
 void VekObjGrid::loadCellEditor()
 {
-    if (const auto text = textOfCell(_editingCell); text && !text->isEmpty()) {
-        _cellEditor->setAttributedStringValue(*text);
+    if (const auto text = textOfCell(m_editingCell); text && !text->isEmpty()) {
+        m_cellEditor->setAttributedStringValue(*text);
     } else {
         // A single space carries the user font for the first keystroke, which replaces it.
         TextAttributes typing;
         if (const auto font = shellServices().vekDefaultUserFont())
             typing.font = *font;
-        _cellEditor->setAttributedStringValue(AttributedString(QStringLiteral(" "), typing));
-        _cellEditor->setSelectedRange({0, 1});
-        _cellEditor->setTypingAttributes(typing);
+        m_cellEditor->setAttributedStringValue(AttributedString(QStringLiteral(" "), typing));
+        m_cellEditor->setSelectedRange({0, 1});
+        m_cellEditor->setTypingAttributes(typing);
     }
     Color background = Color::whiteColor();
-    if (const PropertyList color = cellItemWithID(_editingCell).value(CellColorKey); color.isData())
+    if (const PropertyList color = cellItemWithID(m_editingCell).value(CellColorKey); color.isData())
         if (auto decoded = unarchiveColorWithData(color.dataValue()))
             background = *decoded.value;
-    _cellEditor->setBackgroundColor(background);
+    m_cellEditor->setBackgroundColor(background);
 }
 
 void VekObjGrid::setCurrentEditingCell(const QString &key)
 {
-    _editingCell = key;
+    m_editingCell = key;
     NotificationCenter::defaultCenter().postNotificationName(VekObjGridCellSelectionDidChangeNotification, this);
 }
 
 std::optional<PropertyList> VekObjGrid::editorRecordChange() const
 {
-    if (!_cellEditor || !positionOfCell(_editingCell, nullptr, nullptr))
+    if (!m_cellEditor || !positionOfCell(m_editingCell, nullptr, nullptr))
         return std::nullopt;
-    AttributedString text = _cellEditor->attributedStringValue();
-    const auto stored = textOfCell(_editingCell);
+    AttributedString text = m_cellEditor->attributedStringValue();
+    const auto stored = textOfCell(m_editingCell);
     // The placeholder space of an empty cell is no content.
     if (text.string() == QStringLiteral(" ") && !stored)
         text = AttributedString();
-    const PropertyList old = cellItemWithID(_editingCell);
+    const PropertyList old = cellItemWithID(m_editingCell);
     PropertyList record = old.isDictionary() ? old : PropertyList::dictionary();
     if (text.isEmpty()) {
         record.remove(CellTextKey);
@@ -492,7 +492,7 @@ void VekObjGrid::storeEditorText()
     // Each change records the table as it was, so undo finds the editor and the record
     // agreeing; typed changes coalesce into steps "Typing" as in text boxes.
     registerSnapshotUndo();
-    storeCellRecord(_editingCell, *record);
+    storeCellRecord(m_editingCell, *record);
     contentsDidChange();
     didChange();
 }
@@ -500,18 +500,18 @@ void VekObjGrid::storeEditorText()
 void VekObjGrid::endCellEditing()
 {
     // Nothing is left to store: the record took each change as it was made.
-    if (!_cellEditor)
+    if (!m_cellEditor)
         return;
     // Typing in the next cell is a step of its own.
     if (UndoManager *undo = undoManager())
         undo->breakCoalescing();
-    _editingCell.clear();
-    _cellEditor->setEndHandler(nullptr);
-    _cellEditor->setTextChangeHandler(nullptr);
-    _cellEditor->setLinesDrawer(nullptr);
+    m_editingCell.clear();
+    m_cellEditor->setEndHandler(nullptr);
+    m_cellEditor->setTextChangeHandler(nullptr);
+    m_cellEditor->setLinesDrawer(nullptr);
     if (CanvasServices *view = vekView(); view && view->editingObject().get() == this)
         view->setEditingObject(shared_from_this(), nullptr);
-    _retiredCellEditor = std::move(_cellEditor);
+    m_retiredCellEditor = std::move(m_cellEditor);
     contentsDidChange();
     didChange();
 }
@@ -521,7 +521,7 @@ void VekObjGrid::cellEditorDidEndEditing(CellTextMovement movement)
     switch (movement) {
     case CellTextMovement::Tab: {
         int column = -1, row = -1;
-        if (!positionOfCell(_editingCell, &column, &row)) {
+        if (!positionOfCell(m_editingCell, &column, &row)) {
             endCellEditing();
             return;
         }
@@ -538,7 +538,7 @@ void VekObjGrid::cellEditorDidEndEditing(CellTextMovement movement)
     }
     case CellTextMovement::Return:
         endCellEditing();
-        _haveSelection = false;
+        m_haveSelection = false;
         redisplayOutset();
         return;
     default:
@@ -577,15 +577,15 @@ void VekObjGrid::changeSelectedCellTexts(const std::function<void(AttributedStri
     for (const QString &key : *keys) {
         if (!positionOfCell(key, nullptr, nullptr))
             continue;
-        if (key == _editingCell && _cellEditor) {
+        if (key == m_editingCell && m_cellEditor) {
             // The open cell changes in its editor, and its record follows the editor.
-            AttributedString text = _cellEditor->attributedStringValue();
+            AttributedString text = m_cellEditor->attributedStringValue();
             if (text.isEmpty())
                 continue;
             change(text);
-            const TextRange selection = _cellEditor->selectedRange();
-            _cellEditor->setAttributedStringValue(text);
-            _cellEditor->setSelectedRange(selection);
+            const TextRange selection = m_cellEditor->selectedRange();
+            m_cellEditor->setAttributedStringValue(text);
+            m_cellEditor->setSelectedRange(selection);
             if (const auto record = editorRecordChange())
                 storeCellRecord(key, *record);
             continue;
@@ -679,8 +679,8 @@ void VekObjGrid::applyBGColorToSelectedCells(const std::optional<Color> &color)
         else
             record.insert(CellColorKey, PropertyList::fromData(archived));
         storeCellRecord(key, record);
-        if (key == _editingCell && _cellEditor)
-            _cellEditor->setBackgroundColor(clearing ? Color::whiteColor() : *color);
+        if (key == m_editingCell && m_cellEditor)
+            m_cellEditor->setBackgroundColor(clearing ? Color::whiteColor() : *color);
     }
     didChange();
 }

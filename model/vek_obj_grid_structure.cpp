@@ -50,8 +50,8 @@ bool VekObjGrid::keyDownWhileEditing(QChar character, unsigned, CanvasServices *
 
 bool VekObjGrid::deleteWhileEditing(CanvasServices *)
 {
-    if (_cellEditor)
-        _cellEditor->deleteBackward();
+    if (m_cellEditor)
+        m_cellEditor->deleteBackward();
     else
         deleteSelection();
     return true;
@@ -59,8 +59,8 @@ bool VekObjGrid::deleteWhileEditing(CanvasServices *)
 
 bool VekObjGrid::copyWhileEditing(CanvasServices *)
 {
-    if (_cellEditor)
-        _cellEditor->copy();
+    if (m_cellEditor)
+        m_cellEditor->copy();
     else
         copyCells();
     return true;
@@ -68,8 +68,8 @@ bool VekObjGrid::copyWhileEditing(CanvasServices *)
 
 bool VekObjGrid::pasteWhileEditing(CanvasServices *)
 {
-    if (_cellEditor)
-        _cellEditor->paste();
+    if (m_cellEditor)
+        m_cellEditor->paste();
     else
         pasteCells();
     return true;
@@ -79,22 +79,22 @@ bool VekObjGrid::pasteWhileEditing(CanvasServices *)
 
 int VekObjGrid::lineTypeFor(int side) const
 {
-    if (_selectedColumnNr >= 0 && _selectedColumnNr < numberOfGridColumns()
-        && _columns.contains(_columnOrder[_selectedColumnNr]))
-        return _columns.value(_columnOrder[_selectedColumnNr]).value(side != 0 ? LineRKey : LineLKey).intValue();
-    if (_selectedRowNr >= 0 && _selectedRowNr < numberOfGridRows())
-        return _rows.value(_rowOrder[_selectedRowNr]).value(side == 2 ? LineTKey : LineBKey).intValue();
+    if (m_selectedColumnNr >= 0 && m_selectedColumnNr < numberOfGridColumns()
+        && m_columns.contains(m_columnOrder[m_selectedColumnNr]))
+        return m_columns.value(m_columnOrder[m_selectedColumnNr]).value(side != 0 ? LineRKey : LineLKey).intValue();
+    if (m_selectedRowNr >= 0 && m_selectedRowNr < numberOfGridRows())
+        return m_rows.value(m_rowOrder[m_selectedRowNr]).value(side == 2 ? LineTKey : LineBKey).intValue();
     return 0;
 }
 
 void VekObjGrid::setLineType(int type, int side)
 {
     const bool column = side == 0 || side == 1;
-    const int position = column ? _selectedColumnNr : _selectedRowNr;
-    const QStringList &order = column ? _columnOrder : _rowOrder;
+    const int position = column ? m_selectedColumnNr : m_selectedRowNr;
+    const QStringList &order = column ? m_columnOrder : m_rowOrder;
     if (side < 0 || side > 3 || position < 0 || position >= order.size())
         return;
-    PropertyList &records = column ? _columns : _rows;
+    PropertyList &records = column ? m_columns : m_rows;
     PropertyList record = records.value(order[position]);
     if (record.isAbsent()) {
         if (type != 1)
@@ -123,7 +123,7 @@ void VekObjGrid::setNumberOfGridLines(bool columnsAxis, int count)
         return;
     }
     count = std::min(count, MaxGridLines);
-    const int current = int((columnsAxis ? _columnOrder : _rowOrder).size());
+    const int current = int((columnsAxis ? m_columnOrder : m_rowOrder).size());
     if (count == current)
         return;
     registerSnapshotUndo();
@@ -137,10 +137,10 @@ void VekObjGrid::setNumberOfGridLines(bool columnsAxis, int count)
 
 void VekObjGrid::addOrInsertLines(bool columnsAxis, int number)
 {
-    QStringList &order = columnsAxis ? _columnOrder : _rowOrder;
-    PropertyList &records = columnsAxis ? _columns : _rows;
+    QStringList &order = columnsAxis ? m_columnOrder : m_rowOrder;
+    PropertyList &records = columnsAxis ? m_columns : m_rows;
     const Axis &axis = columnsAxis ? ColumnAxis : RowAxis;
-    int &selected = columnsAxis ? _selectedColumnNr : _selectedRowNr;
+    int &selected = columnsAxis ? m_selectedColumnNr : m_selectedRowNr;
     number = std::clamp(number, 0, MaxGridLines - int(order.size()));
     if (number == 0)
         return;
@@ -168,20 +168,20 @@ void VekObjGrid::addOrInsertLines(bool columnsAxis, int number)
         selected += number;
         shiftOrigins(columnsAxis, selected, float(number) * size);
     }
-    Rect bounds = _bounds;
+    Rect bounds = m_bounds;
     (columnsAxis ? bounds.size.width : bounds.size.height) += float(number) * size;
     setBounds(bounds);
     validateSelection();
     // Rows added while the table is read, or outside a document, go unreported.
-    if (columnsAxis || (!isLoadingPropertyList() && _document))
+    if (columnsAxis || (!isLoadingPropertyList() && m_document))
         NotificationCenter::defaultCenter().postNotificationName(VekObjGridCellSelectionDidChangeNotification, this);
 }
 
 void VekObjGrid::shiftOrigins(bool columnsAxis, int from, float delta)
 {
     const Axis &axis = columnsAxis ? ColumnAxis : RowAxis;
-    const QStringList &order = columnsAxis ? _columnOrder : _rowOrder;
-    PropertyList &records = columnsAxis ? _columns : _rows;
+    const QStringList &order = columnsAxis ? m_columnOrder : m_rowOrder;
+    PropertyList &records = columnsAxis ? m_columns : m_rows;
     for (int i = std::max(from, 0); i < order.size(); ++i) {
         const PropertyList record = records.value(order[i]);
         if (record.isDictionary())
@@ -191,14 +191,14 @@ void VekObjGrid::shiftOrigins(bool columnsAxis, int from, float delta)
 
 void VekObjGrid::deleteLinesTill(bool columnsAxis, int count)
 {
-    QStringList &order = columnsAxis ? _columnOrder : _rowOrder;
-    PropertyList &records = columnsAxis ? _columns : _rows;
+    QStringList &order = columnsAxis ? m_columnOrder : m_rowOrder;
+    PropertyList &records = columnsAxis ? m_columns : m_rows;
     const Axis &axis = columnsAxis ? ColumnAxis : RowAxis;
-    const int &selected = columnsAxis ? _selectedColumnNr : _selectedRowNr;
-    const QStringList &crossOrder = columnsAxis ? _rowOrder : _columnOrder;
+    const int &selected = columnsAxis ? m_selectedColumnNr : m_selectedRowNr;
+    const QStringList &crossOrder = columnsAxis ? m_rowOrder : m_columnOrder;
     count = std::max(count, 0);
-    _multipleCellSelection.clear();
-    _hasPickedSet = false;
+    m_multipleCellSelection.clear();
+    m_hasPickedSet = false;
     float removed = 0;
     const bool hadSelection = selected >= 0 && selected < order.size();
     while (order.size() > count) {
@@ -207,13 +207,13 @@ void VekObjGrid::deleteLinesTill(bool columnsAxis, int count)
         const QString id = order[victim];
         removed += records.value(id).value(axis.size).floatValue();
         for (const QString &other : crossOrder)
-            _cells.remove(columnsAxis ? id + other : other + id);
+            m_cells.remove(columnsAxis ? id + other : other + id);
         records.remove(id);
         order.removeAt(victim);
     }
     if (hadSelection && selected < order.size())
         shiftOrigins(columnsAxis, selected, -removed);
-    Rect bounds = _bounds;
+    Rect bounds = m_bounds;
     float &extent = columnsAxis ? bounds.size.width : bounds.size.height;
     extent = std::max(extent - removed, 1.0f);
     validateSelection();
@@ -229,7 +229,7 @@ void VekObjGrid::setAllRowsSameHeight() { setAllLinesSameSize(false); }
 
 void VekObjGrid::setAllLinesSameSize(bool columnsAxis)
 {
-    if ((columnsAxis ? _columnOrder : _rowOrder).isEmpty())
+    if ((columnsAxis ? m_columnOrder : m_rowOrder).isEmpty())
         return;
     registerSnapshotUndo();
     spaceEvenly(columnsAxis);
@@ -239,10 +239,10 @@ void VekObjGrid::setAllLinesSameSize(bool columnsAxis)
 
 void VekObjGrid::spaceEvenly(bool columnsAxis)
 {
-    const QStringList &order = columnsAxis ? _columnOrder : _rowOrder;
-    PropertyList &records = columnsAxis ? _columns : _rows;
+    const QStringList &order = columnsAxis ? m_columnOrder : m_rowOrder;
+    PropertyList &records = columnsAxis ? m_columns : m_rows;
     const Axis &axis = columnsAxis ? ColumnAxis : RowAxis;
-    const float size = (columnsAxis ? _bounds.width() : _bounds.height()) / float(order.size());
+    const float size = (columnsAxis ? m_bounds.width() : m_bounds.height()) / float(order.size());
     for (int i = 0; i < order.size(); ++i)
         records.insert(order[i], gridRecord(axis.origin, std::floor(float(i) * size) + 0.5f, axis.size, size));
 }
@@ -256,10 +256,10 @@ void VekObjGrid::moveSelectionDown() { moveSelection(false, 1); }
 
 void VekObjGrid::moveSelection(bool columnsAxis, int direction)
 {
-    QStringList &order = columnsAxis ? _columnOrder : _rowOrder;
-    PropertyList &records = columnsAxis ? _columns : _rows;
+    QStringList &order = columnsAxis ? m_columnOrder : m_rowOrder;
+    PropertyList &records = columnsAxis ? m_columns : m_rows;
     const Axis &axis = columnsAxis ? ColumnAxis : RowAxis;
-    int &selected = columnsAxis ? _selectedColumnNr : _selectedRowNr;
+    int &selected = columnsAxis ? m_selectedColumnNr : m_selectedRowNr;
     const int neighbour = selected + direction;
     if (selected < 0 || selected >= order.size() || neighbour < 0 || neighbour >= order.size()) {
         beep();
@@ -301,8 +301,8 @@ void VekObjGrid::trackBorder(bool columnsAxis, const MouseEvent &event, CanvasSe
         return;
     const Point start = view->convertPointFromWindow(event.locationInWindow);
     const int position = columnsAxis ? columnAtPoint(start) : rowAtPoint(start);
-    const QStringList &order = columnsAxis ? _columnOrder : _rowOrder;
-    const PropertyList &records = columnsAxis ? _columns : _rows;
+    const QStringList &order = columnsAxis ? m_columnOrder : m_rowOrder;
+    const PropertyList &records = columnsAxis ? m_columns : m_rows;
     const Axis &axis = columnsAxis ? ColumnAxis : RowAxis;
     if (position < 0 || !records.value(order[position]).isDictionary())
         return;
@@ -317,7 +317,7 @@ void VekObjGrid::trackBorder(bool columnsAxis, const MouseEvent &event, CanvasSe
                                    : view->bounds().width() - record.value(OriginXKey).floatValue();
     limit = std::max(limit, 1.0f);
     const Snapshot before = snapshot();
-    const Rect bounds0 = _bounds;
+    const Rect bounds0 = m_bounds;
     // The bounds change with the drag as one undoable change at its end.
     if (!takesFromNeighbour)
         startBoundsManipulation();
@@ -335,14 +335,14 @@ void VekObjGrid::trackBorder(bool columnsAxis, const MouseEvent &event, CanvasSe
         if (wanted == size)
             continue;
         size = wanted;
-        const Rect old = insetRect(unionRect(drawingBounds(), _temporalBP ? _temporalBP->bounds() : Rect()), -3, -3);
+        const Rect old = insetRect(unionRect(drawingBounds(), m_temporalBP ? m_temporalBP->bounds() : Rect()), -3, -3);
         resizeLine(columnsAxis, position, size - size0, before, bounds0);
-        _temporalBP = BezierPath::bezierPathWithRect(columnsAxis ? rectOfGridColumn(position) : rectOfGridRow(position));
+        m_temporalBP = BezierPath::bezierPathWithRect(columnsAxis ? rectOfGridColumn(position) : rectOfGridRow(position));
         view->setNeedsDisplayInRect(unionRect(old, insetRect(drawingBounds(), -3, -3)));
     }
-    if (_temporalBP)
-        view->setNeedsDisplayInRect(insetRect(_temporalBP->bounds(), -3, -3));
-    _temporalBP.reset();
+    if (m_temporalBP)
+        view->setNeedsDisplayInRect(insetRect(m_temporalBP->bounds(), -3, -3));
+    m_temporalBP.reset();
     if (size != size0)
         // The records' change is undone with the bounds, never leaving lines outside the table.
         registerUndo([before](VekObject &object) { static_cast<VekObjGrid &>(object).restoreSnapshot(before); });
@@ -353,8 +353,8 @@ void VekObjGrid::trackBorder(bool columnsAxis, const MouseEvent &event, CanvasSe
 
 void VekObjGrid::resizeLine(bool columnsAxis, int position, float change, const Snapshot &before, const Rect &bounds0)
 {
-    const QStringList &order = columnsAxis ? _columnOrder : _rowOrder;
-    PropertyList &records = columnsAxis ? _columns : _rows;
+    const QStringList &order = columnsAxis ? m_columnOrder : m_rowOrder;
+    PropertyList &records = columnsAxis ? m_columns : m_rows;
     const Axis &axis = columnsAxis ? ColumnAxis : RowAxis;
     records = columnsAxis ? before.columns : before.rows;
     const PropertyList record = records.value(order[position]);
@@ -380,18 +380,18 @@ void VekObjGrid::resizeLine(bool columnsAxis, int position, float change, const 
 
 void VekObjGrid::copyCells()
 {
-    _copiedColumn.clear();
-    _copiedRow.clear();
+    m_copiedColumn.clear();
+    m_copiedRow.clear();
     std::vector<PropertyList> *copied = nullptr;
     QStringList keys;
-    if (_selectedColumnNr >= 0 && _selectedColumnNr < numberOfGridColumns()) {
-        copied = &_copiedColumn;
+    if (m_selectedColumnNr >= 0 && m_selectedColumnNr < numberOfGridColumns()) {
+        copied = &m_copiedColumn;
         for (int j = 0; j < numberOfGridRows(); ++j)
-            keys.append(cellIDOfColumn(_selectedColumnNr, j));
-    } else if (_selectedRowNr >= 0 && _selectedRowNr < numberOfGridRows()) {
-        copied = &_copiedRow;
+            keys.append(cellIDOfColumn(m_selectedColumnNr, j));
+    } else if (m_selectedRowNr >= 0 && m_selectedRowNr < numberOfGridRows()) {
+        copied = &m_copiedRow;
         for (int i = 0; i < numberOfGridColumns(); ++i)
-            keys.append(cellIDOfColumn(i, _selectedRowNr));
+            keys.append(cellIDOfColumn(i, m_selectedRowNr));
     } else {
         return;
     }
@@ -412,7 +412,7 @@ void VekObjGrid::copyCells()
     }
     if (joined.isEmpty())
         return;
-    TextClipboard &clipboard = _clipboard ? *_clipboard : TextClipboard::system();
+    TextClipboard &clipboard = m_clipboard ? *m_clipboard : TextClipboard::system();
     clipboard.setData({{RTFMimeType, RTFFromRange(joined, {0, joined.length()})},
                        {PlainTextMimeType, joined.string().toUtf8()}});
 }
@@ -421,14 +421,14 @@ void VekObjGrid::pasteCells()
 {
     QStringList keys;
     const std::vector<PropertyList> *copied = nullptr;
-    if (_selectedColumnNr >= 0 && _selectedColumnNr < numberOfGridColumns() && !_copiedColumn.empty()) {
-        copied = &_copiedColumn;
+    if (m_selectedColumnNr >= 0 && m_selectedColumnNr < numberOfGridColumns() && !m_copiedColumn.empty()) {
+        copied = &m_copiedColumn;
         for (int j = 0; j < numberOfGridRows(); ++j)
-            keys.append(cellIDOfColumn(_selectedColumnNr, j));
-    } else if (_selectedRowNr >= 0 && _selectedRowNr < numberOfGridRows() && !_copiedRow.empty()) {
-        copied = &_copiedRow;
+            keys.append(cellIDOfColumn(m_selectedColumnNr, j));
+    } else if (m_selectedRowNr >= 0 && m_selectedRowNr < numberOfGridRows() && !m_copiedRow.empty()) {
+        copied = &m_copiedRow;
         for (int i = 0; i < numberOfGridColumns(); ++i)
-            keys.append(cellIDOfColumn(i, _selectedRowNr));
+            keys.append(cellIDOfColumn(i, m_selectedRowNr));
     } else {
         return;
     }
@@ -442,16 +442,16 @@ void VekObjGrid::pasteCells()
 
 void VekObjGrid::deleteSelection()
 {
-    if (_selectedColumnNr >= 0 && _selectedColumnNr < numberOfGridColumns())
+    if (m_selectedColumnNr >= 0 && m_selectedColumnNr < numberOfGridColumns())
         setNumberOfGridColumns(numberOfGridColumns() - 1);
-    else if (_selectedRowNr >= 0 && _selectedRowNr < numberOfGridRows())
+    else if (m_selectedRowNr >= 0 && m_selectedRowNr < numberOfGridRows())
         setNumberOfGridRows(numberOfGridRows() - 1);
-    if (_multipleCellSelection.isEmpty())
+    if (m_multipleCellSelection.isEmpty())
         return;
     // Removing the picked cells' contents is a step of its own that can be undone.
     registerSnapshotUndo();
-    for (const QString &key : std::as_const(_multipleCellSelection))
-        _cells.remove(key);
+    for (const QString &key : std::as_const(m_multipleCellSelection))
+        m_cells.remove(key);
     didChange();
     contentsDidChange();
 }

@@ -43,14 +43,14 @@ std::shared_ptr<VekObjImage> VekObjImage::create()
 
 void VekObjImage::setImage(const Image &image)
 {
-    if ((!image.isValid() && !_image.isValid()) || image.isSameImage(_image))
+    if ((!image.isValid() && !m_image.isValid()) || image.isSameImage(m_image))
         return;
-    if (_image.isValid())
-        registerUndo([old = _image](VekObject &o) { static_cast<VekObjImage &>(o).setImage(old); });
+    if (m_image.isValid())
+        registerUndo([old = m_image](VekObject &o) { static_cast<VekObjImage &>(o).setImage(old); });
     clearCachedImage();
-    _image = image;
-    _unreadableImageData.clear();
-    _imgrepSize = Size();
+    m_image = image;
+    m_unreadableImageData.clear();
+    m_imgrepSize = Size();
     didChange();
 }
 
@@ -58,20 +58,20 @@ void VekObjImage::setColorizeWith(const std::optional<Color> &color)
 {
     const std::optional<Color> tint = isVisibleTint(color) ? color : std::nullopt;
     // The first tint is undone too: its inverse puts back no tint.
-    if (tint != _overcolor)
-        registerUndo([old = _overcolor](VekObject &o) { static_cast<VekObjImage &>(o).setColorizeWith(old); });
-    _overcolor = tint;
-    _coloredImage = Image();
-    _cmykImage = Image();
+    if (tint != m_overcolor)
+        registerUndo([old = m_overcolor](VekObject &o) { static_cast<VekObjImage &>(o).setColorizeWith(old); });
+    m_overcolor = tint;
+    m_coloredImage = Image();
+    m_cmykImage = Image();
     didChange();
 }
 
 void VekObjImage::setCompositeOperation(unsigned op)
 {
-    if (op == _compositeOp)
+    if (op == m_compositeOp)
         return;
-    registerUndo([old = _compositeOp](VekObject &o) { static_cast<VekObjImage &>(o).setCompositeOperation(old); });
-    _compositeOp = op;
+    registerUndo([old = m_compositeOp](VekObject &o) { static_cast<VekObjImage &>(o).setCompositeOperation(old); });
+    m_compositeOp = op;
     didChange();
 }
 
@@ -87,7 +87,7 @@ void VekObjImage::setFlippedVertically(bool flag)
 
 void VekObjImage::changeFlip(bool horizontal, bool flag)
 {
-    bool &stored = horizontal ? _flippedHorizontally : _flippedVertically;
+    bool &stored = horizontal ? m_flippedHorizontally : m_flippedVertically;
     if (stored == flag)
         return;
     // Every flip is undoable and redrawn, whether or not the transformed image was made
@@ -103,14 +103,14 @@ void VekObjImage::changeFlip(bool horizontal, bool flag)
 
 void VekObjImage::setRotation(float degrees, Point center, bool update)
 {
-    if (degrees == _rotation)
+    if (degrees == m_rotation)
         return;
     if (update) {
         if (!(degrees >= 0.0f && degrees <= 359.0f))
             return;
         // The base stores without undo when called without update, so the inverse is
         // registered here.
-        registerUndo([old = _rotation, center](VekObject &o) { o.setRotation(old, center, true); });
+        registerUndo([old = m_rotation, center](VekObject &o) { o.setRotation(old, center, true); });
     }
     VekObject::setRotation(degrees, Point(), false);
     clearCachedImage();
@@ -120,14 +120,14 @@ void VekObjImage::setRotation(float degrees, Point center, bool update)
 
 void VekObjImage::setSkewX(float factor, bool update)
 {
-    if (factor == _skewX)
+    if (factor == m_skewX)
         return;
     if (update) {
-        if (!(factor >= -1.0f && factor <= 1.0f) || std::fabs(factor - _skewX) < SkewResolution)
+        if (!(factor >= -1.0f && factor <= 1.0f) || std::fabs(factor - m_skewX) < SkewResolution)
             return;
         if (std::fabs(factor) < SkewResolution)
             factor = 0;
-        registerUndo([old = _skewX](VekObject &o) { o.setSkewX(old, true); });
+        registerUndo([old = m_skewX](VekObject &o) { o.setSkewX(old, true); });
     }
     VekObject::setSkewX(factor, false);
     clearCachedImage();
@@ -137,14 +137,14 @@ void VekObjImage::setSkewX(float factor, bool update)
 
 void VekObjImage::setSkewY(float factor, bool update)
 {
-    if (factor == _skewY)
+    if (factor == m_skewY)
         return;
     if (update) {
-        if (!(factor >= -1.0f && factor <= 1.0f) || std::fabs(factor - _skewY) < SkewResolution)
+        if (!(factor >= -1.0f && factor <= 1.0f) || std::fabs(factor - m_skewY) < SkewResolution)
             return;
         if (std::fabs(factor) < SkewResolution)
             factor = 0;
-        registerUndo([old = _skewY](VekObject &o) { o.setSkewY(old, true); });
+        registerUndo([old = m_skewY](VekObject &o) { o.setSkewY(old, true); });
     }
     VekObject::setSkewY(factor, false);
     clearCachedImage();
@@ -154,17 +154,17 @@ void VekObjImage::setSkewY(float factor, bool update)
 
 void VekObjImage::setBounds(const Rect &bounds)
 {
-    if (bounds == _bounds)
+    if (bounds == m_bounds)
         return;
     // During a drag only the net change (at its stop) is undoable and announced.
-    const bool live = !manipulatingBounds() && !_isLoadingPropertyList;
-    if (live && _image.isValid() && hasDrawableBounds()) {
+    const bool live = !manipulatingBounds() && !m_isLoadingPropertyList;
+    if (live && m_image.isValid() && hasDrawableBounds()) {
         didChange();
-        registerBoundsUndo(_bounds);
+        registerBoundsUndo(m_bounds);
     }
     clearCachedImage();
     setBoundsSimplyAs(bounds);
-    if (!_image.isValid() || !live)
+    if (!m_image.isValid() || !live)
         return;
     didChange();
     postBoundsChange();
@@ -172,29 +172,29 @@ void VekObjImage::setBounds(const Rect &bounds)
 
 void VekObjImage::didChange()
 {
-    if (_image.isValid() && hasDrawableBounds())
+    if (m_image.isValid() && hasDrawableBounds())
         VekObject::didChange();
 }
 
 Size VekObjImage::imgrepSize() const
 {
-    std::lock_guard lock(_drawingCacheMutex);
-    if (_imgrepSize == Size() && _image.isValid()) {
-        if (const ImageRep *rep = _image.bestRepresentation())
-            _imgrepSize = Size(float(rep->pixelsWide()), float(rep->pixelsHigh()));
+    std::lock_guard lock(m_drawingCacheMutex);
+    if (m_imgrepSize == Size() && m_image.isValid()) {
+        if (const ImageRep *rep = m_image.bestRepresentation())
+            m_imgrepSize = Size(float(rep->pixelsWide()), float(rep->pixelsHigh()));
     }
-    return _imgrepSize;
+    return m_imgrepSize;
 }
 
 void VekObjImage::setImgrepSize(Size pixels)
 {
-    if (!_image.isValid())
+    if (!m_image.isValid())
         return;
     // Refuse sizes that would make no image or an absurd allocation.
     if (!(pixels.width >= 1.0f && pixels.height >= 1.0f && pixels.width <= MaxImgrepSide
           && pixels.height <= MaxImgrepSide))
         return;
-    const ImageRep *rep = _image.bestRepresentation();
+    const ImageRep *rep = m_image.bestRepresentation();
     if (!rep)
         return;
     const ImageRep source = *rep;
@@ -207,12 +207,12 @@ void VekObjImage::setImgrepSize(Size pixels)
 
 Size VekObjImage::originalSize() const
 {
-    return _image.isValid() ? _image.size() : Size(10, 10);
+    return m_image.isValid() ? m_image.size() : Size(10, 10);
 }
 
 void VekObjImage::setToNaturalSize()
 {
-    Rect b = _bounds;
+    Rect b = m_bounds;
     const Size s = originalSize();
     if (s.width > 0 && s.height > 0) {
         if (b.height() < b.width())
@@ -228,17 +228,17 @@ void VekObjImage::setToNaturalSize()
 void VekObjImage::setQomtImage(const Image &image, const Rect &bounds)
 {
     clearCachedImage();
-    _image = image;
-    _imgrepSize = Size();
+    m_image = image;
+    m_imgrepSize = Size();
     setBoundsSimplyAs(bounds);
 }
 
 void VekObjImage::clearCachedImage()
 {
-    std::lock_guard lock(_drawingCacheMutex);
-    _cachedImage = Image();
-    _coloredImage = Image();
-    _cmykImage = Image();
+    std::lock_guard lock(m_drawingCacheMutex);
+    m_cachedImage = Image();
+    m_coloredImage = Image();
+    m_cmykImage = Image();
 }
 
 void VekObjImage::writePropertyListKeys(PropertyList &dict) const
@@ -248,16 +248,16 @@ void VekObjImage::writePropertyListKeys(PropertyList &dict) const
     // its compression); an image made in memory as an image file of its bitmap: PNG, which
     // keeps straight alpha exactly, or TIFF for CMYK bitmaps, which keeps the inks. Data
     // that could not be read is written back as it came.
-    QByteArray data = _image.fileData().isEmpty() ? _unreadableImageData : _image.fileData();
-    if (data.isEmpty() && _image.isValid()) {
-        BitmapRep bitmap = _image.bitmap();
-        bitmap.setSize(_image.size());   // the file's resolution carries the size in points
+    QByteArray data = m_image.fileData().isEmpty() ? m_unreadableImageData : m_image.fileData();
+    if (data.isEmpty() && m_image.isValid()) {
+        BitmapRep bitmap = m_image.bitmap();
+        bitmap.setSize(m_image.size());   // the file's resolution carries the size in points
         data = encodedBitmapOnce(bitmap, bitmap.isCMYK() ? "tiff" : "png");
     }
     dict.insert(ImageKey, PropertyList::fromData(data));
-    dict.insert(CompOpKey, PropertyList::fromInt(_compositeOp));
-    if (_overcolor) {
-        if (const auto archived = archivedDataWithRootObject(*_overcolor))
+    dict.insert(CompOpKey, PropertyList::fromInt(m_compositeOp));
+    if (m_overcolor) {
+        if (const auto archived = archivedDataWithRootObject(*m_overcolor))
             dict.insert(OvercolorKey, PropertyList::fromData(*archived.value));
     }
 }
@@ -266,35 +266,35 @@ void VekObjImage::readPropertyListKeys(const PropertyList &dict)
 {
     setBezierPath(std::nullopt);
     VekObject::readPropertyListKeys(dict);
-    _image = Image();
+    m_image = Image();
     clearCachedImage();
-    _imgrepSize = Size();
+    m_imgrepSize = Size();
 
     // Data that is no image file may be an image archived by an older document; what
     // cannot be read at all is kept to be written back, and shows as a placeholder.
-    _unreadableImageData.clear();
+    m_unreadableImageData.clear();
     const QByteArray data = dict.value(ImageKey).dataValue();
     if (!data.isEmpty())
-        _image = readImageData(data);
-    if (!data.isEmpty() && !_image.isValid()) {
+        m_image = readImageData(data);
+    if (!data.isEmpty() && !m_image.isValid()) {
         if (const auto archived = unarchiveImageWithData(data)) {
-            _image = readImageData(archived.value->fileData);
-            if (_image.isValid() && archived.value->size != Size())
-                _image.setSize(archived.value->size);
+            m_image = readImageData(archived.value->fileData);
+            if (m_image.isValid() && archived.value->size != Size())
+                m_image.setSize(archived.value->size);
         }
-        if (!_image.isValid())
-            _unreadableImageData = data;
+        if (!m_image.isValid())
+            m_unreadableImageData = data;
     }
     if (dict.contains(CompOpKey)) {
         const qint64 op = dict.value(CompOpKey).longLongValue();
-        _compositeOp = op >= 0 && op <= LastOperationNumber ? unsigned(op) : SourceOverNumber;
+        m_compositeOp = op >= 0 && op <= LastOperationNumber ? unsigned(op) : SourceOverNumber;
     }
     // Kept as stored, even when nearly transparent.
-    _overcolor.reset();
+    m_overcolor.reset();
     const PropertyList overcolor = dict.value(OvercolorKey);
     if (overcolor.isData()) {
         if (auto color = unarchiveColorWithData(overcolor.dataValue()))
-            _overcolor = std::move(*color.value);
+            m_overcolor = std::move(*color.value);
     }
 }
 
@@ -303,9 +303,9 @@ void VekObjImage::copyAttributesTo(VekObject &copy) const
     VekObject::copyAttributesTo(copy);
     auto &image = static_cast<VekObjImage &>(copy);
     image.clearCachedImage();
-    image._image = _image;
-    image._unreadableImageData = _unreadableImageData;
-    image._imgrepSize = Size();
-    image._compositeOp = _compositeOp;
-    image._overcolor = _overcolor;
+    image.m_image = m_image;
+    image.m_unreadableImageData = m_unreadableImageData;
+    image.m_imgrepSize = Size();
+    image.m_compositeOp = m_compositeOp;
+    image.m_overcolor = m_overcolor;
 }

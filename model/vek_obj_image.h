@@ -31,14 +31,14 @@ public:
     bool hasNaturalSize() const override { return true; }
 
     // Invalid when there is none.
-    const Image &image() const { return _image; }
+    const Image &image() const { return m_image; }
     // True when the document stored image data that could not be read (an image archived
     // in a layout no reader knows): the object shows a placeholder and keeps the data.
-    bool hasUnreadableImage() const { return !_unreadableImageData.isEmpty(); }
+    bool hasUnreadableImage() const { return !m_unreadableImageData.isEmpty(); }
     // The stored compositing operation number (0 to 13).
-    unsigned compositeOperation() const { return _compositeOp; }
+    unsigned compositeOperation() const { return m_compositeOp; }
     // The tint, or none.
-    const std::optional<Color> &colorizingColor() const { return _overcolor; }
+    const std::optional<Color> &colorizingColor() const { return m_overcolor; }
 
     // ---- Undoable setters ----
 
@@ -85,7 +85,7 @@ public:
     // The transformed image (or the image) tinted; invalid when untinted.
     const Image &coloredImage() const;
     // The CMYK version of what was drawn last in a CMYK document, or invalid.
-    const Image &cmykImage() const { return _cmykImage; }
+    const Image &cmykImage() const { return m_cmykImage; }
 
     // ---- Geometry ----
 
@@ -125,8 +125,8 @@ protected:
     void copyAttributesTo(VekObject &copy) const override;
 
 private:
-    bool isTransformed() const { return _rotation > 0 || _skewX != 0 || _skewY != 0; }
-    bool hasDrawableBounds() const { return _bounds.width() > 1.0f && _bounds.height() > 1.0f; }
+    bool isTransformed() const { return m_rotation > 0 || m_skewX != 0 || m_skewY != 0; }
+    bool hasDrawableBounds() const { return m_bounds.width() > 1.0f && m_bounds.height() > 1.0f; }
     // The undoable part shared by both flips.
     void changeFlip(bool horizontal, bool flag);
     void drawImageWithOperation(const Image &image, const Rect &r);
@@ -138,12 +138,12 @@ private:
     // pixels under the transform, in place of the turned copy. False (nothing drawn) otherwise.
     bool drawsAsTransformedOriginal(const Rect &r);
 
-    Image _image;
-    mutable Image _cachedImage;
-    mutable Image _coloredImage;
-    mutable Image _cmykImage;
-    QByteArray _unreadableImageData;   // stored data no reader understands, kept as it came
-    std::optional<Color> _overcolor;
-    unsigned _compositeOp = 2;
-    mutable Size _imgrepSize;
+    Image m_image;
+    mutable Image m_cachedImage;
+    mutable Image m_coloredImage;
+    mutable Image m_cmykImage;
+    QByteArray m_unreadableImageData;   // stored data no reader understands, kept as it came
+    std::optional<Color> m_overcolor;
+    unsigned m_compositeOp = 2;
+    mutable Size m_imgrepSize;
 };

@@ -49,14 +49,14 @@ void VekObjImage::setAreaBelowRenderer(AreaBelowRenderer renderer)
 
 const Image &VekObjImage::transformedImage() const
 {
-    std::lock_guard lock(_drawingCacheMutex);
-    if (_cachedImage.isValid() || !_image.isValid() || !hasDrawableBounds())
-        return _cachedImage;
-    const float w = _bounds.width();
-    const float h = _bounds.height();
-    const Image source = _image;
-    const bool flipH = _flippedHorizontally;
-    const bool flipV = _flippedVertically;
+    std::lock_guard lock(m_drawingCacheMutex);
+    if (m_cachedImage.isValid() || !m_image.isValid() || !hasDrawableBounds())
+        return m_cachedImage;
+    const float w = m_bounds.width();
+    const float h = m_bounds.height();
+    const Image source = m_image;
+    const bool flipH = m_flippedHorizontally;
+    const bool flipV = m_flippedVertically;
     Image drawn = Image::imageByDrawing(Size{w, h}, [&](QPainter &painter) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         if (flipH || flipV) {
@@ -67,24 +67,24 @@ const Image &VekObjImage::transformedImage() const
             rep->drawInRect(painter, QRectF(0, 0, w, h));
     });
     if (isTransformed())
-        drawn = rotateSkewXSkewY(drawn, int(_rotation), _skewX, _skewY);
-    _cachedImage = std::move(drawn);
-    _cmykImage = Image();
-    return _cachedImage;
+        drawn = rotateSkewXSkewY(drawn, int(m_rotation), m_skewX, m_skewY);
+    m_cachedImage = std::move(drawn);
+    m_cmykImage = Image();
+    return m_cachedImage;
 }
 
 const Image &VekObjImage::coloredImage() const
 {
-    std::lock_guard lock(_drawingCacheMutex);
-    if (_coloredImage.isValid() || !_overcolor)
-        return _coloredImage;
+    std::lock_guard lock(m_drawingCacheMutex);
+    if (m_coloredImage.isValid() || !m_overcolor)
+        return m_coloredImage;
     const Image &transformed = transformedImage();
-    const Image &base = transformed.isValid() ? transformed : _image;
+    const Image &base = transformed.isValid() ? transformed : m_image;
     if (!base.isValid())
-        return _coloredImage;
-    _coloredImage = colorWith(base, *_overcolor, 0);
-    _cmykImage = Image();
-    return _coloredImage;
+        return m_coloredImage;
+    m_coloredImage = colorWith(base, *m_overcolor, 0);
+    m_cmykImage = Image();
+    return m_coloredImage;
 }
 
 Rect VekObjImage::drawingBounds() const
@@ -95,13 +95,13 @@ Rect VekObjImage::drawingBounds() const
     // transformed picture (at one pixel a point) only to learn that would cost every
     // page-sized image of few pixels megabytes.
     if (!isTransformed())
-        return _bounds;
-    std::lock_guard lock(_drawingCacheMutex);
+        return m_bounds;
+    std::lock_guard lock(m_drawingCacheMutex);
     const Image &transformed = transformedImage();
     if (!transformed.isValid())
-        return _bounds;
+        return m_bounds;
     const Size s = transformed.size();
-    return Rect(_bounds.midX() - s.width / 2, _bounds.midY() - s.height / 2, s.width, s.height);
+    return Rect(m_bounds.midX() - s.width / 2, m_bounds.midY() - s.height / 2, s.width, s.height);
 }
 
 Rect VekObjImage::boundsOnPage(int page, const Rect &pageRect) const
@@ -114,15 +114,15 @@ Rect VekObjImage::boundsOnPage(int page, const Rect &pageRect) const
 
 Rect VekObjImage::boundsToRedraw() const
 {
-    Rect u = unionRect(drawingBounds(), _bounds);
+    Rect u = unionRect(drawingBounds(), m_bounds);
     float s = 0;
-    if (!_noShadow && _document && _document->shadowState())
+    if (!m_noShadow && m_document && m_document->shadowState())
         s = std::fabs(u.width() / std::cos(std::numbers::pi_v<float> / 4) - u.width());
-    if (repeatType() != 0 && _document) {
-        if (const CanvasServices *view = _document->vekView()) {
+    if (repeatType() != 0 && m_document) {
+        if (const CanvasServices *view = m_document->vekView()) {
             const Rect visible = view->visibleRect();
-            const float pageHeight = _document->drawAreaSizePerPage().height;
-            for (int i = 1; i < _document->numberOfPages() && !intersectsRect(u, visible); ++i)
+            const float pageHeight = m_document->drawAreaSizePerPage().height;
+            for (int i = 1; i < m_document->numberOfPages() && !intersectsRect(u, visible); ++i)
                 u = offsetRect(u, 0, pageHeight);
         }
     }
@@ -149,7 +149,7 @@ void VekObjImage::drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool 
         drawInViewIsSelected(view, selected);
         return;
     }
-    drawInViewInRect(view, offsetRect(_bounds, 0, down));
+    drawInViewInRect(view, offsetRect(m_bounds, 0, down));
     if (view && !view->drawingToSave() && selected)
         drawSelectionMarkersFor(boundsOnPage(page, pageRect), view);
 }
@@ -160,7 +160,7 @@ void VekObjImage::drawInViewInRect(CanvasServices *, const Rect &rect)
     const Rect drawn = drawingBounds();
     if (drawn == Rect())
         return;
-    drawInRect(offsetRect(drawn, rect.origin.x - _bounds.origin.x, rect.origin.y - _bounds.origin.y),
+    drawInRect(offsetRect(drawn, rect.origin.x - m_bounds.origin.x, rect.origin.y - m_bounds.origin.y),
                          false);
 }
 
@@ -180,16 +180,16 @@ void VekObjImage::drawInRect(const Rect &r, bool)
     }
     Image chosen;
     {
-        std::lock_guard lock(_drawingCacheMutex);
+        std::lock_guard lock(m_drawingCacheMutex);
         chosen = coloredImage();
         if (!chosen.isValid())
-            chosen = (_flippedHorizontally || _flippedVertically || isTransformed()) ? transformedImage() : _image;
+            chosen = (m_flippedHorizontally || m_flippedVertically || isTransformed()) ? transformedImage() : m_image;
         if (chosen.isValid() && documentUsesCMYK()) {
             // A CMYK document draws the CMYK version of whichever image is shown.
-            if (!_cmykImage.isValid())
-                _cmykImage = imageInCMYKcolorspace(chosen, false);
-            if (_cmykImage.isValid())
-                chosen = _cmykImage;
+            if (!m_cmykImage.isValid())
+                m_cmykImage = imageInCMYKcolorspace(chosen, false);
+            if (m_cmykImage.isValid())
+                chosen = m_cmykImage;
         }
     }
     if (chosen.isValid())
@@ -213,40 +213,40 @@ void VekObjImage::drawOutline(const Rect &r)
 bool VekObjImage::drawsAsTransformedOriginal(const Rect &r)
 {
     GraphicsContext &context = *GraphicsContext::current();
-    const bool turned = _flippedHorizontally || _flippedVertically || isTransformed();
-    if (context.isDrawingToScreen() || !turned || _overcolor || documentUsesCMYK() || !_image.isValid()
-        || compositingOperationFromNumber(int(_compositeOp)) != CompositingOperation::SourceOver)
+    const bool turned = m_flippedHorizontally || m_flippedVertically || isTransformed();
+    if (context.isDrawingToScreen() || !turned || m_overcolor || documentUsesCMYK() || !m_image.isValid()
+        || compositingOperationFromNumber(int(m_compositeOp)) != CompositingOperation::SourceOver)
         return false;
     // The original under the transform that made the turned copy (transformedImage): flipped
     // within the bounds' size, turned and sheared about its centre, centred on the drawn rect.
-    const float w = _bounds.width(), h = _bounds.height();
+    const float w = m_bounds.width(), h = m_bounds.height();
     AffineTransform t;
     t.translateXBy(r.midX(), r.midY());
     if (isTransformed()) {
-        if (int(_rotation) > 0)
-            t.rotateByDegrees(-int(_rotation));
-        if (_skewX != 0 || _skewY != 0)
-            skewXBy(t, -_skewX, -_skewY);
+        if (int(m_rotation) > 0)
+            t.rotateByDegrees(-int(m_rotation));
+        if (m_skewX != 0 || m_skewY != 0)
+            skewXBy(t, -m_skewX, -m_skewY);
     }
     t.translateXBy(-w / 2, -h / 2);
-    t.translateXBy(_flippedHorizontally ? w : 0, _flippedVertically ? h : 0);
-    t.scaleXBy(_flippedHorizontally ? -1 : 1, _flippedVertically ? -1 : 1);
+    t.translateXBy(m_flippedHorizontally ? w : 0, m_flippedVertically ? h : 0);
+    t.scaleXBy(m_flippedHorizontally ? -1 : 1, m_flippedVertically ? -1 : 1);
     GraphicsStateSaver saver(context);
     context.concat(t);
-    _image.drawInRect(context, Rect(0, 0, w, h), {}, CompositingOperation::SourceOver, _fillAlpha);
+    m_image.drawInRect(context, Rect(0, 0, w, h), {}, CompositingOperation::SourceOver, m_fillAlpha);
     return true;
 }
 
 void VekObjImage::drawImageWithOperation(const Image &image, const Rect &r)
 {
     GraphicsContext &context = *GraphicsContext::current();
-    const CompositingOperation op = compositingOperationFromNumber(int(_compositeOp));
+    const CompositingOperation op = compositingOperationFromNumber(int(m_compositeOp));
     const CanvasServices *view = vekView();
     const bool toPDF = view && view->drawingToPDF();
     context.setCompositingOperation(CompositingOperation::SourceOver);
 
     if (!toPDF || op == CompositingOperation::SourceOver) {
-        image.drawInRect(context, r, {}, op, _fillAlpha);
+        image.drawInRect(context, r, {}, op, m_fillAlpha);
         if (op != CompositingOperation::SourceOver)
             drawBackgroundBehind(r);
         return;
@@ -256,14 +256,14 @@ void VekObjImage::drawImageWithOperation(const Image &image, const Rect &r)
     // the content below, rendered at output resolution by the document.
     const Image below = areaBelowRenderer() ? areaBelowRenderer()(*this, r) : Image();
     if (!below.isValid()) {
-        image.drawInRect(context, r, {}, op, _fillAlpha);
+        image.drawInRect(context, r, {}, op, m_fillAlpha);
         drawBackgroundBehind(r);
         return;
     }
     if (op == CompositingOperation::DestinationOver)
         return;   // the image would lie entirely behind what is already there
     const std::optional<CompositingOperation> offscreen = offscreenOperationFor(op);
-    const float fraction = _fillAlpha;
+    const float fraction = m_fillAlpha;
     const Image composed = Image::imageByDrawing(r.size, [&](QPainter &painter) {
         const QRectF all(0, 0, r.width(), r.height());
         below.drawInRect(painter, all);

@@ -17,7 +17,7 @@ std::shared_ptr<VekObjMarker> VekObjMarker::create()
 {
     auto marker = makeObject<VekObjMarker>();
     const ShellServices &shell = shellServices();
-    marker->_colorNr = clampedColorNr(shell.currentMarkerColorNr());
+    marker->m_colorNr = clampedColorNr(shell.currentMarkerColorNr());
     marker->setObjLineWidth(shell.currentMarkerThickness());
     marker->setNoShadow(true);
     marker->setNote(QStringLiteral("M"));
@@ -26,7 +26,7 @@ std::shared_ptr<VekObjMarker> VekObjMarker::create()
 
 Color VekObjMarker::strokeColor() const
 {
-    return shellServices().markerColor(_colorNr);
+    return shellServices().markerColor(m_colorNr);
 }
 
 void VekObjMarker::setColorNr(int number)
@@ -34,17 +34,17 @@ void VekObjMarker::setColorNr(int number)
     // Clamped before the comparison, so that an out-of-range number equal to the stored one
     // after clamping makes no undo step.
     number = clampedColorNr(number);
-    if (number == _colorNr)
+    if (number == m_colorNr)
         return;
-    registerUndo([old = _colorNr](VekObject &object) { static_cast<VekObjMarker &>(object).setColorNr(old); });
-    _colorNr = number;
+    registerUndo([old = m_colorNr](VekObject &object) { static_cast<VekObjMarker &>(object).setColorNr(old); });
+    m_colorNr = number;
     didChange();
 }
 
 void VekObjMarker::writePropertyListKeys(PropertyList &dict) const
 {
     VekObjFree::writePropertyListKeys(dict);
-    dict.insert(MarkerColorKey, PropertyList::fromInt(_colorNr));
+    dict.insert(MarkerColorKey, PropertyList::fromInt(m_colorNr));
 }
 
 void VekObjMarker::readPropertyListKeys(const PropertyList &dict)
@@ -57,5 +57,5 @@ void VekObjMarker::readPropertyListKeys(const PropertyList &dict)
 void VekObjMarker::copyAttributesTo(VekObject &copy) const
 {
     VekObjFree::copyAttributesTo(copy);
-    static_cast<VekObjMarker &>(copy)._colorNr = _colorNr;
+    static_cast<VekObjMarker &>(copy).m_colorNr = m_colorNr;
 }

@@ -21,7 +21,7 @@ public:
     // The shell's marker colour for the number.
     Color strokeColor() const override;
 
-    int colorNr() const { return _colorNr; }
+    int colorNr() const { return m_colorNr; }
     // Undoable; the number is held within 1 to 5.
     void setColorNr(int number);
 
@@ -32,5 +32,5 @@ protected:
     void copyAttributesTo(VekObject &copy) const override;
 
 private:
-    int _colorNr = 1;
+    int m_colorNr = 1;
 };

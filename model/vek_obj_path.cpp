@@ -65,7 +65,7 @@ void VekObjPath::didChange()
 void VekObjPath::setBounds(const Rect &bounds)
 {
     // The image is composed at the path's origin, so a move keeps it; a new size does not.
-    if (bounds.size != _bounds.size)
+    if (bounds.size != m_bounds.size)
         clearCachedImage();
     VekObject::setBounds(bounds);
 }
@@ -74,70 +74,70 @@ void VekObjPath::setBounds(const Rect &bounds)
 
 void VekObjPath::setStartArrow(int type)
 {
-    if (type == _arrowTypeS)
+    if (type == m_arrowTypeS)
         return;
-    registerUndo([old = _arrowTypeS](VekObject &o) { asPath(o).setStartArrow(old); });
-    _arrowTypeS = type;
+    registerUndo([old = m_arrowTypeS](VekObject &o) { asPath(o).setStartArrow(old); });
+    m_arrowTypeS = type;
     didChange();
 }
 
 void VekObjPath::setEndArrow(int type)
 {
-    if (type == _arrowTypeE)
+    if (type == m_arrowTypeE)
         return;
-    registerUndo([old = _arrowTypeE](VekObject &o) { asPath(o).setEndArrow(old); });
-    _arrowTypeE = type;
+    registerUndo([old = m_arrowTypeE](VekObject &o) { asPath(o).setEndArrow(old); });
+    m_arrowTypeE = type;
     didChange();
 }
 
 void VekObjPath::setArrowLength(float length, int angle)
 {
-    if (length == _arrowLength && angle == _arrowAngle)
+    if (length == m_arrowLength && angle == m_arrowAngle)
         return;
-    registerUndo([length = _arrowLength, angle = _arrowAngle](VekObject &o) { asPath(o).setArrowLength(length, angle); });
-    _arrowLength = length;
-    _arrowAngle = angle;
+    registerUndo([length = m_arrowLength, angle = m_arrowAngle](VekObject &o) { asPath(o).setArrowLength(length, angle); });
+    m_arrowLength = length;
+    m_arrowAngle = angle;
     didChange();
 }
 
 void VekObjPath::setAttType(int type)
 {
-    if (type == _attType)
+    if (type == m_attType)
         return;
-    registerUndo([old = _attType](VekObject &o) { asPath(o).setAttType(old); });
-    _attType = type;
+    registerUndo([old = m_attType](VekObject &o) { asPath(o).setAttType(old); });
+    m_attType = type;
     didChange();
 }
 
 void VekObjPath::setAttSpace(float space)
 {
-    if (space == _attSpace)
+    if (space == m_attSpace)
         return;
-    registerUndo([old = _attSpace](VekObject &o) { asPath(o).setAttSpace(old); });
-    _attSpace = space;
+    registerUndo([old = m_attSpace](VekObject &o) { asPath(o).setAttSpace(old); });
+    m_attSpace = space;
     didChange();
 }
 
 void VekObjPath::setAttOffset(float offset)
 {
-    if (offset == _attOffset)
+    if (offset == m_attOffset)
         return;
-    registerUndo([old = _attOffset](VekObject &o) { asPath(o).setAttOffset(old); });
-    _attOffset = offset;
+    registerUndo([old = m_attOffset](VekObject &o) { asPath(o).setAttOffset(old); });
+    m_attOffset = offset;
     didChange();
 }
 
 void VekObjPath::setClipType(int type)
 {
-    if (type == _clipType)
+    if (type == m_clipType)
         return;
-    registerUndo([old = _clipType](VekObject &o) { asPath(o).setClipType(old); });
-    _clipType = type;
+    registerUndo([old = m_clipType](VekObject &o) { asPath(o).setClipType(old); });
+    m_clipType = type;
 
     // The object behind this one is the one clipped; the one in front may flow its text
     // around this shape. An object not in the list has no neighbours.
-    if (_document) {
-        const auto &objects = _document->objects();
+    if (m_document) {
+        const auto &objects = m_document->objects();
         const auto it = std::find_if(objects.begin(), objects.end(),
                                      [this](const std::shared_ptr<VekObject> &o) { return o.get() == this; });
         if (it != objects.end()) {
@@ -153,7 +153,7 @@ void VekObjPath::setClipType(int type)
 
 void VekObjPath::setDashPatternUpdate(int index, bool update)
 {
-    if (index == _dashPattern)
+    if (index == m_dashPattern)
         return;
     if (!update) {
         VekObject::setDashPatternUpdate(index, false);
@@ -161,12 +161,12 @@ void VekObjPath::setDashPatternUpdate(int index, bool update)
     }
     // Undo runs these in reverse: the old index first (which fetches its dash info), then
     // the old dash info exactly as it was.
-    registerUndo([old = _dashInfo](VekObject &o) { asPath(o).setDashInfo(old); });
-    registerUndo([old = _dashPattern](VekObject &o) { o.setDashPatternUpdate(old, true); });
+    registerUndo([old = m_dashInfo](VekObject &o) { asPath(o).setDashInfo(old); });
+    registerUndo([old = m_dashPattern](VekObject &o) { o.setDashPatternUpdate(old, true); });
     VekObject::setDashPatternUpdate(index, false);
     // Dash info left from the previous index would keep drawing the old pattern, so an index
     // the inspector knows nothing about clears it (drawing then takes the index's pattern).
-    _dashInfo = index != 0 ? panelServices().dashInfoFor(index) : PropertyList();
+    m_dashInfo = index != 0 ? panelServices().dashInfoFor(index) : PropertyList();
     didChange();
 }
 
@@ -174,7 +174,7 @@ void VekObjPath::setDashPatternUpdate(int index, bool update)
 
 void VekObjPath::setFlippedHorizontally(bool flag)
 {
-    if (flag == _flippedHorizontally || !pathCreated())
+    if (flag == m_flippedHorizontally || !pathCreated())
         return;
     registerUndo([flag](VekObject &o) { o.setFlippedHorizontally(!flag); });
     setFlipped(0);
@@ -183,7 +183,7 @@ void VekObjPath::setFlippedHorizontally(bool flag)
 
 void VekObjPath::setFlippedVertically(bool flag)
 {
-    if (flag == _flippedVertically || !pathCreated())
+    if (flag == m_flippedVertically || !pathCreated())
         return;
     registerUndo([flag](VekObject &o) { o.setFlippedVertically(!flag); });
     setFlipped(1);
@@ -192,7 +192,7 @@ void VekObjPath::setFlippedVertically(bool flag)
 
 void VekObjPath::setFlipped(int axis)
 {
-    BezierPath path = *_path;
+    BezierPath path = *m_path;
     const Rect before = path.bounds();
     path.transformUsingAffineTransform(axis == 0 ? AffineTransform(-1, 0, 0, 1, 0, 0)
                                                  : AffineTransform(1, 0, 0, -1, 0, 0));
@@ -211,33 +211,33 @@ void VekObjPath::setFlipped(int axis)
 
 void VekObjPath::setRotation(float degrees, Point center, bool update)
 {
-    if (degrees == _rotation)
+    if (degrees == m_rotation)
         return;
     if (!update) {
         VekObject::setRotation(degrees, center, false);
         return;
     }
-    const float old = _rotation;
+    const float old = m_rotation;
     {
         // The common step registers an inverse about the bounds' centre; ours turns back
         // about the same centre as the turn itself.
         const UndoPause pause(undoManager());
         VekObject::setRotation(degrees, center, true);
     }
-    if (_rotation == old)
+    if (m_rotation == old)
         return;
     registerUndo([old, center](VekObject &o) { o.setRotation(old, center, true); });
     if (!pathCreated())
         return;
 
-    float d = _rotation - old;
+    float d = m_rotation - old;
     if (d < 0)
         d += 360.0f;
     AffineTransform turn;
     turn.translateXBy(center.x, center.y);
     turn.rotateByDegrees(d);
     turn.translateXBy(-center.x, -center.y);
-    BezierPath path = *_path;
+    BezierPath path = *m_path;
     path.transformUsingAffineTransform(turn);
 
     const UndoPause pause(undoManager());
@@ -253,7 +253,7 @@ void VekObjPath::closeBezierPath()
 {
     if (!pathCreated())
         return;
-    BezierPath path = *_path;
+    BezierPath path = *m_path;
     // A path that already ends closed gets no second close-path.
     if (!path.isEmpty() && path.element(path.elementCount() - 1).kind == ClosePathBezierPathElement)
         return;
@@ -263,16 +263,16 @@ void VekObjPath::closeBezierPath()
 
 void VekObjPath::reverse()
 {
-    if (!pathCreated() || _path->elementCount() < 2)
+    if (!pathCreated() || m_path->elementCount() < 2)
         return;
-    setBezierPath(_path->bezierPathByReversingPath());
+    setBezierPath(m_path->bezierPathByReversingPath());
 }
 
 void VekObjPath::makeSmoother()
 {
-    if (!pathCreated() || _path->isEmpty())
+    if (!pathCreated() || m_path->isEmpty())
         return;
-    const BezierPath path = smoother(*_path);
+    const BezierPath path = smoother(*m_path);
     if (path.isEmpty())
         return;
     setBounds(path.bounds());
@@ -281,9 +281,9 @@ void VekObjPath::makeSmoother()
 
 void VekObjPath::makeStraight()
 {
-    if (!pathCreated() || _path->isEmpty())
+    if (!pathCreated() || m_path->isEmpty())
         return;
-    const BezierPath path = straighten(*_path);
+    const BezierPath path = straighten(*m_path);
     if (path.isEmpty())
         return;
     setBounds(path.bounds());
@@ -292,9 +292,9 @@ void VekObjPath::makeStraight()
 
 void VekObjPath::makePositive()
 {
-    if (!pathCreated() || _path->isEmpty())
+    if (!pathCreated() || m_path->isEmpty())
         return;
-    const BezierPath path = setAllPointsToPositive(*_path);
+    const BezierPath path = setAllPointsToPositive(*m_path);
     if (path.isEmpty())
         return;
     setBounds(path.bounds());
@@ -304,33 +304,33 @@ void VekObjPath::makePositive()
 void VekObjPath::setToNaturalSize()
 {
     // A straight-line shape was recorded with one side 0: it has no proportion to restore.
-    if (!(_orgSize.width > 0 && _orgSize.height > 0) || !pathCreated())
+    if (!(m_orgSize.width > 0 && m_orgSize.height > 0) || !pathCreated())
         return;
-    Rect r = _bounds;
-    if (r.size == _orgSize)
+    Rect r = m_bounds;
+    if (r.size == m_orgSize)
         return;
     if (r.width() > r.height())
-        r.size.height = r.width() / _orgSize.width * _orgSize.height;
+        r.size.height = r.width() / m_orgSize.width * m_orgSize.height;
     else
-        r.size.width = r.height() / _orgSize.height * _orgSize.width;
+        r.size.width = r.height() / m_orgSize.height * m_orgSize.width;
     setBounds(r);
 }
 
 void VekObjPath::simplySetAsClip(int type, VekObject *objAbove)
 {
-    _clipType = type;
+    m_clipType = type;
     if (!objAbove)
         return;
-    if (_skewX != 0)
-        objAbove->setSkewX(_skewX, false);
-    if (_skewY != 0)
-        objAbove->setSkewY(_skewY, false);
+    if (m_skewX != 0)
+        objAbove->setSkewX(m_skewX, false);
+    if (m_skewY != 0)
+        objAbove->setSkewY(m_skewY, false);
     // The opposite turn, written within 0 to 360 as every stored rotation is.
-    if (_rotation != 0)
-        objAbove->setRotation(std::fmod(360.0f - std::fmod(_rotation, 360.0f), 360.0f), Point(), false);
-    if (_flippedHorizontally)
+    if (m_rotation != 0)
+        objAbove->setRotation(std::fmod(360.0f - std::fmod(m_rotation, 360.0f), 360.0f), Point(), false);
+    if (m_flippedHorizontally)
         objAbove->setFlippedHorizontally(true);
-    if (_flippedVertically)
+    if (m_flippedVertically)
         objAbove->setFlippedVertically(true);
 }
 
@@ -338,7 +338,7 @@ void VekObjPath::simplySetAsClip(int type, VekObject *objAbove)
 
 void VekObjPath::startEditingWithEvent(const MouseEvent &, CanvasServices *view)
 {
-    if (!view || !pathCreated() || _path->isEmpty())
+    if (!view || !pathCreated() || m_path->isEmpty())
         return;
     view->setEditingObject(shared_from_this(), nullptr);
     view->resetCursorRects();
@@ -349,9 +349,9 @@ void VekObjPath::endEditingInView(CanvasServices *view)
     if (!view || view->editingObject().get() != this)
         return;
     view->setEditingObject(nullptr, nullptr);
-    _clickedElement = -1;
-    _clickedPoint = NoPoint;
-    _editingPath.reset();
+    m_clickedElement = -1;
+    m_clickedPoint = NoPoint;
+    m_editingPath.reset();
     view->resetCursorRects();
 }
 
@@ -360,7 +360,7 @@ std::vector<CursorRect> VekObjPath::editingCursorRects(unsigned modifierFlags, c
     const CursorKind cursor = (modifierFlags & ShiftKeyMask)       ? CursorKind::Curve
                               : (modifierFlags & AlternateKeyMask) ? CursorKind::Move
                                                                    : CursorKind::Line;
-    return {{insetRect(_bounds, -10.0f, -10.0f), cursor}};
+    return {{insetRect(m_bounds, -10.0f, -10.0f), cursor}};
 }
 
 void VekObjPath::editWithEvent(const MouseEvent &event, CanvasServices *view)
@@ -368,34 +368,34 @@ void VekObjPath::editWithEvent(const MouseEvent &event, CanvasServices *view)
     if (!view || !pathCreated())
         return;
     const Point click = view->convertPointFromWindow(event.locationInWindow);
-    _clickedPoint = click;
-    _clickedElement = -1;
-    _editingPath = *_path;
+    m_clickedPoint = click;
+    m_clickedElement = -1;
+    m_editingPath = *m_path;
 
     // A click on a repeated page is compared with the path moved onto that page.
-    if (!pointInRect(click, insetRect(_bounds, -EditingClickMargin, -EditingClickMargin)) && repeatType() != 0) {
+    if (!pointInRect(click, insetRect(m_bounds, -EditingClickMargin, -EditingClickMargin)) && repeatType() != 0) {
         const int page = view->pageIncludingPoint(click);
         AffineTransform down;
         down.translateXBy(0, double(page - 1) * view->rectForPage(1).height());
-        _editingPath->transformUsingAffineTransform(down);
+        m_editingPath->transformUsingAffineTransform(down);
     }
 
     Point confirmed;
     int element = -1;
-    if (isOnPath(*_editingPath, click, &confirmed, &element, nullptr)) {
-        _clickedPoint = confirmed;
-        _clickedElement = element;
-    } else if (_selectedElementNr >= 0 && _selectedElementNr < _path->elementCount()) {
+    if (isOnPath(*m_editingPath, click, &confirmed, &element, nullptr)) {
+        m_clickedPoint = confirmed;
+        m_clickedElement = element;
+    } else if (m_selectedElementNr >= 0 && m_selectedElementNr < m_path->elementCount()) {
         // A new point goes after an end point: move the selection off control points and
         // off a close-path.
-        const int e = _selectedElementNr;
-        const int k = _selectedPointNr;
-        const int count = _path->elementCount();
-        switch (_path->element(e).kind) {
+        const int e = m_selectedElementNr;
+        const int k = m_selectedPointNr;
+        const int count = m_path->elementCount();
+        switch (m_path->element(e).kind) {
         case CurveToBezierPathElement:
             if (k == 0) {
                 if (e > 0)
-                    setSelectedElementNr(e - 1, _path->element(e - 1).kind == CurveToBezierPathElement ? 2 : 0);
+                    setSelectedElementNr(e - 1, m_path->element(e - 1).kind == CurveToBezierPathElement ? 2 : 0);
             } else {
                 setSelectedElementNr(e, 2);
             }
@@ -418,34 +418,34 @@ void VekObjPath::editWithEvent(const MouseEvent &event, CanvasServices *view)
 
 void VekObjPath::addPointFor(int kind)
 {
-    Point q = _clickedPoint;
-    const int e = _clickedElement;
-    _clickedPoint = NoPoint;
-    _clickedElement = -1;
+    Point q = m_clickedPoint;
+    const int e = m_clickedElement;
+    m_clickedPoint = NoPoint;
+    m_clickedElement = -1;
     if (q == NoPoint || !pathCreated())
         return;
 
-    const BezierPath &reference = _editingPath ? *_editingPath : *_path;
+    const BezierPath &reference = m_editingPath ? *m_editingPath : *m_path;
     Point anchor = reference.currentPoint();
-    const int e1 = _selectedElementNr;
-    const int count = _path->elementCount();
+    const int e1 = m_selectedElementNr;
+    const int count = m_path->elementCount();
     if (e1 >= 0 && e1 < count) {
         int source = e1;
-        if (_path->element(e1).kind == ClosePathBezierPathElement)
+        if (m_path->element(e1).kind == ClosePathBezierPathElement)
             source = e1 + 1 < count ? e1 + 1 : 0;
-        const PathElement &element = _path->element(source);
+        const PathElement &element = m_path->element(source);
         // The point number is bounded by what the element has (a line has one point).
         if (element.pointCount() > 0)
-            anchor = element.points[std::clamp(_selectedPointNr, 0, element.pointCount() - 1)];
+            anchor = element.points[std::clamp(m_selectedPointNr, 0, element.pointCount() - 1)];
     }
 
     CanvasServices *view = vekView();
-    if (view && repeatType() != 0 && _editingPath && _editingPath->bounds() != _path->bounds()) {
+    if (view && repeatType() != 0 && m_editingPath && m_editingPath->bounds() != m_path->bounds()) {
         const int page = view->pageIncludingPoint(q);
         q.y -= float(page - 1) * view->rectForPage(page).height();
     }
 
-    BezierPath path = *_path;
+    BezierPath path = *m_path;
     const int index = addPointAt(path, q, e, kind, anchor);
     if (index < 0)
         return;

@@ -44,33 +44,33 @@ public:
 
     bool isEditable() const override { return true; }
     bool hasEditablePath() const override { return pathCreated(); }
-    bool hasArrow() const override { return _arrowTypeS > 0 || _arrowTypeE > 0; }
-    bool hasNaturalSize() const override { return _orgSize.width != 0 || _orgSize.height != 0; }
-    int clipType() const override { return _clipType; }
-    Size originalSize() const override { return _orgSize; }
+    bool hasArrow() const override { return m_arrowTypeS > 0 || m_arrowTypeE > 0; }
+    bool hasNaturalSize() const override { return m_orgSize.width != 0 || m_orgSize.height != 0; }
+    int clipType() const override { return m_clipType; }
+    Size originalSize() const override { return m_orgSize; }
 
     // ---- Accessors ----
 
-    int startArrow() const { return _arrowTypeS; }
-    int endArrow() const { return _arrowTypeE; }
+    int startArrow() const { return m_arrowTypeS; }
+    int endArrow() const { return m_arrowTypeE; }
     // Full opening angle of an arrow head, degrees.
-    int arrowAngle() const { return _arrowAngle; }
-    float arrowLength() const { return _arrowLength; }
-    int attType() const { return _attType; }
-    float attSpace() const { return _attSpace; }
-    float attOffset() const { return _attOffset; }
+    int arrowAngle() const { return m_arrowAngle; }
+    float arrowLength() const { return m_arrowLength; }
+    int attType() const { return m_attType; }
+    float attSpace() const { return m_attSpace; }
+    float attOffset() const { return m_attOffset; }
     // "pattern" (array of numbers) and "phase" (number), or absent.
-    const PropertyList &dashInfo() const { return _dashInfo; }
+    const PropertyList &dashInfo() const { return m_dashInfo; }
     // The cached stroke image of the spray, blur and brush patterns (null when none).
-    const QImage &pathStrokeImage() const { return _pathStrokeImage; }
-    Point clickedPoint() const { return _clickedPoint; }
-    int clickedElement() const { return _clickedElement; }
+    const QImage &pathStrokeImage() const { return m_pathStrokeImage; }
+    Point clickedPoint() const { return m_clickedPoint; }
+    int clickedElement() const { return m_clickedElement; }
 
     // ---- Plain stores: no undo, no notification ----
 
-    void setOriginalSize(Size size) { _orgSize = size; }
+    void setOriginalSize(Size size) { m_orgSize = size; }
     // Stores the dictionary (absent clears).
-    void setDashInfo(const PropertyList &info) { _dashInfo = info; }
+    void setDashInfo(const PropertyList &info) { m_dashInfo = info; }
 
     // ---- Undoable setters (nothing happens for the stored value) ----
 
@@ -157,7 +157,7 @@ public:
     // The stroke image of the spray, blur or brush pattern for the path as drawn, rendered
     // on first use (null when it cannot be made); safe while other threads draw the object.
     QImage strokeImageFor(const BezierPath &path, const Color &color);
-    LineDrawPattern linePattern() const { return LineDrawPattern(_lineDrawPattern); }
+    LineDrawPattern linePattern() const { return LineDrawPattern(m_lineDrawPattern); }
     // The area to redraw: stroke patterns, stroke image, text, arrows, repetition and shadow.
     Rect boundsToRedraw() const override;
     void clearCachedImage() override;
@@ -192,23 +192,23 @@ protected:
     float strokeOffset() const;
 
     // What redrawing and indexing read first (see VekObject's fields).
-    int _arrowTypeS = 0;
-    int _arrowTypeE = 0;
-    int _arrowAngle = 45;
-    float _arrowLength = 5.0f;
-    int _clipType = 0;
-    std::optional<AttributedString> _attStringForPath;   // never an empty text
-    QImage _pathStrokeImage;
+    int m_arrowTypeS = 0;
+    int m_arrowTypeE = 0;
+    int m_arrowAngle = 45;
+    float m_arrowLength = 5.0f;
+    int m_clipType = 0;
+    std::optional<AttributedString> m_attStringForPath;   // never an empty text
+    QImage m_pathStrokeImage;
 
-    int _attType = 0;
-    float _attSpace = 4.0f;
-    float _attOffset = 0.0f;
-    Size _orgSize;
-    Point _clickedPoint = NoPoint;
-    int _clickedElement = -1;
-    std::optional<BezierPath> _editingPath;
-    PropertyList _dashInfo;
-    mutable PropertyList _txtInfoArray;   // cached font runs of the text along the path
+    int m_attType = 0;
+    float m_attSpace = 4.0f;
+    float m_attOffset = 0.0f;
+    Size m_orgSize;
+    Point m_clickedPoint = NoPoint;
+    int m_clickedElement = -1;
+    std::optional<BezierPath> m_editingPath;
+    PropertyList m_dashInfo;
+    mutable PropertyList m_txtInfoArray;   // cached font runs of the text along the path
 };
 
 // Stamps the brush image centred along the segment from `from` to `to` (both moved by (d, d))

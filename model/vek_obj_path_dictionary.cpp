@@ -43,13 +43,13 @@ const std::vector<VekObjPath::PathKey> &VekObjPath::pathKeys()
     static const std::vector<PathKey> keys = {
         {u"path"_s, false,
          [=](const VekObjPath &o, PropertyList &d) {
-             if (const auto data = archivedDataWithRootObject(*o._path))
+             if (const auto data = archivedDataWithRootObject(*o.m_path))
                  insert(d, u"path"_s, PropertyList::fromData(*data.value));
          },
          nullptr},   // the common keys read the path
         {u"lineWidth"_s, false,
          [=](const VekObjPath &o, PropertyList &d) {
-             insert(d, u"lineWidth"_s, PropertyList::fromString(formatFixed(o._lineWidth, 2)));
+             insert(d, u"lineWidth"_s, PropertyList::fromString(formatFixed(o.m_lineWidth, 2)));
          },
          [](VekObjPath &o, const PropertyList &v) {
              if (auto w = floatIn(v, 0, MaxLineWidth))
@@ -57,7 +57,7 @@ const std::vector<VekObjPath::PathKey> &VekObjPath::pathKeys()
          }},
         {u"flatness"_s, false,
          [=](const VekObjPath &o, PropertyList &d) {
-             insert(d, u"flatness"_s, PropertyList::fromString(formatFixed(o._flatness, 2)));
+             insert(d, u"flatness"_s, PropertyList::fromString(formatFixed(o.m_flatness, 2)));
          },
          [](VekObjPath &o, const PropertyList &v) {
              if (auto f = floatIn(v, 0, MaxLineWidth))
@@ -74,7 +74,7 @@ const std::vector<VekObjPath::PathKey> &VekObjPath::pathKeys()
                  o.setCapStyle(*c);
          }},
         {u"dashPattern"_s, true,
-         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"dashPattern"_s, PropertyList::fromInt(o._dashPattern)); },
+         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"dashPattern"_s, PropertyList::fromInt(o.m_dashPattern)); },
          [](VekObjPath &o, const PropertyList &v) {
              // Unknown numbers draw solid lines; the number itself is kept.
              if (auto p = intOf(v))
@@ -82,51 +82,51 @@ const std::vector<VekObjPath::PathKey> &VekObjPath::pathKeys()
          }},
         {u"dashInfo"_s, true,
          [=](const VekObjPath &o, PropertyList &d) {
-             if (!o._dashInfo.isAbsent())
-                 insert(d, u"dashInfo"_s, o._dashInfo);
+             if (!o.m_dashInfo.isAbsent())
+                 insert(d, u"dashInfo"_s, o.m_dashInfo);
          },
          [](VekObjPath &o, const PropertyList &v) { o.setDashInfo(v); }},
         {u"dashScale"_s, true,
-         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"dashScale"_s, PropertyList::fromFloat(o._dashScale)); },
+         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"dashScale"_s, PropertyList::fromFloat(o.m_dashScale)); },
          [](VekObjPath &o, const PropertyList &v) {
              if (auto s = floatIn(v, 0, MaxDashScale); s && *s > 0)
                  o.setDashScale(*s, false);
          }},
         {u"lineDrawPattern"_s, true,
-         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"lineDrawPattern"_s, PropertyList::fromInt(o._lineDrawPattern)); },
+         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"lineDrawPattern"_s, PropertyList::fromInt(o.m_lineDrawPattern)); },
          [](VekObjPath &o, const PropertyList &v) {
              if (auto p = intIn(v, 0, MaxKindNumber))
                  o.setLineDrawPattern(*p, false);
          }},
         {u"lineDrawIntensity"_s, true,
          [=](const VekObjPath &o, PropertyList &d) {
-             insert(d, u"lineDrawIntensity"_s, PropertyList::fromFloat(o._lineDrawIntensity));
+             insert(d, u"lineDrawIntensity"_s, PropertyList::fromFloat(o.m_lineDrawIntensity));
          },
          [](VekObjPath &o, const PropertyList &v) {
              if (auto i = floatOf(v))   // the setter holds it to 0.1 - 1
                  o.setLineDrawIntensity(*i, false);
          }},
-        {u"arrowStart"_s, true, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"arrowStart"_s, PropertyList::fromInt(o._arrowTypeS)); },
-         [](VekObjPath &o, const PropertyList &v) { o._arrowTypeS = intIn(v, 0, MaxKindNumber).value_or(0); }},
-        {u"arrowEnd"_s, true, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"arrowEnd"_s, PropertyList::fromInt(o._arrowTypeE)); },
-         [](VekObjPath &o, const PropertyList &v) { o._arrowTypeE = intIn(v, 0, MaxKindNumber).value_or(0); }},
-        {u"arrowAngle"_s, true, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"arrowAngle"_s, PropertyList::fromInt(o._arrowAngle)); },
-         [](VekObjPath &o, const PropertyList &v) { o._arrowAngle = intIn(v, MinArrowAngle, MaxArrowAngle).value_or(45); }},
+        {u"arrowStart"_s, true, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"arrowStart"_s, PropertyList::fromInt(o.m_arrowTypeS)); },
+         [](VekObjPath &o, const PropertyList &v) { o.m_arrowTypeS = intIn(v, 0, MaxKindNumber).value_or(0); }},
+        {u"arrowEnd"_s, true, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"arrowEnd"_s, PropertyList::fromInt(o.m_arrowTypeE)); },
+         [](VekObjPath &o, const PropertyList &v) { o.m_arrowTypeE = intIn(v, 0, MaxKindNumber).value_or(0); }},
+        {u"arrowAngle"_s, true, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"arrowAngle"_s, PropertyList::fromInt(o.m_arrowAngle)); },
+         [](VekObjPath &o, const PropertyList &v) { o.m_arrowAngle = intIn(v, MinArrowAngle, MaxArrowAngle).value_or(45); }},
         {u"arrowLength"_s, true,
-         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"arrowLength"_s, PropertyList::fromFloat(o._arrowLength)); },
+         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"arrowLength"_s, PropertyList::fromFloat(o.m_arrowLength)); },
          [](VekObjPath &o, const PropertyList &v) {
-             o._arrowLength = floatIn(v, MinArrowLength, MaxArrowLength).value_or(5.0f);
+             o.m_arrowLength = floatIn(v, MinArrowLength, MaxArrowLength).value_or(5.0f);
          }},
         // The text along the path and its settings go together, only with a text.
         {u"attStringForPath"_s, true,
          [=](const VekObjPath &o, PropertyList &d) {
-             if (!o._attStringForPath || o._attStringForPath->isEmpty())
+             if (!o.m_attStringForPath || o.m_attStringForPath->isEmpty())
                  return;
-             const AttributedString &text = *o._attStringForPath;
+             const AttributedString &text = *o.m_attStringForPath;
              insert(d, u"attStringForPath"_s, PropertyList::fromData(RTFFromRange(text, {0, text.length()})));
-             insert(d, u"attType"_s, PropertyList::fromInt(o._attType));
-             insert(d, u"attOffset"_s, PropertyList::fromFloat(o._attOffset));
-             insert(d, u"attSpace"_s, PropertyList::fromFloat(o._attSpace));
+             insert(d, u"attType"_s, PropertyList::fromInt(o.m_attType));
+             insert(d, u"attOffset"_s, PropertyList::fromFloat(o.m_attOffset));
+             insert(d, u"attSpace"_s, PropertyList::fromFloat(o.m_attSpace));
          },
          [](VekObjPath &o, const PropertyList &v) { o.setAttStringForPath(attributedStringWithRTF(v.dataValue())); }},
         {u"attType"_s, true, nullptr,
@@ -144,18 +144,18 @@ const std::vector<VekObjPath::PathKey> &VekObjPath::pathKeys()
              if (auto f = floatIn(v, -MaxCoordinate, MaxCoordinate))
                  o.setAttSpace(*f);
          }},
-        {u"clipType"_s, true, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"clipType"_s, PropertyList::fromInt(o._clipType)); },
-         [](VekObjPath &o, const PropertyList &v) { o._clipType = intIn(v, 0, MaxKindNumber).value_or(0); }},
+        {u"clipType"_s, true, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"clipType"_s, PropertyList::fromInt(o.m_clipType)); },
+         [](VekObjPath &o, const PropertyList &v) { o.m_clipType = intIn(v, 0, MaxKindNumber).value_or(0); }},
         {u"orginalSize"_s, true,
          [=](const VekObjPath &o, PropertyList &d) {
              if (o.hasNaturalSize())
-                 insert(d, u"orginalSize"_s, PropertyList::fromString(stringFromSize(o._orgSize)));
+                 insert(d, u"orginalSize"_s, PropertyList::fromString(stringFromSize(o.m_orgSize)));
          },
          [](VekObjPath &o, const PropertyList &v) {
              const Size s = v.sizeValue();
              if (std::isfinite(s.width) && std::isfinite(s.height) && s.width >= 0 && s.height >= 0
                  && s.width <= MaxCoordinate && s.height <= MaxCoordinate)
-                 o._orgSize = s;
+                 o.m_orgSize = s;
          }},
     };
     return keys;
@@ -174,8 +174,8 @@ void VekObjPath::writePathKeys(PropertyList &dict) const
 void VekObjPath::readPathKeys(const PropertyList &dict)
 {
     // Arrows have usable defaults even when their keys are missing.
-    _arrowAngle = 45;
-    _arrowLength = 5.0f;
+    m_arrowAngle = 45;
+    m_arrowLength = 5.0f;
     // The keys of text along the path ("att...") are read only when it has some: the keys
     // read with and without them are sorted out once, not for every object of a document.
     struct ReadKeys {
@@ -234,7 +234,7 @@ void VekObjPath::copyAttributesTo(VekObject &copy) const
     if (!path)
         return;
     // The copied points are already mirrored: the flags are only stored, as reading does.
-    path->_flippedHorizontally = _flippedHorizontally;
-    path->_flippedVertically = _flippedVertically;
+    path->m_flippedHorizontally = m_flippedHorizontally;
+    path->m_flippedVertically = m_flippedVertically;
     copyPathAttributesTo(*path);
 }

@@ -102,7 +102,7 @@ float VekObjPath::strokeOffset() const
 void VekObjPath::drawInViewIsSelected(CanvasServices *view, bool selected)
 {
     if (pathCreated()) {
-        drawPath(*_path, view);
+        drawPath(*m_path, view);
         if (view && view->editingObject().get() == this) {
             drawControlPointsInView(view);
             return;
@@ -116,10 +116,10 @@ void VekObjPath::drawInViewInRect(CanvasServices *view, const Rect &rect)
     if (!pathCreated())
         return;
     if (!view) {
-        drawPath(*_path, view);
+        drawPath(*m_path, view);
         return;
     }
-    BezierPath moved = *_path;
+    BezierPath moved = *m_path;
     translate(moved, 0, rect.origin.y - moved.bounds().origin.y);
     drawPath(moved, view);
 }
@@ -131,14 +131,14 @@ void VekObjPath::drawPath(const BezierPath &source, CanvasServices *view)
         return;
     BezierPath path = source;
 
-    const float thickness = _dashScale >= 0.1f ? lineWidth() * _dashScale : 1.0f;
+    const float thickness = m_dashScale >= 0.1f ? lineWidth() * m_dashScale : 1.0f;
     {
         // The dash information is filled in at the first drawing.
-        std::lock_guard lock(_drawingCacheMutex);
-        if (!_dashInfo.isAbsent()) {
-            setDashPatternWithPhaseForThickness(path, _dashInfo.value(QStringLiteral("pattern")),
-                                                _dashInfo.value(QStringLiteral("phase")).floatValue(), thickness);
-        } else if (auto entry = setDashPatternForThickness(path, _dashPattern, thickness)) {
+        std::lock_guard lock(m_drawingCacheMutex);
+        if (!m_dashInfo.isAbsent()) {
+            setDashPatternWithPhaseForThickness(path, m_dashInfo.value(QStringLiteral("pattern")),
+                                                m_dashInfo.value(QStringLiteral("phase")).floatValue(), thickness);
+        } else if (auto entry = setDashPatternForThickness(path, m_dashPattern, thickness)) {
             setDashInfo(*entry);
         }
     }
@@ -146,7 +146,7 @@ void VekObjPath::drawPath(const BezierPath &source, CanvasServices *view)
     if (width == 0 && (!view || view->drawingToPDF()))
         width = ThinnestPrintedLine;
     path.setLineWidth(width);
-    path.setFlatness(_flatness);
+    path.setFlatness(m_flatness);
     path.setLineJoinStyle(LineJoinStyle(joinStyle()));
     path.setLineCapStyle(LineCapStyle(capStyle()));
 
@@ -222,7 +222,7 @@ void VekObjPath::strokeWithPattern(const BezierPath &path, float width)
         const float w = width;
         // 2 x intensity x w / (w / 10) copies: the width cancels out, and must, as a
         // width of 0 would make it 0 / 0.
-        const int n = w > 0 ? int(20.0f * usableIntensity(_lineDrawIntensity) + 1e-4f) : 0;
+        const int n = w > 0 ? int(20.0f * usableIntensity(m_lineDrawIntensity) + 1e-4f) : 0;
         context->setStrokeColor(color);
         if (n <= 2 || w / float(n) < 1.0f) {
             context->strokePath(path);
@@ -250,7 +250,7 @@ void VekObjPath::strokeWithPattern(const BezierPath &path, float width)
         // The blur spreads the image by its margin on every side.
         const float w = path.lineWidth();
         const Rect r = insetRect(path.bounds(), -w, -w);
-        const float m = float(gaussianblurMargin(w, _lineDrawIntensity));
+        const float m = float(gaussianblurMargin(w, m_lineDrawIntensity));
         drawImageAt(*context, image, {r.origin.x - m, r.origin.y - m});
         break;
     }
@@ -270,8 +270,8 @@ void VekObjPath::addArrowTo(const BezierPath &path)
     GraphicsContext *context = GraphicsContext::current();
     if (!context || !hasArrow())
         return;
-    const double length = _arrowLength;
-    const double angle = _arrowAngle;
+    const double length = m_arrowLength;
+    const double angle = m_arrowAngle;
     const Color color = strokeColor();
 
     // Draws the head at the start of `along` and answers it (closed for types 1 to 3).
@@ -293,10 +293,10 @@ void VekObjPath::addArrowTo(const BezierPath &path)
 
     std::optional<BezierPath> startHead;
     std::optional<BezierPath> endHead;
-    if (_arrowTypeS > 0)
-        startHead = drawHead(path, _arrowTypeS);
-    if (_arrowTypeE > 0)
-        endHead = drawHead(path.bezierPathByReversingPath(), _arrowTypeE);
+    if (m_arrowTypeS > 0)
+        startHead = drawHead(path, m_arrowTypeS);
+    if (m_arrowTypeE > 0)
+        endHead = drawHead(path.bezierPathByReversingPath(), m_arrowTypeE);
 
     // The line must not run across a filled or closed head: clip the head out of the rest.
     Rect b = path.bounds();
@@ -309,9 +309,9 @@ void VekObjPath::addArrowTo(const BezierPath &path)
         clip.setWindingRule(EvenOddWindingRule);
         context->addClip(clip);
     };
-    if (startHead && (_arrowTypeS == 1 || _arrowTypeS == 2))
+    if (startHead && (m_arrowTypeS == 1 || m_arrowTypeS == 2))
         clipOut(*startHead);
-    if (endHead && (_arrowTypeE == 1 || _arrowTypeE == 2))
+    if (endHead && (m_arrowTypeE == 1 || m_arrowTypeE == 2))
         clipOut(*endHead);
 }
 
@@ -319,13 +319,13 @@ void VekObjPath::addArrowTo(const BezierPath &path)
 
 QImage VekObjPath::strokeImageFor(const BezierPath &path, const Color &color)
 {
-    std::lock_guard lock(_drawingCacheMutex);
-    if (!_pathStrokeImage.isNull())
-        return _pathStrokeImage;
+    std::lock_guard lock(m_drawingCacheMutex);
+    if (!m_pathStrokeImage.isNull())
+        return m_pathStrokeImage;
     switch (linePattern()) {
     case LineDrawPattern::Spray:
     case LineDrawPattern::SprayScatter:
-        drawSpray(path, _lineDrawPattern, _lineDrawIntensity);
+        drawSpray(path, m_lineDrawPattern, m_lineDrawIntensity);
         break;
     case LineDrawPattern::Blur: {
         const float w = path.lineWidth();
@@ -335,18 +335,18 @@ QImage VekObjPath::strokeImageFor(const BezierPath &path, const Color &color)
             GraphicsContext imageContext(sharp);
             imageContext.setStrokeColor(color);
             imageContext.strokePath(canvas.path);
-            _pathStrokeImage = gaussianblur(sharp, w, _lineDrawIntensity);
+            m_pathStrokeImage = gaussianblur(sharp, w, m_lineDrawIntensity);
         }
         break;
     }
     case LineDrawPattern::Brush:
         if (const QImage brushImage = blurCircle(QImage(), color, lineWidth()); !brushImage.isNull())
-            createStrokeImageOf(path, brushImage, _lineDrawIntensity);
+            createStrokeImageOf(path, brushImage, m_lineDrawIntensity);
         break;
     default:
         break;
     }
-    return _pathStrokeImage;
+    return m_pathStrokeImage;
 }
 
 // ---- Spray ----
@@ -391,7 +391,7 @@ int sprayPasses(float intensity)
 
 void VekObjPath::drawSpray(const BezierPath &path, int type, float intensity)
 {
-    _pathStrokeImage = QImage();
+    m_pathStrokeImage = QImage();
     if (path.isEmpty())
         return;
     const float w = lineWidth();
@@ -409,7 +409,7 @@ void VekObjPath::drawSpray(const BezierPath &path, int type, float intensity)
         GraphicsContext::Scope scope(imageContext);
         sprayAlong(canvas.path, type, strokeColor(), sprayPasses(intensity), w);
     }
-    _pathStrokeImage = image;
+    m_pathStrokeImage = image;
 }
 
 void VekObjPath::drawSprayDots(const BezierPath &path, const Color &color)
@@ -425,7 +425,7 @@ void VekObjPath::drawSprayDots(const BezierPath &path, const Color &color)
     {
         GraphicsContext recording(&dots, GraphicsContext::Output::Printer);
         GraphicsContext::Scope scope(recording);
-        sprayAlong(walked, _lineDrawPattern, color, sprayPasses(_lineDrawIntensity), w);
+        sprayAlong(walked, m_lineDrawPattern, color, sprayPasses(m_lineDrawIntensity), w);
     }
     QPainterPath all;
     all.setFillRule(Qt::WindingFill);
@@ -494,7 +494,7 @@ void VekObjPath::createStrokeImageOf(const BezierPath &path, const QImage &brush
     const float d = strokeOffset();
     PatternCanvas canvas = patternCanvas(path, d);
     canvas.area = insetRect(canvas.area, -d, -d);
-    _pathStrokeImage = QImage();
+    m_pathStrokeImage = QImage();
     QImage image = transparentImage(canvas.area);
     if (image.isNull())
         return;
@@ -535,24 +535,24 @@ void VekObjPath::createStrokeImageOf(const BezierPath &path, const QImage &brush
             }
         }
     }
-    _pathStrokeImage = image;
+    m_pathStrokeImage = image;
 }
 
 // ---- The cache and the area to redraw ----
 
 void VekObjPath::clearCachedImage()
 {
-    std::lock_guard lock(_drawingCacheMutex);
+    std::lock_guard lock(m_drawingCacheMutex);
     // Most changes find no image (a drag changes thousands of objects twice each).
-    if (!_pathStrokeImage.isNull())
-        _pathStrokeImage = QImage();
+    if (!m_pathStrokeImage.isNull())
+        m_pathStrokeImage = QImage();
 }
 
 Rect VekObjPath::boundsToRedraw() const
 {
     Rect r = drawingBounds();
     if (pathCreated())
-        r = unionRect(r, _path->controlPointBounds());
+        r = unionRect(r, m_path->controlPointBounds());
 
     if (const auto text = attStringForPath(); text && !text->isEmpty()) {
         const float first = attributedStringSize(text->substring({0, 1})).width;
@@ -560,31 +560,31 @@ Rect VekObjPath::boundsToRedraw() const
         const float height = attributedStringSize(*text).height;
         r = insetRect(r, -(first + last), -2 * height);
     }
-    if (_lineDrawPattern > 0) {
+    if (m_lineDrawPattern > 0) {
         const float half = lineWidth() / 2;
         r = insetRect(r, -half, -half);
     }
-    std::unique_lock cacheLock(_drawingCacheMutex);
-    if (!_pathStrokeImage.isNull() && pathCreated() && rendersStrokeImage(linePattern())) {
+    std::unique_lock cacheLock(m_drawingCacheMutex);
+    if (!m_pathStrokeImage.isNull() && pathCreated() && rendersStrokeImage(linePattern())) {
         // Where drawPath composes the image; the blur image spreads beyond its margin.
-        const Rect b = _path->bounds();
+        const Rect b = m_path->bounds();
         float grow = 2 * strokeOffset();
         if (linePattern() == LineDrawPattern::Blur)
-            grow = lineWidth() + float(gaussianblurMargin(lineWidth(), _lineDrawIntensity));
+            grow = lineWidth() + float(gaussianblurMargin(lineWidth(), m_lineDrawIntensity));
         const Point origin = insetRect(b, -grow, -grow).origin;
-        r = unionRect(r, Rect(origin.x, origin.y, float(_pathStrokeImage.width()), float(_pathStrokeImage.height())));
+        r = unionRect(r, Rect(origin.x, origin.y, float(m_pathStrokeImage.width()), float(m_pathStrokeImage.height())));
     }
     cacheLock.unlock();
     if (hasArrow()) {
-        const double half = double(_arrowAngle) / 2 * M_PI / 180;
-        const float grow = std::sin(half) > 1e-3 ? float(_arrowLength / std::sin(half)) : _arrowLength;
+        const double half = double(m_arrowAngle) / 2 * M_PI / 180;
+        const float grow = std::sin(half) > 1e-3 ? float(m_arrowLength / std::sin(half)) : m_arrowLength;
         r = insetRect(r, -grow, -grow);
     }
 
     CanvasServices *view = vekView();
     if (view && repeatType() != 0 && !intersectsRect(r, view->visibleRect())) {
-        const float pageHeight = _document->drawAreaSizePerPage().height;
-        for (int i = 1; i < _document->numberOfPages() && pageHeight > 0 && !intersectsRect(r, view->visibleRect()); ++i)
+        const float pageHeight = m_document->drawAreaSizePerPage().height;
+        for (int i = 1; i < m_document->numberOfPages() && pageHeight > 0 && !intersectsRect(r, view->visibleRect()); ++i)
             r = offsetRect(r, 0, pageHeight);
     }
     r = withShadowOf(r);

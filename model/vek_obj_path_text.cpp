@@ -44,11 +44,11 @@ struct AttachedText {
 
 std::optional<AttributedString> VekObjPath::attStringForPath() const
 {
-    if (!_attStringForPath)
+    if (!m_attStringForPath)
         return std::nullopt;
-    if (_attStringForPath->isEmpty() || !documentUsesCMYK())
-        return _attStringForPath;
-    return attributedStringUsingCMYK(*_attStringForPath);
+    if (m_attStringForPath->isEmpty() || !documentUsesCMYK())
+        return m_attStringForPath;
+    return attributedStringUsingCMYK(*m_attStringForPath);
 }
 
 void VekObjPath::setAttStringForPath(const std::optional<AttributedString> &text)
@@ -58,17 +58,17 @@ void VekObjPath::setAttStringForPath(const std::optional<AttributedString> &text
         stored = text;
     // Compared by content: in a CMYK document the drawn text is a converted copy, and
     // handing it back unchanged must not make an undo step (nor convert the stored colours).
-    if (stored == _attStringForPath || (stored && stored == attStringForPath()))
+    if (stored == m_attStringForPath || (stored && stored == attStringForPath()))
         return;
     // Undo takes the text back, also from a path that had none.
-    registerUndo([old = _attStringForPath](VekObject &object) {
+    registerUndo([old = m_attStringForPath](VekObject &object) {
         static_cast<VekObjPath &>(object).setAttStringForPath(old);
     });
-    _attStringForPath = stored;
+    m_attStringForPath = stored;
     setWordCount(stored ? ::wordCount(stored->string()) : 0);
-    _txtInfoArray = PropertyList();
+    m_txtInfoArray = PropertyList();
     didChange();
-    if (_document)
+    if (m_document)
         postNotification(VekObjectWordcountDidChangeNotification);
 }
 
@@ -93,13 +93,13 @@ void VekObjPath::drawString(const AttributedString &text, const BezierPath &path
         sizes[size_t(i)] =
             layoutManager.boundingRectForGlyphRange({glyphRange.location + i, 1}, &sharedLM().container).size;
     }
-    const std::vector<Point> centres = divideIntoAccordingToWithSpaceSlant(path, sizes, _attSpace, _attType);
+    const std::vector<Point> centres = divideIntoAccordingToWithSpaceSlant(path, sizes, m_attSpace, m_attType);
 
     GraphicsStateSaver saver(*context);
     context->setImageInterpolation(ImageInterpolation::High);
-    if (_document) {
-        context->setShouldSmoothFonts(_document->smoothFonts());
-        context->setShouldAntialias(_document->antialiasDraw());
+    if (m_document) {
+        context->setShouldSmoothFonts(m_document->smoothFonts());
+        context->setShouldAntialias(m_document->antialiasDraw());
     }
     Point previous = path.isEmpty() ? Point{} : path.element(0).endPoint();
     for (size_t i = 0; i < centres.size() && i < size_t(n); ++i) {
@@ -109,7 +109,7 @@ void VekObjPath::drawString(const AttributedString &text, const BezierPath &path
         const int glyphIndex = glyphRange.location + int(i);
         AffineTransform transform;
         transform.translateXBy(q.x, q.y);
-        if (_attType == 1)
+        if (m_attType == 1)
             transform.rotateByRadians(std::atan2(q.y - previous.y, q.x - previous.x));
         const Point location = layoutManager.locationForGlyphAtIndex(glyphIndex);
         const Point fragment = layoutManager.lineFragmentRectForGlyphAtIndex(glyphIndex).origin;
@@ -117,15 +117,15 @@ void VekObjPath::drawString(const AttributedString &text, const BezierPath &path
         context->concat(transform);
         layoutManager.drawGlyphsForGlyphRange({glyphIndex, 1},
                                               {-(location.x + fragment.x) - sizes[i].width / 2,
-                                               -(_attOffset + location.y + fragment.y)});
+                                               -(m_attOffset + location.y + fragment.y)});
         previous = q;
     }
 }
 
 PropertyList VekObjPath::textInfo() const
 {
-    std::lock_guard lock(_drawingCacheMutex);
-    if (_txtInfoArray.isAbsent() && _attStringForPath)
-        _txtInfoArray = getTextInfoArrayFor(*_attStringForPath);
-    return _txtInfoArray;
+    std::lock_guard lock(m_drawingCacheMutex);
+    if (m_txtInfoArray.isAbsent() && m_attStringForPath)
+        m_txtInfoArray = getTextInfoArrayFor(*m_attStringForPath);
+    return m_txtInfoArray;
 }

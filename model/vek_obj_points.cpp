@@ -50,9 +50,9 @@ Point VekObjPoints::trackSegment(CanvasServices *view, bool snap)
         view->autoscroll(current);
         view->setNeedsDisplayInRect(drawingBounds());
         if (last == NoPoint || std::fabs(q.x - last.x) > PenTolerance || std::fabs(q.y - last.y) > PenTolerance) {
-            _path->lineToPoint(q);
+            m_path->lineToPoint(q);
             last = q;
-            setBounds(_path->bounds());
+            setBounds(m_path->bounds());
             view->setNeedsDisplayInRect(drawingBounds());
         }
         if (current.type == EventType::LeftMouseUp)
@@ -82,7 +82,7 @@ bool VekObjPoints::createWithEvent(const MouseEvent &event, CanvasServices *view
     }
     view->setNeedsDisplayInRect(drawingBounds());
     stopBoundsManipulation();
-    return _path->elementCount() > 0;
+    return m_path->elementCount() > 0;
 }
 
 void VekObjPoints::startEditingWithEvent(const MouseEvent &event, CanvasServices *view)
@@ -101,7 +101,7 @@ void VekObjPoints::editWithEvent(const MouseEvent &event, CanvasServices *view)
     if (!view)
         return;
     Point p = view->convertPointFromWindow(event.locationInWindow);
-    const BezierPath original = _path.value_or(BezierPath());
+    const BezierPath original = m_path.value_or(BezierPath());
     const Point c = original.isEmpty() ? NoPoint : original.currentPoint();
     startBoundsManipulation();
     if (std::fabs(p.x - c.x) < PenTolerance && std::fabs(p.y - c.y) < PenTolerance)
@@ -117,26 +117,26 @@ void VekObjPoints::editWithEvent(const MouseEvent &event, CanvasServices *view)
     // Whatever the press did to the live path goes: clicks that place control points leave
     // the path as it was, and segments and curves continue from its real end.
     setBezierPathSimplyAs(original);
-    setBoundsSimplyAs(original.isEmpty() ? _bounds : original.bounds());
+    setBoundsSimplyAs(original.isEmpty() ? m_bounds : original.bounds());
     std::optional<BezierPath> changed;
     if (apart(q, p)) {
         changed = original;
         if (changed->isEmpty())
             changed->moveToPoint(p);
         changed->lineToPoint(q);
-    } else if (_ctrlP1 == NoPoint) {
-        _ctrlP1 = p;
-    } else if (_ctrlP2 == NoPoint) {
-        _ctrlP2 = p;
+    } else if (m_ctrlP1 == NoPoint) {
+        m_ctrlP1 = p;
+    } else if (m_ctrlP2 == NoPoint) {
+        m_ctrlP2 = p;
     } else {
         changed = original;
         if (changed->isEmpty())
-            changed->moveToPoint(_ctrlP1);
-        changed->curveToPoint(p, _ctrlP1, _ctrlP2);
+            changed->moveToPoint(m_ctrlP1);
+        changed->curveToPoint(p, m_ctrlP1, m_ctrlP2);
     }
     if (changed) {
         setBezierPath(*changed);
-        setBounds(_path->bounds());
+        setBounds(m_path->bounds());
         clearControlPoints();
     }
     view->setNeedsDisplayInRect(drawingBounds());
@@ -166,14 +166,14 @@ void VekObjPoints::drawInViewIsSelected(CanvasServices *view, bool selected)
 {
     VekObjPath::drawInViewIsSelected(view, selected);
     GraphicsContext *context = GraphicsContext::current();
-    if (!context || shellServices().selectedTool() != 3 || !_path || _path->isEmpty())
+    if (!context || shellServices().selectedTool() != 3 || !m_path || m_path->isEmpty())
         return;
-    const Point current = _path->currentPoint();
+    const Point current = m_path->currentPoint();
     drawPenMarker(*context, current, shellServices().ctrlPtCColor());
-    const Point first = firstPoint(*_path);
-    if (_path->elementCount() > 1 && first != NoPoint && first != current)
+    const Point first = firstPoint(*m_path);
+    if (m_path->elementCount() > 1 && first != NoPoint && first != current)
         drawPenMarker(*context, first, shellServices().ctrlPtBColor());
-    for (Point control : {_ctrlP1, _ctrlP2})
+    for (Point control : {m_ctrlP1, m_ctrlP2})
         if (control != NoPoint)
             drawPenMarker(*context, control, std::nullopt);
 }

@@ -33,16 +33,16 @@ public:
     // current point, the first point and the pending control points.
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
 
-    Point ctrlP1() const { return _ctrlP1; }
-    Point ctrlP2() const { return _ctrlP2; }
+    Point ctrlP1() const { return m_ctrlP1; }
+    Point ctrlP2() const { return m_ctrlP2; }
 
 private:
     // Follows the drag until the mouse goes up, appending a line-to to the live path at the
     // first event and whenever the mouse moved more than 2 from the last point added.
     // Answers the release point.
     Point trackSegment(CanvasServices *view, bool snap);
-    void clearControlPoints() { _ctrlP1 = _ctrlP2 = NoPoint; }
+    void clearControlPoints() { m_ctrlP1 = m_ctrlP2 = NoPoint; }
 
-    Point _ctrlP1 = NoPoint;
-    Point _ctrlP2 = NoPoint;
+    Point m_ctrlP1 = NoPoint;
+    Point m_ctrlP2 = NoPoint;
 };

@@ -16,34 +16,34 @@ VekObjText::VekObjText(Passkey key) : VekObject(key)
 {
     TextAttributes attributes;
     attributes.font = shellServices().vekDefaultUserFont().value_or(labelFont(12));
-    _contents.setText(AttributedString(QStringLiteral(" "), attributes));
+    m_contents.setText(AttributedString(QStringLiteral(" "), attributes));
     // Every edit of the text marks the object changed; a character edit also ends the
     // cached run rows and anchor places.
-    _contentsObserver = _contents.addObserver([this](const TextStorage &, const TextEdit &edit) {
+    m_contentsObserver = m_contents.addObserver([this](const TextStorage &, const TextEdit &edit) {
         if (edit.mask & TextEditedCharacters)
             cleanupLocalCache();
-        if (!_replacingContents)
+        if (!m_replacingContents)
             didChange();
     });
-    _boundsObserver = NotificationCenter::defaultCenter().addObserver(
+    m_boundsObserver = NotificationCenter::defaultCenter().addObserver(
         this, VekObjectBoundsDidChangeNotification, nullptr, [this](const Notification &n) {
             const auto *sender = static_cast<const VekObject *>(n.sender);
             if (sender != this)
                 checkRelevantObjects([sender](const VekObject *o) { return o == sender; });
         });
-    _batchObserver = NotificationCenter::defaultCenter().addObserver(
+    m_batchObserver = NotificationCenter::defaultCenter().addObserver(
         this, VekObjectsDidChangeNotification, nullptr, [this](const Notification &n) {
-            if (_document && n.sender == _document)
-                checkRelevantObjects([this](const VekObject *o) { return o != this && _document->changedTogether(o); });
+            if (m_document && n.sender == m_document)
+                checkRelevantObjects([this](const VekObject *o) { return o != this && m_document->changedTogether(o); });
         });
 }
 
 VekObjText::~VekObjText()
 {
     stopEditingOnDestruction();
-    NotificationCenter::defaultCenter().removeObserver(_boundsObserver);
-    NotificationCenter::defaultCenter().removeObserver(_batchObserver);
-    _contents.removeObserver(_contentsObserver);
+    NotificationCenter::defaultCenter().removeObserver(m_boundsObserver);
+    NotificationCenter::defaultCenter().removeObserver(m_batchObserver);
+    m_contents.removeObserver(m_contentsObserver);
     releaseSharedTextLayout();
 }
 
@@ -58,29 +58,29 @@ std::shared_ptr<VekObjText> VekObjText::create()
 
 void VekObjText::setTCPadding(float padding)
 {
-    if (padding == _tcPadding)
+    if (padding == m_tcPadding)
         return;
-    registerUndo([old = _tcPadding](VekObject &o) { static_cast<VekObjText &>(o).setTCPadding(old); });
-    _tcPadding = padding;
+    registerUndo([old = m_tcPadding](VekObject &o) { static_cast<VekObjText &>(o).setTCPadding(old); });
+    m_tcPadding = padding;
     didChange();
 }
 
 void VekObjText::setHyphenFactor(float factor)
 {
-    if (factor == _hyphenFactor)
+    if (factor == m_hyphenFactor)
         return;
-    registerUndo([old = _hyphenFactor](VekObject &o) { static_cast<VekObjText &>(o).setHyphenFactor(old); });
-    _hyphenFactor = factor;
+    registerUndo([old = m_hyphenFactor](VekObject &o) { static_cast<VekObjText &>(o).setHyphenFactor(old); });
+    m_hyphenFactor = factor;
     didChange();
 }
 
 void VekObjText::setContents(const AttributedString &text)
 {
-    if (&text == &_contents.text())
+    if (&text == &m_contents.text())
         return;
     // Also an empty text is put back: a flow may have filled it.
-    if (!_isLoadingPropertyList)
-        registerUndo([old = _contents.text()](VekObject &o) { static_cast<VekObjText &>(o).setContents(old); });
+    if (!m_isLoadingPropertyList)
+        registerUndo([old = m_contents.text()](VekObject &o) { static_cast<VekObjText &>(o).setContents(old); });
     replaceContentsSilently(text);
     setWordCount(::wordCount(text.string()));
     didChange();
@@ -88,15 +88,15 @@ void VekObjText::setContents(const AttributedString &text)
 
 void VekObjText::replaceContentsSilently(const AttributedString &text)
 {
-    _replacingContents = true;
-    _contents.setText(text);
-    _replacingContents = false;
+    m_replacingContents = true;
+    m_contents.setText(text);
+    m_replacingContents = false;
     cleanupLocalCache();
 }
 
 void VekObjText::setRotation(float degrees, Point center, bool update)
 {
-    if (degrees == _rotation)
+    if (degrees == m_rotation)
         return;
     VekObject::setRotation(degrees, center, update);
     didChange();
@@ -104,9 +104,9 @@ void VekObjText::setRotation(float degrees, Point center, bool update)
 
 bool VekObjText::objectBehindClips() const
 {
-    if (!_document)
+    if (!m_document)
         return false;
-    const auto &objects = _document->objects();
+    const auto &objects = m_document->objects();
     const auto it = std::find_if(objects.begin(), objects.end(), [&](const auto &o) { return o.get() == this; });
     if (it == objects.end() || it + 1 == objects.end())
         return false;
@@ -116,7 +116,7 @@ bool VekObjText::objectBehindClips() const
 
 void VekObjText::setSimpleClip(bool flag)
 {
-    if (flag != _simpleClip)
+    if (flag != m_simpleClip)
         VekObject::setSimpleClip(flag);
     if (objectBehindClips())
         clipDidChange();
@@ -124,7 +124,7 @@ void VekObjText::setSimpleClip(bool flag)
 
 void VekObjText::setGroupWithNext(bool flag)
 {
-    const bool changed = flag != _grpWithNxt;
+    const bool changed = flag != m_grpWithNxt;
     VekObject::setGroupWithNext(flag);
     if (changed && flag)
         reflow();
@@ -135,7 +135,7 @@ void VekObjText::setBounds(const Rect &bounds)
     Rect r = bounds;
     r.size.width = std::max(r.size.width, minSize().width);
     r.size.height = std::max(r.size.height, minSize().height);
-    const bool changed = r != _bounds;
+    const bool changed = r != m_bounds;
     VekObject::setBounds(r);
     // Also an empty box flows: with room again it takes text back.
     if (changed)
@@ -144,16 +144,16 @@ void VekObjText::setBounds(const Rect &bounds)
 
 std::set<const VekObject *> VekObjText::floatingObjects() const
 {
-    std::lock_guard lock(_drawingCacheMutex);
-    return _floatingObjects;
+    std::lock_guard lock(m_drawingCacheMutex);
+    return m_floatingObjects;
 }
 
 void VekObjText::noteFloatingObjects(const std::set<const VekObject *> &objects)
 {
     if (objects.empty())
         return;
-    std::lock_guard lock(_drawingCacheMutex);
-    _floatingObjects.insert(objects.begin(), objects.end());
+    std::lock_guard lock(m_drawingCacheMutex);
+    m_floatingObjects.insert(objects.begin(), objects.end());
 }
 
 void VekObjText::clipDidChange()
@@ -163,24 +163,24 @@ void VekObjText::clipDidChange()
 
 void VekObjText::checkRelevantObjects(const std::function<bool(const VekObject *)> &changed)
 {
-    if (_isLoadingPropertyList)
+    if (m_isLoadingPropertyList)
         return;
     bool floating = false;
     {
-        std::lock_guard lock(_drawingCacheMutex);
-        floating = std::any_of(_floatingObjects.begin(), _floatingObjects.end(), changed);
+        std::lock_guard lock(m_drawingCacheMutex);
+        floating = std::any_of(m_floatingObjects.begin(), m_floatingObjects.end(), changed);
         if (floating)
-            _floatingObjects.clear();
+            m_floatingObjects.clear();
     }
     if (floating) {
-        if (_document)
-            _document->invalidateObject(*this);
+        if (m_document)
+            m_document->invalidateObject(*this);
         return;
     }
-    if (!_document)
+    if (!m_document)
         return;
-    const auto &objects = _document->objects();
-    const int index = _document->indexOfObject(this);
+    const auto &objects = m_document->objects();
+    const int index = m_document->indexOfObject(this);
     if (index < 0 || size_t(index) + 1 >= objects.size())
         return;
     const VekObject *behind = objects[size_t(index) + 1].get();
@@ -190,13 +190,13 @@ void VekObjText::checkRelevantObjects(const std::function<bool(const VekObject *
 
 PropertyList VekObjText::textInfo()
 {
-    if (_txtInfoArray.isAbsent() && _contents.length() > 0)
-        _txtInfoArray = getTextInfoArrayFor(_contents.text());
-    return _txtInfoArray;
+    if (m_txtInfoArray.isAbsent() && m_contents.length() > 0)
+        m_txtInfoArray = getTextInfoArrayFor(m_contents.text());
+    return m_txtInfoArray;
 }
 
 void VekObjText::cleanupLocalCache()
 {
-    _txtInfoArray = PropertyList();
-    _anchorInfo = PropertyList();
+    m_txtInfoArray = PropertyList();
+    m_anchorInfo = PropertyList();
 }

@@ -49,11 +49,11 @@ public:
     // The canvas's size (all pages); the zero size without a canvas.
     Size maxSize() const;
 
-    TextStorage &contents() { return _contents; }
-    const TextStorage &contents() const { return _contents; }
-    float tcPadding() const { return _tcPadding; }
-    float hyphenFactor() const { return _hyphenFactor; }
-    Rect editingBounds() const { return _editingBounds; }
+    TextStorage &contents() { return m_contents; }
+    const TextStorage &contents() const { return m_contents; }
+    float tcPadding() const { return m_tcPadding; }
+    float hyphenFactor() const { return m_hyphenFactor; }
+    Rect editingBounds() const { return m_editingBounds; }
 
     // Undoable; equal values do nothing.
     void setTCPadding(float padding);
@@ -171,7 +171,7 @@ public:
     bool pasteWhileEditing(CanvasServices *view) override;
     void endEditingInView(CanvasServices *view) override;
     // The editor of this object while it is edited, else null.
-    VekTextView *editor() const { return _editor; }
+    VekTextView *editor() const { return m_editor; }
     // The editor changed the text: grows the box (and the document by a page when the box
     // grows past the last one), reports the fonts, cleans the caches.
     void textDidChange();
@@ -280,17 +280,17 @@ private:
     // The selection while this object is edited (cut to the text), else none.
     std::optional<TextRange> editedSelection() const;
 
-    TextStorage _contents;
-    int _contentsObserver = 0;
-    NotificationCenter::ObserverToken _boundsObserver = 0;
-    NotificationCenter::ObserverToken _batchObserver = 0;
-    PropertyList _txtInfoArray;
-    std::set<const VekObject *> _floatingObjects;
-    PropertyList _anchorInfo;
-    Rect _editingBounds;
-    Rect _boundsBeforeEditing;
-    float _tcPadding = 5.0f;
-    float _hyphenFactor = 0.0f;
-    VekTextView *_editor = nullptr;
-    bool _replacingContents = false;
+    TextStorage m_contents;
+    int m_contentsObserver = 0;
+    NotificationCenter::ObserverToken m_boundsObserver = 0;
+    NotificationCenter::ObserverToken m_batchObserver = 0;
+    PropertyList m_txtInfoArray;
+    std::set<const VekObject *> m_floatingObjects;
+    PropertyList m_anchorInfo;
+    Rect m_editingBounds;
+    Rect m_boundsBeforeEditing;
+    float m_tcPadding = 5.0f;
+    float m_hyphenFactor = 0.0f;
+    VekTextView *m_editor = nullptr;
+    bool m_replacingContents = false;
 };

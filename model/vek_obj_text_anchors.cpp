@@ -62,34 +62,34 @@ void forEachSpanOf(TextAttribute key, const AttributedString &text,
 
 PropertyList VekObjText::anchorInfo()
 {
-    if (!_anchorInfo.isAbsent() || _contents.length() == 0)
-        return _anchorInfo;
+    if (!m_anchorInfo.isAbsent() || m_contents.length() == 0)
+        return m_anchorInfo;
     // A name stands for its first place in the text; asking changes nothing.
     PropertyList info = PropertyList::dictionary();
-    TextBoxLayout layout(*this, _contents.text(), _bounds.size);
+    TextBoxLayout layout(*this, m_contents.text(), m_bounds.size);
     const Rect drawn = drawingBounds();
-    forEachSpanOf(TextAttribute::Anchor, _contents.text(), [&](TextRange span, const TextAttributes &a) {
+    forEachSpanOf(TextAttribute::Anchor, m_contents.text(), [&](TextRange span, const TextAttributes &a) {
         if (a.anchor && !info.contains(*a.anchor))
             info.insert(*a.anchor, PropertyList::fromString(stringFromRect(canvasRectOfCharacters(layout, span, drawn))));
     });
-    _anchorInfo = info;
-    return _anchorInfo;
+    m_anchorInfo = info;
+    return m_anchorInfo;
 }
 
 PropertyList VekObjText::linkInfo()
 {
-    if (_contents.length() == 0)
+    if (m_contents.length() == 0)
         return {};
     PropertyList links;
-    TextBoxLayout layout(*this, _contents.text(), _bounds.size);
+    TextBoxLayout layout(*this, m_contents.text(), m_bounds.size);
     const Rect drawn = drawingBounds();
-    forEachSpanOf(TextAttribute::Link, _contents.text(), [&](TextRange span, const TextAttributes &a) {
+    forEachSpanOf(TextAttribute::Link, m_contents.text(), [&](TextRange span, const TextAttributes &a) {
         if (!a.link)
             return;
         PropertyList entry = PropertyList::array();
         entry.append(PropertyList::fromString(QUrl(*a.link).toString()));
         entry.append(PropertyList::fromString(stringFromRect(canvasRectOfCharacters(layout, span, drawn))));
-        entry.append(PropertyList::fromString(_contents.string().mid(span.location, span.length)));
+        entry.append(PropertyList::fromString(m_contents.string().mid(span.location, span.length)));
         links.append(entry);
     });
     return links;
@@ -98,7 +98,7 @@ PropertyList VekObjText::linkInfo()
 PropertyList VekObjText::anchorInfoToSave() const
 {
     PropertyList info;
-    forEachSpanOf(TextAttribute::Anchor, _contents.text(), [&](TextRange span, const TextAttributes &a) {
+    forEachSpanOf(TextAttribute::Anchor, m_contents.text(), [&](TextRange span, const TextAttributes &a) {
         if (!a.anchor)
             return;
         if (info.isAbsent())
@@ -111,7 +111,7 @@ PropertyList VekObjText::anchorInfoToSave() const
 
 void VekObjText::setSavedAnchorInfo(const PropertyList &info)
 {
-    const int length = _contents.length();
+    const int length = m_contents.length();
     if (length == 0 || info.type() != PropertyList::Type::Dictionary)
         return;
     for (const QString &name : info.keys()) {
@@ -123,16 +123,16 @@ void VekObjText::setSavedAnchorInfo(const PropertyList &info)
             continue;
         TextAttributes anchor;
         anchor.anchor = name;
-        _replacingContents = true;
-        _contents.addAttributes(anchor, cut);
-        _replacingContents = false;
+        m_replacingContents = true;
+        m_contents.addAttributes(anchor, cut);
+        m_replacingContents = false;
     }
 }
 
 TextRange VekObjText::rangeOfAnchor(const QString &name) const
 {
     TextRange found{NotFound, 0};
-    forEachSpanOf(TextAttribute::Anchor, _contents.text(), [&](TextRange span, const TextAttributes &a) {
+    forEachSpanOf(TextAttribute::Anchor, m_contents.text(), [&](TextRange span, const TextAttributes &a) {
         if (found.location == NotFound && a.anchor && *a.anchor == name)
             found = span;
     });
@@ -144,14 +144,14 @@ QString VekObjText::anchorName() const
     const auto selection = editedSelection();
     if (!selection || selection->isEmpty())
         return QString();
-    return _contents.text().attributesAt(selection->location).anchor.value_or(QString());
+    return m_contents.text().attributesAt(selection->location).anchor.value_or(QString());
 }
 
 void VekObjText::setAnchorName(const QString &name)
 {
     const bool naming = name.size() >= 2;
-    AttributedString text = _contents.text();
-    TextRange range = _editor ? _editor->selectedRange() : TextRange{0, 1};
+    AttributedString text = m_contents.text();
+    TextRange range = m_editor ? m_editor->selectedRange() : TextRange{0, 1};
     if (text.length() == 0 && naming) {
         const QString placeholder = localizedString(QStringLiteral("(text with an anchor)"));
         text = AttributedString(placeholder);
@@ -177,34 +177,34 @@ void VekObjText::setAnchorName(const QString &name)
 
 void VekObjText::setAnchorState(const QString &name, const AttributedString &text)
 {
-    if (sameString(name, _anchorName) && text == _contents.text())
+    if (sameString(name, m_anchorName) && text == m_contents.text())
         return;
     // The name and the text change back together, whatever is selected at the time.
-    registerUndo([name = _anchorName, text = _contents.text()](VekObject &o) {
+    registerUndo([name = m_anchorName, text = m_contents.text()](VekObject &o) {
         static_cast<VekObjText &>(o).setAnchorState(name, text);
     });
-    _anchorName = name;
-    if (text != _contents.text()) {
-        const std::optional<TextRange> selection = _editor ? std::optional(_editor->selectedRange()) : std::nullopt;
+    m_anchorName = name;
+    if (text != m_contents.text()) {
+        const std::optional<TextRange> selection = m_editor ? std::optional(m_editor->selectedRange()) : std::nullopt;
         replaceContentsSilently(text);
         if (selection)
-            _editor->setSelectedRange(*selection);
+            m_editor->setSelectedRange(*selection);
     }
-    _anchorInfo = PropertyList();
+    m_anchorInfo = PropertyList();
     didChange();
 }
 
 void VekObjText::markSelectionAsLink(VekTextView &editor, const QString &url)
 {
-    const TextRange selection = intersectionRange(editor.selectedRange(), {0, _contents.length()});
+    const TextRange selection = intersectionRange(editor.selectedRange(), {0, m_contents.length()});
     if (selection.isEmpty())
         return;
     if (url.size() > 1) {
         if (!QUrl(url).isValid())
             return;
         const std::optional<Color> colour =
-            _document ? std::optional(_document->linkTextColor()) : std::nullopt;
-        const bool underline = _document && _document->linkTextULine() == 1;
+            m_document ? std::optional(m_document->linkTextColor()) : std::nullopt;
+        const bool underline = m_document && m_document->linkTextULine() == 1;
         restyleRange(selection, [&](TextAttributes &a) {
             a.link = url;
             if (underline)
@@ -217,7 +217,7 @@ void VekObjText::markSelectionAsLink(VekTextView &editor, const QString &url)
         return;
     }
     // Unlinking gives the characters the colour of a neighbour.
-    const AttributedString &text = _contents.text();
+    const AttributedString &text = m_contents.text();
     const int neighbour = selection.location > 0 ? selection.location - 1 : (text.length() > 1 ? 1 : 0);
     const Color colour = text.attributesAt(neighbour).foregroundColor.value_or(Color::colorWithCalibratedWhite(0));
     restyleRange(selection, [&](TextAttributes &a) {
@@ -231,8 +231,8 @@ QString VekObjText::linkDestination(const VekTextView *editor) const
 {
     if (!editor)
         return QStringLiteral("");
-    const TextRange selection = intersectionRange(editor->selectedRange(), {0, _contents.length()});
+    const TextRange selection = intersectionRange(editor->selectedRange(), {0, m_contents.length()});
     if (selection.isEmpty())
         return QStringLiteral("");
-    return _contents.text().attributesAt(selection.location).link.value_or(QStringLiteral(""));
+    return m_contents.text().attributesAt(selection.location).link.value_or(QStringLiteral(""));
 }

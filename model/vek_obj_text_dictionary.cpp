@@ -29,20 +29,20 @@ void VekObjText::writePropertyListKeys(PropertyList &dict) const
     dict.insert(QStringLiteral("class"), PropertyList::fromString(className()));
     // The runs are preferred when reading; the RTFD copy is for readers without our coders,
     // and is written even when archiving the runs fails, so that the text is never lost.
-    if (_contents.length() > 0) {
+    if (m_contents.length() > 0) {
         ensureTextCoders();
-        if (const auto runs = archivedDataWithRootObject(std::any(_contents.text()))) {
+        if (const auto runs = archivedDataWithRootObject(std::any(m_contents.text()))) {
             dict.insert(QStringLiteral("attruns"), PropertyList::fromData(*runs.value));
             const PropertyList anchors = anchorInfoToSave();
             if (!anchors.isAbsent())
                 dict.insert(QStringLiteral("anchors"), anchors);
         }
-        const QByteArray rtfd = RTFDFromRange(_contents.text(), {0, _contents.length()});
+        const QByteArray rtfd = RTFDFromRange(m_contents.text(), {0, m_contents.length()});
         if (!rtfd.isEmpty())
             dict.insert(QStringLiteral("text"), PropertyList::fromData(rtfd));
     }
-    dict.insert(QStringLiteral("tcPadding"), PropertyList::fromString(formatFixed(_tcPadding, 1)));
-    dict.insert(QStringLiteral("hyphenFactor"), PropertyList::fromString(formatFixed(_hyphenFactor, 1)));
+    dict.insert(QStringLiteral("tcPadding"), PropertyList::fromString(formatFixed(m_tcPadding, 1)));
+    dict.insert(QStringLiteral("hyphenFactor"), PropertyList::fromString(formatFixed(m_hyphenFactor, 1)));
 }
 
 void VekObjText::readPropertyListKeys(const PropertyList &dict)
@@ -73,8 +73,8 @@ void VekObjText::readPropertyListKeys(const PropertyList &dict)
         if (!text->isEmpty())
             setWordCount(::wordCount(text->string()));
     }
-    _tcPadding = floatIn(dict.value(QStringLiteral("tcPadding")), 0, MaxPadding).value_or(0);
-    _hyphenFactor = floatIn(dict.value(QStringLiteral("hyphenFactor")), 0, 1).value_or(0);
+    m_tcPadding = floatIn(dict.value(QStringLiteral("tcPadding")), 0, MaxPadding).value_or(0);
+    m_hyphenFactor = floatIn(dict.value(QStringLiteral("hyphenFactor")), 0, 1).value_or(0);
     setIsLoadingPropertyList(false);
 }
 
@@ -82,8 +82,8 @@ void VekObjText::copyAttributesTo(VekObject &copy) const
 {
     VekObject::copyAttributesTo(copy);
     auto &text = static_cast<VekObjText &>(copy);
-    text.setContents(_contents.text());
-    text.setGroupWithNext(_grpWithNxt);
-    text.setTCPadding(_tcPadding);
-    text.setHyphenFactor(_hyphenFactor);
+    text.setContents(m_contents.text());
+    text.setGroupWithNext(m_grpWithNxt);
+    text.setTCPadding(m_tcPadding);
+    text.setHyphenFactor(m_hyphenFactor);
 }

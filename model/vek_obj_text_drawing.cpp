@@ -46,18 +46,18 @@ Rect enclosingRect(const AffineTransform &t, const Rect &r)
 
 std::optional<AffineTransform> VekObjText::currentTransform() const
 {
-    const bool flipped = _flippedHorizontally || _flippedVertically;
-    if (_rotation == 0 && _skewX == 0 && _skewY == 0 && !flipped)
+    const bool flipped = m_flippedHorizontally || m_flippedVertically;
+    if (m_rotation == 0 && m_skewX == 0 && m_skewY == 0 && !flipped)
         return std::nullopt;
     AffineTransform t;
     if (flipped) {
-        t.scaleXBy(_flippedHorizontally ? -1 : 1, _flippedVertically ? -1 : 1);
-        t.translateXBy(_flippedHorizontally ? -_bounds.width() : 0, _flippedVertically ? -_bounds.height() : 0);
+        t.scaleXBy(m_flippedHorizontally ? -1 : 1, m_flippedVertically ? -1 : 1);
+        t.translateXBy(m_flippedHorizontally ? -m_bounds.width() : 0, m_flippedVertically ? -m_bounds.height() : 0);
     }
-    if (_rotation > 0)
-        t.rotateByDegrees(_rotation);
-    if (_skewX != 0 || _skewY != 0)
-        skewXBy(t, _skewX, _skewY);
+    if (m_rotation > 0)
+        t.rotateByDegrees(m_rotation);
+    if (m_skewX != 0 || m_skewY != 0)
+        skewXBy(t, m_skewX, m_skewY);
     return t;
 }
 
@@ -66,23 +66,23 @@ Rect VekObjText::drawingBounds() const
     const auto transform = currentTransform();
     if (!transform)
         return VekObject::drawingBounds();
-    const Rect enclosing = enclosingRect(aboutCentre(*transform, _bounds), _bounds);
-    return Rect(_bounds.midX() - enclosing.width() / 2, _bounds.midY() - enclosing.height() / 2, enclosing.width(),
+    const Rect enclosing = enclosingRect(aboutCentre(*transform, m_bounds), m_bounds);
+    return Rect(m_bounds.midX() - enclosing.width() / 2, m_bounds.midY() - enclosing.height() / 2, enclosing.width(),
                 enclosing.height());
 }
 
 Rect VekObjText::paintedBounds() const
 {
-    return currentTransform() ? drawingBounds() : _bounds;
+    return currentTransform() ? drawingBounds() : m_bounds;
 }
 
 Rect VekObjText::boundsToRedraw() const
 {
-    Rect area = unionRect(drawingBounds(), _bounds);
+    Rect area = unionRect(drawingBounds(), m_bounds);
     CanvasServices *view = vekView();
-    if (view && repeatType() != 0 && _document && !intersectsRect(area, view->visibleRect())) {
-        const float step = _document->drawAreaSizePerPage().height;
-        for (int i = 1; i < _document->numberOfPages() && !intersectsRect(area, view->visibleRect()); ++i)
+    if (view && repeatType() != 0 && m_document && !intersectsRect(area, view->visibleRect())) {
+        const float step = m_document->drawAreaSizePerPage().height;
+        for (int i = 1; i < m_document->numberOfPages() && !intersectsRect(area, view->visibleRect()); ++i)
             area.origin.y += step;
     }
     // Room for any rotation of the box.
@@ -97,14 +97,14 @@ void VekObjText::drawInViewIsSelected(CanvasServices *view, bool selected)
     const bool edited = view && (view->editingObject().get() == this || view->creatingObject().get() == this);
     if (edited && context) {
         // The editor draws the text; the box shows its fill and a frame around the editor.
-        const Rect frame = _editingBounds.isEmpty() ? _bounds : _editingBounds;
+        const Rect frame = m_editingBounds.isEmpty() ? m_bounds : m_editingBounds;
         const BezierPath path = BezierPath::bezierPathWithRect(frame);
         fillup(&path);
         GraphicsStateSaver saver(*context);
         context->setStrokeColor(systemKnobColor());
         context->strokePath(BezierPath::bezierPathWithRect(insetRect(frame, -1, -1)));
     } else {
-        drawInViewInRect(view, _bounds);
+        drawInViewInRect(view, m_bounds);
     }
     VekObject::drawInViewIsSelected(view, selected);
 }
@@ -112,16 +112,16 @@ void VekObjText::drawInViewIsSelected(CanvasServices *view, bool selected)
 void VekObjText::drawInViewInRect(CanvasServices *view, const Rect &rect)
 {
     GraphicsContext *context = GraphicsContext::current();
-    if (!context || _contents.length() == 0)
+    if (!context || m_contents.length() == 0)
         return;
     if (view && (view->editingObject().get() == this || view->creatingObject().get() == this))
         return;
     const auto transform = currentTransform();
     if (drawsFill()) {
         const Rect drawn = drawingBounds();
-        BezierPath area = BezierPath::bezierPathWithRect(_bounds);
+        BezierPath area = BezierPath::bezierPathWithRect(m_bounds);
         if (transform) {
-            area = aboutCentre(*transform, _bounds).transformBezierPath(area);
+            area = aboutCentre(*transform, m_bounds).transformBezierPath(area);
             const Rect at = area.bounds();
             AffineTransform move;
             move.translateXBy(drawn.minX() - at.minX(), drawn.minY() - at.minY());
@@ -131,11 +131,11 @@ void VekObjText::drawInViewInRect(CanvasServices *view, const Rect &rect)
         fillup(&area);
     }
     const AttributedString text =
-        documentUsesCMYK() ? attributedStringUsingCMYK(_contents.text()) : _contents.text();
+        documentUsesCMYK() ? attributedStringUsingCMYK(m_contents.text()) : m_contents.text();
     Rect target = rect;
     if (!view) {
         // Printing and PDF output: never below the box.
-        const Rect within = intersectionRect(rect, _bounds);
+        const Rect within = intersectionRect(rect, m_bounds);
         if (within.height() < rect.height())
             target = Rect(rect.minX(), within.minY(), rect.width(), within.height());
     }
@@ -144,9 +144,9 @@ void VekObjText::drawInViewInRect(CanvasServices *view, const Rect &rect)
     if (glyphs.isEmpty())
         return;
     GraphicsStateSaver saver(*context);
-    if (_document) {
-        context->setShouldSmoothFonts(_document->smoothFonts());
-        context->setShouldAntialias(_document->antialiasDraw());
+    if (m_document) {
+        context->setShouldSmoothFonts(m_document->smoothFonts());
+        context->setShouldAntialias(m_document->antialiasDraw());
     }
     if (transform)
         context->concat(aboutCentre(*transform, target));
@@ -155,16 +155,16 @@ void VekObjText::drawInViewInRect(CanvasServices *view, const Rect &rect)
 
 std::vector<PlacedText> VekObjText::placedText()
 {
-    if (_contents.length() == 0)
+    if (m_contents.length() == 0)
         return {};
-    TextBoxLayout layout(*this, _contents.text(), _bounds.size);
+    TextBoxLayout layout(*this, m_contents.text(), m_bounds.size);
     LayoutManager &manager = layout.layoutManager();
-    return manager.placedText(manager.glyphRangeForTextContainer(&layout.container()), _bounds.origin);
+    return manager.placedText(manager.glyphRangeForTextContainer(&layout.container()), m_bounds.origin);
 }
 
 std::optional<Image> VekObjText::currentTextImage() const
 {
-    if (_contents.length() == 0)
+    if (m_contents.length() == 0)
         return std::nullopt;
     // A private layout in a plain container: the preview shows the text without clip
     // shape, exclusions or page boundaries.
@@ -172,8 +172,8 @@ std::optional<Image> VekObjText::currentTextImage() const
     LayoutManager layout;
     TextContainer container(drawn.size);
     layout.addTextContainer(&container);
-    layout.setHyphenationFactor(_hyphenFactor);
-    layout.setAttributedString(_contents.text());
+    layout.setHyphenationFactor(m_hyphenFactor);
+    layout.setAttributedString(m_contents.text());
     const TextRange glyphs = layout.glyphRangeForTextContainer(&container);
     if (glyphs.isEmpty())
         return std::nullopt;

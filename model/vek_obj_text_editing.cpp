@@ -34,52 +34,52 @@ std::vector<std::unique_ptr<VekTextView>> &privateEditors()
 
 std::optional<TextRange> VekObjText::editedSelection() const
 {
-    if (!_editor)
+    if (!m_editor)
         return std::nullopt;
-    return intersectionRange(_editor->selectedRange(), {0, _contents.length()});
+    return intersectionRange(m_editor->selectedRange(), {0, m_contents.length()});
 }
 
 void VekObjText::startEditingWithEvent(const MouseEvent &event, CanvasServices *view)
 {
-    if (!view || _editor)
+    if (!view || m_editor)
         return;
     const Size maximum = maxSize();
-    _boundsBeforeEditing = _bounds;
-    Rect frame = _bounds;
+    m_boundsBeforeEditing = m_bounds;
+    Rect frame = m_bounds;
     // A box shown on another page through repetition is edited where it was clicked.
-    if (!intersectsRect(_bounds, view->visibleRect()) && isClickEvent(event)) {
+    if (!intersectsRect(m_bounds, view->visibleRect()) && isClickEvent(event)) {
         const int page = view->pageIncludingPoint(view->convertPointFromWindow(event.locationInWindow));
         frame.origin.y += float(page - 1) * view->rectForPage(page).height();
     }
     SharedEditor &shared = sharedEditor();
     if (!shared.inUse) {
         if (!shared.editor)
-            shared.editor = std::make_unique<VekTextView>(_document, this);
+            shared.editor = std::make_unique<VekTextView>(m_document, this);
         shared.inUse = true;
-        shared.editor->updateSender(_document, this);
-        _editor = shared.editor.get();
+        shared.editor->updateSender(m_document, this);
+        m_editor = shared.editor.get();
     } else {
-        privateEditors().push_back(std::make_unique<VekTextView>(_document, this));
-        _editor = privateEditors().back().get();
+        privateEditors().push_back(std::make_unique<VekTextView>(m_document, this));
+        m_editor = privateEditors().back().get();
     }
-    const bool dragged = _bounds.width() > minSize().width + 1.0f;
-    _editor->textContainer().setContainerSize(dragged ? Size{_bounds.width(), std::max(maximum.height, 1.0e6f)}
+    const bool dragged = m_bounds.width() > minSize().width + 1.0f;
+    m_editor->textContainer().setContainerSize(dragged ? Size{m_bounds.width(), std::max(maximum.height, 1.0e6f)}
                                                       : Size{1.0e6f, 1.0e6f});
-    _editor->setResizesHorizontally(!dragged);
-    _editor->setFrame(frame);
-    _editingBounds = frame;
-    _editor->textContainer().setLineFragmentPadding(_tcPadding);
-    _editor->layoutManager().setHyphenationFactor(_hyphenFactor);
-    _editor->layoutManager().setShowsInvisibleCharacters(view->showInvisibleChars());
-    _editor->setTextStorage(&_contents);
-    view->setEditingObject(shared_from_this(), _editor);
+    m_editor->setResizesHorizontally(!dragged);
+    m_editor->setFrame(frame);
+    m_editingBounds = frame;
+    m_editor->textContainer().setLineFragmentPadding(m_tcPadding);
+    m_editor->layoutManager().setHyphenationFactor(m_hyphenFactor);
+    m_editor->layoutManager().setShowsInvisibleCharacters(view->showInvisibleChars());
+    m_editor->setTextStorage(&m_contents);
+    view->setEditingObject(shared_from_this(), m_editor);
     // A new box's single space is selected, so that the first keystroke replaces it.
-    if (_contents.string() == QStringLiteral(" "))
-        _editor->setSelectedRange({0, 1});
+    if (m_contents.string() == QStringLiteral(" "))
+        m_editor->setSelectedRange({0, 1});
     else
-        _editor->setSelectedRange({0, 0});
+        m_editor->setSelectedRange({0, 0});
     didChange();
-    if (frame != _bounds)
+    if (frame != m_bounds)
         view->setNeedsDisplayInRect(insetRect(frame, -3, -3));
     if (isClickEvent(event))
         editWithEvent(event, view);
@@ -87,101 +87,101 @@ void VekObjText::startEditingWithEvent(const MouseEvent &event, CanvasServices *
 
 void VekObjText::editWithEvent(const MouseEvent &event, CanvasServices *view)
 {
-    if (!_editor || !view)
+    if (!m_editor || !view)
         return;
-    _editor->mouseDown(view->convertPointFromWindow(event.locationInWindow), event.modifierFlags, event.clickCount);
+    m_editor->mouseDown(view->convertPointFromWindow(event.locationInWindow), event.modifierFlags, event.clickCount);
     // The drag extends the selection until the button goes up.
     for (MouseEvent next = event; next.type != EventType::LeftMouseUp;) {
         next = view->eventSource().nextEvent(DragOrUpMask);
         const Point p = view->convertPointFromWindow(next.locationInWindow);
         view->autoscroll(next);
         if (next.type == EventType::LeftMouseUp)
-            _editor->mouseUp(p);
+            m_editor->mouseUp(p);
         else
-            _editor->mouseDragged(p);
-        view->setNeedsDisplayInRect(_editor->frame());
+            m_editor->mouseDragged(p);
+        view->setNeedsDisplayInRect(m_editor->frame());
     }
 }
 
 bool VekObjText::keyDownWhileEditing(QChar character, unsigned modifierFlags, CanvasServices *)
 {
-    if (!_editor)
+    if (!m_editor)
         return false;
-    return _editor->keyDown(KeyInput{0, modifierFlags, QString(character)});
+    return m_editor->keyDown(KeyInput{0, modifierFlags, QString(character)});
 }
 
 bool VekObjText::deleteWhileEditing(CanvasServices *)
 {
-    if (!_editor)
+    if (!m_editor)
         return false;
-    _editor->deleteBackward();
+    m_editor->deleteBackward();
     return true;
 }
 
 bool VekObjText::copyWhileEditing(CanvasServices *)
 {
-    if (!_editor)
+    if (!m_editor)
         return false;
-    _editor->copy();
+    m_editor->copy();
     return true;
 }
 
 bool VekObjText::pasteWhileEditing(CanvasServices *)
 {
-    if (!_editor)
+    if (!m_editor)
         return false;
-    _editor->paste();
+    m_editor->paste();
     return true;
 }
 
 void VekObjText::textDidChange()
 {
-    if (!_editor)
+    if (!m_editor)
         return;
-    const float limit = _editor->resizesHorizontally() ? 1.0e6f : _bounds.width();
-    const Size need = requiredSize(limit, _bounds.origin);
-    if (need.width > _bounds.width() || need.height > _bounds.height()) {
-        const float width = _editor->resizesHorizontally() ? std::max(need.width, _bounds.width()) : _bounds.width();
-        setBounds(Rect(_bounds.origin, {width, std::max(need.height, _bounds.height())}));
+    const float limit = m_editor->resizesHorizontally() ? 1.0e6f : m_bounds.width();
+    const Size need = requiredSize(limit, m_bounds.origin);
+    if (need.width > m_bounds.width() || need.height > m_bounds.height()) {
+        const float width = m_editor->resizesHorizontally() ? std::max(need.width, m_bounds.width()) : m_bounds.width();
+        setBounds(Rect(m_bounds.origin, {width, std::max(need.height, m_bounds.height())}));
     }
     CanvasServices *view = vekView();
-    const Rect before = _editingBounds;
-    _editingBounds.size = _bounds.size;
-    if (_editingBounds != before) {
-        _editor->setFrame(_editingBounds);
+    const Rect before = m_editingBounds;
+    m_editingBounds.size = m_bounds.size;
+    if (m_editingBounds != before) {
+        m_editor->setFrame(m_editingBounds);
         if (view) {
-            view->setNeedsDisplayInRect(insetRect(_editingBounds, -3, -3));
+            view->setNeedsDisplayInRect(insetRect(m_editingBounds, -3, -3));
             const int pageBefore = view->pageOfLocation({before.minX(), before.maxY()});
-            const int pageAfter = view->pageOfLocation({_editingBounds.minX(), _editingBounds.maxY()});
-            if (pageAfter > pageBefore && pageAfter > view->numberOfPages() && _document)
-                _document->addLastPage();
+            const int pageAfter = view->pageOfLocation({m_editingBounds.minX(), m_editingBounds.maxY()});
+            if (pageAfter > pageBefore && pageAfter > view->numberOfPages() && m_document)
+                m_document->addLastPage();
         }
     }
-    updateMyFonts(_editor->selectedRange());
+    updateMyFonts(m_editor->selectedRange());
     cleanupLocalCache();
     // The word count follows the typing, so that the document's statistics stay current.
-    const int words = _contents.length() > 0 ? ::wordCount(_contents.string()) : 0;
+    const int words = m_contents.length() > 0 ? ::wordCount(m_contents.string()) : 0;
     if (words != wordCount()) {
         setWordCount(words);
-        if (_document)
+        if (m_document)
             postNotification(VekObjectWordcountDidChangeNotification);
     }
 }
 
 void VekObjText::replaceCharactersUndoably(TextRange range, const AttributedString &text)
 {
-    range = intersectionRange(range, {0, _contents.length()});
-    const AttributedString old = _contents.text().substring(range);
+    range = intersectionRange(range, {0, m_contents.length()});
+    const AttributedString old = m_contents.text().substring(range);
     const TextRange inserted{range.location, text.length()};
     registerUndo([inserted, old](VekObject &object) {
         auto &box = static_cast<VekObjText &>(object);
         box.replaceCharactersUndoably(inserted, old);
-        if (box._editor)
-            box._editor->setSelectedRange({inserted.location, old.length()});
+        if (box.m_editor)
+            box.m_editor->setSelectedRange({inserted.location, old.length()});
     });
-    _contents.replaceCharacters(range, text);
-    if (_editor)
-        _editor->setSelectedRange({range.location + text.length(), 0});
+    m_contents.replaceCharacters(range, text);
+    if (m_editor)
+        m_editor->setSelectedRange({range.location + text.length(), 0});
 }
 
 void VekObjText::textViewDidChangeSelection()
@@ -192,20 +192,20 @@ void VekObjText::textViewDidChangeSelection()
 
 void VekObjText::updateMyFonts(TextRange range)
 {
-    if (!_document || range.isEmpty() || range.location >= _contents.length())
+    if (!m_document || range.isEmpty() || range.location >= m_contents.length())
         return;
-    const TextAttributes &a = _contents.text().attributesAt(range.location);
+    const TextAttributes &a = m_contents.text().attributesAt(range.location);
     if (a.font) {
-        _document->updateMyFontWith(a.font->name);
-        _document->updateMySizeWith(a.font->size);
+        m_document->updateMyFontWith(a.font->name);
+        m_document->updateMySizeWith(a.font->size);
     }
     if (a.foregroundColor)
-        _document->updateMyColorWith(*a.foregroundColor);
+        m_document->updateMyColorWith(*a.foregroundColor);
 }
 
 void VekObjText::giveEditorBack()
 {
-    VekTextView *editor = std::exchange(_editor, nullptr);
+    VekTextView *editor = std::exchange(m_editor, nullptr);
     if (!editor)
         return;
     editor->setTextStorage(nullptr);
@@ -222,35 +222,35 @@ void VekObjText::giveEditorBack()
 
 void VekObjText::stopEditingOnDestruction()
 {
-    if (!_editor)
+    if (!m_editor)
         return;
-    if (CanvasServices *view = vekView(); view && view->editorView() == _editor)
+    if (CanvasServices *view = vekView(); view && view->editorView() == m_editor)
         view->setEditingObject(nullptr, nullptr);
     giveEditorBack();
 }
 
 void VekObjText::endEditingInView(CanvasServices *view)
 {
-    if (!view || view->editingObject().get() != this || !_editor)
+    if (!view || view->editingObject().get() != this || !m_editor)
         return;
     if (UndoManager *undo = undoManager())
         undo->breakCoalescing();
     view->disableTextRulerAccessory();
     view->setEditingObject(nullptr, nullptr);
-    _editingBounds = Rect();
+    m_editingBounds = Rect();
     giveEditorBack();
     // A linked box returns to its size from before editing; the text that no longer fits
     // flows on into the next box. A box of a chain that kept its size (text was deleted,
     // not added) flows all the same, so that the chain takes the following text back.
     const bool linked = connectedTextObject() != nullptr;
-    if (linked && !_boundsBeforeEditing.isEmpty() && _bounds != _boundsBeforeEditing)
-        setBounds(_boundsBeforeEditing);
+    if (linked && !m_boundsBeforeEditing.isEmpty() && m_bounds != m_boundsBeforeEditing)
+        setBounds(m_boundsBeforeEditing);
     else if (linked || preceedingConnectedTextObject())
         reflow();
-    _boundsBeforeEditing = Rect();
+    m_boundsBeforeEditing = Rect();
     cleanupLocalCache();
-    setWordCount(_contents.length() > 0 ? ::wordCount(_contents.string()) : 0);
-    if (!_isLoadingPropertyList && _document)
+    setWordCount(m_contents.length() > 0 ? ::wordCount(m_contents.string()) : 0);
+    if (!m_isLoadingPropertyList && m_document)
         postNotification(VekObjectWordcountDidChangeNotification);
     didChange();
 }

@@ -96,25 +96,25 @@ int TextBoxLayout::charactersThatFit()
 
 Size VekObjText::maxSize() const
 {
-    CanvasServices *view = _document ? _document->vekView() : nullptr;
+    CanvasServices *view = m_document ? m_document->vekView() : nullptr;
     return view ? view->bounds().size : Size{};
 }
 
 Size VekObjText::requiredSize(float widthLimit, Point origin)
 {
-    if (_contents.length() == 0)
+    if (m_contents.length() == 0)
         return minSize();
     Size limit = maxSize();
     if (limit.width <= 0 || limit.height <= 0)
         limit = {1.0e6f, 1.0e6f};   // a loose box measures without a canvas
     Size need;
     {
-        TextBoxLayout layout(*this, _contents.text(), {std::min(widthLimit, limit.width), limit.height});
+        TextBoxLayout layout(*this, m_contents.text(), {std::min(widthLimit, limit.width), limit.height});
         const Rect used = layout.layoutManager().usedRectForTextContainer(&layout.container());
         need = {std::max(used.maxX() + 1.0f, minSize().width), std::max(used.maxY(), minSize().height)};
     }
     // Two points for every page boundary the box crosses.
-    if (CanvasServices *view = _document ? _document->vekView() : nullptr) {
+    if (CanvasServices *view = m_document ? m_document->vekView() : nullptr) {
         const float pageHeight = view->rectForPage(1).height();
         const float bottom = origin.y + need.height;
         if (pageHeight > 0 && bottom / pageHeight >= 1.0f) {
@@ -140,29 +140,29 @@ void VekObjText::setToNaturalSize()
     CanvasServices *view = vekView();
     if (view && view->editingObject().get() == this)
         view->endEditing();
-    const float limit = _bounds.width() > minSize().width ? _bounds.width() : 1.0e6f;
-    const Size need = requiredSize(limit, _bounds.origin);
+    const float limit = m_bounds.width() > minSize().width ? m_bounds.width() : 1.0e6f;
+    const Size need = requiredSize(limit, m_bounds.origin);
     float width = need.width;
-    const bool centred = _contents.length() > 0
-                         && _contents.text().attributesAt(0).paragraphStyle.value_or(ParagraphStyle{}).alignment
+    const bool centred = m_contents.length() > 0
+                         && m_contents.text().attributesAt(0).paragraphStyle.value_or(ParagraphStyle{}).alignment
                                 == TextAlignment::Center;
-    if (need.width != _bounds.width() && centred)
-        width = _bounds.width();
-    const bool wider = _bounds.width() > need.width && !centred;
-    if (wider || need.height != _bounds.height())
-        setBounds(Rect(_bounds.origin, {width, need.height}));
+    if (need.width != m_bounds.width() && centred)
+        width = m_bounds.width();
+    const bool wider = m_bounds.width() > need.width && !centred;
+    if (wider || need.height != m_bounds.height())
+        setBounds(Rect(m_bounds.origin, {width, need.height}));
 }
 
 int VekObjText::resizeByMovingKnob(int knob, Point p)
 {
     const Size m = minSize();
     if (knob == 1 || knob == 4 || knob == 6)
-        p.x = std::min(p.x, _bounds.maxX() - m.width);
+        p.x = std::min(p.x, m_bounds.maxX() - m.width);
     if (knob == 3 || knob == 5 || knob == 8)
-        p.x = std::max(p.x, _bounds.minX() + m.width);
+        p.x = std::max(p.x, m_bounds.minX() + m.width);
     if (knob >= 1 && knob <= 3)
-        p.y = std::min(p.y, _bounds.maxY() - m.height);
+        p.y = std::min(p.y, m_bounds.maxY() - m.height);
     if (knob >= 6 && knob <= 8)
-        p.y = std::max(p.y, _bounds.minY() + m.height);
+        p.y = std::max(p.y, m_bounds.minY() + m.height);
     return VekObject::resizeByMovingKnob(knob, p);
 }

@@ -76,14 +76,14 @@ AttributedString withAddedHyphen(const AttributedString &text)
 
 std::shared_ptr<VekObjText> VekObjText::connectedTextObject() const
 {
-    return _grpWithNxt ? nextTextObjectInOrder() : nullptr;
+    return m_grpWithNxt ? nextTextObjectInOrder() : nullptr;
 }
 
 std::shared_ptr<VekObjText> VekObjText::nextTextObjectInOrder() const
 {
-    if (!_document)
+    if (!m_document)
         return nullptr;
-    const auto &objects = _document->objects();
+    const auto &objects = m_document->objects();
     auto it = std::find_if(objects.begin(), objects.end(), [&](const auto &o) { return o.get() == this; });
     if (it == objects.end())
         return nullptr;
@@ -96,15 +96,15 @@ std::shared_ptr<VekObjText> VekObjText::nextTextObjectInOrder() const
 
 bool VekObjText::holdsText() const
 {
-    const QString &text = _contents.string();
+    const QString &text = m_contents.string();
     return std::any_of(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
 }
 
 std::shared_ptr<VekObjText> VekObjText::preceedingConnectedTextObject() const
 {
-    if (!_document)
+    if (!m_document)
         return nullptr;
-    const auto &objects = _document->objects();
+    const auto &objects = m_document->objects();
     auto it = std::find_if(objects.begin(), objects.end(), [&](const auto &o) { return o.get() == this; });
     while (it != objects.begin() && it != objects.end()) {
         --it;
@@ -117,9 +117,9 @@ std::shared_ptr<VekObjText> VekObjText::preceedingConnectedTextObject() const
 std::vector<std::shared_ptr<VekObjText>> VekObjText::chainToFlow(bool fromPredecessor) const
 {
     std::vector<std::shared_ptr<VekObjText>> chain;
-    if (!_document)
+    if (!m_document)
         return chain;
-    const auto &objects = _document->objects();
+    const auto &objects = m_document->objects();
     const auto self = std::find_if(objects.begin(), objects.end(), [&](const auto &o) { return o.get() == this; });
     if (self == objects.end())
         return chain;
@@ -167,7 +167,7 @@ int VekObjText::charactersThatFit(const ChainText &text, int start, int expected
         }
         int fit = 0;
         {
-            TextBoxLayout layout(*this, text.slice(start, end), _bounds.size);
+            TextBoxLayout layout(*this, text.slice(start, end), m_bounds.size);
             fit = layout.charactersThatFit();
         }
         const int laid = end - start;
@@ -179,25 +179,25 @@ int VekObjText::charactersThatFit(const ChainText &text, int start, int expected
 
 void VekObjText::takeFlowedText(const AttributedString &text)
 {
-    if (text == _contents.text())
+    if (text == m_contents.text())
         return;
-    const std::optional<TextRange> selection = _editor ? std::optional(_editor->selectedRange()) : std::nullopt;
+    const std::optional<TextRange> selection = m_editor ? std::optional(m_editor->selectedRange()) : std::nullopt;
     setContents(text);
     if (selection) {
         const int start = std::min(selection->location, text.length());
-        _editor->setSelectedRange({start, std::min(selection->length, text.length() - start)});
+        m_editor->setSelectedRange({start, std::min(selection->length, text.length() - start)});
     }
 }
 
 void VekObjText::reflow()
 {
-    if (_isLoadingPropertyList)
+    if (m_isLoadingPropertyList)
         return;
     if (UndoManager *undo = undoManager(); undo && (undo->isUndoing() || undo->isRedoing()))
         return;
     // While this box is edited the box before leaves its text alone, so that the text under
     // the insertion point stays in place; it takes text back when editing ends.
-    const auto chain = chainToFlow(!_editor);
+    const auto chain = chainToFlow(!m_editor);
     if (chain.size() < 2)
         return;
     std::vector<ChainText::Piece> pieces;

@@ -45,7 +45,7 @@ bool isItalic(const Font &font)
 VekObjText::StyleScope VekObjText::styleScope() const
 {
     CanvasServices *view = vekView();
-    if (!view || _contents.length() == 0)
+    if (!view || m_contents.length() == 0)
         return StyleScope::None;
     if (const auto edited = view->editingObject()) {
         if (edited.get() != this)
@@ -58,35 +58,35 @@ VekObjText::StyleScope VekObjText::styleScope() const
 
 void VekObjText::restyleRange(TextRange range, const std::function<void(TextAttributes &)> &change)
 {
-    range = intersectionRange(range, {0, _contents.length()});
-    const AttributedString before = _contents.text().substring(range);
+    range = intersectionRange(range, {0, m_contents.length()});
+    const AttributedString before = m_contents.text().substring(range);
     AttributedString after = before;
     after.modifyAttributes({0, after.length()}, change);
     if (after == before)
         return;
-    const std::optional<TextRange> selection = _editor ? std::optional(_editor->selectedRange()) : std::nullopt;
+    const std::optional<TextRange> selection = m_editor ? std::optional(m_editor->selectedRange()) : std::nullopt;
     replaceCharactersUndoably(range, after);
     if (selection)
-        _editor->setSelectedRange(*selection);
+        m_editor->setSelectedRange(*selection);
 }
 
 void VekObjText::restyleWholeText(const std::function<void(TextAttributes &)> &change)
 {
-    AttributedString text = _contents.text();
+    AttributedString text = m_contents.text();
     text.modifyAttributes({0, text.length()}, change);
     setRestyledText(text);
 }
 
 void VekObjText::setRestyledText(const AttributedString &text)
 {
-    if (text == _contents.text())
+    if (text == m_contents.text())
         return;
     // Measured before the change: a box as wide as its text's unbroken lines (or wider)
     // grows in width, so that the lines stay as they were; another one grows downwards.
-    const bool widen = !_editor && _contents.length() > 0 && !connectedTextObject()
-                       && requiredSize(1.0e6f, _bounds.origin).width <= _bounds.width() + 0.01f;
+    const bool widen = !m_editor && m_contents.length() > 0 && !connectedTextObject()
+                       && requiredSize(1.0e6f, m_bounds.origin).width <= m_bounds.width() + 0.01f;
     setContents(text);
-    if (_editor || _contents.length() == 0)
+    if (m_editor || m_contents.length() == 0)
         return;
     // A linked box passes what no longer fits on to the next box.
     if (connectedTextObject()) {
@@ -96,14 +96,14 @@ void VekObjText::setRestyledText(const AttributedString &text)
     // A box sized to its text holds not one line of text that grew a little: it grows with it.
     int fit = 0;
     {
-        TextBoxLayout layout(*this, _contents.text(), _bounds.size);
+        TextBoxLayout layout(*this, m_contents.text(), m_bounds.size);
         fit = layout.charactersThatFit();
     }
-    if (fit >= _contents.length())
+    if (fit >= m_contents.length())
         return;
-    const Size need = requiredSize(widen ? 1.0e6f : _bounds.width(), _bounds.origin);
-    setBounds(Rect(_bounds.origin, {widen ? std::max(need.width, _bounds.width()) : _bounds.width(),
-                                    std::max(need.height, _bounds.height())}));
+    const Size need = requiredSize(widen ? 1.0e6f : m_bounds.width(), m_bounds.origin);
+    setBounds(Rect(m_bounds.origin, {widen ? std::max(need.width, m_bounds.width()) : m_bounds.width(),
+                                    std::max(need.height, m_bounds.height())}));
 }
 
 void VekObjText::restyle(const std::function<void(TextAttributes &)> &change, bool wholeTextToo)
@@ -126,16 +126,16 @@ void VekObjText::restyle(const std::function<void(TextAttributes &)> &change, bo
 Color VekObjText::strokeColor() const
 {
     std::optional<Color> color;
-    if (_editor) {
+    if (m_editor) {
         const auto selection = editedSelection();
         if (selection && !selection->isEmpty())
-            color = _contents.text().attributesAt(selection->location).foregroundColor;
-        else if (_contents.length() > 0)
-            color = _contents.text().attributesAt(_contents.length() - 1).foregroundColor;
+            color = m_contents.text().attributesAt(selection->location).foregroundColor;
+        else if (m_contents.length() > 0)
+            color = m_contents.text().attributesAt(m_contents.length() - 1).foregroundColor;
         else
-            color = _editor->typingAttributes().foregroundColor;
-    } else if (_contents.length() > 0) {
-        color = _contents.text().attributesAt(0).foregroundColor;
+            color = m_editor->typingAttributes().foregroundColor;
+    } else if (m_contents.length() > 0) {
+        color = m_contents.text().attributesAt(0).foregroundColor;
     }
     if (!color)
         return VekObject::strokeColor();
@@ -144,12 +144,12 @@ Color VekObjText::strokeColor() const
 
 float VekObjText::lineWidth() const
 {
-    if (_contents.length() == 0)
+    if (m_contents.length() == 0)
         return 0;
     int index = 0;
     if (const auto selection = editedSelection(); selection && !selection->isEmpty())
         index = selection->location;
-    return _contents.text().attributesAt(index).strokeWidth.value_or(0);
+    return m_contents.text().attributesAt(index).strokeWidth.value_or(0);
 }
 
 void VekObjText::setObjLineWidth(float width)
@@ -242,9 +242,9 @@ void VekObjText::updateItalic(TextRange range, VekTextView &)
 
 bool VekObjText::applyFontNameSize(const QString &family, float size)
 {
-    if (_contents.length() == 0)
+    if (m_contents.length() == 0)
         return false;
-    const AttributedString before = _contents.text();
+    const AttributedString before = m_contents.text();
     restyleWholeText([&](TextAttributes &a) {
         const Font run = a.font.value_or(labelFont(12));
         const float newSize = size > 0 && std::isfinite(size) ? size : run.size;
@@ -252,21 +252,21 @@ bool VekObjText::applyFontNameSize(const QString &family, float size)
         if (font)
             a.font = *font;
     });
-    return _contents.text() != before;
+    return m_contents.text() != before;
 }
 
 // ---- Scaling and inserting ----
 
 void VekObjText::scaleContentsBy(float factor)
 {
-    if (!(factor > 0) || !std::isfinite(factor) || _contents.length() == 0)
+    if (!(factor > 0) || !std::isfinite(factor) || m_contents.length() == 0)
         return;
-    const AttributedString before = _contents.text();
+    const AttributedString before = m_contents.text();
     const AttributedString scaled = createCopyInScale(before, factor, MinScaledFontSize);
     const Size natural0 = attributedStringSize(before);
     const Size natural1 = attributedStringSize(scaled);
-    const float pad = 2 * _tcPadding;
-    const Size box = _bounds.size;
+    const float pad = 2 * m_tcPadding;
+    const Size box = m_bounds.size;
     float width = natural1.width + pad;
     if (natural0.width + pad > 0)
         width = std::max(width, std::ceil(box.width * (natural1.width + pad) / (natural0.width + pad)));
@@ -278,7 +278,7 @@ void VekObjText::scaleContentsBy(float factor)
             height += (natural0.height - box.height) * natural1.height / natural0.height;
     }
     setContents(scaled);
-    setBounds(Rect(_bounds.origin, {width, height}));
+    setBounds(Rect(m_bounds.origin, {width, height}));
 }
 
 void VekObjText::insertDateString(const QString &string)
@@ -290,11 +290,11 @@ void VekObjText::insertDateString(const QString &string)
         index = selection->location;
     // An insertion point at the end of the text inserts there (not at the start); the
     // characters take the attributes of the character at the point, or of the last one.
-    const int length = _contents.length();
+    const int length = m_contents.length();
     index = std::clamp(index, 0, length);
     const TextAttributes attributes =
-        length == 0 ? (_editor ? _editor->typingAttributes() : TextAttributes{})
-                    : _contents.text().attributesAt(std::min(index, length - 1));
+        length == 0 ? (m_editor ? m_editor->typingAttributes() : TextAttributes{})
+                    : m_contents.text().attributesAt(std::min(index, length - 1));
     replaceCharactersUndoably({index, 0}, AttributedString(string, attributes));
     didChange();
 }
@@ -328,7 +328,7 @@ bool VekObjText::tableViewShouldSelectRow(int row)
     view->selectObjectExclusively(shared_from_this());
     if (view->editingObject().get() != this)
         startEditingWithEvent(MouseEvent{}, view);
-    if (view->editingObject().get() == this && _editor)
-        _editor->setSelectedRange(run);
+    if (view->editingObject().get() == this && m_editor)
+        m_editor->setSelectedRange(run);
     return true;
 }

@@ -22,13 +22,13 @@ std::shared_ptr<VekObject> VekObject::create()
 
 void VekObject::setDocument(DocumentServices *document, bool readFromFile)
 {
-    _document = document;
+    m_document = document;
     // Documents written by version "1" used dash numbers 5 to 7 for what are now the dash
     // scale and the line-drawing patterns. Only what was read from such a file is moved
     // over: a fresh dash 5, 6 or 7 made later in the same document means what it says.
     if (!document || !readFromFile || document->documentVersion() != QLatin1String("1"))
         return;
-    const int dash = _dashPattern;
+    const int dash = m_dashPattern;
     if (dash == 6 || dash == 7) {
         setLineDrawPattern(dash - 5, false);
         setDashPatternUpdate(0, false);
@@ -41,12 +41,12 @@ void VekObject::setDocument(DocumentServices *document, bool readFromFile)
 
 UndoManager *VekObject::undoManager() const
 {
-    return _document ? _document->undoManager() : nullptr;
+    return m_document ? m_document->undoManager() : nullptr;
 }
 
 bool VekObject::postsNotifications() const
 {
-    return !_isLoadingPropertyList && _document && _document->hasWindow();
+    return !m_isLoadingPropertyList && m_document && m_document->hasWindow();
 }
 
 void VekObject::postNotification(const QString &name) const
@@ -58,17 +58,17 @@ void VekObject::didChange()
 {
     if (!postsNotifications())
         return;
-    if (_document->collectsChanges()) {
-        _document->collectChange(*this);
+    if (m_document->collectsChanges()) {
+        m_document->collectChange(*this);
         return;
     }
-    _document->invalidateObject(*this);
+    m_document->invalidateObject(*this);
     postNotification(VekObjectDidChangeNotification);
 }
 
 void VekObject::postBoundsChange() const
 {
-    if (postsNotifications() && !_document->collectsChanges())
+    if (postsNotifications() && !m_document->collectsChanges())
         postNotification(VekObjectBoundsDidChangeNotification);
 }
 
@@ -87,12 +87,12 @@ void VekObject::registerUndo(std::function<void(VekObject &)> inverse)
 
 CanvasServices *VekObject::vekView() const
 {
-    return _document ? _document->vekView() : nullptr;
+    return m_document ? m_document->vekView() : nullptr;
 }
 
 bool VekObject::documentUsesCMYK() const
 {
-    return _document && _document->useCMYK();
+    return m_document && m_document->useCMYK();
 }
 
 std::optional<AttributedString> VekObject::attStringForPath() const
@@ -102,48 +102,48 @@ std::optional<AttributedString> VekObject::attStringForPath() const
 
 void VekObject::setFontNameSize(const QString &name, float size)
 {
-    if (!applyFontNameSize(name, size) || !_document)
+    if (!applyFontNameSize(name, size) || !m_document)
         return;
     // The document keeps the recent fonts and sizes of its toolbar.
     if (!name.isEmpty())
-        _document->updateMyFontWith(name);
+        m_document->updateMyFontWith(name);
     if (size > 0)
-        _document->updateMySizeWith(size);
+        m_document->updateMySizeWith(size);
 }
 
 int VekObject::joinStyle() const
 {
-    return _joinStyle == 1 || _joinStyle == 2 ? _joinStyle : 0;
+    return m_joinStyle == 1 || m_joinStyle == 2 ? m_joinStyle : 0;
 }
 
 int VekObject::capStyle() const
 {
-    return _capStyle == 1 || _capStyle == 2 ? _capStyle : 0;
+    return m_capStyle == 1 || m_capStyle == 2 ? m_capStyle : 0;
 }
 
 int VekObject::repeatType() const
 {
-    return canRepeat() ? _repeatType : 0;
+    return canRepeat() ? m_repeatType : 0;
 }
 
 int VekObject::repeatStartPage() const
 {
-    return _repeatStart > 0 ? _repeatStart : 1;
+    return m_repeatStart > 0 ? m_repeatStart : 1;
 }
 
 int VekObject::repeatEndPage() const
 {
-    if (_repeatEnd > 0)
-        return _repeatEnd;
+    if (m_repeatEnd > 0)
+        return m_repeatEnd;
     // A loose object knows no last page; 0 sets no limit.
-    return _document ? _document->numberOfPages() : 0;
+    return m_document ? m_document->numberOfPages() : 0;
 }
 
 Color VekObject::strokeColor() const
 {
     const bool cmyk = documentUsesCMYK();
-    if (_strokeColor)
-        return cmyk ? cmykColor(*_strokeColor) : *_strokeColor;
+    if (m_strokeColor)
+        return cmyk ? cmykColor(*m_strokeColor) : *m_strokeColor;
     if (!drawsStroke())
         return Color::clearColor();
     return cmyk ? cmykColor(Color::blackColor()) : Color::blackColor();
@@ -152,7 +152,7 @@ Color VekObject::strokeColor() const
 Color VekObject::fillColor() const
 {
     const bool cmyk = documentUsesCMYK();
-    if (_fillColor)
-        return cmyk ? cmykColor(*_fillColor) : *_fillColor;
+    if (m_fillColor)
+        return cmyk ? cmykColor(*m_fillColor) : *m_fillColor;
     return cmyk ? Color::colorWithDeviceCyan(0, 0, 0, 0, 0) : Color::clearColor();
 }

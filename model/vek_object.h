@@ -87,7 +87,7 @@ public:
 
     // ---- The document ----
 
-    DocumentServices *document() const { return _document; }
+    DocumentServices *document() const { return m_document; }
     // Adopts the object (null: the document lets it go). When `readFromFile` is set and the
     // document's version is "1", the dash settings written by that version are migrated
     // silently; objects created, pasted or imported into such a document later are not.
@@ -132,34 +132,34 @@ public:
 
     // ---- Attributes ----
 
-    Rect bounds() const { return _bounds; }
-    bool pathCreated() const { return _path.has_value(); }
-    float objRotation() const { return _rotation; }
-    float skewX() const { return _skewX; }
-    float skewY() const { return _skewY; }
-    bool flippedHorizontally() const { return _flippedHorizontally; }
-    bool flippedVertically() const { return _flippedVertically; }
-    bool manipulatingBounds() const { return _boundsManipulationDepth > 0; }
+    Rect bounds() const { return m_bounds; }
+    bool pathCreated() const { return m_path.has_value(); }
+    float objRotation() const { return m_rotation; }
+    float skewX() const { return m_skewX; }
+    float skewY() const { return m_skewY; }
+    bool flippedHorizontally() const { return m_flippedHorizontally; }
+    bool flippedVertically() const { return m_flippedVertically; }
+    bool manipulatingBounds() const { return m_boundsManipulationDepth > 0; }
     // The mark of the last change batch that collected this object (0: none), kept by the
     // document so that it knows an object it has collected without a lookup.
-    quint64 changeBatchMark() const { return _changeBatchMark; }
-    void setChangeBatchMark(quint64 mark) const { _changeBatchMark = mark; }
-    int selectedElementNr() const { return _selectedElementNr; }
-    int selectedPointNr() const { return _selectedPointNr; }
+    quint64 changeBatchMark() const { return m_changeBatchMark; }
+    void setChangeBatchMark(quint64 mark) const { m_changeBatchMark = mark; }
+    int selectedElementNr() const { return m_selectedElementNr; }
+    int selectedPointNr() const { return m_selectedPointNr; }
 
-    virtual float lineWidth() const { return _lineWidth; }
-    float flatness() const { return _flatness; }
+    virtual float lineWidth() const { return m_lineWidth; }
+    float flatness() const { return m_flatness; }
     // 1 or 2 as stored; any other stored value reads as 0.
     int joinStyle() const;
     int capStyle() const;
-    int objDashPattern() const { return _dashPattern; }
-    float dashScale() const { return _dashScale; }
-    int lineDrawPattern() const { return _lineDrawPattern; }
-    float lineDrawIntensity() const { return _lineDrawIntensity; }
-    virtual bool drawsStroke() const { return _gFlags.drawsStroke; }
-    bool drawsFill() const { return _gFlags.drawsFill; }
-    int fillRule() const { return _fillRule; }
-    float fillAlpha() const { return _fillAlpha; }
+    int objDashPattern() const { return m_dashPattern; }
+    float dashScale() const { return m_dashScale; }
+    int lineDrawPattern() const { return m_lineDrawPattern; }
+    float lineDrawIntensity() const { return m_lineDrawIntensity; }
+    virtual bool drawsStroke() const { return m_gFlags.drawsStroke; }
+    bool drawsFill() const { return m_gFlags.drawsFill; }
+    int fillRule() const { return m_fillRule; }
+    float fillAlpha() const { return m_fillAlpha; }
     // The stroke colour, in CMYK while the document uses CMYK; without one, black when the
     // object strokes, else clear.
     virtual Color strokeColor() const;
@@ -167,19 +167,19 @@ public:
     // device CMYK colour while the document uses CMYK). Does not look at drawsFill.
     Color fillColor() const;
     // The colours as stored, without defaults or conversion.
-    const std::optional<Color> &storedStrokeColor() const { return _strokeColor; }
-    const std::optional<Color> &storedFillColor() const { return _fillColor; }
+    const std::optional<Color> &storedStrokeColor() const { return m_strokeColor; }
+    const std::optional<Color> &storedFillColor() const { return m_fillColor; }
 
-    virtual bool isExclusive() const { return _exclusive; }
-    bool groupWithNext() const { return _grpWithNxt; }
-    bool simpleClip() const { return _simpleClip; }
-    const QString &note() const { return _note; }
+    virtual bool isExclusive() const { return m_exclusive; }
+    bool groupWithNext() const { return m_grpWithNxt; }
+    bool simpleClip() const { return m_simpleClip; }
+    const QString &note() const { return m_note; }
     // Null when the object belongs to no group.
-    const QString &groupID() const { return _groupID; }
+    const QString &groupID() const { return m_groupID; }
     // Null, or a name of at least two characters beginning with "#".
-    virtual QString anchorName() const { return _anchorName; }
-    int wordCount() const { return _wordCount; }
-    bool isLoadingPropertyList() const { return _isLoadingPropertyList; }
+    virtual QString anchorName() const { return m_anchorName; }
+    int wordCount() const { return m_wordCount; }
+    bool isLoadingPropertyList() const { return m_isLoadingPropertyList; }
 
     // Repetition: 0 none, 1 odd pages, 2 even pages, 3 every page; 0 when canRepeat is NO.
     int repeatType() const;
@@ -188,23 +188,23 @@ public:
     // The last page; an end of 0 means the document's last page.
     int repeatEndPage() const;
 
-    int objGradientType() const { return _gradType; }
-    Point gradientCenter() const { return _gradCenter; }
-    int gradientFlip() const { return _gradFlip; }
-    float gradientRotate() const { return _gradRotate; }
+    int objGradientType() const { return m_gradType; }
+    Point gradientCenter() const { return m_gradCenter; }
+    int gradientFlip() const { return m_gradFlip; }
+    float gradientRotate() const { return m_gradRotate; }
     // The gradient model, or null until one is made.
-    const std::shared_ptr<VekGradientView> &gradientView() const { return _gradView; }
-    bool noShadow() const { return _noShadow; }
+    const std::shared_ptr<VekGradientView> &gradientView() const { return m_gradView; }
+    bool noShadow() const { return m_noShadow; }
     // The own shadow dictionary, or absent.
-    const PropertyList &indvShadowValues() const { return _shadowValues; }
+    const PropertyList &indvShadowValues() const { return m_shadowValues; }
 
     // ---- Plain stores: no undo, no notification ----
 
-    void setWordCount(int count) { _wordCount = count; }
-    void setIsLoadingPropertyList(bool loading) { _isLoadingPropertyList = loading; }
+    void setWordCount(int count) { m_wordCount = count; }
+    void setIsLoadingPropertyList(bool loading) { m_isLoadingPropertyList = loading; }
     // The path and image kinds make these undoable.
-    virtual void setFlippedHorizontally(bool flag) { _flippedHorizontally = flag; }
-    virtual void setFlippedVertically(bool flag) { _flippedVertically = flag; }
+    virtual void setFlippedHorizontally(bool flag) { m_flippedHorizontally = flag; }
+    virtual void setFlippedVertically(bool flag) { m_flippedVertically = flag; }
     // The base stores a different index and nothing else; the path kind does more.
     virtual void setDashPatternUpdate(int index, bool update);
 
@@ -216,7 +216,7 @@ public:
     // No didChange; undo is registered only when there was a note before.
     void setNote(const QString &note);
     void setGroupID(const QString &groupID);
-    void clearGroupID() { _groupID = QString(); }
+    void clearGroupID() { m_groupID = QString(); }
     // A name shorter than two characters clears it.
     virtual void setAnchorName(const QString &name);
     // 0 or less is stored as 1; an end below the new start moves with it.
@@ -263,8 +263,8 @@ public:
     void setGradientColorRects(const PropertyList &proportions);
     // Makes the gradient model from the held stops and drops them.
     void setupGradientView();
-    const PropertyList &heldGradientColors() const { return _gradColors; }
-    const PropertyList &heldGradientProportions() const { return _gradProportion; }
+    const PropertyList &heldGradientColors() const { return m_gradColors; }
+    const PropertyList &heldGradientProportions() const { return m_gradProportion; }
 
     // ---- Drawing, fills and shadows ----
 
@@ -504,60 +504,60 @@ protected:
     // the gradient model, text runs): tiles of one drawing draw the same object on several
     // threads at once, and the first to need a cache fills it while the others wait.
     // Recursive, as filling one cache may fill another.
-    mutable std::recursive_mutex _drawingCacheMutex;
+    mutable std::recursive_mutex m_drawingCacheMutex;
 
     // What moving, redrawing and indexing an object read come first, in a few cache lines:
     // a drag of tens of thousands of objects touches each several times.
-    DocumentServices *_document = nullptr;
-    Rect _bounds;
-    Rect _origBounds;
+    DocumentServices *m_document = nullptr;
+    Rect m_bounds;
+    Rect m_origBounds;
     // Brackets of bounds manipulation nest (a flip or rotation inside a drag): only the
     // outermost records the starting bounds and makes the one undoable change at its end.
-    int _boundsManipulationDepth = 0;
-    int _repeatType = 0;
-    mutable quint64 _changeBatchMark = 0;
-    bool _flippedHorizontally = false;
-    bool _flippedVertically = false;
-    bool _exclusive = false;
-    bool _noShadow = false;
-    bool _grpWithNxt = false;
-    bool _simpleClip = true;
-    bool _isLoadingPropertyList = false;
+    int m_boundsManipulationDepth = 0;
+    int m_repeatType = 0;
+    mutable quint64 m_changeBatchMark = 0;
+    bool m_flippedHorizontally = false;
+    bool m_flippedVertically = false;
+    bool m_exclusive = false;
+    bool m_noShadow = false;
+    bool m_grpWithNxt = false;
+    bool m_simpleClip = true;
+    bool m_isLoadingPropertyList = false;
     struct {
         bool drawsFill : 1;
         bool drawsStroke : 1;
-    } _gFlags{false, true};
-    float _lineWidth = 1.0f;
-    int _lineDrawPattern = 0;
-    PropertyList _shadowValues;     // dictionary, or absent
-    std::optional<BezierPath> _path;
+    } m_gFlags{false, true};
+    float m_lineWidth = 1.0f;
+    int m_lineDrawPattern = 0;
+    PropertyList m_shadowValues;     // dictionary, or absent
+    std::optional<BezierPath> m_path;
 
-    float _flatness = 1.0f;
-    float _dashScale = 0;
-    float _lineDrawIntensity = 0.5f;
-    float _rotation = 0;
-    float _skewX = 0;
-    float _skewY = 0;
-    float _gradRotate = 0;
-    float _fillAlpha = 1.0f;
-    int _joinStyle = 0;
-    int _capStyle = 0;
-    int _dashPattern = 0;
-    int _fillRule = 0;
-    int _gradFlip = 0;
-    QString _note = QStringLiteral("");
-    QString _groupID;
-    QString _anchorName;
-    std::optional<Color> _fillColor;
-    std::optional<Color> _strokeColor;
-    int _selectedElementNr = -1;
-    int _selectedPointNr = -1;
-    int _repeatStart = 1;
-    int _repeatEnd = 0;
-    int _gradType = 0;
-    int _wordCount = 0;
-    Point _gradCenter;
-    std::shared_ptr<VekGradientView> _gradView;
-    PropertyList _gradProportion;   // array, or absent
-    PropertyList _gradColors;       // array, or absent
+    float m_flatness = 1.0f;
+    float m_dashScale = 0;
+    float m_lineDrawIntensity = 0.5f;
+    float m_rotation = 0;
+    float m_skewX = 0;
+    float m_skewY = 0;
+    float m_gradRotate = 0;
+    float m_fillAlpha = 1.0f;
+    int m_joinStyle = 0;
+    int m_capStyle = 0;
+    int m_dashPattern = 0;
+    int m_fillRule = 0;
+    int m_gradFlip = 0;
+    QString m_note = QStringLiteral("");
+    QString m_groupID;
+    QString m_anchorName;
+    std::optional<Color> m_fillColor;
+    std::optional<Color> m_strokeColor;
+    int m_selectedElementNr = -1;
+    int m_selectedPointNr = -1;
+    int m_repeatStart = 1;
+    int m_repeatEnd = 0;
+    int m_gradType = 0;
+    int m_wordCount = 0;
+    Point m_gradCenter;
+    std::shared_ptr<VekGradientView> m_gradView;
+    PropertyList m_gradProportion;   // array, or absent
+    PropertyList m_gradColors;       // array, or absent
 };

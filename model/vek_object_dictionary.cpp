@@ -170,15 +170,15 @@ void VekObject::writePropertyListKeys(PropertyList &dict) const
     const auto put = [&dict](const QString &key, const PropertyList &value) { dict.insert(key, value); };
 
     put(u"class"_s, PropertyList::fromString(className()));
-    put(u"bounds"_s, PropertyList::fromString(stringFromRect(_bounds)));
+    put(u"bounds"_s, PropertyList::fromString(stringFromRect(m_bounds)));
     put(u"repeatType"_s, PropertyList::fromInt(repeatType()));
     put(u"repeatStart"_s, PropertyList::fromInt(repeatStartPage()));
     // The stored end: 0 keeps "through the last page" even when pages are added later.
-    put(u"repeatEnd"_s, PropertyList::fromInt(std::max(_repeatEnd, 0)));
-    if (!_note.isEmpty())
-        put(u"note"_s, PropertyList::fromString(_note));
-    if (!_groupID.isEmpty())
-        put(u"groupID"_s, PropertyList::fromString(_groupID));
+    put(u"repeatEnd"_s, PropertyList::fromInt(std::max(m_repeatEnd, 0)));
+    if (!m_note.isEmpty())
+        put(u"note"_s, PropertyList::fromString(m_note));
+    if (!m_groupID.isEmpty())
+        put(u"groupID"_s, PropertyList::fromString(m_groupID));
     if (const QString anchor = anchorName(); !anchor.isEmpty())
         put(u"anchorName"_s, PropertyList::fromString(anchor));
     put(u"groupWithNext"_s, flag(groupWithNext()));
@@ -186,34 +186,34 @@ void VekObject::writePropertyListKeys(PropertyList &dict) const
     put(u"exclusive"_s, flag(isExclusive()));
     put(u"noShadow"_s, flag(noShadow()));
     if (indvShadow())
-        put(u"shadowValues"_s, _shadowValues);
+        put(u"shadowValues"_s, m_shadowValues);
 
     put(u"fill"_s, flag(drawsFill()));
-    put(u"fillRule"_s, PropertyList::fromInt(_fillRule));
-    put(u"fillAlpha"_s, PropertyList::fromFloat(_fillAlpha));
-    if (_fillColor)
-        put(u"fillColor"_s, colorValue(*_fillColor, CalibratedRGBColorSpace));
-    const PropertyList gradColors = _gradView ? _gradView->gradColors() : _gradColors;
-    const PropertyList gradProportion = _gradView ? _gradView->colorProportionList() : _gradProportion;
-    if (_gradType != 0 && areGradientStops(gradColors, gradProportion)) {
-        put(u"gradType"_s, PropertyList::fromInt(_gradType));
-        put(u"gradRotate"_s, PropertyList::fromFloat(_gradRotate));
-        put(u"gradFlip"_s, PropertyList::fromInt(_gradFlip));
+    put(u"fillRule"_s, PropertyList::fromInt(m_fillRule));
+    put(u"fillAlpha"_s, PropertyList::fromFloat(m_fillAlpha));
+    if (m_fillColor)
+        put(u"fillColor"_s, colorValue(*m_fillColor, CalibratedRGBColorSpace));
+    const PropertyList gradColors = m_gradView ? m_gradView->gradColors() : m_gradColors;
+    const PropertyList gradProportion = m_gradView ? m_gradView->colorProportionList() : m_gradProportion;
+    if (m_gradType != 0 && areGradientStops(gradColors, gradProportion)) {
+        put(u"gradType"_s, PropertyList::fromInt(m_gradType));
+        put(u"gradRotate"_s, PropertyList::fromFloat(m_gradRotate));
+        put(u"gradFlip"_s, PropertyList::fromInt(m_gradFlip));
         // The point's text form "{x, y}" in the text form of a document; read back from either.
-        put(u"gradCenter"_s, PropertyList::fromPoint(_gradCenter));
+        put(u"gradCenter"_s, PropertyList::fromPoint(m_gradCenter));
         put(u"gradColorProportion"_s, gradProportion);
         put(u"gradColors"_s, gradColors);
     }
 
     put(u"stroke"_s, flag(drawsStroke()));
-    if (_strokeColor)
-        put(u"strokeColor"_s, colorValue(*_strokeColor, DeviceCMYKColorSpace));
+    if (m_strokeColor)
+        put(u"strokeColor"_s, colorValue(*m_strokeColor, DeviceCMYKColorSpace));
     if (canTransform()) {
-        put(u"flippedH"_s, flag(_flippedHorizontally));
-        put(u"flippedV"_s, flag(_flippedVertically));
-        put(u"rotation"_s, PropertyList::fromString(formatFixed(_rotation, 2)));
-        put(u"skewX"_s, PropertyList::fromString(formatFixed(_skewX)));
-        put(u"skewY"_s, PropertyList::fromString(formatFixed(_skewY)));
+        put(u"flippedH"_s, flag(m_flippedHorizontally));
+        put(u"flippedV"_s, flag(m_flippedVertically));
+        put(u"rotation"_s, PropertyList::fromString(formatFixed(m_rotation, 2)));
+        put(u"skewX"_s, PropertyList::fromString(formatFixed(m_skewX)));
+        put(u"skewY"_s, PropertyList::fromString(formatFixed(m_skewY)));
     }
 }
 
@@ -245,13 +245,13 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
         setAnchorName(anchor.stringValue());
 
     const int repeat = intOf(value(u"repeatType"_s)).value_or(0);
-    _repeatType = repeat >= 0 && repeat <= MaxRepeatType ? repeat : 0;
+    m_repeatType = repeat >= 0 && repeat <= MaxRepeatType ? repeat : 0;
     if (const int end = intOf(value(u"repeatEnd"_s)).value_or(0); end > 0)
-        _repeatEnd = end;
+        m_repeatEnd = end;
     if (const int start = intOf(value(u"repeatStart"_s)).value_or(0); start > 0)
-        _repeatStart = start;
-    if (_repeatEnd > 0 && _repeatEnd < _repeatStart)
-        _repeatEnd = _repeatStart;   // as setRepeatStart keeps the range
+        m_repeatStart = start;
+    if (m_repeatEnd > 0 && m_repeatEnd < m_repeatStart)
+        m_repeatEnd = m_repeatStart;   // as setRepeatStart keeps the range
 
     if (const PropertyList &exclusive = value(u"exclusive"_s); !exclusive.isAbsent())
         setExclusive(isYes(exclusive));
@@ -259,27 +259,27 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
         setNoShadow(isYes(noShadow));
     if (const PropertyList &shadow = value(u"shadowValues"_s); shadow.isDictionary())
         setIndvShadowValues(shadowSettings(shadow));
-    _grpWithNxt = isYes(value(u"groupWithNext"_s));
-    _simpleClip = isYes(value(u"simpleClip"_s));
+    m_grpWithNxt = isYes(value(u"groupWithNext"_s));
+    m_simpleClip = isYes(value(u"simpleClip"_s));
 
     // The gradient comes before the fill: switching the fill on checks for a gradient, and
     // the stored fill alpha is applied last so that switching the fill on cannot replace it.
     const int gradType = intOf(value(u"gradType"_s)).value_or(0);
-    _gradType = gradType >= 0 && gradType <= MaxGradientType ? gradType : 0;
-    _gradRotate = normalizedDegrees(floatOf(value(u"gradRotate"_s)).value_or(0));
-    _gradFlip = intOf(value(u"gradFlip"_s)).value_or(0);
+    m_gradType = gradType >= 0 && gradType <= MaxGradientType ? gradType : 0;
+    m_gradRotate = normalizedDegrees(floatOf(value(u"gradRotate"_s)).value_or(0));
+    m_gradFlip = intOf(value(u"gradFlip"_s)).value_or(0);
     const PropertyList &center = value(u"gradCenter"_s);
     const Point c = (center.isNumber() || center.isString()) || center.type() == PropertyList::Type::Point ? center.pointValue() : Point();
-    _gradCenter = std::isfinite(c.x) && std::isfinite(c.y)
+    m_gradCenter = std::isfinite(c.x) && std::isfinite(c.y)
                       ? Point{std::clamp(c.x, -1.0f, 1.0f), std::clamp(c.y, -1.0f, 1.0f)}
                       : Point();
-    if (_gradType != 0) {
-        _gradView.reset();   // made again from the stops on first use
+    if (m_gradType != 0) {
+        m_gradView.reset();   // made again from the stops on first use
         const PropertyList &colors = value(u"gradColors"_s);
         const PropertyList &proportions = value(u"gradColorProportion"_s);
         const bool usable = areGradientStops(colors, proportions);
-        _gradColors = usable ? colors : PropertyList();
-        _gradProportion = usable ? floatArray(proportions) : PropertyList();
+        m_gradColors = usable ? colors : PropertyList();
+        m_gradProportion = usable ? floatArray(proportions) : PropertyList();
     }
 
     setFillColor(colorFrom(value(u"fillColor"_s)));
@@ -293,17 +293,17 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
     if (const auto strokeColor = colorFrom(value(u"strokeColor"_s)))
         setObjStrokeColor(strokeColor);
     else
-        _strokeColor.reset();
+        m_strokeColor.reset();
     if (const PropertyList &stroke = value(u"stroke"_s); !stroke.isAbsent())
         setDrawsStroke(isYes(stroke));
 
     if (const PropertyList &flippedH = value(u"flippedH"_s); !flippedH.isAbsent())
-        _flippedHorizontally = isYes(flippedH);
+        m_flippedHorizontally = isYes(flippedH);
     if (const PropertyList &flippedV = value(u"flippedV"_s); !flippedV.isAbsent())
-        _flippedVertically = isYes(flippedV);
-    _rotation = normalizedDegrees(floatOf(value(u"rotation"_s)).value_or(0));
-    _skewX = std::clamp(floatOf(value(u"skewX"_s)).value_or(0), -1.0f, 1.0f);
-    _skewY = std::clamp(floatOf(value(u"skewY"_s)).value_or(0), -1.0f, 1.0f);
+        m_flippedVertically = isYes(flippedV);
+    m_rotation = normalizedDegrees(floatOf(value(u"rotation"_s)).value_or(0));
+    m_skewX = std::clamp(floatOf(value(u"skewX"_s)).value_or(0), -1.0f, 1.0f);
+    m_skewY = std::clamp(floatOf(value(u"skewY"_s)).value_or(0), -1.0f, 1.0f);
 
     setIsLoadingPropertyList(false);
 }
@@ -329,53 +329,53 @@ std::shared_ptr<VekObject> VekObject::copy() const
 
 void VekObject::copyAttributesTo(VekObject &copy) const
 {
-    copy.setBounds(_bounds);
-    if (_path) {
+    copy.setBounds(m_bounds);
+    if (m_path) {
         // The path is already flipped: the flags are stored as they are, not applied again.
-        copy.setBezierPath(_path);
-        copy._flippedHorizontally = _flippedHorizontally;
-        copy._flippedVertically = _flippedVertically;
+        copy.setBezierPath(m_path);
+        copy.m_flippedHorizontally = m_flippedHorizontally;
+        copy.m_flippedVertically = m_flippedVertically;
     } else {
-        copy.setFlippedHorizontally(_flippedHorizontally);
-        copy.setFlippedVertically(_flippedVertically);
+        copy.setFlippedHorizontally(m_flippedHorizontally);
+        copy.setFlippedVertically(m_flippedVertically);
     }
-    copy.setRotation(_rotation, Point(), false);
-    copy.setSkewX(_skewX, false);
-    copy.setSkewY(_skewY, false);
+    copy.setRotation(m_rotation, Point(), false);
+    copy.setSkewX(m_skewX, false);
+    copy.setSkewY(m_skewY, false);
 
     // The gradient before the fill, as when reading: a gradient fill without a plain colour
     // then gains no white colour, and the fill alpha is taken as it is.
-    copy.setGradientCenter(_gradCenter, false);
-    copy.setGradientRotate(_gradRotate, false);
-    copy.setGradientFlip(_gradFlip, false);
-    copy.setGradientType(_gradType, false);
-    if (_gradType != 0) {
-        if (_gradView)
-            copy.setGradientColorsAndColorRects(_gradView->gradColors(), _gradView->colorProportionList());
+    copy.setGradientCenter(m_gradCenter, false);
+    copy.setGradientRotate(m_gradRotate, false);
+    copy.setGradientFlip(m_gradFlip, false);
+    copy.setGradientType(m_gradType, false);
+    if (m_gradType != 0) {
+        if (m_gradView)
+            copy.setGradientColorsAndColorRects(m_gradView->gradColors(), m_gradView->colorProportionList());
         else
-            copy.setGradientColorsAndColorRects(_gradColors, _gradProportion);
+            copy.setGradientColorsAndColorRects(m_gradColors, m_gradProportion);
     }
 
-    copy.setFillColor(_fillColor);
-    copy.setObjFillRule(_fillRule);
+    copy.setFillColor(m_fillColor);
+    copy.setObjFillRule(m_fillRule);
     copy.setDrawsFill(drawsFill());
-    copy.setFillAlpha(_fillAlpha);
-    copy.setObjStrokeColor(_strokeColor);
+    copy.setFillAlpha(m_fillAlpha);
+    copy.setObjStrokeColor(m_strokeColor);
     copy.setDrawsStroke(drawsStroke());
-    copy.setObjFlatness(_flatness);
-    copy.setObjLineWidth(_lineWidth);
-    copy.setJoinStyle(_joinStyle);
-    copy.setCapStyle(_capStyle);
+    copy.setObjFlatness(m_flatness);
+    copy.setObjLineWidth(m_lineWidth);
+    copy.setJoinStyle(m_joinStyle);
+    copy.setCapStyle(m_capStyle);
 
     // The stored range: an end of 0 stays "through the last page".
-    copy._repeatType = _repeatType;
-    copy._repeatStart = _repeatStart;
-    copy._repeatEnd = _repeatEnd;
-    copy.setNoShadow(_noShadow);
-    copy.setExclusive(_exclusive);
-    copy.setNote(_note);
+    copy.m_repeatType = m_repeatType;
+    copy.m_repeatStart = m_repeatStart;
+    copy.m_repeatEnd = m_repeatEnd;
+    copy.setNoShadow(m_noShadow);
+    copy.setExclusive(m_exclusive);
+    copy.setNote(m_note);
     if (indvShadow())
-        copy.setIndvShadowValues(_shadowValues);
+        copy.setIndvShadowValues(m_shadowValues);
 }
 
 QString VekObject::description() const

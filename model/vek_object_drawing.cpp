@@ -12,7 +12,7 @@
 
 void VekObject::drawInViewIsSelected(CanvasServices *view, bool selected)
 {
-    if (!_path) {
+    if (!m_path) {
         // A path-less object shows its frame while it is dragged out, and when it strokes an
         // editable path (which is then its bounds).
         GraphicsContext *context = GraphicsContext::current();
@@ -20,12 +20,12 @@ void VekObject::drawInViewIsSelected(CanvasServices *view, bool selected)
         if (context && (creating || (drawsStroke() && hasEditablePath()))) {
             GraphicsStateSaver saver(*context);
             context->setStrokeColor(systemKnobColor());
-            context->strokePath(BezierPath::bezierPathWithRect(_bounds));
+            context->strokePath(BezierPath::bezierPathWithRect(m_bounds));
         }
     }
     if (!view || view->drawingToSave() || !selected)
         return;
-    drawSelectionMarkersFor(_bounds, view);
+    drawSelectionMarkersFor(m_bounds, view);
 }
 
 void VekObject::drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
@@ -34,7 +34,7 @@ void VekObject::drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool se
     if (!shouldDrawOnPage(page, pageRect))
         return;
     const Rect onPage = boundsOnPage(page, pageRect);
-    if (onPage == _bounds) {
+    if (onPage == m_bounds) {
         drawInViewIsSelected(view, selected);
         return;
     }
@@ -60,18 +60,18 @@ void VekObject::fillup(const BezierPath *path)
     if (!path || !drawsFill())
         return;
     const BezierPath filled = pathForFill(*path);
-    if (_gradType != 0) {
+    if (m_gradType != 0) {
         std::shared_ptr<VekGradientView> model;
         {
             // An object read from a dictionary makes its gradient model at its first fill.
-            std::lock_guard lock(_drawingCacheMutex);
-            if (!_gradView && !_gradProportion.isAbsent() && !_gradColors.isAbsent())
+            std::lock_guard lock(m_drawingCacheMutex);
+            if (!m_gradView && !m_gradProportion.isAbsent() && !m_gradColors.isAbsent())
                 setupGradientView();
-            model = _gradView;
+            model = m_gradView;
         }
         if (model)
-            drawGradientFill(*model, filled, _gradType, _gradFlip, -_gradRotate, _gradCenter, documentUsesCMYK(),
-                             _fillAlpha);
+            drawGradientFill(*model, filled, m_gradType, m_gradFlip, -m_gradRotate, m_gradCenter, documentUsesCMYK(),
+                             m_fillAlpha);
         return;
     }
     const Color color = fillColor();
@@ -84,20 +84,20 @@ void VekObject::fillup(const BezierPath *path)
 
 bool VekObject::fillsWithPlainColour() const
 {
-    return drawsFill() && _gradType == 0 && !documentUsesCMYK() && isVisibleAlpha(fillColor().alphaComponent());
+    return drawsFill() && m_gradType == 0 && !documentUsesCMYK() && isVisibleAlpha(fillColor().alphaComponent());
 }
 
 BezierPath VekObject::pathForFill(const BezierPath &path) const
 {
     BezierPath filled = path;
-    filled.setWindingRule(_fillRule == 1 ? EvenOddWindingRule : NonZeroWindingRule);
+    filled.setWindingRule(m_fillRule == 1 ? EvenOddWindingRule : NonZeroWindingRule);
     return filled;
 }
 
 Rect VekObject::drawingBounds() const
 {
     const float grow = drawsStroke() ? std::max(lineWidth() / 2 + 1, 2.0f) + 1 : 3.0f;
-    return insetRect(_bounds, -grow, -grow);
+    return insetRect(m_bounds, -grow, -grow);
 }
 
 Rect VekObject::boundsToRedraw() const
@@ -108,8 +108,8 @@ Rect VekObject::boundsToRedraw() const
     // A repeating object is seen on the visible page: redraw it there.
     if (view && repeatType() != 0 && !intersectsRect(r, view->visibleRect())) {
         const Rect visible = view->visibleRect();
-        const float pageHeight = _document->drawAreaSizePerPage().height;
-        const int pages = _document->numberOfPages();
+        const float pageHeight = m_document->drawAreaSizePerPage().height;
+        const int pages = m_document->numberOfPages();
         for (int i = 1; i < pages && pageHeight > 0 && !intersectsRect(r, visible); ++i)
             r = offsetRect(r, 0, pageHeight);
     }
@@ -127,7 +127,7 @@ Rect VekObject::withShadowOf(const Rect &r) const
 {
     // The shadow falls wherever its offset points (the offset is y-up like the graphics
     // context's, so it moves down the flipped canvas when negative) and spreads by the blur.
-    const std::optional<CastShadow> shadow = castShadow(_document);
+    const std::optional<CastShadow> shadow = castShadow(m_document);
     if (!shadow)
         return r;
     // The blur radius is two standard deviations; the Gaussian reaches three.
@@ -139,20 +139,20 @@ void VekObject::setObjLineWidth(float width)
 {
     if (!(width > 0))
         width = 0;   // negative (or unreadable) widths draw the thinnest line
-    if (width == _lineWidth)
+    if (width == m_lineWidth)
         return;
-    if (_document)
-        _document->vekViewNeedsDisplayInRect(boundsToRedraw());
-    registerUndo([old = _lineWidth](VekObject &o) { o.setObjLineWidth(old); });
-    _lineWidth = width;
+    if (m_document)
+        m_document->vekViewNeedsDisplayInRect(boundsToRedraw());
+    registerUndo([old = m_lineWidth](VekObject &o) { o.setObjLineWidth(old); });
+    m_lineWidth = width;
     didChange();
 }
 
 bool VekObject::hasClip() const
 {
-    if (!_document)
+    if (!m_document)
         return false;
-    const auto &objects = _document->objects();
+    const auto &objects = m_document->objects();
     const auto it = std::find_if(objects.begin(), objects.end(), [this](const auto &o) { return o.get() == this; });
     if (it == objects.end() || it + 1 == objects.end())
         return false;

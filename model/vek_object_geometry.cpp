@@ -70,21 +70,21 @@ int pageOfY(float y, float pageHeight)
 
 BezierPath VekObject::bezierPath() const
 {
-    return _path ? *_path : BezierPath::bezierPathWithRect(_bounds);
+    return m_path ? *m_path : BezierPath::bezierPathWithRect(m_bounds);
 }
 
 void VekObject::setBounds(const Rect &bounds)
 {
-    if (bounds == _bounds)
+    if (bounds == m_bounds)
         return;
-    const bool live = !manipulatingBounds() && !_isLoadingPropertyList;
+    const bool live = !manipulatingBounds() && !m_isLoadingPropertyList;
     if (live) {
         didChange();
-        registerBoundsUndo(_bounds);
+        registerBoundsUndo(m_bounds);
     }
-    _bounds = bounds;
-    if (_path && hasEditablePath() && bounds != Rect())
-        adjustPath(*_path, bounds);
+    m_bounds = bounds;
+    if (m_path && hasEditablePath() && bounds != Rect())
+        adjustPath(*m_path, bounds);
     if (live) {
         didChange();
         postBoundsChange();
@@ -93,29 +93,29 @@ void VekObject::setBounds(const Rect &bounds)
 
 void VekObject::setBoundsSimplyAs(const Rect &bounds)
 {
-    if (bounds == _bounds)
+    if (bounds == m_bounds)
         return;
-    _bounds = bounds;
-    if (_path && hasEditablePath() && bounds != Rect())
-        adjustPath(*_path, bounds);
+    m_bounds = bounds;
+    if (m_path && hasEditablePath() && bounds != Rect())
+        adjustPath(*m_path, bounds);
 }
 
 void VekObject::startBoundsManipulation()
 {
-    if (_boundsManipulationDepth++ == 0)
-        _origBounds = _bounds;
+    if (m_boundsManipulationDepth++ == 0)
+        m_origBounds = m_bounds;
 }
 
 void VekObject::stopBoundsManipulation()
 {
-    if (_boundsManipulationDepth == 0 || --_boundsManipulationDepth > 0)
+    if (m_boundsManipulationDepth == 0 || --m_boundsManipulationDepth > 0)
         return;
-    if (_bounds == _origBounds)
+    if (m_bounds == m_origBounds)
         return;
     // Back to where the drag began without touching the path (it already fits the new
     // bounds), then one undoable change to the final bounds.
-    const Rect manipulated = _bounds;
-    _bounds = _origBounds;
+    const Rect manipulated = m_bounds;
+    m_bounds = m_origBounds;
     setBounds(manipulated);
 }
 
@@ -167,9 +167,9 @@ void VekObject::stopBoundsManipulationTogether(const std::vector<std::shared_ptr
     std::vector<Rect> before;
     UndoManager *undo = nullptr;
     for (const auto &object : objects)
-        if (object->_boundsManipulationDepth == 1 && object->_bounds != object->_origBounds) {
+        if (object->m_boundsManipulationDepth == 1 && object->m_bounds != object->m_origBounds) {
             changing.push_back(object);
-            before.push_back(object->_origBounds);
+            before.push_back(object->m_origBounds);
             if (!undo)
                 undo = object->undoManager();
         }
@@ -206,7 +206,7 @@ Rect VekObject::knobRectFor(int knob, const CanvasServices *view) const
 {
     if (knob < 1 || knob > 8)
         return {};
-    return squareAround(knobPoint(knob, _bounds), knobSize(view));
+    return squareAround(knobPoint(knob, m_bounds), knobSize(view));
 }
 
 int VekObject::knobUnderPoint(Point p, const CanvasServices *view) const
@@ -220,7 +220,7 @@ int VekObject::knobUnderPoint(Point p, const CanvasServices *view) const
 
 int VekObject::resizeByMovingKnob(int knob, Point p)
 {
-    const Rect b = _bounds;
+    const Rect b = m_bounds;
     float x = b.origin.x, y = b.origin.y, width = b.width(), height = b.height();
 
     if (knob == 1 || knob == 4 || knob == 6) {
@@ -275,7 +275,7 @@ bool VekObject::containsPoint(Point p, bool extended) const
     }
 
     const int type = repeatType();
-    const float pageHeight = (type != 0 && _document) ? _document->drawAreaSizePerPage().height : 0;
+    const float pageHeight = (type != 0 && m_document) ? m_document->drawAreaSizePerPage().height : 0;
     // Without a page height (no document, or a degenerate page) there are no other pages.
     if (type != 0 && pageHeight > 0) {
         const int page = pageOfY(p.y, pageHeight);
@@ -324,27 +324,27 @@ bool VekObject::bezierPathElementUnderPointSelectedElementNrPointNr(const Bezier
 
 void VekObject::setSelectedElementNr(int element, int point)
 {
-    const int oldElement = _selectedElementNr;
-    const int oldPoint = _selectedPointNr;
-    _selectedElementNr = element;
-    _selectedPointNr = point;
+    const int oldElement = m_selectedElementNr;
+    const int oldPoint = m_selectedPointNr;
+    m_selectedElementNr = element;
+    m_selectedPointNr = point;
 
-    if (_path && hasEditablePath() && element >= 0 && element < _path->elementCount()) {
-        const PathElement &e = _path->element(element);
+    if (m_path && hasEditablePath() && element >= 0 && element < m_path->elementCount()) {
+        const PathElement &e = m_path->element(element);
         if (e.kind == CurveToBezierPathElement)
-            _selectedPointNr = (point >= 0 && point <= 2) ? point : 0;
+            m_selectedPointNr = (point >= 0 && point <= 2) ? point : 0;
         else if (e.kind == ClosePathBezierPathElement)
-            _selectedPointNr = -1;
+            m_selectedPointNr = -1;
         else
-            _selectedPointNr = 0;
+            m_selectedPointNr = 0;
 
         if (CanvasServices *view = vekView()) {
             if (e.kind != ClosePathBezierPathElement)
-                view->setNeedsDisplayInRect(squareAround(e.points[_selectedPointNr], SelectionRedrawSide));
+                view->setNeedsDisplayInRect(squareAround(e.points[m_selectedPointNr], SelectionRedrawSide));
             // The old marker goes back to its normal colour: redraw where it was. The path may
             // have lost elements since, so the old number is checked again.
-            if (oldElement >= 0 && oldElement < _path->elementCount()) {
-                const PathElement &old = _path->element(oldElement);
+            if (oldElement >= 0 && oldElement < m_path->elementCount()) {
+                const PathElement &old = m_path->element(oldElement);
                 if (old.kind != ClosePathBezierPathElement) {
                     const int k = (old.kind == CurveToBezierPathElement && oldPoint >= 0 && oldPoint <= 2) ? oldPoint : 0;
                     view->setNeedsDisplayInRect(squareAround(old.points[k], SelectionRedrawSide));
@@ -352,8 +352,8 @@ void VekObject::setSelectedElementNr(int element, int point)
             }
         }
     } else {
-        _selectedElementNr = -1;
-        _selectedPointNr = -1;
+        m_selectedElementNr = -1;
+        m_selectedPointNr = -1;
     }
     postNotification(VekObjectPathSelectionDidChangeNotification);
 }
@@ -389,7 +389,7 @@ bool VekObject::removeElementNr(int element)
         return false;
     setBounds(shorter->bounds());
     setBezierPath(*shorter);
-    if (element == _selectedElementNr) {
+    if (element == m_selectedElementNr) {
         const int count = shorter->elementCount();
         if (count > 0)
             setSelectedElementNr(std::min(element, count - 1), 0);
@@ -491,7 +491,7 @@ void VekObject::drawControlPointsInView(CanvasServices *view) const
     const int last = path.elementCount() - 1;
     for (int i = 0; i < path.elementCount(); ++i) {
         const PathElement &e = path.element(i);
-        const bool selected = i == _selectedElementNr;
+        const bool selected = i == m_selectedElementNr;
         switch (e.kind) {
         case MoveToBezierPathElement:
         case LineToBezierPathElement:
@@ -502,13 +502,13 @@ void VekObject::drawControlPointsInView(CanvasServices *view) const
                           side);
             break;
         case CurveToBezierPathElement:
-            drawCtrlPoint(e.points[0], (selected && _selectedPointNr == 0) ? shell.ctrlPtCColor()
+            drawCtrlPoint(e.points[0], (selected && m_selectedPointNr == 0) ? shell.ctrlPtCColor()
                                        : i == 0                            ? shell.ctrlPtBColor()
                                                                            : shell.ctrlPtsColor(),
                           side);
-            drawCtrlPoint(e.points[1], (selected && _selectedPointNr == 1) ? shell.ctrlPtCColor() : shell.ctrlPtsColor(),
+            drawCtrlPoint(e.points[1], (selected && m_selectedPointNr == 1) ? shell.ctrlPtCColor() : shell.ctrlPtsColor(),
                           side);
-            drawCtrlPoint(e.points[2], (selected && _selectedPointNr == 2) ? shell.ctrlPtCColor()
+            drawCtrlPoint(e.points[2], (selected && m_selectedPointNr == 2) ? shell.ctrlPtCColor()
                                        : i == last                         ? shell.ctrlPtEColor()
                                                                            : shell.ctrlPtOColor(),
                           side);
@@ -539,7 +539,7 @@ bool VekObject::shouldDrawOnPage(int page, const Rect &pageRect) const
 {
     const int type = repeatType();
     if (type == 0)
-        return intersectsRect(insetRect(_bounds, -0.5f, -0.5f), pageRect);
+        return intersectsRect(insetRect(m_bounds, -0.5f, -0.5f), pageRect);
     if (page < repeatStartPage())
         return false;
     const int endPage = repeatEndPage();
@@ -555,7 +555,7 @@ bool VekObject::shouldDrawOnPage(int page, const Rect &pageRect) const
 
 Rect VekObject::boundsOnPage(int page, const Rect &pageRect) const
 {
-    return offsetRect(_bounds, 0, float(page - 1) * pageRect.height());
+    return offsetRect(m_bounds, 0, float(page - 1) * pageRect.height());
 }
 
 BezierPath VekObject::bezierPathOnPage(int page, const Rect &pageRect) const
@@ -567,22 +567,22 @@ BezierPath VekObject::bezierPathOnPage(int page, const Rect &pageRect) const
 
 Rect VekObject::boundsInVisibleRect(const Rect &visibleRect, const CanvasServices *view) const
 {
-    if (repeatType() == 0 || !view || intersectsRect(_bounds, visibleRect))
-        return _bounds;
+    if (repeatType() == 0 || !view || intersectsRect(m_bounds, visibleRect))
+        return m_bounds;
     const int page = view->currentPage();
-    return offsetRect(_bounds, 0, float(page - 1) * view->rectForPage(page).height());
+    return offsetRect(m_bounds, 0, float(page - 1) * view->rectForPage(page).height());
 }
 
 void VekObject::setRepeatType(int type)
 {
-    if (type == _repeatType)
+    if (type == m_repeatType)
         return;
     // One inverse puts back the type, the page range and the place together; the moves
     // below register their own setBounds as well, which agrees with it.
-    const int oldType = _repeatType, oldStart = _repeatStart, oldEnd = _repeatEnd;
-    const Rect oldBounds = _bounds;
+    const int oldType = m_repeatType, oldStart = m_repeatStart, oldEnd = m_repeatEnd;
+    const Rect oldBounds = m_bounds;
     registerUndo([=](VekObject &o) { o.restoreRepeatPlacement(oldType, oldStart, oldEnd, oldBounds); });
-    _repeatType = type;
+    m_repeatType = type;
 
     CanvasServices *view = vekView();
     if (!view) {
@@ -590,18 +590,18 @@ void VekObject::setRepeatType(int type)
         return;
     }
     if (type != 0) {
-        const Rect b = _bounds;
-        const float h = _document->drawAreaSizePerPage().height;
+        const Rect b = m_bounds;
+        const float h = m_document->drawAreaSizePerPage().height;
         if (!(h > 0) || b.origin.y <= h) {
             didChange();
             return;
         }
         const int page = pageOfY(b.origin.y, h);
-        _repeatStart = page;
+        m_repeatStart = page;
         // A fixed end above the new start is pushed to the last page; an end of 0 (through
         // the last page) stays as it is.
-        if (page > 1 && _repeatEnd > 0 && page > _repeatEnd)
-            _repeatEnd = std::max(_document->numberOfPages(), page);
+        if (page > 1 && m_repeatEnd > 0 && page > m_repeatEnd)
+            m_repeatEnd = std::max(m_document->numberOfPages(), page);
         Rect onFirstPage = b;
         onFirstPage.origin.y = std::fmod(b.origin.y, h);
         setBounds(onFirstPage);
@@ -609,19 +609,19 @@ void VekObject::setRepeatType(int type)
         // The bounds themselves move to the start page (not a kind's drawing extent there,
         // which is larger for a rotated image).
         const int start = repeatStartPage();
-        setBounds(offsetRect(_bounds, 0, float(start - 1) * view->rectForPage(start).height()));
+        setBounds(offsetRect(m_bounds, 0, float(start - 1) * view->rectForPage(start).height()));
         view->displayRect(view->visibleRect());
     }
 }
 
 void VekObject::restoreRepeatPlacement(int type, int start, int end, const Rect &bounds)
 {
-    const int nowType = _repeatType, nowStart = _repeatStart, nowEnd = _repeatEnd;
-    const Rect nowBounds = _bounds;
+    const int nowType = m_repeatType, nowStart = m_repeatStart, nowEnd = m_repeatEnd;
+    const Rect nowBounds = m_bounds;
     registerUndo([=](VekObject &o) { o.restoreRepeatPlacement(nowType, nowStart, nowEnd, nowBounds); });
-    _repeatType = type;
-    _repeatStart = start;
-    _repeatEnd = end;
+    m_repeatType = type;
+    m_repeatStart = start;
+    m_repeatEnd = end;
     setBounds(bounds);
     didChange();
     if (CanvasServices *view = vekView())

@@ -13,114 +13,114 @@
 
 void VekObject::setDashPatternUpdate(int index, bool)
 {
-    _dashPattern = index;
+    m_dashPattern = index;
 }
 
 void VekObject::setSimpleClip(bool flag)
 {
-    if (flag == _simpleClip)
+    if (flag == m_simpleClip)
         return;
-    registerUndo([old = _simpleClip](VekObject &o) { o.setSimpleClip(old); });
-    _simpleClip = flag;
+    registerUndo([old = m_simpleClip](VekObject &o) { o.setSimpleClip(old); });
+    m_simpleClip = flag;
     didChange();
 }
 
 void VekObject::setGroupWithNext(bool flag)
 {
-    if (flag == _grpWithNxt)
+    if (flag == m_grpWithNxt)
         return;
-    registerUndo([old = _grpWithNxt](VekObject &o) { o.setGroupWithNext(old); });
-    _grpWithNxt = flag;
+    registerUndo([old = m_grpWithNxt](VekObject &o) { o.setGroupWithNext(old); });
+    m_grpWithNxt = flag;
     didChange();
 }
 
 void VekObject::setExclusive(bool flag)
 {
-    if (flag == _exclusive)
+    if (flag == m_exclusive)
         return;
-    registerUndo([old = _exclusive](VekObject &o) { o.setExclusive(old); });
-    _exclusive = flag;
+    registerUndo([old = m_exclusive](VekObject &o) { o.setExclusive(old); });
+    m_exclusive = flag;
     didChange();
 }
 
 void VekObject::setNote(const QString &note)
 {
-    if (sameString(note, _note))
+    if (sameString(note, m_note))
         return;
-    if (!_note.isNull())
-        registerUndo([old = _note](VekObject &o) { o.setNote(old); });
-    _note = note;
+    if (!m_note.isNull())
+        registerUndo([old = m_note](VekObject &o) { o.setNote(old); });
+    m_note = note;
 }
 
 void VekObject::setGroupID(const QString &groupID)
 {
-    if (sameString(groupID, _groupID))
+    if (sameString(groupID, m_groupID))
         return;
-    registerUndo([old = _groupID](VekObject &o) { o.setGroupID(old); });
-    _groupID = groupID;
+    registerUndo([old = m_groupID](VekObject &o) { o.setGroupID(old); });
+    m_groupID = groupID;
 }
 
 void VekObject::setAnchorName(const QString &name)
 {
     // The bare "#" (or less) is no name.
     const QString stored = name.size() < 2 ? QString() : name;
-    if (sameString(stored, _anchorName))
+    if (sameString(stored, m_anchorName))
         return;
-    registerUndo([old = _anchorName](VekObject &o) { o.setAnchorName(old); });
-    _anchorName = stored;
+    registerUndo([old = m_anchorName](VekObject &o) { o.setAnchorName(old); });
+    m_anchorName = stored;
 }
 
 void VekObject::restoreRepeatRange(int start, int end)
 {
-    if (start == _repeatStart && end == _repeatEnd)
+    if (start == m_repeatStart && end == m_repeatEnd)
         return;
-    registerUndo([start = _repeatStart, end = _repeatEnd](VekObject &o) { o.restoreRepeatRange(start, end); });
-    _repeatStart = start;
-    _repeatEnd = end;
+    registerUndo([start = m_repeatStart, end = m_repeatEnd](VekObject &o) { o.restoreRepeatRange(start, end); });
+    m_repeatStart = start;
+    m_repeatEnd = end;
     didChange();
 }
 
 void VekObject::setRepeatStart(int page)
 {
     page = std::max(page, 1);
-    if (page == _repeatStart)
+    if (page == m_repeatStart)
         return;
     // The end may move with the start; undo puts both back.
-    registerUndo([start = _repeatStart, end = _repeatEnd](VekObject &o) { o.restoreRepeatRange(start, end); });
-    _repeatStart = page;
-    if (_repeatEnd > 0 && _repeatEnd < page)
-        _repeatEnd = page;
+    registerUndo([start = m_repeatStart, end = m_repeatEnd](VekObject &o) { o.restoreRepeatRange(start, end); });
+    m_repeatStart = page;
+    if (m_repeatEnd > 0 && m_repeatEnd < page)
+        m_repeatEnd = page;
     didChange();
 }
 
 void VekObject::setRepeatEnd(int page)
 {
-    if (_document)
-        page = std::min(page, _document->numberOfPages());
-    if (page == _repeatEnd)
+    if (m_document)
+        page = std::min(page, m_document->numberOfPages());
+    if (page == m_repeatEnd)
         return;
-    registerUndo([start = _repeatStart, end = _repeatEnd](VekObject &o) { o.restoreRepeatRange(start, end); });
-    _repeatEnd = page;
-    if (page > 0 && page < _repeatStart)
-        _repeatStart = page;
+    registerUndo([start = m_repeatStart, end = m_repeatEnd](VekObject &o) { o.restoreRepeatRange(start, end); });
+    m_repeatEnd = page;
+    if (page > 0 && page < m_repeatStart)
+        m_repeatStart = page;
     didChange();
 }
 
 void VekObject::setCapStyle(int style)
 {
-    if (style == _capStyle)
+    if (style == m_capStyle)
         return;
-    registerUndo([old = _capStyle](VekObject &o) { o.setCapStyle(old); });
-    _capStyle = style;
+    registerUndo([old = m_capStyle](VekObject &o) { o.setCapStyle(old); });
+    m_capStyle = style;
     didChange();
 }
 
 void VekObject::setJoinStyle(int style)
 {
-    if (style == _joinStyle)
+    if (style == m_joinStyle)
         return;
-    registerUndo([old = _joinStyle](VekObject &o) { o.setJoinStyle(old); });
-    _joinStyle = style;
+    registerUndo([old = m_joinStyle](VekObject &o) { o.setJoinStyle(old); });
+    m_joinStyle = style;
     didChange();
 }
 
@@ -128,165 +128,165 @@ void VekObject::setObjFlatness(float flatness)
 {
     if (!(flatness > 0))
         flatness = 1.0f;
-    if (flatness == _flatness)
+    if (flatness == m_flatness)
         return;
-    registerUndo([old = _flatness](VekObject &o) { o.setObjFlatness(old); });
-    _flatness = flatness;
+    registerUndo([old = m_flatness](VekObject &o) { o.setObjFlatness(old); });
+    m_flatness = flatness;
     didChange();
 }
 
 void VekObject::setFillAlpha(float alpha)
 {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
-    if (alpha == _fillAlpha)
+    if (alpha == m_fillAlpha)
         return;
-    registerUndo([old = _fillAlpha](VekObject &o) { o.setFillAlpha(old); });
-    _fillAlpha = alpha;
+    registerUndo([old = m_fillAlpha](VekObject &o) { o.setFillAlpha(old); });
+    m_fillAlpha = alpha;
     didChange();
 }
 
 void VekObject::setObjFillRule(int rule)
 {
     rule = std::clamp(rule, 0, 1);
-    if (rule == _fillRule)
+    if (rule == m_fillRule)
         return;
-    registerUndo([old = _fillRule](VekObject &o) { o.setObjFillRule(old); });
-    _fillRule = rule;
+    registerUndo([old = m_fillRule](VekObject &o) { o.setObjFillRule(old); });
+    m_fillRule = rule;
     didChange();
 }
 
 void VekObject::setDrawsStroke(bool flag)
 {
-    if (flag == _gFlags.drawsStroke)
+    if (flag == m_gFlags.drawsStroke)
         return;
-    registerUndo([old = bool(_gFlags.drawsStroke)](VekObject &o) { o.setDrawsStroke(old); });
-    _gFlags.drawsStroke = flag;
+    registerUndo([old = bool(m_gFlags.drawsStroke)](VekObject &o) { o.setDrawsStroke(old); });
+    m_gFlags.drawsStroke = flag;
     didChange();
 }
 
 void VekObject::restoreFill(bool drawsFill, const std::optional<Color> &color, float alpha)
 {
-    registerUndo([flag = bool(_gFlags.drawsFill), oldColor = _fillColor, oldAlpha = _fillAlpha](VekObject &o) {
+    registerUndo([flag = bool(m_gFlags.drawsFill), oldColor = m_fillColor, oldAlpha = m_fillAlpha](VekObject &o) {
         o.restoreFill(flag, oldColor, oldAlpha);
     });
-    _gFlags.drawsFill = drawsFill;
-    _fillColor = color;
-    _fillAlpha = alpha;
+    m_gFlags.drawsFill = drawsFill;
+    m_fillColor = color;
+    m_fillAlpha = alpha;
     didChange();
 }
 
 void VekObject::setDrawsFill(bool flag)
 {
-    if (flag == _gFlags.drawsFill)
+    if (flag == m_gFlags.drawsFill)
         return;
     // Switching on may replace the colour and the alpha; undo brings all three back.
-    registerUndo([old = bool(_gFlags.drawsFill), color = _fillColor, alpha = _fillAlpha](VekObject &o) {
+    registerUndo([old = bool(m_gFlags.drawsFill), color = m_fillColor, alpha = m_fillAlpha](VekObject &o) {
         o.restoreFill(old, color, alpha);
     });
-    _gFlags.drawsFill = flag;
+    m_gFlags.drawsFill = flag;
     if (flag) {
-        if (_gradType == 0) {
-            if (!_fillColor) {
-                _fillColor = Color::whiteColor();
+        if (m_gradType == 0) {
+            if (!m_fillColor) {
+                m_fillColor = Color::whiteColor();
             } else {
-                _fillAlpha = _fillColor->alphaComponent();
-                if (_fillAlpha < 0.1f)
-                    _fillColor = _fillColor->colorWithAlphaComponent(1.0f);
+                m_fillAlpha = m_fillColor->alphaComponent();
+                if (m_fillAlpha < 0.1f)
+                    m_fillColor = m_fillColor->colorWithAlphaComponent(1.0f);
             }
         }
-        if (_fillAlpha < 0.1f)
-            _fillAlpha = 1.0f;
+        if (m_fillAlpha < 0.1f)
+            m_fillAlpha = 1.0f;
     }
     didChange();
 }
 
 void VekObject::restoreStroke(const std::optional<Color> &color, bool drawsStroke)
 {
-    registerUndo([old = _strokeColor, flag = bool(_gFlags.drawsStroke)](VekObject &o) { o.restoreStroke(old, flag); });
-    _strokeColor = color;
-    _gFlags.drawsStroke = drawsStroke;
+    registerUndo([old = m_strokeColor, flag = bool(m_gFlags.drawsStroke)](VekObject &o) { o.restoreStroke(old, flag); });
+    m_strokeColor = color;
+    m_gFlags.drawsStroke = drawsStroke;
     didChange();
 }
 
 void VekObject::setObjStrokeColor(const std::optional<Color> &color)
 {
-    if (color != _strokeColor) {
+    if (color != m_strokeColor) {
         // Undo puts the stroke flag back with the colour: an object that stroked in the
         // default black without a colour of its own strokes again.
-        registerUndo([old = _strokeColor, flag = bool(_gFlags.drawsStroke)](VekObject &o) { o.restoreStroke(old, flag); });
-        _strokeColor = color;
-        if (color && isVisibleAlpha(color->alphaComponent()) && _document)
-            _document->updateMyColorWith(*color);
+        registerUndo([old = m_strokeColor, flag = bool(m_gFlags.drawsStroke)](VekObject &o) { o.restoreStroke(old, flag); });
+        m_strokeColor = color;
+        if (color && isVisibleAlpha(color->alphaComponent()) && m_document)
+            m_document->updateMyColorWith(*color);
         didChange();
     }
-    setDrawsStroke(_strokeColor && isVisibleAlpha(_strokeColor->alphaComponent()));
+    setDrawsStroke(m_strokeColor && isVisibleAlpha(m_strokeColor->alphaComponent()));
 }
 
 void VekObject::setFillColor(const std::optional<Color> &color)
 {
-    if (color != _fillColor) {
-        registerUndo([old = _fillColor](VekObject &o) { o.setFillColor(old); });
-        _fillColor = color;
+    if (color != m_fillColor) {
+        registerUndo([old = m_fillColor](VekObject &o) { o.setFillColor(old); });
+        m_fillColor = color;
         didChange();
     }
-    if (_fillColor && isVisibleAlpha(_fillColor->alphaComponent()))
+    if (m_fillColor && isVisibleAlpha(m_fillColor->alphaComponent()))
         setDrawsFill(true);
-    else if (_gradType == 0)
+    else if (m_gradType == 0)
         setDrawsFill(false);
 }
 
 void VekObject::setLineDrawIntensity(float intensity, bool update)
 {
     intensity = std::clamp(intensity, 0.1f, 1.0f);
-    if (intensity == _lineDrawIntensity)
+    if (intensity == m_lineDrawIntensity)
         return;
     if (!update) {
-        _lineDrawIntensity = intensity;
+        m_lineDrawIntensity = intensity;
         return;
     }
-    registerUndo([old = _lineDrawIntensity](VekObject &o) { o.setLineDrawIntensity(old, true); });
-    _lineDrawIntensity = intensity;
+    registerUndo([old = m_lineDrawIntensity](VekObject &o) { o.setLineDrawIntensity(old, true); });
+    m_lineDrawIntensity = intensity;
     didChange();
 }
 
 void VekObject::setLineDrawPattern(int pattern, bool update)
 {
-    if (pattern == _lineDrawPattern)
+    if (pattern == m_lineDrawPattern)
         return;
     if (!update) {
-        _lineDrawPattern = pattern;
+        m_lineDrawPattern = pattern;
         return;
     }
-    registerUndo([old = _lineDrawPattern](VekObject &o) { o.setLineDrawPattern(old, true); });
-    _lineDrawPattern = pattern;
+    registerUndo([old = m_lineDrawPattern](VekObject &o) { o.setLineDrawPattern(old, true); });
+    m_lineDrawPattern = pattern;
     didChange();
 }
 
 void VekObject::setDashScale(float scale, bool update)
 {
-    if (scale == _dashScale)
+    if (scale == m_dashScale)
         return;
     if (!update) {
-        _dashScale = scale;
+        m_dashScale = scale;
         return;
     }
-    registerUndo([old = _dashScale](VekObject &o) { o.setDashScale(old, true); });
-    _dashScale = scale;
+    registerUndo([old = m_dashScale](VekObject &o) { o.setDashScale(old, true); });
+    m_dashScale = scale;
     didChange();
 }
 
 void VekObject::setGradientType(int type, bool update)
 {
     if (!update) {
-        _gradType = type;
+        m_gradType = type;
         return;
     }
-    if (type == _gradType)
+    if (type == m_gradType)
         return;
-    registerUndo([old = _gradType](VekObject &o) { o.setGradientType(old, true); });
-    _gradType = type;
-    if (type != 0 && !_gradView)
-        _gradView = makeGradientModel(shared_from_this(), {}, {});
+    registerUndo([old = m_gradType](VekObject &o) { o.setGradientType(old, true); });
+    m_gradType = type;
+    if (type != 0 && !m_gradView)
+        m_gradView = makeGradientModel(shared_from_this(), {}, {});
     if (type != 0 && !drawsFill())
         setDrawsFill(true);   // its change announcement serves for both
     else
@@ -296,77 +296,77 @@ void VekObject::setGradientType(int type, bool update)
 void VekObject::setGradientRotate(float degrees, bool update)
 {
     if (!update) {
-        _gradRotate = degrees;
+        m_gradRotate = degrees;
         return;
     }
-    if (degrees < 0 || degrees > 359 || degrees == _gradRotate)
+    if (degrees < 0 || degrees > 359 || degrees == m_gradRotate)
         return;
-    registerUndo([old = _gradRotate](VekObject &o) { o.setGradientRotate(old, true); });
-    _gradRotate = degrees;
+    registerUndo([old = m_gradRotate](VekObject &o) { o.setGradientRotate(old, true); });
+    m_gradRotate = degrees;
     didChange();
 }
 
 void VekObject::setGradientFlip(int flip, bool update)
 {
     if (!update) {
-        _gradFlip = flip;
+        m_gradFlip = flip;
         return;
     }
-    if (flip == _gradFlip)
+    if (flip == m_gradFlip)
         return;
-    registerUndo([old = _gradFlip](VekObject &o) { o.setGradientFlip(old, true); });
-    _gradFlip = flip;
+    registerUndo([old = m_gradFlip](VekObject &o) { o.setGradientFlip(old, true); });
+    m_gradFlip = flip;
     didChange();
 }
 
 void VekObject::setGradientCenter(Point center, bool update)
 {
     if (!update) {
-        _gradCenter = center;
+        m_gradCenter = center;
         return;
     }
     // A small offset counts as none, so the centre snaps back to the middle.
     const auto normalise = [](float c) { return std::clamp(std::abs(c) < 0.1f ? 0.0f : c, -1.0f, 1.0f); };
     center = {normalise(center.x), normalise(center.y)};
-    if (center == _gradCenter)
+    if (center == m_gradCenter)
         return;
-    registerUndo([old = _gradCenter](VekObject &o) { o.setGradientCenter(old, true); });
-    _gradCenter = center;
+    registerUndo([old = m_gradCenter](VekObject &o) { o.setGradientCenter(old, true); });
+    m_gradCenter = center;
     didChange();
 }
 
 void VekObject::setGradientColorsAndColorRects(const PropertyList &colors, const PropertyList &colorRects)
 {
-    if (_gradView) {
+    if (m_gradView) {
         // Stop edits pass rectangle strings; copies pass the stops' shares.
         if (colorRects.at(0).isString() && colorRects.at(0).stringValue().startsWith(QLatin1Char('{')))
-            _gradView->setColorRects(colorRects);
+            m_gradView->setColorRects(colorRects);
         else if (colorRects.count() > 0)
-            _gradView->setColorRectsWithProportion(colorRects);
-        _gradView->setGradColors(colors);
+            m_gradView->setColorRectsWithProportion(colorRects);
+        m_gradView->setGradColors(colors);
         return;
     }
     if (colors.isAbsent() || colorRects.isAbsent())
         return;
-    _gradColors = colors;
-    _gradProportion = colorRects;
+    m_gradColors = colors;
+    m_gradProportion = colorRects;
 }
 
 void VekObject::setupGradientView()
 {
-    _gradView = makeGradientModel(shared_from_this(), _gradProportion, _gradColors);
-    _gradColors = PropertyList();
-    _gradProportion = PropertyList();
+    m_gradView = makeGradientModel(shared_from_this(), m_gradProportion, m_gradColors);
+    m_gradColors = PropertyList();
+    m_gradProportion = PropertyList();
 }
 
 void VekObject::setGradientColors(const PropertyList &colors)
 {
     if (!colors.isAbsent())
-        _gradColors = colors;
+        m_gradColors = colors;
 }
 
 void VekObject::setGradientColorRects(const PropertyList &proportions)
 {
     if (!proportions.isAbsent())
-        _gradProportion = proportions;
+        m_gradProportion = proportions;
 }

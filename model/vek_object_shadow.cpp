@@ -12,41 +12,41 @@
 
 bool VekObject::indvShadow() const
 {
-    if (_shadowValues.isAbsent() || _noShadow)
+    if (m_shadowValues.isAbsent() || m_noShadow)
         return false;
-    return _shadowValues.value(ShadowStateKey).intValue() != 0;
+    return m_shadowValues.value(ShadowStateKey).intValue() != 0;
 }
 
 std::optional<CastShadow> VekObject::castShadow(const DocumentServices *document) const
 {
     if (indvShadow())
         return CastShadow{indvShadowSize(), indvShadowBlur()};
-    if (!_noShadow && document && document->shadowState())
+    if (!m_noShadow && document && document->shadowState())
         return CastShadow{document->shadowOffsetSize(), document->shadowBlur()};
     return std::nullopt;
 }
 
 float VekObject::indvShadowOffset() const
 {
-    return _shadowValues.value(ShadowOffsetKey).floatValue();
+    return m_shadowValues.value(ShadowOffsetKey).floatValue();
 }
 
 float VekObject::indvShadowBlur() const
 {
-    return _shadowValues.value(ShadowBlurKey).floatValue();
+    return m_shadowValues.value(ShadowBlurKey).floatValue();
 }
 
 float VekObject::indvShadowAngle() const
 {
-    return _shadowValues.value(ShadowAngleKey).floatValue();
+    return m_shadowValues.value(ShadowAngleKey).floatValue();
 }
 
 Color VekObject::indvShadowColor() const
 {
-    if (_shadowValues.isAbsent())
+    if (m_shadowValues.isAbsent())
         return Color::clearColor();
     // Settings whose colour cannot be read keep their shadow in the default colour.
-    const auto archived = unarchiveColorWithData(_shadowValues.value(ShadowColorKey).dataValue());
+    const auto archived = unarchiveColorWithData(m_shadowValues.value(ShadowColorKey).dataValue());
     const Color color = archived ? *archived.value : defaultShadowColor();
     const CanvasServices *view = vekView();
     if (documentUsesCMYK() && view && view->drawingToPDF())
@@ -63,23 +63,23 @@ Size VekObject::indvShadowSize() const
 
 void VekObject::createDefaultShadowValues()
 {
-    if (!_shadowValues.isAbsent())
+    if (!m_shadowValues.isAbsent())
         return;
-    PropertyList values = _document ? _document->documentShadowValues() : PropertyList();
+    PropertyList values = m_document ? m_document->documentShadowValues() : PropertyList();
     if (values.count() == 0)
         values = panelServices().defaultShadowValues();
     // Copies of the common settings do not switch the own shadow on.
     values.remove(ShadowStateKey);
-    _shadowValues = values.isDictionary() ? values : PropertyList::dictionary();
+    m_shadowValues = values.isDictionary() ? values : PropertyList::dictionary();
 }
 
 void VekObject::setIndvShadowValues(const PropertyList &values)
 {
-    if (values == _shadowValues)
+    if (values == m_shadowValues)
         return;
     // Registered also when there were no own settings, so the first one can be undone.
-    registerUndo([old = _shadowValues](VekObject &o) { o.setIndvShadowValues(old); });
-    _shadowValues = values.isDictionary() ? values : PropertyList();
+    registerUndo([old = m_shadowValues](VekObject &o) { o.setIndvShadowValues(old); });
+    m_shadowValues = values.isDictionary() ? values : PropertyList();
     if (CanvasServices *view = vekView())
         view->display();
     // Undo and redo come this way: the panels showing the object follow.
@@ -88,17 +88,17 @@ void VekObject::setIndvShadowValues(const PropertyList &values)
 
 void VekObject::setIndvShadowValue(const PropertyList &value, const QString &key)
 {
-    const PropertyList old = _shadowValues;
+    const PropertyList old = m_shadowValues;
     const Rect before = boundsToRedraw();
     const bool isState = key == ShadowStateKey;
     if (isState && value.intValue() != 1) {
-        _shadowValues = PropertyList();
+        m_shadowValues = PropertyList();
     } else {
         createDefaultShadowValues();
         if (isState || key == ShadowAngleKey || key == ShadowBlurKey || key == ShadowOffsetKey || key == ShadowColorKey)
-            _shadowValues.insert(key, value);
+            m_shadowValues.insert(key, value);
     }
-    if (_shadowValues == old)
+    if (m_shadowValues == old)
         return;
     // Registered also when there were no own settings, so the first one can be undone.
     registerUndo([old](VekObject &o) { o.setIndvShadowValues(old); });
@@ -116,10 +116,10 @@ void VekObject::setIndvShadowValue(const PropertyList &value, const QString &key
 
 void VekObject::setNoShadow(bool flag)
 {
-    if (flag == _noShadow)
+    if (flag == m_noShadow)
         return;
     didChange();   // the area with the old shadow
-    registerUndo([old = _noShadow](VekObject &o) { o.setNoShadow(old); });
-    _noShadow = flag;
+    registerUndo([old = m_noShadow](VekObject &o) { o.setNoShadow(old); });
+    m_noShadow = flag;
     didChange();
 }

@@ -81,33 +81,33 @@ bool VekObject::createWithEvent(const MouseEvent &event, CanvasServices *view)
     if (view->rulersVisible())
         view->updateRulers();
     stopBoundsManipulation();
-    return _bounds.width() > 0 || _bounds.height() > 0;
+    return m_bounds.width() > 0 || m_bounds.height() > 0;
 }
 
 // ---- Moves ----
 
 void VekObject::moveBy(float dx, float dy)
 {
-    setBounds(offsetRect(_bounds, dx, dy));
+    setBounds(offsetRect(m_bounds, dx, dy));
 }
 
 void VekObject::prefetchFieldsForMove() const
 {
     // The first line (the kind's table), the bounds with the bracket depth, and the path's
     // element list, kept bounds and presence flag at its end.
-    const char *path = reinterpret_cast<const char *>(&_path);
+    const char *path = reinterpret_cast<const char *>(&m_path);
     __builtin_prefetch(this, 1);
-    __builtin_prefetch(&_bounds, 1);
+    __builtin_prefetch(&m_bounds, 1);
     __builtin_prefetch(path, 1);
-    __builtin_prefetch(path + sizeof(_path) - 1, 1);
+    __builtin_prefetch(path + sizeof(m_path) - 1, 1);
 }
 
 void VekObject::prefetchPathForMove() const
 {
-    if (!_path || _path->isEmpty())
+    if (!m_path || m_path->isEmpty())
         return;
     constexpr size_t CacheLine = 64;
-    const auto &elements = _path->elements();
+    const auto &elements = m_path->elements();
     const char *first = reinterpret_cast<const char *>(elements.data());
     const char *last = reinterpret_cast<const char *>(elements.data() + elements.size()) - 1;
     for (const char *line = first; line < last; line += CacheLine)
@@ -120,11 +120,11 @@ void VekObject::moveSimplyBy(float dx, float dy)
     if (dx == 0 && dy == 0)
         return;
     didChange();
-    const Rect old = _bounds;
+    const Rect old = m_bounds;
     registerUndo([old](VekObject &o) { o.setBounds(old); });
-    _bounds = offsetRect(_bounds, dx, dy);
-    if (_path && hasEditablePath() && _bounds != Rect())
-        adjustPath(*_path, _bounds);
+    m_bounds = offsetRect(m_bounds, dx, dy);
+    if (m_path && hasEditablePath() && m_bounds != Rect())
+        adjustPath(*m_path, m_bounds);
     didChange();
     postBoundsChange();
 }
@@ -135,17 +135,17 @@ void VekObject::moveSimplyBy(float dx, float dy)
 void VekObject::setRotation(float degrees, Point /*center*/, bool update)
 {
     if (!update) {
-        _rotation = degrees;
+        m_rotation = degrees;
         return;
     }
-    const float old = _rotation;
+    const float old = m_rotation;
     if (!(degrees >= 0.0f && degrees <= 359.0f))
         degrees = old;
     if (degrees == old)
         return;
-    const Point oldCentre = centreOf(_bounds);
+    const Point oldCentre = centreOf(m_bounds);
     registerUndo([old, oldCentre](VekObject &o) { o.setRotation(old, oldCentre, true); });
-    _rotation = degrees;
+    m_rotation = degrees;
     didChange();
 }
 
@@ -154,7 +154,7 @@ void VekObject::setSkewX(float factor, bool update)
     if (update)
         changeSkew(true, factor);
     else
-        _skewX = factor;
+        m_skewX = factor;
 }
 
 void VekObject::setSkewY(float factor, bool update)
@@ -162,12 +162,12 @@ void VekObject::setSkewY(float factor, bool update)
     if (update)
         changeSkew(false, factor);
     else
-        _skewY = factor;
+        m_skewY = factor;
 }
 
 void VekObject::changeSkew(bool horizontal, float factor)
 {
-    float &skew = horizontal ? _skewX : _skewY;
+    float &skew = horizontal ? m_skewX : m_skewY;
     const float old = skew;
     if (!(factor >= -1.0f && factor <= 1.0f))
         factor = old;
@@ -210,12 +210,12 @@ void VekObject::changeSkew(bool horizontal, float factor)
 
 void VekObject::flipHorizontally()
 {
-    setFlippedHorizontally(!_flippedHorizontally);
+    setFlippedHorizontally(!m_flippedHorizontally);
 }
 
 void VekObject::flipVertically()
 {
-    setFlippedVertically(!_flippedVertically);
+    setFlippedVertically(!m_flippedVertically);
 }
 
 // ---- The path ----
@@ -250,58 +250,58 @@ void VekObject::adjustPath(BezierPath &path, const Rect &bounds)
 void VekObject::setBezierPath(const std::optional<BezierPath> &path)
 {
     int oldCount = 0;
-    if (_path) {
-        oldCount = _path->elementCount();
+    if (m_path) {
+        oldCount = m_path->elementCount();
         didChange();
     }
     // Also without an old path: undo then takes the new one away again.
-    registerUndo([old = _path](VekObject &o) { o.setBezierPath(old); });
+    registerUndo([old = m_path](VekObject &o) { o.setBezierPath(old); });
     if (!path) {
-        _path.reset();
+        m_path.reset();
         return;
     }
-    _path = *path;
+    m_path = *path;
 
     // A drag that only moves points keeps the element count and posts nothing.
-    if (!_isLoadingPropertyList && _document
-        && !(manipulatingBounds() && _path->elementCount() == oldCount))
+    if (!m_isLoadingPropertyList && m_document
+        && !(manipulatingBounds() && m_path->elementCount() == oldCount))
         postNotification(VekObjectPathDidChangeNotification);
 
-    if (hasRealBounds(_bounds)) {
+    if (hasRealBounds(m_bounds)) {
         if (manipulatingBounds() || !hasEditablePath())
             return;
-        adjustPath(*_path, _bounds);
+        adjustPath(*m_path, m_bounds);
         didChange();
     } else {
-        setBounds(_path->bounds());
+        setBounds(m_path->bounds());
     }
 }
 
 void VekObject::setBezierPathAdjust(const std::optional<BezierPath> &path, bool adjust)
 {
-    registerUndo([old = _path](VekObject &o) { o.setBezierPath(old); });
+    registerUndo([old = m_path](VekObject &o) { o.setBezierPath(old); });
     if (!path) {
-        _path.reset();
+        m_path.reset();
         return;
     }
-    _path = *path;
+    m_path = *path;
 
-    if (!_isLoadingPropertyList && _document && !manipulatingBounds())
+    if (!m_isLoadingPropertyList && m_document && !manipulatingBounds())
         postNotification(VekObjectPathDidChangeNotification);
 
-    const Rect before = _bounds;
-    if (adjust && hasRealBounds(_bounds)) {
-        if (!_isLoadingPropertyList)
-            adjustPath(*_path, _bounds);
+    const Rect before = m_bounds;
+    if (adjust && hasRealBounds(m_bounds)) {
+        if (!m_isLoadingPropertyList)
+            adjustPath(*m_path, m_bounds);
         return;
     }
-    setBounds(_path->bounds());
+    setBounds(m_path->bounds());
     // A new path inside the same bounds still has to be shown.
-    if (_bounds == before)
+    if (m_bounds == before)
         didChange();
 }
 
 void VekObject::setBezierPathSimplyAs(const std::optional<BezierPath> &path)
 {
-    _path = path;
+    m_path = path;
 }

@@ -65,7 +65,7 @@ public:
     ~VekView() override;
 
     VekDocument &document() const override { return m_document; }
-    // What the canvas's commands (canvas/*_commands.h) work on: the document, the selection,
+    // What the canvas's commands (canvas/*m_commands.h) work on: the document, the selection,
     // the page and the zoom, with this view as their host.
     CanvasCommandContext commandContext();
 

@@ -1,5 +1,5 @@
 // The canvas's menu commands as a responder: each action's validation (from the canvas's
-// menu state) and what it runs (the canvas's own commands and those of canvas/*_commands).
+// menu state) and what it runs (the canvas's own commands and those of canvas/*m_commands).
 #include "canvas/ui/vek_view.h"
 
 #include "canvas/align_commands.h"
@@ -27,7 +27,7 @@ struct CanvasCommand {
     std::function<void(VekView &, CanvasCommandContext &, const ActionSender &)> run;
 };
 
-// A command of canvas/*_commands.
+// A command of canvas/*m_commands.
 template <void (*Command)(CanvasCommandContext &)>
 CanvasCommand contextCommand(std::optional<CanvasAction> validation = std::nullopt)
 {

@@ -161,13 +161,13 @@ std::optional<Gradient> VekGradientView::gradientWithColors(const std::vector<Co
 
 bool VekGradientView::rendersAt(Size size) const
 {
-    return size.width >= 1 && size.height >= 1 && _gradColors.size() >= 2 && !_colorRects.empty()
-        && _gradColors.size() == _colorRects.size();
+    return size.width >= 1 && size.height >= 1 && m_gradColors.size() >= 2 && !m_colorRects.empty()
+        && m_gradColors.size() == m_colorRects.size();
 }
 
 void VekGradientView::stopsInOrder(int flip, std::vector<Color> *colors, std::vector<float> *proportion) const
 {
-    *colors = _gradColors;
+    *colors = m_gradColors;
     *proportion = colorProportion();
     if (flip == 1) {
         std::reverse(colors->begin(), colors->end());
@@ -201,7 +201,7 @@ QImage VekGradientView::gradient(int type, Size size, int flip, float rotate, Po
     if (!rendersAt(size))
         return QImage();
     if (installedRasteriser)
-        return installedRasteriser(type, size, _gradColors, colorProportion(), rotate);
+        return installedRasteriser(type, size, m_gradColors, colorProportion(), rotate);
     std::vector<Color> colors;
     std::vector<float> proportion;
     stopsInOrder(flip, &colors, &proportion);

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <numeric>
 
-Rect VekGradientView::_gradientArea;
+Rect VekGradientView::m_gradientArea;
 float VekGradientView::CRLRCT_Y = 0;
 
 namespace {
@@ -37,23 +37,23 @@ float lastStopX()
 
 VekGradientView::VekGradientView(Size size)
 {
-    if (_gradientArea == Rect()) {
-        _gradientArea = Rect(2, 2, size.width - 4, size.height - 10);
-        CRLRCT_Y = _gradientArea.height() + 2 + 1.5f;
+    if (m_gradientArea == Rect()) {
+        m_gradientArea = Rect(2, 2, size.width - 4, size.height - 10);
+        CRLRCT_Y = m_gradientArea.height() + 2 + 1.5f;
     }
     setDefaultGradient();
 }
 
 void VekGradientView::changed() const
 {
-    if (_changeHandler)
-        _changeHandler();
+    if (m_changeHandler)
+        m_changeHandler();
 }
 
 PropertyList VekGradientView::gradColors() const
 {
     PropertyList list = PropertyList::array();
-    for (const Color &color : _gradColors)
+    for (const Color &color : m_gradColors)
         if (const auto data = archivedDataWithRootObject(color))
             list.append(PropertyList::fromData(*data.value));
     return list;
@@ -62,24 +62,24 @@ PropertyList VekGradientView::gradColors() const
 PropertyList VekGradientView::colorRects() const
 {
     PropertyList list = PropertyList::array();
-    for (const Rect &rect : _colorRects)
+    for (const Rect &rect : m_colorRects)
         list.append(PropertyList(stringFromRect(rect)));
     return list;
 }
 
 std::vector<float> VekGradientView::colorProportion() const
 {
-    if (!_givenProportion.empty())
-        return _givenProportion;
+    if (!m_givenProportion.empty())
+        return m_givenProportion;
     std::vector<float> shares;
-    if (_colorRects.size() < 2)
+    if (m_colorRects.size() < 2)
         return shares;
     // Shares of the distance between the end stops: the same span the layout spreads them
     // over, so that stops stay where they are through any number of saves.
-    const double span = double(_colorRects.back().origin.x) - _colorRects.front().origin.x;
+    const double span = double(m_colorRects.back().origin.x) - m_colorRects.front().origin.x;
     double sum = 0;
-    for (size_t i = 1; i + 1 < _colorRects.size(); ++i) {
-        const double share = span > 0 ? (double(_colorRects[i].origin.x) - _colorRects[i - 1].origin.x) / span : 0;
+    for (size_t i = 1; i + 1 < m_colorRects.size(); ++i) {
+        const double share = span > 0 ? (double(m_colorRects[i].origin.x) - m_colorRects[i - 1].origin.x) / span : 0;
         shares.push_back(float(share));
         sum += float(share);
     }
@@ -97,12 +97,12 @@ PropertyList VekGradientView::colorProportionList() const
 
 void VekGradientView::setGradColors(const PropertyList &archivedColors)
 {
-    _image = QImage();
-    _gradColors.clear();
+    m_image = QImage();
+    m_gradColors.clear();
     if (archivedColors.count() >= 2) {
         for (const PropertyList &entry : archivedColors.elements())
             if (auto color = unarchiveColorWithData(entry.dataValue()))
-                _gradColors.push_back(*color.value);
+                m_gradColors.push_back(*color.value);
         renderSampleImage();
     }
     changed();
@@ -110,12 +110,12 @@ void VekGradientView::setGradColors(const PropertyList &archivedColors)
 
 void VekGradientView::setColorRects(const PropertyList &rectStrings)
 {
-    _colorRects.clear();
-    _givenProportion.clear();
+    m_colorRects.clear();
+    m_givenProportion.clear();
     if (rectStrings.count() >= 2)
         for (const PropertyList &entry : rectStrings.elements())
             if (!entry.isAbsent())
-                _colorRects.push_back(entry.rectValue());
+                m_colorRects.push_back(entry.rectValue());
     renderSampleImage();
     changed();
 }
@@ -124,17 +124,17 @@ void VekGradientView::setColorRectsWithProportion(const std::vector<float> &prop
 {
     if (proportions.empty())
         return;
-    _colorRects.clear();
+    m_colorRects.clear();
     const double first = firstStopX(), span = double(lastStopX()) - first;
     double sum = 0;
-    _colorRects.push_back(stopSquareAt(float(first)));
+    m_colorRects.push_back(stopSquareAt(float(first)));
     // A damaged list (negative shares, a sum above 1) still gives stops in order on the row.
     for (size_t i = 0; i + 1 < proportions.size(); ++i) {
         sum = std::clamp(sum + double(proportions[i]), 0.0, 1.0);
-        _colorRects.push_back(stopSquareAt(float(std::max(double(_colorRects.back().origin.x), first + sum * span))));
+        m_colorRects.push_back(stopSquareAt(float(std::max(double(m_colorRects.back().origin.x), first + sum * span))));
     }
-    _colorRects.push_back(stopSquareAt(float(first + span)));
-    _givenProportion = proportions;
+    m_colorRects.push_back(stopSquareAt(float(first + span)));
+    m_givenProportion = proportions;
     renderSampleImage();
     changed();
 }
@@ -149,51 +149,51 @@ void VekGradientView::setColorRectsWithProportion(const PropertyList &proportion
 
 void VekGradientView::setDefaultColorRects()
 {
-    _colorRects = {stopSquareAt(firstStopX()), stopSquareAt(lastStopX())};
-    _givenProportion.clear();
-    _selectedCRIndex = -1;
+    m_colorRects = {stopSquareAt(firstStopX()), stopSquareAt(lastStopX())};
+    m_givenProportion.clear();
+    m_selectedCRIndex = -1;
 }
 
 void VekGradientView::setDefaultGradient()
 {
     setDefaultColorRects();
-    _gradColors = {Color::whiteColor(), Color::colorWithCalibratedRed(0.1f, 0.5f, 1.0f, 1.0f)};
+    m_gradColors = {Color::whiteColor(), Color::colorWithCalibratedRed(0.1f, 0.5f, 1.0f, 1.0f)};
     renderSampleImage();
     changed();
 }
 
 void VekGradientView::setStops(std::vector<Color> colors, std::vector<Rect> rects)
 {
-    _gradColors = std::move(colors);
-    _colorRects = std::move(rects);
-    _givenProportion.clear();
-    if (_selectedCRIndex >= int(_colorRects.size()))
-        _selectedCRIndex = -1;
+    m_gradColors = std::move(colors);
+    m_colorRects = std::move(rects);
+    m_givenProportion.clear();
+    if (m_selectedCRIndex >= int(m_colorRects.size()))
+        m_selectedCRIndex = -1;
     renderSampleImage();
     changed();
 }
 
 void VekGradientView::renderSampleImage()
 {
-    _image = gradient(GradientLinear, _gradientArea.size, 0, 0, Point(), false);
+    m_image = gradient(GradientLinear, m_gradientArea.size, 0, 0, Point(), false);
 }
 
 QImage VekGradientView::sampleImage() const
 {
-    if (!_image.isNull())
-        return _image;
-    return gradient(GradientLinear, _gradientArea.size, 0, 0, Point(), false);
+    if (!m_image.isNull())
+        return m_image;
+    return gradient(GradientLinear, m_gradientArea.size, 0, 0, Point(), false);
 }
 
 void VekGradientView::setSelectedCRIndex(int index)
 {
-    _selectedCRIndex = index >= 0 && index < int(_colorRects.size()) ? index : -1;
+    m_selectedCRIndex = index >= 0 && index < int(m_colorRects.size()) ? index : -1;
 }
 
 int VekGradientView::colorRectUnder(Point p) const
 {
-    for (size_t i = 0; i < _colorRects.size(); ++i)
-        if (mouseInRect(p, insetRect(_colorRects[i], -1, -1), false))
+    for (size_t i = 0; i < m_colorRects.size(); ++i)
+        if (mouseInRect(p, insetRect(m_colorRects[i], -1, -1), false))
             return int(i);
     return -1;
 }
@@ -201,8 +201,8 @@ int VekGradientView::colorRectUnder(Point p) const
 int VekGradientView::colorRectBefore(Point p) const
 {
     int before = 0;
-    for (size_t i = 0; i < _colorRects.size(); ++i)
-        if (_colorRects[i].origin.x <= p.x)
+    for (size_t i = 0; i < m_colorRects.size(); ++i)
+        if (m_colorRects[i].origin.x <= p.x)
             before = int(i);
     return before;
 }
@@ -213,7 +213,7 @@ void VekGradientView::registerStopsUndo()
     UndoManager *undo = object ? object->undoManager() : nullptr;
     if (!undo)
         return;
-    undo->registerUndoWithTarget(object.get(), [self = shared_from_this(), colors = _gradColors, rects = _colorRects] {
+    undo->registerUndoWithTarget(object.get(), [self = shared_from_this(), colors = m_gradColors, rects = m_colorRects] {
         self->restoreStops(colors, rects);
     });
 }
@@ -221,10 +221,10 @@ void VekGradientView::registerStopsUndo()
 void VekGradientView::restoreStops(std::vector<Color> colors, std::vector<Rect> rects)
 {
     registerStopsUndo();
-    _gradColors = std::move(colors);
-    _colorRects = std::move(rects);
-    _givenProportion.clear();
-    _selectedCRIndex = -1;
+    m_gradColors = std::move(colors);
+    m_colorRects = std::move(rects);
+    m_givenProportion.clear();
+    m_selectedCRIndex = -1;
     stopsEdited();
 }
 
@@ -238,25 +238,25 @@ void VekGradientView::stopsEdited()
 
 bool VekGradientView::insertStopAt(Point p)
 {
-    if (!vekObject() || _colorRects.size() < 2 || _gradColors.size() != _colorRects.size())
+    if (!vekObject() || m_colorRects.size() < 2 || m_gradColors.size() != m_colorRects.size())
         return false;
     // Only between the end stops: a stop outside them would break the order of the row.
-    if (!(p.x > _colorRects.front().origin.x && p.x < _colorRects.back().origin.x))
+    if (!(p.x > m_colorRects.front().origin.x && p.x < m_colorRects.back().origin.x))
         return false;
     const int i = colorRectBefore(p);
     registerStopsUndo();
-    _gradColors.insert(_gradColors.begin() + i, _gradColors[size_t(i)]);
-    _colorRects.insert(_colorRects.begin() + i + 1, stopSquareAt(p.x));
-    _givenProportion.clear();
-    _selectedCRIndex = i + 1;
+    m_gradColors.insert(m_gradColors.begin() + i, m_gradColors[size_t(i)]);
+    m_colorRects.insert(m_colorRects.begin() + i + 1, stopSquareAt(p.x));
+    m_givenProportion.clear();
+    m_selectedCRIndex = i + 1;
     stopsEdited();
     return true;
 }
 
 bool VekGradientView::beginStopMove()
 {
-    const int i = _selectedCRIndex;
-    if (!vekObject() || i <= 0 || i + 1 >= int(_colorRects.size()))
+    const int i = m_selectedCRIndex;
+    if (!vekObject() || i <= 0 || i + 1 >= int(m_colorRects.size()))
         return false;
     registerStopsUndo();
     return true;
@@ -264,43 +264,43 @@ bool VekGradientView::beginStopMove()
 
 bool VekGradientView::moveSelectedStopTo(float x)
 {
-    const int i = _selectedCRIndex;
-    if (!vekObject() || i <= 0 || i + 1 >= int(_colorRects.size()))
+    const int i = m_selectedCRIndex;
+    if (!vekObject() || i <= 0 || i + 1 >= int(m_colorRects.size()))
         return false;
-    if (!(x > _colorRects[size_t(i) - 1].origin.x && x < _colorRects[size_t(i) + 1].origin.x))
+    if (!(x > m_colorRects[size_t(i) - 1].origin.x && x < m_colorRects[size_t(i) + 1].origin.x))
         return false;
-    _colorRects[size_t(i)] = stopSquareAt(x);
-    _givenProportion.clear();
+    m_colorRects[size_t(i)] = stopSquareAt(x);
+    m_givenProportion.clear();
     stopsEdited();
     return true;
 }
 
 bool VekGradientView::changeSelectedRectColorTo(const Color &color)
 {
-    const int i = _selectedCRIndex;
-    if (!vekObject() || i < 0 || i >= int(_gradColors.size()))
+    const int i = m_selectedCRIndex;
+    if (!vekObject() || i < 0 || i >= int(m_gradColors.size()))
         return false;
     const Color rgb = rgbColor(color);
-    if (rgb == _gradColors[size_t(i)])
+    if (rgb == m_gradColors[size_t(i)])
         return false;
     registerStopsUndo();
-    _gradColors[size_t(i)] = rgb;
+    m_gradColors[size_t(i)] = rgb;
     stopsEdited();
     return true;
 }
 
 bool VekGradientView::doEventForChar(char16_t character, unsigned)
 {
-    const int i = _selectedCRIndex;
-    if (character != deleteCharacter || !vekObject() || _gradColors.size() <= 2 || _colorRects.size() <= 2)
+    const int i = m_selectedCRIndex;
+    if (character != deleteCharacter || !vekObject() || m_gradColors.size() <= 2 || m_colorRects.size() <= 2)
         return false;
-    if (i <= 0 || i + 1 >= int(_colorRects.size()) || i >= int(_gradColors.size()))
+    if (i <= 0 || i + 1 >= int(m_colorRects.size()) || i >= int(m_gradColors.size()))
         return false;
     registerStopsUndo();
-    _gradColors.erase(_gradColors.begin() + i);
-    _colorRects.erase(_colorRects.begin() + i);
-    _givenProportion.clear();
-    _selectedCRIndex = -1;
+    m_gradColors.erase(m_gradColors.begin() + i);
+    m_colorRects.erase(m_colorRects.begin() + i);
+    m_givenProportion.clear();
+    m_selectedCRIndex = -1;
     stopsEdited();
     return true;
 }

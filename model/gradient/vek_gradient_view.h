@@ -39,19 +39,19 @@ public:
     VekGradientView &operator=(const VekGradientView &) = delete;
 
     // The gradient area and the y of the stop row, in y-up strip coordinates.
-    static Rect gradientArea() { return _gradientArea; }
+    static Rect gradientArea() { return m_gradientArea; }
     static float stopRowY() { return CRLRCT_Y; }
 
     // The object whose gradient this is (not owned).
-    void setVekObject(const std::weak_ptr<VekObject> &object) { _vekObject = object; }
-    std::shared_ptr<VekObject> vekObject() const { return _vekObject.lock(); }
+    void setVekObject(const std::weak_ptr<VekObject> &object) { m_vekObject = object; }
+    std::shared_ptr<VekObject> vekObject() const { return m_vekObject.lock(); }
     // Called after every change of the stops or the selection (the strip redisplays).
-    void setChangeHandler(std::function<void()> handler) { _changeHandler = std::move(handler); }
+    void setChangeHandler(std::function<void()> handler) { m_changeHandler = std::move(handler); }
 
     // ---- The stops ----
 
-    const std::vector<Color> &colors() const { return _gradColors; }
-    const std::vector<Rect> &stopRects() const { return _colorRects; }
+    const std::vector<Color> &colors() const { return m_gradColors; }
+    const std::vector<Rect> &stopRects() const { return m_colorRects; }
     // The colours as archived colour data, in stop order.
     PropertyList gradColors() const;
     // The stop squares as rectangle strings.
@@ -114,7 +114,7 @@ public:
     // ---- Editing (the strip's clicks, drags, keys and colour drops) ----
 
     // -1 or the selected stop.
-    int selectedCRIndex() const { return _selectedCRIndex; }
+    int selectedCRIndex() const { return m_selectedCRIndex; }
     void setSelectedCRIndex(int index);
     // The first stop whose square, grown by 1 on every side, holds the point, else -1.
     int colorRectUnder(Point p) const;
@@ -149,15 +149,15 @@ private:
     void renderSampleImage();
     void changed() const;
 
-    static Rect _gradientArea;
+    static Rect m_gradientArea;
     static float CRLRCT_Y;
 
-    std::vector<Color> _gradColors;
-    std::vector<Rect> _colorRects;
+    std::vector<Color> m_gradColors;
+    std::vector<Rect> m_colorRects;
     // The shares the squares were laid out from, until the squares change.
-    std::vector<float> _givenProportion;
-    QImage _image;
-    int _selectedCRIndex = -1;
-    std::weak_ptr<VekObject> _vekObject;
-    std::function<void()> _changeHandler;
+    std::vector<float> m_givenProportion;
+    QImage m_image;
+    int m_selectedCRIndex = -1;
+    std::weak_ptr<VekObject> m_vekObject;
+    std::function<void()> m_changeHandler;
 };

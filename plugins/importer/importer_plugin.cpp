@@ -18,7 +18,7 @@ VEK_EXPORT bool ImportFromFile(void *instance, VekMetadataAttributes *attributes
 
 namespace {
 
-VekImporterInterface _testInterfaceFtbl = {nullptr, VekImporterQueryInterface, VekImporterPluginAddRef,
+VekImporterInterface testInterfaceTable = {nullptr, VekImporterQueryInterface, VekImporterPluginAddRef,
                                            VekImporterPluginRelease, ImportFromFile};
 
 // A host may leave out either callback (passing NULL): what it does not take is not handed on.
@@ -65,7 +65,7 @@ void importFile(VekMetadataAttributes *attributes, const char *path)
 
 VEK_EXPORT void *AllocVekImporterPluginType(const VekUUIDBytes *factoryID)
 {
-    return newPlugInInstance(&_testInterfaceFtbl, *factoryID);
+    return newPlugInInstance(&testInterfaceTable, *factoryID);
 }
 
 VEK_EXPORT void DeallocVekImporterPluginType(void *instance)

@@ -21,15 +21,15 @@ public:
     {
         auto o = makeObject<PageObject>();
         o->setBounds(bounds);
-        o->_repeatType = repeatType;
+        o->m_repeatType = repeatType;
         return o;
     }
-    void setRepeatStartField(int page) { _repeatStart = page; }
+    void setRepeatStartField(int page) { m_repeatStart = page; }
     // The fill as stored, without the setters' adjustments.
     void setFillFields(const Color &color, bool on)
     {
-        _fillColor = color;
-        _gFlags.drawsFill = on;
+        m_fillColor = color;
+        m_gFlags.drawsFill = on;
     }
     int clipType() const override { return clips; }
     void drawInViewInRect(CanvasServices *, const Rect &rect) override { copies.push_back(rect); }
