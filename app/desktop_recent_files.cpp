@@ -137,7 +137,8 @@ std::optional<QByteArray> updatedList(const QByteArray &data, const Entry &entry
                 for (const char *stamp : {"modified", "visited"}) {
                     attributes.erase(std::remove_if(attributes.begin(), attributes.end(),
                                                     [stamp](const QXmlStreamAttribute &a) {
-                                                        return a.namespaceUri().isEmpty() && a.name() == QLatin1String(stamp);
+                                                        return a.namespaceUri().isEmpty()
+                                                               && a.name() == QLatin1String(stamp);
                                                     }),
                                      attributes.end());
                     attributes.append(QLatin1String(stamp), entry.now);
@@ -220,7 +221,7 @@ std::optional<QString> fileToReplace(const QString &path)
     return path;
 }
 
-} // namespace
+}   // namespace
 
 QString desktopRecentFilesPath()
 {

@@ -77,12 +77,8 @@ int runWithoutWindows(int argc, char *argv[])
     // Qt has taken its own options (-platform, ...) from the arguments.
     const CommandLineOptions options = parseCommandLine(QGuiApplication::arguments().mid(1));
     switch (options.action) {
-    case CommandLineOptions::Action::Help:
-        QTextStream(stdout) << commandLineHelp();
-        return 0;
-    case CommandLineOptions::Action::Version:
-        QTextStream(stdout) << "Vekanto " << VekAppVersion << '\n';
-        return 0;
+    case CommandLineOptions::Action::Help: QTextStream(stdout) << commandLineHelp(); return 0;
+    case CommandLineOptions::Action::Version: QTextStream(stdout) << "Vekanto " << VekAppVersion << '\n'; return 0;
     case CommandLineOptions::Action::Export: {
         int status = 0;
         {
@@ -91,10 +87,8 @@ int runWithoutWindows(int argc, char *argv[])
         }
         endConversion(status);
     }
-    case CommandLineOptions::Action::Invalid:
-        return wrongCommandLine(options.error);
-    case CommandLineOptions::Action::OpenFiles:
-        break;
+    case CommandLineOptions::Action::Invalid: return wrongCommandLine(options.error);
+    case CommandLineOptions::Action::OpenFiles: break;
     }
     // Only an option of Qt's given with two dashes leaves files to open here.
     return wrongCommandLine(QStringLiteral("Qt's options take one dash (-platform, -style, ...)"));
@@ -126,7 +120,7 @@ int runWithWindows(int argc, char *argv[])
     return run(argc, argv);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {

@@ -33,8 +33,8 @@ struct Shortcut {
 };
 
 struct Item {
-    const char *title;   // empty: a separator
-    const char *action;  // empty with `submenu`: the item opens the submenu
+    const char *title;    // empty: a separator
+    const char *action;   // empty with `submenu`: the item opens the submenu
     Shortcut shortcut;
     int tag = 0;
     bool checkable = false;   // shows the state validation gives
@@ -89,16 +89,31 @@ const std::vector<MenuSpec> &menuSpecs()
           {"Duplicate", "duplicate", Qt::CTRL | Qt::Key_D},
           {"Select All", "selectAll", QKeySequence::SelectAll},
           {"", "", {}},
-          {"Find", "", {}, 0, false,
+          {"Find",
+           "",
+           {},
+           0,
+           false,
            {{"Find...", "performFindPanelAction", QKeySequence::Find, 1},
             {"Find Next", "performFindPanelAction", {QKeySequence::FindNext, QKeySequence(Qt::Key_F3)}, 2},
-            {"Find Previous", "performFindPanelAction", {QKeySequence::FindPrevious, QKeySequence(Qt::SHIFT | Qt::Key_F3)}, 3},
+            {"Find Previous",
+             "performFindPanelAction",
+             {QKeySequence::FindPrevious, QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+             3},
             {"Use Selection for Find", "performFindPanelAction", QKeySequence(Qt::CTRL | Qt::Key_E), 7},
             {"Jump to Selection", "centerSelectionInVisibleArea", QKeySequence(Qt::CTRL | Qt::Key_J)}}}}},
         {"Format",
-         {{"Font", "", {}, 0, false,
+         {{"Font",
+           "",
+           {},
+           0,
+           false,
            {{"Family", FontFamilyAction, {}},
-            {"Size", "", {}, 0, false,
+            {"Size",
+             "",
+             {},
+             0,
+             false,
              {{"9", "setFontSize", {}, 9, true},
               {"10", "setFontSize", {}, 10, true},
               {"11", "setFontSize", {}, 11, true},
@@ -116,12 +131,20 @@ const std::vector<MenuSpec> &menuSpecs()
             {"", "", {}},
             {"Bigger", "makeFontBigger", {}},
             {"Smaller", "makeFontSmaller", {}}}},
-          {"Text", "", {}, 0, false,
+          {"Text",
+           "",
+           {},
+           0,
+           false,
            {{"Align Left", "setTextAlignment", {}, int(TextAlignment::Left), true},
             {"Center", "setTextAlignment", {}, int(TextAlignment::Center), true},
             {"Justify", "setTextAlignment", {}, int(TextAlignment::Justified), true},
             {"Align Right", "setTextAlignment", {}, int(TextAlignment::Right), true}}},
-          {"Baseline", "", {}, 0, false,
+          {"Baseline",
+           "",
+           {},
+           0,
+           false,
            {{"Use Default", "unscript", {}},
             {"Superscript", "raisebaselineByHalf", {}},
             {"Subscript", "lowerBaselineByHalf", {}},
@@ -283,7 +306,7 @@ void validateItem(QAction &item, const ResponderChain &chain, const QMenu &menu)
         item.setChecked(sender.state != 0);
 }
 
-} // namespace
+}   // namespace
 
 void validateMenu(QMenu &menu, const ResponderChain &chain)
 {
@@ -369,7 +392,7 @@ void addMenus(MenuContainer &container, QObject *context, const ResponderChainSo
     assignMnemonics(container.actions());
 }
 
-} // namespace
+}   // namespace
 
 void installMainMenu(QMainWindow &window, const ResponderChainSource &chain)
 {

@@ -45,7 +45,7 @@ private:
     int m_pictures = 0;
 };
 
-} // namespace
+}   // namespace
 
 VekMemoController::VekMemoController(UserDefaults &defaults, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_defaults(defaults)

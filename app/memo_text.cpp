@@ -24,8 +24,8 @@ TextAttributes attributesOf(const QTextCharFormat &format)
     attributes.font = Font{fontNameWithTraits(font.family(), font.bold(), font.italic()), size};
     if (format.foreground().style() != Qt::NoBrush) {
         const QColor c = format.foreground().color().toRgb();
-        attributes.foregroundColor =
-            Color::colorWithCalibratedRed(float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF()));
+        attributes.foregroundColor = Color::colorWithCalibratedRed(float(c.redF()), float(c.greenF()), float(c.blueF()),
+                                                                   float(c.alphaF()));
     }
     if (format.fontUnderline())
         attributes.underlineStyle = UnderlineStyleSingle;
@@ -48,7 +48,7 @@ QTextCharFormat formatOf(const TextAttributes &attributes)
     return format;
 }
 
-} // namespace
+}   // namespace
 
 AttributedString attributedStringOfDocument(const QTextDocument &document)
 {
@@ -77,7 +77,8 @@ AttributedString attributedStringOfDocument(const QTextDocument &document)
             text.append(AttributedString(piece.text(), attributesOf(format)));
         }
         if (block.next().isValid())
-            text.append(AttributedString(QStringLiteral("\n"), text.isEmpty() ? TextAttributes{} : text.attributesAt(text.length() - 1)));
+            text.append(AttributedString(QStringLiteral("\n"),
+                                         text.isEmpty() ? TextAttributes{} : text.attributesAt(text.length() - 1)));
     }
     return text;
 }
@@ -95,8 +96,8 @@ void setDocumentText(QTextDocument &document, const AttributedString &text)
             for (int i = 0; i < part.size(); ++i) {
                 if (image.isNull())
                     continue;
-                const QUrl name(AttachmentScheme + QStringLiteral(":") + QString::number(++attachmentNumber) + QLatin1Char('/')
-                                + run.attributes.attachment->fileName);
+                const QUrl name(AttachmentScheme + QStringLiteral(":") + QString::number(++attachmentNumber)
+                                + QLatin1Char('/') + run.attributes.attachment->fileName);
                 document.addResource(QTextDocument::ImageResource, name, image);
                 QTextImageFormat picture;
                 picture.merge(format);

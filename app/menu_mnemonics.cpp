@@ -34,8 +34,8 @@ QList<QChar> mnemonicCandidates(const QString &title)
     QList<QChar> candidates;
     for (const bool initials : {true, false})
         for (qsizetype i = 0; i < title.size(); ++i)
-            if (title[i].isLetterOrNumber() && (!initials || i == 0 || title[i - 1].isSpace()) &&
-                !candidates.contains(title[i].toLower()))
+            if (title[i].isLetterOrNumber() && (!initials || i == 0 || title[i - 1].isSpace())
+                && !candidates.contains(title[i].toLower()))
                 candidates << title[i].toLower();
     return candidates;
 }
@@ -65,7 +65,7 @@ bool match(qsizetype item, const std::vector<QList<QChar>> &candidates, QHash<QC
     return false;
 }
 
-} // namespace
+}   // namespace
 
 void assignMnemonics(const QList<QAction *> &items)
 {

@@ -22,10 +22,11 @@ void setStaysOnTop(QWidget &window, bool onTop)
 
 bool isToolOnTop(const QWidget &window)
 {
-    return window.isVisible() && window.windowType() == Qt::Tool && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    return window.isVisible() && window.windowType() == Qt::Tool
+           && window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-} // namespace
+}   // namespace
 
 ModalDialogStacking::ModalDialogStacking(QObject *parent) : QObject(parent)
 {

@@ -45,7 +45,7 @@ const std::vector<BuiltInColor> &builtInColors()
     return colors;
 }
 
-} // namespace
+}   // namespace
 
 VekPreferences::VekPreferences(UserDefaults &defaults) : m_defaults(defaults) {}
 
@@ -65,7 +65,9 @@ PropertyList VekPreferences::defaultPrefs()
         height = paper.height;
     }
     PropertyList prefs = PropertyList::dictionary();
-    auto setInt = [&prefs](const char *key, qint64 value) { prefs.insert(QLatin1String(key), PropertyList::fromInt(value)); };
+    auto setInt = [&prefs](const char *key, qint64 value) {
+        prefs.insert(QLatin1String(key), PropertyList::fromInt(value));
+    };
     setInt("startUp", 0);
     setInt("keepBackup", 1);
     setInt("rulerUnit", 2);

@@ -14,7 +14,6 @@
 
 class UserDefaults;
 
-
 class VekPreferences {
 public:
     explicit VekPreferences(UserDefaults &defaults);

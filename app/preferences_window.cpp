@@ -32,7 +32,7 @@ QString localized(const char *text)
     return localizedString(QString::fromLatin1(text));
 }
 
-} // namespace
+}   // namespace
 
 VekPreferencesWindow::VekPreferencesWindow(VekPreferences &preferences, QWidget *parent)
     : QWidget(parent, Qt::Window), m_preferences(preferences)
@@ -46,8 +46,9 @@ VekPreferencesWindow::VekPreferencesWindow(VekPreferences &preferences, QWidget 
     addCheckBox(form, localized("Save documents as readable text"), QStringLiteral("saveXML"));
     addCheckBox(form, localized("Check for updates automatically"), QStringLiteral("autoCheck"));
     addCheckBox(form, localized("Show sizes on a real-world base"), QStringLiteral("optRWBase"));
-    addChoice(form, localized("Ruler unit"), QStringLiteral("rulerUnit"),
-              {localized("Centimeters"), localized("Inches"), localized("Pixels"), localized("Picas"), localized("Points")});
+    addChoice(
+        form, localized("Ruler unit"), QStringLiteral("rulerUnit"),
+        {localized("Centimeters"), localized("Inches"), localized("Pixels"), localized("Picas"), localized("Points")});
     addGridScale(form);
     addNumber(form, localized("Recent entries in pop-up menus"), QStringLiteral("myPopupMaxNr"), 1, 50);
     addPaperChoice(form);
@@ -98,7 +99,7 @@ void VekPreferencesWindow::addNumber(QFormLayout *form, const QString &label, co
     const bool viewSize = key.startsWith(QLatin1String("viewSz"));
     box->setValue(margin     ? int(m_preferences.marginFor(key))
                   : viewSize ? int(key.endsWith(QLatin1Char('W')) ? m_preferences.userPrefViewSize().width
-                                                                   : m_preferences.userPrefViewSize().height)
+                                                                  : m_preferences.userPrefViewSize().height)
                              : m_preferences.userPrefsValueFor(key));
     connect(box, &QSpinBox::valueChanged, this, [this, key](int value) {
         m_preferences.updateUserPreferences(PrefsKey, key, PropertyList::fromInt(value));
@@ -118,7 +119,8 @@ void VekPreferencesWindow::addPaperChoice(QFormLayout *form)
     if (current < 0)
         box->setPlaceholderText(localized("custom"));
     connect(box, &QComboBox::activated, this, [this, box] {
-        m_preferences.updateUserPreferences(PrefsKey, QStringLiteral("paperName"), PropertyList(box->currentData().toString()));
+        m_preferences.updateUserPreferences(PrefsKey, QStringLiteral("paperName"),
+                                            PropertyList(box->currentData().toString()));
     });
     form->addRow(localized("Paper"), box);
 }
@@ -147,7 +149,8 @@ void VekPreferencesWindow::addColors(QFormLayout *form)
         well->setObjectName(key);
         paintWell(well, m_preferences.colorForKey(key));
         connect(well, &QPushButton::clicked, this, [this, well, key] {
-            const QColor chosen = QColorDialog::getColor(toQColor(m_preferences.colorForKey(key)), this, VekPreferences::colorLabel(key),
+            const QColor chosen = QColorDialog::getColor(toQColor(m_preferences.colorForKey(key)), this,
+                                                         VekPreferences::colorLabel(key),
                                                          QColorDialog::ShowAlphaChannel);
             if (!chosen.isValid())
                 return;
@@ -163,7 +166,8 @@ void VekPreferencesWindow::addColors(QFormLayout *form)
     auto *reset = new QPushButton(localized("Default Colors"), this);
     connect(reset, &QPushButton::clicked, this, [this] {
         for (const QString &key : VekPreferences::colorKeys())
-            m_preferences.updateUserPreferences(QStringLiteral("colors"), key, VekPreferences::defaultColors().value(key));
+            m_preferences.updateUserPreferences(QStringLiteral("colors"), key,
+                                                VekPreferences::defaultColors().value(key));
         for (const QString &key : VekPreferences::colorKeys())
             if (auto *well = findChild<QPushButton *>(key))
                 paintWell(well, m_preferences.colorForKey(key));

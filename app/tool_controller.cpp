@@ -6,30 +6,30 @@
 #include "app/preferences.h"
 #include "panels/colour_panel.h"
 #include "panels/colour_panel_accessory.h"
-#include "platform/foundation/localized_strings.h"
 #include "panels/format_options_panel.h"
 #include "panels/table_options_panel.h"
+#include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 #include "toolkit/ui/inked_icons.h"
 #include "toolkit/ui/panel_placement.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-const char *const ToolNames[] = {"Arrow", "Object", "Free-hand", "Point pen", "Contour", "Marker", "Text",
-                                 "Page number and date", "Table"};
+const char *const ToolNames[] = {
+    "Arrow", "Object", "Free-hand", "Point pen", "Contour", "Marker", "Text", "Page number and date", "Table"};
 // The buttons' icons are SVG resources (font characters would depend on the installed
 // fonts, which lack some of them), inked in the palette's colours.
-const char *const ToolIcons[] = {"arrow", "object", "freehand", "point-pen", "contour",
-                                 "marker", "text", "page-number", "table"};
+const char *const ToolIcons[] = {"arrow",  "object", "freehand",    "point-pen", "contour",
+                                 "marker", "text",   "page-number", "table"};
 const QSize ToolIconSize(22, 22);
 const QSize MenuIconSize(18, 18);
 
@@ -38,7 +38,7 @@ QString toolIconResource(const char *name)
     return QStringLiteral(":/tools/%1.svg").arg(QLatin1String(name));
 }
 
-} // namespace
+}   // namespace
 
 VekToolController::VekToolController(VekPreferences &preferences, UserDefaults &defaults, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_preferences(preferences)
@@ -171,8 +171,8 @@ void VekToolController::showShapePanelToDragIn()
 // Closing a satellite panel by its close box goes back to the arrow.
 bool VekToolController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Close &&
-        (watched == m_shapePanel || watched == m_formatOptPanel || watched == m_gridOptPanel))
+    if (event->type() == QEvent::Close
+        && (watched == m_shapePanel || watched == m_formatOptPanel || watched == m_gridOptPanel))
         selectArrowTool();
     return QWidget::eventFilter(watched, event);
 }
@@ -222,9 +222,7 @@ void VekToolController::selectToolAction()
         objectMatrix();
         m_shapePanel->show();
         break;
-    default:
-        hideOptionPanels();
-        break;
+    default: hideOptionPanels(); break;
     }
     postToolChange();
 }

@@ -31,8 +31,18 @@ class VekPreferences;
 class VekToolController : public QWidget {
     Q_OBJECT
 public:
-    enum Tool { ArrowTool, ObjectTool, FreehandTool, PointPenTool, ContourTool, MarkerTool, TextTool, FormatTool,
-                GridTool, ToolCount };
+    enum Tool {
+        ArrowTool,
+        ObjectTool,
+        FreehandTool,
+        PointPenTool,
+        ContourTool,
+        MarkerTool,
+        TextTool,
+        FormatTool,
+        GridTool,
+        ToolCount
+    };
 
     // The field options panel keeps its format lists in the defaults.
     VekToolController(VekPreferences &preferences, UserDefaults &defaults, QWidget *parent = nullptr);

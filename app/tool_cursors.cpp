@@ -112,7 +112,7 @@ QCursor centredCursor(const QPixmap &pixmap)
     return QCursor(pixmap, pixmap.width() / 2, pixmap.height() / 2);
 }
 
-} // namespace
+}   // namespace
 
 const QCursor &ToolCursors::cursor(Kind kind)
 {

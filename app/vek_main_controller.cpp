@@ -6,9 +6,9 @@
 #include "app/desktop_opening.h"
 #include "app/document/document_info_canvas.h"
 #include "app/document/find_panel.h"
-#include "app/filter_panel_shell.h"
 #include "app/document/vek_doc_controller.h"
 #include "app/document/vek_document_window.h"
+#include "app/filter_panel_shell.h"
 #include "app/help_files.h"
 #include "app/main_menu.h"
 #include "app/memo_panel.h"
@@ -17,10 +17,10 @@
 #include "app/object_sets/object_set_palette.h"
 #include "app/preferences_window.h"
 #include "app/splash_panel.h"
+#include "app/tool_controller.h"
 #include "app/updater/file_replacement.h"
 #include "app/updater/update_files.h"
 #include "app/updater/version_checker.h"
-#include "app/tool_controller.h"
 #include "canvas/ui/floating_ruler.h"
 #include "canvas/ui/vek_view.h"
 #include "document/print_info.h"
@@ -33,8 +33,8 @@
 #include "panels/filters/vek_if_controller.h"
 #include "panels/format_options_panel.h"
 #include "panels/obj_info/vek_obj_info_controller.h"
-#include "panels/shadow/vek_shadow_controller.h"
 #include "panels/panel_canvas.h"
+#include "panels/shadow/vek_shadow_controller.h"
 #include "panels/table_options_panel.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
@@ -43,12 +43,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUrl>
 #include <QWindow>
 
 namespace {
@@ -78,8 +78,8 @@ QStringList openNameFilters()
     QStringList all;
     for (const auto &[name, patterns] : kinds)
         all << patterns;
-    QStringList filters = {localizedString(QStringLiteral("All Readable Files")) + QStringLiteral(" (") +
-                           all.join(QLatin1Char(' ')) + QLatin1Char(')')};
+    QStringList filters = {localizedString(QStringLiteral("All Readable Files")) + QStringLiteral(" (")
+                           + all.join(QLatin1Char(' ')) + QLatin1Char(')')};
     for (const auto &[name, patterns] : kinds)
         filters << localizedString(name) + QStringLiteral(" (") + patterns + QLatin1Char(')');
     filters << localizedString(QStringLiteral("All Files")) + QStringLiteral(" (*)");
@@ -94,7 +94,7 @@ const QStringList &importNameFilters()
     return filters;
 }
 
-} // namespace
+}   // namespace
 
 VekMainController::VekMainController(UserDefaults &defaults, QObject *parent)
     : QObject(parent), PreferenceServices(defaults), m_defaults(defaults)
@@ -153,8 +153,8 @@ void VekMainController::connectPanels()
     // A closing document takes the filter panel's object with it, and the panel goes too.
     connect(m_docController, &VekDocController::documentWindowOpened, this, [](VekDocumentWindow *window) {
         connect(window, &QObject::destroyed, [] {
-            if (VekIFController::sharedIFControllerExists() &&
-                !VekIFController::sharedIFController().isCurrentReferentAlive())
+            if (VekIFController::sharedIFControllerExists()
+                && !VekIFController::sharedIFController().isCurrentReferentAlive())
                 VekIFController::sharedIFController().hide();
         });
     });
@@ -277,12 +277,8 @@ void VekMainController::openAtStartUp()
             m_docController->createVekUntitledDocument();
         break;
     }
-    case 2:
-        openDocument();
-        break;
-    default:
-        m_docController->createVekUntitledDocument();
-        break;
+    case 2: openDocument(); break;
+    default: m_docController->createVekUntitledDocument(); break;
     }
 }
 
@@ -305,9 +301,10 @@ void VekMainController::alertOpenFailure(const QString &path, const QString &rea
     if (!why.endsWith(QLatin1Char('.')))
         why += QLatin1Char('.');
     const QString name = QFileInfo(path).fileName();
-    documentDialogs().showAlert(m_docController->currentVekDocument(),
-                                localizedString(QStringLiteral("The file \"%1\" could not be opened.")).arg(name),
-                                localizedString(QStringLiteral("The file \"%1\" could not be opened. %2")).arg(name, why));
+    documentDialogs().showAlert(
+        m_docController->currentVekDocument(),
+        localizedString(QStringLiteral("The file \"%1\" could not be opened.")).arg(name),
+        localizedString(QStringLiteral("The file \"%1\" could not be opened. %2")).arg(name, why));
 }
 
 void VekMainController::openDocument()
@@ -320,8 +317,9 @@ void VekMainController::openDocument()
 
 void VekMainController::importCommand()
 {
-    const QStringList files = documentDialogs().runOpenPanel(
-        m_docController->currentVekDocument(), localizedString(QStringLiteral("Import...")), importNameFilters(), false);
+    const QStringList files = documentDialogs().runOpenPanel(m_docController->currentVekDocument(),
+                                                             localizedString(QStringLiteral("Import...")),
+                                                             importNameFilters(), false);
     if (!files.isEmpty())
         applicationOpenFile(files.first());
 }
@@ -390,15 +388,17 @@ void VekMainController::openReadme()
     const QString readme = QDir::toNativeSeparators(vekHelpPath() + QStringLiteral("/readme.html"));
     // The messages name the file, so that the user can open it another way.
     if (!QFileInfo::exists(readme)) {
-        documentDialogs().showAlert(m_docController->currentVekDocument(), QString(),
-                                    localizedString(QStringLiteral("Sorry, the readme file \"%1\" is missing.")).arg(readme));
+        documentDialogs().showAlert(
+            m_docController->currentVekDocument(), QString(),
+            localizedString(QStringLiteral("Sorry, the readme file \"%1\" is missing.")).arg(readme));
         return;
     }
     openWithDesktop(readme, this, [this, readme] {
-        documentDialogs().showAlert(m_docController->currentVekDocument(), QString(),
-                                    localizedString(QStringLiteral("Sorry, no program is set up to open the readme file. "
-                                                                   "It is \"%1\": open it in a web browser."))
-                                        .arg(readme));
+        documentDialogs().showAlert(
+            m_docController->currentVekDocument(), QString(),
+            localizedString(QStringLiteral("Sorry, no program is set up to open the readme file. "
+                                           "It is \"%1\": open it in a web browser."))
+                .arg(readme));
     });
 }
 
@@ -447,7 +447,8 @@ void VekMainController::applicationWillTerminate()
 void VekMainController::installMenus(VekDocumentWindow *window)
 {
     // A window's menus act on that window, whichever palette or panel has the focus.
-    installMainMenu(*window, [this, window = QPointer<VekDocumentWindow>(window)] { return responderChainFor(window); });
+    installMainMenu(*window,
+                    [this, window = QPointer<VekDocumentWindow>(window)] { return responderChainFor(window); });
     // "Open Recent" after "Open...", filled from the recent files each time it opens.
     QMenu *file = window->menuBar()->actions().first()->menu();
     QAction *before = file->actions().value(2);
@@ -457,7 +458,9 @@ void VekMainController::installMenus(VekDocumentWindow *window)
     connect(recent, &QMenu::aboutToShow, recent, [this, recent] {
         recent->clear();
         for (const QString &path : m_docController->recentDocumentURLs())
-            recent->addAction(escapedForMenu(QFileInfo(path).fileName()), this, [this, path] { applicationOpenFile(path); })
+            recent
+                ->addAction(escapedForMenu(QFileInfo(path).fileName()), this,
+                            [this, path] { applicationOpenFile(path); })
                 ->setToolTip(path);
         recent->setEnabled(!recent->isEmpty());
     });
@@ -497,22 +500,22 @@ namespace {
 
 const QStringList &applicationActions()
 {
-    static const QStringList actions = {QStringLiteral("newDocument"),       QStringLiteral("openDocument"),
-                                        QStringLiteral("importCommand"),     QStringLiteral("importPDFimageOnly"),
-                                        QStringLiteral("showPreferences"),   QStringLiteral("terminate"),
-                                        QStringLiteral("selectTool"),        QStringLiteral("toggleToolPanel"),
-                                        QStringLiteral("toggleColorPanel"),  QStringLiteral("toggleFloatingRuler"),
-                                        QStringLiteral("toggleObjInfoPanel"),
-                                        QStringLiteral("toggleDocInfoPanel"), QStringLiteral("togglePagePreview"),
-                                        QStringLiteral("toggleBorderPanel"),   QStringLiteral("addDefaultObjectSet"),
-                                        QStringLiteral("readinVekObjSet"),     QStringLiteral("toggleMemoPanel"),
-                                        QStringLiteral("openIFPanel"),         QStringLiteral("addDefaultPatterns"),
-                                        QStringLiteral("openReadme"),          QStringLiteral("openExample"),
-                                        QStringLiteral("checkVekUpdate"),      QStringLiteral("updateAutoCheck")};
+    static const QStringList actions = {QStringLiteral("newDocument"),         QStringLiteral("openDocument"),
+                                        QStringLiteral("importCommand"),       QStringLiteral("importPDFimageOnly"),
+                                        QStringLiteral("showPreferences"),     QStringLiteral("terminate"),
+                                        QStringLiteral("selectTool"),          QStringLiteral("toggleToolPanel"),
+                                        QStringLiteral("toggleColorPanel"),    QStringLiteral("toggleFloatingRuler"),
+                                        QStringLiteral("toggleObjInfoPanel"),  QStringLiteral("toggleDocInfoPanel"),
+                                        QStringLiteral("togglePagePreview"),   QStringLiteral("toggleBorderPanel"),
+                                        QStringLiteral("addDefaultObjectSet"), QStringLiteral("readinVekObjSet"),
+                                        QStringLiteral("toggleMemoPanel"),     QStringLiteral("openIFPanel"),
+                                        QStringLiteral("addDefaultPatterns"),  QStringLiteral("openReadme"),
+                                        QStringLiteral("openExample"),         QStringLiteral("checkVekUpdate"),
+                                        QStringLiteral("updateAutoCheck")};
     return actions;
 }
 
-} // namespace
+}   // namespace
 
 bool VekMainController::respondsToAction(const QString &action) const
 {
@@ -528,7 +531,7 @@ std::shared_ptr<VekObjImage> currentImageObject(const VekDocController &document
     return window ? std::dynamic_pointer_cast<VekObjImage>(window->vekView().currentObject()) : nullptr;
 }
 
-} // namespace
+}   // namespace
 
 bool VekMainController::validateAction(const QString &action, ActionSender &sender)
 {
@@ -545,7 +548,8 @@ bool VekMainController::validateAction(const QString &action, ActionSender &send
         if (!available && visible)
             m_docInfo->toggleSubPanel(number);
         const QString name = number == 1 ? QStringLiteral("Page Preview") : QStringLiteral("Border Panel");
-        sender.title = localizedString((available && visible ? QStringLiteral("Close ") : QStringLiteral("Open ")) + name);
+        sender.title = localizedString((available && visible ? QStringLiteral("Close ") : QStringLiteral("Open "))
+                                       + name);
         return available;
     }
     if (action == QLatin1String("toggleMemoPanel"))
@@ -609,8 +613,7 @@ bool VekMainController::performAction(const QString &action, const ActionSender 
             inspector.hide();
         else
             inspector.showWindow();
-    }
-    else if (action == QLatin1String("toggleDocInfoPanel"))
+    } else if (action == QLatin1String("toggleDocInfoPanel"))
         m_docInfo->toggleWindow();
     else if (action == QLatin1String("togglePagePreview"))
         m_docInfo->toggleSubPanel(1);
@@ -633,8 +636,7 @@ bool VekMainController::performAction(const QString &action, const ActionSender 
             panel.hide();
         else
             panel.orderFront();
-    }
-    else
+    } else
         return false;
     return true;
 }
@@ -646,16 +648,34 @@ PropertyList VekMainController::dashInfoFor(int index) const
     return VekObjInfoController::sharedObjInfoController().dashInfoFor(index);
 }
 
-bool VekMainController::grpPartialSelectionIsAllowed() const { return m_docInfo->grpPartialSelectionIsAllowed(); }
+bool VekMainController::grpPartialSelectionIsAllowed() const
+{
+    return m_docInfo->grpPartialSelectionIsAllowed();
+}
 
 // ---- ShellServices ----
 
-FormatOptionsPanel &VekMainController::formatPanel() const { return m_toolController->formatOptPanel(); }
-TableOptionsPanel &VekMainController::tablePanel() const { return m_toolController->gridOptPanel(); }
+FormatOptionsPanel &VekMainController::formatPanel() const
+{
+    return m_toolController->formatOptPanel();
+}
+TableOptionsPanel &VekMainController::tablePanel() const
+{
+    return m_toolController->gridOptPanel();
+}
 
-int VekMainController::selectedTool() const { return m_toolController->selectedTool(); }
-int VekMainController::currentMarkerColorNr() const { return m_toolController->currentMarkerColorNr(); }
-float VekMainController::currentMarkerThickness() const { return m_toolController->currentMarkerThickness(); }
+int VekMainController::selectedTool() const
+{
+    return m_toolController->selectedTool();
+}
+int VekMainController::currentMarkerColorNr() const
+{
+    return m_toolController->currentMarkerColorNr();
+}
+float VekMainController::currentMarkerThickness() const
+{
+    return m_toolController->currentMarkerThickness();
+}
 QCursor VekMainController::selectColumnCursor() const
 {
     return m_toolController->cursors().cursor(ToolCursors::Kind::SelectColumn);
@@ -664,35 +684,89 @@ QCursor VekMainController::selectRowCursor() const
 {
     return m_toolController->cursors().cursor(ToolCursors::Kind::SelectRow);
 }
-QCursor VekMainController::cursorForSelectedTool() const { return m_toolController->cursorForSelectedTool(); }
+QCursor VekMainController::cursorForSelectedTool() const
+{
+    return m_toolController->cursorForSelectedTool();
+}
 
 // ---- DocumentShellServices ----
 
-void VekMainController::selectArrowTool() { m_toolController->selectArrowTool(); }
+void VekMainController::selectArrowTool()
+{
+    m_toolController->selectArrowTool();
+}
 
 // ---- The palette's tools and option panels ----
 
-void VekMainController::selectPointPenTool() { m_toolController->selectPointPenTool(); }
-void VekMainController::selectObjectTool() { m_toolController->selectObjectTool(); }
-int VekMainController::visibleToolOption() const { return m_toolController->visibleToolOption(); }
+void VekMainController::selectPointPenTool()
+{
+    m_toolController->selectPointPenTool();
+}
+void VekMainController::selectObjectTool()
+{
+    m_toolController->selectObjectTool();
+}
+int VekMainController::visibleToolOption() const
+{
+    return m_toolController->visibleToolOption();
+}
 std::vector<std::shared_ptr<VekObject>> VekMainController::selectedObjectSetObjects() const
 {
     return m_toolController->selectedObjects();
 }
-void VekMainController::setMarkerColorNr(int number) { m_toolController->setMarkerColorNr(number); }
-void VekMainController::setMarkerThickness(float thickness) { m_toolController->setMarkerThickness(thickness); }
-void VekMainController::beep() { QApplication::beep(); }
+void VekMainController::setMarkerColorNr(int number)
+{
+    m_toolController->setMarkerColorNr(number);
+}
+void VekMainController::setMarkerThickness(float thickness)
+{
+    m_toolController->setMarkerThickness(thickness);
+}
+void VekMainController::beep()
+{
+    QApplication::beep();
+}
 
-QString VekMainController::selectedFormat() const { return formatPanel().selectedFormat(); }
-int VekMainController::selectedFormatType() const { return formatPanel().selectedFormatType(); }
-int VekMainController::selectedFormatAlign() const { return formatPanel().selectedFormatAlign(); }
-AttributedString VekMainController::selectedFormatExample() const { return formatPanel().selectedFormatExample(); }
-int VekMainController::selectedRepeatType() const { return formatPanel().selectedRepeatType(); }
-int VekMainController::gridCurrentColumnNr() const { return tablePanel().gridCurrentColumnNr(); }
-int VekMainController::gridCurrentRowNr() const { return tablePanel().gridCurrentRowNr(); }
-Color VekMainController::gridCurrentColor() const { return tablePanel().gridCurrentColor(); }
-int VekMainController::gridCurrentDrawLineH() const { return tablePanel().gridCurrentDrawLineH(); }
-int VekMainController::gridCurrentDrawLineV() const { return tablePanel().gridCurrentDrawLineV(); }
+QString VekMainController::selectedFormat() const
+{
+    return formatPanel().selectedFormat();
+}
+int VekMainController::selectedFormatType() const
+{
+    return formatPanel().selectedFormatType();
+}
+int VekMainController::selectedFormatAlign() const
+{
+    return formatPanel().selectedFormatAlign();
+}
+AttributedString VekMainController::selectedFormatExample() const
+{
+    return formatPanel().selectedFormatExample();
+}
+int VekMainController::selectedRepeatType() const
+{
+    return formatPanel().selectedRepeatType();
+}
+int VekMainController::gridCurrentColumnNr() const
+{
+    return tablePanel().gridCurrentColumnNr();
+}
+int VekMainController::gridCurrentRowNr() const
+{
+    return tablePanel().gridCurrentRowNr();
+}
+Color VekMainController::gridCurrentColor() const
+{
+    return tablePanel().gridCurrentColor();
+}
+int VekMainController::gridCurrentDrawLineH() const
+{
+    return tablePanel().gridCurrentDrawLineH();
+}
+int VekMainController::gridCurrentDrawLineV() const
+{
+    return tablePanel().gridCurrentDrawLineV();
+}
 
 void VekMainController::showToolOptionPanelFor(const VekObject &object, bool edit)
 {

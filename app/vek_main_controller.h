@@ -28,10 +28,7 @@ class VekToolController;
 class VekDocInfoController;
 class ShellFilterPanelServices;
 
-class VekMainController : public QObject,
-                          public PreferenceServices,
-                          public PanelServices,
-                          public Responder {
+class VekMainController : public QObject, public PreferenceServices, public PanelServices, public Responder {
     Q_OBJECT
 public:
     explicit VekMainController(UserDefaults &defaults, QObject *parent = nullptr);
@@ -138,10 +135,10 @@ private:
     VekToolController *m_toolController = nullptr;   // a top-level window, deleted with the controller
     QPointer<VekPreferencesWindow> m_preferencesWindow;
     VekMemoController *m_memoController = nullptr;   // a top-level window, deleted with the controller
-    FindPanel *m_findPanel = nullptr;   // the application's one find panel, a top-level window
-    VekDocInfoController *m_docInfo = nullptr;   // a top-level window, deleted with the controller
+    FindPanel *m_findPanel = nullptr;                // the application's one find panel, a top-level window
+    VekDocInfoController *m_docInfo = nullptr;       // a top-level window, deleted with the controller
     std::unique_ptr<ShellFilterPanelServices> m_filterPanelServices;
     VekVersionChecker *m_versionChecker = nullptr;   // a top-level window, deleted with the controller
-    QPointer<QWidget> m_splashPanel;   // up from start-up to the first activation
+    QPointer<QWidget> m_splashPanel;                 // up from start-up to the first activation
     bool m_firstActivation = true;
 };

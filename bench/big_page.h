@@ -94,8 +94,12 @@ inline QString svgPathData(const BezierPath &path)
         case LineToBezierPathElement: d += QStringLiteral("L%1 %2").arg(e.points[0].x).arg(e.points[0].y); break;
         case CurveToBezierPathElement:
             d += QStringLiteral("C%1 %2 %3 %4 %5 %6")
-                     .arg(e.points[0].x).arg(e.points[0].y).arg(e.points[1].x)
-                     .arg(e.points[1].y).arg(e.points[2].x).arg(e.points[2].y);
+                     .arg(e.points[0].x)
+                     .arg(e.points[0].y)
+                     .arg(e.points[1].x)
+                     .arg(e.points[1].y)
+                     .arg(e.points[2].x)
+                     .arg(e.points[2].y);
             break;
         case ClosePathBezierPathElement: d += QLatin1Char('Z'); break;
         }
@@ -111,11 +115,12 @@ inline QByteArray svg(int count = PathCount)
     QTextStream out(&text);
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\">\n";
     for (auto it = shapes(count).rbegin(); it != shapes(count).rend(); ++it)
-        out << "<path d=\"" << svgPathData(it->path) << "\" fill=\"" << it->fill.name() << "\" fill-opacity=\"" << FillOpacity << "\" stroke=\""
-            << it->stroke.name() << "\" stroke-width=\"1.5\" stroke-miterlimit=\"10\"/>\n";
+        out << "<path d=\"" << svgPathData(it->path) << "\" fill=\"" << it->fill.name() << "\" fill-opacity=\""
+            << FillOpacity << "\" stroke=\"" << it->stroke.name()
+            << "\" stroke-width=\"1.5\" stroke-miterlimit=\"10\"/>\n";
     out << "</svg>\n";
     out.flush();
     return text.toUtf8();
 }
 
-} // namespace bigpage
+}   // namespace bigpage

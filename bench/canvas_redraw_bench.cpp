@@ -63,8 +63,7 @@ const librsvg::Handle &loadedHandle()
 
 // A full redraw of ours (the callback, timed) against librsvg rendering its loaded handle,
 // one after the other in every iteration.
-template <typename Redraw>
-void compareWithLibrsvg(benchmark::State &state, Redraw redraw)
+template <typename Redraw> void compareWithLibrsvg(benchmark::State &state, Redraw redraw)
 {
     const librsvg::Handle &handle = loadedHandle();
     redraw();   // one untimed round each: caches and allocator warm up outside the figures
@@ -136,8 +135,8 @@ void BM_DragRedraw(benchmark::State &state)
         // The drag moves the object by a few points a frame, to and fro across the page.
         const Rect before = dragged->boundsToRedraw();
         const float step = float(frame++ % 200) * 7;
-        dragged->setBoundsSimplyAs(Rect(home.origin.x + step - 700, home.origin.y + step / 2 - 350,
-                                        home.width(), home.height()));
+        dragged->setBoundsSimplyAs(
+            Rect(home.origin.x + step - 700, home.origin.y + step / 2 - 350, home.width(), home.height()));
         index.update(*dragged);
         for (const Rect &area : {before, dragged->boundsToRedraw()}) {
             RenderRequest request;
@@ -203,4 +202,4 @@ void BM_HitTestThroughIndex(benchmark::State &state)
 }
 BENCHMARK(BM_HitTestThroughIndex);
 
-} // namespace
+}   // namespace

@@ -24,7 +24,10 @@
 
 namespace {
 
-double seconds(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e9; }
+double seconds(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e9;
+}
 
 struct Times {
     double wall = 0, cpu = 0;   // seconds
@@ -37,8 +40,7 @@ struct Times {
 };
 
 // The wall and CPU time of `work`; a wall time below 0 when it failed.
-template <typename Work>
-Times timed(Work work)
+template <typename Work> Times timed(Work work)
 {
     const double cpuBefore = librsvg::processCpuMs();
     QElapsedTimer timer;
@@ -49,8 +51,7 @@ Times timed(Work work)
 }
 
 // Ours timed against librsvg, alternately; the counters described at the top.
-template <typename Ours>
-void run(benchmark::State &state, const char *direction, qsizetype bytes, Ours ours)
+template <typename Ours> void run(benchmark::State &state, const char *direction, qsizetype bytes, Ours ours)
 {
     const int count = int(state.range(0));
     const QByteArray svg = svgOfDocument(count);
@@ -119,4 +120,4 @@ void sizesAndForms(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_DocumentSave)->Apply(sizesAndForms);
 BENCHMARK(BM_DocumentRead)->Apply(sizesAndForms);
 
-} // namespace
+}   // namespace

@@ -62,4 +62,4 @@ void BM_ShadowedFill1000Paths(benchmark::State &state)
 }
 BENCHMARK(BM_ShadowedFill1000Paths)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace

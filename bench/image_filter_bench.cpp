@@ -55,7 +55,7 @@ void BM_FilterType(benchmark::State &state, int type, int width, int height)
     state.counters["load"] = load[0];
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -63,8 +63,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     for (const auto &[label, width, height] : {std::tuple{"1MP", 1155, 866}, std::tuple{"12MP", 4000, 3000}})
         for (int type = 0; type < filterTypeCount; ++type) {
-            const std::string name = std::string(label) + "/" + (type < 10 ? "0" : "") + std::to_string(type) + " " +
-                                     filterNameFor(type).toStdString();
+            const std::string name = std::string(label) + "/" + (type < 10 ? "0" : "") + std::to_string(type) + " "
+                                     + filterNameFor(type).toStdString();
             auto *bench = benchmark::RegisterBenchmark(name.c_str(), BM_FilterType, type, width, height)
                               ->Unit(benchmark::kMillisecond)
                               ->MeasureProcessCPUTime()

@@ -20,14 +20,18 @@
 
 namespace librsvg {
 
-inline double millisecondsSince(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
+inline double millisecondsSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
 
 // The CPU time of all the process's threads so far.
 inline double processCpuMs()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 // The machine's load over the last minute, printed beside the figures.
@@ -42,7 +46,8 @@ public:
     explicit Handle(const QByteArray &svg)
     {
         GError *error = nullptr;
-        m_handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(svg.constData()), gsize(svg.size()), &error);
+        m_handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(svg.constData()), gsize(svg.size()),
+                                             &error);
         g_clear_error(&error);
     }
     ~Handle()
@@ -121,8 +126,7 @@ inline double svgToPdf(const QByteArray &svg, double width, double height, const
 // the CPU time of all threads of each ("cpu_ms", "librsvg_cpu_ms": a win on more cores that
 // costs more CPU shows as such) and "load1"; false, with the state's error, when either side
 // failed. Both return milliseconds, negative on failure.
-template <typename Ours, typename Theirs>
-bool compareInterleaved(benchmark::State &state, Ours ours, Theirs theirs)
+template <typename Ours, typename Theirs> bool compareInterleaved(benchmark::State &state, Ours ours, Theirs theirs)
 {
     ours();
     theirs();
@@ -152,4 +156,4 @@ bool compareInterleaved(benchmark::State &state, Ours ours, Theirs theirs)
     return true;
 }
 
-} // namespace librsvg
+}   // namespace librsvg

@@ -17,8 +17,8 @@ constexpr int ObjectCount = 10000;
 // 100 x 100 overlapping objects of 30 x 25 points on a 20-point grid, in four colours.
 std::vector<std::shared_ptr<VekObject>> makeObjects()
 {
-    const Color colors[] = {Color::redColor(), Color::greenColor().colorWithAlphaComponent(0.5f),
-                            Color::blueColor(), Color::yellowColor()};
+    const Color colors[] = {Color::redColor(), Color::greenColor().colorWithAlphaComponent(0.5f), Color::blueColor(),
+                            Color::yellowColor()};
     std::vector<std::shared_ptr<VekObject>> objects;
     objects.reserve(ObjectCount);
     for (int i = 0; i < ObjectCount; ++i) {
@@ -47,4 +47,4 @@ void BM_FillObjects(benchmark::State &state)
 }
 BENCHMARK(BM_FillObjects)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace

@@ -54,4 +54,4 @@ void BM_HitTestLastObject(benchmark::State &state)
 }
 BENCHMARK(BM_HitTestLastObject);
 
-} // namespace
+}   // namespace

@@ -54,7 +54,7 @@ void BM_IsOnPathHitAtEnd(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
-} // namespace
+}   // namespace
 
 BENCHMARK(BM_TotalLength)->RangeMultiplier(2)->Range(1 << 10, 10000)->Complexity(benchmark::oN);
 BENCHMARK(BM_DivideInto)->RangeMultiplier(2)->Range(1 << 10, 10000)->Complexity(benchmark::oN);

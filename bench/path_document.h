@@ -31,4 +31,7 @@ inline std::unique_ptr<VekDocument> documentOf(int count)
 }
 
 // The drawing of documentOf(count) as SVG, for the peers.
-inline QByteArray svgOfDocument(int count) { return bigpage::svg(count); }
+inline QByteArray svgOfDocument(int count)
+{
+    return bigpage::svg(count);
+}

@@ -82,4 +82,4 @@ BENCHMARK_CAPTURE(BM_CachedPatternPaths, Spray, 1)->Arg(0)->Arg(1)->Unit(benchma
 BENCHMARK_CAPTURE(BM_CachedPatternPaths, Blur, 4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CachedPatternPaths, Brush, 5)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace

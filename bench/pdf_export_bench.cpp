@@ -48,7 +48,8 @@ void BM_SvgToPdf(benchmark::State &state)
         return;
     }
     if (!librsvg::compareInterleaved(
-            state, [&] { return ours(svgPath, oursPath); }, [&] { return librsvg::svgToPdf(svg, bigpage::Side, bigpage::Side, theirsPath); }))
+            state, [&] { return ours(svgPath, oursPath); },
+            [&] { return librsvg::svgToPdf(svg, bigpage::Side, bigpage::Side, theirsPath); }))
         return;
     state.counters["bytes"] = double(QFile(oursPath).size());
     state.counters["librsvg_bytes"] = double(QFile(theirsPath).size());
@@ -66,6 +67,12 @@ void BM_SvgToPdfProcess(benchmark::State &state)
     wholeprocess::compareInterleaved(state, wholeprocess::vekantoExport(svgPath, dir.filePath("ours.pdf")),
                                      {"rsvg-convert", "-f", "pdf", svgPath, "-o", dir.filePath("peer.pdf")});
 }
-BENCHMARK(BM_SvgToPdfProcess)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SvgToPdfProcess)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
-} // namespace
+}   // namespace

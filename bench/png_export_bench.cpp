@@ -61,7 +61,8 @@ void BM_SvgToPng(benchmark::State &state)
     }
     const int side = int(bigpage::Side);
     if (!librsvg::compareInterleaved(
-            state, [&] { return ours(svgPath, oursPath); }, [&] { return librsvg::svgToPng(svg, side, side, theirsPath); }))
+            state, [&] { return ours(svgPath, oursPath); },
+            [&] { return librsvg::svgToPng(svg, side, side, theirsPath); }))
         return;
     state.counters["bytes"] = double(QFile(oursPath).size());
     state.counters["librsvg_bytes"] = double(QFile(theirsPath).size());
@@ -80,7 +81,13 @@ void BM_SvgToPngProcess(benchmark::State &state)
     wholeprocess::compareInterleaved(state, wholeprocess::vekantoExport(svgPath, dir.filePath("ours.png")),
                                      {"rsvg-convert", "-w", side, "-h", side, svgPath, "-o", dir.filePath("peer.png")});
 }
-BENCHMARK(BM_SvgToPngProcess)->Arg(1000)->Arg(10000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SvgToPngProcess)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 QByteArray qtPng(const QImage &image)
 {
@@ -120,4 +127,4 @@ void BM_PngEncoding(benchmark::State &state)
 }
 BENCHMARK(BM_PngEncoding)->Arg(1)->Arg(3)->Arg(6)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-} // namespace
+}   // namespace

@@ -232,52 +232,61 @@ void nothing(Page &) {}
 
 void DragOneStep(benchmark::State &state)
 {
-    measureMove(state, "drag1", nothing, [](Page &page) { dragSelection(page, 1); }, 1);
+    measureMove(
+        state, "drag1", nothing, [](Page &page) { dragSelection(page, 1); }, 1);
 }
 
 void DragTenSteps(benchmark::State &state)
 {
-    measureMove(state, "drag10", nothing, [](Page &page) { dragSelection(page, 10); }, 10);
+    measureMove(
+        state, "drag10", nothing, [](Page &page) { dragSelection(page, 10); }, 10);
 }
 
 void Nudge(benchmark::State &state)
 {
-    measureMove(state, "nudge", nothing, [](Page &page) { page.view->moveSelectedObjectsByPoint({1, 0}); }, 1);
+    measureMove(
+        state, "nudge", nothing,
+        [](Page &page) {
+            page.view->moveSelectedObjectsByPoint({1, 0});
+        },
+        1);
 }
 
 void UndoMove(benchmark::State &state)
 {
-    measureMove(state, "undo", [](Page &page) { dragSelection(page, 1); },
-                [](Page &page) { page.document.undoManager()->undo(); }, 1);
+    measureMove(
+        state, "undo", [](Page &page) { dragSelection(page, 1); },
+        [](Page &page) { page.document.undoManager()->undo(); }, 1);
 }
 
 void RedoMove(benchmark::State &state)
 {
-    measureMove(state, "redo",
-                [](Page &page) {
-                    dragSelection(page, 1);
-                    page.document.undoManager()->undo();
-                },
-                [](Page &page) { page.document.undoManager()->redo(); }, 1);
+    measureMove(
+        state, "redo",
+        [](Page &page) {
+            dragSelection(page, 1);
+            page.document.undoManager()->undo();
+        },
+        [](Page &page) { page.document.undoManager()->redo(); }, 1);
 }
 
-} // namespace
+}   // namespace
 
 // Interleaved by size: the peer, Select All and its undo on the same page one after the other.
-#define SIZE(n)                                                                                    \
-    BENCHMARK(ReplaceSelectionPeer)->Arg(n)->Unit(benchmark::kMillisecond);                        \
-    BENCHMARK(SelectAll)->Arg(n)->Unit(benchmark::kMillisecond);                                   \
+#define SIZE(n)                                                             \
+    BENCHMARK(ReplaceSelectionPeer)->Arg(n)->Unit(benchmark::kMillisecond); \
+    BENCHMARK(SelectAll)->Arg(n)->Unit(benchmark::kMillisecond);            \
     BENCHMARK(UndoSelectAll)->Arg(n)->Unit(benchmark::kMillisecond);
 SIZE(1000)
 SIZE(10000)
 SIZE(50000)
 
 // Moving the selection, by size so that the growth compares with the first.
-#define MOVE(n)                                                                                    \
-    BENCHMARK(DragOneStep)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);                \
-    BENCHMARK(DragTenSteps)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);               \
-    BENCHMARK(Nudge)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);                      \
-    BENCHMARK(UndoMove)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);                   \
+#define MOVE(n)                                                                      \
+    BENCHMARK(DragOneStep)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);  \
+    BENCHMARK(DragTenSteps)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond); \
+    BENCHMARK(Nudge)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);        \
+    BENCHMARK(UndoMove)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);     \
     BENCHMARK(RedoMove)->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond);
 MOVE(1000)
 MOVE(10000)

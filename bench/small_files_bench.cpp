@@ -29,7 +29,7 @@ QByteArray paths()
     QByteArray content;
     for (int i = 0; i < 40; ++i)
         content += "<path d=\"M" + QByteArray::number(10 + i * 11) + " 20 l60 " + QByteArray::number(100 + i * 5)
-                 + " l-40 60 z\" fill=\"hsl(" + QByteArray::number(i * 9) + ", 70%, 50%)\" stroke=\"black\"/>";
+                   + " l-40 60 z\" fill=\"hsl(" + QByteArray::number(i * 9) + ", 70%, 50%)\" stroke=\"black\"/>";
     return page(content);
 }
 
@@ -37,12 +37,14 @@ const std::vector<SmallFile> &smallFiles()
 {
     static const std::vector<SmallFile> files = {
         {"rect", page("<rect x=\"40\" y=\"40\" width=\"400\" height=\"280\" fill=\"steelblue\"/>")},
-        {"text", page("<text x=\"40\" y=\"100\" font-family=\"DejaVu Sans\" font-size=\"32\">Small files, big starts</text>"
-                      "<text x=\"40\" y=\"200\" font-family=\"DejaVu Serif\" font-size=\"24\" fill=\"navy\">"
-                      "A second line in <tspan font-weight=\"bold\">another</tspan> face</text>")},
-        {"gradient", page("<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"gold\"/>"
-                          "<stop offset=\"1\" stop-color=\"crimson\" stop-opacity=\"0.5\"/></linearGradient>"
-                          "<circle cx=\"240\" cy=\"180\" r=\"150\" fill=\"url(#g)\" stroke=\"black\" stroke-width=\"4\"/>")},
+        {"text",
+         page("<text x=\"40\" y=\"100\" font-family=\"DejaVu Sans\" font-size=\"32\">Small files, big starts</text>"
+              "<text x=\"40\" y=\"200\" font-family=\"DejaVu Serif\" font-size=\"24\" fill=\"navy\">"
+              "A second line in <tspan font-weight=\"bold\">another</tspan> face</text>")},
+        {"gradient",
+         page("<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"gold\"/>"
+              "<stop offset=\"1\" stop-color=\"crimson\" stop-opacity=\"0.5\"/></linearGradient>"
+              "<circle cx=\"240\" cy=\"180\" r=\"150\" fill=\"url(#g)\" stroke=\"black\" stroke-width=\"4\"/>")},
         {"mask", page("<mask id=\"m\"><rect width=\"480\" height=\"360\" fill=\"white\"/>"
                       "<circle cx=\"240\" cy=\"180\" r=\"100\" fill=\"black\"/></mask>"
                       "<g mask=\"url(#m)\"><rect x=\"40\" y=\"40\" width=\"400\" height=\"280\" fill=\"teal\"/></g>")},
@@ -67,9 +69,10 @@ void BM_SmallFileToPng(benchmark::State &state)
         state.SkipWithError("cannot write the SVG file");
         return;
     }
-    wholeprocess::compareInterleaved(state, {program(), QStringLiteral("--export"), dir.filePath("ours.png"), input},
-                                     {QStringLiteral("rsvg-convert"), input, QStringLiteral("-o"), dir.filePath("peer.png")});
+    wholeprocess::compareInterleaved(
+        state, {program(), QStringLiteral("--export"), dir.filePath("ours.png"), input},
+        {QStringLiteral("rsvg-convert"), input, QStringLiteral("-o"), dir.filePath("peer.png")});
 }
 BENCHMARK(BM_SmallFileToPng)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
-} // namespace
+}   // namespace

@@ -80,7 +80,7 @@ void BM_OpenDocumentToFirstPaintedWindow(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
-} // namespace
+}   // namespace
 
 BENCHMARK(BM_StartUpToFirstPaintedWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDocumentToFirstPaintedWindow)

@@ -42,4 +42,4 @@ void BM_SvgToSvgProcess(benchmark::State &state)
 }
 BENCHMARK(BM_SvgToSvgProcess)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace
+}   // namespace

@@ -59,7 +59,8 @@ QByteArray manyCubicPaths(int count, int rules)
 {
     QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\">\n<style>\n";
     for (int r = 0; r < rules; ++r)
-        svg += formatC(".c%d { fill: #%06x; stroke: black; stroke-width: 0.5 }\n", r, (r * 2654435761u) & 0xFFFFFF).toUtf8();
+        svg += formatC(".c%d { fill: #%06x; stroke: black; stroke-width: 0.5 }\n", r, (r * 2654435761u) & 0xFFFFFF)
+                   .toUtf8();
     svg += "</style>\n";
     for (int i = 0; i < count; ++i) {
         const double x = (i % 100) * 10.0, y = ((i / 100) % 100) * 10.0;
@@ -73,8 +74,9 @@ QByteArray manyCubicPaths(int count, int rules)
 // `cells` cells of 100 x 100 on a page 1000 wide, each drawing with the features above.
 QByteArray richFeatures(int cells)
 {
-    QByteArray svg = R"x(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="1000" height=")x"
-                     + QByteArray::number((cells + 9) / 10 * 100) + R"x(">
+    QByteArray svg =
+        R"x(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="1000" height=")x"
+        + QByteArray::number((cells + 9) / 10 * 100) + R"x(">
 <defs>
   <linearGradient id="turned" gradientTransform="rotate(45 0.5 0.5)"><stop offset="0" stop-color="hsl(220, 80%, 30%)"/><stop offset="1" stop-color="rgba(255, 200, 0, 0.8)"/></linearGradient>
   <radialGradient id="rings" r="0.2" fx="0.4" spreadMethod="reflect"><stop offset="0" stop-color="white"/><stop offset="1" stop-color="teal"/></radialGradient>
@@ -94,7 +96,8 @@ QByteArray richFeatures(int cells)
   <rect x="5" y="70" width="40" height="25" fill="url(#boxes)"/>
   <svg x="55" y="55" width="40" height="40" viewBox="0 0 40 20" preserveAspectRatio="xMidYMid slice"><use xlink:href="#wide"/></svg>
 </g>
-)x", x, y, i % 100)
+)x",
+                       x, y, i % 100)
                    .toUtf8();
     }
     return svg + "</svg>\n";
@@ -122,7 +125,8 @@ QByteArray compositingFeatures(int cells)
   <circle cx="75" cy="25" r="15" fill="teal" style="mix-blend-mode:multiply"/>
   <g style="isolation:isolate"><circle cx="80" cy="80" r="12" fill="crimson" style="mix-blend-mode:hue"/></g>
 </g>
-)x", x, y, (i * 37) % 256)
+)x",
+                       x, y, (i * 37) % 256)
                    .toUtf8();
     }
     return svg + "</svg>\n";
@@ -131,8 +135,9 @@ QByteArray compositingFeatures(int cells)
 // `lines` lines of text 20 apart on a page 1000 wide, in the ways listed above.
 QByteArray textLines(int lines)
 {
-    QByteArray svg = R"x(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="1000" height=")x"
-                     + QByteArray::number(lines * 20 + 20) + R"x(" font-family="DejaVu Sans" font-size="14">
+    QByteArray svg =
+        R"x(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="1000" height=")x"
+        + QByteArray::number(lines * 20 + 20) + R"x(" font-family="DejaVu Sans" font-size="14">
 <defs><path id="curve" d="M0 0 C200 -30 400 30 600 0"/></defs>
 )x";
     const char *anchors[] = {"start", "middle", "end"};
@@ -141,20 +146,36 @@ QByteArray textLines(int lines)
         switch (i % 5) {
         case 0:
         case 1:
-            svg += formatC(R"x(<text x="500" y="%d" text-anchor="%s">Line %d of the text, <tspan font-weight="bold" fill="#a00">bold words</tspan> and <tspan font-size="120%%" font-style="italic">larger italics</tspan> with E = mc<tspan baseline-shift="super" font-size="70%%">2</tspan> in it.</text>
-)x", y, anchors[i % 3], i).toUtf8();
+            svg +=
+                formatC(
+                    R"x(<text x="500" y="%d" text-anchor="%s">Line %d of the text, <tspan font-weight="bold" fill="#a00">bold words</tspan> and <tspan font-size="120%%" font-style="italic">larger italics</tspan> with E = mc<tspan baseline-shift="super" font-size="70%%">2</tspan> in it.</text>
+)x",
+                    y, anchors[i % 3], i)
+                    .toUtf8();
             break;
         case 2:
-            svg += formatC(R"x(<text x="20" y="%d" letter-spacing="2" word-spacing="4" font-family="Liberation Serif">Spaced line %d: <tspan font-weight="300" font-family="Roboto">a lighter face</tspan> <tspan font-variant="small-caps">in small capitals</tspan></text>
-)x", y, i).toUtf8();
+            svg +=
+                formatC(
+                    R"x(<text x="20" y="%d" letter-spacing="2" word-spacing="4" font-family="Liberation Serif">Spaced line %d: <tspan font-weight="300" font-family="Roboto">a lighter face</tspan> <tspan font-variant="small-caps">in small capitals</tspan></text>
+)x",
+                    y, i)
+                    .toUtf8();
             break;
         case 3:
-            svg += formatC(R"x(<text transform="translate(100 %d)"><textPath xlink:href="#curve" startOffset="10%%">Line %d set along a gentle curve across the page</textPath></text>
-)x", y, i).toUtf8();
+            svg +=
+                formatC(
+                    R"x(<text transform="translate(100 %d)"><textPath xlink:href="#curve" startOffset="10%%">Line %d set along a gentle curve across the page</textPath></text>
+)x",
+                    y, i)
+                    .toUtf8();
             break;
         default:
-            svg += formatC(R"x(<text x="20" y="%d" dx="0 2 4 6 8 10" fill="#036">Placed glyph by glyph, line %d, <tspan dominant-baseline="central" fill="#630">centred</tspan></text>
-)x", y, i).toUtf8();
+            svg +=
+                formatC(
+                    R"x(<text x="20" y="%d" dx="0 2 4 6 8 10" fill="#036">Placed glyph by glyph, line %d, <tspan dominant-baseline="central" fill="#630">centred</tspan></text>
+)x",
+                    y, i)
+                    .toUtf8();
         }
     }
     return svg + "</svg>\n";
@@ -184,7 +205,8 @@ QByteArray filterFeatures(int cells)
   <rect x="75" y="50" width="20" height="20" fill="yellow" filter="url(#tint)"/>
   <rect x="40" y="78" width="40" height="18" fill="purple" filter="url(#mix)"/>
 </g>
-)x", x, y, (i * 37) % 256)
+)x",
+                       x, y, (i * 37) % 256)
                    .toUtf8();
     }
     return svg + "</svg>\n";
@@ -200,11 +222,13 @@ QString writtenFile(const QTemporaryDir &dir, const QByteArray &svg)
     return path;
 }
 
-double seconds(const QElapsedTimer &timer) { return timer.nsecsElapsed() / 1e9; }
+double seconds(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e9;
+}
 
 // The CPU time the call takes, all threads of the process, in seconds.
-template<typename Work>
-double cpuSeconds(Work &&work, double &wall)
+template <typename Work> double cpuSeconds(Work &&work, double &wall)
 {
     const double before = librsvg::processCpuMs();
     wall = work();
@@ -362,4 +386,4 @@ BENCHMARK(BM_SvgFiltersVersusRsvg)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-} // namespace
+}   // namespace

@@ -83,8 +83,26 @@ void typeInTheMiddleOfTheChain(benchmark::State &state)
     typeIntoTheChain(state, true);
 }
 
-} // namespace
+}   // namespace
 
-BENCHMARK(flowLinkedBoxes)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-BENCHMARK(typeAtTheStartOfTheChain)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oAuto);
-BENCHMARK(typeInTheMiddleOfTheChain)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oAuto);
+BENCHMARK(flowLinkedBoxes)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(typeAtTheStartOfTheChain)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oAuto);
+BENCHMARK(typeInTheMiddleOfTheChain)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oAuto);

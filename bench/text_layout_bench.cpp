@@ -157,7 +157,7 @@ void layOutAndDrawTextBox(benchmark::State &state)
     reportAgainstPeer(state, oursMs, peerMs);
 }
 
-} // namespace
+}   // namespace
 
 BENCHMARK(drawPageOfText)->Unit(benchmark::kMillisecond);
 BENCHMARK(layOutAndDrawTextBox)->Unit(benchmark::kMillisecond);

@@ -36,8 +36,8 @@ VekPreviewInterface **previewInstance()
     const VekUUIDBytes type = *uuidFromString(VEK_PREVIEW_GENERATOR_TYPE_ID);
     void *made = factory(nullptr, &type);
     void *queried = nullptr;
-    (*static_cast<VekUnknownTable **>(made))->QueryInterface(made, *uuidFromString(VEK_PREVIEW_CALLBACKS_INTERFACE_ID),
-                                                             &queried);
+    (*static_cast<VekUnknownTable **>(made))
+        ->QueryInterface(made, *uuidFromString(VEK_PREVIEW_CALLBACKS_INTERFACE_ID), &queried);
     return static_cast<VekPreviewInterface **>(queried);
 }
 
@@ -78,12 +78,17 @@ void BM_ThumbnailerVsRsvgConvert(benchmark::State &state)
     wholeprocess::compareInterleaved(state, {QStringLiteral(VEK_THUMBNAILER), "-s", "256", path, dir.filePath("t.png")},
                                      {"rsvg-convert", "-w", "256", svgPath, "-o", dir.filePath("peer.png")});
 }
-BENCHMARK(BM_ThumbnailerVsRsvgConvert)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ThumbnailerVsRsvgConvert)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 BENCHMARK(BM_ThumbnailThroughThePlugIn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailerProgram)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -28,7 +28,9 @@ PropertyList objectDictionary(int i)
     o.insert("simpleClip", "YES");
     o.insert("fillAlpha", PropertyList::fromFloat(0.75f));
     o.insert("gradCenter", PropertyList::fromPoint({0.5f, 0.25f}));
-    o.insert("fillColor", PropertyList::fromData(*archivedDataWithRootObject(Color::colorWithCalibratedRed(0.1f, 0.2f, float(i % 7) / 7, 1)).value));
+    o.insert("fillColor",
+             PropertyList::fromData(
+                 *archivedDataWithRootObject(Color::colorWithCalibratedRed(0.1f, 0.2f, float(i % 7) / 7, 1)).value));
     o.insert("path", PropertyList::fromData(*archivedDataWithRootObject(path).value));
     return o;
 }
@@ -61,5 +63,13 @@ void BM_TypedStreamDecode(benchmark::State &state)
 
 }   // namespace
 
-BENCHMARK(BM_TypedStreamEncode)->RangeMultiplier(4)->Range(625, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypedStreamDecode)->RangeMultiplier(4)->Range(625, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedStreamEncode)
+    ->RangeMultiplier(4)
+    ->Range(625, 10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedStreamDecode)
+    ->RangeMultiplier(4)
+    ->Range(625, 10000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);

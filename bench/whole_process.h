@@ -60,7 +60,7 @@ inline Run run(const QStringList &command)
     result.wallMs = wall;
     // wait4 counts GNU time with the program it waited for.
     result.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-                 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+                   + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     const QList<QByteArray> lines = peakFile.readAll().trimmed().split('\n');
     result.peakMb = lines.last().trimmed().toDouble() / 1024.0;
     return result;
@@ -110,4 +110,4 @@ inline bool compareInterleaved(benchmark::State &state, const QStringList &ours,
     return true;
 }
 
-} // namespace wholeprocess
+}   // namespace wholeprocess

@@ -36,21 +36,13 @@ bool setBoundsIfChanged(VekObject &object, const Rect &bounds)
 Rect aligned(Rect bounds, const Rect &reference, AlignEdge edge)
 {
     switch (edge) {
-    case AlignEdge::Left:
-        bounds.origin.x = reference.origin.x;
-        break;
-    case AlignEdge::Right:
-        bounds.origin.x = reference.origin.x + reference.size.width - bounds.size.width;
-        break;
+    case AlignEdge::Left: bounds.origin.x = reference.origin.x; break;
+    case AlignEdge::Right: bounds.origin.x = reference.origin.x + reference.size.width - bounds.size.width; break;
     case AlignEdge::HorizontalCentre:
         bounds.origin.x = reference.origin.x + 0.5f * reference.size.width - 0.5f * bounds.size.width;
         break;
-    case AlignEdge::Top:
-        bounds.origin.y = reference.origin.y;
-        break;
-    case AlignEdge::Bottom:
-        bounds.origin.y = reference.origin.y + reference.size.height - bounds.size.height;
-        break;
+    case AlignEdge::Top: bounds.origin.y = reference.origin.y; break;
+    case AlignEdge::Bottom: bounds.origin.y = reference.origin.y + reference.size.height - bounds.size.height; break;
     case AlignEdge::VerticalCentre:
         bounds.origin.y = reference.origin.y + 0.5f * reference.size.height - 0.5f * bounds.size.height;
         break;
@@ -61,12 +53,9 @@ Rect aligned(Rect bounds, const Rect &reference, AlignEdge edge)
 const char *alignUndoName(AlignEdge edge)
 {
     switch (edge) {
-    case AlignEdge::HorizontalCentre:
-        return "Align Horizontal Centers";
-    case AlignEdge::VerticalCentre:
-        return "Align Vertical Centers";
-    default:
-        return "Align Edges";
+    case AlignEdge::HorizontalCentre: return "Align Horizontal Centers";
+    case AlignEdge::VerticalCentre: return "Align Vertical Centers";
+    default: return "Align Edges";
     }
 }
 
@@ -125,7 +114,7 @@ Rect unionOfBounds(const Objects &objects)
     return united;
 }
 
-} // namespace
+}   // namespace
 
 void alignObjects(CanvasCommandContext &context, const Objects &objects, const Rect &reference, AlignEdge edge)
 {

@@ -11,7 +11,7 @@ enum class AlignEdge {
     HorizontalCentre = 1,   // centres on one vertical line (x changes)
     Right = 2,
     Top = 3,
-    VerticalCentre = 4,     // centres on one horizontal line (y changes)
+    VerticalCentre = 4,   // centres on one horizontal line (y changes)
     Bottom = 5,
 };
 

@@ -28,7 +28,7 @@ void nameReorderStep(CanvasCommandContext &context, const std::vector<std::share
         nameUndoStep(context, name);
 }
 
-} // namespace
+}   // namespace
 
 void groupSelection(CanvasCommandContext &context)
 {

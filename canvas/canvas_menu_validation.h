@@ -45,9 +45,9 @@ enum class CanvasAction {
 struct CanvasMenuState {
     std::vector<std::shared_ptr<VekObject>> selection;
     bool snapsToGrid = false;
-    bool hasBackground = false;        // a background PDF or image
+    bool hasBackground = false;   // a background PDF or image
     bool backgroundHidden = false;
-    bool editingText = false;          // an in-place text editor is open
+    bool editingText = false;   // an in-place text editor is open
     bool showInvisibleChars = false;
     bool showAnchors = false;
     bool rulersVisible = false;
@@ -55,8 +55,8 @@ struct CanvasMenuState {
 
 struct MenuItemState {
     bool enabled = true;
-    std::optional<bool> checked;       // absent: the item's check mark stays as it is
-    std::optional<QString> title;      // absent: the item's title stays
+    std::optional<bool> checked;    // absent: the item's check mark stays as it is
+    std::optional<QString> title;   // absent: the item's title stays
 };
 
 MenuItemState validateCanvasAction(CanvasAction action, const CanvasMenuState &state);

@@ -5,7 +5,8 @@
 #include <QString>
 
 inline const QString VekViewSelectionDidChangeNotification = QStringLiteral("VekViewSelectionDidChangeNotification");
-inline const QString VekViewCurrentObjectDidChangeNotification = QStringLiteral("VekViewCurrentObjectDidChangeNotification");
+inline const QString VekViewCurrentObjectDidChangeNotification = QStringLiteral(
+    "VekViewCurrentObjectDidChangeNotification");
 // Posted by a canvas (sender) when a drag of its selection to the object-set palette begins.
 inline const QString VekViewDidPrepareDraggingNotification = QStringLiteral("VekViewDidPrepareDraggingNotification");
 inline const QString VekViewPageDidChangeNotification = QStringLiteral("VekViewPageDidChangeNotification");

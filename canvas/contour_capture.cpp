@@ -24,7 +24,7 @@ Rect pointArea(Point p)
                      -RedrawMargin);
 }
 
-} // namespace
+}   // namespace
 
 Rect ContourCapture::startContourAt(Point p)
 {
@@ -42,8 +42,7 @@ Rect ContourCapture::continueContourAt(Point p)
     return path.isEmpty() ? pointArea(p) : insetRect(path.bounds(), -RedrawMargin, -RedrawMargin);
 }
 
-std::shared_ptr<VekObject> ContourCapture::finish(CanvasCommandContext &context,
-                                                  const ContourCloseQuestion &askToClose)
+std::shared_ptr<VekObject> ContourCapture::finish(CanvasCommandContext &context, const ContourCloseQuestion &askToClose)
 {
     std::optional<VekContourPoints> contour = std::move(m_contour);
     m_contour.reset();
@@ -58,8 +57,7 @@ void ContourCapture::drawPoints(CanvasServices &view) const
         view.drawKnobAtPoint(p, Color::redColor());
 }
 
-std::shared_ptr<VekObject> createPathObjectWithContourPoints(CanvasCommandContext &context,
-                                                             VekContourPoints contour,
+std::shared_ptr<VekObject> createPathObjectWithContourPoints(CanvasCommandContext &context, VekContourPoints contour,
                                                              const ContourCloseQuestion &askToClose)
 {
     if (contour.count() <= 1)

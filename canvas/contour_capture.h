@@ -49,6 +49,5 @@ private:
 // three passes of four-point subdivision, the path through them is smoothed, and the new
 // path object goes in front of everything, without a group, as the only selected object.
 // Undo step "Create Object".
-std::shared_ptr<VekObject> createPathObjectWithContourPoints(CanvasCommandContext &context,
-                                                             VekContourPoints contour,
+std::shared_ptr<VekObject> createPathObjectWithContourPoints(CanvasCommandContext &context, VekContourPoints contour,
                                                              const ContourCloseQuestion &askToClose);

@@ -6,7 +6,6 @@
 #include "canvas/spatial_index.h"
 
 #include "document/vek_document.h"
-#include "toolkit/cmyk_color.h"
 #include "model/services/canvas_services.h"
 #include "model/vek_group.h"
 #include "model/vek_object.h"
@@ -14,12 +13,12 @@
 #include "platform/graphics/recording_paint_device.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/text/attributed_string.h"
+#include "toolkit/cmyk_color.h"
 
 #include <QSet>
 
 #include <algorithm>
 #include <optional>
-
 
 namespace {
 
@@ -154,7 +153,7 @@ void drawObjectOnPage(GraphicsContext &context, VekDocument &document, CanvasSer
         object->drawInViewIsSelectedOnPagePageRect(&view, selected, page, pageRect);
 }
 
-} // namespace
+}   // namespace
 
 Color canvasBackgroundColor(const VekDocument &document)
 {
@@ -200,9 +199,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
     for (int page = 1; page <= document.numberOfPages(); ++page)
         if (const Rect pageRect = view.rectForPage(page); intersectsRect(pageRect, request.dirty))
             pages.push_back({page, pageRect});
-    const auto setPage = [&](int page) {
-        setDrawingPageOnThisThread(page);
-    };
+    const auto setPage = [&](int page) { setDrawingPageOnThisThread(page); };
     // Each page's background, and on screen what lies over it (grid, page frame), under
     // every object.
     for (const Page &page : pages) {
@@ -243,7 +240,8 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
             if (page == 0)
                 continue;
             setPage(page);
-            drawObjectOnPage(*context, document, view, request, toSave, object, clipObject, page, view.rectForPage(page));
+            drawObjectOnPage(*context, document, view, request, toSave, object, clipObject, page,
+                             view.rectForPage(page));
             continue;
         }
         // A repeating object's area on each page grows by what its redraw area adds to it.

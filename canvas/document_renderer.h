@@ -7,8 +7,8 @@
 // Drawing goes into the current graphics context, in canvas coordinates.
 #pragma once
 
-#include "platform/geometry/bezier_path.h"
 #include "platform/color/color.h"
+#include "platform/geometry/bezier_path.h"
 #include "platform/geometry/geometry.h"
 
 #include <functional>
@@ -20,12 +20,12 @@ class VekDocument;
 class VekObject;
 
 struct RenderRequest {
-    Rect dirty;                           // what to draw, in canvas coordinates
-    bool drawingToCopy = false;           // for the clipboard: no background
-    bool drawingOpaque = false;           // a (nearly) transparent background becomes white
-    bool backgroundHidden = false;        // leave the background image and PDF out (also when the view hides it)
-    bool drawSelectedOnly = false;        // only the objects `selected` answers true for
-    bool showSelection = false;           // knobs on selected objects (screen only)
+    Rect dirty;                      // what to draw, in canvas coordinates
+    bool drawingToCopy = false;      // for the clipboard: no background
+    bool drawingOpaque = false;      // a (nearly) transparent background becomes white
+    bool backgroundHidden = false;   // leave the background image and PDF out (also when the view hides it)
+    bool drawSelectedOnly = false;   // only the objects `selected` answers true for
+    bool showSelection = false;      // knobs on selected objects (screen only)
     // When set, the background (colour, image, PDF pages) shows only inside this path, in
     // canvas coordinates: the outlines of the selected objects for their image or export.
     std::optional<BezierPath> backgroundClip;

@@ -5,7 +5,7 @@ namespace {
 
 thread_local int page = 0;
 
-} // namespace
+}   // namespace
 
 int drawingPageOnThisThread()
 {

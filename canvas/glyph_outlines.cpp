@@ -73,7 +73,7 @@ QList<QGlyphRun> shapeLine(const AttributedString &text, TextRange line)
     return runs;
 }
 
-} // namespace
+}   // namespace
 
 BezierPath bezierPathWithText(const AttributedString &text, TextRange range)
 {

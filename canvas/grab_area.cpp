@@ -33,7 +33,7 @@ QFont labelFont(int resolution)
     return font;
 }
 
-} // namespace
+}   // namespace
 
 void GrabArea::begin()
 {
@@ -105,10 +105,8 @@ GrabOutcome GrabArea::mouseUp(Point p, const Question &ask, const SaveHandler &s
         if (save)
             save(m_bounds);
         return GrabOutcome::Saved;
-    case GrabChoice::Adjust:
-        return GrabOutcome::Adjusting;
-    case GrabChoice::Cancel:
-        break;
+    case GrabChoice::Adjust: return GrabOutcome::Adjusting;
+    case GrabChoice::Cancel: break;
     }
     end();
     return GrabOutcome::Ended;
@@ -149,9 +147,9 @@ void GrabArea::drawOverlay(GraphicsContext &context, CanvasServices &view, int r
         context.setStrokeColor(red);
         context.strokePath(frame);
         const Rect &b = m_bounds;
-        for (const Point corner : {b.origin, Point{b.origin.x + b.width(), b.origin.y},
-                                   Point{b.origin.x, b.origin.y + b.height()},
-                                   Point{b.origin.x + b.width(), b.origin.y + b.height()}})
+        for (const Point corner :
+             {b.origin, Point{b.origin.x + b.width(), b.origin.y}, Point{b.origin.x, b.origin.y + b.height()},
+              Point{b.origin.x + b.width(), b.origin.y + b.height()}})
             view.drawKnobAtPoint(corner, red);
     }
     QPainter *painter = context.painter();

@@ -23,9 +23,9 @@ enum class GrabChoice { Save, Cancel, Adjust };
 
 // What a mouse-up did.
 enum class GrabOutcome {
-    Ended,      // the area was cancelled or too small: the mode is off
-    Saved,      // the save handler had the area; the mode stays on until the document ends it
-    Adjusting,  // the area stays; the next click adjusts it (focus the canvas again)
+    Ended,       // the area was cancelled or too small: the mode is off
+    Saved,       // the save handler had the area; the mode stays on until the document ends it
+    Adjusting,   // the area stays; the next click adjusts it (focus the canvas again)
 };
 
 class GrabArea {

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-float drawGridWithSettingsInRect(GraphicsContext &context, float spacing, const Rect &page, Point origin,
-                                 int unitIndex, const Color &minorColor, const Color &majorColor)
+float drawGridWithSettingsInRect(GraphicsContext &context, float spacing, const Rect &page, Point origin, int unitIndex,
+                                 const Color &minorColor, const Color &majorColor)
 {
     if (spacing <= 0)
         return origin.y;
@@ -19,7 +19,8 @@ float drawGridWithSettingsInRect(GraphicsContext &context, float spacing, const 
     };
 
     const float top = std::floor(page.minY()) + 0.5f, bottom = std::floor(page.maxY()) + 0.5f;
-    for (int i = int(std::ceil((page.minX() - origin.x) / spacing)); i <= int(std::floor((page.maxX() - origin.x) / spacing)); ++i) {
+    for (int i = int(std::ceil((page.minX() - origin.x) / spacing));
+         i <= int(std::floor((page.maxX() - origin.x) / spacing)); ++i) {
         const float x = std::floor(float(i) * spacing + origin.x) + 0.5f;
         line(i % every == 0 ? major : minor, {x, top}, {x, bottom});
     }

@@ -21,7 +21,7 @@ public:
     MouseEvent nextEvent(unsigned) override { return {EventType::LeftMouseUp, NoPoint}; }
 };
 
-} // namespace
+}   // namespace
 
 OffscreenCanvas::OffscreenCanvas(VekDocument &document)
     : m_document(document), m_backgroundHidden(document.vekView() && document.vekView()->backgroundHidden())
@@ -63,8 +63,8 @@ Color OffscreenCanvas::backgroundColor() const
     return canvasBackgroundColor(m_document);
 }
 
-std::vector<std::shared_ptr<VekObject>> OffscreenCanvas::sortObjectsInOrder(
-    const std::vector<std::shared_ptr<VekObject>> &objects) const
+std::vector<std::shared_ptr<VekObject>>
+OffscreenCanvas::sortObjectsInOrder(const std::vector<std::shared_ptr<VekObject>> &objects) const
 {
     return ::sortObjectsInOrder(m_document, objects);
 }

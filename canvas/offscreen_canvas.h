@@ -39,8 +39,8 @@ public:
     void invalidateObject(const VekObject &) override {}
     bool objectIsSelected(const VekObject &) const override { return false; }
     void selectObjectExclusively(const std::shared_ptr<VekObject> &) override {}
-    std::vector<std::shared_ptr<VekObject>> sortObjectsInOrder(
-        const std::vector<std::shared_ptr<VekObject>> &objects) const override;
+    std::vector<std::shared_ptr<VekObject>>
+    sortObjectsInOrder(const std::vector<std::shared_ptr<VekObject>> &objects) const override;
     std::shared_ptr<VekObject> editingObject() const override { return nullptr; }
     TextView *editorView() const override { return nullptr; }
     void setEditingObject(const std::shared_ptr<VekObject> &, TextView *) override {}

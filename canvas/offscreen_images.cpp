@@ -23,7 +23,7 @@ namespace {
 bool hasBackgroundToDraw(VekDocument &document, const OffscreenCanvas &canvas)
 {
     return canvas.backgroundColor().alphaComponent() > 0.09f
-        || (!canvas.backgroundHidden() && (document.backgroundImage().isValid() || document.backgroundPDF()));
+           || (!canvas.backgroundHidden() && (document.backgroundImage().isValid() || document.backgroundPDF()));
 }
 
 // The selected objects' outlines from back to front; a clip path adds its own outline and
@@ -108,7 +108,7 @@ struct CanvasDrawing {
     TileOptions tiles;
 };
 
-} // namespace
+}   // namespace
 
 PixelGrid canvasImageGrid(VekDocument &document, const CanvasImageRequest &request)
 {

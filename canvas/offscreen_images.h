@@ -20,15 +20,15 @@ class VekDocument;
 class VekObject;
 
 struct CanvasImageRequest {
-    Rect rect;                 // canvas coordinates; empty: the whole canvas
-    bool opaque = false;       // a (nearly) transparent background becomes white
+    Rect rect;             // canvas coordinates; empty: the whole canvas
+    bool opaque = false;   // a (nearly) transparent background becomes white
     // Only `selected` is drawn, the background only inside their outlines, and the image
     // is trimmed to the drawn pixels.
     bool pathClip = false;
     bool drawingToCopy = false;   // no background at all (the clipboard's picture)
     std::vector<std::shared_ptr<VekObject>> selected;
-    bool keepRGB = false;         // no CMYK conversion, whatever the document uses
-    float scale = 1;              // pixels per point
+    bool keepRGB = false;   // no CMYK conversion, whatever the document uses
+    float scale = 1;        // pixels per point
     // Exactly these pixels in place of `scale` when a side is above 0: the rectangle fitted
     // in as gridFitting (tiled_renderer.h) places it. No path clip then.
     QSize pixels;

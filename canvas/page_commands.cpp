@@ -49,12 +49,10 @@ struct PageState {
 };
 
 // Sets the page count and the current page, registering the way back.
-void restorePages(VekDocument &document, CanvasCommandHost &host, const void *target, PageState state,
-                  PageState back)
+void restorePages(VekDocument &document, CanvasCommandHost &host, const void *target, PageState state, PageState back)
 {
-    document.undoManager()->registerUndoWithTarget(target, [&document, &host, target, state, back] {
-        restorePages(document, host, target, back, state);
-    });
+    document.undoManager()->registerUndoWithTarget(
+        target, [&document, &host, target, state, back] { restorePages(document, host, target, back, state); });
     document.setNumberOfPages(state.count);
     host.updateFrame();
     host.setCurrentPageTo(state.currentPage);
@@ -104,7 +102,7 @@ void changePages(CanvasCommandContext &context, PageChange change, int page)
     document.undoManager()->setActionName(localizedString(QStringLiteral("Page Change")));
 }
 
-} // namespace
+}   // namespace
 
 void setPageCount(CanvasCommandContext &context, int count)
 {

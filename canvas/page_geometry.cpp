@@ -94,15 +94,9 @@ float gridSpacingForUnit(int unit, float gridScale)
     const float scale = gridScale > 0 ? gridScale : 1.0f;
     float spacing;
     switch (unit) {
-    case 0:
-        spacing = 0.5f * scale;
-        break;
-    case 1:
-        spacing = 0.25f * scale;
-        break;
-    case 3:
-        spacing = 2.0f * scale;
-        break;
+    case 0: spacing = 0.5f * scale; break;
+    case 1: spacing = 0.25f * scale; break;
+    case 3: spacing = 2.0f * scale; break;
     default:
         // Pixels (2, and every number the unit table treats as pixels): the scale applies
         // as it does for the other units.

@@ -90,7 +90,7 @@ std::optional<AttributedString> composeLine(VekDocument &document, const PageVar
     return line;
 }
 
-} // namespace
+}   // namespace
 
 PageVariables pageVariablesFor(VekDocument &document, int page, int pageCount, const QString &displayName)
 {

@@ -28,16 +28,13 @@ bool liesOnPage(const Rect &page, const Rect &bounds, PageMembership mode)
         return true;
     const Rect common = intersectionRect(page, bounds);
     switch (mode) {
-    case PageMembership::ContainedOrCrossingBottom:
-        return common.maxY() == page.maxY() && page.maxY() <= bounds.maxY();
-    case PageMembership::ContainedOrCrossingTop:
-        return common.minY() == page.minY();
-    default:
-        return false;
+    case PageMembership::ContainedOrCrossingBottom: return common.maxY() == page.maxY() && page.maxY() <= bounds.maxY();
+    case PageMembership::ContainedOrCrossingTop: return common.minY() == page.minY();
+    default: return false;
     }
 }
 
-} // namespace
+}   // namespace
 
 std::vector<std::shared_ptr<VekObject>> objectsInRectOrdered(const VekDocument &document, const Rect &pageRect,
                                                              PageMembership mode)

@@ -14,10 +14,10 @@ class VekDocument;
 class VekObject;
 
 enum class PageMembership {
-    Intersecting = 0,               // meets the rectangle
-    Contained = 1,                  // lies wholly inside it
-    ContainedOrCrossingBottom = 2,  // inside, or crosses its bottom edge downwards
-    ContainedOrCrossingTop = 3,     // inside, or comes in across its top edge
+    Intersecting = 0,                // meets the rectangle
+    Contained = 1,                   // lies wholly inside it
+    ContainedOrCrossingBottom = 2,   // inside, or crosses its bottom edge downwards
+    ContainedOrCrossingTop = 3,      // inside, or comes in across its top edge
 };
 
 // The document's objects, front to back, that meet the page rectangle in the given way.

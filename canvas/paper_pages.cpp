@@ -49,7 +49,8 @@ PaperLayout paperLayoutFor(VekDocument &document, bool shrinkToFit)
     return layout;
 }
 
-void drawPageOnPaper(VekDocument &document, CanvasServices &view, const PaperLayout &layout, int page, const QString &displayName)
+void drawPageOnPaper(VekDocument &document, CanvasServices &view, const PaperLayout &layout, int page,
+                     const QString &displayName)
 {
     GraphicsContext *context = GraphicsContext::current();
     if (!context)

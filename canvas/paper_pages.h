@@ -14,10 +14,10 @@ class CanvasServices;
 class VekDocument;
 
 struct PaperLayout {
-    Size paper;                         // points, as it lies (landscape turned)
-    Size page;                          // the document's page, document pixels
-    float scale = 1;                    // document pixels -> points on paper
-    Point contentOrigin;                // the page's top left on paper, points, y down
+    Size paper;            // points, as it lies (landscape turned)
+    Size page;             // the document's page, document pixels
+    float scale = 1;       // document pixels -> points on paper
+    Point contentOrigin;   // the page's top left on paper, points, y down
 
     // Canvas coordinates of a page -> paper coordinates (points, y down from the top left).
     AffineTransform canvasToPaper(int page) const;
@@ -35,4 +35,5 @@ PaperLayout paperLayoutFor(VekDocument &document, bool shrinkToFit);
 // Draws one page on paper into the current graphics context (paper coordinates): the page's
 // background and objects, clipped to the page, then its header and footer when the document
 // adds them.
-void drawPageOnPaper(VekDocument &document, CanvasServices &view, const PaperLayout &layout, int page, const QString &displayName);
+void drawPageOnPaper(VekDocument &document, CanvasServices &view, const PaperLayout &layout, int page,
+                     const QString &displayName);

@@ -32,34 +32,41 @@ void applyToSelection(CanvasCommandContext &context, Operation operation, const 
         nameUndoStep(context, undoName);
 }
 
-} // namespace
+}   // namespace
 
 void makeSmoother(CanvasCommandContext &context)
 {
-    applyToSelection(context, [](VekObject &o) { o.makeSmoother(); }, "Smooth");
+    applyToSelection(
+        context, [](VekObject &o) { o.makeSmoother(); }, "Smooth");
 }
 
 void closeBezierPaths(CanvasCommandContext &context)
 {
-    applyToSelection(context, [](VekObject &o) {
-        if (auto *path = dynamic_cast<VekObjPath *>(&o))
-            path->closeBezierPath();
-    }, "Close Path");
+    applyToSelection(
+        context,
+        [](VekObject &o) {
+            if (auto *path = dynamic_cast<VekObjPath *>(&o))
+                path->closeBezierPath();
+        },
+        "Close Path");
 }
 
 void makePositive(CanvasCommandContext &context)
 {
-    applyToSelection(context, [](VekObject &o) { o.makePositive(); }, nullptr);
+    applyToSelection(
+        context, [](VekObject &o) { o.makePositive(); }, nullptr);
 }
 
 void makeStraight(CanvasCommandContext &context)
 {
-    applyToSelection(context, [](VekObject &o) { o.makeStraight(); }, nullptr);
+    applyToSelection(
+        context, [](VekObject &o) { o.makeStraight(); }, nullptr);
 }
 
 void pathReverse(CanvasCommandContext &context)
 {
-    applyToSelection(context, [](VekObject &o) { o.reverse(); }, "Reverse");
+    applyToSelection(
+        context, [](VekObject &o) { o.reverse(); }, "Reverse");
 }
 
 void mergeBezierPaths(CanvasCommandContext &context)

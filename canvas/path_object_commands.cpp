@@ -24,7 +24,7 @@ void movePath(BezierPath &path, Point by)
     path.transformUsingAffineTransform(move);
 }
 
-} // namespace
+}   // namespace
 
 std::shared_ptr<VekObject> insertNewPathObject(CanvasCommandContext &context, const BezierPath &path)
 {
@@ -85,8 +85,8 @@ std::shared_ptr<VekObject> makeGlyphObjectsFrom(CanvasCommandContext &context, c
     LayoutManager layout;
     TextContainer container;
     const float pad = container.lineFragmentPadding();
-    container.setContainerSize({std::ceil(rect.width() + 2 * pad),
-                                std::ceil(rect.height() + 2 * pad) + GlyphAreaExtraHeight});
+    container.setContainerSize(
+        {std::ceil(rect.width() + 2 * pad), std::ceil(rect.height() + 2 * pad) + GlyphAreaExtraHeight});
     layout.addTextContainer(&container);
     layout.setAttributedString(text);
     // Glyph indexes are character indexes in this layout.

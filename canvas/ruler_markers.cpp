@@ -20,19 +20,15 @@ bool isFormat(const VekObject &object)
     return object.className() == QLatin1String("VekObjFormat");
 }
 
-} // namespace
+}   // namespace
 
 QString rulerEdgeName(RulerEdge edge)
 {
     switch (edge) {
-    case RulerEdge::Left:
-        return QStringLiteral("Left Edge");
-    case RulerEdge::Right:
-        return QStringLiteral("Right Edge");
-    case RulerEdge::Top:
-        return QStringLiteral("Top Edge");
-    case RulerEdge::Bottom:
-        return QStringLiteral("Bottom Edge");
+    case RulerEdge::Left: return QStringLiteral("Left Edge");
+    case RulerEdge::Right: return QStringLiteral("Right Edge");
+    case RulerEdge::Top: return QStringLiteral("Top Edge");
+    case RulerEdge::Bottom: return QStringLiteral("Bottom Edge");
     }
     return {};
 }
@@ -53,14 +49,10 @@ bool isHorizontalEdge(RulerEdge edge)
 RulerEdge pairedEdge(RulerEdge edge)
 {
     switch (edge) {
-    case RulerEdge::Left:
-        return RulerEdge::Right;
-    case RulerEdge::Right:
-        return RulerEdge::Left;
-    case RulerEdge::Top:
-        return RulerEdge::Bottom;
-    case RulerEdge::Bottom:
-        break;
+    case RulerEdge::Left: return RulerEdge::Right;
+    case RulerEdge::Right: return RulerEdge::Left;
+    case RulerEdge::Top: return RulerEdge::Bottom;
+    case RulerEdge::Bottom: break;
     }
     return RulerEdge::Top;
 }
@@ -75,14 +67,10 @@ Rect boundsOnRulers(const VekObject &object, const CanvasServices &view)
 float RulerMarkerLocations::location(RulerEdge edge) const
 {
     switch (edge) {
-    case RulerEdge::Left:
-        return left;
-    case RulerEdge::Right:
-        return right;
-    case RulerEdge::Top:
-        return top;
-    case RulerEdge::Bottom:
-        break;
+    case RulerEdge::Left: return left;
+    case RulerEdge::Right: return right;
+    case RulerEdge::Top: return top;
+    case RulerEdge::Bottom: break;
     }
     return bottom;
 }
@@ -94,8 +82,8 @@ RulerMarkerLocations markerLocationsFor(const VekObject &object, const CanvasSer
 }
 
 RulerMarkerMove moveSelectionWithRulerMarker(CanvasCommandContext &context, const std::shared_ptr<VekObject> &current,
-                                             const CanvasServices &view, RulerEdge edge, float location,
-                                             bool shiftHeld, bool simplyMoveMarkers)
+                                             const CanvasServices &view, RulerEdge edge, float location, bool shiftHeld,
+                                             bool simplyMoveMarkers)
 {
     RulerMarkerMove move{location, std::nullopt};
     if (context.selection.empty() || !current || simplyMoveMarkers)

@@ -48,5 +48,5 @@ struct RulerMarkerMove {
 // selection and unless `simplyMoveMarkers`, the current object's edge follows and the
 // selection with it. The context's selection must hold the current object.
 RulerMarkerMove moveSelectionWithRulerMarker(CanvasCommandContext &context, const std::shared_ptr<VekObject> &current,
-                                             const CanvasServices &view, RulerEdge edge, float location,
-                                             bool shiftHeld, bool simplyMoveMarkers);
+                                             const CanvasServices &view, RulerEdge edge, float location, bool shiftHeld,
+                                             bool simplyMoveMarkers);

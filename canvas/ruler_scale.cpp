@@ -68,33 +68,25 @@ bool divides(long long divisor, long long value)
     return std::llabs(value) % divisor == 0;
 }
 
-} // namespace
+}   // namespace
 
 double rulerBaseFactor(int unit)
 {
     switch (MeasurementUnit(unit)) {
-    case MeasurementUnit::Centimetres:
-        return 56.7;
-    case MeasurementUnit::Inches:
-        return 72;
-    case MeasurementUnit::Picas:
-        return 120;
-    default:
-        return 100;
+    case MeasurementUnit::Centimetres: return 56.7;
+    case MeasurementUnit::Inches: return 72;
+    case MeasurementUnit::Picas: return 120;
+    default: return 100;
     }
 }
 
 int rulerLabelStep(int unit)
 {
     switch (MeasurementUnit(unit)) {
-    case MeasurementUnit::Centimetres:
-        return 2;
-    case MeasurementUnit::Inches:
-        return 1;
-    case MeasurementUnit::Picas:
-        return 10;
-    default:
-        return 100;
+    case MeasurementUnit::Centimetres: return 2;
+    case MeasurementUnit::Inches: return 1;
+    case MeasurementUnit::Picas: return 10;
+    default: return 100;
     }
 }
 
@@ -136,14 +128,10 @@ bool isLabelledStep(int unit, double z, long long value)
         return true;
     }
     switch (MeasurementUnit(unit)) {
-    case MeasurementUnit::Centimetres:
-        return divides(10, value);
-    case MeasurementUnit::Inches:
-        return divides(4, value);
-    case MeasurementUnit::Picas:
-        return divides(100, value);
-    default:
-        return divides(1000, value);
+    case MeasurementUnit::Centimetres: return divides(10, value);
+    case MeasurementUnit::Inches: return divides(4, value);
+    case MeasurementUnit::Picas: return divides(100, value);
+    default: return divides(1000, value);
     }
 }
 

@@ -23,7 +23,7 @@ struct RulerTick {
     friend bool operator==(const RulerTick &a, const RulerTick &b)
     {
         return a.position == b.position && a.length == b.length && a.major == b.major && a.labelled == b.labelled
-            && a.label == b.label;
+               && a.label == b.label;
     }
 };
 

@@ -23,15 +23,14 @@ bool isClipPath(const VekObject &object)
     return object.clipType() > 0 && object.hasEditablePath();
 }
 
-} // namespace
+}   // namespace
 
 SpatialIndex::SpatialIndex(VekDocument &document) : m_document(document)
 {
-    for (const QString &name : {VekObjectDidChangeNotification, VekObjectBoundsDidChangeNotification,
-                                VekObjectPathDidChangeNotification})
-        NotificationCenter::defaultCenter().addObserver(this, name, nullptr, [this](const Notification &n) {
-            update(*static_cast<const VekObject *>(n.sender));
-        });
+    for (const QString &name :
+         {VekObjectDidChangeNotification, VekObjectBoundsDidChangeNotification, VekObjectPathDidChangeNotification})
+        NotificationCenter::defaultCenter().addObserver(
+            this, name, nullptr, [this](const Notification &n) { update(*static_cast<const VekObject *>(n.sender)); });
     rebuild();
 }
 
@@ -118,8 +117,9 @@ Rect SpatialIndex::movedAreaOf(const VekObject &object, const Entry &entry) cons
     const Rect bounds = object.bounds();
     // Text may wrap anew around what lies under it, and a turned object's area is worked
     // out through its rotation: theirs are asked for.
-    const bool movesWithBounds = object.objRotation() == 0 && !dynamic_cast<const VekObjText *>(&object) && m.offsetWhenGiven == Point{}
-                                 && m.given == entry.area && bounds.size == m.startBounds.size;
+    const bool movesWithBounds = object.objRotation() == 0 && !dynamic_cast<const VekObjText *>(&object)
+                                 && m.offsetWhenGiven == Point{} && m.given == entry.area
+                                 && bounds.size == m.startBounds.size;
     if (!movesWithBounds)
         return areaOf(object);
     return offsetRect(entry.area, bounds.origin.x - m.startBounds.origin.x, bounds.origin.y - m.startBounds.origin.y);
@@ -146,9 +146,11 @@ Rect SpatialIndex::takeIntoMove(const VekObject *object)
     if (!entry.moving && object->repeatType() == 0) {
         entry.moving = true;
         entry.movingSlot = quint32(m_moving.size());
-        m_moving.push_back(
-            {{object, offsetRect(entry.area, -m_moveOffset.x, -m_moveOffset.y)}, &entry, entry.area, m_moveOffset,
-             object->bounds()});
+        m_moving.push_back({{object, offsetRect(entry.area, -m_moveOffset.x, -m_moveOffset.y)},
+                            &entry,
+                            entry.area,
+                            m_moveOffset,
+                            object->bounds()});
     }
     return entry.area;
 }
@@ -289,7 +291,7 @@ void SpatialIndex::takeOutOfCells(const Entry &entry, const VekObject *object)
                 Entry &moved = m_entries.at(list[slot].object);
                 const CellRange movedCells = cellsOf(moved.area);
                 moved.places[qsizetype(row - movedCells.top) * (movedCells.right - movedCells.left + 1)
-                            + (column - movedCells.left)] = slot;
+                             + (column - movedCells.left)] = slot;
             }
             list.pop_back();
             if (list.empty())

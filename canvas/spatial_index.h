@@ -79,11 +79,11 @@ private:
         bool operator==(const CellRange &) const = default;
     };
     struct Entry {
-        Rect area;   // where the object is kept (for a moving object, where it was)
+        Rect area;             // where the object is kept (for a moving object, where it was)
         bool inGrid = false;   // else in m_unplaced
         bool moving = false;
         quint32 movingSlot = 0;   // its place in m_moving
-        size_t position = 0;   // its index in the object list
+        size_t position = 0;      // its index in the object list
         // Where the object lies in each of its cells' lists, cell by cell row by row, so
         // that it leaves a cell without a search.
         QVarLengthArray<quint32, 4> places;
@@ -119,10 +119,7 @@ private:
         bool on = false;
         Size offset;
         float blur = 0;
-        bool operator==(const ShadowSignature &o) const
-        {
-            return on == o.on && offset == o.offset && blur == o.blur;
-        }
+        bool operator==(const ShadowSignature &o) const { return on == o.on && offset == o.offset && blur == o.blur; }
     } m_shadow;
 
     // Entries never move in memory while they are held (the moving list points at them).
@@ -145,5 +142,5 @@ private:
     std::vector<Moving> m_moving;
     Point m_moveOffset;
     std::vector<bool> m_movingAtPosition;   // by index in the object list, while moving
-    size_t m_listSize = 0;   // the object list's length at the last catchUpWithList
+    size_t m_listSize = 0;                  // the object list's length at the last catchUpWithList
 };

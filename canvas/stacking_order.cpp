@@ -95,7 +95,7 @@ float sortValue(const VekObject &object, const QString &key)
     return bounds.size.width;
 }
 
-} // namespace
+}   // namespace
 
 Objects sortObjectsInOrder(const VekDocument &document, const Objects &objects)
 {
@@ -124,8 +124,7 @@ void sortObjectsByKey(Objects &objects, const QString &key)
                      [&key](const auto &a, const auto &b) { return objectSortsBefore(*a, *b, key); });
 }
 
-bool sortObjectsWithKey(VekDocument &document, const QString &key, const Objects &displayed,
-                        ObjectsTableOption option)
+bool sortObjectsWithKey(VekDocument &document, const QString &key, const Objects &displayed, ObjectsTableOption option)
 {
     if (displayed.empty())
         return false;
@@ -135,18 +134,12 @@ bool sortObjectsWithKey(VekDocument &document, const QString &key, const Objects
 
     Objects list;
     switch (option) {
-    case ObjectsTableOption::CurrentPage:
-        list = listWithBlockInPlace(document, sorted);
-        break;
+    case ObjectsTableOption::CurrentPage: list = listWithBlockInPlace(document, sorted); break;
     case ObjectsTableOption::CurrentPageOnePerGroup:
         list = listWithBlockInPlace(document, hasGroups ? expandedToGroupTrees(document, sorted) : sorted);
         break;
-    case ObjectsTableOption::OnePerGroup:
-        list = hasGroups ? expandedToGroupTrees(document, sorted) : sorted;
-        break;
-    default:
-        list = sorted;
-        break;
+    case ObjectsTableOption::OnePerGroup: list = hasGroups ? expandedToGroupTrees(document, sorted) : sorted; break;
+    default: list = sorted; break;
     }
     if (!isPermutationOfList(document, list))
         return false;

@@ -49,7 +49,8 @@ ObjectList orderWithTargetBehind(const ObjectList &objects, const VekObject &sou
     ObjectList moving{order[targetIndex]};
     if (hasClipBehind(order, targetIndex) && order[targetIndex + 1].get() != &source)
         moving.push_back(order[targetIndex + 1]);
-    order.erase(order.begin() + std::ptrdiff_t(targetIndex), order.begin() + std::ptrdiff_t(targetIndex + moving.size()));
+    order.erase(order.begin() + std::ptrdiff_t(targetIndex),
+                order.begin() + std::ptrdiff_t(targetIndex + moving.size()));
     size_t at = indexIn(order, source) + 1;
     if (hasClipBehind(order, at - 1))
         ++at;
@@ -62,7 +63,7 @@ void nameLinkStep(VekDocument &document)
     document.undoManager()->setActionName(localizedString(QString::fromLatin1(LinkStepName)));
 }
 
-} // namespace
+}   // namespace
 
 std::vector<std::shared_ptr<VekObjText>> textChainOf(const std::shared_ptr<VekObjText> &box)
 {

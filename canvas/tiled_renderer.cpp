@@ -20,7 +20,10 @@ namespace {
 // semi-transparent fill) into parts for that pool and waits for them, unless the painting
 // thread belongs to the pool itself: on threads of another pool every tile's fills would fan
 // out again, and the tiles would wait on each other's parts.
-QThreadPool &tilePool() { return *QThreadPool::globalInstance(); }
+QThreadPool &tilePool()
+{
+    return *QThreadPool::globalInstance();
+}
 
 struct Tile {
     QRect pixels;   // device pixels
@@ -46,15 +49,17 @@ void drawTile(VekDocument &document, CanvasServices &view, RenderRequest request
     GraphicsContext context(pixels);
     context.setKeepsStrokeOutlines(!once);
     GraphicsContext::Scope scope(context);
-    context.concat(AffineTransform(grid.scaleX, 0, 0, grid.scaleY, grid.shiftX - tile.left(), grid.shiftY - tile.top()));
+    context.concat(
+        AffineTransform(grid.scaleX, 0, 0, grid.scaleY, grid.shiftX - tile.left(), grid.shiftY - tile.top()));
     // The tile's rectangle on the canvas, a pixel larger all round: objects are clipped to it,
     // and at a fractional scale its edges would otherwise fall a rounding error inside the
     // tile's outer pixels. The image itself ends at the tile.
     // Never beyond the area asked for: its edges may lie inside a pixel.
     const QRectF canvas = QRectF(tile).adjusted(-1, -1, 1, 1);
-    request.dirty = intersectionRect(
-        request.dirty, Rect(float((canvas.x() - grid.shiftX) / grid.scaleX), float((canvas.y() - grid.shiftY) / grid.scaleY),
-                            float(canvas.width() / grid.scaleX), float(canvas.height() / grid.scaleY)));
+    request.dirty = intersectionRect(request.dirty,
+                                     Rect(float((canvas.x() - grid.shiftX) / grid.scaleX),
+                                          float((canvas.y() - grid.shiftY) / grid.scaleY),
+                                          float(canvas.width() / grid.scaleX), float(canvas.height() / grid.scaleY)));
     drawDocumentPages(document, view, request);
 }
 
@@ -103,7 +108,7 @@ void runOnTileThreads(size_t count, int threads, const std::function<void(size_t
     (void)workersDone.load(std::memory_order_acquire);
 }
 
-} // namespace
+}   // namespace
 
 PixelGrid gridCovering(const Rect &dirty, double scale)
 {
@@ -154,14 +159,14 @@ RenderedArea renderTiled(VekDocument &document, CanvasServices &view, const Rend
     const QRect &area = grid.pixels;
     if (!drawable(grid))
         return {};
-    RenderedArea rendered{PixelBudget::allocate(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied), area};
+    RenderedArea rendered{PixelBudget::allocate(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied),
+                          area};
     if (rendered.image.isNull())
         return {};
     rendered.image.fill(options.fill);
     const std::vector<Tile> tiles = tilesOf(area, std::max(16, options.tileSide));
-    runOnTileThreads(tiles.size(), options.threads, [&](size_t i) {
-        drawTile(document, view, request, grid, rendered.image, area, tiles[i].pixels);
-    });
+    runOnTileThreads(tiles.size(), options.threads,
+                     [&](size_t i) { drawTile(document, view, request, grid, rendered.image, area, tiles[i].pixels); });
     return rendered;
 }
 

@@ -17,15 +17,15 @@
 #include <QColor>
 #include <QImage>
 
-#include <functional>
 #include <QRect>
+#include <functional>
 
 class CanvasServices;
 class VekDocument;
 
 struct TileOptions {
-    int tileSide = 512;   // device pixels
-    int threads = 0;      // 0: one per core; 1 draws the tiles one after the other
+    int tileSide = 512;              // device pixels
+    int threads = 0;                 // 0: one per core; 1 draws the tiles one after the other
     QColor fill = Qt::transparent;   // the pixels under the drawing
 };
 

@@ -61,7 +61,7 @@ void ensureCoders()
     std::call_once(registered, [] { registerPrintInfoCoders(ArchiveCoderRegistry::shared()); });
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -72,7 +72,7 @@ Size millimetres(float width, float height)
     return {points(width), points(height)};
 }
 
-} // namespace
+}   // namespace
 
 const std::vector<Paper> &builtInPapers()
 {
@@ -91,10 +91,19 @@ const std::vector<Paper> &builtInPapers()
                 ++number;
             }
         };
-        series("iso-a", "A", 0, {{841, 1189}, {594, 841}, {420, 594}, {297, 420}, {210, 297}, {148, 210},
-                                 {105, 148}, {74, 105}, {52, 74}});
-        series("iso-b", "B", 0, {{1000, 1414}, {707, 1000}, {500, 707}, {353, 500}, {250, 353}, {176, 250},
-                                 {125, 176}, {88, 125}, {62, 88}});
+        series(
+            "iso-a", "A", 0,
+            {{841, 1189}, {594, 841}, {420, 594}, {297, 420}, {210, 297}, {148, 210}, {105, 148}, {74, 105}, {52, 74}});
+        series("iso-b", "B", 0,
+               {{1000, 1414},
+                {707, 1000},
+                {500, 707},
+                {353, 500},
+                {250, 353},
+                {176, 250},
+                {125, 176},
+                {88, 125},
+                {62, 88}});
         series("jis-b", "JISB", 0, {{1030, 1456}, {728, 1030}, {515, 728}, {364, 515}, {257, 364}, {182, 257}});
         series("jis-b", "JISB", 7, {{91, 128}, {64, 91}, {45, 64}, {32, 45}});
         return list;

@@ -31,7 +31,8 @@ Rgb unpremultiplied(QRgb p)
 }
 
 // Draws the objects back to front; a clipping path clips the object in front of it.
-void drawObjects(const SvgMadeObjects &objects, QImage &image, const Rect &area, const std::optional<BezierPath> &clip = {})
+void drawObjects(const SvgMadeObjects &objects, QImage &image, const Rect &area,
+                 const std::optional<BezierPath> &clip = {})
 {
     GraphicsContext context(image);
     GraphicsContext::Scope scope(context);
@@ -60,7 +61,7 @@ QImage blankImage(QSize size)
     return image;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<Rect> svgObjectsArea(const SvgMadeObjects &objects)
 {
@@ -79,8 +80,8 @@ std::optional<Rect> svgObjectsArea(const SvgMadeObjects &objects)
     return area;
 }
 
-Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObjects &content, const SvgMadeObjects &mask,
-                      const SvgMadeObjects &backdrop, SvgPictureBudget &budget)
+Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObjects &content,
+                      const SvgMadeObjects &mask, const SvgMadeObjects &backdrop, SvgPictureBudget &budget)
 {
     if (area.isEmpty())
         return Image();
@@ -92,14 +93,16 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObje
                             std::max(budget.filterWork, 1.0) / layer.filter->workPerPixel});
     }
     const double scale = SvgFillImageScale * std::min(1.0, std::sqrt(allowed / pixels));
-    const QSize size(std::max(1, int(std::ceil(area.size.width * scale))), std::max(1, int(std::ceil(area.size.height * scale))));
+    const QSize size(std::max(1, int(std::ceil(area.size.width * scale))),
+                     std::max(1, int(std::ceil(area.size.height * scale))));
     budget.pixels -= double(size.width()) * size.height();
     QImage picture = blankImage(size);
     drawObjects(content, picture, area);
     if (layer.filter) {
         budget.filterWork -= double(size.width()) * size.height() * layer.filter->workPerPixel;
         const QTransform pageToPixel = QTransform::fromTranslate(-area.origin.x, -area.origin.y)
-                                       * QTransform::fromScale(size.width() / area.size.width, size.height() / area.size.height);
+                                       * QTransform::fromScale(size.width() / area.size.width,
+                                                               size.height() / area.size.height);
         picture = svgFilteredPicture(*layer.filter, picture, svgQtTransform(layer.filter->userToPage) * pageToPixel);
     }
 
@@ -116,7 +119,8 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObje
             // A clipping path comes with the object it clips.
             const size_t last = backdrop[i]->clipType() > 0 && i + 1 < backdrop.size() ? i + 1 : i;
             if (intersectsRect(backdrop[last]->paintedBounds(), area))
-                under.insert(under.end(), backdrop.begin() + std::ptrdiff_t(i), backdrop.begin() + std::ptrdiff_t(last) + 1);
+                under.insert(under.end(), backdrop.begin() + std::ptrdiff_t(i),
+                             backdrop.begin() + std::ptrdiff_t(last) + 1);
             i = last;
         }
         budget.backdropDraws -= qint64(under.size());
@@ -131,7 +135,8 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObje
     for (int y = 0; y < size.height(); ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
         const QRgb *maskLine = layer.masked ? reinterpret_cast<const QRgb *>(maskImage.constScanLine(y)) : nullptr;
-        const QRgb *behindLine = blend != Blend::Normal ? reinterpret_cast<const QRgb *>(behind.constScanLine(y)) : nullptr;
+        const QRgb *behindLine = blend != Blend::Normal ? reinterpret_cast<const QRgb *>(behind.constScanLine(y))
+                                                        : nullptr;
         for (int x = 0; x < size.width(); ++x) {
             const QRgb p = line[x];
             if (qAlpha(p) == 0)

@@ -37,5 +37,5 @@ std::optional<Rect> svgObjectsArea(const SvgMadeObjects &objects);
 // pictures: `content` drawn alone, through the layer's filter, multiplied inside the mask's region by the values of
 // `mask` (luminance, or alpha), by the opacity, and blended with `backdrop` (the objects
 // behind it) under the layer's blend mode. Objects are in back-to-front order.
-Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObjects &content, const SvgMadeObjects &mask,
-                      const SvgMadeObjects &backdrop, SvgPictureBudget &budget);
+Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObjects &content,
+                      const SvgMadeObjects &mask, const SvgMadeObjects &backdrop, SvgPictureBudget &budget);

@@ -24,7 +24,7 @@ QStringList splitAtCommas(const QString &text)
     return parts;
 }
 
-} // namespace
+}   // namespace
 
 VekDocument::VekDocument()
 {
@@ -182,8 +182,7 @@ PropertyList VekDocument::metadataForSpotlight() const
 
 // ---- The common shadow ----
 
-template <typename T>
-void VekDocument::changeShadowValue(T &field, T value)
+template <typename T> void VekDocument::changeShadowValue(T &field, T value)
 {
     if (field == value)
         return;
@@ -281,7 +280,7 @@ PropertyList defaultCell(const QString &text)
     return PropertyList::fromData(RTFDFromRange(cell, {0, cell.length()}));
 }
 
-} // namespace
+}   // namespace
 
 const PropertyList &VekDocument::borderinfo()
 {

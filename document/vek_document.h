@@ -233,8 +233,8 @@ public:
     std::vector<GroupMembership> groupIDsOfObjects(const std::vector<std::shared_ptr<VekObject>> &objects) const;
     QStringList groupTopNodes() const;
     QStringList groupTopNodesSorted() const;
-    std::vector<std::shared_ptr<VekObject>> objectsOnePerGroupOutOf(
-        const std::vector<std::shared_ptr<VekObject>> &objects) const;
+    std::vector<std::shared_ptr<VekObject>>
+    objectsOnePerGroupOutOf(const std::vector<std::shared_ptr<VekObject>> &objects) const;
     QString newGrpID() const;
 
     // ---- Print settings ----
@@ -269,7 +269,10 @@ public:
 
     // Asked on each write of pages while the canvas hides a background the document has:
     // true to include its image and PDF data. Without a question they are included.
-    void setHiddenBackgroundQuestion(std::function<bool()> askInclude) { m_askIncludeHiddenBackground = std::move(askInclude); }
+    void setHiddenBackgroundQuestion(std::function<bool()> askInclude)
+    {
+        m_askIncludeHiddenBackground = std::move(askInclude);
+    }
     const Image &backgroundImage() const { return m_bgImage; }
     const QByteArray &backgroundImageData() const { return m_bgImageData; }
     // An invalid image removes the background image. A valid one is taken at one point a
@@ -338,8 +341,7 @@ public:
         int pagesUp;
     };
     std::vector<ObjectToWrite> objectsToWrite(const std::vector<std::shared_ptr<VekObject>> &objects,
-                                              const std::optional<std::vector<int>> &pages,
-                                              bool wholeDocument) const;
+                                              const std::optional<std::vector<int>> &pages, bool wholeDocument) const;
     PropertyList dictionaryOfObjectToWrite(const ObjectToWrite &written) const;
     // Decodes either stored form; absent with the error when neither reads.
     // With `streamedObjects`, the elements of "objects" are handed on as read (see
@@ -375,9 +377,9 @@ public:
     // than `svg` and gives no object, or is beyond the import's bounds (memory included). An
     // SVG drawing nothing is an empty page. *notes (when given) receives what an import
     // that went ahead left out, in words for the user.
-    static std::unique_ptr<VekDocument> documentFromSVGFile(
-        const QString &path, QString *error, QStringList *notes = nullptr,
-        SvgPagePlacement placement = SvgPagePlacement::FitObjectsToPage);
+    static std::unique_ptr<VekDocument>
+    documentFromSVGFile(const QString &path, QString *error, QStringList *notes = nullptr,
+                        SvgPagePlacement placement = SvgPagePlacement::FitObjectsToPage);
     // Sizes the page from the root viewport (the view box when the list has none), makes
     // drawing objects of the import's paths and images and places them as `placement`
     // says; true when the document has objects afterwards.
@@ -446,8 +448,7 @@ private:
     void settingChanged(bool fromDocument);
     void shadowValueUpdated();
     // Stores a shadow value when it differs, then redraws and marks the document edited.
-    template <typename T>
-    void changeShadowValue(T &field, T value);
+    template <typename T> void changeShadowValue(T &field, T value);
     // The group tree and the objects' groups as they are, for the undo of a change of the
     // tree. The change registers it once it is done: its undo then runs before the objects'
     // own undo steps of the change, and takes for redo the tree as the change left it.
@@ -480,7 +481,7 @@ private:
     UndoManager m_undo;
     CanvasServices *m_vekView = nullptr;   // not owned; set by the window
     bool m_hasWindow = false;
-    int m_savedMarks = 0;                  // edits that registered no undo, since the last save
+    int m_savedMarks = 0;   // edits that registered no undo, since the last save
 
     std::vector<std::shared_ptr<VekObject>> m_objects;
     quint64 m_objectListGeneration = 0;

@@ -12,7 +12,7 @@ bool isAnchorName(const QString &name)
     return name.size() > 1;
 }
 
-} // namespace
+}   // namespace
 
 QMap<QString, std::shared_ptr<VekObject>> VekDocument::anchors() const
 {
@@ -47,7 +47,7 @@ Rect anchorRectIn(VekObject &object, const QString &name)
     return object.bounds();
 }
 
-} // namespace
+}   // namespace
 
 Rect VekDocument::anchorInView(const QString &name) const
 {

@@ -4,9 +4,9 @@
 
 #include "model/services/canvas_services.h"
 #include "platform/foundation/localized_strings.h"
+#include "platform/image/image_file.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/pdf/pdf_rewriter.h"
-#include "platform/image/image_file.h"
 #include "toolkit/image_functions.h"
 
 #include <QFileInfo>
@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 
 namespace {
 
@@ -40,7 +39,7 @@ QByteArray onePagePdfOf(const Image &image)
     return file.readAll();
 }
 
-} // namespace
+}   // namespace
 
 void VekDocument::setBackgroundImage(const Image &image, const QByteArray &data, Size drawAreaSize)
 {
@@ -161,7 +160,8 @@ void VekDocument::moveBgPDFPage(int from, int to)
 
 VekDocument::BackgroundState VekDocument::backgroundState() const
 {
-    return {m_bgImage, m_bgImageData, m_bgPDF, m_bgPDFData, m_bgPDFpages, m_numPages, m_docRotation, m_printInfo, m_drawAreaSize};
+    return {m_bgImage,  m_bgImageData, m_bgPDF,     m_bgPDFData,   m_bgPDFpages,
+            m_numPages, m_docRotation, m_printInfo, m_drawAreaSize};
 }
 
 void VekDocument::restoreBackground(const BackgroundState &state)

@@ -234,12 +234,13 @@ private:
             return localizedString(QStringLiteral("The document holds more objects than can be opened (at most %1)."))
                 .arg(m_limits.objects);
         case Bound::Bytes:
-            return localizedString(QStringLiteral("The document's objects hold more data than can be opened (at most %1 MB)."))
+            return localizedString(
+                       QStringLiteral("The document's objects hold more data than can be opened (at most %1 MB)."))
                 .arg(m_limits.objectBytes >> 20);
-        case Bound::Pixels:
-            break;
+        case Bound::Pixels: break;
         }
-        return localizedString(QStringLiteral("The document's images hold more pixels than can be opened (at most %1 megapixels)."))
+        return localizedString(
+                   QStringLiteral("The document's images hold more pixels than can be opened (at most %1 megapixels)."))
             .arg(m_limits.imagePixels / 1000000);
     }
 
@@ -259,13 +260,13 @@ DocumentError unreadableError()
             localizedString(QStringLiteral("Vekanto document data could not be read."))};
 }
 
-} // namespace
+}   // namespace
 
 // ---- Writing ----
 
-std::vector<VekDocument::ObjectToWrite> VekDocument::objectsToWrite(const std::vector<std::shared_ptr<VekObject>> &objects,
-                                                                     const std::optional<std::vector<int>> &pages,
-                                                                     bool wholeDocument) const
+std::vector<VekDocument::ObjectToWrite>
+VekDocument::objectsToWrite(const std::vector<std::shared_ptr<VekObject>> &objects,
+                            const std::optional<std::vector<int>> &pages, bool wholeDocument) const
 {
     std::vector<ObjectToWrite> written;
     written.reserve(objects.size());
@@ -389,8 +390,8 @@ PropertyList VekDocument::vekDocumentDictionaryWithObjects(const PropertyList &l
 }
 
 QByteArray VekDocument::vekDocumentDataForObjects(const std::vector<std::shared_ptr<VekObject>> &objects,
-                                                  const std::optional<std::vector<int>> &pages,
-                                                  bool wholeDocument, bool textForm) const
+                                                  const std::optional<std::vector<int>> &pages, bool wholeDocument,
+                                                  bool textForm) const
 {
     // Either form is written one object's dictionary at a time, each let go once written;
     // a picture that objects share is encoded once.
@@ -402,7 +403,8 @@ QByteArray VekDocument::vekDocumentDataForObjects(const std::vector<std::shared_
     };
     const PropertyList dictionary = vekDocumentDictionaryWithObjects(placeholder, pages, wholeDocument);
     if (pages && textForm)
-        return textPropertyListData(withReadableBorderCells(dictionary), placeholder, qsizetype(written.size()), element);
+        return textPropertyListData(withReadableBorderCells(dictionary), placeholder, qsizetype(written.size()),
+                                    element);
     Archiver archiver;
     archiver.setGeneratedArray(placeholder, qsizetype(written.size()), element);
     if (!archiver.encodeRootObject(dictionary))
@@ -446,9 +448,9 @@ PropertyList VekDocument::vekDocumentDictionaryFromData(const QByteArray &data, 
     return {};
 }
 
-std::vector<std::shared_ptr<VekObject>> VekDocument::objectsFromVekDocumentDictionary(const PropertyList &dictionary,
-                                                                                      QStringList *notes,
-                                                                                      const DocumentReadingLimits &limits)
+std::vector<std::shared_ptr<VekObject>>
+VekDocument::objectsFromVekDocumentDictionary(const PropertyList &dictionary, QStringList *notes,
+                                              const DocumentReadingLimits &limits)
 {
     // The list is read in stacking order up to the first object past a bound.
     ObjectListReader reader(limits);

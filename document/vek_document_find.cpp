@@ -15,7 +15,7 @@ VekTextView *textEditorOf(CanvasServices &view)
     return dynamic_cast<VekTextView *>(view.editorView());
 }
 
-} // namespace
+}   // namespace
 
 void VekDocument::performFindPanelAction(int action)
 {

@@ -16,7 +16,7 @@ void appendUnique(std::vector<std::shared_ptr<VekObject>> &to, const std::shared
         to.push_back(object);
 }
 
-} // namespace
+}   // namespace
 
 std::shared_ptr<VekGroup> VekDocument::groupFor(const QString &groupID) const
 {
@@ -52,7 +52,8 @@ PropertyList VekDocument::groupBaseDictionary() const
     return base;
 }
 
-std::vector<GroupMembership> VekDocument::groupIDsOfObjects(const std::vector<std::shared_ptr<VekObject>> &objects) const
+std::vector<GroupMembership>
+VekDocument::groupIDsOfObjects(const std::vector<std::shared_ptr<VekObject>> &objects) const
 {
     std::vector<GroupMembership> pairs;
     for (const auto &object : objects)
@@ -248,8 +249,8 @@ void VekDocument::groupObjects(const std::vector<std::shared_ptr<VekObject>> &ob
             continue;
         // The object's whole tree joins the new group through its top group.
         QString top = group->groupID();
-        for (QSet<QString> seen; !groupFor(top)->parentID().isEmpty() && groupFor(groupFor(top)->parentID())
-                                 && !seen.contains(top);) {
+        for (QSet<QString> seen;
+             !groupFor(top)->parentID().isEmpty() && groupFor(groupFor(top)->parentID()) && !seen.contains(top);) {
             seen.insert(top);
             top = groupFor(top)->parentID();
         }
@@ -434,8 +435,8 @@ QStringList VekDocument::groupTopNodesSorted() const
     return *m_groupTopNodesSorted;
 }
 
-std::vector<std::shared_ptr<VekObject>> VekDocument::objectsOnePerGroupOutOf(
-    const std::vector<std::shared_ptr<VekObject>> &objects) const
+std::vector<std::shared_ptr<VekObject>>
+VekDocument::objectsOnePerGroupOutOf(const std::vector<std::shared_ptr<VekObject>> &objects) const
 {
     QStringList remaining = groupTopNodes();
     if (objects.size() < 2 || remaining.isEmpty())

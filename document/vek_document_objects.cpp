@@ -4,8 +4,8 @@
 
 #include "model/services/canvas_services.h"
 #include "model/vek_group.h"
-#include "model/vek_object.h"
 #include "model/vek_obj_text.h"
+#include "model/vek_object.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 
@@ -97,9 +97,8 @@ void VekDocument::removeObjectAtIndex(int index, bool ignoreGroup)
     m_objects.erase(m_objects.begin() + index);
     ++m_objectListGeneration;
     invalidateObject(*object);
-    m_undo.registerUndoWithTarget(this, [this, object, index, ignoreGroup] {
-        insertObject(object, index, ignoreGroup);
-    });
+    m_undo.registerUndoWithTarget(this,
+                                  [this, object, index, ignoreGroup] { insertObject(object, index, ignoreGroup); });
     if (front)
         front->controlConnection();
 }
@@ -187,7 +186,7 @@ void refreshStackingDependents(const ObjectList &now, const ObjectList &before)
         text->controlConnection();
 }
 
-} // namespace
+}   // namespace
 
 void VekDocument::setObjectsAsItIs(const std::vector<std::shared_ptr<VekObject>> &objects)
 {
@@ -229,7 +228,7 @@ namespace {
 // Past this many changed objects in a batch the view redraws all it shows: their areas
 // before the change are not worth working out one by one.
 constexpr size_t ManyChangedAreas = 256;
-} // namespace
+}   // namespace
 
 void VekDocument::collectChange(const VekObject &object)
 {
@@ -294,7 +293,8 @@ int VekDocument::objectIsIncludedIn(const VekObject *object, const std::vector<i
     const float height = const_cast<VekDocument *>(this)->drawAreaSizePerPage().height;
     for (int page : pages) {
         const Rect pageRect = m_vekView ? m_vekView->rectForPage(page)
-                                       : Rect(0, float(page - 1) * height, const_cast<VekDocument *>(this)->drawAreaSizePerPage().width, height);
+                                        : Rect(0, float(page - 1) * height,
+                                               const_cast<VekDocument *>(this)->drawAreaSizePerPage().width, height);
         if (intersectsRect(pageRect, object->bounds()))
             return page;
     }

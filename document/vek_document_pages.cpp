@@ -17,7 +17,7 @@ float roundedPaperSide(float side)
     return f > 0 && f < 0.09f ? side + f : side;
 }
 
-} // namespace
+}   // namespace
 
 Size VekDocument::convertDefaultSizeToResolution(Size size, int resolution)
 {

@@ -51,7 +51,7 @@ PropertyList objectInfoDictionary(const PropertyList &value)
     return parsed.isDictionary() ? parsed : PropertyList();
 }
 
-} // namespace
+}   // namespace
 
 void VekDocument::readinQomtContents(const PropertyList &contents)
 {
@@ -68,10 +68,10 @@ void VekDocument::readinQomtContents(const PropertyList &contents)
         const Rect r = rectFromString(frame.stringValue());
         if (r.size.width > 20 && r.size.height > 20)
             m_lastWinFrame = QStringLiteral("%1 %2 %3 %4")
-                                .arg(int(r.origin.x))
-                                .arg(int(r.origin.y))
-                                .arg(int(r.size.width))
-                                .arg(int(r.size.height));
+                                 .arg(int(r.origin.x))
+                                 .arg(int(r.origin.y))
+                                 .arg(int(r.size.width))
+                                 .arg(int(r.size.height));
     }
 }
 

@@ -7,12 +7,12 @@
 #include "model/vek_obj_image.h"
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_text.h"
-#include "platform/text/layout_manager.h"
-#include "platform/text/text_container.h"
-#include "platform/text/text_drawing.h"
 #include "platform/foundation/archiving.h"
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/freed_memory.h"
+#include "platform/text/layout_manager.h"
+#include "platform/text/text_container.h"
+#include "platform/text/text_drawing.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_import.h"
 #include "svg/svg_scanner.h"
@@ -27,7 +27,10 @@
 namespace {
 
 // A scale of 0 counts as 1.
-double usableScale(double scale) { return scale == 0 ? 1 : scale; }
+double usableScale(double scale)
+{
+    return scale == 0 ? 1 : scale;
+}
 
 // The gradient of a paint server as the object stores it: colours and the shares of the
 // segments between neighbouring stops. Stops that do not begin at 0 or end at 1 get the
@@ -38,7 +41,8 @@ void applyGradient(VekObject &object, const SvgDefinition &server, float fillOpa
     std::vector<float> positions;
     for (const SvgStop &stop : server.stops) {
         const float alpha = stop.opacity * fillOpacity;
-        colors.push_back(alpha < 1 ? stop.color.colorWithAlphaComponent(stop.color.alphaComponent() * alpha) : stop.color);
+        colors.push_back(alpha < 1 ? stop.color.colorWithAlphaComponent(stop.color.alphaComponent() * alpha)
+                                   : stop.color);
         positions.push_back(stop.offset);
     }
     if (colors.size() < 2) {
@@ -95,7 +99,8 @@ std::shared_ptr<VekObject> pathObject(const SvgObjectInfo &info)
         const SvgDefinition &server = *s.fillColor.server;
         if (server.gradientClass == u"SVGLinearGradient" || server.gradientClass == u"SVGRadialGradient") {
             // An SVG radial gradient is concentric circles: the circular kind, not the radial (rays) one.
-            object->setGradientType(server.gradientClass == u"SVGLinearGradient" ? GradientLinear : GradientCircular, false);
+            object->setGradientType(server.gradientClass == u"SVGLinearGradient" ? GradientLinear : GradientCircular,
+                                    false);
             applyGradient(*object, server, s.fillOpacity * opacity);
         }
     }
@@ -140,7 +145,10 @@ QStringList positionList(const std::optional<QString> &text)
     return text ? text->split(u' ', Qt::SkipEmptyParts) : QStringList();
 }
 
-float listValue(const QStringList &list, qsizetype k) { return float(svgLeadingDouble(list.at(k))); }
+float listValue(const QStringList &list, qsizetype k)
+{
+    return float(svgLeadingDouble(list.at(k)));
+}
 
 // Where the box draws its first glyph on the baseline, relative to the box's origin.
 Point firstGlyphOrigin(const VekObjText &object)
@@ -230,9 +238,10 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
             const int to = k + 1 < pieces ? std::clamp(pieceStart(k + 1), from + 1, text.length()) : text.length();
             // Glyphs beyond the rotation list keep its last angle, or the run's own rotation.
             const double angle = from < rotations.size() ? listValue(rotations, from)
-                                 : !rotations.isEmpty() ? listValue(rotations, rotations.size() - 1)
-                                                        : rotate;
-            objects.push_back(textObjectAt(text.substring(TextRange{from, to - from}), run.glyphOrigins[size_t(k)], angle));
+                                 : !rotations.isEmpty()  ? listValue(rotations, rotations.size() - 1)
+                                                         : rotate;
+            objects.push_back(
+                textObjectAt(text.substring(TextRange{from, to - from}), run.glyphOrigins[size_t(k)], angle));
         }
         return objects;
     }
@@ -384,7 +393,7 @@ std::optional<QByteArray> svgFileData(const QString &path, QString *error)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &path, QString *error, QStringList *notes,
                                                               SvgPagePlacement placement)
@@ -531,7 +540,7 @@ void VekDocument::scaleObjectsByX(float sx, float sy)
     const Point c(all.origin.x + all.size.width / 2, all.origin.y + all.size.height / 2);
     for (const auto &object : m_objects) {
         const Rect b = object->bounds();
-        object->setBounds(Rect(c.x - (c.x - b.origin.x) * sx, c.y - (c.y - b.origin.y) * sy, b.size.width * sx,
-                               b.size.height * sy));
+        object->setBounds(
+            Rect(c.x - (c.x - b.origin.x) * sx, c.y - (c.y - b.origin.y) * sy, b.size.width * sx, b.size.height * sy));
     }
 }

@@ -57,7 +57,7 @@ BitmapRep gammaAdjusted(const BitmapRep &bitmap)
     return BitmapRep(pixels);
 }
 
-} // namespace
+}   // namespace
 
 bool saveAsPng(const Image &image, const QString &path, QString *error)
 {

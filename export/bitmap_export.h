@@ -22,8 +22,7 @@ bool saveAsPng(const Image &image, const QString &path, QString *error = nullptr
 bool saveCanvasImageAsPng(VekDocument &document, const CanvasImageRequest &request, const QString &path,
                           const std::function<Size(QSize pixels)> &sizeInPoints, QString *error = nullptr);
 // Transparent parts turn white. compressionFactor: 0 smallest file .. 1 best quality.
-bool saveAsJpeg(const Image &image, const QString &path, float compressionFactor, bool jp2,
-                QString *error = nullptr);
+bool saveAsJpeg(const Image &image, const QString &path, float compressionFactor, bool jp2, QString *error = nullptr);
 // CMYK images stay CMYK.
 bool saveAsTiff(const Image &image, const QString &path, QString *error = nullptr);
 // An icon family: 512 and 256 pixels (PNG members) when the picture is that large, 128, 32

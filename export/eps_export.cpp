@@ -16,10 +16,10 @@
 #include "platform/text/text_drawing.h"
 
 #include <QDateTime>
-#include <QFontDatabase>
-#include <QRegularExpression>
 #include <QFile>
+#include <QFontDatabase>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -30,10 +30,10 @@
 
 namespace {
 
-const QStringList StandardFonts = {
-    "Times-Roman", "Times-Italic", "Times-Bold", "Times-BoldItalic", "Helvetica", "Helvetica-Oblique",
-    "Helvetica-Bold", "Helvetica-BoldOblique", "Courier", "Courier-Oblique", "Courier-Bold", "Courier-BoldOblique",
-    "Symbol", "Ryumin-Light-H", "GothicBBB-Medium-H"};
+const QStringList StandardFonts = {"Times-Roman", "Times-Italic",      "Times-Bold",        "Times-BoldItalic",
+                                   "Helvetica",   "Helvetica-Oblique", "Helvetica-Bold",    "Helvetica-BoldOblique",
+                                   "Courier",     "Courier-Oblique",   "Courier-Bold",      "Courier-BoldOblique",
+                                   "Symbol",      "Ryumin-Light-H",    "GothicBBB-Medium-H"};
 
 QByteArray num(double value)
 {
@@ -61,7 +61,7 @@ bool isJapaneseFace(const FontFace &face)
     return QFontDatabase::writingSystems(face.family).contains(QFontDatabase::Japanese);
 }
 
-} // namespace
+}   // namespace
 
 namespace SimpleEps {
 
@@ -72,7 +72,7 @@ QString postScriptFontName(const QString &fontName)
     const FontFace face = fontFace(fontName);
     if (isJapaneseFace(face))
         return fontName.contains(QLatin1String("Mincho"), Qt::CaseInsensitive) ? QStringLiteral("Ryumin-Light-H")
-                                                                                : QStringLiteral("GothicBBB-Medium-H");
+                                                                               : QStringLiteral("GothicBBB-Medium-H");
     QString base;
     // Times itself, or the substitute that draws it here.
     if (face.family == QLatin1String("Times") || face.family == QLatin1String("Nimbus Roman"))
@@ -142,7 +142,7 @@ QByteArray runSetup(const TextAttributes &attributes, bool *japanese)
     const bool latin = !*japanese && name != QLatin1String("Symbol");
     const auto rgb = rgbOf(attributes.foregroundColor.value_or(Color::blackColor()));
     return "\n/" + name.toLatin1() + (latin ? " findfont latin1\n" : " findfont\n") + QByteArray::number(int(font.size))
-        + " scalefont setfont\nnewpath\n" + num(rgb[0]) + " " + num(rgb[1]) + " " + num(rgb[2]) + " rgb\n";
+           + " scalefont setfont\nnewpath\n" + num(rgb[0]) + " " + num(rgb[1]) + " " + num(rgb[2]) + " rgb\n";
 }
 
 QByteArray showLine(float x, float y, const QString &line, bool japanese)
@@ -180,7 +180,7 @@ QByteArray textCommands(const AttributedString &text, float originX, float origi
     return out;
 }
 
-} // namespace SimpleEps
+}   // namespace SimpleEps
 
 namespace {
 
@@ -193,19 +193,19 @@ struct EpsPage {
 QByteArray header(float width, float height)
 {
     return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " + QByteArray::number(int(std::ceil(width))) + " "
-        + QByteArray::number(int(height)) + "\n%%Creator: Vekanto\n%%Title: \n%%CreationDate: "
-        + describeDate(QDateTime::currentDateTime(), DefaultCalendarFormat).toLatin1()
-        + "\n%%EndComments\n%%BeginProlog\n"
-          "/bd { bind def } bind def\n/incompound false def\n"
-          "/m { moveto } bd\n/l { lineto } bd\n/c { curveto } bd\n/z { closepath } bd\n"
-          "/lw { setlinewidth } bd\n/lj { setlinejoin } bd\n/lc { setlinecap } bd\n"
-          "/rgb { setrgbcolor } bd\n"
-          // A copy of a font that reads its strings as Latin-1.
-          "/latin1 { dup length dict begin { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
-          "  /Encoding ISOLatin1Encoding def currentdict end /VekLatin1Font exch definefont } bd\n"
-          "%%EndProlog\n%%BeginSetup\n%%EndSetup\n"
-          "0 setgray 0 setlinecap 1 setlinewidth 1 setflat\n0 setlinejoin 10 setmiterlimit [ ] 0 setdash\n"
-          "false setoverprint false setstrokeadjust\n";
+           + QByteArray::number(int(height)) + "\n%%Creator: Vekanto\n%%Title: \n%%CreationDate: "
+           + describeDate(QDateTime::currentDateTime(), DefaultCalendarFormat).toLatin1()
+           + "\n%%EndComments\n%%BeginProlog\n"
+             "/bd { bind def } bind def\n/incompound false def\n"
+             "/m { moveto } bd\n/l { lineto } bd\n/c { curveto } bd\n/z { closepath } bd\n"
+             "/lw { setlinewidth } bd\n/lj { setlinejoin } bd\n/lc { setlinecap } bd\n"
+             "/rgb { setrgbcolor } bd\n"
+             // A copy of a font that reads its strings as Latin-1.
+             "/latin1 { dup length dict begin { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
+             "  /Encoding ISOLatin1Encoding def currentdict end /VekLatin1Font exch definefont } bd\n"
+             "%%EndProlog\n%%BeginSetup\n%%EndSetup\n"
+             "0 setgray 0 setlinecap 1 setlinewidth 1 setflat\n0 setlinejoin 10 setmiterlimit [ ] 0 setdash\n"
+             "false setoverprint false setstrokeadjust\n";
 }
 
 // A new path of the elements, to be filled or stroked.
@@ -241,7 +241,7 @@ QByteArray fillCommands(const Color &color, bool evenOdd = false)
 QByteArray strokeCommands(float width, const Color &color, int cap = 0, int join = 0)
 {
     return num(width) + " lw\n" + QByteArray::number(cap) + " lc\n" + QByteArray::number(join) + " lj\n"
-        + rgbCommand(color) + "stroke\n";
+           + rgbCommand(color) + "stroke\n";
 }
 
 QByteArray pathCommands(const VekObject &object, const EpsPage &page)
@@ -322,11 +322,11 @@ QByteArray tableCommands(const VekObjGrid &table, const EpsPage &page)
         out += pathData(borders, page) + strokeCommands(VekObjGrid::BorderLineWidth, table.gridColor());
     if (table.drawsStroke())
         out += pathData(BezierPath::bezierPathWithRect(table.bounds()), page)
-            + strokeCommands(table.lineWidth(), table.strokeColor());
+               + strokeCommands(table.lineWidth(), table.strokeColor());
     return out;
 }
 
-} // namespace
+}   // namespace
 
 bool savePathsAsEps(VekDocument &document, const QString &path, const Rect &area,
                     const std::vector<std::shared_ptr<VekObject>> &objects, QString *error)

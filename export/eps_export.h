@@ -17,8 +17,7 @@ class VekObject;
 
 // The area (the whole canvas when empty) as EPS through Ghostscript's eps2write. False with
 // the reason in *error, also when Ghostscript is not installed.
-bool saveAsEps(VekDocument &document, const QString &path, const ExportSelection &selection,
-               QString *error = nullptr);
+bool saveAsEps(VekDocument &document, const QString &path, const ExportSelection &selection, QString *error = nullptr);
 
 // The simple EPS of the objects (stacking order, front first) over the area (the whole
 // canvas when empty): paths, text boxes line by line as laid out, tables (lines and cell
@@ -48,4 +47,4 @@ QByteArray showLine(float x, float y, const QString &line, bool japanese);
 // The drawing commands of a text: one "m" and "show" per non-empty line, the pen starting
 // at origin (EPS coordinates, y up) and moving down by the point size per line.
 QByteArray textCommands(const AttributedString &text, float originX, float originY);
-} // namespace SimpleEps
+}   // namespace SimpleEps

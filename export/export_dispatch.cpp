@@ -84,7 +84,7 @@ QString numberedPageFile(const QString &path, int page)
 bool isVectorExportFormat(const QString &format)
 {
     return format == QLatin1String("pdf") || format == QLatin1String("eps") || format == QLatin1String("eps-simple")
-        || format == QLatin1String("svg");
+           || format == QLatin1String("svg");
 }
 
 Rect selectionArea(const std::vector<std::shared_ptr<VekObject>> &objects, const QString &format)
@@ -113,7 +113,7 @@ Size filePointSize(VekDocument &document, QSize pixels, const PixelGrid &grid)
                                                        : size;
 }
 
-} // namespace
+}   // namespace
 
 bool saveArea(VekDocument &document, const ExportRequest &request, QString *error, QString *warning)
 {
@@ -152,7 +152,7 @@ bool saveArea(VekDocument &document, const ExportRequest &request, QString *erro
     imageRequest.rect = request.area;
     // JPEG has no transparency: white is under the drawing unless a colour is asked for.
     imageRequest.opaque = (format == QLatin1String("jpg") || format == QLatin1String("jp2"))
-        && request.background.alpha() == 0;
+                          && request.background.alpha() == 0;
     imageRequest.pathClip = request.clip;
     imageRequest.drawingToCopy = request.clip;
     imageRequest.selected = request.objects;
@@ -164,8 +164,8 @@ bool saveArea(VekDocument &document, const ExportRequest &request, QString *erro
     if (format == QLatin1String("png") && !request.clip && !document.useCMYK()) {
         QString why;
         const bool ok = saveCanvasImageAsPng(
-            document, imageRequest, request.path,
-            [&](QSize pixels) { return filePointSize(document, pixels, grid); }, &why);
+            document, imageRequest, request.path, [&](QSize pixels) { return filePointSize(document, pixels, grid); },
+            &why);
         if (!ok && error)
             *error = why.isEmpty() ? QStringLiteral("the image is too large or empty") : why;
         return ok;

@@ -59,13 +59,13 @@ struct ExportRequest {
     // side of 0 follows the other in proportion, and with both the area is fitted in and
     // centred, keeping its proportions.
     QSize pixels;
-    QColor background = Qt::transparent;               // bitmaps: the colour under the drawing
-    int flattenResolution = 0;                         // PDF/X-3 when above 0
-    bool textAsOutlines = false;                       // SVG: glyph outlines in place of text
+    QColor background = Qt::transparent;   // bitmaps: the colour under the drawing
+    int flattenResolution = 0;             // PDF/X-3 when above 0
+    bool textAsOutlines = false;           // SVG: glyph outlines in place of text
     // The whole document as a file for each of these pages (numberedPageFile names them when
     // there are several) in place of one file of the area; empty: one file.
     std::vector<int> pageFiles;
-    QString displayName;                               // the document's name for headers
+    QString displayName;   // the document's name for headers
 };
 
 // Runs the writer of the format, once for each page file. False with the reason in *error (the user sees "Sorry,

@@ -13,9 +13,9 @@ class VekDocument;
 class VekObject;
 
 struct ExportSelection {
-    Rect area;                                          // empty: the whole document
-    std::vector<std::shared_ptr<VekObject>> objects;    // empty: every object of the document
-    bool selectedOnly = false;                          // the background only inside the objects
+    Rect area;                                         // empty: the whole document
+    std::vector<std::shared_ptr<VekObject>> objects;   // empty: every object of the document
+    bool selectedOnly = false;                         // the background only inside the objects
 
     bool isWholeDocument() const { return area.isEmpty(); }
     // The clip of the background for a selection: the objects' outlines together (non-zero

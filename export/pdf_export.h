@@ -13,8 +13,7 @@ class VekDocument;
 // The document's pages (a page number from 1, or 0 for all) on paper as printing places
 // them, with headers and footers when the document adds them, the text boxes' links as
 // link annotations, and its metadata. Empty data with the reason in *error on failure.
-QByteArray currentDocumentAsPDF(VekDocument &document, int page, const QString &displayName,
-                                QString *error = nullptr);
+QByteArray currentDocumentAsPDF(VekDocument &document, int page, const QString &displayName, QString *error = nullptr);
 
 // The area of the selection on one page of the area's size (no metadata).
 QByteArray areaAsPDF(VekDocument &document, const ExportSelection &selection, QString *error = nullptr);
@@ -27,6 +26,5 @@ QMap<QString, QString> pdfInfoFor(VekDocument &document);
 // Writes the whole document or the area as PDF to path. With a flattening resolution above
 // 0 the file is made PDF/X-3 through Ghostscript; when that fails the plain PDF is written
 // and *warning tells why. False with the reason in *error when nothing could be written.
-bool saveAsPdf(VekDocument &document, const QString &path, const ExportSelection &selection,
-               int flattenResolution, const QString &displayName, QString *error = nullptr,
-               QString *warning = nullptr);
+bool saveAsPdf(VekDocument &document, const QString &path, const ExportSelection &selection, int flattenResolution,
+               const QString &displayName, QString *error = nullptr, QString *warning = nullptr);

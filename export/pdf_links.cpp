@@ -52,9 +52,9 @@ std::optional<LinkPlace> printedPlaceOf(const PdfDocument &printed, const QStrin
             continue;
         const Rect &m = match->bounds;
         const bool near = intersectsRect(m, c)
-            || (std::abs(m.minX() - c.minX()) < 5
-                && (std::abs(c.minY() - m.minY()) < allowance
-                    || (page == computed.page + 1 && contentTop - m.maxY() < allowance)));
+                          || (std::abs(m.minX() - c.minX()) < 5
+                              && (std::abs(c.minY() - m.minY()) < allowance
+                                  || (page == computed.page + 1 && contentTop - m.maxY() < allowance)));
         if (!near)
             continue;
         if (m.midY() < contentBottom && page < lastPage)
@@ -64,7 +64,7 @@ std::optional<LinkPlace> printedPlaceOf(const PdfDocument &printed, const QStrin
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<Rect> anchorRectInDocument(const VekDocument &document, const QString &name)
 {
@@ -101,10 +101,9 @@ std::vector<PdfLinkAnnotation> linkAnnotationsFor(VekDocument &document, const P
         // page moves a line the break would cut onto the next page), so its links are looked
         // for in the print, with an allowance (on paper) growing with the pages it crosses.
         const Rect bounds = text->bounds();
-        const int pagesCrossed =
-            pageOfBottomEdge(bounds.maxY(), pageHeight) - pageOfY(bounds.minY(), pageHeight);
-        const float allowance =
-            pagesCrossed > 0 ? std::min(bounds.height(), 10.0f * float(pagesCrossed)) * layout.scale : 0;
+        const int pagesCrossed = pageOfBottomEdge(bounds.maxY(), pageHeight) - pageOfY(bounds.minY(), pageHeight);
+        const float allowance = pagesCrossed > 0 ? std::min(bounds.height(), 10.0f * float(pagesCrossed)) * layout.scale
+                                                 : 0;
         bool search = allowance > 0;
         for (int i = 0; i < links.count(); ++i) {
             const PropertyList entry = links.at(i);

@@ -31,21 +31,23 @@ QByteArray pdfxDefinition(const QString &profile)
 {
     return "%!\n"
            "% PDF/X-3 output intent for Vekanto's export.\n"
-           "/ICCProfile " + postScriptString(profile) + " def\n"
-           "[/_objdef {icc_PDFX} /type /stream /OBJ pdfmark\n"
-           "[{icc_PDFX} << /N 4 >> /PUT pdfmark\n"
-           "[{icc_PDFX} ICCProfile (r) file /PUT pdfmark\n"
-           "[/_objdef {OutputIntent_PDFX} /type /dict /OBJ pdfmark\n"
-           "[{OutputIntent_PDFX} <<\n"
-           "  /Type /OutputIntent\n"
-           "  /S /GTS_PDFX\n"
-           "  /OutputCondition (Commercial and specialty printing)\n"
-           "  /OutputConditionIdentifier (Custom)\n"
-           "  /Info (Ghostscript default CMYK)\n"
-           "  /RegistryName (http://www.color.org)\n"
-           "  /DestOutputProfile {icc_PDFX}\n"
-           ">> /PUT pdfmark\n"
-           "[{Catalog} << /OutputIntents [ {OutputIntent_PDFX} ] >> /PUT pdfmark\n";
+           "/ICCProfile "
+           + postScriptString(profile)
+           + " def\n"
+             "[/_objdef {icc_PDFX} /type /stream /OBJ pdfmark\n"
+             "[{icc_PDFX} << /N 4 >> /PUT pdfmark\n"
+             "[{icc_PDFX} ICCProfile (r) file /PUT pdfmark\n"
+             "[/_objdef {OutputIntent_PDFX} /type /dict /OBJ pdfmark\n"
+             "[{OutputIntent_PDFX} <<\n"
+             "  /Type /OutputIntent\n"
+             "  /S /GTS_PDFX\n"
+             "  /OutputCondition (Commercial and specialty printing)\n"
+             "  /OutputConditionIdentifier (Custom)\n"
+             "  /Info (Ghostscript default CMYK)\n"
+             "  /RegistryName (http://www.color.org)\n"
+             "  /DestOutputProfile {icc_PDFX}\n"
+             ">> /PUT pdfmark\n"
+             "[{Catalog} << /OutputIntents [ {OutputIntent_PDFX} ] >> /PUT pdfmark\n";
 }
 
 // Read after the document, so that its entries win over the document's own: the title and
@@ -53,7 +55,7 @@ QByteArray pdfxDefinition(const QString &profile)
 QByteArray pdfxDocumentInfo(const QString &title)
 {
     return "[ /Title " + postScriptString(title.isEmpty() ? QStringLiteral("Untitled") : title)
-        + " /GTS_PDFXVersion (PDF/X-3:2002) /DOCINFO pdfmark\n";
+           + " /GTS_PDFXVersion (PDF/X-3:2002) /DOCINFO pdfmark\n";
 }
 
 bool fail(QString *error, const QString &why)
@@ -77,7 +79,7 @@ std::optional<QByteArray> withToUnicodeMapsChanged(const QByteArray &pdf,
     return written;
 }
 
-} // namespace
+}   // namespace
 
 QString pdfxOutputIntentProfile()
 {
@@ -109,28 +111,28 @@ bool convertToPdfX3(const QByteArray &pdf, const QString &path, int flattenResol
     // Ghostscript 10.0 garbles a map's texts of more than one unit (a ligature's letters) and
     // copies single units faithfully: it gets each long text as a stand-in of one unit, put
     // back in the file it writes. A file that cannot be read goes to it as it is.
-    const std::optional<QByteArray> prepared =
-        withToUnicodeMapsChanged(pdf, [&](std::vector<ToUnicodeMap> &maps) { standIns = LongUnicodeTexts::standIn(maps); });
+    const std::optional<QByteArray> prepared = withToUnicodeMapsChanged(
+        pdf, [&](std::vector<ToUnicodeMap> &maps) { standIns = LongUnicodeTexts::standIn(maps); });
     if (!writeFile(input, prepared ? *prepared : pdf) || !writeFile(definition, pdfxDefinition(profile))
         || !writeFile(information, pdfxDocumentInfo(title)))
         return fail(error, QStringLiteral("The temporary files for Ghostscript cannot be written."));
 
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(gs, {QStringLiteral("-dPDFX=true"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
-                       QStringLiteral("-dSAFER"), QStringLiteral("-dQUIET"), QStringLiteral("-sDEVICE=pdfwrite"),
-                       QStringLiteral("-dCompatibilityLevel=1.3"), QStringLiteral("-sColorConversionStrategy=CMYK"),
-                       QStringLiteral("-sProcessColorModel=DeviceCMYK"), QStringLiteral("-dHaveTransparency=false"),
-                       // Pictures keep their pixels: deflated when their colours change, JPEG
-                       // files that need no change as they are, nothing scaled down.
-                       QStringLiteral("-dAutoFilterColorImages=false"), QStringLiteral("-dAutoFilterGrayImages=false"),
-                       QStringLiteral("-dColorImageFilter=/FlateEncode"), QStringLiteral("-dGrayImageFilter=/FlateEncode"),
-                       QStringLiteral("-dDownsampleColorImages=false"), QStringLiteral("-dDownsampleGrayImages=false"),
-                       QStringLiteral("-dDownsampleMonoImages=false"), QStringLiteral("-dPassThroughJPEGImages=true"),
-                       QStringLiteral("-r%1").arg(std::clamp(flattenResolution, 10, 2400)),
-                       QStringLiteral("--permit-file-read=%1").arg(profile),
-                       QStringLiteral("-sOutputICCProfile=%1").arg(profile),
-                       QStringLiteral("-sOutputFile=%1").arg(output), definition, input, information});
+    process.start(
+        gs, {QStringLiteral("-dPDFX=true"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+             QStringLiteral("-dSAFER"), QStringLiteral("-dQUIET"), QStringLiteral("-sDEVICE=pdfwrite"),
+             QStringLiteral("-dCompatibilityLevel=1.3"), QStringLiteral("-sColorConversionStrategy=CMYK"),
+             QStringLiteral("-sProcessColorModel=DeviceCMYK"), QStringLiteral("-dHaveTransparency=false"),
+             // Pictures keep their pixels: deflated when their colours change, JPEG
+             // files that need no change as they are, nothing scaled down.
+             QStringLiteral("-dAutoFilterColorImages=false"), QStringLiteral("-dAutoFilterGrayImages=false"),
+             QStringLiteral("-dColorImageFilter=/FlateEncode"), QStringLiteral("-dGrayImageFilter=/FlateEncode"),
+             QStringLiteral("-dDownsampleColorImages=false"), QStringLiteral("-dDownsampleGrayImages=false"),
+             QStringLiteral("-dDownsampleMonoImages=false"), QStringLiteral("-dPassThroughJPEGImages=true"),
+             QStringLiteral("-r%1").arg(std::clamp(flattenResolution, 10, 2400)),
+             QStringLiteral("--permit-file-read=%1").arg(profile), QStringLiteral("-sOutputICCProfile=%1").arg(profile),
+             QStringLiteral("-sOutputFile=%1").arg(output), definition, input, information});
     if (!process.waitForStarted())
         return fail(error, QStringLiteral("Ghostscript could not be started: %1").arg(process.errorString()));
     if (!process.waitForFinished(300000)) {
@@ -144,8 +146,8 @@ bool convertToPdfX3(const QByteArray &pdf, const QString &path, int flattenResol
                                .arg(QString::fromLocal8Bit(process.readAll()).trimmed()));
     QByteArray written = result.readAll();
     if (!standIns.isEmpty()) {
-        const std::optional<QByteArray> restored =
-            withToUnicodeMapsChanged(written, [&](std::vector<ToUnicodeMap> &maps) { standIns.restore(maps); });
+        const std::optional<QByteArray> restored = withToUnicodeMapsChanged(
+            written, [&](std::vector<ToUnicodeMap> &maps) { standIns.restore(maps); });
         if (!restored)
             return fail(error, QStringLiteral("The text of the PDF/X-3 file Ghostscript wrote cannot be completed."));
         written = *restored;

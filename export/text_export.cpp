@@ -39,7 +39,7 @@ std::optional<AttributedString> textOfObject(const VekObject &object)
     return object.attStringForPath();
 }
 
-} // namespace
+}   // namespace
 
 AttributedString documentText(VekDocument &document, bool addBackgroundPdfText)
 {
@@ -99,7 +99,7 @@ std::optional<QByteArray> encodedText(const QString &text, const QByteArray &enc
     char *to = out.data();
     size_t toLeft = size_t(out.size());
     const bool ok = iconv(converter, &in, &inLeft, &to, &toLeft) != size_t(-1)
-                 && iconv(converter, nullptr, nullptr, &to, &toLeft) != size_t(-1);
+                    && iconv(converter, nullptr, nullptr, &to, &toLeft) != size_t(-1);
     iconv_close(converter);
     if (!ok)
         return std::nullopt;
@@ -120,7 +120,8 @@ TextExportResult saveTextAs(VekDocument &document, const QString &path, bool rtf
         bytes = *encoded;
     } else {
         if (error)
-            *error = QStringLiteral("The text cannot be written in the encoding %1.").arg(QString::fromLatin1(encoding));
+            *error =
+                QStringLiteral("The text cannot be written in the encoding %1.").arg(QString::fromLatin1(encoding));
         return TextExportResult::Failed;
     }
     return writeWholeFile(path, bytes, error) ? TextExportResult::Saved : TextExportResult::Failed;

@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const DocumentMetadata metadata =
-        documentMetadataFromData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const DocumentMetadata metadata = documentMetadataFromData(
+        QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     (void)metadata;
     return 0;
 }

@@ -8,8 +8,8 @@
 
 namespace {
 
-const std::array<const char *, 7> DayNames{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
-                                           "Sunday"};
+const std::array<const char *, 7> DayNames{"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                           "Friday", "Saturday", "Sunday"};
 const std::array<const char *, 12> MonthNames{"January", "February", "March",     "April",   "May",      "June",
                                               "July",    "August",   "September", "October", "November", "December"};
 
@@ -79,7 +79,10 @@ struct PageNumberFormat {
     QString after;
 };
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // At most two digits from i on, copied into spec.
 bool takeDigits(const QString &format, qsizetype &i, QByteArray &spec)
@@ -130,7 +133,7 @@ bool parsePageNumberFormat(const QString &format, PageNumberFormat &parts)
     return seen;
 }
 
-} // namespace
+}   // namespace
 
 QString describeDate(const QDateTime &date, const QString &format)
 {

@@ -10,7 +10,7 @@ bool isScalar(const PropertyList &value)
     return value.isNumber() || value.isString();
 }
 
-} // namespace
+}   // namespace
 
 std::optional<int> intOf(const PropertyList &value)
 {

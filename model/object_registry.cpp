@@ -36,7 +36,7 @@ QHash<QString, ObjectFactory> &registry()
     return classes;
 }
 
-} // namespace
+}   // namespace
 
 void registerObjectClass(const QString &name, ObjectFactory factory)
 {

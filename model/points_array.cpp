@@ -5,9 +5,12 @@
 
 namespace {
 
-Rect approximateSquare(Point p) { return Rect(p.x - 2, p.y - 2, 4, 4); }
+Rect approximateSquare(Point p)
+{
+    return Rect(p.x - 2, p.y - 2, 4, 4);
+}
 
-} // namespace
+}   // namespace
 
 void PointList::clearPoints()
 {
@@ -91,11 +94,20 @@ PointsArray PointsArray::doFourPoint() const
     return refined;
 }
 
-BezierPath PointsArray::createPath() const { return polyline(); }
+BezierPath PointsArray::createPath() const
+{
+    return polyline();
+}
 
-Point VekContourPoints::firstPoint() const { return m_points.empty() ? Point{} : m_points.front(); }
+Point VekContourPoints::firstPoint() const
+{
+    return m_points.empty() ? Point{} : m_points.front();
+}
 
-Point VekContourPoints::lastPoint() const { return m_points.empty() ? Point{} : m_points.back(); }
+Point VekContourPoints::lastPoint() const
+{
+    return m_points.empty() ? Point{} : m_points.back();
+}
 
 void VekContourPoints::removeLastPoint()
 {
@@ -123,4 +135,7 @@ VekContourPoints VekContourPoints::doFourPoint() const
     return refined;
 }
 
-BezierPath VekContourPoints::getPath() const { return polyline(); }
+BezierPath VekContourPoints::getPath() const
+{
+    return polyline();
+}

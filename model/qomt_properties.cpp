@@ -158,7 +158,7 @@ void applyTransforms(VekObject &object, const PropertyList &p)
     }
 }
 
-} // namespace
+}   // namespace
 
 void setQomtProperties(VekObject &object, const PropertyList &properties)
 {

@@ -70,7 +70,8 @@ bool VekGroup::attachGroup(const std::shared_ptr<VekGroup> &group)
         return false;
     // Attaching one of this group's own parents below it would close a loop.
     QSet<const VekGroup *> passed{this};
-    for (auto parent = lookUp(m_parentID); parent && !passed.contains(parent.get()); parent = lookUp(parent->m_parentID)) {
+    for (auto parent = lookUp(m_parentID); parent && !passed.contains(parent.get());
+         parent = lookUp(parent->m_parentID)) {
         if (parent == group)
             return false;
         passed.insert(parent.get());

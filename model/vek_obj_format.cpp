@@ -42,7 +42,7 @@ void frameRect(GraphicsContext &context, const Rect &rect, const Color &color)
     context.strokePath(BezierPath::bezierPathWithRect(rect));
 }
 
-} // namespace
+}   // namespace
 
 std::shared_ptr<VekObjFormat> VekObjFormat::create()
 {
@@ -158,7 +158,8 @@ AttributedString VekObjFormat::valueOnPage(int page, bool cmyk)
     } else {
         if (!m_currentFormatedDate) {
             const QDateTime now = QDateTime::currentDateTime();
-            m_currentFormatedDate = restyled(m_example, describeDate(now, m_format.isEmpty() ? DefaultCalendarFormat : m_format));
+            m_currentFormatedDate = restyled(m_example,
+                                             describeDate(now, m_format.isEmpty() ? DefaultCalendarFormat : m_format));
         }
         value = &*m_currentFormatedDate;
     }
@@ -224,7 +225,7 @@ void VekObjFormat::setBounds(const Rect &bounds)
 }
 
 void VekObjFormat::drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                                       const Rect &pageRect)
+                                                      const Rect &pageRect)
 {
     if (view && view->creatingObject().get() == this)
         return;

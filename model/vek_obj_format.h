@@ -64,7 +64,8 @@ public:
     // Rounds the size up to whole points and places a page-aligned field on the page.
     void setBounds(const Rect &bounds) override;
 
-    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page, const Rect &pageRect) override;
+    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
+                                            const Rect &pageRect) override;
     // The page-less entries of the base drawing: the page is the canvas's drawing page.
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
     void drawInViewInRect(CanvasServices *view, const Rect &rect) override;
@@ -103,5 +104,5 @@ private:
     std::optional<AttributedString> m_example;
     std::optional<AttributedString> m_currentFormatedDate;
     QHash<int, AttributedString> m_currentFormatedPage;
-    PropertyList m_txtInfoArray;           // absent until built
+    PropertyList m_txtInfoArray;   // absent until built
 };

@@ -58,7 +58,7 @@ BezierPath smoothedStroke(const std::deque<Point> &kept)
     return points.doFourPoint().createPath();
 }
 
-} // namespace
+}   // namespace
 
 std::shared_ptr<VekObjFree> VekObjFree::create()
 {

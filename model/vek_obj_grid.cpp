@@ -32,7 +32,7 @@ PropertyList dictionaryOfRecords(const PropertyList &container)
     return result;
 }
 
-} // namespace
+}   // namespace
 
 VekObjGrid::VekObjGrid(Passkey key) : VekObject(key) {}
 
@@ -66,8 +66,15 @@ QString VekObjGrid::newRowID() const
 VekObjGrid::Snapshot VekObjGrid::snapshot() const
 {
     const bool open = m_cellEditor != nullptr;
-    return {m_columns, m_rows, m_cells, m_columnOrder, m_rowOrder, m_selectedColumnNr, m_selectedRowNr,
-            open ? m_editingCell : QString(), open ? m_cellEditor->selectedRange() : TextRange()};
+    return {m_columns,
+            m_rows,
+            m_cells,
+            m_columnOrder,
+            m_rowOrder,
+            m_selectedColumnNr,
+            m_selectedRowNr,
+            open ? m_editingCell : QString(),
+            open ? m_cellEditor->selectedRange() : TextRange()};
 }
 
 void VekObjGrid::registerSnapshotUndo()

@@ -28,8 +28,7 @@
 class GridCellEditor;
 class TextClipboard;
 
-inline const QString VekObjGridCellSelectionDidChangeNotification =
-    QStringLiteral("VekObjGridCellSelectionDidChange");
+inline const QString VekObjGridCellSelectionDidChangeNotification = QStringLiteral("VekObjGridCellSelectionDidChange");
 
 // Ways a cell's editing ends, as the cell editor reports them.
 enum class CellTextMovement { Other = 0, Return = 16, Tab = 17, Backtab = 18 };

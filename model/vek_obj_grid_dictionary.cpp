@@ -90,7 +90,7 @@ QStringList cleanOrder(const PropertyList &order, PropertyList &records, const Q
     return ids;
 }
 
-} // namespace
+}   // namespace
 
 void VekObjGrid::writePropertyListKeys(PropertyList &dict) const
 {
@@ -121,10 +121,10 @@ void VekObjGrid::readPropertyListKeys(const PropertyList &dict)
     static const QRegularExpression rowPattern(QStringLiteral("^R\\d{1,9}$"));
     PropertyList columns = dict.contains(ColumnsKey) ? dict.value(ColumnsKey) : m_columns;
     PropertyList rows = dict.contains(RowsKey) ? dict.value(RowsKey) : m_rows;
-    const PropertyList columnOrder =
-        dict.contains(ColumnOrderKey) ? dict.value(ColumnOrderKey) : PropertyList::fromStringList(m_columnOrder);
-    const PropertyList rowOrder =
-        dict.contains(RowOrderKey) ? dict.value(RowOrderKey) : PropertyList::fromStringList(m_rowOrder);
+    const PropertyList columnOrder = dict.contains(ColumnOrderKey) ? dict.value(ColumnOrderKey)
+                                                                   : PropertyList::fromStringList(m_columnOrder);
+    const PropertyList rowOrder = dict.contains(RowOrderKey) ? dict.value(RowOrderKey)
+                                                             : PropertyList::fromStringList(m_rowOrder);
     m_columnOrder = cleanOrder(columnOrder, columns, columnPattern, [](const PropertyList &r) {
         return cleanLineRecord(r, OriginXKey, WidthKey, LineLKey, LineRKey);
     });

@@ -78,7 +78,7 @@ private:
     LayoutManager m_layout;
 };
 
-} // namespace
+}   // namespace
 
 VekObjGrid::Lines VekObjGrid::linesInRect(const Rect &rect) const
 {
@@ -90,8 +90,8 @@ VekObjGrid::Lines VekObjGrid::linesInRect(const Rect &rect) const
 
     if (m_drawLineV == 1 && columnCount > 0 && rowCount > 0) {
         const PropertyList lastRow = m_rows.value(m_rowOrder.last());
-        const float bottom =
-            std::floor(lastRow.value(OriginYKey).floatValue() + lastRow.value(HeightKey).floatValue()) + LineOffset;
+        const float bottom = std::floor(lastRow.value(OriginYKey).floatValue() + lastRow.value(HeightKey).floatValue())
+                             + LineOffset;
         for (int i = 0; i < columnCount; ++i) {
             const PropertyList record = m_columns.value(m_columnOrder[i]);
             if (!record.isDictionary())
@@ -109,8 +109,9 @@ VekObjGrid::Lines VekObjGrid::linesInRect(const Rect &rect) const
     }
     if (m_drawLineH == 1 && rowCount > 0 && columnCount > 0) {
         const PropertyList lastColumn = m_columns.value(m_columnOrder.last());
-        const float right =
-            std::floor(lastColumn.value(OriginXKey).floatValue() + lastColumn.value(WidthKey).floatValue()) + LineOffset;
+        const float right = std::floor(lastColumn.value(OriginXKey).floatValue()
+                                       + lastColumn.value(WidthKey).floatValue())
+                            + LineOffset;
         for (int j = 0; j < rowCount; ++j) {
             const PropertyList record = m_rows.value(m_rowOrder[j]);
             if (!record.isDictionary())
@@ -169,7 +170,8 @@ void VekObjGrid::drawInViewIsSelected(CanvasServices *view, bool selected)
     if (view && view->creatingObject().get() == this && m_rowOrder.isEmpty()) {
         // Still being dragged out: only a frame.
         GraphicsStateSaver saver(*context);
-        BezierPath frame = BezierPath::bezierPathWithRect(insetRect(m_bounds, -CreationFrameOutset, -CreationFrameOutset));
+        BezierPath frame = BezierPath::bezierPathWithRect(
+            insetRect(m_bounds, -CreationFrameOutset, -CreationFrameOutset));
         frame.setLineWidth(1.0f);
         context->setStrokeColor(systemKnobColor());
         context->strokePath(frame);

@@ -47,7 +47,7 @@ int alignmentAtStart(const AttributedString &text)
     return style ? int(style->alignment) : 0;
 }
 
-} // namespace
+}   // namespace
 
 // ---- Starting and ending ----
 
@@ -117,7 +117,8 @@ std::vector<CursorRect> VekObjGrid::borderCursorRects() const
     for (int i = 0; i < numberOfGridColumns(); ++i) {
         const Rect c = rectOfGridColumn(i);
         if (!c.isEmpty())
-            areas.push_back({Rect(c.maxX() - StripWidth, c.minY(), StripWidth, c.height()), CursorKind::ResizeLeftRight});
+            areas.push_back(
+                {Rect(c.maxX() - StripWidth, c.minY(), StripWidth, c.height()), CursorKind::ResizeLeftRight});
     }
     return areas;
 }
@@ -361,7 +362,7 @@ std::optional<AttributedString> textOfRecord(const PropertyList &record)
     return decoded;
 }
 
-} // namespace
+}   // namespace
 
 Color VekObjGrid::currentFontColor() const
 {
@@ -541,9 +542,7 @@ void VekObjGrid::cellEditorDidEndEditing(CellTextMovement movement)
         m_haveSelection = false;
         redisplayOutset();
         return;
-    default:
-        endCellEditing();
-        return;
+    default: endCellEditing(); return;
     }
 }
 

@@ -33,7 +33,7 @@ struct Axis {
 const Axis ColumnAxis{OriginXKey, WidthKey, DefaultColumnWidth};
 const Axis RowAxis{OriginYKey, HeightKey, DefaultRowHeight};
 
-} // namespace
+}   // namespace
 
 // ---- Keys and edit commands while editing ----
 
@@ -113,8 +113,14 @@ void VekObjGrid::setLineType(int type, int side)
 
 // ---- Counts ----
 
-void VekObjGrid::setNumberOfGridColumns(int count) { setNumberOfGridLines(true, count); }
-void VekObjGrid::setNumberOfGridRows(int count) { setNumberOfGridLines(false, count); }
+void VekObjGrid::setNumberOfGridColumns(int count)
+{
+    setNumberOfGridLines(true, count);
+}
+void VekObjGrid::setNumberOfGridRows(int count)
+{
+    setNumberOfGridLines(false, count);
+}
 
 void VekObjGrid::setNumberOfGridLines(bool columnsAxis, int count)
 {
@@ -224,8 +230,14 @@ void VekObjGrid::deleteLinesTill(bool columnsAxis, int count)
 
 // ---- Equal sizes ----
 
-void VekObjGrid::setAllColumnsSameWidth() { setAllLinesSameSize(true); }
-void VekObjGrid::setAllRowsSameHeight() { setAllLinesSameSize(false); }
+void VekObjGrid::setAllColumnsSameWidth()
+{
+    setAllLinesSameSize(true);
+}
+void VekObjGrid::setAllRowsSameHeight()
+{
+    setAllLinesSameSize(false);
+}
 
 void VekObjGrid::setAllLinesSameSize(bool columnsAxis)
 {
@@ -249,10 +261,22 @@ void VekObjGrid::spaceEvenly(bool columnsAxis)
 
 // ---- Moving the selected column or row ----
 
-void VekObjGrid::moveSelectionLeft() { moveSelection(true, -1); }
-void VekObjGrid::moveSelectionRight() { moveSelection(true, 1); }
-void VekObjGrid::moveSelectionUp() { moveSelection(false, -1); }
-void VekObjGrid::moveSelectionDown() { moveSelection(false, 1); }
+void VekObjGrid::moveSelectionLeft()
+{
+    moveSelection(true, -1);
+}
+void VekObjGrid::moveSelectionRight()
+{
+    moveSelection(true, 1);
+}
+void VekObjGrid::moveSelectionUp()
+{
+    moveSelection(false, -1);
+}
+void VekObjGrid::moveSelectionDown()
+{
+    moveSelection(false, 1);
+}
 
 void VekObjGrid::moveSelection(bool columnsAxis, int direction)
 {
@@ -337,7 +361,8 @@ void VekObjGrid::trackBorder(bool columnsAxis, const MouseEvent &event, CanvasSe
         size = wanted;
         const Rect old = insetRect(unionRect(drawingBounds(), m_temporalBP ? m_temporalBP->bounds() : Rect()), -3, -3);
         resizeLine(columnsAxis, position, size - size0, before, bounds0);
-        m_temporalBP = BezierPath::bezierPathWithRect(columnsAxis ? rectOfGridColumn(position) : rectOfGridRow(position));
+        m_temporalBP = BezierPath::bezierPathWithRect(columnsAxis ? rectOfGridColumn(position)
+                                                                  : rectOfGridRow(position));
         view->setNeedsDisplayInRect(unionRect(old, insetRect(drawingBounds(), -3, -3)));
     }
     if (m_temporalBP)
@@ -413,8 +438,8 @@ void VekObjGrid::copyCells()
     if (joined.isEmpty())
         return;
     TextClipboard &clipboard = m_clipboard ? *m_clipboard : TextClipboard::system();
-    clipboard.setData({{RTFMimeType, RTFFromRange(joined, {0, joined.length()})},
-                       {PlainTextMimeType, joined.string().toUtf8()}});
+    clipboard.setData(
+        {{RTFMimeType, RTFFromRange(joined, {0, joined.length()})}, {PlainTextMimeType, joined.string().toUtf8()}});
 }
 
 void VekObjGrid::pasteCells()

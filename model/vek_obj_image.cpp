@@ -25,7 +25,7 @@ bool isVisibleTint(const std::optional<Color> &color)
     return color && color->alphaComponent() > TintAlphaThreshold;
 }
 
-} // namespace
+}   // namespace
 
 VekObjImage::~VekObjImage()
 {

@@ -103,7 +103,8 @@ public:
 
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
     // A repeated page: the bounds moved down to the page, handed to drawInViewInRect.
-    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page, const Rect &pageRect) override;
+    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
+                                            const Rect &pageRect) override;
     // `rect` is the bounds placed elsewhere: the image, however rotated or skewed, is drawn
     // about its centre as it is about the bounds' centre.
     void drawInViewInRect(CanvasServices *view, const Rect &rect) override;

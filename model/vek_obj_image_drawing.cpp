@@ -40,7 +40,7 @@ Color controlColor()
     return Color::colorWithCalibratedWhite(0.93f);
 }
 
-} // namespace
+}   // namespace
 
 void VekObjImage::setAreaBelowRenderer(AreaBelowRenderer renderer)
 {
@@ -140,7 +140,7 @@ void VekObjImage::drawInViewIsSelected(CanvasServices *view, bool selected)
 }
 
 void VekObjImage::drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                                      const Rect &pageRect)
+                                                     const Rect &pageRect)
 {
     if (!shouldDrawOnPage(page, pageRect))
         return;
@@ -160,8 +160,7 @@ void VekObjImage::drawInViewInRect(CanvasServices *, const Rect &rect)
     const Rect drawn = drawingBounds();
     if (drawn == Rect())
         return;
-    drawInRect(offsetRect(drawn, rect.origin.x - m_bounds.origin.x, rect.origin.y - m_bounds.origin.y),
-                         false);
+    drawInRect(offsetRect(drawn, rect.origin.x - m_bounds.origin.x, rect.origin.y - m_bounds.origin.y), false);
 }
 
 void VekObjImage::drawInRect(const Rect &r, bool)

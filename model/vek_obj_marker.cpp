@@ -9,9 +9,12 @@ namespace {
 
 const QString MarkerColorKey = QStringLiteral("markerColor");
 
-int clampedColorNr(int number) { return std::clamp(number, 1, 5); }
+int clampedColorNr(int number)
+{
+    return std::clamp(number, 1, 5);
+}
 
-} // namespace
+}   // namespace
 
 std::shared_ptr<VekObjMarker> VekObjMarker::create()
 {

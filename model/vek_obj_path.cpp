@@ -45,7 +45,7 @@ VekObjPath &asPath(VekObject &o)
     return static_cast<VekObjPath &>(o);
 }
 
-} // namespace
+}   // namespace
 
 VekObjPath::VekObjPath(Passkey key) : VekObject(key) {}
 
@@ -94,7 +94,8 @@ void VekObjPath::setArrowLength(float length, int angle)
 {
     if (length == m_arrowLength && angle == m_arrowAngle)
         return;
-    registerUndo([length = m_arrowLength, angle = m_arrowAngle](VekObject &o) { asPath(o).setArrowLength(length, angle); });
+    registerUndo(
+        [length = m_arrowLength, angle = m_arrowAngle](VekObject &o) { asPath(o).setArrowLength(length, angle); });
     m_arrowLength = length;
     m_arrowAngle = angle;
     didChange();
@@ -406,8 +407,7 @@ void VekObjPath::editWithEvent(const MouseEvent &event, CanvasServices *view)
             else if (e > 0)
                 setSelectedElementNr(e - 1, k);
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -459,4 +459,3 @@ void VekObjPath::addPointFor(int kind)
 }
 
 // ---- Copy ----
-

@@ -216,5 +216,4 @@ protected:
 // stamp once. Answers the new carried distance. Draws into the current graphics context.
 float brush(const QImage &brushImage, float d, Point from, Point to, float carried, float step);
 // The same along a cubic curve (start, control 1, control 2, end).
-float brushCurve(const QImage &brushImage, float lineWidth, float d, const Point curve[4], float carried,
-                 float step);
+float brushCurve(const QImage &brushImage, float lineWidth, float d, const Point curve[4], float carried, float step);

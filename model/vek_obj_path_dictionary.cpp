@@ -25,7 +25,7 @@ constexpr float MaxDashScale = 1000.0f;
 // Kinds, types and pattern numbers far beyond any in use are damage, not choices.
 constexpr int MaxKindNumber = 1000;
 
-} // namespace
+}   // namespace
 
 // One key: its name, whether a copy carries it (the line keys and the path are common
 // attributes that the common copy carries already), and how it is written and read.
@@ -63,18 +63,22 @@ const std::vector<VekObjPath::PathKey> &VekObjPath::pathKeys()
              if (auto f = floatIn(v, 0, MaxLineWidth))
                  o.setObjFlatness(*f);
          }},
-        {u"joinStyle"_s, false, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"joinStyle"_s, PropertyList::fromInt(o.joinStyle())); },
+        {u"joinStyle"_s, false,
+         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"joinStyle"_s, PropertyList::fromInt(o.joinStyle())); },
          [](VekObjPath &o, const PropertyList &v) {
              if (auto j = intIn(v, 0, 2))
                  o.setJoinStyle(*j);
          }},
-        {u"capStyle"_s, false, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"capStyle"_s, PropertyList::fromInt(o.capStyle())); },
+        {u"capStyle"_s, false,
+         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"capStyle"_s, PropertyList::fromInt(o.capStyle())); },
          [](VekObjPath &o, const PropertyList &v) {
              if (auto c = intIn(v, 0, 2))
                  o.setCapStyle(*c);
          }},
         {u"dashPattern"_s, true,
-         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"dashPattern"_s, PropertyList::fromInt(o.m_dashPattern)); },
+         [=](const VekObjPath &o, PropertyList &d) {
+             insert(d, u"dashPattern"_s, PropertyList::fromInt(o.m_dashPattern));
+         },
          [](VekObjPath &o, const PropertyList &v) {
              // Unknown numbers draw solid lines; the number itself is kept.
              if (auto p = intOf(v))
@@ -87,13 +91,17 @@ const std::vector<VekObjPath::PathKey> &VekObjPath::pathKeys()
          },
          [](VekObjPath &o, const PropertyList &v) { o.setDashInfo(v); }},
         {u"dashScale"_s, true,
-         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"dashScale"_s, PropertyList::fromFloat(o.m_dashScale)); },
+         [=](const VekObjPath &o, PropertyList &d) {
+             insert(d, u"dashScale"_s, PropertyList::fromFloat(o.m_dashScale));
+         },
          [](VekObjPath &o, const PropertyList &v) {
              if (auto s = floatIn(v, 0, MaxDashScale); s && *s > 0)
                  o.setDashScale(*s, false);
          }},
         {u"lineDrawPattern"_s, true,
-         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"lineDrawPattern"_s, PropertyList::fromInt(o.m_lineDrawPattern)); },
+         [=](const VekObjPath &o, PropertyList &d) {
+             insert(d, u"lineDrawPattern"_s, PropertyList::fromInt(o.m_lineDrawPattern));
+         },
          [](VekObjPath &o, const PropertyList &v) {
              if (auto p = intIn(v, 0, MaxKindNumber))
                  o.setLineDrawPattern(*p, false);
@@ -106,14 +114,25 @@ const std::vector<VekObjPath::PathKey> &VekObjPath::pathKeys()
              if (auto i = floatOf(v))   // the setter holds it to 0.1 - 1
                  o.setLineDrawIntensity(*i, false);
          }},
-        {u"arrowStart"_s, true, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"arrowStart"_s, PropertyList::fromInt(o.m_arrowTypeS)); },
+        {u"arrowStart"_s, true,
+         [=](const VekObjPath &o, PropertyList &d) {
+             insert(d, u"arrowStart"_s, PropertyList::fromInt(o.m_arrowTypeS));
+         },
          [](VekObjPath &o, const PropertyList &v) { o.m_arrowTypeS = intIn(v, 0, MaxKindNumber).value_or(0); }},
-        {u"arrowEnd"_s, true, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"arrowEnd"_s, PropertyList::fromInt(o.m_arrowTypeE)); },
+        {u"arrowEnd"_s, true,
+         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"arrowEnd"_s, PropertyList::fromInt(o.m_arrowTypeE)); },
          [](VekObjPath &o, const PropertyList &v) { o.m_arrowTypeE = intIn(v, 0, MaxKindNumber).value_or(0); }},
-        {u"arrowAngle"_s, true, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"arrowAngle"_s, PropertyList::fromInt(o.m_arrowAngle)); },
-         [](VekObjPath &o, const PropertyList &v) { o.m_arrowAngle = intIn(v, MinArrowAngle, MaxArrowAngle).value_or(45); }},
+        {u"arrowAngle"_s, true,
+         [=](const VekObjPath &o, PropertyList &d) {
+             insert(d, u"arrowAngle"_s, PropertyList::fromInt(o.m_arrowAngle));
+         },
+         [](VekObjPath &o, const PropertyList &v) {
+             o.m_arrowAngle = intIn(v, MinArrowAngle, MaxArrowAngle).value_or(45);
+         }},
         {u"arrowLength"_s, true,
-         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"arrowLength"_s, PropertyList::fromFloat(o.m_arrowLength)); },
+         [=](const VekObjPath &o, PropertyList &d) {
+             insert(d, u"arrowLength"_s, PropertyList::fromFloat(o.m_arrowLength));
+         },
          [](VekObjPath &o, const PropertyList &v) {
              o.m_arrowLength = floatIn(v, MinArrowLength, MaxArrowLength).value_or(5.0f);
          }},
@@ -144,7 +163,8 @@ const std::vector<VekObjPath::PathKey> &VekObjPath::pathKeys()
              if (auto f = floatIn(v, -MaxCoordinate, MaxCoordinate))
                  o.setAttSpace(*f);
          }},
-        {u"clipType"_s, true, [=](const VekObjPath &o, PropertyList &d) { insert(d, u"clipType"_s, PropertyList::fromInt(o.m_clipType)); },
+        {u"clipType"_s, true,
+         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"clipType"_s, PropertyList::fromInt(o.m_clipType)); },
          [](VekObjPath &o, const PropertyList &v) { o.m_clipType = intIn(v, 0, MaxKindNumber).value_or(0); }},
         {u"orginalSize"_s, true,
          [=](const VekObjPath &o, PropertyList &d) {

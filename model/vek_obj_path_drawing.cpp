@@ -23,7 +23,6 @@
 
 namespace {
 
-
 // A plain stroke needs more alpha than this to be drawn at all.
 constexpr float MinStrokeAlpha = 0.009f;
 // The thinnest line PDF output gets for a line width of 0 (on screen 0 is the device's
@@ -89,7 +88,7 @@ void stamp(GraphicsContext &context, const QImage &brushImage, Point p)
     drawImageAt(context, brushImage, {p.x - float(brushImage.width()) / 2, p.y - float(brushImage.height()) / 2});
 }
 
-} // namespace
+}   // namespace
 
 float VekObjPath::strokeOffset() const
 {
@@ -158,9 +157,9 @@ void VekObjPath::drawPath(const BezierPath &source, CanvasServices *view)
         // Everything else is plain source-over drawing, the same with or without a layer.
         const auto &shadow = context->shadow();
         const bool layer = drawsFill()
-            && ((shadow && shadow->color.alphaComponent() > 0)
-                || context->compositingOperation() != CompositingOperation::SourceOver
-                || (drawsStroke() && strokeColor().alphaComponent() < 1));
+                           && ((shadow && shadow->color.alphaComponent() > 0)
+                               || context->compositingOperation() != CompositingOperation::SourceOver
+                               || (drawsStroke() && strokeColor().alphaComponent() < 1));
         if (layer)
             context->beginTransparencyLayer();
         // A plain fill under a plain stroke is painted in one go (one operator in PDF).
@@ -324,9 +323,7 @@ QImage VekObjPath::strokeImageFor(const BezierPath &path, const Color &color)
         return m_pathStrokeImage;
     switch (linePattern()) {
     case LineDrawPattern::Spray:
-    case LineDrawPattern::SprayScatter:
-        drawSpray(path, m_lineDrawPattern, m_lineDrawIntensity);
-        break;
+    case LineDrawPattern::SprayScatter: drawSpray(path, m_lineDrawPattern, m_lineDrawIntensity); break;
     case LineDrawPattern::Blur: {
         const float w = path.lineWidth();
         PatternCanvas canvas = patternCanvas(path, w);
@@ -343,8 +340,7 @@ QImage VekObjPath::strokeImageFor(const BezierPath &path, const Color &color)
         if (const QImage brushImage = blurCircle(QImage(), color, lineWidth()); !brushImage.isNull())
             createStrokeImageOf(path, brushImage, m_lineDrawIntensity);
         break;
-    default:
-        break;
+    default: break;
     }
     return m_pathStrokeImage;
 }
@@ -361,9 +357,7 @@ void sprayAlong(const BezierPath &path, int type, const Color &color, int passes
     Point start;
     for (const PathElement &e : path.elements()) {
         switch (e.kind) {
-        case MoveToBezierPathElement:
-            current = start = e.points[0];
-            break;
+        case MoveToBezierPathElement: current = start = e.points[0]; break;
         case LineToBezierPathElement:
             spray(type, color, passes, w, current.x, current.y, e.points[0].x, e.points[0].y);
             current = e.points[0];
@@ -387,7 +381,7 @@ int sprayPasses(float intensity)
     return std::max(1, int(10 * usableIntensity(intensity)));
 }
 
-} // namespace
+}   // namespace
 
 void VekObjPath::drawSpray(const BezierPath &path, int type, float intensity)
 {
@@ -584,7 +578,8 @@ Rect VekObjPath::boundsToRedraw() const
     CanvasServices *view = vekView();
     if (view && repeatType() != 0 && !intersectsRect(r, view->visibleRect())) {
         const float pageHeight = m_document->drawAreaSizePerPage().height;
-        for (int i = 1; i < m_document->numberOfPages() && pageHeight > 0 && !intersectsRect(r, view->visibleRect()); ++i)
+        for (int i = 1; i < m_document->numberOfPages() && pageHeight > 0 && !intersectsRect(r, view->visibleRect());
+             ++i)
             r = offsetRect(r, 0, pageHeight);
     }
     r = withShadowOf(r);

@@ -40,7 +40,7 @@ struct AttachedText {
     ~AttachedText() { sharedLM().layoutManager.setAttributedString(AttributedString()); }
 };
 
-} // namespace
+}   // namespace
 
 std::optional<AttributedString> VekObjPath::attStringForPath() const
 {
@@ -61,9 +61,8 @@ void VekObjPath::setAttStringForPath(const std::optional<AttributedString> &text
     if (stored == m_attStringForPath || (stored && stored == attStringForPath()))
         return;
     // Undo takes the text back, also from a path that had none.
-    registerUndo([old = m_attStringForPath](VekObject &object) {
-        static_cast<VekObjPath &>(object).setAttStringForPath(old);
-    });
+    registerUndo(
+        [old = m_attStringForPath](VekObject &object) { static_cast<VekObjPath &>(object).setAttStringForPath(old); });
     m_attStringForPath = stored;
     setWordCount(stored ? ::wordCount(stored->string()) : 0);
     m_txtInfoArray = PropertyList();
@@ -115,9 +114,8 @@ void VekObjPath::drawString(const AttributedString &text, const BezierPath &path
         const Point fragment = layoutManager.lineFragmentRectForGlyphAtIndex(glyphIndex).origin;
         GraphicsStateSaver glyphSaver(*context);
         context->concat(transform);
-        layoutManager.drawGlyphsForGlyphRange({glyphIndex, 1},
-                                              {-(location.x + fragment.x) - sizes[i].width / 2,
-                                               -(m_attOffset + location.y + fragment.y)});
+        layoutManager.drawGlyphsForGlyphRange({glyphIndex, 1}, {-(location.x + fragment.x) - sizes[i].width / 2,
+                                                                -(m_attOffset + location.y + fragment.y)});
         previous = q;
     }
 }

@@ -31,7 +31,7 @@ void drawPenMarker(GraphicsContext &context, Point p, const std::optional<Color>
     context.strokePath(oval);
 }
 
-} // namespace
+}   // namespace
 
 std::shared_ptr<VekObjPoints> VekObjPoints::create()
 {

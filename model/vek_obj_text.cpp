@@ -34,7 +34,8 @@ VekObjText::VekObjText(Passkey key) : VekObject(key)
     m_batchObserver = NotificationCenter::defaultCenter().addObserver(
         this, VekObjectsDidChangeNotification, nullptr, [this](const Notification &n) {
             if (m_document && n.sender == m_document)
-                checkRelevantObjects([this](const VekObject *o) { return o != this && m_document->changedTogether(o); });
+                checkRelevantObjects(
+                    [this](const VekObject *o) { return o != this && m_document->changedTogether(o); });
         });
 }
 

@@ -58,7 +58,7 @@ void forEachSpanOf(TextAttribute key, const AttributedString &text,
     }
 }
 
-} // namespace
+}   // namespace
 
 PropertyList VekObjText::anchorInfo()
 {
@@ -70,7 +70,8 @@ PropertyList VekObjText::anchorInfo()
     const Rect drawn = drawingBounds();
     forEachSpanOf(TextAttribute::Anchor, m_contents.text(), [&](TextRange span, const TextAttributes &a) {
         if (a.anchor && !info.contains(*a.anchor))
-            info.insert(*a.anchor, PropertyList::fromString(stringFromRect(canvasRectOfCharacters(layout, span, drawn))));
+            info.insert(*a.anchor,
+                        PropertyList::fromString(stringFromRect(canvasRectOfCharacters(layout, span, drawn))));
     });
     m_anchorInfo = info;
     return m_anchorInfo;
@@ -202,8 +203,7 @@ void VekObjText::markSelectionAsLink(VekTextView &editor, const QString &url)
     if (url.size() > 1) {
         if (!QUrl(url).isValid())
             return;
-        const std::optional<Color> colour =
-            m_document ? std::optional(m_document->linkTextColor()) : std::nullopt;
+        const std::optional<Color> colour = m_document ? std::optional(m_document->linkTextColor()) : std::nullopt;
         const bool underline = m_document && m_document->linkTextULine() == 1;
         restyleRange(selection, [&](TextAttributes &a) {
             a.link = url;

@@ -21,7 +21,7 @@ void ensureTextCoders()
     (void)registered;
 }
 
-} // namespace
+}   // namespace
 
 void VekObjText::writePropertyListKeys(PropertyList &dict) const
 {

@@ -42,7 +42,7 @@ Rect enclosingRect(const AffineTransform &t, const Rect &r)
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-} // namespace
+}   // namespace
 
 std::optional<AffineTransform> VekObjText::currentTransform() const
 {
@@ -130,8 +130,7 @@ void VekObjText::drawInViewInRect(CanvasServices *view, const Rect &rect)
         area = BezierPath::bezierPathWithRect(area.bounds());
         fillup(&area);
     }
-    const AttributedString text =
-        documentUsesCMYK() ? attributedStringUsingCMYK(m_contents.text()) : m_contents.text();
+    const AttributedString text = documentUsesCMYK() ? attributedStringUsingCMYK(m_contents.text()) : m_contents.text();
     Rect target = rect;
     if (!view) {
         // Printing and PDF output: never below the box.

@@ -30,7 +30,7 @@ std::vector<std::unique_ptr<VekTextView>> &privateEditors()
     return editors;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<TextRange> VekObjText::editedSelection() const
 {
@@ -64,7 +64,7 @@ void VekObjText::startEditingWithEvent(const MouseEvent &event, CanvasServices *
     }
     const bool dragged = m_bounds.width() > minSize().width + 1.0f;
     m_editor->textContainer().setContainerSize(dragged ? Size{m_bounds.width(), std::max(maximum.height, 1.0e6f)}
-                                                      : Size{1.0e6f, 1.0e6f});
+                                                       : Size{1.0e6f, 1.0e6f});
     m_editor->setResizesHorizontally(!dragged);
     m_editor->setFrame(frame);
     m_editingBounds = frame;

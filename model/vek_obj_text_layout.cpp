@@ -48,7 +48,7 @@ std::vector<std::shared_ptr<VekObject>> exclusionList(const VekObjText &box)
     return objects;
 }
 
-} // namespace
+}   // namespace
 
 bool sharedTextLayoutExists()
 {

@@ -72,7 +72,7 @@ AttributedString withAddedHyphen(const AttributedString &text)
     return hyphenated;
 }
 
-} // namespace
+}   // namespace
 
 std::shared_ptr<VekObjText> VekObjText::connectedTextObject() const
 {

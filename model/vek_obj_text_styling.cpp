@@ -40,7 +40,7 @@ bool isItalic(const Font &font)
     return fontMetrics(font).italicAngle != 0 || fontTraits(font.name).value_or(FontTraits{}).italic;
 }
 
-} // namespace
+}   // namespace
 
 VekObjText::StyleScope VekObjText::styleScope() const
 {
@@ -103,21 +103,18 @@ void VekObjText::setRestyledText(const AttributedString &text)
         return;
     const Size need = requiredSize(widen ? 1.0e6f : m_bounds.width(), m_bounds.origin);
     setBounds(Rect(m_bounds.origin, {widen ? std::max(need.width, m_bounds.width()) : m_bounds.width(),
-                                    std::max(need.height, m_bounds.height())}));
+                                     std::max(need.height, m_bounds.height())}));
 }
 
 void VekObjText::restyle(const std::function<void(TextAttributes &)> &change, bool wholeTextToo)
 {
     switch (styleScope()) {
-    case StyleScope::Selection:
-        restyleRange(*editedSelection(), change);
-        break;
+    case StyleScope::Selection: restyleRange(*editedSelection(), change); break;
     case StyleScope::WholeText:
         if (wholeTextToo)
             restyleWholeText(change);
         break;
-    case StyleScope::None:
-        break;
+    case StyleScope::None: break;
     }
 }
 
@@ -248,7 +245,8 @@ bool VekObjText::applyFontNameSize(const QString &family, float size)
     restyleWholeText([&](TextAttributes &a) {
         const Font run = a.font.value_or(labelFont(12));
         const float newSize = size > 0 && std::isfinite(size) ? size : run.size;
-        const auto font = family.isEmpty() ? std::optional(Font{run.name, newSize}) : fontOfFamily(family, run, newSize);
+        const auto font = family.isEmpty() ? std::optional(Font{run.name, newSize})
+                                           : fontOfFamily(family, run, newSize);
         if (font)
             a.font = *font;
     });
@@ -292,9 +290,8 @@ void VekObjText::insertDateString(const QString &string)
     // characters take the attributes of the character at the point, or of the last one.
     const int length = m_contents.length();
     index = std::clamp(index, 0, length);
-    const TextAttributes attributes =
-        length == 0 ? (m_editor ? m_editor->typingAttributes() : TextAttributes{})
-                    : m_contents.text().attributesAt(std::min(index, length - 1));
+    const TextAttributes attributes = length == 0 ? (m_editor ? m_editor->typingAttributes() : TextAttributes{})
+                                                  : m_contents.text().attributesAt(std::min(index, length - 1));
     replaceCharactersUndoably({index, 0}, AttributedString(string, attributes));
     didChange();
 }

@@ -56,11 +56,11 @@ inline const QString VekObjectWordcountDidChangeNotification = QStringLiteral("V
 inline const QString VekObjectsDidChangeNotification = QStringLiteral("VekObjectsDidChange");
 
 // Keys of an object's own shadow settings (indvShadowValues).
-inline const QString ShadowStateKey = QStringLiteral("state");    // int, 1 when the own shadow is on
-inline const QString ShadowColorKey = QStringLiteral("color");    // archived colour data
-inline const QString ShadowOffsetKey = QStringLiteral("offset");  // float, points
-inline const QString ShadowBlurKey = QStringLiteral("blur");      // float, blur radius
-inline const QString ShadowAngleKey = QStringLiteral("angle");    // float, degrees
+inline const QString ShadowStateKey = QStringLiteral("state");     // int, 1 when the own shadow is on
+inline const QString ShadowColorKey = QStringLiteral("color");     // archived colour data
+inline const QString ShadowOffsetKey = QStringLiteral("offset");   // float, points
+inline const QString ShadowBlurKey = QStringLiteral("blur");       // float, blur radius
+inline const QString ShadowAngleKey = QStringLiteral("angle");     // float, degrees
 
 // The geometry of a drop shadow: its offset (y-up, as the graphics context's) and blur radius.
 struct CastShadow {
@@ -274,7 +274,8 @@ public:
     virtual void drawInViewIsSelected(CanvasServices *view, bool selected);
     // Draws the object on one page: nothing when it does not appear there, itself on its own
     // page, a copy moved into the page (drawInViewInRect) on a repeated page.
-    virtual void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page, const Rect &pageRect);
+    virtual void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
+                                                    const Rect &pageRect);
     // Draws a copy of the object into another rectangle (a repeated page); the base draws nothing.
     virtual void drawInViewInRect(CanvasServices *view, const Rect &rect);
     // Fills the path as the object's fill: a plain colour when its alpha is above 0.09, or
@@ -366,8 +367,7 @@ public:
     virtual bool containsPoint(Point p, bool extended) const;
     // Hit test of the path's points; selects what it finds (a miss clears the selection).
     // A null or empty path means the object's own.
-    bool bezierPathElementUnderPointSelectedElementNrPointNr(const BezierPath *path, Point p, int *element,
-                                                             int *point);
+    bool bezierPathElementUnderPointSelectedElementNrPointNr(const BezierPath *path, Point p, int *element, int *point);
     void setSelectedElementNr(int element, int point);
 
     void dragPathPointNr(int point, int element, Point to);
@@ -395,7 +395,6 @@ private:
     void restoreRepeatPlacement(int type, int start, int end, const Rect &bounds);
 
 public:
-
     // ---- Creation by mouse and transforms ----
 
     // Follows the drag that began with the mouse-down event; answers whether the object has
@@ -466,8 +465,7 @@ private:
 
 protected:
     // Makes an object of a kind: make_shared, then the defaults that go through setters.
-    template <class T, class... Args>
-    static std::shared_ptr<T> makeObject(Args &&...args)
+    template <class T, class... Args> static std::shared_ptr<T> makeObject(Args &&...args)
     {
         auto object = std::make_shared<T>(Passkey{}, std::forward<Args>(args)...);
         object->setBounds(Rect(0, 0, 1, 1));
@@ -529,7 +527,7 @@ protected:
     } m_gFlags{false, true};
     float m_lineWidth = 1.0f;
     int m_lineDrawPattern = 0;
-    PropertyList m_shadowValues;     // dictionary, or absent
+    PropertyList m_shadowValues;   // dictionary, or absent
     std::optional<BezierPath> m_path;
 
     float m_flatness = 1.0f;

@@ -152,7 +152,7 @@ PropertyList shadowSettings(const PropertyList &values)
     return result;
 }
 
-} // namespace
+}   // namespace
 
 PropertyList VekObject::propertyListRepresentation() const
 {
@@ -229,12 +229,14 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
 
     setIsLoadingPropertyList(true);
 
-    if (const PropertyList &bounds = value(u"bounds"_s); (bounds.isNumber() || bounds.isString()) || bounds.type() == PropertyList::Type::Rect) {
+    if (const PropertyList &bounds = value(u"bounds"_s);
+        (bounds.isNumber() || bounds.isString()) || bounds.type() == PropertyList::Type::Rect) {
         if (const Rect r = bounds.rectValue(); isSaneRect(r))
             setBounds(r);
     }
     if (const PropertyList &path = value(u"path"_s); path.isData()) {
-        if (auto decoded = unarchiveBezierPathWithData(path.dataValue()); decoded && isSaneRect(decoded.value->bounds()))
+        if (auto decoded = unarchiveBezierPathWithData(path.dataValue());
+            decoded && isSaneRect(decoded.value->bounds()))
             setBezierPath(std::move(decoded.value));
     }
     const PropertyList &note = value(u"note"_s);
@@ -269,10 +271,12 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
     m_gradRotate = normalizedDegrees(floatOf(value(u"gradRotate"_s)).value_or(0));
     m_gradFlip = intOf(value(u"gradFlip"_s)).value_or(0);
     const PropertyList &center = value(u"gradCenter"_s);
-    const Point c = (center.isNumber() || center.isString()) || center.type() == PropertyList::Type::Point ? center.pointValue() : Point();
+    const Point c = (center.isNumber() || center.isString()) || center.type() == PropertyList::Type::Point
+                        ? center.pointValue()
+                        : Point();
     m_gradCenter = std::isfinite(c.x) && std::isfinite(c.y)
-                      ? Point{std::clamp(c.x, -1.0f, 1.0f), std::clamp(c.y, -1.0f, 1.0f)}
-                      : Point();
+                       ? Point{std::clamp(c.x, -1.0f, 1.0f), std::clamp(c.y, -1.0f, 1.0f)}
+                       : Point();
     if (m_gradType != 0) {
         m_gradView.reset();   // made again from the stops on first use
         const PropertyList &colors = value(u"gradColors"_s);

@@ -28,8 +28,7 @@ void VekObject::drawInViewIsSelected(CanvasServices *view, bool selected)
     drawSelectionMarkersFor(m_bounds, view);
 }
 
-void VekObject::drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                                    const Rect &pageRect)
+void VekObject::drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page, const Rect &pageRect)
 {
     if (!shouldDrawOnPage(page, pageRect))
         return;

@@ -64,7 +64,7 @@ int pageOfY(float y, float pageHeight)
     return int(std::clamp(page, -1.0e9, 1.0e9));
 }
 
-} // namespace
+}   // namespace
 
 // ---- Bounds ----
 
@@ -127,8 +127,7 @@ namespace {
 const VekObject *boundsRecordedTogether = nullptr;
 
 // Runs the bounds change of each object in turn as one recorded with the others.
-template <class Change>
-void changeBoundsTogether(const std::vector<std::shared_ptr<VekObject>> &objects, Change change)
+template <class Change> void changeBoundsTogether(const std::vector<std::shared_ptr<VekObject>> &objects, Change change)
 {
     const VekObject *outer = boundsRecordedTogether;
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -148,11 +147,12 @@ void setBoundsTogether(UndoManager &undo, const SharedObjects &objects, const st
     now.reserve(objects->size());
     for (const auto &object : *objects)
         now.push_back(object->bounds());
-    undo.registerUndoWithTarget(&undo, [&undo, objects, now = std::move(now)] { setBoundsTogether(undo, objects, now); });
+    undo.registerUndoWithTarget(&undo,
+                                [&undo, objects, now = std::move(now)] { setBoundsTogether(undo, objects, now); });
     changeBoundsTogether(*objects, [&](size_t i) { (*objects)[i]->setBounds(bounds[i]); });
 }
 
-} // namespace
+}   // namespace
 
 void VekObject::registerBoundsUndo(const Rect &old)
 {
@@ -177,9 +177,8 @@ void VekObject::stopBoundsManipulationTogether(const std::vector<std::shared_ptr
     // what the changes set off.
     if (undo) {
         const auto shared = std::make_shared<const std::vector<std::shared_ptr<VekObject>>>(std::move(changing));
-        undo->registerUndoWithTarget(undo, [undo, shared, before = std::move(before)] {
-            setBoundsTogether(*undo, shared, before);
-        });
+        undo->registerUndoWithTarget(
+            undo, [undo, shared, before = std::move(before)] { setBoundsTogether(*undo, shared, before); });
     }
     changeBoundsTogether(objects, [&](size_t i) { objects[i]->stopBoundsManipulation(); });
 }
@@ -270,8 +269,8 @@ bool VekObject::containsPoint(Point p, bool extended) const
     if (extended && hasEditablePath()) {
         const CanvasServices *view = vekView();
         if (view && view->objectIsSelected(*this))
-            r = unionRect(r, insetRect(bezierPath().controlPointBounds(), -ControlPointHitMargin,
-                                       -ControlPointHitMargin));
+            r = unionRect(r,
+                          insetRect(bezierPath().controlPointBounds(), -ControlPointHitMargin, -ControlPointHitMargin));
     }
 
     const int type = repeatType();
@@ -346,7 +345,8 @@ void VekObject::setSelectedElementNr(int element, int point)
             if (oldElement >= 0 && oldElement < m_path->elementCount()) {
                 const PathElement &old = m_path->element(oldElement);
                 if (old.kind != ClosePathBezierPathElement) {
-                    const int k = (old.kind == CurveToBezierPathElement && oldPoint >= 0 && oldPoint <= 2) ? oldPoint : 0;
+                    const int k = (old.kind == CurveToBezierPathElement && oldPoint >= 0 && oldPoint <= 2) ? oldPoint
+                                                                                                           : 0;
                     view->setNeedsDisplayInRect(squareAround(old.points[k], SelectionRedrawSide));
                 }
             }
@@ -452,12 +452,8 @@ void VekObject::drawControlLinesInView(CanvasServices * /*view*/) const
     Point subpathStart = NoPoint;
     for (const PathElement &e : path.elements()) {
         switch (e.kind) {
-        case MoveToBezierPathElement:
-            current = subpathStart = e.points[0];
-            break;
-        case LineToBezierPathElement:
-            current = e.points[0];
-            break;
+        case MoveToBezierPathElement: current = subpathStart = e.points[0]; break;
+        case LineToBezierPathElement: current = e.points[0]; break;
         case CurveToBezierPathElement:
             if (current == NoPoint) {
                 lines.moveToPoint(e.points[0]);
@@ -469,9 +465,7 @@ void VekObject::drawControlLinesInView(CanvasServices * /*view*/) const
             lines.lineToPoint(e.points[2]);
             current = e.points[2];
             break;
-        case ClosePathBezierPathElement:
-            current = subpathStart;
-            break;
+        case ClosePathBezierPathElement: current = subpathStart; break;
         }
     }
     if (lines.isEmpty())
@@ -495,26 +489,28 @@ void VekObject::drawControlPointsInView(CanvasServices *view) const
         switch (e.kind) {
         case MoveToBezierPathElement:
         case LineToBezierPathElement:
-            drawCtrlPoint(e.points[0], selected ? shell.ctrlPtCColor()
-                                       : i == 0  ? shell.ctrlPtBColor()
-                                       : i == last ? shell.ctrlPtEColor()
-                                                   : shell.ctrlPtOColor(),
+            drawCtrlPoint(e.points[0],
+                          selected    ? shell.ctrlPtCColor()
+                          : i == 0    ? shell.ctrlPtBColor()
+                          : i == last ? shell.ctrlPtEColor()
+                                      : shell.ctrlPtOColor(),
                           side);
             break;
         case CurveToBezierPathElement:
-            drawCtrlPoint(e.points[0], (selected && m_selectedPointNr == 0) ? shell.ctrlPtCColor()
-                                       : i == 0                            ? shell.ctrlPtBColor()
-                                                                           : shell.ctrlPtsColor(),
+            drawCtrlPoint(e.points[0],
+                          (selected && m_selectedPointNr == 0) ? shell.ctrlPtCColor()
+                          : i == 0                             ? shell.ctrlPtBColor()
+                                                               : shell.ctrlPtsColor(),
                           side);
-            drawCtrlPoint(e.points[1], (selected && m_selectedPointNr == 1) ? shell.ctrlPtCColor() : shell.ctrlPtsColor(),
-                          side);
-            drawCtrlPoint(e.points[2], (selected && m_selectedPointNr == 2) ? shell.ctrlPtCColor()
-                                       : i == last                         ? shell.ctrlPtEColor()
-                                                                           : shell.ctrlPtOColor(),
+            drawCtrlPoint(e.points[1],
+                          (selected && m_selectedPointNr == 1) ? shell.ctrlPtCColor() : shell.ctrlPtsColor(), side);
+            drawCtrlPoint(e.points[2],
+                          (selected && m_selectedPointNr == 2) ? shell.ctrlPtCColor()
+                          : i == last                          ? shell.ctrlPtEColor()
+                                                               : shell.ctrlPtOColor(),
                           side);
             break;
-        case ClosePathBezierPathElement:
-            break;
+        case ClosePathBezierPathElement: break;
         }
     }
 }
@@ -650,20 +646,14 @@ QStringList VekObject::pointArrayRelativeTo(int mode) const
     for (int i = 0; i < path.elementCount(); ++i) {
         const PathElement &e = path.element(i);
         switch (e.kind) {
-        case MoveToBezierPathElement:
-            rows << coordinates(e.points[0]) + formatC("M,%d,0", i);
-            break;
-        case LineToBezierPathElement:
-            rows << coordinates(e.points[0]) + formatC("L,%d,0", i);
-            break;
+        case MoveToBezierPathElement: rows << coordinates(e.points[0]) + formatC("M,%d,0", i); break;
+        case LineToBezierPathElement: rows << coordinates(e.points[0]) + formatC("L,%d,0", i); break;
         case CurveToBezierPathElement:
             rows << coordinates(e.points[0]) + formatC("C,%d,0", i);
             rows << coordinates(e.points[1]) + formatC(" ,%d,1", i);
             rows << coordinates(e.points[2]) + formatC(" ,%d,2", i);
             break;
-        case ClosePathBezierPathElement:
-            rows << formatC(" , ,Z,%d,-1", i);
-            break;
+        case ClosePathBezierPathElement: rows << formatC(" , ,Z,%d,-1", i); break;
         }
     }
     return rows;

@@ -202,7 +202,8 @@ void VekObject::setDrawsFill(bool flag)
 
 void VekObject::restoreStroke(const std::optional<Color> &color, bool drawsStroke)
 {
-    registerUndo([old = m_strokeColor, flag = bool(m_gFlags.drawsStroke)](VekObject &o) { o.restoreStroke(old, flag); });
+    registerUndo(
+        [old = m_strokeColor, flag = bool(m_gFlags.drawsStroke)](VekObject &o) { o.restoreStroke(old, flag); });
     m_strokeColor = color;
     m_gFlags.drawsStroke = drawsStroke;
     didChange();
@@ -213,7 +214,8 @@ void VekObject::setObjStrokeColor(const std::optional<Color> &color)
     if (color != m_strokeColor) {
         // Undo puts the stroke flag back with the colour: an object that stroked in the
         // default black without a colour of its own strokes again.
-        registerUndo([old = m_strokeColor, flag = bool(m_gFlags.drawsStroke)](VekObject &o) { o.restoreStroke(old, flag); });
+        registerUndo(
+            [old = m_strokeColor, flag = bool(m_gFlags.drawsStroke)](VekObject &o) { o.restoreStroke(old, flag); });
         m_strokeColor = color;
         if (color && isVisibleAlpha(color->alphaComponent()) && m_document)
             m_document->updateMyColorWith(*color);

@@ -17,7 +17,7 @@ bool sameFontRow(const Font &a, const Font &b)
     return a.name == b.name && sizeText(a.size) == sizeText(b.size);
 }
 
-} // namespace
+}   // namespace
 
 PropertyList VekObject::getTextInfoArrayFor(const AttributedString &text, const PropertyList &additionalInfo)
 {

@@ -47,7 +47,7 @@ private:
     UndoManager *m_undo;
 };
 
-} // namespace
+}   // namespace
 
 // ---- Creation by mouse ----
 
@@ -263,8 +263,7 @@ void VekObject::setBezierPath(const std::optional<BezierPath> &path)
     m_path = *path;
 
     // A drag that only moves points keeps the element count and posts nothing.
-    if (!m_isLoadingPropertyList && m_document
-        && !(manipulatingBounds() && m_path->elementCount() == oldCount))
+    if (!m_isLoadingPropertyList && m_document && !(manipulatingBounds() && m_path->elementCount() == oldCount))
         postNotification(VekObjectPathDidChangeNotification);
 
     if (hasRealBounds(m_bounds)) {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr float Gap = 2.0f;   // kept free between text and an exclusive object
 
-} // namespace
+}   // namespace
 
 VekTextContainer::VekTextContainer(Size size) : TextContainer(size) {}
 
@@ -148,8 +148,8 @@ bool VekTextContainer::applyClip(Rect &fragment, Rect *remaining, const Rect &fr
     } else {
         float s = 0;
         const float limit = frame.width();
-        while (s < limit && !(inside(x + s, y + h) || inside(x + s, y) || inside(x + s + pad, y + h)
-                              || inside(x + s + pad, y)))
+        while (s < limit
+               && !(inside(x + s, y + h) || inside(x + s, y) || inside(x + s + pad, y + h) || inside(x + s + pad, y)))
             s += 1;
         float leftFree = s <= pad + 4 ? 0 : s;
         float t = frame.width() - pad;

@@ -38,12 +38,15 @@ public:
 
     bool isSimpleRectangularTextContainer() const override { return false; }
     bool containsPoint(Point point) const override;
-    Rect lineFragmentRectForProposedRect(const Rect &proposed, LineSweepDirection sweep,
-                                         LineMovementDirection movement, Rect *remaining) override;
+    Rect lineFragmentRectForProposedRect(const Rect &proposed, LineSweepDirection sweep, LineMovementDirection movement,
+                                         Rect *remaining) override;
 
 private:
-    Rect plainFragment(const Rect &proposed) { return TextContainer::lineFragmentRectForProposedRect(
-        proposed, LineSweepDirection::Right, LineMovementDirection::MovesDown, nullptr); }
+    Rect plainFragment(const Rect &proposed)
+    {
+        return TextContainer::lineFragmentRectForProposedRect(proposed, LineSweepDirection::Right,
+                                                              LineMovementDirection::MovesDown, nullptr);
+    }
     void lookUpClip() const;
     // The box's rectangle on the page (its bounds, or its place on a repeated page), moved
     // by what the box's transform does to the fragment's far corner.

@@ -21,7 +21,7 @@ QDialogButtonBox *okCancelButtons(QDialog &dialog)
     return buttons;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QString> DocumentDialogs::runAnchorPanel(QWidget *window, const QString &name)
 {

@@ -29,7 +29,7 @@ ArchiveResult<ColorList> readList(const QString &path, const QString &name)
     return colorListWithData(file.readAll(), name);
 }
 
-} // namespace
+}   // namespace
 
 ColourListStore::ColourListStore(QString folder) : m_folder(std::move(folder)) {}
 

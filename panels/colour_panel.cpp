@@ -12,7 +12,7 @@ namespace {
 
 ColourPanel *gSharedPanel = nullptr;
 
-} // namespace
+}   // namespace
 
 ColourPanel &ColourPanel::sharedColorPanel()
 {
@@ -38,7 +38,8 @@ ColourPanel::ColourPanel(QWidget *parent) : QDialog(parent), m_color(Color::whit
     layout->addWidget(m_dialog);
     connect(m_dialog, &QColorDialog::currentColorChanged, this, [this](const QColor &c) {
         if (!m_settingColor)
-            pickColor(Color::colorWithCalibratedRed(float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF())));
+            pickColor(
+                Color::colorWithCalibratedRed(float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF())));
     });
 }
 

@@ -73,17 +73,15 @@ public:
         const QByteArray &key = tile->image().fileData();   // shared by the colours of one picture
         if (const auto known = m_patterns.constFind(key); !key.isEmpty() && known != m_patterns.constEnd())
             return *known;
-        const QPixmap swatch = framed([&](QPainter &painter, const QRect &area) {
-            tile->image().drawInRect(painter, area);
-        });
+        const QPixmap swatch = framed(
+            [&](QPainter &painter, const QRect &area) { tile->image().drawInRect(painter, area); });
         if (!key.isEmpty())
             m_patterns.insert(key, swatch);
         return swatch;
     }
 
 private:
-    template <typename Draw>
-    static QPixmap framed(const Draw &draw)
+    template <typename Draw> static QPixmap framed(const Draw &draw)
     {
         QPixmap swatch(SwatchSide, SwatchSide);
         swatch.fill(Qt::white);
@@ -123,7 +121,7 @@ Image imageOfMimeData(const QMimeData &mime)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 ColourPanelAccessory::ColourPanelAccessory(QWidget *parent) : QWidget(parent)
 {
@@ -171,8 +169,8 @@ void ColourPanelAccessory::takeImage(const Image &image)
         return;
     const Size size = image.size();
     m_image = std::max(size.width, size.height) > LongestSide ? resizeProportionallyTo(image, LongestSide) : image;
-    m_well->setPixmap(QPixmap::fromImage(m_image.toQImage()).scaled(m_well->size() - QSize(4, 4), Qt::KeepAspectRatio,
-                                                                    Qt::SmoothTransformation));
+    m_well->setPixmap(QPixmap::fromImage(m_image.toQImage())
+                          .scaled(m_well->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     validateAddButton();
 }
 
@@ -211,8 +209,7 @@ bool ColourPanelAccessory::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -243,13 +240,15 @@ void ColourPanelAccessory::showList(const QString &name)
     };
     const auto list = m_store.list(name);
     if (!list) {
-        const QString why = localizedString(QStringLiteral("The color list %1 cannot be read: %2")).arg(name, list.error);
+        const QString why =
+            localizedString(QStringLiteral("The color list %1 cannot be read: %2")).arg(name, list.error);
         note(why, why);
         return;
     }
     if (!list.value->isWhole())
-        note(localizedString(list.value->isWritable() ? QStringLiteral("The color list %1 keeps what it cannot show: %2")
-                                                      : QStringLiteral("The color list %1 is read-only: %2"))
+        note(localizedString(list.value->isWritable()
+                                 ? QStringLiteral("The color list %1 keeps what it cannot show: %2")
+                                 : QStringLiteral("The color list %1 is read-only: %2"))
                  .arg(name, list.value->leftOut.first()),
              list.value->leftOut.join(QLatin1Char('\n')));
     Swatches swatches;
@@ -271,9 +270,7 @@ void ColourPanelAccessory::addToColorList()
         target = m_store.newListName();
     QString addedTo;
     switch (m_store.addColor(target, colorName, pattern, &addedTo)) {
-    case ColourListStore::AddResult::Added:
-        reloadLists(addedTo);
-        return;
+    case ColourListStore::AddResult::Added: reloadLists(addedTo); return;
     case ColourListStore::AddResult::AddedToNewList:
         reloadLists(addedTo);
         documentDialogs().showAlert(
@@ -283,9 +280,9 @@ void ColourPanelAccessory::addToColorList()
                 .arg(addedTo));
         return;
     case ColourListStore::AddResult::Duplicate:
-        documentDialogs().showAlert(window(), localizedString(QStringLiteral("Error...")),
-                                    localizedString(QStringLiteral("You already have a color named %1 in this list."))
-                                        .arg(colorName));
+        documentDialogs().showAlert(
+            window(), localizedString(QStringLiteral("Error...")),
+            localizedString(QStringLiteral("You already have a color named %1 in this list.")).arg(colorName));
         return;
     case ColourListStore::AddResult::Failed:
         documentDialogs().showAlert(window(), localizedString(QStringLiteral("Sorry")),
@@ -305,6 +302,7 @@ void ColourPanelAccessory::addDefaultPatternColors()
     reloadLists(name);
     documentDialogs().showAlert(
         window(), localizedString(QStringLiteral("Default patterns are added to the Color Panel.")),
-        localizedString(QStringLiteral("You can see the color list named \"%1\" when you use the Color Panel next time."))
+        localizedString(
+            QStringLiteral("You can see the color list named \"%1\" when you use the Color Panel next time."))
             .arg(name));
 }

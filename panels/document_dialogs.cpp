@@ -26,7 +26,7 @@ const QString &textFilter()
     return filter;
 }
 
-} // namespace
+}   // namespace
 
 DocumentDialogs::CloseAnswer DocumentDialogs::askToSaveChanges(QWidget *window, const QString &displayName)
 {
@@ -45,13 +45,15 @@ DocumentDialogs::CloseAnswer DocumentDialogs::askToSaveChanges(QWidget *window, 
 
 bool DocumentDialogs::askToRevert(QWidget *window, const QString &displayName)
 {
-    return QMessageBox::question(window, QStringLiteral("Vekanto"),
-                                 localizedString(QStringLiteral("Do you want to revert to the saved version of \"%1\"?"))
-                                     .arg(displayName)) == QMessageBox::Yes;
+    return QMessageBox::question(
+               window, QStringLiteral("Vekanto"),
+               localizedString(QStringLiteral("Do you want to revert to the saved version of \"%1\"?"))
+                   .arg(displayName))
+           == QMessageBox::Yes;
 }
 
 std::optional<DocumentDialogs::SaveChoice> DocumentDialogs::runSavePanel(QWidget *window, const QString &suggestedPath,
-                                                                          bool textForm)
+                                                                         bool textForm)
 {
     QFileDialog panel(window, localizedString(QStringLiteral("Save")));
     panel.setAcceptMode(QFileDialog::AcceptSave);
@@ -129,7 +131,7 @@ int DocumentDialogs::askQuestion(QWidget *parent, const QString &title, const QS
     QMessageBox box(QMessageBox::Question, title, message, QMessageBox::NoButton, parent);
     std::vector<QAbstractButton *> added;
     for (qsizetype i = 0; i < buttons.size(); ++i)
-        added.push_back(box.addButton(buttons[i], i == 0                      ? QMessageBox::AcceptRole
+        added.push_back(box.addButton(buttons[i], i == 0                    ? QMessageBox::AcceptRole
                                                   : i + 1 == buttons.size() ? QMessageBox::RejectRole
                                                                             : QMessageBox::DestructiveRole));
     if (!added.empty()) {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int Steps = 1000;
 
-} // namespace
+}   // namespace
 
 FloatSlider::FloatSlider(double minimum, double maximum, QWidget *parent)
     : QSlider(Qt::Horizontal, parent), m_minimum(minimum), m_maximum(maximum)

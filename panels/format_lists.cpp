@@ -12,7 +12,7 @@ QString keyFor(FormatKind kind)
     return kind == FormatKind::Page ? QStringLiteral("formatsPage") : QStringLiteral("formatsDate");
 }
 
-} // namespace
+}   // namespace
 
 FormatLists::FormatLists(UserDefaults &defaults) : m_defaults(defaults) {}
 

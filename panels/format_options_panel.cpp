@@ -38,7 +38,7 @@ QStringList itemsOf(const QComboBox *combo)
     return items;
 }
 
-} // namespace
+}   // namespace
 
 FormatOptionsPanel::FormatOptionsPanel(UserDefaults &defaults, QWidget *parent)
     : QWidget(parent, Qt::Tool), m_lists(defaults)
@@ -49,7 +49,8 @@ FormatOptionsPanel::FormatOptionsPanel(UserDefaults &defaults, QWidget *parent)
     repeatTypes = new QComboBox(this);
     repeatTypes->addItems({tr("No Repeat"), tr("Odd Pages"), tr("Even Pages"), tr("Every Page")});
     formatAlign = new QComboBox(this);
-    formatAlign->addItems({tr("Left"), tr("Centre"), tr("Right"), tr("Page Left"), tr("Page Centre"), tr("Page Right")});
+    formatAlign->addItems(
+        {tr("Left"), tr("Centre"), tr("Right"), tr("Page Left"), tr("Page Centre"), tr("Page Right")});
     formatFont = new QComboBox(this);
     formatFont->addItems(fontNameChoices());
     showFontName(*formatFont, defaultFontName());
@@ -122,8 +123,8 @@ VekObjFormat *FormatOptionsPanel::editedField() const
 
 void FormatOptionsPanel::optionPanelFormat(VekObject *object, bool edit)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{formatTypes, formatsPage, formatsDate, btnDelFmtDate,
-                                                             btnDelFmtPage})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{formatTypes, formatsPage, formatsDate, btnDelFmtDate, btnDelFmtPage})
         control->setEnabled(true);
     m_editingFormat.reset();
     auto *field = dynamic_cast<VekObjFormat *>(object);
@@ -244,8 +245,9 @@ void FormatOptionsPanel::updateFormatExample(QObject *sender)
     if (!attributes.font)
         attributes.font = labelFont(FallbackFontSize);
     attributes.foregroundColor = formatColor->color();
-    const QString text = selectedFormatType() == 0 ? formatPageNumber(formatsPage->currentText(), 1)
-                                                   : describeDate(QDateTime::currentDateTime(), formatsDate->currentText());
+    const QString text = selectedFormatType() == 0
+                             ? formatPageNumber(formatsPage->currentText(), 1)
+                             : describeDate(QDateTime::currentDateTime(), formatsDate->currentText());
     m_example = AttributedString(text, attributes);
     formatExample->setText(text);
     emit exampleChanged();

@@ -19,7 +19,7 @@ namespace {
 
 constexpr char16_t deleteCharacter = 0x7F;
 
-} // namespace
+}   // namespace
 
 VekGradientStrip::VekGradientStrip(QWidget *parent) : QWidget(parent)
 {

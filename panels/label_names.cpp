@@ -31,8 +31,8 @@ bool needsName(const QWidget &w)
         return false;
     if (const auto *button = qobject_cast<const QAbstractButton *>(&w))
         return button->text().isEmpty();
-    return qobject_cast<const QLineEdit *>(&w) || qobject_cast<const QAbstractSlider *>(&w) ||
-           qobject_cast<const QComboBox *>(&w) || qobject_cast<const QAbstractSpinBox *>(&w);
+    return qobject_cast<const QLineEdit *>(&w) || qobject_cast<const QAbstractSlider *>(&w)
+           || qobject_cast<const QComboBox *>(&w) || qobject_cast<const QAbstractSpinBox *>(&w);
 }
 
 // The layout's items in reading order, each row starting afresh.
@@ -98,7 +98,7 @@ void nameRow(const std::vector<QLayoutItem *> &row, QString name)
     }
 }
 
-} // namespace
+}   // namespace
 
 void nameControlsByTheirLabels(QWidget &panel)
 {

@@ -29,7 +29,7 @@ QDoubleSpinBox *marginBox(float value, QWidget *parent)
     return box;
 }
 
-} // namespace
+}   // namespace
 
 PageLayoutDialog::PageLayoutDialog(const PrintInfo &info, QWidget *parent) : QDialog(parent), m_info(info)
 {

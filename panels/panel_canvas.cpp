@@ -9,7 +9,7 @@ MainCanvasProvider &provider()
     return installed;
 }
 
-} // namespace
+}   // namespace
 
 PanelCanvas *mainPanelCanvas()
 {

@@ -41,7 +41,7 @@ QPushButton *checkableButton(const QString &title, QWidget *parent)
     return button;
 }
 
-} // namespace
+}   // namespace
 
 TableOptionsPanel::TableOptionsPanel(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
@@ -225,8 +225,8 @@ void TableOptionsPanel::setCellControlsEnabled(bool enabled)
 void TableOptionsPanel::disableTableControls()
 {
     setCellControlsEnabled(false);
-    for (QPushButton *button : {gridAddCol, gridAddRow, gridBtnSameHeight, gridBtnSameWidth, gridBtnLnL, gridBtnLnR,
-                                gridBtnLnT, gridBtnLnB})
+    for (QPushButton *button :
+         {gridAddCol, gridAddRow, gridBtnSameHeight, gridBtnSameWidth, gridBtnLnL, gridBtnLnR, gridBtnLnT, gridBtnLnB})
         button->setEnabled(false);
 }
 
@@ -236,7 +236,8 @@ void TableOptionsPanel::setGridOutlets(VekObjGrid *table, int column, int row)
         disableTableControls();
         return;
     }
-    for (QWidget *control : std::initializer_list<QWidget *>{gridColNr, gridRowNr, gridColor, gridDrawLineH, gridDrawLineV})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{gridColNr, gridRowNr, gridColor, gridDrawLineH, gridDrawLineV})
         control->setEnabled(true);
     // The table tool keeps the fields' values for the next new table.
     if (!table || m_tool == TableTool) {

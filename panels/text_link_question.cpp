@@ -20,18 +20,19 @@ QString openingWords(const VekObjText &box)
     return text.size() > Shown ? text.left(Shown) + QChar(0x2026) : text;
 }
 
-} // namespace
+}   // namespace
 
 JoinTextQuestion askToJoinTextIn(QWidget *parent)
 {
     return [parent](const VekObjText &into) {
-        const QString message =
-            localizedString(QStringLiteral("The text box \u201c%1\u201d holds text of its own.\n\nLinked, the text that "
-                                           "does not fit flows into it, in front of its own text."))
-                .arg(openingWords(into));
-        return documentDialogs().askQuestion(parent, linkTitle(), message,
-                                             {localizedString(QStringLiteral("Join the Texts")),
-                                              localizedString(QStringLiteral("Don't Link"))})
+        const QString message = localizedString(
+                                    QStringLiteral(
+                                        "The text box \u201c%1\u201d holds text of its own.\n\nLinked, the text that "
+                                        "does not fit flows into it, in front of its own text."))
+                                    .arg(openingWords(into));
+        return documentDialogs().askQuestion(
+                   parent, linkTitle(), message,
+                   {localizedString(QStringLiteral("Join the Texts")), localizedString(QStringLiteral("Don't Link"))})
                == 0;
     };
 }

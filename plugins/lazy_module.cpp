@@ -12,15 +12,14 @@ QString fileOfThisCode()
 {
     Dl_info info{};
     link_map *map = nullptr;
-    if (!dladdr1(reinterpret_cast<void *>(&fileOfThisCode), &info, reinterpret_cast<void **>(&map),
-                 RTLD_DL_LINKMAP))
+    if (!dladdr1(reinterpret_cast<void *>(&fileOfThisCode), &info, reinterpret_cast<void **>(&map), RTLD_DL_LINKMAP))
         return {};
     if (map && map->l_name && map->l_name[0])
         return QFile::decodeName(map->l_name);
     return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));   // the program
 }
 
-} // namespace
+}   // namespace
 
 LoadedModule loadModuleBesideThisCode(const QString &fileName, const char *entrySymbol, const QString &purpose)
 {
@@ -35,6 +34,7 @@ LoadedModule loadModuleBesideThisCode(const QString &fileName, const char *entry
     loaded.table = entry ? entry() : nullptr;
     if (!loaded.table)
         loaded.error = QStringLiteral("The %1 %2 cannot be loaded: %3")
-                           .arg(purpose, path, module ? QStringLiteral("it has no entry") : QString::fromLocal8Bit(dlerror()));
+                           .arg(purpose, path,
+                                module ? QStringLiteral("it has no entry") : QString::fromLocal8Bit(dlerror()));
     return loaded;
 }

@@ -6,7 +6,10 @@
 
 namespace {
 
-float hardLight(float b, float s) { return s <= 0.5f ? b * 2 * s : b + (2 * s - 1) - b * (2 * s - 1); }
+float hardLight(float b, float s)
+{
+    return s <= 0.5f ? b * 2 * s : b + (2 * s - 1) - b * (2 * s - 1);
+}
 
 // One channel of a separable mode: backdrop b, source s.
 float separable(SvgBlendMode mode, float b, float s)
@@ -32,7 +35,10 @@ float separable(SvgBlendMode mode, float b, float s)
     }
 }
 
-float lum(const SvgRgb &c) { return 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2]; }
+float lum(const SvgRgb &c)
+{
+    return 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2];
+}
 
 SvgRgb withLum(SvgRgb c, float l)
 {
@@ -49,7 +55,10 @@ SvgRgb withLum(SvgRgb c, float l)
     return c;
 }
 
-float sat(const SvgRgb &c) { return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}); }
+float sat(const SvgRgb &c)
+{
+    return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+}
 
 SvgRgb withSat(SvgRgb c, float s)
 {
@@ -66,7 +75,7 @@ SvgRgb withSat(SvgRgb c, float s)
     return c;
 }
 
-} // namespace
+}   // namespace
 
 SvgRgb svgBlended(SvgBlendMode mode, const SvgRgb &b, const SvgRgb &s)
 {
@@ -78,4 +87,3 @@ SvgRgb svgBlended(SvgBlendMode mode, const SvgRgb &b, const SvgRgb &s)
     default: return {separable(mode, b[0], s[0]), separable(mode, b[1], s[1]), separable(mode, b[2], s[2])};
     }
 }
-

@@ -27,7 +27,7 @@ SvgClip fromQt(const QPainterPath &path)
     return SvgClip{fromQPainterPath(path), path.fillRule() == Qt::OddEvenFill ? 1 : 0};
 }
 
-} // namespace
+}   // namespace
 
 SvgClip svgIntersectedClip(const SvgClip &a, const SvgClip &b)
 {
@@ -71,13 +71,15 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
         return std::nullopt;
     SvgImportTables &tables = *clipPath.state->tables;
     const SvgInstantiation instantiation(tables, clipPath);
-    if (!instantiation.entered() || tables.clipDepth >= MaximumClipDepth || !svgChargeInstances(tables, clipPath, 1, false))
+    if (!instantiation.entered() || tables.clipDepth >= MaximumClipDepth
+        || !svgChargeInstances(tables, clipPath, 1, false))
         return std::nullopt;
     QTransform toPage = svgQtTransform(userToPage);
     if (clipPath.text(QStringLiteral("clipPathUnits")) == u"objectBoundingBox") {
         if (!userBox || !(userBox->size.width > 0 && userBox->size.height > 0))
             return std::nullopt;
-        toPage = QTransform(userBox->size.width, 0, 0, userBox->size.height, userBox->origin.x, userBox->origin.y) * toPage;
+        toPage = QTransform(userBox->size.width, 0, 0, userBox->size.height, userBox->origin.x, userBox->origin.y)
+                 * toPage;
     }
     ++tables.clipDepth;
     SvgGraphicsState state = svgStateWithMatrix(*clipPath.state, toPage);

@@ -15,7 +15,7 @@ void weigh(const xmlNode *node, std::pair<qint64, qint64> &weight)
         weigh(child, weight);
 }
 
-} // namespace
+}   // namespace
 
 qint64 svgNodeBytes(const xmlNode *node)
 {

@@ -14,7 +14,10 @@ constexpr qint64 kMatchingStepLimit = 5'000'000;
 // Longer selectors are skipped; matching recurses once per compound.
 constexpr int kMaxCompounds = 32;
 
-bool isSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
 
 bool isNameChar(QChar c)
 {
@@ -122,7 +125,10 @@ QString readName(QStringView text, qsizetype &pos)
 }
 
 // The white-space separated words of an attribute value.
-QStringList words(const QString &value) { return value.simplified().split(u' ', Qt::SkipEmptyParts); }
+QStringList words(const QString &value)
+{
+    return value.simplified().split(u' ', Qt::SkipEmptyParts);
+}
 
 void skipSpaces(QStringView text, qsizetype &pos)
 {
@@ -160,7 +166,7 @@ const xmlNode *previousElement(const xmlNode *element)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<SvgCssDeclaration> svgCssDeclarations(QStringView block)
 {
@@ -389,8 +395,7 @@ bool SvgStyleSheet::compoundMatches(const Compound &compound, const xmlNode *ele
                 return false;
             break;
         case Condition::HasAttribute:
-        case Condition::FirstChild:
-            break;
+        case Condition::FirstChild: break;
         }
     }
     return true;

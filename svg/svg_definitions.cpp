@@ -76,7 +76,10 @@ xmlNode *copyDrawnContent(const xmlNode *node, xmlDoc *doc, SvgImportTables &tab
     return copy;
 }
 
-const xmlChar *utf8(const QByteArray &bytes) { return reinterpret_cast<const xmlChar *>(bytes.constData()); }
+const xmlChar *utf8(const QByteArray &bytes)
+{
+    return reinterpret_cast<const xmlChar *>(bytes.constData());
+}
 
 QString attributeValue(const SvgAttributes &attributes, QStringView name)
 {
@@ -99,8 +102,14 @@ void setAttribute(xmlNode *element, const QString &name, const QString &value)
     xmlNewProp(element, utf8(name.toUtf8()), utf8(value.toUtf8()));
 }
 
-double viewBoxWidth(const SvgGraphicsState &s) { return s.viewBox ? s.viewBox->size.width : 0; }
-double viewBoxHeight(const SvgGraphicsState &s) { return s.viewBox ? s.viewBox->size.height : 0; }
+double viewBoxWidth(const SvgGraphicsState &s)
+{
+    return s.viewBox ? s.viewBox->size.width : 0;
+}
+double viewBoxHeight(const SvgGraphicsState &s)
+{
+    return s.viewBox ? s.viewBox->size.height : 0;
+}
 
 void stopElement(const SvgAttributes &attributes, SvgDefinition &definition, const SvgGraphicsState &state)
 {
@@ -138,7 +147,8 @@ Rect patternViewBox(const QString &value, const SvgGraphicsState &state)
     const QStringList tokens = value.split(QRegularExpression(QStringLiteral("[, \\t\\r\\n]+")), Qt::SkipEmptyParts);
     float x = 0, y = 0, w = 0, h = 0;
     for (int i = 0; i < tokens.size(); ++i) {
-        const float v = float(unitToPix(tokens[i], state, i == 0 || i == 2 ? viewBoxWidth(state) : viewBoxHeight(state)));
+        const float v = float(
+            unitToPix(tokens[i], state, i == 0 || i == 2 ? viewBoxWidth(state) : viewBoxHeight(state)));
         if (i == 0)
             x = y = w = h = v;
         else if (i == 1)
@@ -170,8 +180,8 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
             for (const char *key : {"clipPathUnits", "patternUnits", "gradientUnits"})
                 if (base->texts.contains(QLatin1String(key)))
                     units = base->texts.value(QLatin1String(key));
-            for (const char *key : {"patternContentUnits", "patternTransform", "gradientTransform", "fx", "fy", "fr", "spreadMethod",
-                                    "X1", "Y1", "X2", "Y2", "Cx", "Cy", "R"})
+            for (const char *key : {"patternContentUnits", "patternTransform", "gradientTransform", "fx", "fy", "fr",
+                                    "spreadMethod", "X1", "Y1", "X2", "Y2", "Cx", "Cy", "R"})
                 if (base->texts.contains(QLatin1String(key)))
                     texts.insert(QLatin1String(key), base->texts.value(QLatin1String(key)));
             inheritedStops = base->stops;
@@ -197,11 +207,11 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
             id = value;
         else if (name == u"cx" || name == u"cy" || name == u"r" || name == u"x1" || name == u"y1" || name == u"x2"
                  || name == u"y2") {
-            static const QHash<QString, QString> keys = {{"cx", "Cx"}, {"cy", "Cy"}, {"r", "R"}, {"x1", "X1"},
+            static const QHash<QString, QString> keys = {{"cx", "Cx"}, {"cy", "Cy"}, {"r", "R"},  {"x1", "X1"},
                                                          {"y1", "Y1"}, {"x2", "X2"}, {"y2", "Y2"}};
             texts.insert(keys.value(name), value);
-        } else if (name == u"fx" || name == u"fy" || name == u"fr" || name == u"patternContentUnits" || name == u"patternTransform"
-                   || name == u"gradientTransform" || name == u"spreadMethod")
+        } else if (name == u"fx" || name == u"fy" || name == u"fr" || name == u"patternContentUnits"
+                   || name == u"patternTransform" || name == u"gradientTransform" || name == u"spreadMethod")
             texts.insert(name, value);
         else if (name == u"clipPathUnits" || name == u"patternUnits" || name == u"gradientUnits")
             units = value;
@@ -215,15 +225,19 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
     if (tag == u"linearGradient") {
         definition->gradientClass = QStringLiteral("SVGLinearGradient");
         texts.insert(QStringLiteral("gradientUnits"), units);
-        for (const auto &[key, fallback] : {std::pair{"X1", "0%"}, {"Y1", "0%"}, {"X2", "100%"}, {"Y2", "0%"},
-                                            {"gradientTransform", ""}, {"spreadMethod", "pad"}})
+        for (const auto &[key, fallback] : {std::pair{"X1", "0%"},
+                                            {"Y1", "0%"},
+                                            {"X2", "100%"},
+                                            {"Y2", "0%"},
+                                            {"gradientTransform", ""},
+                                            {"spreadMethod", "pad"}})
             if (!texts.contains(QLatin1String(key)))
                 texts.insert(QLatin1String(key), QLatin1String(fallback));
     } else if (tag == u"radialGradient") {
         definition->gradientClass = QStringLiteral("SVGRadialGradient");
         texts.insert(QStringLiteral("gradientUnits"), units);
-        for (const auto &[key, fallback] : {std::pair{"Cx", "50%"}, {"Cy", "50%"}, {"R", "50%"},
-                                            {"gradientTransform", ""}, {"spreadMethod", "pad"}})
+        for (const auto &[key, fallback] :
+             {std::pair{"Cx", "50%"}, {"Cy", "50%"}, {"R", "50%"}, {"gradientTransform", ""}, {"spreadMethod", "pad"}})
             if (!texts.contains(QLatin1String(key)))
                 texts.insert(QLatin1String(key), QLatin1String(fallback));
         if (!texts.contains(QStringLiteral("fx")))
@@ -238,8 +252,8 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
         if (!texts.contains(QStringLiteral("patternTransform")))
             texts.insert(QStringLiteral("patternTransform"), QString());
         definition->patternHasViewBox = viewBox.has_value();
-        definition->patternViewBox = viewBox.value_or(Rect(definition->patternX, definition->patternY,
-                                                           definition->patternWidth, definition->patternHeight));
+        definition->patternViewBox = viewBox.value_or(
+            Rect(definition->patternX, definition->patternY, definition->patternWidth, definition->patternHeight));
         definition->state = std::make_shared<SvgGraphicsState>(state);
     } else {
         texts.insert(QStringLiteral("clipPathUnits"), units);
@@ -259,7 +273,7 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
     return std::pair{id, definition};
 }
 
-} // namespace
+}   // namespace
 
 void defsElement(xmlNode *defs, const SvgGraphicsState &state)
 {
@@ -393,7 +407,8 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
     }
     // The use element's own transform applies first, then its x and y (as SVG places them).
     const QString placement = formatC("translate(%g %g)", x, y);
-    setAttribute(group, QStringLiteral("transform"), hasTransform ? transform + QLatin1Char(' ') + placement : placement);
+    setAttribute(group, QStringLiteral("transform"),
+                 hasTransform ? transform + QLatin1Char(' ') + placement : placement);
     // The walk marks the referenced id as being instantiated while it visits the group.
     setAttribute(group, QStringLiteral("data-vek-use"), id);
 
@@ -483,7 +498,8 @@ std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *eleme
     return std::pair{id, definition};
 }
 
-std::optional<std::pair<QString, SvgImageColorSpace>> colorProfileElement(xmlNode *element, const SvgGraphicsState &state)
+std::optional<std::pair<QString, SvgImageColorSpace>> colorProfileElement(xmlNode *element,
+                                                                          const SvgGraphicsState &state)
 {
     QString name, intent = QStringLiteral("auto");
     std::optional<QByteArray> bytes;
@@ -491,8 +507,8 @@ std::optional<std::pair<QString, SvgImageColorSpace>> colorProfileElement(xmlNod
         if (n == u"name")
             name = value;
         else if (n == u"rendering-intent") {
-            if (value == u"auto" || value == u"perceptual" || value == u"saturation" || value == u"relative-colorimetric"
-                || value == u"absolute-colorimetric")
+            if (value == u"auto" || value == u"perceptual" || value == u"saturation"
+                || value == u"relative-colorimetric" || value == u"absolute-colorimetric")
                 intent = value;
         } else if (n == u"xlink:href" || n == u"href") {
             if (const auto data = svgReferencedData(value, state))

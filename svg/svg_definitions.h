@@ -74,4 +74,5 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
 // A `mask` filed under its id with its children and its own state; nothing without an id.
 std::optional<std::pair<QString, SvgDefinitionRef>> maskElement(xmlNode *element, const SvgGraphicsState &state);
 std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *element, const SvgGraphicsState &state);
-std::optional<std::pair<QString, SvgImageColorSpace>> colorProfileElement(xmlNode *element, const SvgGraphicsState &state);
+std::optional<std::pair<QString, SvgImageColorSpace>> colorProfileElement(xmlNode *element,
+                                                                          const SvgGraphicsState &state);

@@ -17,8 +17,22 @@
 enum SvgFilterInput : int { SvgSourceGraphic = -1, SvgSourceAlpha = -2, SvgTransparentInput = -3 };
 
 enum class SvgFilterKind {
-    Blur, Offset, Flood, Composite, Merge, ColorMatrix, Blend, DropShadow, ComponentTransfer, Morphology,
-    ConvolveMatrix, Tile, DisplacementMap, Turbulence, Lighting, Image
+    Blur,
+    Offset,
+    Flood,
+    Composite,
+    Merge,
+    ColorMatrix,
+    Blend,
+    DropShadow,
+    ComponentTransfer,
+    Morphology,
+    ConvolveMatrix,
+    Tile,
+    DisplacementMap,
+    Turbulence,
+    Lighting,
+    Image
 };
 
 // One `feFuncR/G/B/A` of a component transfer.

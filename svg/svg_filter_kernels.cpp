@@ -28,12 +28,17 @@ void forRows(QSize size, const std::function<void(int y0, int y1)> &rows)
         rows(0, size.height());
 }
 
-QRgb *row(QImage &image, int y) { return reinterpret_cast<QRgb *>(image.scanLine(y)); }
-Line row(const QImage &image, int y) { return reinterpret_cast<Line>(image.constScanLine(y)); }
+QRgb *row(QImage &image, int y)
+{
+    return reinterpret_cast<QRgb *>(image.scanLine(y));
+}
+Line row(const QImage &image, int y)
+{
+    return reinterpret_cast<Line>(image.constScanLine(y));
+}
 
 // Every pixel of `out` made from the pixels at the same place in the inputs.
-template <class Pixel>
-QImage perPixel(const QImage &a, const Pixel &pixel)
+template <class Pixel> QImage perPixel(const QImage &a, const Pixel &pixel)
 {
     QImage out(a.size(), QImage::Format_ARGB32_Premultiplied);
     forRows(a.size(), [&](int y0, int y1) {
@@ -47,7 +52,10 @@ QImage perPixel(const QImage &a, const Pixel &pixel)
     return out;
 }
 
-int byte(float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+int byte(float v)
+{
+    return int(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 // Premultiplied components from 0 to 1, each at most the alpha.
 QRgb fromPremultiplied(float r, float g, float b, float a)
@@ -162,8 +170,7 @@ QImage blurRows(const QImage &image, double sigma)
 // Applies `op` (min or max) over the window [x - r, x + r] of each channel along the rows,
 // in time independent of r (van Herk / Gil-Werman: running extremes within blocks of the
 // window's width, forwards and backwards). Beyond the row lie transparent pixels.
-template <class Op>
-QImage extremeRows(const QImage &image, int r, Op op)
+template <class Op> QImage extremeRows(const QImage &image, int r, Op op)
 {
     QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
     const int n = image.width();
@@ -184,7 +191,9 @@ QImage extremeRows(const QImage &image, int r, Op op)
                 for (int i = 0; i < padded; ++i)
                     forward[size_t(i)] = i % k == 0 ? v[size_t(i)] : op(forward[size_t(i - 1)], v[size_t(i)]);
                 for (int i = padded - 1; i >= 0; --i)
-                    backward[size_t(i)] = (i + 1) % k == 0 || i == padded - 1 ? v[size_t(i)] : op(backward[size_t(i + 1)], v[size_t(i)]);
+                    backward[size_t(i)] = (i + 1) % k == 0 || i == padded - 1
+                                              ? v[size_t(i)]
+                                              : op(backward[size_t(i + 1)], v[size_t(i)]);
                 for (int x = 0; x < n; ++x) {
                     // Window [x - r, x + r] in the row is [x, x + 2r] padded.
                     const uchar e = op(backward[size_t(x)], forward[size_t(x + 2 * r)]);
@@ -217,7 +226,7 @@ const std::array<uchar, 256> &transferTable(bool toLinear)
     return toLinear ? toLinearTable : toSrgbTable;
 }
 
-} // namespace
+}   // namespace
 
 QImage svgBlankImage(QSize size)
 {
@@ -303,12 +312,30 @@ QImage svgComposite(const QImage &in, const QImage &in2, SvgCompositeOperator op
         const float aa = qAlpha(a) / 255.0f, ab = qAlpha(b) / 255.0f;
         float fa = 1, fb = 0;   // the shares of A and B
         switch (op) {
-        case SvgCompositeOperator::Over: fa = 1; fb = 1 - aa; break;
-        case SvgCompositeOperator::In: fa = ab; fb = 0; break;
-        case SvgCompositeOperator::Out: fa = 1 - ab; fb = 0; break;
-        case SvgCompositeOperator::Atop: fa = ab; fb = 1 - aa; break;
-        case SvgCompositeOperator::Xor: fa = 1 - ab; fb = 1 - aa; break;
-        case SvgCompositeOperator::Lighter: fa = 1; fb = 1; break;
+        case SvgCompositeOperator::Over:
+            fa = 1;
+            fb = 1 - aa;
+            break;
+        case SvgCompositeOperator::In:
+            fa = ab;
+            fb = 0;
+            break;
+        case SvgCompositeOperator::Out:
+            fa = 1 - ab;
+            fb = 0;
+            break;
+        case SvgCompositeOperator::Atop:
+            fa = ab;
+            fb = 1 - aa;
+            break;
+        case SvgCompositeOperator::Xor:
+            fa = 1 - ab;
+            fb = 1 - aa;
+            break;
+        case SvgCompositeOperator::Lighter:
+            fa = 1;
+            fb = 1;
+            break;
         case SvgCompositeOperator::Arithmetic: {
             const auto mix = [&](int ca, int cb) {
                 const float i1 = ca / 255.0f, i2 = cb / 255.0f;
@@ -335,9 +362,11 @@ QImage svgBlend(const QImage &source, const QImage &backdrop, SvgBlendMode mode)
         if (ab == 0)
             return s;
         const SvgRgb mixed = svgBlended(mode, {cb.r, cb.g, cb.b}, {cs.r, cs.g, cs.b});
-        const auto channel = [&](float vs, float vb, float m) { return (1 - ab) * as * vs + (1 - as) * ab * vb + as * ab * m; };
-        return fromPremultiplied(channel(cs.r, cb.r, mixed[0]), channel(cs.g, cb.g, mixed[1]), channel(cs.b, cb.b, mixed[2]),
-                                 as + ab - as * ab);
+        const auto channel = [&](float vs, float vb, float m) {
+            return (1 - ab) * as * vs + (1 - as) * ab * vb + as * ab * m;
+        };
+        return fromPremultiplied(channel(cs.r, cb.r, mixed[0]), channel(cs.g, cb.g, mixed[1]),
+                                 channel(cs.b, cb.b, mixed[2]), as + ab - as * ab);
     });
 }
 

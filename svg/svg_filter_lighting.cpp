@@ -37,7 +37,8 @@ double slope(const std::vector<double> &height, int w, int h, int x, int y, bool
             continue;
         const double weight = k == 0 ? 2 : 1;
         const auto value = [&](int along) {
-            return alongX ? height[size_t(across) * size_t(w) + size_t(along)] : height[size_t(along) * size_t(w) + size_t(across)];
+            return alongX ? height[size_t(across) * size_t(w) + size_t(along)]
+                          : height[size_t(along) * size_t(w) + size_t(across)];
         };
         sum += weight * (value(after) - value(before));
         weights += weight;
@@ -45,7 +46,7 @@ double slope(const std::vector<double> &height, int w, int h, int x, int y, bool
     return scale * sum / weights;
 }
 
-} // namespace
+}   // namespace
 
 QImage svgLit(const QImage &image, const SvgFilterStep &step, const QTransform &userToPixel, double unitX, double unitY,
               const std::array<float, 4> &color)
@@ -68,13 +69,15 @@ QImage svgLit(const QImage &image, const SvgFilterStep &step, const QTransform &
     Vector distant{0, 0, 1};
     if (light == 0) {
         const double azimuth = step.numbers[4] * M_PI / 180, elevation = step.numbers[5] * M_PI / 180;
-        distant = {std::cos(azimuth) * std::cos(elevation), std::sin(azimuth) * std::cos(elevation), std::sin(elevation)};
+        distant = {std::cos(azimuth) * std::cos(elevation), std::sin(azimuth) * std::cos(elevation),
+                   std::sin(elevation)};
     } else {
         const QPointF p = userToPixel.map(QPointF(step.numbers[4], step.numbers[5]));
         position = {p.x(), p.y(), step.numbers[6] * unitZ};
         if (light == 2) {
             const QPointF q = userToPixel.map(QPointF(step.numbers[7], step.numbers[8]));
-            spotDirection = Vector{q.x() - position.x, q.y() - position.y, step.numbers[9] * unitZ - position.z}.normalized();
+            spotDirection =
+                Vector{q.x() - position.x, q.y() - position.y, step.numbers[9] * unitZ - position.z}.normalized();
             spotExponent = step.numbers[10];
             if (step.numbers[11] < 360)
                 coneCosine = std::cos(std::abs(step.numbers[11]) * M_PI / 180);
@@ -85,7 +88,9 @@ QImage svgLit(const QImage &image, const SvgFilterStep &step, const QTransform &
         for (int y = y0; y < y1; ++y) {
             auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
             for (int x = 0; x < w; ++x) {
-                const Vector normal = Vector{-slope(height, w, h, x, y, true) * unitX, -slope(height, w, h, x, y, false) * unitY, 1}.normalized();
+                const Vector normal = Vector{-slope(height, w, h, x, y, true) * unitX,
+                                             -slope(height, w, h, x, y, false) * unitY, 1}
+                                          .normalized();
                 Vector toLight = distant;
                 double r = color[0], g = color[1], b = color[2];
                 if (light != 0) {

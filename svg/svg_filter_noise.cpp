@@ -71,8 +71,14 @@ struct Stitch {
     int width = 0, height = 0, wrapX = 0, wrapY = 0;
 };
 
-double sCurve(double t) { return t * t * (3 - 2 * t); }
-double lerp(double t, double a, double b) { return a + t * (b - a); }
+double sCurve(double t)
+{
+    return t * t * (3 - 2 * t);
+}
+double lerp(double t, double a, double b)
+{
+    return a + t * (b - a);
+}
 
 double noise(const Lattice &lattice, int channel, double x, double y, const Stitch *stitch)
 {
@@ -101,14 +107,17 @@ double noise(const Lattice &lattice, int channel, double x, double y, const Stit
     const auto &g = lattice.gradient[size_t(channel)];
     const auto dot = [&](int b, double rx, double ry) { return rx * g[size_t(b)][0] + ry * g[size_t(b)][1]; };
     const double sx = sCurve(rx0), sy = sCurve(ry0);
-    const double a = lerp(sx, dot(lattice.selector[size_t(i + by0)], rx0, ry0), dot(lattice.selector[size_t(j + by0)], rx1, ry0));
-    const double b = lerp(sx, dot(lattice.selector[size_t(i + by1)], rx0, ry1), dot(lattice.selector[size_t(j + by1)], rx1, ry1));
+    const double a = lerp(sx, dot(lattice.selector[size_t(i + by0)], rx0, ry0),
+                          dot(lattice.selector[size_t(j + by0)], rx1, ry0));
+    const double b = lerp(sx, dot(lattice.selector[size_t(i + by1)], rx0, ry1),
+                          dot(lattice.selector[size_t(j + by1)], rx1, ry1));
     return lerp(sy, a, b);
 }
 
-} // namespace
+}   // namespace
 
-QImage svgTurbulence(QSize size, const QRect &area, const QTransform &pixelToUser, const SvgFilterStep &step, const Rect &tile)
+QImage svgTurbulence(QSize size, const QRect &area, const QTransform &pixelToUser, const SvgFilterStep &step,
+                     const Rect &tile)
 {
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);

@@ -11,4 +11,5 @@
 // The step's noise over `area` of a picture of `size` (transparent elsewhere), each pixel's
 // centre taken back to the user space by `pixelToUser`; stitched tiles repeat over the
 // step's subregion `tile` (user space).
-QImage svgTurbulence(QSize size, const QRect &area, const QTransform &pixelToUser, const SvgFilterStep &step, const Rect &tile);
+QImage svgTurbulence(QSize size, const QRect &area, const QTransform &pixelToUser, const SvgFilterStep &step,
+                     const Rect &tile);

@@ -33,7 +33,7 @@ QRect pixelRect(const QTransform &userToPixel, const Rect &r)
     return userToPixel.mapRect(QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height)).toAlignedRect();
 }
 
-} // namespace
+}   // namespace
 
 QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, const QTransform &userToPixel)
 {
@@ -42,8 +42,11 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
     QImage sourceGraphic = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     svgClearOutside(sourceGraphic, regionPixels);
     // Lengths along the user space's axes in pixels, and a user-space vector in pixels.
-    const double unitX = std::hypot(userToPixel.m11(), userToPixel.m12()), unitY = std::hypot(userToPixel.m21(), userToPixel.m22());
-    const auto vector = [&](double dx, double dy) { return userToPixel.map(QPointF(dx, dy)) - userToPixel.map(QPointF(0, 0)); };
+    const double unitX = std::hypot(userToPixel.m11(), userToPixel.m12()),
+                 unitY = std::hypot(userToPixel.m21(), userToPixel.m22());
+    const auto vector = [&](double dx, double dy) {
+        return userToPixel.map(QPointF(dx, dy)) - userToPixel.map(QPointF(0, 0));
+    };
 
     std::vector<Result> results(effect.steps.size());
     const auto storedLinear = [&](int input) { return input >= 0 && results[size_t(input)].linear; };
@@ -83,9 +86,7 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
             out = svgOffset(in[0], d.x(), d.y());
             break;
         }
-        case SvgFilterKind::Flood:
-            out = svgFlood(size, area, colorIn(step.color, linear));
-            break;
+        case SvgFilterKind::Flood: out = svgFlood(size, area, colorIn(step.color, linear)); break;
         case SvgFilterKind::Composite:
             out = svgComposite(in[0], in[1], SvgCompositeOperator(step.mode), step.numbers);
             break;
@@ -94,12 +95,8 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
             for (const QImage &layer : in)
                 out = svgComposite(layer, out, SvgCompositeOperator::Over, {0, 0, 0, 0});
             break;
-        case SvgFilterKind::ColorMatrix:
-            out = svgColorMatrix(in[0], step.matrix);
-            break;
-        case SvgFilterKind::Blend:
-            out = svgBlend(in[0], in[1], SvgBlendMode(step.mode));
-            break;
+        case SvgFilterKind::ColorMatrix: out = svgColorMatrix(in[0], step.matrix); break;
+        case SvgFilterKind::Blend: out = svgBlend(in[0], in[1], SvgBlendMode(step.mode)); break;
         case SvgFilterKind::DropShadow: {
             const double sx = step.numbers[0], sy = step.numbers[1];
             QImage shadow = svgAlphaOf(in[0]);
@@ -112,24 +109,22 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
             out = svgComposite(in[0], shadow, SvgCompositeOperator::Over, {0, 0, 0, 0});
             break;
         }
-        case SvgFilterKind::ComponentTransfer:
-            out = svgComponentTransfer(in[0], step.transfer);
-            break;
+        case SvgFilterKind::ComponentTransfer: out = svgComponentTransfer(in[0], step.transfer); break;
         case SvgFilterKind::Morphology: {
             const double rx = step.numbers[0] * unitX, ry = step.numbers[1] * unitY;
             // A radius not above zero leaves the input as it is.
             out = !(step.numbers[0] > 0 && step.numbers[1] > 0)
                       ? in[0]
-                      : svgMorphology(in[0], int(std::lround(std::min(rx, 1e5))), int(std::lround(std::min(ry, 1e5))), step.mode == 1);
+                      : svgMorphology(in[0], int(std::lround(std::min(rx, 1e5))), int(std::lround(std::min(ry, 1e5))),
+                                      step.mode == 1);
             break;
         }
-        case SvgFilterKind::ConvolveMatrix:
-            out = step.orderX > 0 ? svgConvolved(in[0], step) : in[0];
-            break;
+        case SvgFilterKind::ConvolveMatrix: out = step.orderX > 0 ? svgConvolved(in[0], step) : in[0]; break;
         case SvgFilterKind::Tile: {
             const int input = step.inputs[0];
-            const QRect tile = input >= 0 ? pixelRect(userToPixel, effect.steps[size_t(input)].subregion).intersected(regionPixels)
-                                          : regionPixels;
+            const QRect tile =
+                input >= 0 ? pixelRect(userToPixel, effect.steps[size_t(input)].subregion).intersected(regionPixels)
+                           : regionPixels;
             out = svgTiled(in[0], tile, area);
             break;
         }
@@ -142,7 +137,8 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
             out = svgBlankImage(size);
             if (step.picture.isValid()) {
                 const Rect placed = svgFittedRect(step.picture.size(), step.subregion, step.aspectRatio);
-                const QRectF target = userToPixel.mapRect(QRectF(placed.origin.x, placed.origin.y, placed.size.width, placed.size.height));
+                const QRectF target = userToPixel.mapRect(
+                    QRectF(placed.origin.x, placed.origin.y, placed.size.width, placed.size.height));
                 QPainter painter(&out);
                 painter.setRenderHint(QPainter::SmoothPixmapTransform);
                 painter.drawImage(target, step.picture.toQImage());
@@ -154,7 +150,8 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
             out = svgTurbulence(size, area, userToPixel.inverted(), step, step.subregion);
             break;
         case SvgFilterKind::DisplacementMap:
-            out = svgDisplaced(in[0], in[1], step.numbers[0] * unitX, step.numbers[1] * unitY, step.option, step.option2);
+            out = svgDisplaced(in[0], in[1], step.numbers[0] * unitX, step.numbers[1] * unitY, step.option,
+                               step.option2);
             linear = storedLinear(step.inputs[0]);
             break;
         }

@@ -87,7 +87,8 @@ std::array<float, 4> floodColor(const QHash<QString, QString> &p, const SvgGraph
                                 const char *property = "flood-color", const char *fallback = "black")
 {
     std::array<float, 4> rgba{0, 0, 0, 1};
-    if (const auto paint = svgColorValue(p.value(QLatin1String(property), QLatin1String(fallback)), SvgColorTarget::Fill, element);
+    if (const auto paint = svgColorValue(p.value(QLatin1String(property), QLatin1String(fallback)),
+                                         SvgColorTarget::Fill, element);
         paint && paint->color)
         paint->color->getRed(&rgba[0], &rgba[1], &rgba[2], &rgba[3]);
     const QString opacity = p.value(QStringLiteral("flood-opacity"));
@@ -107,16 +108,48 @@ std::array<float, 20> colorMatrix(const QString &type, const QString &text)
     const std::vector<double> values = numbersOf(text);
     if (type == u"saturate") {
         const double s = values.empty() ? 1 : values[0];
-        m = {float(0.213 + 0.787 * s), float(0.715 - 0.715 * s), float(0.072 - 0.072 * s), 0, 0,
-             float(0.213 - 0.213 * s), float(0.715 + 0.285 * s), float(0.072 - 0.072 * s), 0, 0,
-             float(0.213 - 0.213 * s), float(0.715 - 0.715 * s), float(0.072 + 0.928 * s), 0, 0,
-             0, 0, 0, 1, 0};
+        m = {float(0.213 + 0.787 * s),
+             float(0.715 - 0.715 * s),
+             float(0.072 - 0.072 * s),
+             0,
+             0,
+             float(0.213 - 0.213 * s),
+             float(0.715 + 0.285 * s),
+             float(0.072 - 0.072 * s),
+             0,
+             0,
+             float(0.213 - 0.213 * s),
+             float(0.715 - 0.715 * s),
+             float(0.072 + 0.928 * s),
+             0,
+             0,
+             0,
+             0,
+             0,
+             1,
+             0};
     } else if (type == u"hueRotate") {
         const double a = (values.empty() ? 0 : values[0]) * M_PI / 180, c = std::cos(a), s = std::sin(a);
-        m = {float(0.213 + c * 0.787 - s * 0.213), float(0.715 - c * 0.715 - s * 0.715), float(0.072 - c * 0.072 + s * 0.928), 0, 0,
-             float(0.213 - c * 0.213 + s * 0.143), float(0.715 + c * 0.285 + s * 0.140), float(0.072 - c * 0.072 - s * 0.283), 0, 0,
-             float(0.213 - c * 0.213 - s * 0.787), float(0.715 - c * 0.715 + s * 0.715), float(0.072 + c * 0.928 + s * 0.072), 0, 0,
-             0, 0, 0, 1, 0};
+        m = {float(0.213 + c * 0.787 - s * 0.213),
+             float(0.715 - c * 0.715 - s * 0.715),
+             float(0.072 - c * 0.072 + s * 0.928),
+             0,
+             0,
+             float(0.213 - c * 0.213 + s * 0.143),
+             float(0.715 + c * 0.285 + s * 0.140),
+             float(0.072 - c * 0.072 - s * 0.283),
+             0,
+             0,
+             float(0.213 - c * 0.213 - s * 0.787),
+             float(0.715 - c * 0.715 + s * 0.715),
+             float(0.072 + c * 0.928 + s * 0.072),
+             0,
+             0,
+             0,
+             0,
+             0,
+             1,
+             0};
     } else if (type == u"luminanceToAlpha") {
         m = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.2125f, 0.7154f, 0.0721f, 0, 0};
     } else if (values.size() == 20) {
@@ -128,10 +161,11 @@ std::array<float, 20> colorMatrix(const QString &type, const QString &text)
 
 SvgTransferFunction transferFunction(const QHash<QString, QString> &p)
 {
-    static const QHash<QString, SvgTransferFunction::Type> types = {
-        {"identity", SvgTransferFunction::Type::Identity}, {"table", SvgTransferFunction::Type::Table},
-        {"discrete", SvgTransferFunction::Type::Discrete}, {"linear", SvgTransferFunction::Type::Linear},
-        {"gamma", SvgTransferFunction::Type::Gamma}};
+    static const QHash<QString, SvgTransferFunction::Type> types = {{"identity", SvgTransferFunction::Type::Identity},
+                                                                    {"table", SvgTransferFunction::Type::Table},
+                                                                    {"discrete", SvgTransferFunction::Type::Discrete},
+                                                                    {"linear", SvgTransferFunction::Type::Linear},
+                                                                    {"gamma", SvgTransferFunction::Type::Gamma}};
     SvgTransferFunction f;
     f.type = types.value(p.value(QStringLiteral("type")), SvgTransferFunction::Type::Identity);
     for (double v : numbersOf(p.value(QStringLiteral("tableValues"))))
@@ -151,15 +185,23 @@ int channelOf(const QString &selector)
 
 const QHash<QString, SvgFilterKind> &primitiveKinds()
 {
-    static const QHash<QString, SvgFilterKind> kinds = {
-        {"feGaussianBlur", SvgFilterKind::Blur}, {"feOffset", SvgFilterKind::Offset}, {"feFlood", SvgFilterKind::Flood},
-        {"feComposite", SvgFilterKind::Composite}, {"feMerge", SvgFilterKind::Merge},
-        {"feColorMatrix", SvgFilterKind::ColorMatrix}, {"feBlend", SvgFilterKind::Blend},
-        {"feDropShadow", SvgFilterKind::DropShadow}, {"feComponentTransfer", SvgFilterKind::ComponentTransfer},
-        {"feMorphology", SvgFilterKind::Morphology}, {"feConvolveMatrix", SvgFilterKind::ConvolveMatrix},
-        {"feTile", SvgFilterKind::Tile}, {"feDisplacementMap", SvgFilterKind::DisplacementMap},
-        {"feTurbulence", SvgFilterKind::Turbulence}, {"feDiffuseLighting", SvgFilterKind::Lighting},
-        {"feSpecularLighting", SvgFilterKind::Lighting}, {"feImage", SvgFilterKind::Image}};
+    static const QHash<QString, SvgFilterKind> kinds = {{"feGaussianBlur", SvgFilterKind::Blur},
+                                                        {"feOffset", SvgFilterKind::Offset},
+                                                        {"feFlood", SvgFilterKind::Flood},
+                                                        {"feComposite", SvgFilterKind::Composite},
+                                                        {"feMerge", SvgFilterKind::Merge},
+                                                        {"feColorMatrix", SvgFilterKind::ColorMatrix},
+                                                        {"feBlend", SvgFilterKind::Blend},
+                                                        {"feDropShadow", SvgFilterKind::DropShadow},
+                                                        {"feComponentTransfer", SvgFilterKind::ComponentTransfer},
+                                                        {"feMorphology", SvgFilterKind::Morphology},
+                                                        {"feConvolveMatrix", SvgFilterKind::ConvolveMatrix},
+                                                        {"feTile", SvgFilterKind::Tile},
+                                                        {"feDisplacementMap", SvgFilterKind::DisplacementMap},
+                                                        {"feTurbulence", SvgFilterKind::Turbulence},
+                                                        {"feDiffuseLighting", SvgFilterKind::Lighting},
+                                                        {"feSpecularLighting", SvgFilterKind::Lighting},
+                                                        {"feImage", SvgFilterKind::Image}};
     return kinds;
 }
 
@@ -186,8 +228,15 @@ std::vector<double> lightOf(const xmlNode *node, const std::function<QPointF(dou
             return {1, at.x(), at.y(), numberOr(p, "z", 0) * depth};
         if (tag == u"feSpotLight") {
             const QPointF to = place(numberOr(p, "pointsAtX", 0), numberOr(p, "pointsAtY", 0));
-            return {2, at.x(), at.y(), numberOr(p, "z", 0) * depth, to.x(), to.y(), numberOr(p, "pointsAtZ", 0) * depth,
-                    numberOr(p, "specularExponent", 1), numberOr(p, "limitingConeAngle", 360)};
+            return {2,
+                    at.x(),
+                    at.y(),
+                    numberOr(p, "z", 0) * depth,
+                    to.x(),
+                    to.y(),
+                    numberOr(p, "pointsAtZ", 0) * depth,
+                    numberOr(p, "specularExponent", 1),
+                    numberOr(p, "limitingConeAngle", 360)};
         }
     }
     return {-1};
@@ -195,8 +244,9 @@ std::vector<double> lightOf(const xmlNode *node, const std::function<QPointF(dou
 
 // The primitive's own settings read into the step (lengths in user units: `lengthX` and
 // `lengthY` scale the numbers as written).
-void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString, QString> &p, const SvgGraphicsState &element,
-                  double lengthX, double lengthY, const Rect &box, bool boxUnits, const SvgDefinition &filter)
+void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString, QString> &p,
+                  const SvgGraphicsState &element, double lengthX, double lengthY, const Rect &box, bool boxUnits,
+                  const SvgDefinition &filter)
 {
     switch (step.kind) {
     case SvgFilterKind::Blur: {
@@ -204,18 +254,14 @@ void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString,
         step.numbers = {sx * lengthX, sy * lengthY};
         break;
     }
-    case SvgFilterKind::Offset:
-        step.numbers = {numberOr(p, "dx", 0) * lengthX, numberOr(p, "dy", 0) * lengthY};
-        break;
+    case SvgFilterKind::Offset: step.numbers = {numberOr(p, "dx", 0) * lengthX, numberOr(p, "dy", 0) * lengthY}; break;
     case SvgFilterKind::DropShadow: {
         const auto [sx, sy] = pairOf(p, "stdDeviation", 2);
         step.numbers = {sx * lengthX, sy * lengthY, numberOr(p, "dx", 2) * lengthX, numberOr(p, "dy", 2) * lengthY};
         step.color = floodColor(p, element);
         break;
     }
-    case SvgFilterKind::Flood:
-        step.color = floodColor(p, element);
-        break;
+    case SvgFilterKind::Flood: step.color = floodColor(p, element); break;
     case SvgFilterKind::Composite: {
         static const QStringList operators = {"over", "in", "out", "atop", "xor", "arithmetic", "lighter"};
         step.mode = std::max(0, int(operators.indexOf(p.value(QStringLiteral("operator")))));
@@ -223,7 +269,8 @@ void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString,
         break;
     }
     case SvgFilterKind::ColorMatrix:
-        step.matrix = colorMatrix(p.value(QStringLiteral("type"), QStringLiteral("matrix")), p.value(QStringLiteral("values")));
+        step.matrix = colorMatrix(p.value(QStringLiteral("type"), QStringLiteral("matrix")),
+                                  p.value(QStringLiteral("values")));
         break;
     case SvgFilterKind::Blend: {
         SvgGraphicsState scratch = element;
@@ -288,12 +335,16 @@ void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString,
     case SvgFilterKind::Lighting: {
         step.mode = svgQualifiedName(node) == u"feSpecularLighting" ? 1 : 0;
         step.color = floodColor(p, element, "lighting-color", "white");
-        step.numbers = {numberOr(p, "surfaceScale", 1), numberOr(p, step.mode ? "specularConstant" : "diffuseConstant", 1),
+        step.numbers = {numberOr(p, "surfaceScale", 1),
+                        numberOr(p, step.mode ? "specularConstant" : "diffuseConstant", 1),
                         std::clamp(numberOr(p, "specularExponent", 1), 1.0, 128.0)};
         const auto place = [&](double x, double y) {
-            return boxUnits ? QPointF(box.origin.x + x * box.size.width, box.origin.y + y * box.size.height) : QPointF(x, y);
+            return boxUnits ? QPointF(box.origin.x + x * box.size.width, box.origin.y + y * box.size.height)
+                            : QPointF(x, y);
         };
-        const double depth = boxUnits ? std::sqrt((box.size.width * box.size.width + box.size.height * box.size.height) / 2) : 1;
+        const double depth = boxUnits
+                                 ? std::sqrt((box.size.width * box.size.width + box.size.height * box.size.height) / 2)
+                                 : 1;
         const std::vector<double> light = lightOf(node, place, depth);
         step.numbers.insert(step.numbers.end(), light.begin(), light.end());
         break;
@@ -315,8 +366,8 @@ void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString,
         step.aspectRatio = svgAspectRatio(p.value(QStringLiteral("preserveAspectRatio")));
         break;
     }
-    case SvgFilterKind::Merge: case SvgFilterKind::Tile:
-        break;
+    case SvgFilterKind::Merge:
+    case SvgFilterKind::Tile: break;
     }
 }
 
@@ -366,7 +417,7 @@ Rect boxOfMapped(const SvgMatrix &m, const Rect &r)
     return Rect(float(mapped.x()), float(mapped.y()), float(mapped.width()), float(mapped.height()));
 }
 
-} // namespace
+}   // namespace
 
 std::optional<std::pair<QString, SvgDefinitionRef>> filterElement(xmlNode *element, const SvgGraphicsState &state)
 {
@@ -445,7 +496,8 @@ SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional
                 return int(SvgSourceGraphic);
             if (name == u"SourceAlpha")
                 return int(SvgSourceAlpha);
-            if (name == u"BackgroundImage" || name == u"BackgroundAlpha" || name == u"FillPaint" || name == u"StrokePaint")
+            if (name == u"BackgroundImage" || name == u"BackgroundAlpha" || name == u"FillPaint"
+                || name == u"StrokePaint")
                 return int(SvgTransparentInput);
             return results.value(name, previous);
         };
@@ -453,7 +505,8 @@ SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional
             for (const xmlNode *child : svgElementChildren(node))
                 if (svgQualifiedName(child) == u"feMergeNode")
                     step.inputs.push_back(input(propertiesOf(child).value(QStringLiteral("in"))));
-        } else if (step.kind != SvgFilterKind::Flood && step.kind != SvgFilterKind::Turbulence && step.kind != SvgFilterKind::Image) {
+        } else if (step.kind != SvgFilterKind::Flood && step.kind != SvgFilterKind::Turbulence
+                   && step.kind != SvgFilterKind::Image) {
             step.inputs.push_back(input(p.value(QStringLiteral("in"))));
             if (step.kind == SvgFilterKind::Composite || step.kind == SvgFilterKind::Blend
                 || step.kind == SvgFilterKind::DisplacementMap)
@@ -467,7 +520,8 @@ SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional
             if (i < 0)
                 wholeRegion = true;
             else
-                inputs = inputs ? unionRect(*inputs, effect->steps[size_t(i)].subregion) : effect->steps[size_t(i)].subregion;
+                inputs = inputs ? unionRect(*inputs, effect->steps[size_t(i)].subregion)
+                                : effect->steps[size_t(i)].subregion;
         }
         Rect sub = wholeRegion || !inputs ? region : *inputs;
         const auto given = [&](const char *key, float &value, bool vertical, bool isOrigin) {

@@ -34,7 +34,7 @@ std::vector<double> argumentNumbers(QStringView arguments)
     return numbers;
 }
 
-} // namespace
+}   // namespace
 
 double unitToPix(QStringView value, const SvgGraphicsState &state, double reference)
 {
@@ -224,21 +224,24 @@ SvgGraphicsState svgStateWithMatrix(const SvgGraphicsState &state, const QTransf
                         reset);
 }
 
-double svgRegionValue(const QString &text, double fallback, bool boxUnits, const Rect &box, const SvgGraphicsState &element,
-                      bool vertical, bool isOrigin)
+double svgRegionValue(const QString &text, double fallback, bool boxUnits, const Rect &box,
+                      const SvgGraphicsState &element, bool vertical, bool isOrigin)
 {
     if (boxUnits) {
-        const double fraction = text.isEmpty()            ? fallback
+        const double fraction = text.isEmpty()        ? fallback
                                 : text.endsWith(u'%') ? svgLeadingDouble(text) / 100
                                                       : svgLeadingDouble(text);
         const double extent = vertical ? box.size.height : box.size.width;
         return (isOrigin ? (vertical ? box.origin.y : box.origin.x) : 0) + fraction * extent;
     }
-    const double reference = !element.viewBox ? 0 : vertical ? element.viewBox->size.height : element.viewBox->size.width;
+    const double reference = !element.viewBox ? 0
+                             : vertical       ? element.viewBox->size.height
+                                              : element.viewBox->size.width;
     return text.isEmpty() ? fallback * reference : unitToPix(text, element, reference);
 }
 
-SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &attributes, const SvgGraphicsState &state)
+SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &attributes,
+                                const SvgGraphicsState &state)
 {
     for (const auto &[name, value] : attributes)
         if (name == u"transform")
@@ -279,7 +282,7 @@ double originCoordinate(const QString &word, const SvgGraphicsState &state, bool
     return unitToPix(word, state, side);
 }
 
-} // namespace
+}   // namespace
 
 SvgGraphicsState svgTransformAboutOrigin(QStringView list, const std::vector<std::pair<QString, QString>> &attributes,
                                          const SvgGraphicsState &state)
@@ -288,7 +291,8 @@ SvgGraphicsState svgTransformAboutOrigin(QStringView list, const std::vector<std
     if (words.isEmpty())
         return svgTransform(list, state);
     // "top" or "bottom" alone, or first, names y.
-    const bool swapped = words[0] == u"top" || words[0] == u"bottom" || (words.size() > 1 && (words[1] == u"left" || words[1] == u"right"));
+    const bool swapped = words[0] == u"top" || words[0] == u"bottom"
+                         || (words.size() > 1 && (words[1] == u"left" || words[1] == u"right"));
     const QString xWord = swapped ? (words.size() > 1 ? words[1] : QStringLiteral("center")) : words[0];
     const QString yWord = swapped ? words[0] : (words.size() > 1 ? words[1] : QStringLiteral("center"));
     const double x = originCoordinate(xWord, state, false), y = originCoordinate(yWord, state, true);

@@ -17,8 +17,8 @@ double unitToPix(QStringView value, const SvgGraphicsState &state, double refere
 // written, `fallback` the fraction it then takes). In bounding-box units a fraction of the
 // box `box` (or a percentage of it), in user space a length (a percentage of the
 // viewport). `vertical` picks y and height; `isOrigin` x and y, which start at the box's.
-double svgRegionValue(const QString &text, double fallback, bool boxUnits, const Rect &box, const SvgGraphicsState &element,
-                      bool vertical, bool isOrigin);
+double svgRegionValue(const QString &text, double fallback, bool boxUnits, const Rect &box,
+                      const SvgGraphicsState &element, bool vertical, bool isOrigin);
 
 // The state with a transform list applied (entries left to right, each inside the previous);
 // a list that stops being readable keeps the entries applied so far.
@@ -31,14 +31,18 @@ SvgGraphicsState svgTransformAboutOrigin(QStringView list, const std::vector<std
                                          const SvgGraphicsState &state);
 
 // The state with the element's "transform" attribute applied (the state as it is without one).
-SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &attributes, const SvgGraphicsState &state);
+SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &attributes,
+                                const SvgGraphicsState &state);
 
 // The state with its transform replaced by `matrix` (the whole transform set, so that the
 // scale parts the shape handlers read agree with it).
 SvgGraphicsState svgStateWithMatrix(const SvgGraphicsState &state, const QTransform &matrix);
 
 // The matrix as a Qt transform.
-inline QTransform svgQtTransform(const SvgMatrix &m) { return QTransform(m.m11, m.m21, m.m12, m.m22, m.tX, m.tY); }
+inline QTransform svgQtTransform(const SvgMatrix &m)
+{
+    return QTransform(m.m11, m.m21, m.m12, m.m22, m.tX, m.tY);
+}
 
 // current x new (the new matrix, given in SVG terms a b c d e f, applies to points first).
 SvgMatrix svgNewMatrix(const SvgMatrix &current, double a, double c, double e, double b, double d, double f);

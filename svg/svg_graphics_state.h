@@ -151,8 +151,22 @@ struct SvgBoundingBoxClip {
 
 // The `mix-blend-mode` values.
 enum class SvgBlendMode {
-    Normal, Multiply, Screen, Overlay, Darken, Lighten, ColorDodge, ColorBurn, HardLight, SoftLight, Difference,
-    Exclusion, Hue, Saturation, Color, Luminosity
+    Normal,
+    Multiply,
+    Screen,
+    Overlay,
+    Darken,
+    Lighten,
+    ColorDodge,
+    ColorBurn,
+    HardLight,
+    SoftLight,
+    Difference,
+    Exclusion,
+    Hue,
+    Saturation,
+    Color,
+    Luminosity
 };
 
 // The parts of a shape in the order `paint-order` draws them.
@@ -161,8 +175,7 @@ enum class SvgPaintPart : unsigned char { Fill, Stroke, Markers };
 // A part of the state that most elements inherit unchanged: states share one copy until one
 // of them changes it (edit() copies it first when others still share it). A big drawing
 // keeps one state per object it makes, so what they share is kept once.
-template <class Part>
-class SvgSharedPart {
+template <class Part> class SvgSharedPart {
 public:
     SvgSharedPart() : m_part(std::make_shared<Part>()) {}
     const Part &operator*() const { return *m_part; }
@@ -187,7 +200,7 @@ struct SvgTextSettings {
     QString fontName = QStringLiteral("Helvetica");
     float obliqueness = 0;
     bool fontChanged = false;
-    int fontWidth = 100;    // font-stretch on fontconfig's scale: 100 normal, 75 condensed
+    int fontWidth = 100;   // font-stretch on fontconfig's scale: 100 normal, 75 condensed
     bool smallCaps = false;
     float baselineOffset = 0;   // how far the baseline is raised, in user units
     QString kerning = QStringLiteral("auto");
@@ -197,7 +210,7 @@ struct SvgTextSettings {
     QString dominantBaseline, alignmentBaseline;
     bool vertical = false;   // writing-mode top to bottom
     int superscript = 0;
-    int textAnchor = 0;   // text alignment: 0 start (left), 2 middle (centre), 1 end (right)
+    int textAnchor = 0;     // text alignment: 0 start (left), 2 middle (centre), 1 end (right)
     bool xmlSpace = true;   // true: default white-space handling; false: preserve
     bool unicodeBidi = false;
     int writingDirection = -1;
@@ -208,7 +221,7 @@ struct SvgTextSettings {
 // What few elements set and their descendants inherit: the file, the `color` property,
 // colour profile, markers and clip.
 struct SvgContextSettings {
-    QString fileURL;   // the SVG file's path; empty when none was given
+    QString fileURL;      // the SVG file's path; empty when none was given
     Color currentColor;   // the `color` property, which "currentColor" paints take
     SvgImageColorSpace imageColorSpace;
     std::vector<SvgMarkerReference> markers;
@@ -262,7 +275,7 @@ struct SvgGraphicsState {
     // `displayed` for good; visibility="hidden" clears `visible`, which descendants may set again.
     bool displayed = true;
     bool visible = true;
-    bool textGraphic = false;           // inside a text element that produced a run
+    bool textGraphic = false;   // inside a text element that produced a run
 
     // The element's own compositing (not inherited; a group hands them to no descendant):
     // the filter and mask it is drawn through, its `mix-blend-mode` and whether it isolates

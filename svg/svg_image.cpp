@@ -56,7 +56,7 @@ std::optional<QByteArray> readRegularFile(const QString &path)
     return bytes;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<SvgReferencedData> svgReferencedData(const QString &href, const SvgGraphicsState &state)
 {
@@ -73,7 +73,8 @@ std::optional<SvgReferencedData> svgReferencedData(const QString &href, const Sv
         path = url.toLocalFile();
     } else {
         const QString relative = QUrl::fromPercentEncoding(href.toUtf8());
-        const QString base = state.context->fileURL.isEmpty() ? QDir::homePath() : QFileInfo(state.context->fileURL).absolutePath();
+        const QString base = state.context->fileURL.isEmpty() ? QDir::homePath()
+                                                              : QFileInfo(state.context->fileURL).absolutePath();
         path = QDir(base).filePath(relative);
     }
     const auto bytes = readRegularFile(path);
@@ -95,29 +96,30 @@ void imageElement(const SvgAttributes &attributes, const SvgGraphicsState &paren
     std::optional<double> width, height;
     SvgAspectRatio ratio;
     Image picture;
-    const SvgGraphicsState state = svgAttributePass(attributes, tagName, base, [&](const QString &n, const QString &v, SvgGraphicsState &s) {
-        const double vbw = s.viewBox ? s.viewBox->size.width : 0, vbh = s.viewBox ? s.viewBox->size.height : 0;
-        if (n == u"x")
-            x = unitToPix(v, s, vbw);
-        else if (n == u"y")
-            y = unitToPix(v, s, vbh);
-        else if (n == u"width")
-            width = unitToPix(v, s, vbw);
-        else if (n == u"height")
-            height = unitToPix(v, s, vbh);
-        else if (n == u"preserveAspectRatio")
-            ratio = svgAspectRatio(v);
-        else if (n == u"xlink:href" || n == u"href") {
-            picture = Image();
-            // SVG pictures are not read: importing one would re-enter this importer.
-            if (const auto data = svgReferencedData(v, s); data && data->mediaType != u"image/svg"
-                                                           && data->mediaType != u"image/svg+xml")
-                picture = readImageData(data->bytes);
-        } else {
-            return false;
-        }
-        return true;
-    });
+    const SvgGraphicsState state = svgAttributePass(
+        attributes, tagName, base, [&](const QString &n, const QString &v, SvgGraphicsState &s) {
+            const double vbw = s.viewBox ? s.viewBox->size.width : 0, vbh = s.viewBox ? s.viewBox->size.height : 0;
+            if (n == u"x")
+                x = unitToPix(v, s, vbw);
+            else if (n == u"y")
+                y = unitToPix(v, s, vbh);
+            else if (n == u"width")
+                width = unitToPix(v, s, vbw);
+            else if (n == u"height")
+                height = unitToPix(v, s, vbh);
+            else if (n == u"preserveAspectRatio")
+                ratio = svgAspectRatio(v);
+            else if (n == u"xlink:href" || n == u"href") {
+                picture = Image();
+                // SVG pictures are not read: importing one would re-enter this importer.
+                if (const auto data = svgReferencedData(v, s);
+                    data && data->mediaType != u"image/svg" && data->mediaType != u"image/svg+xml")
+                    picture = readImageData(data->bytes);
+            } else {
+                return false;
+            }
+            return true;
+        });
     if (!picture.isValid())
         return;
     // Without a width or height the picture keeps its own; within its viewport it is fitted
@@ -131,8 +133,9 @@ void imageElement(const SvgAttributes &attributes, const SvgGraphicsState &paren
     info.imageFrame = Rect(state.ctm.map(placed.origin.x, placed.origin.y),
                            Size(float(placed.size.width * state.scaleX), float(placed.size.height * state.scaleY)));
     if (ratio.slice && placed != viewport) {
-        const Point corners[4] = {state.ctm.map(viewport.minX(), viewport.minY()), state.ctm.map(viewport.maxX(), viewport.minY()),
-                                  state.ctm.map(viewport.maxX(), viewport.maxY()), state.ctm.map(viewport.minX(), viewport.maxY())};
+        const Point corners[4] = {
+            state.ctm.map(viewport.minX(), viewport.minY()), state.ctm.map(viewport.maxX(), viewport.minY()),
+            state.ctm.map(viewport.maxX(), viewport.maxY()), state.ctm.map(viewport.minX(), viewport.maxY())};
         BezierPath clip;
         clip.appendBezierPathWithPoints(corners, 4);
         clip.closePath();

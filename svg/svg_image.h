@@ -20,4 +20,5 @@ struct SvgReferencedData {
 // The bytes an href names; nothing when they cannot be read safely.
 std::optional<SvgReferencedData> svgReferencedData(const QString &href, const SvgGraphicsState &state);
 
-void imageElement(const SvgAttributes &attributes, const SvgGraphicsState &state, const QString &tagName, SvgObjectInfo &info);
+void imageElement(const SvgAttributes &attributes, const SvgGraphicsState &state, const QString &tagName,
+                  SvgObjectInfo &info);

@@ -4,11 +4,11 @@
 
 #include "svg/svg_clipping.h"
 #include "svg/svg_definitions.h"
-#include "svg/svg_shapes.h"
 #include "svg/svg_image.h"
 #include "svg/svg_layers.h"
 #include "svg/svg_paint_servers.h"
 #include "svg/svg_references.h"
+#include "svg/svg_shapes.h"
 #include "svg/svg_text.h"
 #include "svg/svg_viewport.h"
 
@@ -22,22 +22,70 @@
 namespace {
 
 enum class Tag {
-    Other, Desc, Title, Defs, Path, Text, Rect, Circle, Ellipse, Line, Polyline, Polygon, Use, Image, Svg, G,
-    Style, Symbol, Marker, ClipPath, LinearGradient, RadialGradient, Pattern, Filter, ColorProfile, TextPath,
-    Tref, Tspan, Mask, Switch
+    Other,
+    Desc,
+    Title,
+    Defs,
+    Path,
+    Text,
+    Rect,
+    Circle,
+    Ellipse,
+    Line,
+    Polyline,
+    Polygon,
+    Use,
+    Image,
+    Svg,
+    G,
+    Style,
+    Symbol,
+    Marker,
+    ClipPath,
+    LinearGradient,
+    RadialGradient,
+    Pattern,
+    Filter,
+    ColorProfile,
+    TextPath,
+    Tref,
+    Tspan,
+    Mask,
+    Switch
 };
 
 Tag tagOf(const QString &name)
 {
     static const QHash<QString, Tag> tags = {
-        {"desc", Tag::Desc}, {"title", Tag::Title}, {"defs", Tag::Defs}, {"path", Tag::Path}, {"text", Tag::Text},
-        {"rect", Tag::Rect}, {"circle", Tag::Circle}, {"ellipse", Tag::Ellipse}, {"line", Tag::Line},
-        {"polyline", Tag::Polyline}, {"polygon", Tag::Polygon}, {"use", Tag::Use}, {"image", Tag::Image},
-        {"svg", Tag::Svg}, {"g", Tag::G}, {"style", Tag::Style}, {"symbol", Tag::Symbol}, {"marker", Tag::Marker},
-        {"clipPath", Tag::ClipPath}, {"linearGradient", Tag::LinearGradient},
-        {"radialGradient", Tag::RadialGradient}, {"pattern", Tag::Pattern}, {"filter", Tag::Filter},
-        {"color-profile", Tag::ColorProfile}, {"textPath", Tag::TextPath}, {"tref", Tag::Tref},
-        {"tspan", Tag::Tspan}, {"mask", Tag::Mask}, {"switch", Tag::Switch},
+        {"desc", Tag::Desc},
+        {"title", Tag::Title},
+        {"defs", Tag::Defs},
+        {"path", Tag::Path},
+        {"text", Tag::Text},
+        {"rect", Tag::Rect},
+        {"circle", Tag::Circle},
+        {"ellipse", Tag::Ellipse},
+        {"line", Tag::Line},
+        {"polyline", Tag::Polyline},
+        {"polygon", Tag::Polygon},
+        {"use", Tag::Use},
+        {"image", Tag::Image},
+        {"svg", Tag::Svg},
+        {"g", Tag::G},
+        {"style", Tag::Style},
+        {"symbol", Tag::Symbol},
+        {"marker", Tag::Marker},
+        {"clipPath", Tag::ClipPath},
+        {"linearGradient", Tag::LinearGradient},
+        {"radialGradient", Tag::RadialGradient},
+        {"pattern", Tag::Pattern},
+        {"filter", Tag::Filter},
+        {"color-profile", Tag::ColorProfile},
+        {"textPath", Tag::TextPath},
+        {"tref", Tag::Tref},
+        {"tspan", Tag::Tspan},
+        {"mask", Tag::Mask},
+        {"switch", Tag::Switch},
     };
     return tags.value(name, Tag::Other);
 }
@@ -45,17 +93,27 @@ Tag tagOf(const QString &name)
 bool isShape(Tag tag)
 {
     switch (tag) {
-    case Tag::Path: case Tag::Rect: case Tag::Circle: case Tag::Ellipse: case Tag::Line: case Tag::Polyline:
-    case Tag::Polygon: case Tag::Image:
-        return true;
-    default:
-        return false;
+    case Tag::Path:
+    case Tag::Rect:
+    case Tag::Circle:
+    case Tag::Ellipse:
+    case Tag::Line:
+    case Tag::Polyline:
+    case Tag::Polygon:
+    case Tag::Image: return true;
+    default: return false;
     }
 }
 
-bool isTextContent(Tag tag) { return tag == Tag::Text || tag == Tag::Tspan || tag == Tag::Tref || tag == Tag::TextPath; }
+bool isTextContent(Tag tag)
+{
+    return tag == Tag::Text || tag == Tag::Tspan || tag == Tag::Tref || tag == Tag::TextPath;
+}
 
-bool makesObjects(Tag tag) { return isShape(tag) || isTextContent(tag); }
+bool makesObjects(Tag tag)
+{
+    return isShape(tag) || isTextContent(tag);
+}
 
 QString attributeText(const xmlNode *element, const char *name)
 {
@@ -255,20 +313,23 @@ void Walk::collectInfo(xmlNode *element)
         defsElement(element, top);
         walkChildren = false;
         break;
-    case Tag::Path: case Tag::Rect: case Tag::Polygon: case Tag::Circle: case Tag::Ellipse: case Tag::Line:
-    case Tag::Polyline: case Tag::Image:
+    case Tag::Path:
+    case Tag::Rect:
+    case Tag::Polygon:
+    case Tag::Circle:
+    case Tag::Ellipse:
+    case Tag::Line:
+    case Tag::Polyline:
+    case Tag::Image:
         if (!attributes.empty()) {
             info = elementToObjInfo(name, attributes, top);
             appendShape(std::move(info));
         }
         walkChildren = false;
         break;
-    case Tag::Text: case Tag::Tspan:
-        pushed = textElement(element, top, info);
-        break;
-    case Tag::Tref:
-        pushed = trefElement(element, top, info);
-        break;
+    case Tag::Text:
+    case Tag::Tspan: pushed = textElement(element, top, info); break;
+    case Tag::Tref: pushed = trefElement(element, top, info); break;
     case Tag::TextPath:
         pushed = textPathElement(element, top, info);
         // Text along a path holds its spans' text already.
@@ -286,7 +347,8 @@ void Walk::collectInfo(xmlNode *element)
         if (!attributes.empty())
             pushed = svgElement(attributes, top, true);
         break;
-    case Tag::G: case Tag::Switch:
+    case Tag::G:
+    case Tag::Switch:
         if (!attributes.empty()) {
             pushed = gElement(attributes, top);
             for (const auto &[n, v] : attributes)
@@ -314,7 +376,11 @@ void Walk::collectInfo(xmlNode *element)
         break;
     case Tag::Symbol:
         // A symbol is only drawn through `use`: it is filed wherever it stands.
-    case Tag::ClipPath: case Tag::LinearGradient: case Tag::RadialGradient: case Tag::Pattern: case Tag::Marker:
+    case Tag::ClipPath:
+    case Tag::LinearGradient:
+    case Tag::RadialGradient:
+    case Tag::Pattern:
+    case Tag::Marker:
     case Tag::Filter:
         svgFileMetDefinition(element, top);
         walkChildren = false;
@@ -324,8 +390,7 @@ void Walk::collectInfo(xmlNode *element)
             tables.colorProfiles.insert(entry->first, entry->second);
         walkChildren = false;
         break;
-    case Tag::Other:
-        break;
+    case Tag::Other: break;
     }
 
     // A group's opacity, mask and blending apply to its content as a whole, once it is walked.
@@ -486,17 +551,18 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     }
     result.picturePixels = tables.picturePixels;
     if (!tables.filterPrimitivesLeftOut.isEmpty())
-        result.notes.append(QStringLiteral("Filter effects using %1 are not applied: those elements are drawn unfiltered.")
-                                .arg(tables.filterPrimitivesLeftOut.join(QStringLiteral(", "))));
+        result.notes.append(
+            QStringLiteral("Filter effects using %1 are not applied: those elements are drawn unfiltered.")
+                .arg(tables.filterPrimitivesLeftOut.join(QStringLiteral(", "))));
     if (tables.textCharactersCut > 0)
         result.notes.append(formatC("The text was cut to %lld characters: %lld more characters were left out.",
                                     SvgMaximumTextCharacters, tables.textCharactersCut));
 }
 
-} // namespace
+}   // namespace
 
 std::optional<SvgImportPropertyList> GetPropertyListFromXMLDocument(xmlDoc *document, const QString &filePath,
-                                                                   const SvgImportLimits &limits)
+                                                                    const SvgImportLimits &limits)
 {
     if (!document)
         return std::nullopt;

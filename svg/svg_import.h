@@ -10,13 +10,12 @@
 
 #include <optional>
 
-
 // The import property list of the document; nothing without a document or root element.
 // A file beyond the import's bounds gives a list with no objects and the reason in
 // `refusal`; running out of memory does too.
 // `filePath` (may be empty) resolves relative image references.
 std::optional<SvgImportPropertyList> GetPropertyListFromXMLDocument(xmlDoc *document, const QString &filePath,
-                                                                   const SvgImportLimits &limits = {});
+                                                                    const SvgImportLimits &limits = {});
 
 // The refusal of an import that ran out of memory.
 inline constexpr char SvgOutOfMemoryMessage[] = "There is not enough memory to import the file.";

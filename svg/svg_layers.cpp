@@ -24,11 +24,20 @@ constexpr int MaximumMaskDepth = 4;
 // Content of more parts is drawn as a layer without looking for overlaps between the parts.
 constexpr size_t MaximumPartsCarryingOpacity = 64;
 
-bool paints(const SvgPaint &paint) { return paint.server || (paint.color && paint.color->alphaComponent() > 0); }
+bool paints(const SvgPaint &paint)
+{
+    return paint.server || (paint.color && paint.color->alphaComponent() > 0);
+}
 
-bool strokes(const SvgGraphicsState &s) { return paints(s.strokeColor) && s.strokeWidth > 0; }
+bool strokes(const SvgGraphicsState &s)
+{
+    return paints(s.strokeColor) && s.strokeWidth > 0;
+}
 
-Rect united(const std::optional<Rect> &a, const Rect &b) { return a ? unionRect(*a, b) : b; }
+Rect united(const std::optional<Rect> &a, const Rect &b)
+{
+    return a ? unionRect(*a, b) : b;
+}
 
 // The page box of what the info covers: its geometry alone, or (`drawn`) everything it may
 // paint (strokes and markers included, generously, within its clip).
@@ -51,9 +60,7 @@ std::optional<Rect> pageBounds(const SvgObjectInfo &info, bool drawn)
                     box = united(box, *markerBox);
         break;
     }
-    case SvgImageObject:
-        box = info.imageFrame;
-        break;
+    case SvgImageObject: box = info.imageFrame; break;
     case SvgTextObject: {
         const SvgTextRun &run = *info.text;
         const Size size = attributedStringSize(AttributedString(run.string, run.attributes));
@@ -75,8 +82,7 @@ std::optional<Rect> pageBounds(const SvgObjectInfo &info, bool drawn)
             if (const auto partBox = pageBounds(part, drawn))
                 box = united(box, *partBox);
         break;
-    default:
-        break;
+    default: break;
     }
     if (box && drawn && info.clip)
         box = intersectionRect(*box, info.clip->path.bounds());
@@ -88,14 +94,10 @@ std::optional<Rect> pageBounds(const SvgObjectInfo &info, bool drawn)
 bool carriesOpacity(const SvgObjectInfo &info)
 {
     switch (info.classNr) {
-    case SvgPathObject:
-        return info.markerInfos.empty() && !(paints(info.state.fillColor) && strokes(info.state));
-    case SvgTextObject:
-        return !(info.text->attributes.strokeWidth && *info.text->attributes.strokeWidth < 0);
-    case SvgLayerObject:
-        return info.layer->blendMode == SvgBlendMode::Normal;
-    default:
-        return false;
+    case SvgPathObject: return info.markerInfos.empty() && !(paints(info.state.fillColor) && strokes(info.state));
+    case SvgTextObject: return !(info.text->attributes.strokeWidth && *info.text->attributes.strokeWidth < 0);
+    case SvgLayerObject: return info.layer->blendMode == SvgBlendMode::Normal;
+    default: return false;
     }
 }
 
@@ -178,8 +180,10 @@ bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &con
     region.closeSubpath();
     layer.maskRegion = SvgClip{fromQPainterPath(region), 0};
 
-    const QTransform contentToPage =
-        contentInBox ? QTransform(b.size.width, 0, 0, b.size.height, b.origin.x, b.origin.y) * toPage : toPage;
+    const QTransform contentToPage = contentInBox
+                                         ? QTransform(b.size.width, 0, 0, b.size.height, b.origin.x, b.origin.y)
+                                               * toPage
+                                         : toPage;
     SvgGraphicsState contentState = svgStateWithMatrix(*mask.state, contentToPage);
     contentState.removeClip();
     contentState.displayed = true;
@@ -201,35 +205,32 @@ bool chargeLayerArea(std::optional<Rect> area, SvgImportTables &tables)
     if (area)
         tables.layerArea += double(area->size.width) * area->size.height;
     if (tables.layerArea > SvgMaximumLayerArea && tables.refusal.isEmpty())
-        tables.refusal = formatC("The file composites too much: its filtered elements, groups with opacity, masks and blend modes "
-                                 "cover more than %.0f million square points together.",
-                                 SvgMaximumLayerArea / 1e6);
+        tables.refusal = formatC(
+            "The file composites too much: its filtered elements, groups with opacity, masks and blend modes "
+            "cover more than %.0f million square points together.",
+            SvgMaximumLayerArea / 1e6);
     return tables.refusal.isEmpty();
 }
 
 void applyOpacity(SvgObjectInfo &info, float opacity)
 {
     switch (info.classNr) {
-    case SvgPathObject:
-        info.state.groupOpacity *= opacity;
-        break;
+    case SvgPathObject: info.state.groupOpacity *= opacity; break;
     case SvgTextObject: {
         auto run = std::make_shared<SvgTextRun>(*info.text);
         TextAttributes &a = run->attributes;
-        for (std::optional<Color> *color : {&a.foregroundColor, &a.strokeColor, &a.underlineColor, &a.strikethroughColor})
+        for (std::optional<Color> *color :
+             {&a.foregroundColor, &a.strokeColor, &a.underlineColor, &a.strikethroughColor})
             *color = faded(*color, opacity);
         info.text = std::move(run);
         break;
     }
-    case SvgLayerObject:
-        info.layer->opacity *= opacity;
-        break;
-    default:
-        break;
+    case SvgLayerObject: info.layer->opacity *= opacity; break;
+    default: break;
     }
 }
 
-} // namespace
+}   // namespace
 
 SvgLayerRequest svgTakeLayerRequest(SvgGraphicsState &state)
 {
@@ -256,19 +257,21 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
     std::shared_ptr<const SvgFilterEffect> filter;
     if (request.filter) {
         // The filtered picture may cover the page and whatever the content covers beyond it.
-        SvgFilterLayout laidOut =
-            svgLayOutFilter(*request.filter, userBox(content, element.ctm), element, area ? unionRect(*area, tables.page) : tables.page);
+        SvgFilterLayout laidOut = svgLayOutFilter(*request.filter, userBox(content, element.ctm), element,
+                                                  area ? unionRect(*area, tables.page) : tables.page);
         if (laidOut.outcome == SvgFilterLayout::Outcome::NotDrawn)
             return false;
-        if (laidOut.outcome == SvgFilterLayout::Outcome::LeftOut && !tables.filterPrimitivesLeftOut.contains(laidOut.primitiveLeftOut))
+        if (laidOut.outcome == SvgFilterLayout::Outcome::LeftOut
+            && !tables.filterPrimitivesLeftOut.contains(laidOut.primitiveLeftOut))
             tables.filterPrimitivesLeftOut.append(laidOut.primitiveLeftOut);
         filter = std::move(laidOut.effect);
         if (filter) {
             area = filter->pageArea;
             tables.filterPrimitives += qint64(filter->steps.size());
             if (tables.filterPrimitives > SvgMaximumFilterPrimitives) {
-                tables.refusal = formatC("The file filters too much: its filter effects would run more than %lld primitives.",
-                                         SvgMaximumFilterPrimitives);
+                tables.refusal = formatC(
+                    "The file filters too much: its filter effects would run more than %lld primitives.",
+                    SvgMaximumFilterPrimitives);
                 return false;
             }
         }

@@ -24,7 +24,8 @@ SvgLayerRequest svgTakeLayerRequest(SvgGraphicsState &state);
 
 // The infos a mask's content makes when walked under `contentState` (its user space mapped
 // to the page, its properties those of the mask element).
-using SvgMaskWalker = std::function<std::vector<SvgObjectInfo>(const SvgDefinition &mask, const SvgGraphicsState &contentState)>;
+using SvgMaskWalker =
+    std::function<std::vector<SvgObjectInfo>(const SvgDefinition &mask, const SvgGraphicsState &contentState)>;
 
 // Appends the infos that draw `content` (the infos made by the element, drawn plainly) under
 // the request: the infos themselves with the opacity in their colours where that draws the

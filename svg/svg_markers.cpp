@@ -15,7 +15,7 @@ namespace {
 // itself would otherwise never end).
 constexpr int MaximumMarkerDepth = 4;
 
-} // namespace
+}   // namespace
 
 std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std::vector<Point> &vertices)
 {

@@ -113,7 +113,7 @@ struct SvgObjectInfo {
 };
 
 struct SvgImportPropertyList {
-    std::optional<Rect> bounds;            // the root viewport
+    std::optional<Rect> bounds;   // the root viewport
     std::optional<double> svgScaleX, svgScaleY;
     std::optional<Rect> svgViewBox;
     QString svgFileURL;

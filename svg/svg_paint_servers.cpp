@@ -13,8 +13,8 @@
 #include "svg/svg_shapes.h"
 
 #include <QLinearGradient>
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -24,9 +24,18 @@
 
 namespace {
 
-bool isLinear(const SvgDefinition &server) { return server.gradientClass == u"SVGLinearGradient"; }
-bool isRadial(const SvgDefinition &server) { return server.gradientClass == u"SVGRadialGradient"; }
-bool inBoundingBox(const SvgDefinition &server) { return server.text(QStringLiteral("gradientUnits")) != u"userSpaceOnUse"; }
+bool isLinear(const SvgDefinition &server)
+{
+    return server.gradientClass == u"SVGLinearGradient";
+}
+bool isRadial(const SvgDefinition &server)
+{
+    return server.gradientClass == u"SVGRadialGradient";
+}
+bool inBoundingBox(const SvgDefinition &server)
+{
+    return server.text(QStringLiteral("gradientUnits")) != u"userSpaceOnUse";
+}
 
 // A coordinate of the gradient: in bounding-box units a fraction ("50%" or "0.5"), in user
 // space a length against the viewport's width or height.
@@ -38,9 +47,7 @@ double coordinate(const SvgDefinition &server, const char *key, const SvgGraphic
         return fallback;
     if (inBoundingBox(server))
         return text.endsWith(u'%') ? svgLeadingDouble(text) / 100 : svgLeadingDouble(text);
-    const double reference = !state.viewBox ? 0
-                             : vertical     ? state.viewBox->size.height
-                                            : state.viewBox->size.width;
+    const double reference = !state.viewBox ? 0 : vertical ? state.viewBox->size.height : state.viewBox->size.width;
     return unitToPix(text, state, reference);
 }
 
@@ -63,7 +70,10 @@ bool hasHardEdge(const std::vector<SvgStop> &stops)
     return false;
 }
 
-bool near(double a, double b) { return std::abs(a - b) < 1e-6; }
+bool near(double a, double b)
+{
+    return std::abs(a - b) < 1e-6;
+}
 
 // Whether the path object's own gradient of the kind gives this fill: a linear gradient across
 // the object's box from its left edge to its right, or circles about the centre of a square box
@@ -71,18 +81,20 @@ bool near(double a, double b) { return std::abs(a - b) < 1e-6; }
 bool documentHoldsGradient(const SvgDefinition &server, const SvgGraphicsState &state, const Rect &pageBounds)
 {
     const SvgMatrix &m = state.ctm;
-    if (!inBoundingBox(server) || !server.text(QStringLiteral("gradientTransform")).trimmed().isEmpty()
-        || m.m12 != 0 || m.m21 != 0 || m.m11 <= 0 || m.m22 <= 0 || hasHardEdge(server.stops))
+    if (!inBoundingBox(server) || !server.text(QStringLiteral("gradientTransform")).trimmed().isEmpty() || m.m12 != 0
+        || m.m21 != 0 || m.m11 <= 0 || m.m22 <= 0 || hasHardEdge(server.stops))
         return false;
-    auto at = [&](const char *key, bool vertical, double fallback) { return coordinate(server, key, state, vertical, fallback); };
+    auto at = [&](const char *key, bool vertical, double fallback) {
+        return coordinate(server, key, state, vertical, fallback);
+    };
     if (isLinear(server))
         return near(at("X1", false, 0), 0) && near(at("X2", false, 1), 1) && near(at("Y1", true, 0), at("Y2", true, 0));
     if (!isRadial(server))
         return false;
     const double w = pageBounds.size.width, h = pageBounds.size.height;
     return near(at("Cx", false, 0.5), 0.5) && near(at("Cy", true, 0.5), 0.5) && near(at("fx", false, 0.5), 0.5)
-           && near(at("fy", true, 0.5), 0.5) && near(at("R", false, 0.5), 0.5) && near(at("fr", false, 0), 0)
-           && w > 0 && std::abs(w - h) <= 0.005 * w;
+           && near(at("fy", true, 0.5), 0.5) && near(at("R", false, 0.5), 0.5) && near(at("fr", false, 0), 0) && w > 0
+           && std::abs(w - h) <= 0.005 * w;
 }
 
 QColor stopColor(const SvgStop &stop)
@@ -112,8 +124,9 @@ QGradientStops resampled(const QGradientStops &stops)
         const QGradientStop &a = stops[next - 1], &b = stops[next];
         const double t = (offset - a.first) / (b.first - a.first);
         auto mix = [t](float u, float v) { return float(u + (v - u) * t); };
-        even.append({offset, QColor::fromRgbF(mix(a.second.redF(), b.second.redF()), mix(a.second.greenF(), b.second.greenF()),
-                                              mix(a.second.blueF(), b.second.blueF()), mix(a.second.alphaF(), b.second.alphaF()))});
+        even.append({offset, QColor::fromRgbF(
+                                 mix(a.second.redF(), b.second.redF()), mix(a.second.greenF(), b.second.greenF()),
+                                 mix(a.second.blueF(), b.second.blueF()), mix(a.second.alphaF(), b.second.alphaF()))});
     }
     return even;
 }
@@ -142,7 +155,9 @@ const QGradientStops &gradientStops(const SvgDefinition &server, SvgImportTables
 // nothing when SVG draws it as one colour (a line of no length, a radius of 0).
 std::unique_ptr<QGradient> qtGradient(const SvgDefinition &server, const SvgGraphicsState &state)
 {
-    auto at = [&](const char *key, bool vertical, double fallback) { return coordinate(server, key, state, vertical, fallback); };
+    auto at = [&](const char *key, bool vertical, double fallback) {
+        return coordinate(server, key, state, vertical, fallback);
+    };
     std::unique_ptr<QGradient> gradient;
     const double half = inBoundingBox(server) ? 0.5 : 0;
     if (isLinear(server)) {
@@ -161,10 +176,11 @@ std::unique_ptr<QGradient> qtGradient(const SvgDefinition &server, const SvgGrap
             fx = cx + (fx - cx) * r * 0.999 / distance;
             fy = cy + (fy - cy) * r * 0.999 / distance;
         }
-        gradient = std::make_unique<QRadialGradient>(QPointF(cx, cy), r, QPointF(fx, fy), std::max(0.0, at("fr", false, 0)));
+        gradient = std::make_unique<QRadialGradient>(QPointF(cx, cy), r, QPointF(fx, fy),
+                                                     std::max(0.0, at("fr", false, 0)));
     }
     const QString spread = server.text(QStringLiteral("spreadMethod")).trimmed();
-    gradient->setSpread(spread == u"reflect" ? QGradient::ReflectSpread
+    gradient->setSpread(spread == u"reflect"  ? QGradient::ReflectSpread
                         : spread == u"repeat" ? QGradient::RepeatSpread
                                               : QGradient::PadSpread);
     gradient->setStops(gradientStops(server, *state.tables));
@@ -183,17 +199,20 @@ using FillPainter = std::function<bool(QPainter &, const QTransform &userToImage
 // is charged for them.
 QSize pictureSize(const Rect &frame, SvgImportTables &tables)
 {
-    const double allowed = std::min(SvgFillImageMaximumPixels, std::max(SvgMaximumPicturePixels - tables.picturePixels, 1.0));
+    const double allowed = std::min(SvgFillImageMaximumPixels,
+                                    std::max(SvgMaximumPicturePixels - tables.picturePixels, 1.0));
     const double pixels = frame.size.width * frame.size.height * SvgFillImageScale * SvgFillImageScale;
     const double scale = SvgFillImageScale * std::min(1.0, std::sqrt(allowed / pixels));
-    const QSize size(std::max(1, int(std::ceil(frame.size.width * scale))), std::max(1, int(std::ceil(frame.size.height * scale))));
+    const QSize size(std::max(1, int(std::ceil(frame.size.width * scale))),
+                     std::max(1, int(std::ceil(frame.size.height * scale))));
     tables.picturePixels += double(size.width()) * size.height();
     return size;
 }
 
 // The paint over `frame` on the page, faded by `opacity`, in a picture whose size in points
 // is the frame's; no picture when the paint paints nothing.
-Image paintedPicture(const Rect &frame, const SvgMatrix &ctm, float opacity, const FillPainter &paint, SvgImportTables &tables)
+Image paintedPicture(const Rect &frame, const SvgMatrix &ctm, float opacity, const FillPainter &paint,
+                     SvgImportTables &tables)
 {
     const QSize size = pictureSize(frame, tables);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -218,11 +237,11 @@ Image paintedPicture(const Rect &frame, const SvgMatrix &ctm, float opacity, con
 // pattern's tile (where nested patterns end at the depth bound).
 std::optional<QString> sharedPictureKey(const SvgDefinition &server, const SvgGraphicsState &state, float opacity)
 {
-    const bool inUserSpace =
-        isLinear(server) || isRadial(server)
-            ? !inBoundingBox(server)
-            : server.gradientClass == u"SVGPattern" && server.text(QStringLiteral("patternUnits")) == u"userSpaceOnUse"
-                  && server.text(QStringLiteral("patternContentUnits")) != u"objectBoundingBox";
+    const bool inUserSpace = isLinear(server) || isRadial(server)
+                                 ? !inBoundingBox(server)
+                                 : server.gradientClass == u"SVGPattern"
+                                       && server.text(QStringLiteral("patternUnits")) == u"userSpaceOnUse"
+                                       && server.text(QStringLiteral("patternContentUnits")) != u"objectBoundingBox";
     if (!inUserSpace || state.tables->patternDepth > 0)
         return std::nullopt;
     const SvgMatrix &m = state.ctm;
@@ -264,7 +283,8 @@ std::optional<SvgObjectInfo> filledImage(const SvgObjectInfo &info, const SvgCli
     SvgImportTables &tables = *info.state.tables;
     SvgSharedFillPicture *shared = shareKey ? &tables.sharedFillPictures[*shareKey] : nullptr;
     const auto fullPixels = [](const Rect &r) {
-        return std::min(SvgFillImageMaximumPixels, r.size.width * r.size.height * SvgFillImageScale * SvgFillImageScale);
+        return std::min(SvgFillImageMaximumPixels,
+                        r.size.width * r.size.height * SvgFillImageScale * SvgFillImageScale);
     };
     if (shared && !shared->picture.isValid() && !shared->paintsNothing && !tables.page.isEmpty()
         && containsRect(tables.page, bounds) && shared->pixelsDrawn + fullPixels(bounds) > fullPixels(tables.page)) {
@@ -294,7 +314,8 @@ std::optional<QTransform> boxTransform(const SvgObjectInfo &info)
     return QTransform(box->size.width, 0, 0, box->size.height, box->origin.x, box->origin.y);
 }
 
-bool paintGradient(const SvgObjectInfo &info, const SvgDefinition &server, QPainter &painter, const QTransform &userToImage)
+bool paintGradient(const SvgObjectInfo &info, const SvgDefinition &server, QPainter &painter,
+                   const QTransform &userToImage)
 {
     QTransform toUser;   // gradient space to user space
     if (inBoundingBox(server)) {
@@ -401,7 +422,8 @@ QImage patternTile(const SvgDefinition &pattern, const QSize &tileSize, const QT
     return tile;
 }
 
-bool paintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QPainter &painter, const QTransform &userToImage)
+bool paintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QPainter &painter,
+                  const QTransform &userToImage)
 {
     if (!pattern.state)
         return false;
@@ -431,7 +453,8 @@ bool paintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QPain
             return false;
         const Rect fitted = svgFittedRect(vb.size, Rect(0, 0, float(w), float(h)), pattern.patternAspectRatio);
         const double sx = fitted.size.width / vb.size.width, sy = fitted.size.height / vb.size.height;
-        contentInTile = QTransform(sx, 0, 0, sy, fitted.origin.x - vb.origin.x * sx, fitted.origin.y - vb.origin.y * sy);
+        contentInTile = QTransform(sx, 0, 0, sy, fitted.origin.x - vb.origin.x * sx,
+                                   fitted.origin.y - vb.origin.y * sy);
     } else if (pattern.text(QStringLiteral("patternContentUnits")) == u"objectBoundingBox") {
         if (!box)
             return false;
@@ -439,7 +462,8 @@ bool paintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QPain
     }
     SvgGraphicsState identity = *pattern.state;
     identity.resetTransform();
-    const QTransform patternToImage = svgQtTransform(svgTransform(pattern.text(QStringLiteral("patternTransform")), identity).ctm)
+    const QTransform patternToImage = svgQtTransform(
+                                          svgTransform(pattern.text(QStringLiteral("patternTransform")), identity).ctm)
                                       * userToImage;
     // The tile at the resolution it shows with on the image. A tile smaller than a pixel
     // there is drawn into one pixel that repeats pixel by pixel: what the image can show of
@@ -454,8 +478,7 @@ bool paintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QPain
         return false;
     QBrush brush(tile);
     brush.setTransform(QTransform::fromScale(shownWidth / tileSize.width(), shownHeight / tileSize.height())
-                       * QTransform::fromTranslate(x, y)
-                       * patternToImage);
+                       * QTransform::fromTranslate(x, y) * patternToImage);
     painter.setPen(Qt::NoPen);
     painter.setBrush(brush);
     painter.resetTransform();
@@ -509,7 +532,6 @@ std::optional<SvgPaint> plainPaint(const SvgDefinition &server)
     const SvgStop only = server.stops.empty() ? SvgStop{0, svgColor(0, 0, 0, 0), 0} : server.stops.front();
     return SvgPaint{svgColorWithAlpha(only.color, float(only.color.alphaComponent()) * only.opacity), nullptr};
 }
-
 
 // Appends the parts of a painted path in its paint order: the fill (the path filling, or the
 // image of its fill), the stroke (the path stroking, or the image of its stroke) and the
@@ -594,7 +616,7 @@ void appendTextInPaintOrder(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &ou
     out.push_back(std::move(info));
 }
 
-} // namespace
+}   // namespace
 
 void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
 {
@@ -629,11 +651,11 @@ void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
     if (stroke) {
         const float opacity = state.strokeOpacity * state.effectiveOpacity();
         if (const auto painter = serverPainter(info, stroke); painter && state.strokeWidth > 0)
-            strokeImage = filledImage(info, strokeOutline(info), opacity, *painter, sharedPictureKey(*stroke, state, opacity));
+            strokeImage = filledImage(info, strokeOutline(info), opacity, *painter,
+                                      sharedPictureKey(*stroke, state, opacity));
         state.strokeColor = SvgPaint{svgColor(0, 0, 0, 0), nullptr};
     }
     std::vector<SvgObjectInfo> markers = std::move(info.markerInfos);
     info.markerInfos.clear();
     appendInPaintOrder(std::move(info), std::move(fillImage), std::move(strokeImage), std::move(markers), out);
 }
-

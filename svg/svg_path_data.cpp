@@ -59,8 +59,8 @@ struct PathBuilder {
         const double x1 = xc + std::cos(th0) - t * std::sin(th0), y1 = yc + std::sin(th0) + t * std::cos(th0);
         const double x3 = xc + std::cos(th1), y3 = yc + std::sin(th1);
         const double x2 = x3 + t * std::sin(th1), y2 = y3 - t * std::cos(th1);
-        curveTo(a00 * x1 + a01 * y1, a10 * x1 + a11 * y1, a00 * x2 + a01 * y2, a10 * x2 + a11 * y2,
-                a00 * x3 + a01 * y3, a10 * x3 + a11 * y3);
+        curveTo(a00 * x1 + a01 * y1, a10 * x1 + a11 * y1, a00 * x2 + a01 * y2, a10 * x2 + a11 * y2, a00 * x3 + a01 * y3,
+                a10 * x3 + a11 * y3);
     }
     void arc(double rx, double ry, double rotation, int largeArc, int sweep, double x, double y)
     {
@@ -127,16 +127,20 @@ std::optional<int> scanFlag(SvgScanner &scanner)
 int numbersOf(char16_t command)
 {
     switch (QChar::toUpper(command)) {
-    case 'M': case 'L': case 'T': return 2;
-    case 'H': case 'V': return 1;
+    case 'M':
+    case 'L':
+    case 'T': return 2;
+    case 'H':
+    case 'V': return 1;
     case 'C': return 6;
-    case 'S': case 'Q': return 4;
+    case 'S':
+    case 'Q': return 4;
     case 'A': return 7;
     default: return 0;
     }
 }
 
-} // namespace
+}   // namespace
 
 SvgPathData dToPath(QStringView d, SvgGraphicsState &state)
 {
@@ -241,23 +245,16 @@ SvgPathData dToPath(QStringView d, SvgGraphicsState &state)
             b.cpy = n[3] + oy;
             break;
         }
-        case 'Q':
-            b.quadratic(n[0] + ox, n[1] + oy, n[2] + ox, n[3] + oy);
-            break;
-        case 'T':
-            b.smoothQuadratic(n[0] + ox, n[1] + oy);
-            break;
-        case 'A':
-            b.arc(n[0], n[1], n[2], int(n[3]), int(n[4]), n[5] + ox, n[6] + oy);
-            break;
+        case 'Q': b.quadratic(n[0] + ox, n[1] + oy, n[2] + ox, n[3] + oy); break;
+        case 'T': b.smoothQuadratic(n[0] + ox, n[1] + oy); break;
+        case 'A': b.arc(n[0], n[1], n[2], int(n[3]), int(n[4]), n[5] + ox, n[6] + oy); break;
         case 'Z':
             if (!b.path.isEmpty())
                 b.path.closePath();
             b.cpx = b.rpx = startX;
             b.cpy = b.rpy = startY;
             continue;
-        default:
-            continue;
+        default: continue;
         }
         result.originalPoints.push_back(Point(float(b.cpx), float(b.cpy)));
     }
@@ -269,7 +266,8 @@ SvgPathData dToPath(QStringView d, SvgGraphicsState &state)
         float maxX = -std::numeric_limits<float>::max(), maxY = maxX;
         bool mapped = true;
         const Point corners[4] = {pathBounds.origin, Point(pathBounds.maxX(), pathBounds.origin.y),
-                                  Point(pathBounds.maxX(), pathBounds.maxY()), Point(pathBounds.origin.x, pathBounds.maxY())};
+                                  Point(pathBounds.maxX(), pathBounds.maxY()),
+                                  Point(pathBounds.origin.x, pathBounds.maxY())};
         for (const Point &corner : corners) {
             const auto p = svgInverseMap(b.matrix, corner);
             if (!p) {

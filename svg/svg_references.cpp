@@ -32,8 +32,8 @@ std::optional<SvgGraphicsState> stateBelow(const xmlNode *parent, const SvgGraph
     if (parent == tables.lastFiledParent && tables.lastFiledParentState)
         return *tables.lastFiledParentState;
     std::vector<const xmlNode *> ancestors;
-    for (const xmlNode *node = parent; node && node->type == XML_ELEMENT_NODE && node->parent
-                                        && node->parent->type == XML_ELEMENT_NODE;
+    for (const xmlNode *node = parent;
+         node && node->type == XML_ELEMENT_NODE && node->parent && node->parent->type == XML_ELEMENT_NODE;
          node = node->parent)
         ancestors.push_back(node);
     // While the root's own attributes are read, the root's state so far stands for its content.
@@ -77,7 +77,7 @@ SvgDefinitionRef fileDefinition(xmlNode *element, const QString &id, SvgImportTa
     return definition;
 }
 
-} // namespace
+}   // namespace
 
 void svgNoteId(xmlNode *element, SvgImportTables &tables)
 {

@@ -6,7 +6,10 @@
 
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // The length of the number starting at `pos` in text, 0 when none starts there.
 qsizetype numberLength(QStringView text, qsizetype pos)
@@ -62,7 +65,7 @@ std::optional<double> toDouble(QStringView number)
     return value;
 }
 
-} // namespace
+}   // namespace
 
 void SvgScanner::setCharactersToBeSkipped(QStringView skip)
 {

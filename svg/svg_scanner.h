@@ -10,7 +10,10 @@
 
 class SvgScanner {
 public:
-    explicit SvgScanner(QStringView text, QStringView skip = u" \t\n\r") : m_text(text) { setCharactersToBeSkipped(skip); }
+    explicit SvgScanner(QStringView text, QStringView skip = u" \t\n\r") : m_text(text)
+    {
+        setCharactersToBeSkipped(skip);
+    }
 
     void setCharactersToBeSkipped(QStringView skip);
     bool isAtEnd();

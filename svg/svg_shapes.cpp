@@ -12,8 +12,14 @@
 
 namespace {
 
-double viewBoxWidth(const SvgGraphicsState &s) { return s.viewBox ? s.viewBox->size.width : 0; }
-double viewBoxHeight(const SvgGraphicsState &s) { return s.viewBox ? s.viewBox->size.height : 0; }
+double viewBoxWidth(const SvgGraphicsState &s)
+{
+    return s.viewBox ? s.viewBox->size.width : 0;
+}
+double viewBoxHeight(const SvgGraphicsState &s)
+{
+    return s.viewBox ? s.viewBox->size.height : 0;
+}
 
 // Number pairs of a "points" attribute; reading ends at the first value that does not scan.
 std::vector<std::pair<double, double>> pointPairs(const QString &value)
@@ -69,7 +75,7 @@ Point offsetBy(Point p, double radius, double angle)
     return Point(float(p.x + radius * std::cos(angle)), float(p.y + radius * std::sin(angle)));
 }
 
-} // namespace
+}   // namespace
 
 SvgGraphicsState svgAttributePass(const SvgAttributes &attributes, const QString &tagName,
                                   const SvgGraphicsState &parent, const SvgGeometryReader &geometry)
@@ -92,12 +98,13 @@ void pathElement(const SvgAttributes &attributes, const SvgGraphicsState &parent
                  SvgObjectInfo &info)
 {
     std::optional<QString> d;
-    SvgGraphicsState state = svgAttributePass(attributes, tagName, parent, [&](const QString &n, const QString &v, SvgGraphicsState &) {
-        if (n != u"d")
-            return false;
-        d = v;
-        return true;
-    });
+    SvgGraphicsState state = svgAttributePass(attributes, tagName, parent,
+                                              [&](const QString &n, const QString &v, SvgGraphicsState &) {
+                                                  if (n != u"d")
+                                                      return false;
+                                                  d = v;
+                                                  return true;
+                                              });
     if (!d)
         return;
     SvgPathData data = dToPath(*d, state);
@@ -110,17 +117,18 @@ void circleElement(const SvgAttributes &attributes, const SvgGraphicsState &pare
                    SvgObjectInfo &info)
 {
     double cx = 0, cy = 0, r = 0;
-    SvgGraphicsState state = svgAttributePass(attributes, tagName, parent, [&](const QString &n, const QString &v, SvgGraphicsState &s) {
-        if (n == u"cx")
-            cx = unitToPix(v, s, viewBoxWidth(s));
-        else if (n == u"cy")
-            cy = unitToPix(v, s, viewBoxHeight(s));
-        else if (n == u"r")
-            r = unitToPix(v, s, viewBoxWidth(s));
-        else
-            return false;
-        return true;
-    });
+    SvgGraphicsState state = svgAttributePass(attributes, tagName, parent,
+                                              [&](const QString &n, const QString &v, SvgGraphicsState &s) {
+                                                  if (n == u"cx")
+                                                      cx = unitToPix(v, s, viewBoxWidth(s));
+                                                  else if (n == u"cy")
+                                                      cy = unitToPix(v, s, viewBoxHeight(s));
+                                                  else if (n == u"r")
+                                                      r = unitToPix(v, s, viewBoxWidth(s));
+                                                  else
+                                                      return false;
+                                                  return true;
+                                              });
     if (!(r > 0))
         return;
     BezierPath path;
@@ -147,19 +155,20 @@ void ellipseElement(const SvgAttributes &attributes, const SvgGraphicsState &par
             return std::nullopt;
         return unitToPix(v, s, reference);
     };
-    SvgGraphicsState state = svgAttributePass(attributes, tagName, parent, [&](const QString &n, const QString &v, SvgGraphicsState &s) {
-        if (n == u"cx")
-            cx = unitToPix(v, s, viewBoxWidth(s));
-        else if (n == u"cy")
-            cy = unitToPix(v, s, viewBoxHeight(s));
-        else if (n == u"rx")
-            rx = radius(v, s, viewBoxWidth(s));
-        else if (n == u"ry")
-            ry = radius(v, s, viewBoxHeight(s));
-        else
-            return false;
-        return true;
-    });
+    SvgGraphicsState state = svgAttributePass(attributes, tagName, parent,
+                                              [&](const QString &n, const QString &v, SvgGraphicsState &s) {
+                                                  if (n == u"cx")
+                                                      cx = unitToPix(v, s, viewBoxWidth(s));
+                                                  else if (n == u"cy")
+                                                      cy = unitToPix(v, s, viewBoxHeight(s));
+                                                  else if (n == u"rx")
+                                                      rx = radius(v, s, viewBoxWidth(s));
+                                                  else if (n == u"ry")
+                                                      ry = radius(v, s, viewBoxHeight(s));
+                                                  else
+                                                      return false;
+                                                  return true;
+                                              });
     if (!rx)
         rx = ry;
     if (!ry)
@@ -178,31 +187,32 @@ void polylineElement(const SvgAttributes &attributes, const SvgGraphicsState &pa
             list.resize(index + 1, 0);
         list[index] = value;
     };
-    SvgGraphicsState state = svgAttributePass(attributes, tagName, parent, [&](const QString &n, const QString &v, SvgGraphicsState &s) {
-        if (n == u"x1")
-            setAt(xs, 0, unitToPix(v, s, viewBoxWidth(s)));
-        else if (n == u"y1")
-            setAt(ys, 0, unitToPix(v, s, viewBoxHeight(s)));
-        else if (n == u"x2")
-            setAt(xs, 1, unitToPix(v, s, viewBoxWidth(s)));
-        else if (n == u"y2")
-            setAt(ys, 1, unitToPix(v, s, viewBoxHeight(s)));
-        else if (n == u"x")
-            xs.push_back(unitToPix(v, s, viewBoxWidth(s)));
-        else if (n == u"y")
-            ys.push_back(unitToPix(v, s, viewBoxHeight(s)));
-        else if (n == u"points") {
-            xs.clear();
-            ys.clear();
-            for (const auto &[x, y] : pointPairs(v)) {
-                xs.push_back(x);
-                ys.push_back(y);
-            }
-        } else {
-            return false;
-        }
-        return true;
-    });
+    SvgGraphicsState state = svgAttributePass(attributes, tagName, parent,
+                                              [&](const QString &n, const QString &v, SvgGraphicsState &s) {
+                                                  if (n == u"x1")
+                                                      setAt(xs, 0, unitToPix(v, s, viewBoxWidth(s)));
+                                                  else if (n == u"y1")
+                                                      setAt(ys, 0, unitToPix(v, s, viewBoxHeight(s)));
+                                                  else if (n == u"x2")
+                                                      setAt(xs, 1, unitToPix(v, s, viewBoxWidth(s)));
+                                                  else if (n == u"y2")
+                                                      setAt(ys, 1, unitToPix(v, s, viewBoxHeight(s)));
+                                                  else if (n == u"x")
+                                                      xs.push_back(unitToPix(v, s, viewBoxWidth(s)));
+                                                  else if (n == u"y")
+                                                      ys.push_back(unitToPix(v, s, viewBoxHeight(s)));
+                                                  else if (n == u"points") {
+                                                      xs.clear();
+                                                      ys.clear();
+                                                      for (const auto &[x, y] : pointPairs(v)) {
+                                                          xs.push_back(x);
+                                                          ys.push_back(y);
+                                                      }
+                                                  } else {
+                                                      return false;
+                                                  }
+                                                  return true;
+                                              });
     if (xs.size() != ys.size() || xs.empty())
         return;
     std::vector<Point> vertices;
@@ -224,43 +234,44 @@ void polygonElement(const SvgAttributes &attributes, const SvgGraphicsState &par
     bool rectangleMode = tagName == u"rect";
     double x = 0, y = 0, width = 0, height = 0, rx = -1, ry = -1;
     std::vector<std::pair<double, double>> points;
-    SvgGraphicsState state = svgAttributePass(attributes, tagName, parent, [&](const QString &n, const QString &v, SvgGraphicsState &s) {
-        if (n == u"x") {
-            x = unitToPix(v, s, viewBoxWidth(s));
-            rectangleMode = true;
-        } else if (n == u"y") {
-            y = unitToPix(v, s, viewBoxHeight(s));
-            rectangleMode = true;
-        } else if (n == u"width") {
-            width = unitToPix(v, s, viewBoxWidth(s));
-            rectangleMode = true;
-        } else if (n == u"height") {
-            height = unitToPix(v, s, viewBoxHeight(s));
-        } else if (n == u"rx") {
-            // "auto" leaves the radius to the other one, as leaving it out does.
-            if (v.trimmed() == u"auto")
-                return true;
-            rx = unitToPix(v, s, viewBoxWidth(s));
-            if (ry < 0)
-                ry = rx;
-        } else if (n == u"ry") {
-            if (v.trimmed() == u"auto")
-                return true;
-            ry = unitToPix(v, s, viewBoxHeight(s));
-            if (rx < 0)
-                rx = ry;
-        } else if (n == u"points") {
-            points = pointPairs(v);
-            for (const auto &[px, py] : points) {
-                x = px;
-                y = py;
-            }
-            rectangleMode = false;
-        } else {
-            return false;
-        }
-        return true;
-    });
+    SvgGraphicsState state = svgAttributePass(attributes, tagName, parent,
+                                              [&](const QString &n, const QString &v, SvgGraphicsState &s) {
+                                                  if (n == u"x") {
+                                                      x = unitToPix(v, s, viewBoxWidth(s));
+                                                      rectangleMode = true;
+                                                  } else if (n == u"y") {
+                                                      y = unitToPix(v, s, viewBoxHeight(s));
+                                                      rectangleMode = true;
+                                                  } else if (n == u"width") {
+                                                      width = unitToPix(v, s, viewBoxWidth(s));
+                                                      rectangleMode = true;
+                                                  } else if (n == u"height") {
+                                                      height = unitToPix(v, s, viewBoxHeight(s));
+                                                  } else if (n == u"rx") {
+                                                      // "auto" leaves the radius to the other one, as leaving it out does.
+                                                      if (v.trimmed() == u"auto")
+                                                          return true;
+                                                      rx = unitToPix(v, s, viewBoxWidth(s));
+                                                      if (ry < 0)
+                                                          ry = rx;
+                                                  } else if (n == u"ry") {
+                                                      if (v.trimmed() == u"auto")
+                                                          return true;
+                                                      ry = unitToPix(v, s, viewBoxHeight(s));
+                                                      if (rx < 0)
+                                                          rx = ry;
+                                                  } else if (n == u"points") {
+                                                      points = pointPairs(v);
+                                                      for (const auto &[px, py] : points) {
+                                                          x = px;
+                                                          y = py;
+                                                      }
+                                                      rectangleMode = false;
+                                                  } else {
+                                                      return false;
+                                                  }
+                                                  return true;
+                                              });
     if (rectangleMode) {
         if (!(width > 0) || !(height > 0))
             return;

@@ -16,11 +16,16 @@ using SvgGeometryReader = std::function<bool(const QString &name, const QString 
 SvgGraphicsState svgAttributePass(const SvgAttributes &attributes, const QString &tagName,
                                   const SvgGraphicsState &parent, const SvgGeometryReader &geometry);
 
-void pathElement(const SvgAttributes &attributes, const SvgGraphicsState &state, const QString &tagName, SvgObjectInfo &info);
-void circleElement(const SvgAttributes &attributes, const SvgGraphicsState &state, const QString &tagName, SvgObjectInfo &info);
-void ellipseElement(const SvgAttributes &attributes, const SvgGraphicsState &state, const QString &tagName, SvgObjectInfo &info);
-void polylineElement(const SvgAttributes &attributes, const SvgGraphicsState &state, const QString &tagName, SvgObjectInfo &info);
-void polygonElement(const SvgAttributes &attributes, const SvgGraphicsState &state, const QString &tagName, SvgObjectInfo &info);
+void pathElement(const SvgAttributes &attributes, const SvgGraphicsState &state, const QString &tagName,
+                 SvgObjectInfo &info);
+void circleElement(const SvgAttributes &attributes, const SvgGraphicsState &state, const QString &tagName,
+                   SvgObjectInfo &info);
+void ellipseElement(const SvgAttributes &attributes, const SvgGraphicsState &state, const QString &tagName,
+                    SvgObjectInfo &info);
+void polylineElement(const SvgAttributes &attributes, const SvgGraphicsState &state, const QString &tagName,
+                     SvgObjectInfo &info);
+void polygonElement(const SvgAttributes &attributes, const SvgGraphicsState &state, const QString &tagName,
+                    SvgObjectInfo &info);
 
 // The object info of a shape or image element given by name; empty for other names.
 SvgObjectInfo elementToObjInfo(const QString &name, const SvgAttributes &attributes, const SvgGraphicsState &state);

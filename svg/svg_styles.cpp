@@ -36,7 +36,10 @@ QStringList splitAt(const QString &value, QStringView separators)
     return parts;
 }
 
-double viewBoxWidth(const SvgGraphicsState &state) { return state.viewBox ? state.viewBox->size.width : 0; }
+double viewBoxWidth(const SvgGraphicsState &state)
+{
+    return state.viewBox ? state.viewBox->size.width : 0;
+}
 
 void applyTextDecoration(const QString &value, SvgGraphicsState &state)
 {
@@ -45,9 +48,11 @@ void applyTextDecoration(const QString &value, SvgGraphicsState &state)
     bool changed = false;
     for (const QString &word : splitAt(value, u"| ,+\t\n\r%)")) {
         if (word == u"none") {
-            result.text.edit().underline = result.text.edit().overline = result.text.edit().linethrough = result.text.edit().blink = false;
+            result.text.edit().underline = result.text.edit().overline = result.text.edit().linethrough =
+                result.text.edit().blink = false;
             result.text.edit().textDecoration = false;
-            result.text.edit().textDecorateFillColor = result.text.edit().textDecorateStrokeColor = svgColor(0, 0, 0, 0);
+            result.text.edit().textDecorateFillColor = result.text.edit().textDecorateStrokeColor = svgColor(0, 0, 0,
+                                                                                                             0);
         } else if (word == u"inherit") {
             result.text.edit().underline = state.text->underline;
             result.text.edit().overline = state.text->overline;
@@ -129,9 +134,9 @@ void applyFontWeight(const QString &value, SvgGraphicsState &state)
 void applyFontStretch(const QString &value, SvgGraphicsState &state)
 {
     static const QHash<QString, int> widths = {
-        {"ultra-condensed", 50},  {"extra-condensed", 63}, {"condensed", 75},       {"semi-condensed", 87},
-        {"normal", 100},          {"semi-expanded", 113},  {"expanded", 125},       {"extra-expanded", 150},
-        {"ultra-expanded", 200},
+        {"ultra-condensed", 50}, {"extra-condensed", 63}, {"condensed", 75},
+        {"semi-condensed", 87},  {"normal", 100},         {"semi-expanded", 113},
+        {"expanded", 125},       {"extra-expanded", 150}, {"ultra-expanded", 200},
     };
     static const int steps[] = {50, 63, 75, 87, 100, 113, 125, 150, 200};
     const int current = state.text->fontWidth;
@@ -153,8 +158,8 @@ void applyFontStretch(const QString &value, SvgGraphicsState &state)
 // inherited size); anything else is a length, em and % of the inherited size.
 float fontSizeValue(const QString &value, const SvgGraphicsState &state)
 {
-    static const QHash<QString, int> keywords = {{"xx-small", -3}, {"x-small", -2}, {"small", -1}, {"medium", 0},
-                                                 {"large", 1},     {"x-large", 2},   {"xx-large", 3}};
+    static const QHash<QString, int> keywords = {{"xx-small", -3}, {"x-small", -2}, {"small", -1},  {"medium", 0},
+                                                 {"large", 1},     {"x-large", 2},  {"xx-large", 3}};
     const float inherited = state.text->fontSize;
     if (const auto it = keywords.constFind(value); it != keywords.constEnd())
         return float(16 * std::pow(1.2, *it));
@@ -227,21 +232,32 @@ void applyPaintOrder(const QString &value, SvgGraphicsState &state)
 // A `mix-blend-mode` keyword; an unknown one leaves the mode as it was.
 void applyBlendMode(const QString &value, SvgGraphicsState &state)
 {
-    static const QHash<QString, SvgBlendMode> modes = {
-        {"normal", SvgBlendMode::Normal}, {"multiply", SvgBlendMode::Multiply}, {"screen", SvgBlendMode::Screen},
-        {"overlay", SvgBlendMode::Overlay}, {"darken", SvgBlendMode::Darken}, {"lighten", SvgBlendMode::Lighten},
-        {"color-dodge", SvgBlendMode::ColorDodge}, {"color-burn", SvgBlendMode::ColorBurn},
-        {"hard-light", SvgBlendMode::HardLight}, {"soft-light", SvgBlendMode::SoftLight},
-        {"difference", SvgBlendMode::Difference}, {"exclusion", SvgBlendMode::Exclusion}, {"hue", SvgBlendMode::Hue},
-        {"saturation", SvgBlendMode::Saturation}, {"color", SvgBlendMode::Color},
-        {"luminosity", SvgBlendMode::Luminosity}};
+    static const QHash<QString, SvgBlendMode> modes = {{"normal", SvgBlendMode::Normal},
+                                                       {"multiply", SvgBlendMode::Multiply},
+                                                       {"screen", SvgBlendMode::Screen},
+                                                       {"overlay", SvgBlendMode::Overlay},
+                                                       {"darken", SvgBlendMode::Darken},
+                                                       {"lighten", SvgBlendMode::Lighten},
+                                                       {"color-dodge", SvgBlendMode::ColorDodge},
+                                                       {"color-burn", SvgBlendMode::ColorBurn},
+                                                       {"hard-light", SvgBlendMode::HardLight},
+                                                       {"soft-light", SvgBlendMode::SoftLight},
+                                                       {"difference", SvgBlendMode::Difference},
+                                                       {"exclusion", SvgBlendMode::Exclusion},
+                                                       {"hue", SvgBlendMode::Hue},
+                                                       {"saturation", SvgBlendMode::Saturation},
+                                                       {"color", SvgBlendMode::Color},
+                                                       {"luminosity", SvgBlendMode::Luminosity}};
     state.blendMode = modes.value(value, state.blendMode);
 }
 
 // Opacity and miter-limit texts read as their numeric value (0 when not a number).
-float numberText(const QString &value) { return float(svgLeadingDouble(value)); }
+float numberText(const QString &value)
+{
+    return float(svgLeadingDouble(value));
+}
 
-} // namespace
+}   // namespace
 
 void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state)
 {
@@ -347,7 +363,8 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             if (value == u"normal")
                 state.text.edit().letterSpacing = 0;
             else
-                state.text.edit().letterSpacing = lengthOrInherit(value, state.text->letterSpacing, state, viewBoxWidth(state));
+                state.text.edit().letterSpacing = lengthOrInherit(value, state.text->letterSpacing, state,
+                                                                  viewBoxWidth(state));
         }
         return;
     case 'm':
@@ -447,11 +464,11 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             if (value == u"normal")
                 state.text.edit().wordSpacing = 0;
             else
-                state.text.edit().wordSpacing = lengthOrInherit(value, state.text->wordSpacing, state, viewBoxWidth(state));
+                state.text.edit().wordSpacing = lengthOrInherit(value, state.text->wordSpacing, state,
+                                                                viewBoxWidth(state));
         }
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -3,10 +3,10 @@
 
 #include "platform/text/font_registry.h"
 #include "svg/svg_definitions.h"
-#include "svg/svg_references.h"
 #include "svg/svg_geometry.h"
-#include "svg/svg_scanner.h"
 #include "svg/svg_path_data.h"
+#include "svg/svg_references.h"
+#include "svg/svg_scanner.h"
 #include "svg/svg_shapes.h"
 #include "svg/svg_styles.h"
 #include "svg/svg_text_run.h"
@@ -65,8 +65,8 @@ xmlNode *spanWithText(xmlNode *element, const QString &text)
     // The reference of a textPath (a path) or tref (already read) is not the run's text.
     for (const auto &[name, value] : svgAttributes(element))
         if (name != u"xlink:href" && name != u"href")
-        xmlNewProp(span, reinterpret_cast<const xmlChar *>(name.toUtf8().constData()),
-                   reinterpret_cast<const xmlChar *>(value.toUtf8().constData()));
+            xmlNewProp(span, reinterpret_cast<const xmlChar *>(name.toUtf8().constData()),
+                       reinterpret_cast<const xmlChar *>(value.toUtf8().constData()));
     return span;
 }
 
@@ -81,7 +81,7 @@ QString boundedText(const QString &text, SvgImportTables &tables)
     return text.left(room);
 }
 
-} // namespace
+}   // namespace
 
 QString tspanString(const QString &text, bool collapse, int &status)
 {
@@ -117,9 +117,11 @@ void fontWithGstate(SvgGraphicsState &state)
 {
     if (state.text->fontFamily.isEmpty())
         return;
-    static const QHash<QString, QString> generic = {
-        {"serif", "Times-Roman"}, {"sans-serif", "Helvetica"}, {"monospace", "Courier"},
-        {"cursive", "ZapfChancery-MediumItalic"}, {"fantasy", "Helvetica"}};
+    static const QHash<QString, QString> generic = {{"serif", "Times-Roman"},
+                                                    {"sans-serif", "Helvetica"},
+                                                    {"monospace", "Courier"},
+                                                    {"cursive", "ZapfChancery-MediumItalic"},
+                                                    {"fantasy", "Helvetica"}};
     const SvgTextSettings &text = *state.text;
     const bool italic = text.fontStyle == u"italic";
     // An installed family gives the face nearest the weight, width and slant asked for.
@@ -284,7 +286,8 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     const double kerning = state.text->kerning == u"auto" ? 0 : svgLeadingDouble(state.text->kerning);
     const double letter = state.text->letterSpacing + kerning, word = state.text->wordSpacing;
     const qsizetype count = text.size();
-    const qsizetype placed = std::min<qsizetype>(count, qsizetype(std::max({xs.size(), ys.size(), dxs.size(), dys.size(), size_t(1)})));
+    const qsizetype placed = std::min<qsizetype>(
+        count, qsizetype(std::max({xs.size(), ys.size(), dxs.size(), dys.size(), size_t(1)})));
     std::vector<Point> origins;
     std::vector<int> starts;
     double penX = start.x, penY = start.y;
@@ -309,7 +312,8 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         origins.push_back(Point(float(penX - central), float(penY)));
         starts.push_back(int(g));
         const qsizetype blanks = word != 0 ? QStringView(text).sliced(g, end - g).count(u' ') : 0;
-        const double advance = measure.advance(text, g, end, smallCapitals) + letter * double(end - g) + word * double(blanks);
+        const double advance = measure.advance(text, g, end, smallCapitals) + letter * double(end - g)
+                               + word * double(blanks);
         (vertical ? penY : penX) += advance;
         g = end;
     }
@@ -418,7 +422,7 @@ BezierPath pathFrom(const BezierPath &path, double length)
     return bezierPathByTrimmingToLength(path.bezierPathByReversingPath(), total - length).bezierPathByReversingPath();
 }
 
-} // namespace
+}   // namespace
 
 std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraphicsState &parent, SvgObjectInfo &info)
 {
@@ -458,7 +462,8 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     }
     // All the text inside (its spans' too) goes along the path in the textPath's style.
     SvgImportTables &tables = *state.tables;
-    QString text = tspanString(boundedText(svgTextContent(element), tables), state.text->xmlSpace, tables.whiteSpaceStatus);
+    QString text = tspanString(boundedText(svgTextContent(element), tables), state.text->xmlSpace,
+                               tables.whiteSpaceStatus);
     text = boundedText(text, tables);
     const double sx = state.scaleX, sy = state.scaleY, size = state.text->fontSize;
     if (text.isEmpty() || size == 0 || sx == 0 || sy == 0 || !std::isfinite(size))

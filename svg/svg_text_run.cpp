@@ -50,9 +50,9 @@ TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font)
     const double sx = state.scaleX, sy = state.scaleY, size = state.text->fontSize;
     attributes.font = font;
     ParagraphStyle paragraph;
-    paragraph.alignment = state.text->textAnchor == 1 ? TextAlignment::Right
+    paragraph.alignment = state.text->textAnchor == 1   ? TextAlignment::Right
                           : state.text->textAnchor == 2 ? TextAlignment::Center
-                                                  : TextAlignment::Left;
+                                                        : TextAlignment::Left;
     const Color strokeColor = *state.strokeColor.color;
     double strokeWidth = strokeColor.alphaComponent() > 0 ? std::abs(state.strokeWidth) * 100 / std::abs(size) : 0;
     const float opacity = state.effectiveOpacity();
@@ -70,8 +70,9 @@ TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font)
     const bool strike = state.text->linethrough.value_or(false);
     attributes.underlineStyle = underline ? 1 : 0;
     attributes.strikethroughStyle = strike ? 1 : 0;
-    const Color decorationColor = (underline || strike) && state.text->textDecorateFillColor ? *state.text->textDecorateFillColor
-                                                                                      : svgColor(0, 0, 0);
+    const Color decorationColor = (underline || strike) && state.text->textDecorateFillColor
+                                      ? *state.text->textDecorateFillColor
+                                      : svgColor(0, 0, 0);
     attributes.underlineColor = decorationColor;
     attributes.strikethroughColor = decorationColor;
     attributes.obliqueness = state.text->obliqueness;

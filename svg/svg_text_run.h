@@ -34,7 +34,8 @@ public:
     // `font` at its page size; `toUser` turns page units into user units.
     RunMeasure(const SvgGraphicsState &state, const Font &font, double toUser);
     // The advance of text[from, to) as drawn in one piece, small capitals at their size.
-    double advance(const QString &text, qsizetype from, qsizetype to, const std::vector<TextRange> &smallCapitals) const;
+    double advance(const QString &text, qsizetype from, qsizetype to,
+                   const std::vector<TextRange> &smallCapitals) const;
     FontMetrics metrics() const;
 
 private:

@@ -41,9 +41,12 @@ void decodeGroup(const int *symbols, int count, QByteArray &out)
     out.append(char(((symbols[2] & 0x3) << 6) | symbols[3]));
 }
 
-bool isWhite(QChar c) { return c.isSpace(); }
+bool isWhite(QChar c)
+{
+    return c.isSpace();
+}
 
-} // namespace
+}   // namespace
 
 QByteArray svgBase64(const QString &text)
 {
@@ -123,18 +126,18 @@ QString specialCharacter(const QString &name)
         return QString::fromUcs4(&c, 1);
     }
     static const QHash<QString, char16_t> table = {
-        {"amp", 0x26}, {"lt", 0x3C}, {"gt", 0x3E}, {"quot", 0x22}, {"circ", 0x2C6}, {"tilde", 0x2DC},
-        {"nbsp", 0x20}, {"ensp", 0x2002}, {"emsp", 0x2003}, {"thinsp", 0x2009}, {"zwnj", 0x200C},
-        {"zwj", 0x200D}, {"lrm", 0x200E}, {"rlm", 0x200F}, {"ndash", 0x2013}, {"mdash", 0x2014},
-        {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"sbquo", 0x201A}, {"ldquo", 0x201C}, {"rdquo", 0x201D},
-        {"bdquo", 0x201E}, {"dagger", 0x2020}, {"Dagger", 0x2021}, {"permil", 0x2030}, {"lsaquo", 0x2039},
-        {"rsaquo", 0x203A}, {"OElig", 0x152}, {"oelig", 0x153}, {"Scaron", 0x160}, {"scaron", 0x161},
-        {"Yuml", 0x178}, {"copy", 0xA9}, {"reg", 0xAE}, {"bull", 0x2022}, {"hellip", 0x2026},
-        {"prime", 0x2032}, {"Prime", 0x2033}, {"oline", 0x203E}, {"frasl", 0x2044}, {"weierp", 0x2118},
-        {"image", 0x2111}, {"real", 0x211C}, {"trade", 0x2122}, {"alefsym", 0x2135}, {"larr", 0x2190},
-        {"uarr", 0x2191}, {"rarr", 0x2192}, {"darr", 0x2193}, {"harr", 0x2194}, {"crarr", 0x21B5},
-        {"lArr", 0x21D0}, {"uArr", 0x21D1}, {"rArr", 0x21D2}, {"dArr", 0x21D3}, {"hArr", 0x21D4},
-        {"deg", 0xB0}, {"plusmn", 0xB1}, {"aelig", 0xE6}, {"eth", 0xF0},
+        {"amp", 0x26},      {"lt", 0x3C},       {"gt", 0x3E},       {"quot", 0x22},     {"circ", 0x2C6},
+        {"tilde", 0x2DC},   {"nbsp", 0x20},     {"ensp", 0x2002},   {"emsp", 0x2003},   {"thinsp", 0x2009},
+        {"zwnj", 0x200C},   {"zwj", 0x200D},    {"lrm", 0x200E},    {"rlm", 0x200F},    {"ndash", 0x2013},
+        {"mdash", 0x2014},  {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"sbquo", 0x201A},  {"ldquo", 0x201C},
+        {"rdquo", 0x201D},  {"bdquo", 0x201E},  {"dagger", 0x2020}, {"Dagger", 0x2021}, {"permil", 0x2030},
+        {"lsaquo", 0x2039}, {"rsaquo", 0x203A}, {"OElig", 0x152},   {"oelig", 0x153},   {"Scaron", 0x160},
+        {"scaron", 0x161},  {"Yuml", 0x178},    {"copy", 0xA9},     {"reg", 0xAE},      {"bull", 0x2022},
+        {"hellip", 0x2026}, {"prime", 0x2032},  {"Prime", 0x2033},  {"oline", 0x203E},  {"frasl", 0x2044},
+        {"weierp", 0x2118}, {"image", 0x2111},  {"real", 0x211C},   {"trade", 0x2122},  {"alefsym", 0x2135},
+        {"larr", 0x2190},   {"uarr", 0x2191},   {"rarr", 0x2192},   {"darr", 0x2193},   {"harr", 0x2194},
+        {"crarr", 0x21B5},  {"lArr", 0x21D0},   {"uArr", 0x21D1},   {"rArr", 0x21D2},   {"dArr", 0x21D3},
+        {"hArr", 0x21D4},   {"deg", 0xB0},      {"plusmn", 0xB1},   {"aelig", 0xE6},    {"eth", 0xF0},
     };
     const auto it = table.find(name);
     if (it == table.end())

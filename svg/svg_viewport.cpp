@@ -40,12 +40,13 @@ std::optional<Rect> readViewBox(const QString &value)
 // The attributes that place a viewport rather than style its content.
 const QSet<QString> &viewportAttributes()
 {
-    static const QSet<QString> names = {"x", "y", "width", "height", "viewBox", "preserveAspectRatio", "overflow",
-                                        "transform", "version", "baseProfile", "xmlns", "xmlns:xlink"};
+    static const QSet<QString> names = {
+        "x",        "y",         "width",   "height",      "viewBox", "preserveAspectRatio",
+        "overflow", "transform", "version", "baseProfile", "xmlns",   "xmlns:xlink"};
     return names;
 }
 
-} // namespace
+}   // namespace
 
 SvgGraphicsState svgElement(const SvgAttributes &attributes, const SvgGraphicsState &current, bool nested)
 {

@@ -27,7 +27,10 @@ xmlParserInputPtr refuseExternalEntity(const char *, const char *, xmlParserCtxt
 // Installs the refusing loader for the duration of one parse.
 class RefusingEntityLoader {
 public:
-    RefusingEntityLoader() : m_previous(xmlGetExternalEntityLoader()) { xmlSetExternalEntityLoader(refuseExternalEntity); }
+    RefusingEntityLoader() : m_previous(xmlGetExternalEntityLoader())
+    {
+        xmlSetExternalEntityLoader(refuseExternalEntity);
+    }
     ~RefusingEntityLoader() { xmlSetExternalEntityLoader(m_previous); }
 
 private:
@@ -92,7 +95,7 @@ bool isValidUtf8(const QByteArray &data)
     return !decoder.hasError();
 }
 
-} // namespace
+}   // namespace
 
 void SvgXmlDocumentFree::operator()(xmlDoc *doc) const
 {
@@ -195,7 +198,8 @@ SvgAttributes svgAttributes(const xmlNode *element)
     // What the document's style sheet and the element's own "style" attribute set becomes
     // the "style" attribute, after every presentation attribute so that it overrides them.
     if (const SvgStyleSheet *sheet = svgStyleSheetOf(element->doc)) {
-        const auto style = std::find_if(result.begin(), result.end(), [](const auto &a) { return a.first == u"style"; });
+        const auto style = std::find_if(result.begin(), result.end(),
+                                        [](const auto &a) { return a.first == u"style"; });
         const bool hasStyle = style != result.end();
         if (sheet->isEmpty() && (!hasStyle || !style->second.contains(u'!'))) {
             // Nothing to weigh (the common case, kept cheap): the attribute only moves last.
@@ -237,7 +241,10 @@ std::vector<xmlNode *> svgElementChildren(const xmlNode *node)
     return result;
 }
 
-bool svgIsElement(const xmlNode *node) { return node && node->type == XML_ELEMENT_NODE; }
+bool svgIsElement(const xmlNode *node)
+{
+    return node && node->type == XML_ELEMENT_NODE;
+}
 
 bool svgIsText(const xmlNode *node)
 {

@@ -30,7 +30,7 @@ float spotWeight(float r)
     return (std::exp(-4.5f * r * r) - atRadius) / (1 - atRadius);
 }
 
-} // namespace
+}   // namespace
 
 float gaussianblurRadius(float size, float factor)
 {

@@ -26,7 +26,7 @@ Color naiveCMYK(float r, float g, float b, float a)
 bool isCMYKSpace(const std::shared_ptr<const ColorSpace> &space)
 {
     return space == ColorSpace::genericCMYKColorSpace() || *space == *ColorSpace::genericCMYKColorSpace()
-        || *space == *ColorSpace::deviceCMYKColorSpace() || space->colorSpaceModel() == ColorSpaceModel::CMYK;
+           || *space == *ColorSpace::deviceCMYKColorSpace() || space->colorSpaceModel() == ColorSpaceModel::CMYK;
 }
 
 // Red, green, blue and alpha of the colour itself when it is RGB, else of rgbColor.
@@ -52,7 +52,7 @@ QImage filledImage(QSize size, const Color &color)
     return image;
 }
 
-} // namespace
+}   // namespace
 
 Color cmykColor(const Color &color)
 {
@@ -143,13 +143,13 @@ bool isEqualToColor(const Color &a, const Color &b)
         return *da == *db;
     if (name == CalibratedRGBColorSpace || name == DeviceRGBColorSpace)
         return a.redComponent() == b.redComponent() && a.greenComponent() == b.greenComponent()
-            && a.blueComponent() == b.blueComponent();
+               && a.blueComponent() == b.blueComponent();
     if (name == CalibratedWhiteColorSpace || name == DeviceWhiteColorSpace || name == CalibratedBlackColorSpace
         || name == DeviceBlackColorSpace)
         return a.whiteComponent() == b.whiteComponent();
     if (name == DeviceCMYKColorSpace)
         return a.cyanComponent() == b.cyanComponent() && a.magentaComponent() == b.magentaComponent()
-            && a.yellowComponent() == b.yellowComponent() && a.blackComponent() == b.blackComponent();
+               && a.yellowComponent() == b.yellowComponent() && a.blackComponent() == b.blackComponent();
     if (name == NamedColorSpace)
         return a.catalogNameComponent() == b.catalogNameComponent() && a.colorNameComponent() == b.colorNameComponent();
     if (name == PatternColorSpace)

@@ -30,14 +30,14 @@ Color calibratedColorIfPossible(const Color &color);
 struct DeviceColor {
     enum class Model { RGB, CMYK };
     Model model = Model::RGB;
-    float components[4] = {0, 0, 0, 0};  // red, green, blue (unused 4th) or cyan, magenta, yellow, black
+    float components[4] = {0, 0, 0, 0};   // red, green, blue (unused 4th) or cyan, magenta, yellow, black
     float alpha = 1;
 
     friend bool operator==(const DeviceColor &a, const DeviceColor &b)
     {
         return a.model == b.model && a.alpha == b.alpha && a.components[0] == b.components[0]
-            && a.components[1] == b.components[1] && a.components[2] == b.components[2]
-            && a.components[3] == b.components[3];
+               && a.components[1] == b.components[1] && a.components[2] == b.components[2]
+               && a.components[3] == b.components[3];
     }
 };
 // CMYK for device-CMYK colours and 5-component custom colours (nothing when such a colour

@@ -50,7 +50,7 @@ void rotateAbout(BezierPath &path, Point centre, double degrees)
     path.transformUsingAffineTransform(t);
 }
 
-} // namespace
+}   // namespace
 
 PropertyList availableDashPatterns(const UserDefaults &defaults)
 {
@@ -66,7 +66,7 @@ PropertyList availableDashPatterns()
 }
 
 std::optional<PropertyList> setDashPatternForThickness(BezierPath &path, int dashNumber, float thickness,
-                                                        const UserDefaults &defaults)
+                                                       const UserDefaults &defaults)
 {
     // Numbers below 1 are solid: a damaged file must not index before the list.
     if (dashNumber < 1)

@@ -21,14 +21,13 @@ PropertyList availableDashPatterns();
 // answers the entry; answers nothing and leaves the line solid for 0, a negative number, a
 // number beyond the list, or an entry whose pattern is missing or unusable.
 std::optional<PropertyList> setDashPatternForThickness(BezierPath &path, int dashNumber, float thickness,
-                                                        const UserDefaults &defaults);
+                                                       const UserDefaults &defaults);
 std::optional<PropertyList> setDashPatternForThickness(BezierPath &path, int dashNumber, float thickness);
 
 // Sets the path's dash to every pattern element times the thickness, the phase unscaled. A
 // pattern that is empty, has a negative or non-finite length, or no length at all sets
 // nothing and answers false.
-bool setDashPatternWithPhaseForThickness(BezierPath &path, const PropertyList &pattern, float phase,
-                                         float thickness);
+bool setDashPatternWithPhaseForThickness(BezierPath &path, const PropertyList &pattern, float phase, float thickness);
 
 // The two barbs of an open arrow head at the path's start: the path's first `length`
 // turned by +angle and its reverse turned by -angle degrees about the start, joined into

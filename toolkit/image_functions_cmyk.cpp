@@ -18,7 +18,7 @@ unsigned byteOf(float v)
     return unsigned(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-} // namespace
+}   // namespace
 
 Image imageInCMYKcolorspace(const Image &image, bool noAlpha)
 {
@@ -75,8 +75,7 @@ Image convertBitmapImageRep(const BitmapRep &bitmap, const ColorSpace &space)
     if (bitmap.isNull())
         return {};
     switch (space.colorSpaceModel()) {
-    case ColorSpaceModel::CMYK:
-        return Image(convertToGenericCMYK(bitmap));
+    case ColorSpaceModel::CMYK: return Image(convertToGenericCMYK(bitmap));
     case ColorSpaceModel::RGB: {
         BitmapRep rgb(bitmap.toQImage().convertToFormat(QImage::Format_RGB888));
         rgb.setSize(bitmap.size());
@@ -87,8 +86,7 @@ Image convertBitmapImageRep(const BitmapRep &bitmap, const ColorSpace &space)
         grey.setSize(bitmap.size());
         return Image(grey);
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

@@ -35,14 +35,13 @@ BitmapRep squareBitmap(const ImageRep &rep, float side)
     return drawn.bitmap();
 }
 
-} // namespace
+}   // namespace
 
 Image squareImageInSize(const Image &image, float side, bool exclusive)
 {
     const std::optional<ImageRep> largest = getLargestRep(image);
     const int whole = int(side);
-    if (largest && largest->pixelsWide() == whole && largest->pixelsHigh() == whole
-        && image.size() == Size{side, side})
+    if (largest && largest->pixelsWide() == whole && largest->pixelsHigh() == whole && image.size() == Size{side, side})
         return image;
 
     Image result(Size{side, side});
@@ -59,8 +58,8 @@ Image squareImageInSize(const Image &image, float side, bool exclusive)
     }
     if (!result.isValid()) {
         const Size s = image.size();
-        result = Image::imageByDrawing(Size{side, side},
-                                       [&](QPainter &p) { image.drawInRect(p, fittedInSquare(s.width, s.height, side)); });
+        result = Image::imageByDrawing(
+            Size{side, side}, [&](QPainter &p) { image.drawInRect(p, fittedInSquare(s.width, s.height, side)); });
     }
     return result;
 }

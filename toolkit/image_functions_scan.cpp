@@ -33,7 +33,7 @@ VisibleBox visibleBox(const QImage &rgba, double threshold)
     return box;
 }
 
-} // namespace
+}   // namespace
 
 bool isBlackOnly(const BitmapRep &bitmap)
 {

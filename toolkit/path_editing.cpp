@@ -31,8 +31,7 @@ void appendElements(BezierPath &out, const BezierPath &from, int begin, int end)
 }
 
 // Replaces every point of every element (control points included) by f(point).
-template <typename F>
-void mapPoints(BezierPath &path, F f)
+template <typename F> void mapPoints(BezierPath &path, F f)
 {
     for (int i = 0; i < path.elementCount(); ++i) {
         PathElement e = path.element(i);
@@ -49,7 +48,7 @@ void translatePath(BezierPath &path, float dx, float dy)
     path.transformUsingAffineTransform(t);
 }
 
-} // namespace
+}   // namespace
 
 int moveElementCount(const BezierPath &path)
 {

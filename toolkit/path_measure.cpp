@@ -14,7 +14,7 @@ constexpr int maxLengthDepth = 16;
 void addBoundedLength(const BezierCurve &c, float &length, float errVal, int depth)
 {
     const float polygon = distanceBetween(c.x0, c.y0, c.x1, c.y1) + distanceBetween(c.x1, c.y1, c.x2, c.y2)
-        + distanceBetween(c.x2, c.y2, c.x3, c.y3);
+                          + distanceBetween(c.x2, c.y2, c.x3, c.y3);
     const float chord = distanceBetween(c.x0, c.y0, c.x3, c.y3);
     if (polygon - chord > errVal && depth < maxLengthDepth) {
         BezierCurve left, right;
@@ -51,7 +51,7 @@ BezierCurve leftPartOfLength(const BezierCurve &curve, double remaining)
     return left;
 }
 
-} // namespace
+}   // namespace
 
 float bezierInterpolation(float t, float a, float b, float c, float d)
 {
@@ -74,7 +74,7 @@ void splitCurve(const BezierCurve &c, BezierCurve &left, BezierCurve &right, flo
     const float x012 = at(x01, x12), y012 = at(y01, y12);
     const float x123 = at(x12, x23), y123 = at(y12, y23);
     const float xm = at(x012, x123), ym = at(y012, y123);
-    const BezierCurve source = c; // left or right may alias c
+    const BezierCurve source = c;   // left or right may alias c
     left = {source.x0, source.y0, x01, y01, x012, y012, xm, ym};
     right = {xm, ym, x123, y123, x23, y23, source.x3, source.y3};
 }
@@ -108,9 +108,7 @@ float totalLength(const BezierPath &path)
     Point current, start;
     for (const PathElement &e : path.elements()) {
         switch (e.kind) {
-        case MoveToBezierPathElement:
-            current = start = e.points[0];
-            break;
+        case MoveToBezierPathElement: current = start = e.points[0]; break;
         case LineToBezierPathElement:
             length += distanceBetweenPoints(current, e.points[0]);
             current = e.points[0];
@@ -132,7 +130,7 @@ BezierPath bezierPathByTrimmingToLength(const BezierPath &path, double length)
 {
     if (length >= totalLength(path))
         return path;
-    if (!(length > 0)) // negative or NaN
+    if (!(length > 0))   // negative or NaN
         length = 0;
     BezierPath out = path;
     out.removeAllPoints();

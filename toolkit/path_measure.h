@@ -16,12 +16,18 @@ struct BezierCurve {
 
     BezierCurve() = default;
     BezierCurve(float ax0, float ay0, float ax1, float ay1, float ax2, float ay2, float ax3, float ay3)
-        : x0(ax0), y0(ay0), x1(ax1), y1(ay1), x2(ax2), y2(ay2), x3(ax3), y3(ay3) {}
+        : x0(ax0), y0(ay0), x1(ax1), y1(ay1), x2(ax2), y2(ay2), x3(ax3), y3(ay3)
+    {
+    }
     // The curve of a curve-to element that starts at `start`.
     BezierCurve(Point start, const PathElement &curveTo)
-        : BezierCurve(start, curveTo.points[0], curveTo.points[1], curveTo.points[2]) {}
+        : BezierCurve(start, curveTo.points[0], curveTo.points[1], curveTo.points[2])
+    {
+    }
     BezierCurve(Point p0, Point p1, Point p2, Point p3)
-        : x0(p0.x), y0(p0.y), x1(p1.x), y1(p1.y), x2(p2.x), y2(p2.y), x3(p3.x), y3(p3.y) {}
+        : x0(p0.x), y0(p0.y), x1(p1.x), y1(p1.y), x2(p2.x), y2(p2.y), x3(p3.x), y3(p3.y)
+    {
+    }
 };
 
 // One coordinate of the cubic with control values a, b, c, d at parameter t:
@@ -60,9 +66,8 @@ std::vector<Point> divideInto(const BezierPath &path, int n);
 // later sub-path), and neighbouring centres lie extent/2 + space + next extent/2 apart
 // along the path. The extent is a glyph's width, or its height on a vertical straight
 // segment when `slant` is 0. Fewer points come back when the path is too short.
-std::vector<Point> divideIntoAccordingToWithSpaceSlant(const BezierPath &path,
-                                                       const std::vector<Size> &glyphSizes, float space,
-                                                       int slant);
+std::vector<Point> divideIntoAccordingToWithSpaceSlant(const BezierPath &path, const std::vector<Size> &glyphSizes,
+                                                       float space, int slant);
 
 // Whether `point` lies on the outline: the path (close-path legs included) passes through
 // the 3 x 3 square centred on it. On a hit, `confirmed` gets the first point of the

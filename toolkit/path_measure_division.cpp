@@ -29,8 +29,7 @@ bool hasClosePath(const BezierPath &path)
 // called for every line, curve and closing leg with its length (curves by curveApproxLen)
 // and a function giving the point at a fraction of it; `move(point, isLast)` for every
 // move-to. Both return false to stop the walk. The walk starts at (0, 0).
-template<typename Segment, typename Move>
-Point walkSegments(const BezierPath &path, Segment segment, Move move)
+template <typename Segment, typename Move> Point walkSegments(const BezierPath &path, Segment segment, Move move)
 {
     Point current, start;
     const int count = path.elementCount();
@@ -64,7 +63,7 @@ Point walkSegments(const BezierPath &path, Segment segment, Move move)
     return current;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<Point> divideInto(const BezierPath &path, int n)
 {
@@ -108,9 +107,8 @@ std::vector<Point> divideInto(const BezierPath &path, int n)
     return points;
 }
 
-std::vector<Point> divideIntoAccordingToWithSpaceSlant(const BezierPath &path,
-                                                       const std::vector<Size> &glyphSizes, float space,
-                                                       int slant)
+std::vector<Point> divideIntoAccordingToWithSpaceSlant(const BezierPath &path, const std::vector<Size> &glyphSizes,
+                                                       float space, int slant)
 {
     std::vector<Point> centres;
     const size_t n = glyphSizes.size();
@@ -126,9 +124,7 @@ std::vector<Point> divideIntoAccordingToWithSpaceSlant(const BezierPath &path,
         [&](double length, bool vertical, auto pointAt) {
             if (length > 0) {
                 const bool byHeight = vertical && slant == 0;
-                auto half = [&](size_t k) {
-                    return double(byHeight ? glyphSizes[k].height : glyphSizes[k].width) / 2;
-                };
+                auto half = [&](size_t k) { return double(byHeight ? glyphSizes[k].height : glyphSizes[k].width) / 2; };
                 size_t m = centres.size();
                 double d = (restart ? half(m) : half(m - 1) + space + half(m)) - carry;
                 d = std::max(d, 0.0);

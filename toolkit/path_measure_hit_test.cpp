@@ -74,7 +74,7 @@ void nearestOnCurve(const BezierCurve &c, Point centre, double half, int depth, 
     const Point p0{c.x0, c.y0}, p3{c.x3, c.y3};
     const float chord = distanceBetween(c.x0, c.y0, c.x3, c.y3);
     const float polygon = distanceBetween(c.x0, c.y0, c.x1, c.y1) + distanceBetween(c.x1, c.y1, c.x2, c.y2)
-        + distanceBetween(c.x2, c.y2, c.x3, c.y3);
+                          + distanceBetween(c.x2, c.y2, c.x3, c.y3);
     if (depth >= maxCurveDepth || !(polygon - chord > curveChordTolerance)) {
         keepNearer(best, nearestOnSegment(p0, p3, centre));
         return;
@@ -85,7 +85,7 @@ void nearestOnCurve(const BezierCurve &c, Point centre, double half, int depth, 
     nearestOnCurve(right, centre, half, depth + 1, best);
 }
 
-} // namespace
+}   // namespace
 
 bool isOnPath(const BezierPath &path, Point point, Point *confirmed, int *inElement, Point *previousPoint)
 {

@@ -11,7 +11,10 @@ namespace {
 
 constexpr float NoAngle = 1000.0f;
 constexpr float Pi = std::numbers::pi_v<float>;
-constexpr float degrees(float d) { return d * Pi / 180.0f; }
+constexpr float degrees(float d)
+{
+    return d * Pi / 180.0f;
+}
 
 float direction(Point from, Point to)
 {
@@ -132,7 +135,7 @@ private:
         }
         const bool corner = turn > degrees(20) && turn < NoAngle;
         const bool tooShort = !corner && m_next != NoPoint && run <= 10
-            && !(runBefore > d && distanceBetweenPoints(m_cur, m_next) > runBefore);
+                              && !(runBefore > d && distanceBetweenPoints(m_cur, m_next) > runBefore);
         if ((run < 40 && turn < degrees(2)) || tooShort) {
             m_run = run;
             return;
@@ -198,8 +201,7 @@ private:
         const Point before = m_cur;
         const Point start = m_start;
         Point c1, c2;
-        ctrlPsBtwnP1(before, start, m_prev != NoPoint ? m_prev : start,
-                     m_start2 != NoPoint ? m_start2 : start, c1, c2);
+        ctrlPsBtwnP1(before, start, m_prev != NoPoint ? m_prev : start, m_start2 != NoPoint ? m_start2 : start, c1, c2);
         emitCurve(start, c1, c2);
         if (m_firstCurve >= 0 && m_start2 != NoPoint) {
             // The first curve leaves the start along the tangent the closing curve arrives on.
@@ -221,14 +223,14 @@ private:
     // The new path's current point; a path that does not begin with a move-to starts at
     // the origin, as in the measuring functions.
     Point m_cur{};
-    Point m_prev = NoPoint;       // where the last emitted element started
-    Point m_start = NoPoint;      // the sub-path start, until the sub-path is closed
-    Point m_start2 = NoPoint;     // the sub-path's second point
-    float m_run = 0;              // length of the source dropped since the last emitted element
-    int m_firstCurve = -1;        // index in the new path of the sub-path's first curve
+    Point m_prev = NoPoint;     // where the last emitted element started
+    Point m_start = NoPoint;    // the sub-path start, until the sub-path is closed
+    Point m_start2 = NoPoint;   // the sub-path's second point
+    float m_run = 0;            // length of the source dropped since the last emitted element
+    int m_firstCurve = -1;      // index in the new path of the sub-path's first curve
 };
 
-} // namespace
+}   // namespace
 
 BezierPath straighten(const BezierPath &path)
 {

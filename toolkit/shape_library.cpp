@@ -62,8 +62,7 @@ void uprightPentagon(BezierPath &path)
 }
 
 // A line-to per degree sample from `from` to `to`, after the given move-to.
-template <typename F>
-BezierPath sampled(Point start, int from, int to, F point)
+template <typename F> BezierPath sampled(Point start, int from, int to, F point)
 {
     BezierPath path;
     path.moveToPoint(start);
@@ -94,7 +93,7 @@ BezierPath sector(Point centre, float radius, float startAngle, float endAngle)
     return path;
 }
 
-} // namespace
+}   // namespace
 
 // ---- the numbered table ----------------------------------------------------------
 
@@ -110,32 +109,71 @@ std::optional<BezierPath> ShapeLibrary::bezierShape(int n)
     case 4: path = lines(8); break;
     case 5: path.appendBezierPathWithArcWithCenter({0, 0}, 100, 0, 90); break;
     case 6: path = sinCurve(); break;
-    case 7: path = arrow(); normalise = false; break;
+    case 7:
+        path = arrow();
+        normalise = false;
+        break;
     case 8: path = roundedCorner(5.0f); break;
     case 9: path = triangle(); break;
     case 10: path = roundedTriangle(); break;
     case 11: path = triangle90(); break;
     case 12: path = BezierPath::bezierPathWithRect({0, 0, 98, 98}); break;
     case 13: path = roundedRect(); break;
-    case 14: path = heikoshihenkei(); normalise = false; break;
-    case 15: path = hishigata(); normalise = false; break;
-    case 16: path = daikei(); normalise = false; break;
-    case 17: path = card(); normalise = false; break;
+    case 14:
+        path = heikoshihenkei();
+        normalise = false;
+        break;
+    case 15:
+        path = hishigata();
+        normalise = false;
+        break;
+    case 16:
+        path = daikei();
+        normalise = false;
+        break;
+    case 17:
+        path = card();
+        normalise = false;
+        break;
     case 18: path = polygon(5); break;
     case 19: path = roundedPolygon(5); break;
-    case 20: path = wappen(); normalise = false; break;
+    case 20:
+        path = wappen();
+        normalise = false;
+        break;
     case 21: path = polygon(6); break;
     case 22: path = roundedPolygon(6); break;
-    case 23: path = fcTemplateLoop(); normalise = false; break;
+    case 23:
+        path = fcTemplateLoop();
+        normalise = false;
+        break;
     case 24: path = polygon(8); break;
     case 25: path = roundedPolygon(8); break;
-    case 26: path = cross(); normalise = false; break;
+    case 26:
+        path = cross();
+        normalise = false;
+        break;
     case 27: path = peke(); break;
-    case 28: path = fcTemplateDoc(); normalise = false; break;
-    case 29: path = fcTemplateMemory(); normalise = false; break;
-    case 30: path = fcTemplateTape(); normalise = false; break;
-    case 31: path = fcTemplateDisplay(); normalise = false; break;
-    case 32: path = fcTemplateTerminal(); normalise = false; break;
+    case 28:
+        path = fcTemplateDoc();
+        normalise = false;
+        break;
+    case 29:
+        path = fcTemplateMemory();
+        normalise = false;
+        break;
+    case 30:
+        path = fcTemplateTape();
+        normalise = false;
+        break;
+    case 31:
+        path = fcTemplateDisplay();
+        normalise = false;
+        break;
+    case 32:
+        path = fcTemplateTerminal();
+        normalise = false;
+        break;
     case 33: path = balloon(); break;
     case 34: path = lenzT(); break;
     case 35: path = lenzO(); break;
@@ -143,17 +181,35 @@ std::optional<BezierPath> ShapeLibrary::bezierShape(int n)
     case 37: path = pei(); break;
     case 38: path = halfCircle(); break;
     case 39: path = fan(); break;
-    case 40: path = ensui(); normalise = false; break;
-    case 41: path = enchu(); normalise = false; break;
-    case 42: path = prism3(); normalise = false; break;
-    case 43: path = cube(); normalise = false; break;
+    case 40:
+        path = ensui();
+        normalise = false;
+        break;
+    case 41:
+        path = enchu();
+        normalise = false;
+        break;
+    case 42:
+        path = prism3();
+        normalise = false;
+        break;
+    case 43:
+        path = cube();
+        normalise = false;
+        break;
     case 44: path = arrowHead(); break;
     case 45: path = star(5); break;
     case 46: path = star(8); break;
     case 47: path = star5fix(); break;
     case 48: path = star8fix(); break;
-    case 49: path = serifu(); normalise = false; break;
-    case 50: path = serifu2(); normalise = false; break;
+    case 49:
+        path = serifu();
+        normalise = false;
+        break;
+    case 50:
+        path = serifu2();
+        normalise = false;
+        break;
     case 51: path = cloud(); break;
     case 52: path = heart(); break;
     case 53: path = flower(90.0f); break;
@@ -161,16 +217,37 @@ std::optional<BezierPath> ShapeLibrary::bezierShape(int n)
     case 55: path = flower(45.0f); break;
     case 56: path = flowerFix(); break;
     case 57: path = kazaguruma(5); break;
-    case 58: path = asteroid(); normalise = false; break;
+    case 58:
+        path = asteroid();
+        normalise = false;
+        break;
     case 59: path = xmastree(); break;
     case 60: path = house(); break;
-    case 61: path = airplane(); normalise = false; break;
-    case 62: path = yacht(); normalise = false; break;
-    case 63: path = anchor(); normalise = false; break;
-    case 64: path = simpleDocIcon(); normalise = false; break;
+    case 61:
+        path = airplane();
+        normalise = false;
+        break;
+    case 62:
+        path = yacht();
+        normalise = false;
+        break;
+    case 63:
+        path = anchor();
+        normalise = false;
+        break;
+    case 64:
+        path = simpleDocIcon();
+        normalise = false;
+        break;
     case 65: path = folder(); break;
-    case 66: path = hardDisk(); normalise = false; break;
-    case 67: path = cmdMark(); normalise = false; break;
+    case 66:
+        path = hardDisk();
+        normalise = false;
+        break;
+    case 67:
+        path = cmdMark();
+        normalise = false;
+        break;
     case 68: path = lissajous(); break;
     case 69: path = helixCircle(); break;
     case 70: path = helix(); break;
@@ -205,10 +282,22 @@ BezierPath ShapeLibrary::line(int angle)
 {
     BezierPath path;
     switch (angle) {
-    case 90: path.moveToPoint({1, 1}); path.lineToPoint({1, 100}); break;
-    case 45: path.moveToPoint({1, 1}); path.lineToPoint({100, 100}); break;
-    case 135: path.moveToPoint({1, 100}); path.lineToPoint({100, 1}); break;
-    default: path.moveToPoint({1, 1}); path.lineToPoint({100, 1}); break;
+    case 90:
+        path.moveToPoint({1, 1});
+        path.lineToPoint({1, 100});
+        break;
+    case 45:
+        path.moveToPoint({1, 1});
+        path.lineToPoint({100, 100});
+        break;
+    case 135:
+        path.moveToPoint({1, 100});
+        path.lineToPoint({100, 1});
+        break;
+    default:
+        path.moveToPoint({1, 1});
+        path.lineToPoint({100, 1});
+        break;
     }
     return path;
 }
@@ -271,7 +360,7 @@ BezierPath ShapeLibrary::star(int n)
     const double turn = starTurn(n);
     Point current{0, 0};
     path.moveToPoint(current);
-    int heading = 0; // whole degrees only
+    int heading = 0;   // whole degrees only
     for (int i = 0; i < n; ++i) {
         current = pt(current.x + 100.0 * std::cos(rad(heading)), current.y + 100.0 * std::sin(rad(heading)));
         path.lineToPoint(current);
@@ -316,9 +405,9 @@ BezierPath ShapeLibrary::flower(float petalAngle)
 BezierPath ShapeLibrary::bezierPathXCrossInRect(const Rect &r)
 {
     const float w = r.size.width;
-    const Point corners[] = {{0, w / 3}, {w / 3, w / 3}, {w / 3, 0}, {2 * w / 3, 0}, {2 * w / 3, w / 3},
-                             {w, w / 3}, {w, 2 * w / 3}, {2 * w / 3, 2 * w / 3}, {2 * w / 3, w},
-                             {w / 3, w}, {w / 3, 2 * w / 3}, {0, 2 * w / 3}};
+    const Point corners[] = {{0, w / 3},         {w / 3, w / 3}, {w / 3, 0},         {2 * w / 3, 0},
+                             {2 * w / 3, w / 3}, {w, w / 3},     {w, 2 * w / 3},     {2 * w / 3, 2 * w / 3},
+                             {2 * w / 3, w},     {w / 3, w},     {w / 3, 2 * w / 3}, {0, 2 * w / 3}};
     BezierPath path;
     path.appendBezierPathWithPoints(corners, 12);
     path.closePath();
@@ -421,7 +510,8 @@ BezierPath ShapeLibrary::star5fix()
     BezierPath path;
     path.moveToPoint({0, -1.5f});
     for (int t = 36; t <= 360; t += 36)
-        path.lineToPoint(pt(2.5 * std::sin(rad(t)) - std::sin(rad(6 * t)), -2.5 * std::cos(rad(t)) + std::cos(rad(6 * t))));
+        path.lineToPoint(
+            pt(2.5 * std::sin(rad(t)) - std::sin(rad(6 * t)), -2.5 * std::cos(rad(t)) + std::cos(rad(6 * t))));
     path.closePath();
     return path;
 }
@@ -447,9 +537,7 @@ BezierPath ShapeLibrary::spiralLog()
 
 BezierPath ShapeLibrary::lissajous()
 {
-    return sampled({100, 0}, 0, 359, [](int i) {
-        return pt(100 * std::cos(rad(2 * i)), 100 * std::sin(rad(4 * i)));
-    });
+    return sampled({100, 0}, 0, 359, [](int i) { return pt(100 * std::cos(rad(2 * i)), 100 * std::sin(rad(4 * i))); });
 }
 
 BezierPath ShapeLibrary::helix()
@@ -491,45 +579,162 @@ BezierPath ShapeLibrary::spiralSquareExtend()
 
 // ---- fixed outlines ---------------------------------------------------------------
 
-BezierPath ShapeLibrary::heikoshihenkei() { return pathFromOutline(ShapeOutlines::heikoshihenkei); }
-BezierPath ShapeLibrary::hishigata() { return pathFromOutline(ShapeOutlines::hishigata); }
-BezierPath ShapeLibrary::daikei() { return pathFromOutline(ShapeOutlines::daikei); }
-BezierPath ShapeLibrary::card() { return pathFromOutline(ShapeOutlines::card); }
-BezierPath ShapeLibrary::wappen() { return pathFromOutline(ShapeOutlines::wappen); }
-BezierPath ShapeLibrary::fcTemplateLoop() { return pathFromOutline(ShapeOutlines::fcTemplateLoop); }
-BezierPath ShapeLibrary::fcTemplateDoc() { return pathFromOutline(ShapeOutlines::fcTemplateDoc); }
-BezierPath ShapeLibrary::fcTemplateMemory() { return pathFromOutline(ShapeOutlines::fcTemplateMemory); }
-BezierPath ShapeLibrary::fcTemplateDisplay() { return pathFromOutline(ShapeOutlines::fcTemplateDisplay); }
-BezierPath ShapeLibrary::fcTemplateTerminal() { return pathFromOutline(ShapeOutlines::fcTemplateTerminal); }
-BezierPath ShapeLibrary::cross() { return pathFromOutline(ShapeOutlines::cross); }
-BezierPath ShapeLibrary::peke() { return pathFromOutline(ShapeOutlines::peke); }
-BezierPath ShapeLibrary::prism3() { return pathFromOutline(ShapeOutlines::prism3); }
-BezierPath ShapeLibrary::cube() { return pathFromOutline(ShapeOutlines::cube); }
-BezierPath ShapeLibrary::axis3() { return pathFromOutline(ShapeOutlines::axis3); }
-BezierPath ShapeLibrary::axis4() { return pathFromOutline(ShapeOutlines::axis4); }
-BezierPath ShapeLibrary::ensui() { return pathFromOutline(ShapeOutlines::ensui); }
-BezierPath ShapeLibrary::enchu() { return pathFromOutline(ShapeOutlines::enchu); }
-BezierPath ShapeLibrary::asteroid() { return pathFromOutline(ShapeOutlines::asteroid); }
-BezierPath ShapeLibrary::arrowHead() { return pathFromOutline(ShapeOutlines::arrowHead); }
-BezierPath ShapeLibrary::lenzT() { return pathFromOutline(ShapeOutlines::lenzT); }
-BezierPath ShapeLibrary::lenzO() { return pathFromOutline(ShapeOutlines::lenzO); }
-BezierPath ShapeLibrary::sinCurve() { return pathFromOutline(ShapeOutlines::sinCurve); }
-BezierPath ShapeLibrary::bottomCurve() { return pathFromOutline(ShapeOutlines::bottomCurve); }
-BezierPath ShapeLibrary::balloon() { return pathFromOutline(ShapeOutlines::balloon); }
-BezierPath ShapeLibrary::cloud() { return pathFromOutline(ShapeOutlines::cloud); }
-BezierPath ShapeLibrary::flowerFix() { return pathFromOutline(ShapeOutlines::flowerFix); }
-BezierPath ShapeLibrary::serifu() { return pathFromOutline(ShapeOutlines::serifu); }
-BezierPath ShapeLibrary::serifu2() { return pathFromOutline(ShapeOutlines::serifu2); }
-BezierPath ShapeLibrary::xmastree() { return pathFromOutline(ShapeOutlines::xmastree); }
-BezierPath ShapeLibrary::star8fix() { return pathFromOutline(ShapeOutlines::star8fix); }
-BezierPath ShapeLibrary::simpleDocIcon() { return pathFromOutline(ShapeOutlines::simpleDocIcon); }
-BezierPath ShapeLibrary::arrow() { return pathFromOutline(ShapeOutlines::arrow); }
-BezierPath ShapeLibrary::house() { return pathFromOutline(ShapeOutlines::house); }
-BezierPath ShapeLibrary::airplane() { return pathFromOutline(ShapeOutlines::airplane); }
-BezierPath ShapeLibrary::yacht() { return pathFromOutline(ShapeOutlines::yacht); }
-BezierPath ShapeLibrary::anchor() { return pathFromOutline(ShapeOutlines::anchor); }
-BezierPath ShapeLibrary::folder() { return pathFromOutline(ShapeOutlines::folder); }
-BezierPath ShapeLibrary::hardDisk() { return pathFromOutline(ShapeOutlines::hardDisk); }
+BezierPath ShapeLibrary::heikoshihenkei()
+{
+    return pathFromOutline(ShapeOutlines::heikoshihenkei);
+}
+BezierPath ShapeLibrary::hishigata()
+{
+    return pathFromOutline(ShapeOutlines::hishigata);
+}
+BezierPath ShapeLibrary::daikei()
+{
+    return pathFromOutline(ShapeOutlines::daikei);
+}
+BezierPath ShapeLibrary::card()
+{
+    return pathFromOutline(ShapeOutlines::card);
+}
+BezierPath ShapeLibrary::wappen()
+{
+    return pathFromOutline(ShapeOutlines::wappen);
+}
+BezierPath ShapeLibrary::fcTemplateLoop()
+{
+    return pathFromOutline(ShapeOutlines::fcTemplateLoop);
+}
+BezierPath ShapeLibrary::fcTemplateDoc()
+{
+    return pathFromOutline(ShapeOutlines::fcTemplateDoc);
+}
+BezierPath ShapeLibrary::fcTemplateMemory()
+{
+    return pathFromOutline(ShapeOutlines::fcTemplateMemory);
+}
+BezierPath ShapeLibrary::fcTemplateDisplay()
+{
+    return pathFromOutline(ShapeOutlines::fcTemplateDisplay);
+}
+BezierPath ShapeLibrary::fcTemplateTerminal()
+{
+    return pathFromOutline(ShapeOutlines::fcTemplateTerminal);
+}
+BezierPath ShapeLibrary::cross()
+{
+    return pathFromOutline(ShapeOutlines::cross);
+}
+BezierPath ShapeLibrary::peke()
+{
+    return pathFromOutline(ShapeOutlines::peke);
+}
+BezierPath ShapeLibrary::prism3()
+{
+    return pathFromOutline(ShapeOutlines::prism3);
+}
+BezierPath ShapeLibrary::cube()
+{
+    return pathFromOutline(ShapeOutlines::cube);
+}
+BezierPath ShapeLibrary::axis3()
+{
+    return pathFromOutline(ShapeOutlines::axis3);
+}
+BezierPath ShapeLibrary::axis4()
+{
+    return pathFromOutline(ShapeOutlines::axis4);
+}
+BezierPath ShapeLibrary::ensui()
+{
+    return pathFromOutline(ShapeOutlines::ensui);
+}
+BezierPath ShapeLibrary::enchu()
+{
+    return pathFromOutline(ShapeOutlines::enchu);
+}
+BezierPath ShapeLibrary::asteroid()
+{
+    return pathFromOutline(ShapeOutlines::asteroid);
+}
+BezierPath ShapeLibrary::arrowHead()
+{
+    return pathFromOutline(ShapeOutlines::arrowHead);
+}
+BezierPath ShapeLibrary::lenzT()
+{
+    return pathFromOutline(ShapeOutlines::lenzT);
+}
+BezierPath ShapeLibrary::lenzO()
+{
+    return pathFromOutline(ShapeOutlines::lenzO);
+}
+BezierPath ShapeLibrary::sinCurve()
+{
+    return pathFromOutline(ShapeOutlines::sinCurve);
+}
+BezierPath ShapeLibrary::bottomCurve()
+{
+    return pathFromOutline(ShapeOutlines::bottomCurve);
+}
+BezierPath ShapeLibrary::balloon()
+{
+    return pathFromOutline(ShapeOutlines::balloon);
+}
+BezierPath ShapeLibrary::cloud()
+{
+    return pathFromOutline(ShapeOutlines::cloud);
+}
+BezierPath ShapeLibrary::flowerFix()
+{
+    return pathFromOutline(ShapeOutlines::flowerFix);
+}
+BezierPath ShapeLibrary::serifu()
+{
+    return pathFromOutline(ShapeOutlines::serifu);
+}
+BezierPath ShapeLibrary::serifu2()
+{
+    return pathFromOutline(ShapeOutlines::serifu2);
+}
+BezierPath ShapeLibrary::xmastree()
+{
+    return pathFromOutline(ShapeOutlines::xmastree);
+}
+BezierPath ShapeLibrary::star8fix()
+{
+    return pathFromOutline(ShapeOutlines::star8fix);
+}
+BezierPath ShapeLibrary::simpleDocIcon()
+{
+    return pathFromOutline(ShapeOutlines::simpleDocIcon);
+}
+BezierPath ShapeLibrary::arrow()
+{
+    return pathFromOutline(ShapeOutlines::arrow);
+}
+BezierPath ShapeLibrary::house()
+{
+    return pathFromOutline(ShapeOutlines::house);
+}
+BezierPath ShapeLibrary::airplane()
+{
+    return pathFromOutline(ShapeOutlines::airplane);
+}
+BezierPath ShapeLibrary::yacht()
+{
+    return pathFromOutline(ShapeOutlines::yacht);
+}
+BezierPath ShapeLibrary::anchor()
+{
+    return pathFromOutline(ShapeOutlines::anchor);
+}
+BezierPath ShapeLibrary::folder()
+{
+    return pathFromOutline(ShapeOutlines::folder);
+}
+BezierPath ShapeLibrary::hardDisk()
+{
+    return pathFromOutline(ShapeOutlines::hardDisk);
+}
 
 BezierPath ShapeLibrary::fcTemplateTape()
 {

@@ -52,4 +52,4 @@ extern const char *const yacht;
 extern const char *const anchor;
 extern const char *const folder;
 extern const char *const hardDisk;
-} // namespace ShapeOutlines
+}   // namespace ShapeOutlines

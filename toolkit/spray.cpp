@@ -50,7 +50,7 @@ void walk(int kind, float t, float x, float y, float x1, float y1, long dx, long
     }
 }
 
-} // namespace
+}   // namespace
 
 float RandomWithin(float n)
 {

@@ -16,7 +16,7 @@ float ConvertBaseToPoints(int unit)
     switch (MeasurementUnit(unit)) {
     case MeasurementUnit::Inches: return 72.0f;
     case MeasurementUnit::Picas: return 12.0f;
-    case MeasurementUnit::Centimetres: return 28.35f; // the stored factor, not 72 / 2.54
+    case MeasurementUnit::Centimetres: return 28.35f;   // the stored factor, not 72 / 2.54
     default: return 1.0f;
     }
 }

@@ -152,12 +152,9 @@ private:
     {
         QString error;
         switch (saveTextAs(document, m_job.output, rtf, false, "UTF-8", &error)) {
-        case TextExportResult::Saved:
-            return true;
-        case TextExportResult::NoText:
-            return fail(QStringLiteral("it holds no text to write"));
-        case TextExportResult::Failed:
-            break;
+        case TextExportResult::Saved: return true;
+        case TextExportResult::NoText: return fail(QStringLiteral("it holds no text to write"));
+        case TextExportResult::Failed: break;
         }
         return fail(QStringLiteral("%1 could not be written: %2")
                         .arg(m_job.output, error.isEmpty() ? QStringLiteral("unknown reason") : error));
@@ -208,7 +205,7 @@ private:
     QTextStream &m_errors;
 };
 
-} // namespace
+}   // namespace
 
 std::optional<std::vector<int>> pagesFromRangeList(const QString &list, int pageCount)
 {
@@ -268,9 +265,10 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
         // The file was read, but the user should know what of it was left out; content that
         // could not be placed fails the conversion, though what was placed is written.
         if (!read->notes.isEmpty())
-            errors << (read->incomplete ? "vekanto: " : "vekanto: warning: ")
-                   << localizedString(QStringLiteral("Part of \"%1\" was left out.")).arg(QFileInfo(job.input).fileName())
-                   << ' ' << read->notes.join(QLatin1String("; ")) << '\n';
+            errors
+                << (read->incomplete ? "vekanto: " : "vekanto: warning: ")
+                << localizedString(QStringLiteral("Part of \"%1\" was left out.")).arg(QFileInfo(job.input).fileName())
+                << ' ' << read->notes.join(QLatin1String("; ")) << '\n';
         if (!conversion.run(*read->document) || read->incomplete)
             ++failures;
     }

@@ -24,7 +24,7 @@ bool namesBigFile(char *argv[])
     return false;
 }
 
-} // namespace
+}   // namespace
 
 void restartWithHugePagesForBigInputs(char *argv[])
 {

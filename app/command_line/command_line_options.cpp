@@ -23,7 +23,7 @@ std::optional<QString> optionValue(const QStringList &arguments, int &index, con
 bool isHexDigit(QChar c)
 {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+           || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
 bool readPixels(const QString &text, int *pixels)
@@ -41,7 +41,7 @@ CommandLineOptions invalid(const QString &error)
     return options;
 }
 
-} // namespace
+}   // namespace
 
 CommandLineOptions parseCommandLine(const QStringList &arguments)
 {
@@ -145,38 +145,37 @@ std::optional<QColor> colourFromText(const QString &text)
 
 QString commandLineHelp()
 {
-    return QStringLiteral(
-        "Usage: vekanto [FILE...]\n"
-        "       vekanto --export OUT IN [--export OUT IN ...] [options]\n"
-        "\n"
-        "Without options, opens the files in windows.\n"
-        "\n"
-        "  --export OUT IN   convert IN (a Vekanto document, SVG, PDF, image, RTF or predecessor\n"
-        "                    document) to OUT without opening a window; the format comes from\n"
-        "                    OUT's extension: pdf, png, jpg, jp2, tiff, eps, svg, rtf, txt,\n"
-        "                    or vek for a Vekanto document.\n"
-        "                    Repeat it to convert several files: the n-th --export takes the\n"
-        "                    n-th input.\n"
-        "The options below apply to every file of the call.\n"
-        "  --dpi N           bitmaps: N pixels per inch (default 72, one pixel a point)\n"
-        "  --width N         bitmaps: exactly N pixels wide, the height in proportion\n"
-        "  --height N        bitmaps: exactly N pixels high, the width in proportion; with\n"
-        "                    --width the image is exactly that size and the drawing keeps its\n"
-        "                    proportions, as large as fits and centred on the background\n"
-        "  --background COLOUR\n"
-        "                    bitmaps: the colour under the drawing, a name (white, navy,\n"
-        "                    transparent, ...), #rrggbb or #rrggbbaa (default: transparent,\n"
-        "                    white for jpg and jp2)\n"
-        "  --pages LIST      only these pages, such as 1,3,5-7; a bitmap or SVG of several\n"
-        "                    pages writes one file a page, numbered (out-1.png, out-3.png,\n"
-        "                    ...); without it an SVG holds all pages one below the other\n"
-        "  --area page|drawing\n"
-        "                    the whole pages (default) or only what the drawing covers (its\n"
-        "                    objects, and an image or PDF page it has as page background)\n"
-        "  --readable        documents: the readable text form in place of the archive\n"
-        "  --help            show this text\n"
-        "  --version         show the version\n"
-        "\n"
-        "Exits 0 when every file was converted; otherwise it says why on standard error and\n"
-        "exits 1 (2 for a wrong command line).\n");
+    return QStringLiteral("Usage: vekanto [FILE...]\n"
+                          "       vekanto --export OUT IN [--export OUT IN ...] [options]\n"
+                          "\n"
+                          "Without options, opens the files in windows.\n"
+                          "\n"
+                          "  --export OUT IN   convert IN (a Vekanto document, SVG, PDF, image, RTF or predecessor\n"
+                          "                    document) to OUT without opening a window; the format comes from\n"
+                          "                    OUT's extension: pdf, png, jpg, jp2, tiff, eps, svg, rtf, txt,\n"
+                          "                    or vek for a Vekanto document.\n"
+                          "                    Repeat it to convert several files: the n-th --export takes the\n"
+                          "                    n-th input.\n"
+                          "The options below apply to every file of the call.\n"
+                          "  --dpi N           bitmaps: N pixels per inch (default 72, one pixel a point)\n"
+                          "  --width N         bitmaps: exactly N pixels wide, the height in proportion\n"
+                          "  --height N        bitmaps: exactly N pixels high, the width in proportion; with\n"
+                          "                    --width the image is exactly that size and the drawing keeps its\n"
+                          "                    proportions, as large as fits and centred on the background\n"
+                          "  --background COLOUR\n"
+                          "                    bitmaps: the colour under the drawing, a name (white, navy,\n"
+                          "                    transparent, ...), #rrggbb or #rrggbbaa (default: transparent,\n"
+                          "                    white for jpg and jp2)\n"
+                          "  --pages LIST      only these pages, such as 1,3,5-7; a bitmap or SVG of several\n"
+                          "                    pages writes one file a page, numbered (out-1.png, out-3.png,\n"
+                          "                    ...); without it an SVG holds all pages one below the other\n"
+                          "  --area page|drawing\n"
+                          "                    the whole pages (default) or only what the drawing covers (its\n"
+                          "                    objects, and an image or PDF page it has as page background)\n"
+                          "  --readable        documents: the readable text form in place of the archive\n"
+                          "  --help            show this text\n"
+                          "  --version         show the version\n"
+                          "\n"
+                          "Exits 0 when every file was converted; otherwise it says why on standard error and\n"
+                          "exits 1 (2 for a wrong command line).\n");
 }

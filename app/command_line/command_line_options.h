@@ -17,16 +17,16 @@ struct ExportJob {
 struct CommandLineOptions {
     enum class Action { OpenFiles, Help, Version, Export, Invalid };
     Action action = Action::OpenFiles;
-    QStringList files;               // OpenFiles: the files to open
-    std::vector<ExportJob> jobs;     // Export: in the order given
-    double dpi = 0;                  // bitmaps: pixels per inch; 0 = one pixel a point
-    int width = 0;                   // bitmaps: the image's width in pixels; 0 = from dpi
-    int height = 0;                  // bitmaps: the image's height in pixels; 0 = from dpi
+    QStringList files;                     // OpenFiles: the files to open
+    std::vector<ExportJob> jobs;           // Export: in the order given
+    double dpi = 0;                        // bitmaps: pixels per inch; 0 = one pixel a point
+    int width = 0;                         // bitmaps: the image's width in pixels; 0 = from dpi
+    int height = 0;                        // bitmaps: the image's height in pixels; 0 = from dpi
     QColor background = Qt::transparent;   // bitmaps: the colour under the drawing
-    bool readable = false;           // documents: the readable text form, not the archive
-    QString pages;                   // "1,3,5-7"; empty = every page
-    bool drawingArea = false;        // --area drawing: only what the objects cover
-    QString error;                   // Invalid: what is wrong, for the user
+    bool readable = false;                 // documents: the readable text form, not the archive
+    QString pages;                         // "1,3,5-7"; empty = every page
+    bool drawingArea = false;              // --area drawing: only what the objects cover
+    QString error;                         // Invalid: what is wrong, for the user
 };
 
 // Reads the arguments after the program's name. `--export OUT` pairs with the input files in

@@ -3,12 +3,12 @@
 #include "app/document/export_preferences.h"
 #include "platform/foundation/localized_strings.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QAbstractItemView>
-#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 

@@ -24,9 +24,18 @@ DocumentInfoCanvas *DocumentInfoCanvas::of(VekDocumentWindow *window)
     return new DocumentInfoCanvas(*window);
 }
 
-PanelCanvas &DocumentInfoCanvas::canvas() const { return m_window.vekView(); }
-const void *DocumentInfoCanvas::canvasIdentity() const { return &m_window.vekView(); }
-QString DocumentInfoCanvas::displayName() const { return m_window.displayName(); }
+PanelCanvas &DocumentInfoCanvas::canvas() const
+{
+    return m_window.vekView();
+}
+const void *DocumentInfoCanvas::canvasIdentity() const
+{
+    return &m_window.vekView();
+}
+QString DocumentInfoCanvas::displayName() const
+{
+    return m_window.displayName();
+}
 
 QImage DocumentInfoCanvas::previewOfCurrentPage(bool showMargin) const
 {
@@ -43,7 +52,8 @@ void DocumentInfoCanvas::editTextOf(const std::shared_ptr<VekObject> &object, in
     ObjectEditing *editing = object->editing();
     if (auto *table = dynamic_cast<VekObjGrid *>(object.get())) {
         // "C3R12": the column and the row, in the key's order.
-        const QRegularExpressionMatch key = QRegularExpression(QStringLiteral("^[A-Za-z](\\d+)R(\\d+)$")).match(cellKey);
+        const QRegularExpressionMatch key =
+            QRegularExpression(QStringLiteral("^[A-Za-z](\\d+)R(\\d+)$")).match(cellKey);
         if (!key.hasMatch() || !editing)
             return;
         editing->startEditingWithEvent(MouseEvent{}, &view);

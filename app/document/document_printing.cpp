@@ -36,7 +36,8 @@ bool printDocumentPages(VekDocument &document, QPrinter &printer, const QString 
     const QSizeF upright = landscape ? QSizeF(layout.paper.height, layout.paper.width)
                                      : QSizeF(layout.paper.width, layout.paper.height);
     printer.setPageLayout(QPageLayout(QPageSize(upright, QPageSize::Point),
-                                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+                                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
     const int count = document.numberOfPages();
     int first = 1, last = count;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {

@@ -76,8 +76,9 @@ std::shared_ptr<PdfDocument> unlockPDF(const QString &path, QByteArray *readable
     QByteArray password;
     if (PdfDocument::needsPassword(data)) {
         for (int retries = 0; retries <= MaxPasswordRetries; ++retries) {
-            const std::optional<QString> typed =
-                questions.askPassword ? questions.askPassword(QFileInfo(path).fileName()) : std::nullopt;
+            const std::optional<QString> typed = questions.askPassword
+                                                     ? questions.askPassword(QFileInfo(path).fileName())
+                                                     : std::nullopt;
             if (!typed || typed->isEmpty()) {
                 setReason(reason, QString());
                 return nullptr;
@@ -113,8 +114,7 @@ std::shared_ptr<PdfDocument> unlockPDF(const QString &path, QByteArray *readable
     return pdf;
 }
 
-ReadDocument pdfBackgroundDocument(const std::shared_ptr<PdfDocument> &pdf, const QByteArray &data,
-                                   const QString &path)
+ReadDocument pdfBackgroundDocument(const std::shared_ptr<PdfDocument> &pdf, const QByteArray &data, const QString &path)
 {
     std::unique_ptr<VekDocument> document = makeUntitledDocument();
     document->setBackgroundPDF(pdf, data, path);
@@ -212,8 +212,8 @@ std::optional<ReadDocument> readTextDocument(const QString &path, QString *reaso
 
 bool isImageExtension(const QString &extension)
 {
-    return QImageReader::supportedImageFormats().contains(extension.toLatin1()) ||
-           extension == QLatin1String("jp2") || extension == QLatin1String("j2k");
+    return QImageReader::supportedImageFormats().contains(extension.toLatin1()) || extension == QLatin1String("jp2")
+           || extension == QLatin1String("j2k");
 }
 
 bool startsWithPdfMagic(const QString &path)
@@ -222,7 +222,7 @@ bool startsWithPdfMagic(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
 }
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<VekDocument> makeUntitledDocument()
 {

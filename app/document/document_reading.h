@@ -19,11 +19,11 @@ class VekObject;
 
 struct ReadDocument {
     std::unique_ptr<VekDocument> document;
-    QString filePath;       // the file it saves to: own documents only, else empty (untitled)
-    QString importedFrom;   // a predecessor document: the file whose name the untitled document shows
-    QStringList notes;      // what of the file was left out, for the user
+    QString filePath;                     // the file it saves to: own documents only, else empty (untitled)
+    QString importedFrom;                 // a predecessor document: the file whose name the untitled document shows
+    QStringList notes;                    // what of the file was left out, for the user
     std::shared_ptr<VekObject> textBox;   // an RTF file: the (first) text box it became
-    bool incomplete = false;   // the notes tell of content that could not be placed: a conversion fails
+    bool incomplete = false;              // the notes tell of content that could not be placed: a conversion fails
 };
 
 // Who answers for a PDF locked with a password: the password typed (nothing when the user

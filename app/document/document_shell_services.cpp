@@ -5,7 +5,7 @@ namespace {
 
 DocumentShellServices *installedServices = nullptr;
 
-} // namespace
+}   // namespace
 
 DocumentShellServices &documentShellServices()
 {

@@ -10,7 +10,6 @@
 
 #include <QString>
 
-
 // Posted by the tool palette (sender: the palette) when the selected tool changes, and when
 // the cursor of the selected tool was redrawn.
 inline const QString VekSelectedToolDidChangeNotification = QStringLiteral("VekSelectedToolDidChange");

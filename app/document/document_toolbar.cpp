@@ -122,7 +122,7 @@ void setEnabledIfPresent(QWidget *widget, bool flag)
         widget->setEnabled(flag);
 }
 
-} // namespace
+}   // namespace
 
 DocumentToolbar::DocumentToolbar(VekDocumentWindow &window) : m_window(window)
 {
@@ -287,7 +287,8 @@ QWidget *DocumentToolbar::makeOwnItemView(const QString &identifier, int iconSid
     if (identifier == VekDocTBItemPage)
         return makePageView(iconSide);
     if (identifier == VekDocTBItemPageAdd) {
-        QToolButton *button = makeButton(nullptr, ToolbarIcon::AddPage, QStringLiteral("addPage"), "Add Page", iconSide);
+        QToolButton *button = makeButton(nullptr, ToolbarIcon::AddPage, QStringLiteral("addPage"), "Add Page",
+                                         iconSide);
         connect(button, &QToolButton::clicked, this, &DocumentToolbar::addPage);
         return button;
     }
@@ -339,7 +340,8 @@ QWidget *DocumentToolbar::makeOwnItemView(const QString &identifier, int iconSid
         return m_colorPopup;
     }
     const bool fonts = identifier == VekDocTBItemFont;
-    auto *popup = new RecentTitlesPopup(fonts ? RecentTitlesPopup::Kind::FontNames : RecentTitlesPopup::Kind::FontSizes);
+    auto *popup = new RecentTitlesPopup(fonts ? RecentTitlesPopup::Kind::FontNames
+                                              : RecentTitlesPopup::Kind::FontSizes);
     popup->setObjectName(fonts ? QStringLiteral("myFont") : QStringLiteral("mySize"));
     (fonts ? m_fontPopup : m_sizePopup) = popup;
     connect(popup, &QComboBox::activated, this, [this, fonts] { setMyFont(fonts ? 1 : 2); });
@@ -373,13 +375,13 @@ QWidget *makeStepperRow(int iconSide, const StepButton &back, const QString &fie
     return row;
 }
 
-} // namespace
+}   // namespace
 
 QWidget *DocumentToolbar::makeZoomView(int iconSide)
 {
-    QWidget *row = makeStepperRow(iconSide, {ToolbarIcon::ZoomOut, QStringLiteral("zoomOut"), "Zoom Out"},
-                                  QStringLiteral("zoomField"), {ToolbarIcon::ZoomIn, QStringLiteral("zoomIn"), "Zoom In"},
-                                  m_zoomOut, m_zoomField, m_zoomIn);
+    QWidget *row = makeStepperRow(
+        iconSide, {ToolbarIcon::ZoomOut, QStringLiteral("zoomOut"), "Zoom Out"}, QStringLiteral("zoomField"),
+        {ToolbarIcon::ZoomIn, QStringLiteral("zoomIn"), "Zoom In"}, m_zoomOut, m_zoomField, m_zoomIn);
     connect(m_zoomOut, &QToolButton::clicked, this, &DocumentToolbar::zoomOut);
     connect(m_zoomIn, &QToolButton::clicked, this, &DocumentToolbar::zoomIn);
     QLineEdit *field = m_zoomField;
@@ -390,9 +392,10 @@ QWidget *DocumentToolbar::makeZoomView(int iconSide)
 
 QWidget *DocumentToolbar::makePageView(int iconSide)
 {
-    QWidget *row = makeStepperRow(iconSide, {ToolbarIcon::PreviousPage, QStringLiteral("previousPage"), "Previous Page"},
-                                  QStringLiteral("pageField"), {ToolbarIcon::NextPage, QStringLiteral("nextPage"), "Next Page"},
-                                  m_previousPage, m_pageField, m_nextPage);
+    QWidget *row = makeStepperRow(
+        iconSide, {ToolbarIcon::PreviousPage, QStringLiteral("previousPage"), "Previous Page"},
+        QStringLiteral("pageField"), {ToolbarIcon::NextPage, QStringLiteral("nextPage"), "Next Page"}, m_previousPage,
+        m_pageField, m_nextPage);
     connect(m_previousPage, &QToolButton::clicked, this, &DocumentToolbar::previousPage);
     connect(m_nextPage, &QToolButton::clicked, this, &DocumentToolbar::nextPage);
     QLineEdit *field = m_pageField;

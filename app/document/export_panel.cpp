@@ -197,7 +197,7 @@ bool mayReplacePageFiles(QWidget *parent, const ExportRequest &request)
     return box.clickedButton() == replace;
 }
 
-} // namespace
+}   // namespace
 
 bool exportDocument(QWidget *parent, VekDocument &document, const QString &displayName,
                     const std::vector<std::shared_ptr<VekObject>> &selection)

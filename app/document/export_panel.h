@@ -64,4 +64,3 @@ bool exportDocument(QWidget *parent, VekDocument &document, const QString &displ
 // area. After OK the area is done with, even when the writer failed (it says so).
 bool saveSelectedPart(QWidget *parent, VekDocument &document, const QString &displayName, const Rect &area,
                       const std::vector<std::shared_ptr<VekObject>> &objects);
-

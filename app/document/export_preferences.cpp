@@ -23,7 +23,7 @@ void setPreference(QLatin1String dictionary, const QString &key, const PropertyL
     });
 }
 
-} // namespace
+}   // namespace
 
 bool showInFinderPreference()
 {

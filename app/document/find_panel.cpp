@@ -26,9 +26,11 @@ FindPanel::FindPanel(QWidget *parent) : QWidget(parent, Qt::Tool)
     fields->addRow(QString(), m_ignoreCase);
 
     auto *buttons = new QHBoxLayout;
-    const std::pair<const char *, int> actions[] = {
-        {"Replace All", FindPanelReplaceAll}, {"Replace", FindPanelReplace},
-        {"Replace & Find", FindPanelReplaceAndFind}, {"Previous", FindPanelPrevious}, {"Next", FindPanelNext}};
+    const std::pair<const char *, int> actions[] = {{"Replace All", FindPanelReplaceAll},
+                                                    {"Replace", FindPanelReplace},
+                                                    {"Replace & Find", FindPanelReplaceAndFind},
+                                                    {"Previous", FindPanelPrevious},
+                                                    {"Next", FindPanelNext}};
     for (const auto &[title, action] : actions) {
         auto *button = new QPushButton(localizedString(QString::fromLatin1(title)), this);
         button->setAutoDefault(false);

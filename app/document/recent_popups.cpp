@@ -30,12 +30,14 @@ QString colorTitle(int number)
     return QStringLiteral("C%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
-} // namespace
+}   // namespace
 
 int recentPopupMaximum()
 {
-    const int maximum =
-        UserDefaults::standardUserDefaults().dictionaryForKey(DefaultsKey::Prefs).value(QStringLiteral("myPopupMaxNr")).intValue();
+    const int maximum = UserDefaults::standardUserDefaults()
+                            .dictionaryForKey(DefaultsKey::Prefs)
+                            .value(QStringLiteral("myPopupMaxNr"))
+                            .intValue();
     return maximum >= 1 ? maximum : DefaultPopupMaximum;
 }
 
@@ -174,8 +176,8 @@ void RecentTitlesPopup::load()
             continue;
         }
         const QString text = entry.stringValue();
-        const bool unusable = text.isEmpty() || text == QLatin1String(" ") ||
-                              (m_kind == Kind::FontSizes && text == QLatin1String("0"));
+        const bool unusable = text.isEmpty() || text == QLatin1String(" ")
+                              || (m_kind == Kind::FontSizes && text == QLatin1String("0"));
         if (!unusable && !list.contains(text))
             list << text;
     }

@@ -37,7 +37,7 @@ private:
     void insertEntry(int index, const QString &title, const Color &color);
     void store() const;
 
-    std::vector<Color> m_colors;   // the entries' colours, in the pop-up's order
+    std::vector<Color> m_colors;                     // the entries' colours, in the pop-up's order
     PropertyList m_unread = PropertyList::array();   // stored entries that read as no colour
 };
 

@@ -39,8 +39,7 @@ QString SavePagesPanel::chosenPath() const
     return chosenPathWithExtension(QStringLiteral("vek"));
 }
 
-SavePagesResult savePagesOfDocument(VekDocument &document, const QString &pageList, const QString &path,
-                                    QString *error)
+SavePagesResult savePagesOfDocument(VekDocument &document, const QString &pageList, const QString &path, QString *error)
 {
     const std::optional<std::vector<int>> pages = pagesFromList(pageList, document.numberOfPages());
     if (!pages)
@@ -74,8 +73,7 @@ bool saveDocumentPages(QWidget *parent, VekDocument &document, const QString &di
     case SavePagesResult::Failed:
         QMessageBox::warning(parent, localizedString(QStringLiteral("Sorry, failed to save.")), error);
         return false;
-    case SavePagesResult::Saved:
-        break;
+    case SavePagesResult::Saved: break;
     }
     if (panel.showInFileManager())
         revealInFileManager(path);

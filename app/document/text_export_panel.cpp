@@ -34,7 +34,7 @@ const std::vector<std::pair<const char *, const char *>> &encodings()
     return list;
 }
 
-} // namespace
+}   // namespace
 
 TextExportPanel::TextExportPanel(QWidget *parent, const QString &displayName, bool hasBackgroundText)
     : AccessorySavePanel(parent, localizedString(QStringLiteral("Save Text")))
@@ -127,7 +127,8 @@ bool exportDocumentText(QWidget *parent, VekDocument &document, const QString &d
     if (QFileInfo::exists(path)) {
         QMessageBox ask(QMessageBox::Warning, localizedString(QStringLiteral("%1 already exists.")).arg(path),
                         localizedString(QStringLiteral("Do you want to replace it?")), QMessageBox::NoButton, parent);
-        const QAbstractButton *replace = ask.addButton(localizedString(QStringLiteral("Replace")), QMessageBox::AcceptRole);
+        const QAbstractButton *replace = ask.addButton(localizedString(QStringLiteral("Replace")),
+                                                       QMessageBox::AcceptRole);
         ask.addButton(localizedString(QStringLiteral("Cancel")), QMessageBox::RejectRole);
         ask.exec();
         if (ask.clickedButton() != replace)
@@ -141,8 +142,7 @@ bool exportDocumentText(QWidget *parent, VekDocument &document, const QString &d
     case TextExportResult::Failed:
         QMessageBox::warning(parent, localizedString(QStringLiteral("Sorry, failed to save.")), error);
         return false;
-    case TextExportResult::Saved:
-        break;
+    case TextExportResult::Saved: break;
     }
     setShowInFinderPreference(panel.showInFileManager());
     if (panel.showInFileManager())

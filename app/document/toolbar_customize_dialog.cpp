@@ -22,7 +22,7 @@ QString identifierOf(const QListWidgetItem *item)
     return item ? item->data(IdentifierRole).toString() : QString();
 }
 
-} // namespace
+}   // namespace
 
 ToolbarCustomizeDialog::ToolbarCustomizeDialog(const std::vector<ToolbarItemDescription> &allowed,
                                                const QStringList &defaultItems, const ToolbarConfiguration &current,

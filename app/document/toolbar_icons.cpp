@@ -125,7 +125,7 @@ void draw(QPainter &p, ToolbarIcon icon)
     }
 }
 
-} // namespace
+}   // namespace
 
 QIcon toolbarIcon(ToolbarIcon icon)
 {

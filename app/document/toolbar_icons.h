@@ -5,11 +5,25 @@
 #include <QIcon>
 
 enum class ToolbarIcon {
-    ZoomOut, ZoomIn, PreviousPage, NextPage, AddPage,
-    Grid, ControlPoints, ControlLines,
-    AlignLeft, AlignCenterX, AlignRight, AlignTop, AlignCenterY, AlignBottom,
-    SpaceVertically, SpaceHorizontally,
-    ShowColors, Print, Customize,
+    ZoomOut,
+    ZoomIn,
+    PreviousPage,
+    NextPage,
+    AddPage,
+    Grid,
+    ControlPoints,
+    ControlLines,
+    AlignLeft,
+    AlignCenterX,
+    AlignRight,
+    AlignTop,
+    AlignCenterY,
+    AlignBottom,
+    SpaceVertically,
+    SpaceHorizontally,
+    ShowColors,
+    Print,
+    Customize,
 };
 
 QIcon toolbarIcon(ToolbarIcon icon);

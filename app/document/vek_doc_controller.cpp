@@ -49,7 +49,7 @@ void placeNewWindow(QWidget &window, const std::vector<VekDocumentWindow *> &ope
     window.setGeometry(cascadedWindowFrame(window.geometry(), others, screen->availableGeometry()));
 }
 
-} // namespace
+}   // namespace
 
 const QString VekDocController::DocumentTypeName = QStringLiteral("Vekanto Document Type");
 

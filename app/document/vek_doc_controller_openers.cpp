@@ -1,6 +1,6 @@
 // The document controller's openers: what a reader made of the file, shown in a new window.
-#include "app/document/vek_doc_controller.h"
 #include "app/document/document_reading.h"
+#include "app/document/vek_doc_controller.h"
 #include "app/document/vek_document_window.h"
 #include "canvas/ui/vek_view.h"
 
@@ -19,7 +19,7 @@ PasswordQuestions askTheUser()
             [] { return documentDialogs().askToReenterPassword(); }};
 }
 
-} // namespace
+}   // namespace
 
 bool VekDocController::openFile(const QString &path, QString *reason)
 {
@@ -63,9 +63,8 @@ bool VekDocController::showRead(std::optional<ReadDocument> read, const QString 
     }
     // The file opened, but the user should know what of it was left out.
     if (!read->notes.isEmpty())
-        documentDialogs().showAlert(window,
-                                    localizedString(QStringLiteral("Part of \"%1\" was left out."))
-                                        .arg(QFileInfo(path).fileName()),
-                                    read->notes.join(QLatin1Char('\n')));
+        documentDialogs().showAlert(
+            window, localizedString(QStringLiteral("Part of \"%1\" was left out.")).arg(QFileInfo(path).fileName()),
+            read->notes.join(QLatin1Char('\n')));
     return true;
 }

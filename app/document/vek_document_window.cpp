@@ -54,7 +54,7 @@ bool fileStartsWithBrace(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.getChar(&first) && first == '{';
 }
 
-} // namespace
+}   // namespace
 
 VekDocumentWindow::VekDocumentWindow(std::unique_ptr<VekDocument> document, const QString &filePath,
                                      const QString &untitledName, QWidget *parent)
@@ -87,7 +87,8 @@ void VekDocumentWindow::setUpWindow()
     const QRect screen = screenArea(this);
     std::optional<QRect> frame = windowFrameFromString(m_document->lastWindowFrame(), screen);
     if (!frame)
-        frame = windowFrameFromString(UserDefaults::standardUserDefaults().stringForKey(DocumentWindowFrameKey), screen);
+        frame = windowFrameFromString(UserDefaults::standardUserDefaults().stringForKey(DocumentWindowFrameKey),
+                                      screen);
     if (frame)
         setGeometry(*frame);
     else
@@ -227,8 +228,8 @@ bool VekDocumentWindow::saveDocument()
 bool VekDocumentWindow::saveDocumentAs()
 {
     const QString suggested = m_filePath.isEmpty() ? m_untitledName + QStringLiteral(".vek") : m_filePath;
-    const std::optional<DocumentDialogs::SaveChoice> choice =
-        documentDialogs().runSavePanel(this, suggested, m_savedAsText);
+    const std::optional<DocumentDialogs::SaveChoice> choice = documentDialogs().runSavePanel(this, suggested,
+                                                                                             m_savedAsText);
     if (!choice)
         return false;
     QString path = choice->path;
@@ -307,11 +308,8 @@ void VekDocumentWindow::closeEvent(QCloseEvent *event)
                 return;
             }
             break;
-        case DocumentDialogs::CloseAnswer::DontSave:
-            break;
-        case DocumentDialogs::CloseAnswer::Cancel:
-            event->ignore();
-            return;
+        case DocumentDialogs::CloseAnswer::DontSave: break;
+        case DocumentDialogs::CloseAnswer::Cancel: event->ignore(); return;
         }
     }
     cleanupBeforeCloseDocument();
@@ -333,8 +331,8 @@ void VekDocumentWindow::placeImage()
     static const QStringList filters = {localizedString(QStringLiteral(
         "Images, PDF and SVG files (*.png *.jpg *.jpeg *.tif *.tiff *.gif *.bmp *.jp2 *.pdf *.svg *.svgz "
         "*.PNG *.JPG *.JPEG *.TIF *.TIFF *.GIF *.BMP *.JP2 *.PDF *.SVG *.SVGZ)"))};
-    const QStringList files =
-        documentDialogs().runOpenPanel(this, localizedString(QStringLiteral("Place Image")), filters, false);
+    const QStringList files = documentDialogs().runOpenPanel(this, localizedString(QStringLiteral("Place Image")),
+                                                             filters, false);
     if (files.isEmpty())
         return;
     m_view->endEditing();
@@ -350,17 +348,24 @@ namespace {
 
 const QStringList &documentActions()
 {
-    static const QStringList actions = {QStringLiteral("saveDocument"), QStringLiteral("saveDocumentAs"),
-                                        QStringLiteral("revertDocumentToSaved"), QStringLiteral("performClose"),
-                                        QStringLiteral("undo"), QStringLiteral("redo"),
-                                        QStringLiteral("runPageLayout"), QStringLiteral("exportCommand"),
-                                        QStringLiteral("exportPart"), QStringLiteral("printCommand"),
-                                        QStringLiteral("saveDocumentPagesAs"), QStringLiteral("saveTextAs"),
-                                        QStringLiteral("mergeBasePdf"), QStringLiteral("placeImage")};
+    static const QStringList actions = {QStringLiteral("saveDocument"),
+                                        QStringLiteral("saveDocumentAs"),
+                                        QStringLiteral("revertDocumentToSaved"),
+                                        QStringLiteral("performClose"),
+                                        QStringLiteral("undo"),
+                                        QStringLiteral("redo"),
+                                        QStringLiteral("runPageLayout"),
+                                        QStringLiteral("exportCommand"),
+                                        QStringLiteral("exportPart"),
+                                        QStringLiteral("printCommand"),
+                                        QStringLiteral("saveDocumentPagesAs"),
+                                        QStringLiteral("saveTextAs"),
+                                        QStringLiteral("mergeBasePdf"),
+                                        QStringLiteral("placeImage")};
     return actions;
 }
 
-} // namespace
+}   // namespace
 
 bool VekDocumentWindow::respondsToAction(const QString &action) const
 {

@@ -21,7 +21,7 @@ int modeOrDefault(int mode)
     return mode >= 1 && mode <= 3 ? mode : 2;
 }
 
-} // namespace
+}   // namespace
 
 VekToolbar::VekToolbar(const QString &identifier, QWidget *parent) : QToolBar(parent), m_identifier(identifier)
 {

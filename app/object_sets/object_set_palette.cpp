@@ -48,7 +48,7 @@ std::vector<std::shared_ptr<VekObject>> adjustBoundsOf(const std::vector<std::sh
     return copies;
 }
 
-} // namespace
+}   // namespace
 
 VekObjMatrix::VekObjMatrix(VekPreferences &preferences, QComboBox &setSelection, QWidget *parent)
     : QAbstractScrollArea(parent), m_preferences(preferences), m_setSelection(setSelection)
@@ -168,7 +168,8 @@ void VekObjMatrix::paintEvent(QPaintEvent *)
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
         if (tag < int(items.size())) {
             const QImage &preview = items[size_t(tag)].preview;
-            painter.drawImage(cell.topLeft() + QPoint((CellPitch - preview.width()) / 2, (CellPitch - preview.height()) / 2),
+            painter.drawImage(cell.topLeft()
+                                  + QPoint((CellPitch - preview.width()) / 2, (CellPitch - preview.height()) / 2),
                               preview);
         }
     }
@@ -189,7 +190,7 @@ bool VekObjMatrix::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip)
         setToolTip(localizedString(shellServices().selectedTool() == 0 ? QStringLiteral("ToolTipObjectMatrix")
-                                                                         : QStringLiteral("ToolTipCreatingPaths")));
+                                                                       : QStringLiteral("ToolTipCreatingPaths")));
     return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -303,8 +304,8 @@ bool VekObjMatrix::concludeDrop(const QByteArray &documentData, QPoint at)
         return false;
     const int tag = std::max(tagAt(at), 0);
     DocumentError error;
-    std::vector<std::shared_ptr<VekObject>> objects =
-        VekDocument::objectsFromVekDocumentDictionary(VekDocument::vekDocumentDictionaryFromData(documentData, &error));
+    std::vector<std::shared_ptr<VekObject>> objects = VekDocument::objectsFromVekDocumentDictionary(
+        VekDocument::vekDocumentDictionaryFromData(documentData, &error));
     std::reverse(objects.begin(), objects.end());   // back-most first, as they are drawn
     std::optional<ObjectSetItem> item = ObjectSetStore::itemWith(adjustBoundsOf(objects));
     if (!item)

@@ -37,7 +37,7 @@ QColor qColorOf(const Color &color, float alpha = 1)
     return converted;
 }
 
-} // namespace
+}   // namespace
 
 QString ObjectSetStore::addDefaultSet()
 {

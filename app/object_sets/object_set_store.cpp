@@ -39,7 +39,7 @@ PropertyList propertyListOfFile(const QString &path)
     return start == "{" || start == "(" ? propertyListFromText(data) : propertyListFromXml(data);
 }
 
-} // namespace
+}   // namespace
 
 ObjectSetStore::ObjectSetStore(QString folder) : m_folder(std::move(folder)) {}
 

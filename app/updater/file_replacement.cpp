@@ -121,7 +121,8 @@ bool copyBetween(int source, int target)
 bool keepAside(const FolderBelowRoot &folder)
 {
     return folder.link("", OldSuffix)
-           || (errno != EEXIST && copyBetween(folder.open("", O_RDONLY), folder.open(OldSuffix, O_WRONLY | O_CREAT | O_EXCL, 0600)));
+           || (errno != EEXIST
+               && copyBetween(folder.open("", O_RDONLY), folder.open(OldSuffix, O_WRONLY | O_CREAT | O_EXCL, 0600)));
 }
 
 // A rename that never replaces a file that appeared at the target meanwhile.
@@ -201,7 +202,7 @@ QList<Step> stepsBetween(const QList<InstalledFile> &oldFiles, const QList<Insta
     return steps;
 }
 
-} // namespace
+}   // namespace
 
 QString updateJournalPath(const QString &root)
 {
@@ -234,7 +235,8 @@ ReplaceOutcome replaceInstalledFiles(const QString &root, const QString &newRoot
         if (taken) {
             const QString path = root + QLatin1Char('/') + step.path + QLatin1String(taken);
             *error = folder.state() == FolderBelowRoot::State::Blocked
-                         ? QStringLiteral("The folder of %1 is a link or no folder, and the update would write there.").arg(path)
+                         ? QStringLiteral("The folder of %1 is a link or no folder, and the update would write there.")
+                               .arg(path)
                          : QStringLiteral("%1 is not Vekanto's own file, and the update would replace it.").arg(path);
             return ReplaceOutcome::Refused;
         }

@@ -47,7 +47,8 @@ bool FolderBelowRoot::exists(const char *suffix) const
 bool FolderBelowRoot::isPlainFile(const char *suffix) const
 {
     struct stat info;
-    return m_fd >= 0 && ::fstatat(m_fd, name(suffix).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+    return m_fd >= 0 && ::fstatat(m_fd, name(suffix).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+           && S_ISREG(info.st_mode);
 }
 
 QByteArray FolderBelowRoot::sha256(const char *suffix) const

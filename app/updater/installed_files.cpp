@@ -32,7 +32,7 @@ bool isSha256Hex(const QByteArray &text)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QList<InstalledFile>> readInstalledFiles(const QString &root, QString *error)
 {

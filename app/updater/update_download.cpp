@@ -16,7 +16,8 @@ PropertyList fetchUpdateList(const QUrl &url, int timeoutMs)
     QByteArray answer;
     bool ok = false, done = false;
     QEventLoop loop;
-    QObject::connect(&request, &UpdateRequest::received, &loop, [&answer](const QByteArray &block) { answer += block; });
+    QObject::connect(&request, &UpdateRequest::received, &loop,
+                     [&answer](const QByteArray &block) { answer += block; });
     QObject::connect(&request, &UpdateRequest::finished, &loop, [&](bool success) {
         ok = success;
         done = true;
@@ -79,19 +80,19 @@ QString UpdateDownload::reasonOfFailure() const
 {
     switch (m_request->failure()) {
     case UpdateRequest::Failure::NotAllowed:
-        return localizedString(QStringLiteral("The download address %1 is not allowed.")).arg(m_request->refusedUrl().toString());
+        return localizedString(QStringLiteral("The download address %1 is not allowed."))
+            .arg(m_request->refusedUrl().toString());
     case UpdateRequest::Failure::RedirectRefused:
         return localizedString(QStringLiteral("The download was sent on to %1, which is not allowed."))
             .arg(m_request->refusedUrl().toString());
     case UpdateRequest::Failure::TooManyRedirects:
-        return localizedString(QStringLiteral("The download was sent on more than %1 times.")).arg(UpdateRequest::MaxRedirects);
+        return localizedString(QStringLiteral("The download was sent on more than %1 times."))
+            .arg(UpdateRequest::MaxRedirects);
     case UpdateRequest::Failure::TooLarge:
         return localizedString(QStringLiteral("The download is larger than the update list says."));
-    case UpdateRequest::Failure::Network:
-        return m_request->networkError();
+    case UpdateRequest::Failure::Network: return m_request->networkError();
     case UpdateRequest::Failure::Stopped:
-    case UpdateRequest::Failure::None:
-        break;
+    case UpdateRequest::Failure::None: break;
     }
     return localizedString(QStringLiteral("The download stopped."));
 }

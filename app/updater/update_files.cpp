@@ -58,18 +58,20 @@ bool copyData(archive *in, QFile &out, qint64 &budget)
             return false;
         budget -= qint64(size) + std::max<qint64>(0, qint64(offset) - end);
         end = std::max(end, qint64(offset) + qint64(size));
-        if (budget < 0 || !out.seek(offset) || out.write(static_cast<const char *>(block), qint64(size)) != qint64(size))
+        if (budget < 0 || !out.seek(offset)
+            || out.write(static_cast<const char *>(block), qint64(size)) != qint64(size))
             return false;
     }
 }
 
-} // namespace
+}   // namespace
 
 DownloadFolder::DownloadFolder()
 {
     // Made under a name the clean-up does not look at, and given its own once it is locked.
     const QString name = DownloadFolderPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString making = QDir::tempPath() + QStringLiteral("/.") + name, made = QDir::tempPath() + QLatin1Char('/') + name;
+    const QString making = QDir::tempPath() + QStringLiteral("/.") + name,
+                  made = QDir::tempPath() + QLatin1Char('/') + name;
     if (::mkdir(QFile::encodeName(making).constData(), 0700) != 0)
         return;
     m_lock = ::open(QFile::encodeName(making).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -90,7 +92,8 @@ DownloadFolder::~DownloadFolder()
 void removeAbandonedDownloadFolders()
 {
     const QDir temporary(QDir::tempPath());
-    for (const QString &name : temporary.entryList({DownloadFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::System)) {
+    for (const QString &name :
+         temporary.entryList({DownloadFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::System)) {
         const QByteArray path = QFile::encodeName(temporary.filePath(name));
         // Only our own folders, never a link to elsewhere, and only when no program holds them.
         struct stat info;
@@ -149,8 +152,8 @@ bool extractUpdateArchive(const QString &archivePath, const QString &folder, QSt
             return refuse(budget < 0 ? QStringLiteral("The update unpacks to more than %1 MB.").arg(sizeCap >> 20)
                                      : QStringLiteral("The update cannot be unpacked."));
         // Executables stay executable; no set-user or set-group bits are taken over.
-        QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                               | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                               | QFileDevice::ReadOther;
         if (archive_entry_perm(entry) & 0100)
             permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
         out.setPermissions(permissions);
@@ -190,8 +193,9 @@ QString findNewProgramRoot(const QString &unpacked)
 
 QString relaunchScript()
 {
-    return QStringLiteral("( for i in $(seq 3000); do kill -0 \"$VEK_PARENT_PID\" 2>/dev/null || break; sleep 0.2; done; "
-                          "exec \"$LAUNCH_PATH\" ) >/dev/null 2>&1 </dev/null &");
+    return QStringLiteral(
+        "( for i in $(seq 3000); do kill -0 \"$VEK_PARENT_PID\" 2>/dev/null || break; sleep 0.2; done; "
+        "exec \"$LAUNCH_PATH\" ) >/dev/null 2>&1 </dev/null &");
 }
 
 bool startRelaunch(const QString &launchPath)

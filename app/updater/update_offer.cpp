@@ -21,7 +21,7 @@ QString withoutPrefix(const QString &version)
     return version.startsWith(QLatin1String("v.")) ? version.mid(2) : version;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<UpdateOffer> updateOfferFromList(const PropertyList &list)
 {
@@ -74,7 +74,7 @@ bool isPlainHttpToThisMachine(const QUrl &url)
     return url.scheme() == QLatin1String("http") && (url.host() == QLatin1String("localhost") || host.isLoopback());
 }
 
-} // namespace
+}   // namespace
 
 bool isAllowedUpdateUrl(const QUrl &url)
 {

@@ -15,11 +15,11 @@
 class VekPreferences;
 
 struct UpdateOffer {
-    QString version;       // without the "v."
-    QUrl downloadUrl;      // empty when the list gives none
+    QString version;    // without the "v."
+    QUrl downloadUrl;   // empty when the list gives none
     QString releaseNotes;
-    QByteArray sha256;     // lower-case hexadecimal; empty when the list gives none
-    qint64 size = -1;      // -1 when the list gives none
+    QByteArray sha256;   // lower-case hexadecimal; empty when the list gives none
+    qint64 size = -1;    // -1 when the list gives none
 };
 
 // Nothing when the list holds no "productVersion".

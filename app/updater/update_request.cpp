@@ -14,10 +14,11 @@ namespace {
 bool isRedirect(const QNetworkReply &reply)
 {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) && reply.hasRawHeader("Location");
+    return (status == 301 || status == 302 || status == 303 || status == 307 || status == 308)
+           && reply.hasRawHeader("Location");
 }
 
-} // namespace
+}   // namespace
 
 UpdateRequest::UpdateRequest(QNetworkAccessManager &network, const QUrl &url, qint64 limit, QObject *parent)
     : QObject(parent), m_network(network), m_limit(limit)

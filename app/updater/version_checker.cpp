@@ -48,7 +48,7 @@ QString userDownloadFolder()
     return QFileInfo(downloads).isDir() ? downloads : QDir::homePath();
 }
 
-} // namespace
+}   // namespace
 
 const QUrl &VekVersionChecker::defaultUpdateListUrl()
 {
@@ -63,9 +63,9 @@ const QUrl &VekVersionChecker::homePageUrl()
 }
 
 VekVersionChecker::VekVersionChecker(VekPreferences &preferences, QWidget *parent)
-    : QWidget(parent, Qt::Tool), m_preferences(preferences), m_listUrl(updateFeedUrl(preferences, defaultUpdateListUrl())),
-      m_installRoot(runningInstallRoot()), m_keptArchiveFolder(userDownloadFolder()),
-      m_terminate([] {
+    : QWidget(parent, Qt::Tool), m_preferences(preferences),
+      m_listUrl(updateFeedUrl(preferences, defaultUpdateListUrl())), m_installRoot(runningInstallRoot()),
+      m_keptArchiveFolder(userDownloadFolder()), m_terminate([] {
           QCoreApplication::quit();
           return true;
       })
@@ -128,12 +128,15 @@ void VekVersionChecker::checkInBackground()
 {
     QThread *thread = QThread::create([checker = QPointer<VekVersionChecker>(this), url = m_listUrl] {
         const PropertyList list = fetchUpdateList(url);
-        QMetaObject::invokeMethod(qApp, [checker, list] {
-            if (checker) {
-                checker->handleList(list, false);
-                emit checker->backgroundCheckDone();
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp,
+            [checker, list] {
+                if (checker) {
+                    checker->handleList(list, false);
+                    emit checker->backgroundCheckDone();
+                }
+            },
+            Qt::QueuedConnection);
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
@@ -146,8 +149,9 @@ void VekVersionChecker::handleList(const PropertyList &list, bool userAsked)
     if (!offer) {
         if (userAsked)
             documentDialogs().showAlert(this, localizedString(QStringLiteral("The version check was unsuccessful.")),
-                                        localizedString(list.isAbsent() ? QStringLiteral("MessageForUnsuccessfulVersionCheck")
-                                                                        : QStringLiteral("MessageForUnsuccessfulVersionCheck2")));
+                                        localizedString(list.isAbsent()
+                                                            ? QStringLiteral("MessageForUnsuccessfulVersionCheck")
+                                                            : QStringLiteral("MessageForUnsuccessfulVersionCheck2")));
         return;
     }
     if (!isNewerVersion(offer->version, VekAppVersion)) {
@@ -164,8 +168,8 @@ void VekVersionChecker::handleList(const PropertyList &list, bool userAsked)
                                   : offer->releaseNotes;
         m_notes->setPlainText(notes);
         const bool inPlace = canInstallInPlace(m_installRoot);
-        m_downloadButton->setText(localizedString(inPlace ? QStringLiteral("Download and Install")
-                                                          : QStringLiteral("Visit Home Page")));
+        m_downloadButton->setText(
+            localizedString(inPlace ? QStringLiteral("Download and Install") : QStringLiteral("Visit Home Page")));
         m_downloadButton->setEnabled(!inPlace || (isAllowedUpdateUrl(offer->downloadUrl) && !offer->sha256.isEmpty()));
         show();
         raise();
@@ -227,7 +231,9 @@ void VekVersionChecker::downloadFinished(bool ok)
 {
     if (!ok) {
         const QString reason = m_download->errorString();
-        failUpdate(reason, localizedString(QStringLiteral("MessageForUnsuccessfulUpdate")).arg(reason, homePageUrl().toString()));
+        failUpdate(
+            reason,
+            localizedString(QStringLiteral("MessageForUnsuccessfulUpdate")).arg(reason, homePageUrl().toString()));
         return;
     }
     installDownloaded();
@@ -235,12 +241,13 @@ void VekVersionChecker::downloadFinished(bool ok)
 
 void VekVersionChecker::installDownloaded()
 {
-    const QString tryAgain =
-        localizedString(QStringLiteral("Please try again later or visit the home page at %1")).arg(homePageUrl().toString());
+    const QString tryAgain = localizedString(QStringLiteral("Please try again later or visit the home page at %1"))
+                                 .arg(homePageUrl().toString());
     // Nothing is unpacked unless it is exactly the archive the update list names.
     if (m_download->sha256() != m_offer->sha256) {
         failUpdate(localizedString(QStringLiteral("Error by downloading")),
-                   localizedString(QStringLiteral("The downloaded file is not the published update.")) + QLatin1Char('\n') + tryAgain);
+                   localizedString(QStringLiteral("The downloaded file is not the published update."))
+                       + QLatin1Char('\n') + tryAgain);
         return;
     }
     m_progressMessage->setText(localizedString(QStringLiteral("Extracting...")));
@@ -252,7 +259,8 @@ void VekVersionChecker::installDownloaded()
     }
     m_progressMessage->setText(localizedString(QStringLiteral("Installing...")));
     const QString newRoot = findNewProgramRoot(unpacked);
-    const ReplaceOutcome outcome = newRoot.isEmpty() ? ReplaceOutcome::Failed : replaceInstalledFiles(m_installRoot, newRoot, &error);
+    const ReplaceOutcome outcome = newRoot.isEmpty() ? ReplaceOutcome::Failed
+                                                     : replaceInstalledFiles(m_installRoot, newRoot, &error);
     if (outcome == ReplaceOutcome::Refused) {
         keepDownload(error);
         return;
@@ -262,9 +270,10 @@ void VekVersionChecker::installDownloaded()
         return;
     }
     cancelUpdate();
-    const int answer = documentDialogs().askQuestion(
-        this, localizedString(QStringLiteral("Update successfully completed.")),
-        localizedString(QStringLiteral("Vekanto needs to be restarted.")), {QStringLiteral("Restart"), QStringLiteral("Just Quit")});
+    const int answer = documentDialogs().askQuestion(this,
+                                                     localizedString(QStringLiteral("Update successfully completed.")),
+                                                     localizedString(QStringLiteral("Vekanto needs to be restarted.")),
+                                                     {QStringLiteral("Restart"), QStringLiteral("Just Quit")});
     // The new program starts only once this one ends: a document kept open by the user keeps
     // the program running as it was, and no second one starts beside it.
     if (m_terminate() && answer == 0)
@@ -278,16 +287,20 @@ void VekVersionChecker::keepDownload(const QString &reason)
     const QString kept = freePathFor(m_keptArchiveFolder, QFileInfo(m_archivePath).fileName());
     const bool moved = QFile::rename(m_archivePath, kept);
     cancelUpdate();
-    const QString where = moved ? localizedString(QStringLiteral("The update was downloaded to %1; install it from there.")).arg(kept)
-                                : localizedString(QStringLiteral("The update could not be kept in %1.")).arg(m_keptArchiveFolder);
+    const QString where =
+        moved ? localizedString(QStringLiteral("The update was downloaded to %1; install it from there.")).arg(kept)
+              : localizedString(QStringLiteral("The update could not be kept in %1.")).arg(m_keptArchiveFolder);
     documentDialogs().showAlert(this, localizedString(QStringLiteral("Vekanto cannot update itself here.")),
-                                reason + QLatin1Char('\n') + localizedString(QStringLiteral("No file was changed.")) + QLatin1Char('\n') + where);
+                                reason + QLatin1Char('\n') + localizedString(QStringLiteral("No file was changed."))
+                                    + QLatin1Char('\n') + where);
 }
 
 void VekVersionChecker::failUpdate(const QString &title, const QString &message)
 {
     cancelUpdate();
-    if (documentDialogs().askQuestion(this, title, message, {QStringLiteral("OK"), localizedString(QStringLiteral("Visit Home Page"))}) == 1)
+    if (documentDialogs().askQuestion(this, title, message,
+                                      {QStringLiteral("OK"), localizedString(QStringLiteral("Visit Home Page"))})
+        == 1)
         openHP();
 }
 

@@ -63,7 +63,7 @@ QFont labelFont()
     return font;
 }
 
-} // namespace
+}   // namespace
 
 // ---- FloatingRulerView ----
 
@@ -213,9 +213,7 @@ FloatingRulerController &FloatingRulerController::sharedFloatingRulerController(
     return *shared;
 }
 
-FloatingRulerController::FloatingRulerController(UserDefaults &defaults) : m_defaults(defaults)
-{
-}
+FloatingRulerController::FloatingRulerController(UserDefaults &defaults) : m_defaults(defaults) {}
 
 FloatingRulerController::~FloatingRulerController()
 {

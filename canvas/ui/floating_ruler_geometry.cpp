@@ -40,7 +40,8 @@ QRect floatingRulerFrame(const PropertyList &prefs, bool horizontal, const QList
                                        [&frame](const QRect &screen) { return screen.contains(frame.topLeft()); });
     if (!onAScreen) {
         const QRect first = screens.isEmpty() ? QRect(0, 0, frame.width(), frame.height()) : screens.front();
-        frame.moveLeft(std::clamp(frame.left(), first.left(), std::max(first.left(), first.right() + 1 - frame.width())));
+        frame.moveLeft(
+            std::clamp(frame.left(), first.left(), std::max(first.left(), first.right() + 1 - frame.width())));
         frame.moveTop(std::clamp(frame.top(), first.top(), std::max(first.top(), first.bottom() + 1 - frame.height())));
     }
     return frame;
@@ -64,7 +65,8 @@ std::vector<RulerTick> floatingRulerTicks(int unit, double zoomFactor, double le
 {
     std::vector<RulerTick> ticks = rulerTicks(unit, zoomFactor, rulerBase(zoomFactor, unit), 0, 0, length);
     if (unit < 0 || unit > 4) {
-        ticks.erase(std::remove_if(ticks.begin(), ticks.end(), [](const RulerTick &t) { return !t.major; }), ticks.end());
+        ticks.erase(std::remove_if(ticks.begin(), ticks.end(), [](const RulerTick &t) { return !t.major; }),
+                    ticks.end());
         for (RulerTick &tick : ticks)
             tick.labelled = false;
     }

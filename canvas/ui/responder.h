@@ -15,7 +15,7 @@
 // the title and the check state shown.
 struct ActionSender {
     int tag = 0;
-    int state = 0;        // 0 off, 1 on
+    int state = 0;   // 0 off, 1 on
     QString title;
     const void *control = nullptr;   // identity of the item or control
 };

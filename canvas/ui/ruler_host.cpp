@@ -209,9 +209,9 @@ float RulerHost::rulerViewWillMoveMarkerToLocation(VekRulerView &ruler, RulerMar
     if (!edge)
         return location;
     CanvasCommandContext context = m_canvas.rulerCommandContext();
-    const RulerMarkerMove move =
-        moveSelectionWithRulerMarker(context, m_canvas.rulerCurrentObject(), m_canvas.rulerCanvasServices(), *edge,
-                                     location, modifiers.testFlag(Qt::ShiftModifier), m_simplyMoveMarkers);
+    const RulerMarkerMove move = moveSelectionWithRulerMarker(
+        context, m_canvas.rulerCurrentObject(), m_canvas.rulerCanvasServices(), *edge, location,
+        modifiers.testFlag(Qt::ShiftModifier), m_simplyMoveMarkers);
     if (move.pairedLocation) {
         if (RulerMarker *paired = ruler.markerRepresenting(rulerEdgeName(pairedEdge(*edge)))) {
             const QRectF before = ruler.imageRectOfMarker(*paired);

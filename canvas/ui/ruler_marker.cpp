@@ -18,7 +18,7 @@ QImage trianglePicture(QSize size, const QPolygonF &corners)
     return image;
 }
 
-} // namespace
+}   // namespace
 
 RulerMarker::RulerMarker(const QImage &image, QPointF imageOrigin, const QString &representedObject, float location)
     : m_image(image), m_imageOrigin(imageOrigin), m_representedObject(representedObject), m_location(location)
@@ -34,8 +34,7 @@ RulerMarker edgeMarker(RulerEdge edge, float location)
         return {trianglePicture({8, 9}, {{7, 0}, {0, 0}, {7, 8}}), {7, 0}, rulerEdgeName(edge), location};
     case RulerEdge::Top:
         return {trianglePicture({9, 9}, {{8, 8}, {8, 0}, {0, 8}}), {8, 8}, rulerEdgeName(edge), location};
-    case RulerEdge::Bottom:
-        break;
+    case RulerEdge::Bottom: break;
     }
     return {trianglePicture({9, 10}, {{8, 1}, {8, 9}, {0, 1}}), {8, 1}, rulerEdgeName(RulerEdge::Bottom), location};
 }

@@ -25,7 +25,7 @@ QFont labelFont()
     return font;
 }
 
-} // namespace
+}   // namespace
 
 VekRulerView::VekRulerView(Qt::Orientation orientation, QWidget *parent) : QWidget(parent), m_orientation(orientation)
 {

@@ -38,9 +38,8 @@ const std::map<QString, std::function<TextStyleRequest(const ActionSender &)>> &
     static const std::map<QString, std::function<TextStyleRequest(const ActionSender &)>> actions = {
         {"setFontFamily", [](const ActionSender &s) { return requestFor(S::FontFamily, s.title); }},
         {"setFontSize", [](const ActionSender &s) { return requestFor(S::FontSize, {}, float(s.tag)); }},
-        {"setTextAlignment", [](const ActionSender &s) {
-             return requestFor(S::Alignment, {}, 0, TextAlignment(s.tag));
-         }},
+        {"setTextAlignment",
+         [](const ActionSender &s) { return requestFor(S::Alignment, {}, 0, TextAlignment(s.tag)); }},
         {"setBold", plain(S::Bold)},
         {"setItalic", plain(S::Italic)},
         {"setUnderline", plain(S::Underline)},
@@ -128,12 +127,9 @@ void scrollSelectionIntoView(VekView &view)
 bool validateFind(VekView &view, int action)
 {
     switch (action) {
-    case FindPanelShow:
-        return true;
-    case FindPanelSetFindString:
-        return hasSelectedText(textEditor(view));
-    default:
-        return textEditor(view) != nullptr;
+    case FindPanelShow: return true;
+    case FindPanelSetFindString: return hasSelectedText(textEditor(view));
+    default: return textEditor(view) != nullptr;
     }
 }
 
@@ -147,8 +143,8 @@ bool setAnchor(VekView &view)
     if (!object)
         return false;
     const QString current = object->anchorName();
-    const std::optional<QString> answer =
-        documentDialogs().runAnchorPanel(view.window(), current.isEmpty() ? QStringLiteral("#") : current);
+    const std::optional<QString> answer = documentDialogs().runAnchorPanel(
+        view.window(), current.isEmpty() ? QStringLiteral("#") : current);
     if (!answer)
         return false;
     QString name = *answer;
@@ -179,7 +175,7 @@ bool setLink(VekView &view)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 bool respondsToTextAction(const QString &action)
 {

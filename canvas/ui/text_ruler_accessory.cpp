@@ -91,7 +91,7 @@ QToolButton *smallButton(QWidget *parent, const QIcon &icon, const QString &tool
     return button;
 }
 
-} // namespace
+}   // namespace
 
 TextRulerAccessory::TextRulerAccessory(std::function<VekTextView *()> editor, bool enabled, QWidget *parent)
     : QWidget(parent), m_editor(std::move(editor)), m_active(enabled)
@@ -104,9 +104,9 @@ TextRulerAccessory::TextRulerAccessory(std::function<VekTextView *()> editor, bo
 
     m_alignments = new QButtonGroup(this);
     const std::pair<TextAlignment, const char *> alignments[] = {{TextAlignment::Left, "Align Left"},
-                                                                   {TextAlignment::Center, "Center"},
-                                                                   {TextAlignment::Right, "Align Right"},
-                                                                   {TextAlignment::Justified, "Justify"}};
+                                                                 {TextAlignment::Center, "Center"},
+                                                                 {TextAlignment::Right, "Align Right"},
+                                                                 {TextAlignment::Justified, "Justify"}};
     for (const auto &[alignment, name] : alignments) {
         QToolButton *button = smallButton(this, alignmentIcon(alignment), localizedString(QString::fromLatin1(name)));
         m_alignments->addButton(button, int(alignment));
@@ -209,8 +209,8 @@ void TextRulerAccessory::refresh()
 {
     VekTextView *editor = activeEditor();
     m_style = editor ? rulerParagraphStyle(*editor) : ParagraphStyle{};
-    const TextAlignment alignment =
-        m_style.alignment == TextAlignment::Natural ? TextAlignment::Left : m_style.alignment;
+    const TextAlignment alignment = m_style.alignment == TextAlignment::Natural ? TextAlignment::Left
+                                                                                : m_style.alignment;
     if (QAbstractButton *button = m_alignments->button(int(alignment)); button && !button->isChecked()) {
         const QSignalBlocker blocker(m_alignments);
         button->setChecked(true);
@@ -235,7 +235,8 @@ std::vector<TextRulerAccessory::Marker> TextRulerAccessory::markers() const
         list.push_back({MarkerKind::Tab, tab, at(tab.location)});
     list.push_back({MarkerKind::FirstLine, {}, at(extent->padding + m_style.firstLineHeadIndent)});
     list.push_back({MarkerKind::Head, {}, at(extent->padding + m_style.headIndent)});
-    const float tail = m_style.tailIndent > 0 ? m_style.tailIndent : extent->width - extent->padding + m_style.tailIndent;
+    const float tail = m_style.tailIndent > 0 ? m_style.tailIndent
+                                              : extent->width - extent->padding + m_style.tailIndent;
     list.push_back({MarkerKind::Tail, {}, at(tail)});
     return list;
 }
@@ -255,9 +256,7 @@ void TextRulerAccessory::drawMarker(QPainter &painter, const Marker &marker, boo
     case MarkerKind::Tail:
         painter.drawPolygon(QPolygonF({QPointF(x - 4, b.bottom()), QPointF(x + 4, b.bottom()), QPointF(x, middle)}));
         break;
-    case MarkerKind::Tab:
-        drawTabShape(painter, marker.tab.type, x, b.bottom() - 1);
-        break;
+    case MarkerKind::Tab: drawTabShape(painter, marker.tab.type, x, b.bottom() - 1); break;
     }
 }
 
@@ -379,7 +378,8 @@ std::optional<ParagraphEdit> TextRulerAccessory::editOfDrag(const Drag &drag) co
     case MarkerKind::Tail:
         edit.kind = ParagraphEdit::Kind::TailIndent;
         // A tail measured from the right edge stays so (it follows the box's width).
-        edit.value = m_style.tailIndent > 0 ? std::max(*x, 1.0f) : std::min(*x - (extent->width - extent->padding), 0.0f);
+        edit.value = m_style.tailIndent > 0 ? std::max(*x, 1.0f)
+                                            : std::min(*x - (extent->width - extent->padding), 0.0f);
         return edit.value == m_style.tailIndent ? std::nullopt : std::optional(edit);
     }
     return std::nullopt;

@@ -67,7 +67,7 @@ private:
         Marker marker;
         bool isNew = false;   // a tab stop the press added
         double position = 0;
-        bool off = false;     // a tab stop dragged off the band
+        bool off = false;   // a tab stop dragged off the band
     };
 
     VekTextView *activeEditor() const;

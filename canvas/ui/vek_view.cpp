@@ -1,10 +1,10 @@
 // The canvas widget: construction, page geometry, zoom, scrolling and the event source.
 #include "canvas/ui/vek_view.h"
 
+#include "canvas/page_geometry.h"
 #include "canvas/ui/background_colour_target.h"
 #include "canvas/ui/floating_ruler.h"
 #include "canvas/ui/widget_event_source.h"
-#include "canvas/page_geometry.h"
 #include "canvas/zoom_commands.h"
 #include "document/vek_document.h"
 #include "model/services/shell_services.h"
@@ -24,14 +24,14 @@
 #include <algorithm>
 #include <cmath>
 
-
 VekView::VekView(VekDocument &document, QWidget *parent) : QAbstractScrollArea(parent), m_document(document)
 {
     m_events = std::make_unique<WidgetEventSource>(viewport());
     m_document.setVekView(this);
     m_document.setHiddenBackgroundQuestion([this] {
         QMessageBox box(QMessageBox::Question, tr("Background image is hidden."),
-                        localizedString(QStringLiteral("Message for Save w/o Background")), QMessageBox::NoButton, this);
+                        localizedString(QStringLiteral("Message for Save w/o Background")), QMessageBox::NoButton,
+                        this);
         QPushButton *exclude = box.addButton(tr("Exclude"), QMessageBox::AcceptRole);
         box.addButton(tr("Include"), QMessageBox::RejectRole);
         box.setDefaultButton(exclude);
@@ -82,8 +82,7 @@ void VekView::wheelEvent(QWheelEvent *event)
 
 double VekView::scale() const
 {
-    const double realWorldFactor =
-        shellServices().displayOnRealWorldBase() ? GetCurrentScreenResolution() / 72.0 : 1.0;
+    const double realWorldFactor = shellServices().displayOnRealWorldBase() ? GetCurrentScreenResolution() / 72.0 : 1.0;
     return zoomScale(m_zoom, m_document.resolution(), realWorldFactor);
 }
 
@@ -142,8 +141,10 @@ QPointF VekView::canvasOrigin() const
 {
     const Rect b = bounds();
     const double width = b.width() * scale(), height = b.height() * scale();
-    const double x = width < viewport()->width() ? std::floor((viewport()->width() - width) / 2) : -horizontalScrollBar()->value();
-    const double y = height < viewport()->height() ? std::floor((viewport()->height() - height) / 2) : -verticalScrollBar()->value();
+    const double x = width < viewport()->width() ? std::floor((viewport()->width() - width) / 2)
+                                                 : -horizontalScrollBar()->value();
+    const double y = height < viewport()->height() ? std::floor((viewport()->height() - height) / 2)
+                                                   : -verticalScrollBar()->value();
     return {x, y};
 }
 
@@ -156,8 +157,8 @@ Point VekView::convertPointFromWindow(Point p) const
 Rect VekView::visibleRect() const
 {
     const QPointF origin = canvasOrigin();
-    const Rect visible(float(-origin.x() / scale()), float(-origin.y() / scale()),
-                       float(viewport()->width() / scale()), float(viewport()->height() / scale()));
+    const Rect visible(float(-origin.x() / scale()), float(-origin.y() / scale()), float(viewport()->width() / scale()),
+                       float(viewport()->height() / scale()));
     return intersectionRect(visible, bounds());
 }
 
@@ -198,7 +199,8 @@ void VekView::scrollContentsBy(int, int)
 
 void VekView::autoscroll(const MouseEvent &event)
 {
-    const QPoint inViewport = viewport()->mapFrom(window(), QPointF(event.locationInWindow.x, event.locationInWindow.y).toPoint());
+    const QPoint inViewport = viewport()->mapFrom(
+        window(), QPointF(event.locationInWindow.x, event.locationInWindow.y).toPoint());
     const QRect area = viewport()->rect();
     if (area.contains(inViewport))
         return;

@@ -44,7 +44,6 @@ class WidgetEventSource;
 // The clipboard and drag type of the program's own objects.
 inline const QString VekantoDocumentMimeType = QStringLiteral("application/x-vekanto-document");
 
-
 // The mouse cursor shown over an area of that kind.
 QCursor cursorForKind(CursorKind kind);
 
@@ -98,11 +97,23 @@ public:
     void setGridSpacing(float spacing) { m_gridSpacing = spacing; }
     void setSnapsToGrid(bool flag) { m_snapsToGrid = flag; }
     void setDrawControlPoints(bool flag) { m_drawControlPoints = flag; }
-    void setDrawControlLines(bool flag) { m_drawControlLines = flag; viewport()->update(); }
+    void setDrawControlLines(bool flag)
+    {
+        m_drawControlLines = flag;
+        viewport()->update();
+    }
     bool gridDraw() const { return m_gridDraw; }
-    void setGridDraw(bool flag) { m_gridDraw = flag; viewport()->update(); }
+    void setGridDraw(bool flag)
+    {
+        m_gridDraw = flag;
+        viewport()->update();
+    }
     bool backgroundHidden() const override { return m_backgroundHidden; }
-    void setBackgroundHidden(bool flag) { m_backgroundHidden = flag; viewport()->update(); }
+    void setBackgroundHidden(bool flag)
+    {
+        m_backgroundHidden = flag;
+        viewport()->update();
+    }
     // Hides the selection's knobs until half a second after the last call (keyboard nudges).
     void hideKnobsMomentarily();
     // Tracking loops take their events from the source (tests script them); null puts the
@@ -372,7 +383,7 @@ private:
 
     VekDocument &m_document;
     int m_zoom = 100;
-    int m_wheelZoomDelta = 0;   // wheel turns with Control not yet a whole notch
+    int m_wheelZoomDelta = 0;         // wheel turns with Control not yet a whole notch
     bool m_scrollingToPage = false;   // the current page is set, scrolling does not change it
     int m_currentPage = 1;
     std::weak_ptr<VekObject> m_knobsShape;

@@ -5,11 +5,11 @@
 #include "canvas/align_commands.h"
 #include "canvas/arrange_commands.h"
 #include "canvas/canvas_menu_validation.h"
-#include "canvas/ui/background_colour_target.h"
 #include "canvas/page_commands.h"
 #include "canvas/path_commands.h"
-#include "canvas/ui/text_menu_commands.h"
+#include "canvas/ui/background_colour_target.h"
 #include "canvas/ui/ruler_host.h"
+#include "canvas/ui/text_menu_commands.h"
 #include "canvas/zoom_commands.h"
 #include "document/vek_document.h"
 #include "model/vek_obj_text.h"
@@ -46,9 +46,9 @@ const std::map<QString, CanvasCommand> &canvasCommands()
     static const std::map<QString, CanvasCommand> commands = {
         {"copy", {A::Copy, [](VekView &v, auto &, auto &) { v.copy(); }}},
         {"cut", {A::Cut, [](VekView &v, auto &, auto &) { v.cut(); }}},
-        {"paste", {A::Paste, [](VekView &v, auto &, auto &) {
-             v.paste(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier);
-         }}},
+        {"paste",
+         {A::Paste,
+          [](VekView &v, auto &, auto &) { v.paste(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier); }}},
         {"duplicate", {A::Duplicate, [](VekView &v, auto &, auto &) { v.duplicate(); }}},
         {"delete", {A::Delete, [](VekView &v, auto &, auto &) { v.deleteSelection(); }}},
         {"selectAll", {std::nullopt, [](VekView &v, auto &, auto &) { v.selectAll(); }}},
@@ -56,10 +56,12 @@ const std::map<QString, CanvasCommand> &canvasCommands()
         {"ungroup", contextCommand<ungroupSelection>(A::Ungroup)},
         {"bringToFront", contextCommand<bringToFront>(A::BringToFront)},
         {"sendToBack", contextCommand<sendToBack>(A::SendToBack)},
-        {"linkTextBox", {A::LinkTextBox, [](VekView &v, CanvasCommandContext &context, auto &) {
-             if (context.selection.size() == 1)
-                 v.startLinkingTextBox(std::dynamic_pointer_cast<VekObjText>(context.selection.front()));
-         }}},
+        {"linkTextBox",
+         {A::LinkTextBox,
+          [](VekView &v, CanvasCommandContext &context, auto &) {
+              if (context.selection.size() == 1)
+                  v.startLinkingTextBox(std::dynamic_pointer_cast<VekObjText>(context.selection.front()));
+          }}},
         {"makeSameWidth", contextCommand<makeSameWidth>(A::MakeSameWidth)},
         {"makeSameHeight", contextCommand<makeSameHeight>(A::MakeSameHeight)},
         {"alignLeft", alignCommand(AlignEdge::Left)},
@@ -81,22 +83,19 @@ const std::map<QString, CanvasCommand> &canvasCommands()
         {"zoomIn", contextCommand<zoomIn>()},
         {"zoomOut", contextCommand<zoomOut>()},
         {"snapsToGrid", {A::SnapsToGrid, [](VekView &v, auto &, auto &) { v.setSnapsToGrid(!v.snapsToGrid()); }}},
-        {"hideTemplate", {A::HideTemplate, [](VekView &v, auto &, auto &) {
-             v.setBackgroundHidden(!v.backgroundHidden());
-         }}},
-        {"showInvisibleChars", {A::ShowInvisibleChars, [](VekView &v, auto &, auto &) {
-             v.setShowInvisibleChars(!v.showInvisibleChars());
-         }}},
+        {"hideTemplate",
+         {A::HideTemplate, [](VekView &v, auto &, auto &) { v.setBackgroundHidden(!v.backgroundHidden()); }}},
+        {"showInvisibleChars",
+         {A::ShowInvisibleChars, [](VekView &v, auto &, auto &) { v.setShowInvisibleChars(!v.showInvisibleChars()); }}},
         {"showAnchors", {A::ShowAnchors, [](VekView &v, auto &, auto &) { v.setShowAnchors(!v.showAnchors()); }}},
         {"toggleVekRulers", {A::ToggleRulers, [](VekView &v, auto &, auto &) { v.rulerHost().toggleVekRulers(); }}},
-        {"changeBackgroundColor", {std::nullopt, [](VekView &v, auto &, auto &) {
-             v.backgroundColourTarget().orderFrontColourPanel();
-         }}},
+        {"changeBackgroundColor",
+         {std::nullopt, [](VekView &v, auto &, auto &) { v.backgroundColourTarget().orderFrontColourPanel(); }}},
     };
     return commands;
 }
 
-} // namespace
+}   // namespace
 
 bool VekView::respondsToAction(const QString &action) const
 {

@@ -41,7 +41,7 @@ private:
     std::map<QString, std::vector<std::shared_ptr<VekObject>>> m_groups;
 };
 
-} // namespace
+}   // namespace
 
 QImage VekView::imageOfSelectedObjects() const
 {
@@ -88,7 +88,8 @@ void VekView::paste(bool optionKey)
     if (!mime)
         return;
     const Point mouse = currentGlobalMouseInView();
-    const std::shared_ptr<VekObject> previousFront = m_document.objects().empty() ? nullptr : m_document.objects().front();
+    const std::shared_ptr<VekObject> previousFront = m_document.objects().empty() ? nullptr
+                                                                                  : m_document.objects().front();
 
     bool made = false;
     if (mime->hasFormat(VekantoDocumentMimeType)) {

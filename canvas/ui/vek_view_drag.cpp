@@ -18,7 +18,7 @@ namespace {
 // Marks the data of a canvas's selection, which Qt hands the drop target as it was made.
 const char *const CanvasSourceProperty = "vekCanvasSelection";
 
-} // namespace
+}   // namespace
 
 QMimeData *VekView::mimeDataOfSelection() const
 {

@@ -22,7 +22,7 @@ namespace {
 // The grey desk around the pages.
 const QColor DeskColor(0x80, 0x80, 0x80);
 
-} // namespace
+}   // namespace
 
 Color VekView::backgroundColor() const
 {
@@ -52,8 +52,8 @@ void VekView::paintEvent(QPaintEvent *event)
     // gridOrigins[n] is the last row of page n (0 before page 1).
     std::vector<float> gridOrigins(size_t(numberOfPages()) + 1, 0.0f);
     for (int page = 1; m_gridDraw && page < numberOfPages(); ++page)
-        gridOrigins[size_t(page)] =
-            lastGridLineY(gridSpacing(), rectForPage(page), gridOrigins[size_t(page - 1)] + gridSpacing());
+        gridOrigins[size_t(page)] = lastGridLineY(gridSpacing(), rectForPage(page),
+                                                  gridOrigins[size_t(page - 1)] + gridSpacing());
     const Color minorGrid = shellServices().gridColor(), majorGrid = shellServices().gridmColor();
     const int unit = shellServices().selectedUnit();
     request.drawOverBackground = [this, gridOrigins, minorGrid, majorGrid, unit](int page, const Rect &pageRect) {
@@ -109,8 +109,7 @@ void VekView::paintEvent(QPaintEvent *event)
         band.setLineWidth(0);
         context.setStrokeColor(systemKnobColor());
         context.strokePath(band);
-    }
-    else if (m_showAnchors && !creating)
+    } else if (m_showAnchors && !creating)
         drawAnchorMarks(painter, request.dirty);
     drawTextLinks(painter, request.dirty);
     m_grab.drawOverlay(context, *this, m_document.resolution());
@@ -164,7 +163,7 @@ namespace {
 // costs as much as the region holds: past a few hundred since the last redraw the whole
 // viewport is marked once and later areas cost nothing.
 constexpr int ManyAreas = 256;
-} // namespace
+}   // namespace
 
 bool VekView::marksWholeViewport() const
 {
@@ -180,8 +179,8 @@ void VekView::setNeedsDisplayInRect(const Rect &r)
         return;
     }
     const QPointF origin = canvasOrigin();
-    viewport()->update(QRectF(origin.x() + r.origin.x * scale(), origin.y() + r.origin.y * scale(),
-                              r.width() * scale(), r.height() * scale())
+    viewport()->update(QRectF(origin.x() + r.origin.x * scale(), origin.y() + r.origin.y * scale(), r.width() * scale(),
+                              r.height() * scale())
                            .toAlignedRect()
                            .adjusted(-2, -2, 2, 2));
 }

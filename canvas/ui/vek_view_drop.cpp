@@ -3,9 +3,9 @@
 // pictures become image objects.
 #include "canvas/ui/vek_view.h"
 
-#include "document/vek_document.h"
 #include "canvas/path_object_commands.h"
 #include "canvas/text_placement.h"
+#include "document/vek_document.h"
 #include "model/text/vek_text_view.h"
 #include "model/vek_obj_image.h"
 #include "model/vek_obj_path.h"
@@ -17,8 +17,8 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileIconProvider>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
@@ -31,7 +31,8 @@ namespace {
 
 bool canDrop(const QMimeData &mime)
 {
-    return mime.hasFormat(VekantoDocumentMimeType) || mime.hasFormat(VekantoColorMimeType) || mime.hasColor() || mime.hasUrls() || mime.hasImage() || mime.hasText() || mime.hasFormat(RTFMimeType)
+    return mime.hasFormat(VekantoDocumentMimeType) || mime.hasFormat(VekantoColorMimeType) || mime.hasColor()
+           || mime.hasUrls() || mime.hasImage() || mime.hasText() || mime.hasFormat(RTFMimeType)
            || mime.hasFormat(RTFDMimeType);
 }
 
@@ -48,8 +49,8 @@ std::optional<AttributedString> textOfFile(const QString &path)
     const QString kind = QFileInfo(path).suffix().toLower();
     if (kind == QLatin1String("rtfd") && QFileInfo(path).isDir())
         return readRTFDDirectory(path);
-    if (kind != QLatin1String("rtfd") && kind != QLatin1String("rtf") && kind != QLatin1String("txt") &&
-        kind != QLatin1String("html") && kind != QLatin1String("htm"))
+    if (kind != QLatin1String("rtfd") && kind != QLatin1String("rtf") && kind != QLatin1String("txt")
+        && kind != QLatin1String("html") && kind != QLatin1String("htm"))
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -63,13 +64,14 @@ std::optional<AttributedString> textOfFile(const QString &path)
     else if (kind == QLatin1String("txt"))
         text = AttributedString(QString::fromUtf8(data), TextAttributes{});
     else
-        text = AttributedString(QTextDocumentFragment::fromHtml(QString::fromUtf8(data)).toPlainText(), TextAttributes{});
+        text = AttributedString(QTextDocumentFragment::fromHtml(QString::fromUtf8(data)).toPlainText(),
+                                TextAttributes{});
     if (text && text->isEmpty())
         return std::nullopt;
     return text;
 }
 
-} // namespace
+}   // namespace
 
 void VekView::dragEnterEvent(QDragEnterEvent *event)
 {
@@ -198,11 +200,13 @@ bool VekView::makeNewTextObjectWith(const AttributedString &text, Point at, bool
     CanvasCommandContext context = commandContext();
     if (optionKey) {
         const TextPlacement placed = placeNewText(text, at, bounds().size);
-        return makeGlyphObjectsFrom(context, text, Rect(placed.x, at.y - placed.size.height, placed.size.width,
-                                                        placed.size.height)) != nullptr;
+        return makeGlyphObjectsFrom(context, text,
+                                    Rect(placed.x, at.y - placed.size.height, placed.size.width, placed.size.height))
+               != nullptr;
     }
     // Dropped on a selected path, the text runs along it.
-    if (const auto object = objectUnderPoint(at, false); object && objectIsSelected(*object) && object->hasEditablePath()) {
+    if (const auto object = objectUnderPoint(at, false);
+        object && objectIsSelected(*object) && object->hasEditablePath()) {
         if (auto *path = dynamic_cast<VekObjPath *>(object.get())) {
             path->setAttStringForPath(text);
             return true;

@@ -41,7 +41,7 @@ void whenBackAtLoopLevel(QObject *context, int level, const std::function<void()
     });
 }
 
-} // namespace
+}   // namespace
 
 QCursor cursorForKind(CursorKind kind)
 {
@@ -103,7 +103,8 @@ void VekView::disableTextRulerAccessory()
 ContourCloseQuestion VekView::askToCloseContour()
 {
     return [this] {
-        return QMessageBox::question(this, QString(), tr("Do you want to connect the last point to the starting point?"),
+        return QMessageBox::question(this, QString(),
+                                     tr("Do you want to connect the last point to the starting point?"),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                == QMessageBox::Yes;
     };
@@ -133,7 +134,8 @@ void VekView::endEditing()
         const QString typed = text->contents().string();
         const bool empty = typed.isEmpty() || typed == QLatin1String(" ");
         // What the end of editing changes is a step of its own unless a command ended it.
-        const UndoCommandName ending(localizedString(empty ? QStringLiteral("Remove Empty Box") : QStringLiteral("Fit to Text")));
+        const UndoCommandName ending(
+            localizedString(empty ? QStringLiteral("Remove Empty Box") : QStringLiteral("Fit to Text")));
         if (empty) {
             // A box left empty goes; in a chain, only once the chain has no text for it.
             if (const auto previous = text->preceedingConnectedTextObject()) {
@@ -285,10 +287,10 @@ void VekView::resetCursorRects()
         add(r, CursorKind::OpenHand);
         return;
     }
-    const std::pair<int, CursorKind> knobs[] = {
-        {1, CursorKind::ResizeCornerLR},  {8, CursorKind::ResizeCornerLR},  {3, CursorKind::ResizeCornerRL},
-        {6, CursorKind::ResizeCornerRL},  {4, CursorKind::ResizeLeftRight}, {5, CursorKind::ResizeLeftRight},
-        {2, CursorKind::ResizeUpDown},    {7, CursorKind::ResizeUpDown}};
+    const std::pair<int, CursorKind> knobs[] = {{1, CursorKind::ResizeCornerLR},  {8, CursorKind::ResizeCornerLR},
+                                                {3, CursorKind::ResizeCornerRL},  {6, CursorKind::ResizeCornerRL},
+                                                {4, CursorKind::ResizeLeftRight}, {5, CursorKind::ResizeLeftRight},
+                                                {2, CursorKind::ResizeUpDown},    {7, CursorKind::ResizeUpDown}};
     for (const auto &[knob, kind] : knobs)
         add(current->knobRectFor(knob, this), kind);
     // The inner part moves; a side too small for that becomes a strip one point wide.

@@ -51,11 +51,12 @@ void VekView::selectForGrabWithEvent(const MouseEvent &event)
         m_mouseInWindow = next.locationInWindow;
         if (next.type == EventType::LeftMouseUp) {
             viewport()->repaint();   // the whole area shows while the question is asked
-            outcome = m_grab.mouseUp(c, [this] { return askWhatToDoWithGrabbedArea(); },
-                                     [this](const Rect &area) {
-                                         if (m_saveGrabbedArea)
-                                             m_saveGrabbedArea(area, objectsIntersectingRect(area));
-                                     });
+            outcome = m_grab.mouseUp(
+                c, [this] { return askWhatToDoWithGrabbedArea(); },
+                [this](const Rect &area) {
+                    if (m_saveGrabbedArea)
+                        m_saveGrabbedArea(area, objectsIntersectingRect(area));
+                });
         } else {
             m_grab.mouseDragged(c);
         }
@@ -72,7 +73,6 @@ void VekView::selectForGrabWithEvent(const MouseEvent &event)
         activateWindow();
         setFocus();
         break;
-    case GrabOutcome::Saved:
-        break;   // the document ends the mode once it has written the area
+    case GrabOutcome::Saved: break;   // the document ends the mode once it has written the area
     }
 }

@@ -60,14 +60,14 @@ bool isTextEditorShortcut(const QKeyEvent &event)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 bool VekView::event(QEvent *event)
 {
     // While text is edited, its selection (not the objects) is what the clipboard keys and
     // Select All act on: the editor gets them before the menus' shortcuts.
-    if (event->type() == QEvent::ShortcutOverride && m_editor &&
-        isTextEditorShortcut(*static_cast<QKeyEvent *>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && m_editor
+        && isTextEditorShortcut(*static_cast<QKeyEvent *>(event))) {
         event->accept();
         return true;
     }

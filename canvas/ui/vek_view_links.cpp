@@ -57,7 +57,7 @@ std::shared_ptr<VekObjText> textBoxAt(const VekDocument &document, Point p)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 void VekView::drawTextLinks(QPainter &painter, const Rect &dirty) const
 {

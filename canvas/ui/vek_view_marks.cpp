@@ -28,7 +28,7 @@ const QImage &anchorImage()
     return image;
 }
 
-} // namespace
+}   // namespace
 
 void VekView::setShowInvisibleChars(bool flag)
 {

@@ -4,8 +4,8 @@
 #include "canvas/ui/vek_view.h"
 
 #include "canvas/path_object_commands.h"
-#include "canvas/ui/widget_event_source.h"
 #include "canvas/ui/control_gesture.h"
+#include "canvas/ui/widget_event_source.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
 #include "model/object_registry.h"
@@ -29,8 +29,17 @@
 namespace {
 
 // The tools of the palette.
-enum Tool { ArrowTool = 0, ShapeTool, FreehandTool, PointPenTool, ContourTool, MarkerTool, TextTool, FieldTool,
-            TableTool };
+enum Tool {
+    ArrowTool = 0,
+    ShapeTool,
+    FreehandTool,
+    PointPenTool,
+    ContourTool,
+    MarkerTool,
+    TextTool,
+    FieldTool,
+    TableTool
+};
 
 // The class each creation tool makes.
 QString classForTool(int tool)
@@ -52,7 +61,7 @@ bool isClass(const VekObject *object, const char *name)
     return object && object->className() == QLatin1String(name);
 }
 
-} // namespace
+}   // namespace
 
 int VekView::selectedTool() const
 {
@@ -88,7 +97,8 @@ void VekView::mouseMoveEvent(QMouseEvent *event)
 
 void VekView::showCursorAt(Point inWindow)
 {
-    const CursorKind kind = inWindow == NoPoint ? CursorKind::Arrow : cursorKindAtPoint(convertPointFromWindow(inWindow));
+    const CursorKind kind = inWindow == NoPoint ? CursorKind::Arrow
+                                                : cursorKindAtPoint(convertPointFromWindow(inWindow));
     viewport()->setCursor(cursorForKind(kind));
 }
 

@@ -29,7 +29,7 @@ bool isSvgFile(const QString &path)
     return suffix == QLatin1String("svg") || suffix == QLatin1String("svgz");
 }
 
-} // namespace
+}   // namespace
 
 bool VekView::placeFileOnCurrentPage(const QString &path, QString *error)
 {
@@ -47,7 +47,8 @@ bool VekView::placeFileOnCurrentPage(const QString &path, QString *error)
             imported->scaleObjectsByX(scale, scale);
         // An SVG drawing nothing opens as an empty page, but places nothing.
         if (imported->objects().empty()
-            || !pasteObjects(imported->vekDocumentDataForObjects(imported->objects(), std::nullopt, false, false), NoPoint)) {
+            || !pasteObjects(imported->vekDocumentDataForObjects(imported->objects(), std::nullopt, false, false),
+                             NoPoint)) {
             *error = localizedString(QStringLiteral("The SVG file holds nothing that can be drawn."));
             return false;
         }
@@ -59,7 +60,8 @@ bool VekView::placeFileOnCurrentPage(const QString &path, QString *error)
     } else {
         const Image image = readImageFile(path, &reason);
         if (!image.isValid()) {
-            *error = reason.isEmpty() ? localizedString(QStringLiteral("It is not an image, PDF or SVG file.")) : reason;
+            *error = reason.isEmpty() ? localizedString(QStringLiteral("It is not an image, PDF or SVG file."))
+                                      : reason;
             return false;
         }
         const float scale = fittingScale(image.size(), page.size);

@@ -3,8 +3,8 @@
 #include "canvas/ui/vek_view.h"
 
 #include "canvas/object_hit_test.h"
-#include "canvas/ui/busy_cursor.h"
 #include "canvas/stacking_order.h"
+#include "canvas/ui/busy_cursor.h"
 #include "document/vek_document.h"
 #include "model/services/panel_services.h"
 #include "model/vek_group.h"
@@ -71,7 +71,7 @@ void nameSelectionStep(UndoManager &undo)
         undo.setActionName(localizedString(QStringLiteral("Selection Change")));
 }
 
-} // namespace
+}   // namespace
 
 // Undo of a selection change selects or deselects the object again; the closure holds it
 // weakly, as the view does.
@@ -248,7 +248,8 @@ void VekView::selectAll()
         replaceSelection(std::move(selection), current);
 }
 
-void VekView::replaceSelection(std::vector<std::weak_ptr<VekObject>> selection, const std::shared_ptr<VekObject> &current)
+void VekView::replaceSelection(std::vector<std::weak_ptr<VekObject>> selection,
+                               const std::shared_ptr<VekObject> &current)
 {
     UndoManager &undo = *m_document.undoManager();
     undo.registerUndoWithTarget(

@@ -14,12 +14,27 @@
 
 namespace {
 
-bool isLeftKnob(int k) { return k == 1 || k == 4 || k == 6; }
-bool isRightKnob(int k) { return k == 3 || k == 5 || k == 8; }
-bool isTopKnob(int k) { return k == 1 || k == 2 || k == 3; }
-bool isBottomKnob(int k) { return k == 6 || k == 7 || k == 8; }
+bool isLeftKnob(int k)
+{
+    return k == 1 || k == 4 || k == 6;
+}
+bool isRightKnob(int k)
+{
+    return k == 3 || k == 5 || k == 8;
+}
+bool isTopKnob(int k)
+{
+    return k == 1 || k == 2 || k == 3;
+}
+bool isBottomKnob(int k)
+{
+    return k == 6 || k == 7 || k == 8;
+}
 
-float atLeast(float value, float least) { return std::max(value, least); }
+float atLeast(float value, float least)
+{
+    return std::max(value, least);
+}
 
 float snapToGrid(float value, float spacing, float offset)
 {
@@ -46,7 +61,7 @@ std::vector<std::shared_ptr<VekObject>> clippedByMovedClipPaths(const VekDocumen
     return clipped;
 }
 
-} // namespace
+}   // namespace
 
 void VekView::moveSelectedObjectsWithEvent(const MouseEvent &event)
 {

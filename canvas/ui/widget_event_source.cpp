@@ -28,9 +28,7 @@ MouseEvent WidgetEventSource::toMouseEvent(const QWidget *widget, const QMouseEv
     case QEvent::MouseButtonRelease:
         out.type = event.button() == Qt::RightButton ? EventType::RightMouseUp : EventType::LeftMouseUp;
         break;
-    default:
-        out.type = event.buttons() & Qt::LeftButton ? EventType::LeftMouseDragged : EventType::MouseMoved;
-        break;
+    default: out.type = event.buttons() & Qt::LeftButton ? EventType::LeftMouseDragged : EventType::MouseMoved; break;
     }
     const QPointF inWindow = widget->mapTo(widget->window(), event.position());
     out.locationInWindow = {float(inWindow.x()), float(inWindow.y())};
@@ -47,8 +45,8 @@ bool WidgetEventSource::eventFilter(QObject *watched, QEvent *event)
     if (!m_tracking) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
             m_releasedBeforeTracking = false;
-        else if (event->type() == QEvent::MouseButtonRelease &&
-                 static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        else if (event->type() == QEvent::MouseButtonRelease
+                 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             m_releasedBeforeTracking = true;
             m_lastLocation = toMouseEvent(m_widget, *static_cast<QMouseEvent *>(event)).locationInWindow;
         }
@@ -70,10 +68,8 @@ bool WidgetEventSource::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::Wheel:
-        return true;   // no other input while a drag is tracked
-    default:
-        return false;
+    case QEvent::Wheel: return true;   // no other input while a drag is tracked
+    default: return false;
     }
 }
 

@@ -119,14 +119,10 @@ using Painter = void (*)(const Gradient &, Size, float, Point);
 Painter painterOfType(int type)
 {
     switch (type) {
-    case GradientLinear:
-        return paintLinear;
-    case GradientCircular:
-        return paintCircular;
-    case GradientOval:
-        return paintOval;
-    default:
-        return nullptr;
+    case GradientLinear: return paintLinear;
+    case GradientCircular: return paintCircular;
+    case GradientOval: return paintOval;
+    default: return nullptr;
     }
 }
 
@@ -139,7 +135,7 @@ QImage renderedBy(Painter paint, Size size, const std::vector<Color> &colors, bo
     return drawInto(size, true, [&] { paint(*gradient, size, rotate, center); });
 }
 
-} // namespace
+}   // namespace
 
 void VekGradientView::setRasteriser(Rasteriser rasteriser)
 {
@@ -162,7 +158,7 @@ std::optional<Gradient> VekGradientView::gradientWithColors(const std::vector<Co
 bool VekGradientView::rendersAt(Size size) const
 {
     return size.width >= 1 && size.height >= 1 && m_gradColors.size() >= 2 && !m_colorRects.empty()
-        && m_gradColors.size() == m_colorRects.size();
+           && m_gradColors.size() == m_colorRects.size();
 }
 
 void VekGradientView::stopsInOrder(int flip, std::vector<Color> *colors, std::vector<float> *proportion) const
@@ -206,21 +202,14 @@ QImage VekGradientView::gradient(int type, Size size, int flip, float rotate, Po
     std::vector<float> proportion;
     stopsInOrder(flip, &colors, &proportion);
     switch (type) {
-    case GradientLinear:
-        return drawLinearGradient(size, colors, cmyk, proportion, rotate, center);
-    case GradientAngular:
-        return drawAngularGradient(size, colors, cmyk, proportion, rotate, center);
-    case GradientCircular:
-        return drawCircularGradient(size, colors, cmyk, proportion, rotate, center);
-    case GradientOval:
-        return drawOvalGradient(size, colors, cmyk, proportion, rotate, center);
-    case GradientRadial:
-        return drawRadialGradient(size, colors, cmyk, proportion, rotate, center);
-    default:
-        return QImage();
+    case GradientLinear: return drawLinearGradient(size, colors, cmyk, proportion, rotate, center);
+    case GradientAngular: return drawAngularGradient(size, colors, cmyk, proportion, rotate, center);
+    case GradientCircular: return drawCircularGradient(size, colors, cmyk, proportion, rotate, center);
+    case GradientOval: return drawOvalGradient(size, colors, cmyk, proportion, rotate, center);
+    case GradientRadial: return drawRadialGradient(size, colors, cmyk, proportion, rotate, center);
+    default: return QImage();
     }
 }
-
 
 QImage VekGradientView::drawLinearGradient(Size size, const std::vector<Color> &colors, bool cmyk,
                                            const std::vector<float> &proportion, float rotate, Point center)

@@ -33,7 +33,7 @@ float lastStopX()
     return VekGradientView::gradientArea().width() - stopSide;
 }
 
-} // namespace
+}   // namespace
 
 VekGradientView::VekGradientView(Size size)
 {
@@ -213,9 +213,8 @@ void VekGradientView::registerStopsUndo()
     UndoManager *undo = object ? object->undoManager() : nullptr;
     if (!undo)
         return;
-    undo->registerUndoWithTarget(object.get(), [self = shared_from_this(), colors = m_gradColors, rects = m_colorRects] {
-        self->restoreStops(colors, rects);
-    });
+    undo->registerUndoWithTarget(object.get(), [self = shared_from_this(), colors = m_gradColors,
+                                                rects = m_colorRects] { self->restoreStops(colors, rects); });
 }
 
 void VekGradientView::restoreStops(std::vector<Color> colors, std::vector<Rect> rects)

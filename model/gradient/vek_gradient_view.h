@@ -27,8 +27,14 @@
 class VekObject;
 
 // Gradient types of a drawing object.
-enum VekGradientType { GradientNone = 0, GradientLinear = 1, GradientAngular = 2, GradientCircular = 3,
-                       GradientOval = 4, GradientRadial = 5 };
+enum VekGradientType {
+    GradientNone = 0,
+    GradientLinear = 1,
+    GradientAngular = 2,
+    GradientCircular = 3,
+    GradientOval = 4,
+    GradientRadial = 5
+};
 
 class VekGradientView : public std::enable_shared_from_this<VekGradientView> {
 public:

@@ -59,8 +59,8 @@ public:
     virtual bool objectIsSelected(const VekObject &object) const = 0;
     virtual void selectObjectExclusively(const std::shared_ptr<VekObject> &object) = 0;
     // The same objects ordered by their index in the document's list, front-most first.
-    virtual std::vector<std::shared_ptr<VekObject>> sortObjectsInOrder(
-        const std::vector<std::shared_ptr<VekObject>> &objects) const = 0;
+    virtual std::vector<std::shared_ptr<VekObject>>
+    sortObjectsInOrder(const std::vector<std::shared_ptr<VekObject>> &objects) const = 0;
 
     // In-place editing: the edited object and the view that edits it, each null when none.
     virtual std::shared_ptr<VekObject> editingObject() const = 0;

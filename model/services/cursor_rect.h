@@ -29,5 +29,8 @@ struct CursorRect {
     Rect rect;
     CursorKind cursor;
 
-    friend bool operator==(const CursorRect &a, const CursorRect &b) { return a.rect == b.rect && a.cursor == b.cursor; }
+    friend bool operator==(const CursorRect &a, const CursorRect &b)
+    {
+        return a.rect == b.rect && a.cursor == b.cursor;
+    }
 };

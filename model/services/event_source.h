@@ -11,10 +11,19 @@
 #include "platform/geometry/geometry.h"
 
 // Event types, numbered so that the mask of a type is 1 << type.
-enum class EventType { LeftMouseDown = 1, LeftMouseUp = 2, RightMouseDown = 3, RightMouseUp = 4, MouseMoved = 5,
-                       LeftMouseDragged = 6 };
+enum class EventType {
+    LeftMouseDown = 1,
+    LeftMouseUp = 2,
+    RightMouseDown = 3,
+    RightMouseUp = 4,
+    MouseMoved = 5,
+    LeftMouseDragged = 6
+};
 
-inline constexpr unsigned eventMaskFor(EventType type) { return 1u << unsigned(type); }
+inline constexpr unsigned eventMaskFor(EventType type)
+{
+    return 1u << unsigned(type);
+}
 inline constexpr unsigned LeftMouseUpMask = eventMaskFor(EventType::LeftMouseUp);             // 0x04
 inline constexpr unsigned LeftMouseDraggedMask = eventMaskFor(EventType::LeftMouseDragged);   // 0x40
 // What every drag loop waits for: the next left-mouse-dragged or left-mouse-up event (0x44).

@@ -8,7 +8,7 @@ namespace {
 
 PanelServices *installedPanels = nullptr;
 
-} // namespace
+}   // namespace
 
 Color defaultShadowColor()
 {

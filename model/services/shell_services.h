@@ -40,7 +40,7 @@ public:
 
     // The tool palette. Tools: 0 arrow, 1 shape, 2 free-hand, 3 point pen, 4 contour
     // capture, 5 marker, 6 text, 7 page-number/date field, 8 table.
-    virtual int selectedTool() const;                       // 0
+    virtual int selectedTool() const;   // 0
     virtual void selectArrowTool() {}
     virtual void selectObjectTool() {}
     virtual void selectPointPenTool() {}
@@ -52,21 +52,21 @@ public:
     // Copies of these replace a shape drawn with the shape tool (the chosen object set);
     // none keeps the drawn shape.
     virtual std::vector<std::shared_ptr<VekObject>> selectedObjectSetObjects() const { return {}; }
-    virtual int currentMarkerColorNr() const;               // 1 (1 to 5)
-    virtual float currentMarkerThickness() const;           // 10
+    virtual int currentMarkerColorNr() const;       // 1 (1 to 5)
+    virtual float currentMarkerThickness() const;   // 10
     virtual void setMarkerColorNr(int) {}
     virtual void setMarkerThickness(float) {}
     // The field options for new page-number and date fields.
-    virtual QString selectedFormat() const;                 // "%d"
-    virtual int selectedFormatType() const;                 // 0 page number, otherwise date
-    virtual int selectedFormatAlign() const;                // 0 (0 to 5)
-    virtual AttributedString selectedFormatExample() const; // "1"
+    virtual QString selectedFormat() const;                   // "%d"
+    virtual int selectedFormatType() const;                   // 0 page number, otherwise date
+    virtual int selectedFormatAlign() const;                  // 0 (0 to 5)
+    virtual AttributedString selectedFormatExample() const;   // "1"
     // The table options for new tables; the counts are at least 1.
-    virtual int gridCurrentColumnNr() const;                // 2
-    virtual int gridCurrentRowNr() const;                   // 2
-    virtual Color gridCurrentColor() const;                 // device RGB black
-    virtual int gridCurrentDrawLineH() const;               // 1
-    virtual int gridCurrentDrawLineV() const;               // 1
+    virtual int gridCurrentColumnNr() const;    // 2
+    virtual int gridCurrentRowNr() const;       // 2
+    virtual Color gridCurrentColor() const;     // device RGB black
+    virtual int gridCurrentDrawLineH() const;   // 1
+    virtual int gridCurrentDrawLineV() const;   // 1
     // The palette's option panel for the object's kind (fields, tables), filled for editing
     // that object when `edit` is set; shown while the object is edited.
     virtual void showToolOptionPanelFor(const VekObject &object, bool edit);
@@ -77,20 +77,20 @@ public:
     virtual QCursor selectColumnCursor() const;
     virtual QCursor selectRowCursor() const;
     // The cursor of the selected tool over the canvas (pen, point pen, marker, field).
-    virtual QCursor cursorForSelectedTool() const;          // crosshair
+    virtual QCursor cursorForSelectedTool() const;   // crosshair
     // The system's alert sound, for a command that cannot be carried out.
     virtual void beep() {}
 
     // The preferences.
-    virtual Color markerColor(int number) const;            // 1 to 5, half-transparent
-    virtual int selectedUnit() const;                       // 0
+    virtual Color markerColor(int number) const;   // 1 to 5, half-transparent
+    virtual int selectedUnit() const;              // 0
     // Whether canvases and rulers show sizes on paper (screen and document resolution
     // taken into account).
-    virtual bool displayOnRealWorldBase() const;            // false
+    virtual bool displayOnRealWorldBase() const;   // false
     // The grid-scale preference: the grid spacing of the unit is multiplied by it.
-    virtual float gridScale() const;                        // 1.0
-    virtual std::optional<Font> vekDefaultUserFont() const; // none
-    virtual bool continueFindInOthers() const;              // false
+    virtual float gridScale() const;                          // 1.0
+    virtual std::optional<Font> vekDefaultUserFont() const;   // none
+    virtual bool continueFindInOthers() const;                // false
 
     // The marker colours of the preferences ("cwKnob", "cwCtrlLine", ...).
     virtual Color gridColor() const;       // minor grid lines and page frames

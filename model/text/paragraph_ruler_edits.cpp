@@ -28,33 +28,21 @@ TextRange touchedParagraphs(const VekTextView &editor)
     return storage->text().paragraphRange(selection);
 }
 
-} // namespace
+}   // namespace
 
 void applyParagraphEdit(ParagraphStyle &style, const ParagraphEdit &edit)
 {
     switch (edit.kind) {
-    case ParagraphEdit::Kind::Alignment:
-        style.alignment = edit.alignment;
-        break;
-    case ParagraphEdit::Kind::AddTab:
-        insertTab(style.tabStops, edit.tab);
-        break;
+    case ParagraphEdit::Kind::Alignment: style.alignment = edit.alignment; break;
+    case ParagraphEdit::Kind::AddTab: insertTab(style.tabStops, edit.tab); break;
     case ParagraphEdit::Kind::MoveTab:
         if (style.tabStops.removeOne(edit.tab))
             insertTab(style.tabStops, TextTab{edit.tab.type, edit.value});
         break;
-    case ParagraphEdit::Kind::RemoveTab:
-        style.tabStops.removeOne(edit.tab);
-        break;
-    case ParagraphEdit::Kind::FirstLineIndent:
-        style.firstLineHeadIndent = std::max(edit.value, 0.0f);
-        break;
-    case ParagraphEdit::Kind::HeadIndent:
-        style.headIndent = std::max(edit.value, 0.0f);
-        break;
-    case ParagraphEdit::Kind::TailIndent:
-        style.tailIndent = edit.value;
-        break;
+    case ParagraphEdit::Kind::RemoveTab: style.tabStops.removeOne(edit.tab); break;
+    case ParagraphEdit::Kind::FirstLineIndent: style.firstLineHeadIndent = std::max(edit.value, 0.0f); break;
+    case ParagraphEdit::Kind::HeadIndent: style.headIndent = std::max(edit.value, 0.0f); break;
+    case ParagraphEdit::Kind::TailIndent: style.tailIndent = edit.value; break;
     case ParagraphEdit::Kind::LineHeight:
         style.lineHeightMultiple = edit.value == 1.0f ? 0 : std::max(edit.value, 0.0f);
         style.lineSpacing = 0;
@@ -67,8 +55,9 @@ void applyParagraphEdit(ParagraphStyle &style, const ParagraphEdit &edit)
 ParagraphStyle rulerParagraphStyle(const VekTextView &editor)
 {
     const TextRange paragraphs = touchedParagraphs(editor);
-    const TextAttributes &attributes =
-        paragraphs.isEmpty() ? editor.typingAttributes() : editor.textStorage()->text().attributesAt(paragraphs.location);
+    const TextAttributes &attributes = paragraphs.isEmpty()
+                                           ? editor.typingAttributes()
+                                           : editor.textStorage()->text().attributesAt(paragraphs.location);
     return attributes.paragraphStyle.value_or(ParagraphStyle{});
 }
 

@@ -18,14 +18,14 @@ class VekTextView;
 
 struct ParagraphEdit {
     enum class Kind {
-        Alignment,        // paragraphs take `alignment`
-        AddTab,           // `tab` is added (replacing a stop at its location)
-        MoveTab,          // `tab` moves to `value`
-        RemoveTab,        // `tab` goes
-        FirstLineIndent,  // the first line's head indent becomes `value`
-        HeadIndent,       // the other lines' head indent becomes `value`
-        TailIndent,       // the tail indent becomes `value` (see ParagraphStyle)
-        LineHeight,       // line height multiple `value` (0 natural), no other spacing
+        Alignment,         // paragraphs take `alignment`
+        AddTab,            // `tab` is added (replacing a stop at its location)
+        MoveTab,           // `tab` moves to `value`
+        RemoveTab,         // `tab` goes
+        FirstLineIndent,   // the first line's head indent becomes `value`
+        HeadIndent,        // the other lines' head indent becomes `value`
+        TailIndent,        // the tail indent becomes `value` (see ParagraphStyle)
+        LineHeight,        // line height multiple `value` (0 natural), no other spacing
     };
     Kind kind = Kind::Alignment;
     TextAlignment alignment = TextAlignment::Left;

@@ -80,7 +80,7 @@ bool replaceAll(VekTextView &editor, const FindSettings &settings)
     return !matches.empty();
 }
 
-} // namespace
+}   // namespace
 
 bool TextFinder::performAction(VekTextView &editor, int action)
 {
@@ -91,14 +91,10 @@ bool TextFinder::performAction(VekTextView &editor, int action)
         if (showPanel)
             showPanel();
         return false;
-    case FindPanelNext:
-        return findNext(editor, settings, false);
-    case FindPanelPrevious:
-        return findNext(editor, settings, true);
-    case FindPanelReplaceAll:
-        return replaceAll(editor, settings);
-    case FindPanelReplace:
-        return replaceSelection(editor, settings);
+    case FindPanelNext: return findNext(editor, settings, false);
+    case FindPanelPrevious: return findNext(editor, settings, true);
+    case FindPanelReplaceAll: return replaceAll(editor, settings);
+    case FindPanelReplace: return replaceSelection(editor, settings);
     case FindPanelReplaceAndFind: {
         const bool replaced = replaceSelection(editor, settings);
         return findNext(editor, settings, false) || replaced;
@@ -110,7 +106,6 @@ bool TextFinder::performAction(VekTextView &editor, int action)
         settings.findString = editor.textStorage()->string().mid(selection.location, selection.length);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

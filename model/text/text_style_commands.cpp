@@ -87,29 +87,22 @@ AttributeChange runChange(const TextStyleRequest &request, const TextAttributes 
                 a.underlineStyle.reset();
         };
     }
-    case TextStyleCommand::Italic:
-        return toggleItalicOfRun;
-    case TextStyleCommand::Bigger:
-        return resizingBy(SizeStep);
-    case TextStyleCommand::Smaller:
-        return resizingBy(-SizeStep);
+    case TextStyleCommand::Italic: return toggleItalicOfRun;
+    case TextStyleCommand::Bigger: return resizingBy(SizeStep);
+    case TextStyleCommand::Smaller: return resizingBy(-SizeStep);
     case TextStyleCommand::Alignment:
         return [alignment = request.alignment](TextAttributes &a) {
             ParagraphStyle style = a.paragraphStyle.value_or(ParagraphStyle{});
             style.alignment = alignment;
             a.paragraphStyle = style;
         };
-    case TextStyleCommand::RaiseBaseline:
-        return shiftingBaseline(BaselineStep);
-    case TextStyleCommand::LowerBaseline:
-        return shiftingBaseline(-BaselineStep);
-    case TextStyleCommand::DefaultBaseline:
-        return [](TextAttributes &a) { a.baselineOffset.reset(); };
+    case TextStyleCommand::RaiseBaseline: return shiftingBaseline(BaselineStep);
+    case TextStyleCommand::LowerBaseline: return shiftingBaseline(-BaselineStep);
+    case TextStyleCommand::DefaultBaseline: return [](TextAttributes &a) { a.baselineOffset.reset(); };
     case TextStyleCommand::FontFamily:
     case TextStyleCommand::FontSize:
     case TextStyleCommand::Superscript:
-    case TextStyleCommand::Subscript:
-        break;   // carried out by the box's and the editor's own operations
+    case TextStyleCommand::Subscript: break;   // carried out by the box's and the editor's own operations
     }
     return [](TextAttributes &) {};
 }
@@ -121,7 +114,7 @@ void changeTypingAttributes(VekTextView &editor, const AttributeChange &change)
     editor.setTypingAttributes(typing);
 }
 
-} // namespace
+}   // namespace
 
 TextAttributes referenceAttributesInEditor(const VekTextView &editor)
 {
@@ -140,21 +133,16 @@ TextAttributes referenceAttributesOfText(const VekObjText &box)
 bool commandStateIsOn(const TextStyleRequest &request, const TextAttributes &reference)
 {
     switch (request.command) {
-    case TextStyleCommand::Bold:
-        return isBold(reference);
+    case TextStyleCommand::Bold: return isBold(reference);
     case TextStyleCommand::Italic:
         return fontTraits(fontOfRun(reference).name).value_or(FontTraits{}).italic
                || reference.obliqueness.value_or(0) != 0;
-    case TextStyleCommand::Underline:
-        return isUnderlined(reference);
-    case TextStyleCommand::Alignment:
-        return alignmentOf(reference) == request.alignment;
+    case TextStyleCommand::Underline: return isUnderlined(reference);
+    case TextStyleCommand::Alignment: return alignmentOf(reference) == request.alignment;
     case TextStyleCommand::FontFamily:
         return fontFamilyName(fontOfRun(reference).name).compare(request.family, Qt::CaseInsensitive) == 0;
-    case TextStyleCommand::FontSize:
-        return fontOfRun(reference).size == request.size;
-    default:
-        return false;
+    case TextStyleCommand::FontSize: return fontOfRun(reference).size == request.size;
+    default: return false;
     }
 }
 
@@ -166,18 +154,10 @@ bool applyTextStyleInEditor(VekObjText &box, VekTextView &editor, const TextStyl
     const AttributedString before = storage->text();
     const TextRange selection = intersectionRange(editor.selectedRange(), {0, storage->length()});
     switch (request.command) {
-    case TextStyleCommand::FontFamily:
-        box.setFontNameEditorRange(request.family, editor, selection);
-        break;
-    case TextStyleCommand::FontSize:
-        box.setFontSize(request.size, editor, selection);
-        break;
-    case TextStyleCommand::Superscript:
-        editor.raisebaselineByHalf();
-        break;
-    case TextStyleCommand::Subscript:
-        editor.lowerBaselineByHalf();
-        break;
+    case TextStyleCommand::FontFamily: box.setFontNameEditorRange(request.family, editor, selection); break;
+    case TextStyleCommand::FontSize: box.setFontSize(request.size, editor, selection); break;
+    case TextStyleCommand::Superscript: editor.raisebaselineByHalf(); break;
+    case TextStyleCommand::Subscript: editor.lowerBaselineByHalf(); break;
     case TextStyleCommand::Alignment:
         // Alignment belongs to whole paragraphs, also the one holding the insertion point.
         if (before.length() > 0)
@@ -213,19 +193,13 @@ bool applyTextStyleToWholeText(VekObjText &box, const TextStyleRequest &request)
         return false;
     const AttributedString before = box.contents().text();
     switch (request.command) {
-    case TextStyleCommand::FontFamily:
-        box.setFontNameSize(request.family, 0);
-        break;
-    case TextStyleCommand::FontSize:
-        box.setFontNameSize(QString(), request.size);
-        break;
+    case TextStyleCommand::FontFamily: box.setFontNameSize(request.family, 0); break;
+    case TextStyleCommand::FontSize: box.setFontNameSize(QString(), request.size); break;
     case TextStyleCommand::Superscript:
     case TextStyleCommand::Subscript:
         box.setRestyledText(withBaselineByHalf(before, request.command == TextStyleCommand::Superscript));
         break;
-    default:
-        box.restyleWholeText(runChange(request, referenceAttributesOfText(box)));
-        break;
+    default: box.restyleWholeText(runChange(request, referenceAttributesOfText(box))); break;
     }
     return box.contents().text() != before;
 }

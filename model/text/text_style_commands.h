@@ -16,19 +16,19 @@ class VekObjText;
 class VekTextView;
 
 enum class TextStyleCommand {
-    FontFamily,          // to the family `family`
-    FontSize,            // to `size` points
-    Bold,                // bold on, or off when the reference character is bold
-    Italic,              // per run: the italic face, or a slant for a family without one
-    Underline,           // single underline on, or off when the reference character has one
-    Bigger,              // one point larger
-    Smaller,             // one point smaller, not below one point
-    Alignment,           // paragraphs take `alignment`
-    Superscript,         // baseline raised by half the cap height
-    Subscript,           // baseline lowered by half the cap height
-    RaiseBaseline,       // baseline one point up
-    LowerBaseline,       // baseline one point down
-    DefaultBaseline,     // baseline offset removed
+    FontFamily,        // to the family `family`
+    FontSize,          // to `size` points
+    Bold,              // bold on, or off when the reference character is bold
+    Italic,            // per run: the italic face, or a slant for a family without one
+    Underline,         // single underline on, or off when the reference character has one
+    Bigger,            // one point larger
+    Smaller,           // one point smaller, not below one point
+    Alignment,         // paragraphs take `alignment`
+    Superscript,       // baseline raised by half the cap height
+    Subscript,         // baseline lowered by half the cap height
+    RaiseBaseline,     // baseline one point up
+    LowerBaseline,     // baseline one point down
+    DefaultBaseline,   // baseline offset removed
 };
 
 struct TextStyleRequest {

@@ -16,7 +16,8 @@ std::vector<std::pair<Point, int>> VekLayoutManager::leaderMarks(TextRange range
             continue;
         // Where the text of the line begins, alignment and indent included.
         const QTextLine line = paragraphLayout(f.paragraph)->lineAt(f.line);
-        const float textStart = float(line.cursorToX(line.textStart())) - textContainers()[f.container]->lineFragmentPadding();
+        const float textStart = float(line.cursorToX(line.textStart()))
+                                - textContainers()[f.container]->lineFragmentPadding();
         if (std::abs(textStart - f.rect.minX()) > 0.01f)
             marks.emplace_back(Point{origin.x + (textStart + f.rect.minX()) / 2, origin.y + f.rect.minY()},
                                f.characters.location);

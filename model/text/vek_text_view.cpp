@@ -42,8 +42,7 @@ public:
     }
 };
 
-
-} // namespace
+}   // namespace
 
 TextClipboard &TextClipboard::system()
 {
@@ -180,8 +179,8 @@ void VekTextView::replaceSelectedCharacters(const QString &text)
     if (!m_storage)
         return;
     const TextRange range = intersectionRange(m_selection, {0, m_storage->length()});
-    const TextAttributes attributes =
-        range.isEmpty() ? m_typingAttributes : m_storage->text().attributesAt(range.location);
+    const TextAttributes attributes = range.isEmpty() ? m_typingAttributes
+                                                      : m_storage->text().attributesAt(range.location);
     replaceCharacters(range, AttributedString(text, attributes));
 }
 
@@ -371,39 +370,21 @@ bool VekTextView::keyDown(const KeyInput &key)
     case Qt::Key_Right:
         moveInsertionPoint(!extend && !m_selection.isEmpty() ? m_selection.end() : caret + 1, extend);
         return true;
-    case Qt::Key_Up:
-        moveInsertionPoint(verticalNeighbour(caret, -1), extend);
-        return true;
-    case Qt::Key_Down:
-        moveInsertionPoint(verticalNeighbour(caret, 1), extend);
-        return true;
-    case Qt::Key_Home:
-        moveInsertionPoint(lineStart(caret), extend);
-        return true;
-    case Qt::Key_End:
-        moveInsertionPoint(lineEnd(caret), extend);
-        return true;
-    default:
-        break;
+    case Qt::Key_Up: moveInsertionPoint(verticalNeighbour(caret, -1), extend); return true;
+    case Qt::Key_Down: moveInsertionPoint(verticalNeighbour(caret, 1), extend); return true;
+    case Qt::Key_Home: moveInsertionPoint(lineStart(caret), extend); return true;
+    case Qt::Key_End: moveInsertionPoint(lineEnd(caret), extend); return true;
+    default: break;
     }
     // Typed keys: a run of them is one undo step.
     const QScopedValueRollback<bool> typing(m_typing, true);
     switch (key.key) {
-    case Qt::Key_Backspace:
-        deleteBackward();
-        return true;
-    case Qt::Key_Delete:
-        deleteForward();
-        return true;
+    case Qt::Key_Backspace: deleteBackward(); return true;
+    case Qt::Key_Delete: deleteForward(); return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        insertText(QStringLiteral("\n"));
-        return true;
-    case Qt::Key_Tab:
-        insertText(QStringLiteral("\t"));
-        return true;
-    default:
-        break;
+    case Qt::Key_Enter: insertText(QStringLiteral("\n")); return true;
+    case Qt::Key_Tab: insertText(QStringLiteral("\t")); return true;
+    default: break;
     }
     if (command) {
         const QScopedValueRollback<bool> notTyping(m_typing, false);

@@ -6,7 +6,6 @@
 #include "document/vek_document.h"
 #include "model/services/shell_services.h"
 #include "model/vek_object.h"
-#include "panels/label_names.h"
 #include "panels/docinfo/document_settings.h"
 #include "panels/docinfo/groups_tab.h"
 #include "panels/docinfo/info_tab.h"
@@ -15,14 +14,15 @@
 #include "panels/docinfo/print_tab.h"
 #include "panels/docinfo/text_statistics_tab.h"
 #include "panels/header_footer/border_controller.h"
+#include "panels/label_names.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 #include "toolkit/ui/panel_placement.h"
 
 #include <QCheckBox>
 #include <QTabBar>
-#include <QTimer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,7 +34,7 @@ QString localized(const char *text)
     return localizedString(QString::fromLatin1(text));
 }
 
-} // namespace
+}   // namespace
 
 // On top of the document windows, as the other panels: a window manager leaves a tool window
 // without a parent window below the document window that is activated.
@@ -64,9 +64,8 @@ VekDocInfoController::VekDocInfoController(QWidget *parent) : QWidget(parent, Qt
     m_tabs->tabBar()->setTabData(m_tabs->count() - 1, QStringLiteral("txt"));
     borderController = new VekBorderController;
     previewPanel = new PagePreviewPanel;
-    previewPanel->setImageSource([this] {
-        return m_shown ? m_shown->previewOfCurrentPage(printTab->optShowMargin->isChecked()) : QImage();
-    });
+    previewPanel->setImageSource(
+        [this] { return m_shown ? m_shown->previewOfCurrentPage(printTab->optShowMargin->isChecked()) : QImage(); });
     borderController->bordersChanged = [this] { updatePagePreview(); };
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { tabSelected(); });
     nameControlsByTheirLabels(*this);
@@ -149,9 +148,9 @@ void VekDocInfoController::observeNotifications()
             scheduleObjectsRefresh();
         }
     });
-    for (const QString &name : {VekViewObjectsDidChangeNotification, VekViewGroupsDidChangeNotification,
-                                VekObjectBoundsDidChangeNotification, VekObjectsDidChangeNotification,
-                                VekViewPageDidChangeNotification})
+    for (const QString &name :
+         {VekViewObjectsDidChangeNotification, VekViewGroupsDidChangeNotification, VekObjectBoundsDidChangeNotification,
+          VekObjectsDidChangeNotification, VekViewPageDidChangeNotification})
         center.addObserver(this, name, nullptr, [this](const Notification &) {
             if (m_shown)
                 scheduleObjectsRefresh();
@@ -292,8 +291,8 @@ void VekDocInfoController::showBorderPanel()
 
 bool VekDocInfoController::grpPartialSelectionIsAllowed() const
 {
-    return isVisible() && selectedTabIdentifier() == QLatin1String("grp") &&
-           groupsTab->optGrpPartialSelection->isChecked();
+    return isVisible() && selectedTabIdentifier() == QLatin1String("grp")
+           && groupsTab->optGrpPartialSelection->isChecked();
 }
 
 void VekDocInfoController::tabSelected()

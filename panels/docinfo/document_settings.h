@@ -6,9 +6,9 @@
 #pragma once
 
 #include "document/print_info.h"
+#include "document/vek_document.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/undo_manager.h"
-#include "document/vek_document.h"
 
 #include <QString>
 

@@ -36,7 +36,7 @@ QString classDisplayName(const VekObject &object)
     return name;
 }
 
-} // namespace
+}   // namespace
 
 VekGroupOutlineView::VekGroupOutlineView(GroupsTab &tab, QWidget *parent) : QTreeWidget(parent), m_tab(tab) {}
 

@@ -58,19 +58,18 @@ using StringGetter = QString (VekDocument::*)() const;
 void changeMetadata(VekDocument &document, const QString &name, StringGetter get, StringSetter set,
                     const QString &value)
 {
-    changeDocumentSetting<QString>(document, name, (document.*get)(), value,
-                                   [set](VekDocument &d, const QString &v) {
-                                       (d.*set)(v.isEmpty() ? std::nullopt : std::optional<QString>(v));
-                                   });
+    changeDocumentSetting<QString>(document, name, (document.*get)(), value, [set](VekDocument &d, const QString &v) {
+        (d.*set)(v.isEmpty() ? std::nullopt : std::optional<QString>(v));
+    });
 }
 
-void changeFlag(VekDocument &document, const QString &name, int before, int after,
-                void (VekDocument::*set)(int, bool))
+void changeFlag(VekDocument &document, const QString &name, int before, int after, void (VekDocument::*set)(int, bool))
 {
-    changeDocumentSetting<int>(document, name, before, after, [set](VekDocument &d, const int &v) { (d.*set)(v, false); });
+    changeDocumentSetting<int>(document, name, before, after,
+                               [set](VekDocument &d, const int &v) { (d.*set)(v, false); });
 }
 
-} // namespace
+}   // namespace
 
 InfoTab::InfoTab(VekDocInfoController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
 {
@@ -151,9 +150,10 @@ InfoTab::InfoTab(VekDocInfoController &controller, QWidget *parent) : QWidget(pa
 void InfoTab::updateDocumentInfo()
 {
     VekDocument *document = m_controller.currentDocument();
-    const QList<QWidget *> controls = {txAuthor, txTitle, txCopyright, txKeywords, cwBackground, btnColorPickBG, cwLinkText,
-                                       optLinkTextULine, optSmoothFonts, optAntialias, optCMYK, optShadow,
-                                       optQL, optQLthumbD, optQLpreviewD};
+    const QList<QWidget *> controls = {txAuthor,       txTitle,        txCopyright,  txKeywords,
+                                       cwBackground,   btnColorPickBG, cwLinkText,   optLinkTextULine,
+                                       optSmoothFonts, optAntialias,   optCMYK,      optShadow,
+                                       optQL,          optQLthumbD,    optQLpreviewD};
     for (QWidget *control : controls)
         control->setEnabled(document != nullptr);
     if (!document) {
@@ -270,7 +270,8 @@ void InfoTab::changeQLOption()
         return;
     using Option = std::array<int, 3>;
     const Option before{document->qlOption(), document->qlOptDataT(), document->qlOptDataP()};
-    const Option after{optQL->isChecked() ? 1 : 0, optQLthumbD->isChecked() ? 1 : 0, optQLpreviewD->isChecked() ? 1 : 0};
+    const Option after{optQL->isChecked() ? 1 : 0, optQLthumbD->isChecked() ? 1 : 0,
+                       optQLpreviewD->isChecked() ? 1 : 0};
     changeDocumentSetting<Option>(*document, localized("Preview Options"), before, after,
                                   [](VekDocument &d, const Option &o) { d.setQLOption(o[0], o[1], o[2]); });
 }

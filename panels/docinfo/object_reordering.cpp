@@ -35,7 +35,7 @@ bool contains(const ObjectList &list, const std::shared_ptr<VekObject> &object)
     return std::find(list.begin(), list.end(), object) != list.end();
 }
 
-} // namespace
+}   // namespace
 
 bool moveObjects(VekDocument &document, ObjectList moving, ObjectsTableOption option, bool towardsFront,
                  const std::shared_ptr<VekObject> &anchor)
@@ -96,8 +96,8 @@ bool moveWithinGroup(VekDocument &document, const std::shared_ptr<VekObject> &ob
     const ObjectList &all = document.objects();
     const int index = document.indexOfObject(object.get());
     const int other = towardsFront ? index - 1 : index + 1;
-    if (index < 0 || other < 0 || other >= int(all.size()) || object->groupID().isEmpty() ||
-        all[size_t(other)]->groupID() != object->groupID())
+    if (index < 0 || other < 0 || other >= int(all.size()) || object->groupID().isEmpty()
+        || all[size_t(other)]->groupID() != object->groupID())
         return false;
     ObjectList order = all;
     std::swap(order[size_t(index)], order[size_t(other)]);

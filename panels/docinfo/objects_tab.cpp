@@ -42,7 +42,7 @@ bool isField(const VekObject &object)
     return dynamic_cast<const VekObjFormat *>(&object) != nullptr;
 }
 
-} // namespace
+}   // namespace
 
 VekDocTableView::VekDocTableView(ObjectsTab &tab, QWidget *parent) : QTableWidget(parent), m_tab(tab)
 {
@@ -150,8 +150,11 @@ ObjectsTab::ObjectList ObjectsTab::objectsToDisplay() const
 void ObjectsTab::fillRow(int row, const VekObject &object)
 {
     const Rect b = object.bounds();
-    const QString values[] = {formatC("%3d ", row), object.note(), formatC("%4.2f", double(b.origin.x)),
-                              formatC("%4.2f", double(b.origin.y)), formatC("%4.2f", double(b.width())),
+    const QString values[] = {formatC("%3d ", row),
+                              object.note(),
+                              formatC("%4.2f", double(b.origin.x)),
+                              formatC("%4.2f", double(b.origin.y)),
+                              formatC("%4.2f", double(b.width())),
                               formatC("%4.2f", double(b.height()))};
     for (int column = 0; column < int(columnKeys().size()); ++column) {
         auto *item = new QTableWidgetItem(values[column]);

@@ -25,7 +25,8 @@ void PagePreviewPanel::renew()
     m_updating = true;
     m_image = m_source();
     // The page keeps its proportions inside the panel.
-    m_view->setPixmap(QPixmap::fromImage(m_image).scaled(m_view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_view->setPixmap(
+        QPixmap::fromImage(m_image).scaled(m_view->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_updating = false;
 }
 

@@ -20,15 +20,16 @@ QString paperNameOf(const QPageSize &size)
 {
     if (size.id() != QPageSize::Custom)
         for (const Paper &paper : builtInPapers())
-            if (QPageSize::id(QSizeF(paper.size.width, paper.size.height), QPageSize::Point, QPageSize::FuzzyMatch) ==
-                size.id())
+            if (QPageSize::id(QSizeF(paper.size.width, paper.size.height), QPageSize::Point, QPageSize::FuzzyMatch)
+                == size.id())
                 return paper.name;
     return size.key();
 }
 
 PaperEntry entryOf(const QPageSize &size)
 {
-    const QSizeF points = size.definitionUnits() == QPageSize::Point ? size.definitionSize() : size.size(QPageSize::Point);
+    const QSizeF points = size.definitionUnits() == QPageSize::Point ? size.definitionSize()
+                                                                     : size.size(QPageSize::Point);
     return {paperNameOf(size), Size(float(points.width()), float(points.height())), size.name()};
 }
 
@@ -56,7 +57,7 @@ QString currentPrinterOf(const std::vector<PrinterPapers> &printers)
     return first;
 }
 
-} // namespace
+}   // namespace
 
 PaperList &PaperList::shared()
 {

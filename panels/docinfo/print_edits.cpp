@@ -20,7 +20,7 @@ Size orientedPaper(const PrintInfo &info)
     return paper;
 }
 
-} // namespace
+}   // namespace
 
 Size pageSizeInPoints(const PrintSettings &s)
 {
@@ -67,7 +67,7 @@ void pageFromPaper(PrintSettings &s)
         s.drawAreaSize = area;
 }
 
-} // namespace
+}   // namespace
 
 void setPaper(PrintSettings &s, const QString &name, Size size)
 {
@@ -106,8 +106,8 @@ void setResolution(PrintSettings &s, int resolution)
 
 void setPageSizeInPoints(PrintSettings &s, Size points)
 {
-    if (!std::isfinite(points.width) || !std::isfinite(points.height) || points.width < MinPageSide ||
-        points.height < MinPageSide)
+    if (!std::isfinite(points.width) || !std::isfinite(points.height) || points.width < MinPageSide
+        || points.height < MinPageSide)
         return;
     s.drawAreaSize = VekDocument::convertToDefaultSizeFromResolution(points, float(s.resolution));
 }

@@ -52,7 +52,7 @@ float typedLength(int unit, const QLineEdit *field)
     return wholeUnits(unit) ? value : ConvertToPoints(unit, value);
 }
 
-} // namespace
+}   // namespace
 
 PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
 {
@@ -173,10 +173,10 @@ PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(
 void PrintTab::updatePrintInfo()
 {
     VekDocument *document = m_controller.currentDocument();
-    const QList<QWidget *> editable = {txDrawAreaW, txDrawAreaH, marginL, marginR, marginT, marginB,
-                                       selResolution, optCenterH, optCenterV, optAddBorder, btnEditBorder,
-                                       btnShowPreview, optShowMargin, pupPaperSizes, pupOrientation,
-                                       btnAdjustPaperSize};
+    const QList<QWidget *> editable = {txDrawAreaW,   txDrawAreaH,   marginL,        marginR,
+                                       marginT,       marginB,       selResolution,  optCenterH,
+                                       optCenterV,    optAddBorder,  btnEditBorder,  btnShowPreview,
+                                       optShowMargin, pupPaperSizes, pupOrientation, btnAdjustPaperSize};
     for (QWidget *control : editable)
         control->setEnabled(document != nullptr);
     if (!document)
@@ -217,13 +217,14 @@ void PrintTab::updatePrintInfo()
     showPageSide(txDrawAreaH, page.height);
     const Size needed{info.leftMargin + info.rightMargin + shownPage.width,
                       info.topMargin + info.bottomMargin + shownPage.height};
-    txPageWidth->setText(localized("width: ") + (wholeUnits(unit) ? QString::number(int(std::ceil(needed.width)))
-                                                                   : length(unit, needed.width)));
-    txPageHeight->setText(localized("height: ") + (wholeUnits(unit) ? QString::number(int(std::ceil(needed.height)))
-                                                                     : length(unit, needed.height)));
-    txMaxDrawArea->setText(pair(unit, VekDocument::convertDefaultSizeToResolution(drawAreaSizePerPaper(settings),
-                                                                                 settings.resolution),
-                                false));
+    txPageWidth->setText(
+        localized("width: ")
+        + (wholeUnits(unit) ? QString::number(int(std::ceil(needed.width))) : length(unit, needed.width)));
+    txPageHeight->setText(
+        localized("height: ")
+        + (wholeUnits(unit) ? QString::number(int(std::ceil(needed.height))) : length(unit, needed.height)));
+    txMaxDrawArea->setText(pair(
+        unit, VekDocument::convertDefaultSizeToResolution(drawAreaSizePerPaper(settings), settings.resolution), false));
     float scale = info.scalingFactor;
     if (!(scale > 0))
         scale = 1;
@@ -271,8 +272,8 @@ void PrintTab::changePrintInfo(QObject *sender)
         const Size size = PaperList::shared().paperSizeForPaperName(paper);
         changePrintSettings(*document, name, [paper, size](PrintSettings &s) { setPaper(s, paper, size); });
     } else if (sender == pupOrientation) {
-        const auto orientation =
-            pupOrientation->currentIndex() == 1 ? PrintInfo::Orientation::Landscape : PrintInfo::Orientation::Portrait;
+        const auto orientation = pupOrientation->currentIndex() == 1 ? PrintInfo::Orientation::Landscape
+                                                                     : PrintInfo::Orientation::Portrait;
         changePrintSettings(*document, name, [orientation](PrintSettings &s) { setOrientation(s, orientation); });
     } else if (sender == txDrawAreaW || sender == txDrawAreaH) {
         const Size points{typedLength(unit, txDrawAreaW), typedLength(unit, txDrawAreaH)};

@@ -40,9 +40,10 @@ PropertyList textInfoOf(VekObject &object)
     return PropertyList();
 }
 
-} // namespace
+}   // namespace
 
-TextStatisticsTab::TextStatisticsTab(VekDocInfoController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
+TextStatisticsTab::TextStatisticsTab(VekDocInfoController &controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller)
 {
     auto *layout = new QVBoxLayout(this);
     txWordCount = new QLabel(QStringLiteral(" -"), this);
@@ -110,9 +111,8 @@ void TextStatisticsTab::updateFontInfo()
                 entry->second.push_back(use);
         }
     }
-    std::sort(m_usedFonts.begin(), m_usedFonts.end(), [](const auto &a, const auto &b) {
-        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(m_usedFonts.begin(), m_usedFonts.end(),
+              [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
     tblFontInfo->addItems(usedFontNames());
 }
 
@@ -136,7 +136,8 @@ void TextStatisticsTab::fontSelected()
 {
     tblFontSubInfo->clear();
     const int row = tblFontInfo->currentRow();
-    m_shownPlaces = row >= 0 && row < int(m_usedFonts.size()) ? m_usedFonts[size_t(row)].second : std::vector<FontUse>();
+    m_shownPlaces = row >= 0 && row < int(m_usedFonts.size()) ? m_usedFonts[size_t(row)].second
+                                                              : std::vector<FontUse>();
     for (const FontUse &use : m_shownPlaces)
         tblFontSubInfo->addItem(use.text);
 }
@@ -169,9 +170,10 @@ void TextStatisticsTab::showFontDescription()
     const QStringList lines = {
         name,
         fontFamilyName(name),
-        localized("Fixed pitch: ") + (metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'))
-                                          ? localized("Yes")
-                                          : localized("No")),
+        localized("Fixed pitch: ")
+            + (metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'))
+                   ? localized("Yes")
+                   : localized("No")),
         localized("Ascender: ") + formatC("%8.4f", metrics.ascent()),
         localized("Descender: ") + formatC("%8.4f", -metrics.descent()),
         localized("Cap height: ") + formatC("%8.3f", metrics.capHeight()),

@@ -25,8 +25,8 @@ public:
         QString cellKey;
         friend bool operator==(const FontUse &a, const FontUse &b)
         {
-            return a.object.lock() == b.object.lock() && a.location == b.location && a.cellKey == b.cellKey &&
-                   a.text == b.text;
+            return a.object.lock() == b.object.lock() && a.location == b.location && a.cellKey == b.cellKey
+                   && a.text == b.text;
         }
     };
 

@@ -13,7 +13,8 @@
 
 QImage generateCIFilterImage(int effect, Size size, const Color &color, float val1, float val2, float val3, float val4)
 {
-    static const char *const generators[] = {"CIStarShineGenerator", "CISunbeamsGenerator", "CILenticularHaloGenerator"};
+    static const char *const generators[] = {"CIStarShineGenerator", "CISunbeamsGenerator",
+                                             "CILenticularHaloGenerator"};
     if (effect < 0 || effect > 2) {
         qWarning("Failed to get a filter.");
         return QImage();
@@ -24,12 +25,24 @@ QImage generateCIFilterImage(int effect, Size size, const Color &color, float va
     const std::optional<Color> rgb = color.colorUsingColorSpaceName(QStringLiteral("NSCalibratedRGBColorSpace"));
     filter->setColor(QStringLiteral("inputColor"), rgb ? toQColor(*rgb) : QColor(255, 255, 255, 255));
     const std::pair<const char *, float> inputs[3][6] = {
-        {{"inputRadius", val1}, {"inputCrossScale", val2}, {"inputCrossAngle", val3}, {"inputCrossWidth", val4},
-         {"inputCrossOpacity", -2.0f}, {"inputEpsilon", -2.0f}},
-        {{"inputSunRadius", val1}, {"inputMaxStriationRadius", val2}, {"inputStriationStrength", val3},
-         {"inputStriationContrast", val4}, {"inputTime", 0.0f}, {nullptr, 0}},
-        {{"inputHaloRadius", val1}, {"inputHaloWidth", val2}, {"inputHaloOverlap", val3},
-         {"inputStriationStrength", val4}, {"inputStriationContrast", 1.0f}, {"inputTime", 0.0f}},
+        {{"inputRadius", val1},
+         {"inputCrossScale", val2},
+         {"inputCrossAngle", val3},
+         {"inputCrossWidth", val4},
+         {"inputCrossOpacity", -2.0f},
+         {"inputEpsilon", -2.0f}},
+        {{"inputSunRadius", val1},
+         {"inputMaxStriationRadius", val2},
+         {"inputStriationStrength", val3},
+         {"inputStriationContrast", val4},
+         {"inputTime", 0.0f},
+         {nullptr, 0}},
+        {{"inputHaloRadius", val1},
+         {"inputHaloWidth", val2},
+         {"inputHaloOverlap", val3},
+         {"inputStriationStrength", val4},
+         {"inputStriationContrast", 1.0f},
+         {"inputTime", 0.0f}},
     };
     for (const auto &[key, value] : inputs[effect])
         if (key)

@@ -13,7 +13,7 @@ namespace {
 
 FilterPanelServices *installed = nullptr;
 
-} // namespace
+}   // namespace
 
 std::optional<QString> FilterPanelServices::runTiffSavePanel(QWidget *parent)
 {
@@ -53,4 +53,7 @@ FilterPanelServices &filterPanelServices()
     return installed ? *installed : builtIn;
 }
 
-void setFilterPanelServices(FilterPanelServices *services) { installed = services; }
+void setFilterPanelServices(FilterPanelServices *services)
+{
+    installed = services;
+}

@@ -46,7 +46,7 @@ std::vector<std::optional<FilterOutput>> runFilterSteps(const QImage &image, con
 
 const QImage &lightballImage()
 {
-    static const QImage ball = QImage(QStringLiteral(":/images/lightball.png"))
-                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    static const QImage ball =
+        QImage(QStringLiteral(":/images/lightball.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return ball;
 }

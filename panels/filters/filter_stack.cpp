@@ -20,12 +20,10 @@ bool isLeftOut(const QString &key)
 
 QString countTitle(const char *format, qsizetype count)
 {
-    return localizedString(QString::fromLatin1(format))
-        .arg(count)
-        .arg(count > 1 ? QStringLiteral("s") : QString());
+    return localizedString(QString::fromLatin1(format)).arg(count).arg(count > 1 ? QStringLiteral("s") : QString());
 }
 
-} // namespace
+}   // namespace
 
 PropertyList filterStackEntry(const ImageFilter &filter)
 {
@@ -37,7 +35,8 @@ PropertyList filterStackEntry(const ImageFilter &filter)
         if (key == color) {
             // The monochrome tint is grey: its brightness is what the slider set. The panel's
             // filters hold that value as a number too, exact where the colour keeps 16 bits.
-            if (filter.name() == QLatin1String("CIColorMonochrome") && !filter.hasNumber(QStringLiteral("inputBrightness"))) {
+            if (filter.name() == QLatin1String("CIColorMonochrome")
+                && !filter.hasNumber(QStringLiteral("inputBrightness"))) {
                 const QColor tint = filter.color(color, Qt::black).toRgb();
                 parameters.insert(QStringLiteral("inputBrightness"),
                                   PropertyList::fromFloat(float(std::max({tint.redF(), tint.greenF(), tint.blueF()}))));
@@ -66,5 +65,11 @@ PropertyList parametersOfEntry(const PropertyList &entry)
     return name.isEmpty() ? PropertyList() : entry.value(name);
 }
 
-QString filterCountTitle(qsizetype count) { return countTitle("%1 Filter%2", count); }
-QString parameterCountTitle(qsizetype count) { return countTitle("%1 parameter%2", count); }
+QString filterCountTitle(qsizetype count)
+{
+    return countTitle("%1 Filter%2", count);
+}
+QString parameterCountTitle(qsizetype count)
+{
+    return countTitle("%1 parameter%2", count);
+}

@@ -21,7 +21,7 @@ QString pathForName(const QString &typedName)
     return savedFiltersFolder() + QLatin1Char('/') + base + QStringLiteral(".plist");
 }
 
-} // namespace
+}   // namespace
 
 QString savedFiltersFolder()
 {

@@ -34,12 +34,9 @@ QModelIndex FilterStackModel::index(int row, int column, const QModelIndex &pare
         return createIndex(row, column, idOf({0, 0, 0}));
     const Item up = itemOf(parent);
     switch (up.level) {
-    case 0:
-        return createIndex(row, column, idOf({1, row, 0}));
-    case 1:
-        return createIndex(row, column, idOf({2, up.entry, 0}));
-    default:
-        return createIndex(row, column, idOf({3, up.entry, row}));
+    case 0: return createIndex(row, column, idOf({1, row, 0}));
+    case 1: return createIndex(row, column, idOf({2, up.entry, 0}));
+    default: return createIndex(row, column, idOf({3, up.entry, row}));
     }
 }
 
@@ -49,14 +46,10 @@ QModelIndex FilterStackModel::parent(const QModelIndex &child) const
         return QModelIndex();
     const Item item = itemOf(child);
     switch (item.level) {
-    case 0:
-        return QModelIndex();
-    case 1:
-        return createIndex(0, 0, idOf({0, 0, 0}));
-    case 2:
-        return createIndex(item.entry, 0, idOf({1, item.entry, 0}));
-    default:
-        return createIndex(0, 0, idOf({2, item.entry, 0}));
+    case 0: return QModelIndex();
+    case 1: return createIndex(0, 0, idOf({0, 0, 0}));
+    case 2: return createIndex(item.entry, 0, idOf({1, item.entry, 0}));
+    default: return createIndex(0, 0, idOf({2, item.entry, 0}));
     }
 }
 
@@ -68,18 +61,17 @@ int FilterStackModel::rowCount(const QModelIndex &parent) const
         return 0;
     const Item item = itemOf(parent);
     switch (item.level) {
-    case 0:
-        return int(m_stack.count());
-    case 1:
-        return parametersAt(item.entry).isDictionary() ? 1 : 0;
-    case 2:
-        return int(parametersAt(item.entry).count());
-    default:
-        return 0;
+    case 0: return int(m_stack.count());
+    case 1: return parametersAt(item.entry).isDictionary() ? 1 : 0;
+    case 2: return int(parametersAt(item.entry).count());
+    default: return 0;
     }
 }
 
-int FilterStackModel::columnCount(const QModelIndex &) const { return 2; }
+int FilterStackModel::columnCount(const QModelIndex &) const
+{
+    return 2;
+}
 
 QVariant FilterStackModel::data(const QModelIndex &index, int role) const
 {
@@ -88,12 +80,9 @@ QVariant FilterStackModel::data(const QModelIndex &index, int role) const
     const Item item = itemOf(index);
     const bool names = index.column() == 0;
     switch (item.level) {
-    case 0:
-        return names ? filterCountTitle(m_stack.count()) : QString();
-    case 1:
-        return names ? filterNameOfEntry(m_stack.at(item.entry)) : QString();
-    case 2:
-        return names ? parameterCountTitle(parametersAt(item.entry).count()) : QString();
+    case 0: return names ? filterCountTitle(m_stack.count()) : QString();
+    case 1: return names ? filterNameOfEntry(m_stack.at(item.entry)) : QString();
+    case 2: return names ? parameterCountTitle(parametersAt(item.entry).count()) : QString();
     default: {
         const PropertyList::Entry &parameter = parametersAt(item.entry).entries().at(size_t(item.key));
         return names ? parameter.first : parameter.second.stringValue();

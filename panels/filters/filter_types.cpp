@@ -11,17 +11,20 @@ const std::array<FilterType, filterTypeCount> &table()
     static const std::array<FilterType, filterTypeCount> types = {{
         {"CIGaussianBlur", {{"Radius", "inputRadius", 0, 100, 10}}},
         {"CIMedianFilter", {}},
-        {"CINoiseReduction", {{"Level", "inputNoiseLevel", 0, 0.1, 0.02f}, {"Sharpness", "inputSharpness", 0, 2, 0.4f}}},
+        {"CINoiseReduction",
+         {{"Level", "inputNoiseLevel", 0, 0.1, 0.02f}, {"Sharpness", "inputSharpness", 0, 2, 0.4f}}},
         {"CISharpenLuminance", {{"Sharpness", "inputSharpness", 0, 2, 0.4f}}},
         {"CIUnsharpMask", {{"Radius", "inputRadius", 0, 100, 2.5f}, {"Intensity", "inputIntensity", 0, 1, 0.5f}}},
         {"CIExposureAdjust", {{"Level", "inputEV", -10, 10, 0.5f}}},
         {"CIColorControls",
-         {{"Saturation", "inputSaturation", 0, 2, 1}, {"Brightness", "inputBrightness", -1, 1, 0},
+         {{"Saturation", "inputSaturation", 0, 2, 1},
+          {"Brightness", "inputBrightness", -1, 1, 0},
           {"Contrast", "inputContrast", 0.25, 4, 1}}},
         {"CIGammaAdjust", {{"Level", "inputPower", 0.1, 3, 0.75f}}},
         {"CIHueAdjust", {{"Angle", "inputAngle", -pi, pi, 0}}},
         {"CIColorInvert", {}},
-        {"CIColorMonochrome", {{"Brightness", "inputBrightness", 0, 1, 0.5f}, {"Intensity", "inputIntensity", 0, 1, 1}}},
+        {"CIColorMonochrome",
+         {{"Brightness", "inputBrightness", 0, 1, 0.5f}, {"Intensity", "inputIntensity", 0, 1, 1}}},
         {"CISepiaTone", {{"Intensity", "inputIntensity", 0, 1, 1}}},
         {"CIMaskToAlpha", {}},
         {"CIColorPosterize", {{"Level", "inputLevels", 2, 30, 6}}},
@@ -29,19 +32,23 @@ const std::array<FilterType, filterTypeCount> &table()
         {"CIHoleDistortion", {{"Radius", "inputRadius", 1, 1000, 150}}, true},
         {"CIPinchDistortion", {{"Radius", "inputRadius", 0, 1000, 300}, {"Scale", "inputScale", 0, 1, 0.5f}}, true},
         {"CITorusLensDistortion",
-         {{"Radius", "inputRadius", 0, 500, 160}, {"Width", "inputWidth", 0, 200, 80},
+         {{"Radius", "inputRadius", 0, 500, 160},
+          {"Width", "inputWidth", 0, 200, 80},
           {"Refraction", "inputRefraction", -5, 5, 1.7f}},
          true},
-        {"CITwirlDistortion", {{"Radius", "inputRadius", 0, 500, 300}, {"Angle", "inputAngle", -12.57, 12.57, 3.14f}},
+        {"CITwirlDistortion",
+         {{"Radius", "inputRadius", 0, 500, 300}, {"Angle", "inputAngle", -12.57, 12.57, 3.14f}},
          true},
         {"CIPerspectiveTransform", {}},
         {"CICircularScreen", {{"Width", "inputWidth", 2, 50, 6}, {"Sharpness", "inputSharpness", 0, 1, 0.7f}}, true},
         {"CICMYKHalftone",
-         {{"Width", "inputWidth", 2, 100, 6}, {"Angle", "inputAngle", -pi, pi, 0},
+         {{"Width", "inputWidth", 2, 100, 6},
+          {"Angle", "inputAngle", -pi, pi, 0},
           {"Sharpness", "inputSharpness", 0, 1, 0.7f}},
          true},
         {"CILineScreen",
-         {{"Angle", "inputAngle", -pi, pi, 0}, {"Width", "inputWidth", 2, 50, 6},
+         {{"Angle", "inputAngle", -pi, pi, 0},
+          {"Width", "inputWidth", 2, 50, 6},
           {"Sharpness", "inputSharpness", 0, 1, 0.7f}},
          true},
         {"CIBloom", {{"Radius", "inputRadius", 0, 100, 10}, {"Intensity", "inputIntensity", 0, 1, 1}}},
@@ -53,15 +60,18 @@ const std::array<FilterType, filterTypeCount> &table()
         {"CIPixellate", {{"Scale", "inputScale", 1, 100, 8}}, true},
         {"CIPointillize", {{"Radius", "inputRadius", 1, 100, 20}}, true},
         {"CISpotLight",
-         {{"Brightness", "inputBrightness", 0, 10, 3}, {"Concentration", "inputConcentration", 0, 1.5, 0.1f}}, true},
+         {{"Brightness", "inputBrightness", 0, 10, 3}, {"Concentration", "inputConcentration", 0, 1.5, 0.1f}},
+         true},
         {"CIShadedMaterial", {{"Scale", "inputScale", 0.5, 200, 10}}},
         {"CIKaleidoscope", {{"Level", "inputCount", 1, 64, 6}, {"Angle", "inputAngle", -pi, pi, 0}}, true},
         {"CIOpTile",
-         {{"Scale", "inputScale", 0.1, 10, 2.8f}, {"Angle", "inputAngle", -pi, pi, 0},
+         {{"Scale", "inputScale", 0.1, 10, 2.8f},
+          {"Angle", "inputAngle", -pi, pi, 0},
           {"Width", "inputWidth", 1, 1000, 65}},
          true},
         {"CIParallelogramTile",
-         {{"Angle", "inputAngle", -pi, pi, 0}, {"Acute Angle", "inputAcuteAngle", -pi, pi, 1.57f},
+         {{"Angle", "inputAngle", -pi, pi, 0},
+          {"Acute Angle", "inputAcuteAngle", -pi, pi, 1.57f},
           {"Width", "inputWidth", 1, 200, 100}},
          true},
         {"CITriangleTile", {{"Angle", "inputAngle", -pi, pi, 0}, {"Width", "inputWidth", 1, 200, 100}}, true},
@@ -69,7 +79,7 @@ const std::array<FilterType, filterTypeCount> &table()
     return types;
 }
 
-} // namespace
+}   // namespace
 
 const FilterType *filterTypeAt(int type)
 {
@@ -102,8 +112,7 @@ std::vector<float> sliderValuesFor(int type, const std::map<QString, double> &sa
 }
 
 std::optional<ImageFilter> filterForType(int type, const QImage &source, const std::vector<float> &sliders,
-                                         Point center, const QImage &shadingImage,
-                                         std::optional<ImageFilter> *recorded)
+                                         Point center, const QImage &shadingImage, std::optional<ImageFilter> *recorded)
 {
     const FilterType *entry = filterTypeAt(type);
     if (!entry)
@@ -161,8 +170,7 @@ std::optional<ImageFilter> filterForType(int type, const QImage &source, const s
         blend->setImage(QStringLiteral("inputBackgroundImage"), source);
         return blend;
     }
-    default:
-        break;
+    default: break;
     }
     if (recorded)
         *recorded = filter;

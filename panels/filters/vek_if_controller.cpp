@@ -30,15 +30,43 @@ namespace {
 VekIFController *shared = nullptr;
 
 // The readable names of the types' filters, in the pop-up's order.
-const char *const FilterTitles[filterTypeCount] = {
-    "Gaussian Blur",     "Median",          "Noise Reduction",     "Sharpen Luminance", "Unsharp Mask",
-    "Exposure Adjust",   "Color Controls",  "Gamma Adjust",        "Hue Adjust",        "Color Invert",
-    "Color Monochrome",  "Sepia Tone",      "Mask to Alpha",       "Color Posterize",   "Circular Wrap Distortion",
-    "Hole Distortion",   "Pinch Distortion", "Torus Lens Distortion", "Twirl Distortion", "Perspective Transform",
-    "Circular Screen",   "CMYK Halftone",   "Line Screen",         "Bloom",             "Crystallize",
-    "Edges",             "Edge Work",       "Gloom",               "Height Field From Mask", "Pixellate",
-    "Pointillize",       "Spot Light",      "Shaded Material",     "Kaleidoscope",      "Op Tile",
-    "Parallelogram Tile", "Triangle Tile"};
+const char *const FilterTitles[filterTypeCount] = {"Gaussian Blur",
+                                                   "Median",
+                                                   "Noise Reduction",
+                                                   "Sharpen Luminance",
+                                                   "Unsharp Mask",
+                                                   "Exposure Adjust",
+                                                   "Color Controls",
+                                                   "Gamma Adjust",
+                                                   "Hue Adjust",
+                                                   "Color Invert",
+                                                   "Color Monochrome",
+                                                   "Sepia Tone",
+                                                   "Mask to Alpha",
+                                                   "Color Posterize",
+                                                   "Circular Wrap Distortion",
+                                                   "Hole Distortion",
+                                                   "Pinch Distortion",
+                                                   "Torus Lens Distortion",
+                                                   "Twirl Distortion",
+                                                   "Perspective Transform",
+                                                   "Circular Screen",
+                                                   "CMYK Halftone",
+                                                   "Line Screen",
+                                                   "Bloom",
+                                                   "Crystallize",
+                                                   "Edges",
+                                                   "Edge Work",
+                                                   "Gloom",
+                                                   "Height Field From Mask",
+                                                   "Pixellate",
+                                                   "Pointillize",
+                                                   "Spot Light",
+                                                   "Shaded Material",
+                                                   "Kaleidoscope",
+                                                   "Op Tile",
+                                                   "Parallelogram Tile",
+                                                   "Triangle Tile"};
 
 QPushButton *button(const char *title, const char *name, QWidget *parent)
 {
@@ -48,7 +76,7 @@ QPushButton *button(const char *title, const char *name, QWidget *parent)
     return b;
 }
 
-} // namespace
+}   // namespace
 
 VekIFController &VekIFController::sharedIFController()
 {
@@ -57,7 +85,10 @@ VekIFController &VekIFController::sharedIFController()
     return *shared;
 }
 
-bool VekIFController::sharedIFControllerExists() { return shared != nullptr; }
+bool VekIFController::sharedIFControllerExists()
+{
+    return shared != nullptr;
+}
 
 VekIFController::VekIFController() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
@@ -261,8 +292,8 @@ void VekIFController::resetImage()
     } else if (current) {
         setCurrentObject(current);
     } else if (m_baseImage.isNull()) {
-        documentDialogs().showAlert(this, QString(),
-                                    localizedString(QStringLiteral("No image can be associated with the filter function.")));
+        documentDialogs().showAlert(
+            this, QString(), localizedString(QStringLiteral("No image can be associated with the filter function.")));
     } else {
         m_imageView->setImage(m_baseImage);
     }

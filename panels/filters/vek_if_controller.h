@@ -137,10 +137,10 @@ private:
     };
 
     std::weak_ptr<VekObjImage> m_object;
-    QImage m_baseImage;          // the object's picture when the panel took it
+    QImage m_baseImage;   // the object's picture when the panel took it
     PropertyList m_filterStack = PropertyList::array();
     std::vector<QString> m_savedFilters;   // one path per item of the saved stacks' pop-up
-    quint64 m_generation = 0;    // grows with every switch, reset and cancel; runs of older ones are dropped
+    quint64 m_generation = 0;              // grows with every switch, reset and cancel; runs of older ones are dropped
     bool m_running = false;
     std::shared_ptr<RowWork> m_work;   // the run under way, shared with its worker
 

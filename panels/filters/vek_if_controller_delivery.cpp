@@ -32,7 +32,7 @@ Rect boundsForPicture(const Rect &bounds, const BitmapRep &current, QSize pixels
                 bounds.size.height + 2 * grownY);
 }
 
-} // namespace
+}   // namespace
 
 void VekIFController::useImage(int tag)
 {

@@ -34,9 +34,12 @@ PropertyList firstElements(const PropertyList &array, qsizetype count)
     return kept;
 }
 
-} // namespace
+}   // namespace
 
-int VekIFController::selectedFilterType() const { return m_filterTypes->currentIndex(); }
+int VekIFController::selectedFilterType() const
+{
+    return m_filterTypes->currentIndex();
+}
 
 void VekIFController::selectFilter(int type)
 {
@@ -97,7 +100,10 @@ bool VekIFController::resetParameterOutletsFor(int type, const PropertyList &par
     return true;
 }
 
-float VekIFController::sliderValue(int index) const { return m_sliders.at(size_t(index)).exact; }
+float VekIFController::sliderValue(int index) const
+{
+    return m_sliders.at(size_t(index)).exact;
+}
 
 void VekIFController::setSliderValue(int index, float value)
 {

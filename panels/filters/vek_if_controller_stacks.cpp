@@ -64,7 +64,10 @@ void VekIFController::buildStackWindow()
     m_stackWindow->resize(420, 360);
 }
 
-void VekIFController::reloadStack() { m_stackModel->setStack(m_filterStack); }
+void VekIFController::reloadStack()
+{
+    m_stackModel->setStack(m_filterStack);
+}
 
 void VekIFController::showFilterStack()
 {
@@ -98,7 +101,8 @@ QString VekIFController::typedFilterName()
 {
     const QString name = m_filterName->text();
     if (name.isEmpty()) {
-        documentDialogs().showAlert(m_stackWindow, QString(), localizedString(QStringLiteral("Please enter a filter name.")));
+        documentDialogs().showAlert(m_stackWindow, QString(),
+                                    localizedString(QStringLiteral("Please enter a filter name.")));
         m_filterName->setFocus();
     }
     return name;
@@ -131,8 +135,9 @@ void VekIFController::renameFilter()
         return;
     const QString path = renameSavedFilterStack(m_savedFilters[size_t(index)], name, m_filterStack);
     if (path.isEmpty()) {
-        documentDialogs().showAlert(m_stackWindow, localizedString(QStringLiteral("Error")),
-                                    localizedString(QStringLiteral("Sorry, the selected filter could not be renamed.")));
+        documentDialogs().showAlert(
+            m_stackWindow, localizedString(QStringLiteral("Error")),
+            localizedString(QStringLiteral("Sorry, the selected filter could not be renamed.")));
         return;
     }
     m_savedFilters[size_t(index)] = path;

@@ -38,7 +38,7 @@ QString localized(const char *text)
 
 constexpr float MinRowHeight = 32.0f;
 
-} // namespace
+}   // namespace
 
 QString VekBorderController::cellKey(int row, int column)
 {
@@ -56,9 +56,12 @@ const QStringList &VekBorderController::variables()
 
 const QStringList &VekBorderController::defaultDateFormats()
 {
-    static const QStringList formats = {QStringLiteral("%B %e, %Y"), QStringLiteral("%m/%d/%Y"),
-                                        QStringLiteral("%Y/%m/%d"),  QStringLiteral("%d.%m.%Y"),
-                                        QStringLiteral("%H:%M:%S"),  QStringLiteral("%p %I:%M:%S"),
+    static const QStringList formats = {QStringLiteral("%B %e, %Y"),
+                                        QStringLiteral("%m/%d/%Y"),
+                                        QStringLiteral("%Y/%m/%d"),
+                                        QStringLiteral("%d.%m.%Y"),
+                                        QStringLiteral("%H:%M:%S"),
+                                        QStringLiteral("%p %I:%M:%S"),
                                         QStringLiteral("%Y-%m-%d %H:%M:%S %z")};
     return formats;
 }
@@ -139,7 +142,8 @@ VekBorderController::VekBorderController(QWidget *parent) : QWidget(parent, Qt::
     askToSwitchOn = [this] {
         return QMessageBox::question(this, localized("Border option is off."),
                                      localized("Headers and footers are not printed. Print them?"),
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                                     QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes;
     };
     fillDateFormats();
     NotificationCenter::defaultCenter().addObserver(this, VekDateFormatDidChangeNotification, nullptr,
@@ -256,7 +260,8 @@ void VekBorderController::cellEdited(int row, int column)
     const float height = float(editor->document()->size().height());
     const PrintInfo &print = document->printInfo();
     const bool header = row < 3;
-    txMsg->setText(marginMessageAfterEdit(txMsg->text(), header, height > (header ? print.topMargin : print.bottomMargin)));
+    txMsg->setText(
+        marginMessageAfterEdit(txMsg->text(), header, height > (header ? print.topMargin : print.bottomMargin)));
     if (bordersChanged)
         bordersChanged();
 }
@@ -314,5 +319,6 @@ void VekBorderController::closeEvent(QCloseEvent *event)
     if (!document || document->addBorder() || !document->borderInfo().isDictionary())
         return;
     if (askToSwitchOn && askToSwitchOn())
-        changePrintSettings(*document, localized("Print Headers and Footers"), [](PrintSettings &s) { s.addBorder = 1; });
+        changePrintSettings(*document, localized("Print Headers and Footers"),
+                            [](PrintSettings &s) { s.addBorder = 1; });
 }

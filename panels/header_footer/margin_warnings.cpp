@@ -17,8 +17,9 @@ QString marginMessage(bool headerTooTall, bool footerTooTall)
 {
     QString message = headerTooTall ? headerWarning() : QString();
     if (footerTooTall)
-        message = message.isEmpty() ? footerWarning()
-                                    : message + localizedString(QStringLiteral("Footer height exceeds the bottom margin."));
+        message = message.isEmpty()
+                      ? footerWarning()
+                      : message + localizedString(QStringLiteral("Footer height exceeds the bottom margin."));
     return message;
 }
 

@@ -41,8 +41,8 @@ AttributedString cellText(const QTextDocument &editor)
                                    float(font.pointSizeF() > 0 ? font.pointSizeF() : 12.0)};
             if (format.hasProperty(QTextFormat::ForegroundBrush)) {
                 const QColor c = format.foreground().color();
-                attributes.foregroundColor =
-                    Color::colorWithCalibratedRed(float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF()));
+                attributes.foregroundColor = Color::colorWithCalibratedRed(float(c.redF()), float(c.greenF()),
+                                                                           float(c.blueF()), float(c.alphaF()));
             }
             if (format.fontUnderline())
                 attributes.underlineStyle = 1;

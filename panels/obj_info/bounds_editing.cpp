@@ -7,12 +7,15 @@ namespace {
 
 constexpr float Threshold = 0.1f;
 
-float along(const Rect &r, BoundsAxis axis) { return axis == BoundsAxis::X ? r.origin.x : r.origin.y; }
+float along(const Rect &r, BoundsAxis axis)
+{
+    return axis == BoundsAxis::X ? r.origin.x : r.origin.y;
+}
 
-} // namespace
+}   // namespace
 
-std::optional<std::vector<Rect>> boundsForLocation(const std::vector<Rect> &bounds, const Rect &current, BoundsAxis axis,
-                                                   float value, bool relative)
+std::optional<std::vector<Rect>> boundsForLocation(const std::vector<Rect> &bounds, const Rect &current,
+                                                   BoundsAxis axis, float value, bool relative)
 {
     const float d = value - along(current, axis);
     if (std::fabs(d) < Threshold)
@@ -76,8 +79,8 @@ std::optional<ScaledSelection> boundsForScale(const std::vector<Rect> &bounds, c
     ScaledSelection scaled;
     scaled.factor = k;
     for (const Rect &r : bounds)
-        scaled.bounds.emplace_back((r.origin.x - selection.origin.x) * k + x0, (r.origin.y - selection.origin.y) * k + y0,
-                                   r.width() * k, r.height() * k);
+        scaled.bounds.emplace_back((r.origin.x - selection.origin.x) * k + x0,
+                                   (r.origin.y - selection.origin.y) * k + y0, r.width() * k, r.height() * k);
     return scaled;
 }
 

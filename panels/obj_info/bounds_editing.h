@@ -12,8 +12,8 @@ enum class BoundsAxis { X, Y };
 // A typed location (points) for the current object's edge on the axis: with `relative`
 // every object moves by the current object's distance to it, else every object's edge goes
 // to it. Nothing (an empty answer) when the current object is within 0.1 of it.
-std::optional<std::vector<Rect>> boundsForLocation(const std::vector<Rect> &bounds, const Rect &current, BoundsAxis axis,
-                                                   float value, bool relative);
+std::optional<std::vector<Rect>> boundsForLocation(const std::vector<Rect> &bounds, const Rect &current,
+                                                   BoundsAxis axis, float value, bool relative);
 
 struct ResizeOptions {
     bool proportional = false;   // every object scales by the current object's factors

@@ -35,7 +35,7 @@ PropertyList arrayOf(const std::vector<PropertyList> &elements)
     return array;
 }
 
-} // namespace
+}   // namespace
 
 PropertyList GradientPresets::builtInPresets()
 {

@@ -75,7 +75,7 @@ void setGradientStops(VekObject &object, const PropertyList &colors, const Prope
     object.didChange();
 }
 
-} // namespace
+}   // namespace
 
 void VekObjInfoController::changeObjectColor(ColourWell *well)
 {
@@ -112,7 +112,8 @@ void VekObjInfoController::changeLineWidth(QObject *sender)
     const auto objects = selection();
     if (objects.empty())
         return;
-    float v = sender == txLineWidth ? floatValueOf(txLineWidth->text()) : float(static_cast<FloatSlider *>(sender)->floatValue());
+    float v = sender == txLineWidth ? floatValueOf(txLineWidth->text())
+                                    : float(static_cast<FloatSlider *>(sender)->floatValue());
     if (std::fabs(v) < 0.1f || !std::isfinite(v))
         v = 0;
     if (v < 0 && sender != sldrTxtOutline)
@@ -312,7 +313,8 @@ void VekObjInfoController::changeSliderValue(FloatSlider *slider, bool released)
         else if (slider == sldrRotateGrad)
             o->setGradientRotate(v, true);
         else if (slider == sldrGradCenterX || slider == sldrGradCenterY)
-            o->setGradientCenter(Point(float(sldrGradCenterX->floatValue()), float(sldrGradCenterY->floatValue())), true);
+            o->setGradientCenter(Point(float(sldrGradCenterX->floatValue()), float(sldrGradCenterY->floatValue())),
+                                 true);
         else if (path && slider == sldrAttOffset)
             path->setAttOffset(v);
         else if (path && slider == sldrAttSpace)
@@ -350,7 +352,8 @@ void VekObjInfoController::updateAttString()
         return;
     }
     // The typed text keeps the attributes its first character had.
-    path->setAttStringForPath(AttributedString(typed, old && old->length() > 0 ? old->attributesAt(0) : TextAttributes()));
+    path->setAttStringForPath(
+        AttributedString(typed, old && old->length() > 0 ? old->attributesAt(0) : TextAttributes()));
 }
 
 // ---- Gradient presets ----

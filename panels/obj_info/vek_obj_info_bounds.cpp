@@ -36,7 +36,7 @@ Rect roundedSize(Rect r)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 void VekObjInfoController::finishBoundsChange(const QString &undoName)
 {
@@ -63,10 +63,9 @@ void VekObjInfoController::changeObjectBounds(VekTextField &field)
         changed = boundsForLocation(bounds, current->bounds(), &field == txLocX ? BoundsAxis::X : BoundsAxis::Y, v,
                                     optRelativeMove->isChecked());
     else if (&field == txSzW || &field == txSzH)
-        changed = boundsForSize(bounds, current->bounds(), canvas->selectedObjectsBounds(),
-                                &field == txSzW ? BoundsAxis::X : BoundsAxis::Y, v,
-                                {optResizeProportional->isChecked(), optResizeWHtogether->isChecked(),
-                                 optRelativeMove->isChecked()});
+        changed = boundsForSize(
+            bounds, current->bounds(), canvas->selectedObjectsBounds(), &field == txSzW ? BoundsAxis::X : BoundsAxis::Y,
+            v, {optResizeProportional->isChecked(), optResizeWHtogether->isChecked(), optRelativeMove->isChecked()});
     if (!changed) {
         updateLocSizeInfo();
         return;

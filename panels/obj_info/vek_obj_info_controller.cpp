@@ -8,8 +8,8 @@
 #include "model/services/shell_services.h"
 #include "model/vek_object.h"
 #include "panels/colour_well.h"
-#include "panels/label_names.h"
 #include "panels/filters/vek_if_controller.h"
+#include "panels/label_names.h"
 #include "panels/panel_canvas.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
@@ -22,7 +22,7 @@ namespace {
 
 VekObjInfoController *sharedInstance = nullptr;
 
-} // namespace
+}   // namespace
 
 VekObjInfoController &VekObjInfoController::sharedObjInfoController()
 {
@@ -61,7 +61,8 @@ void VekObjInfoController::prepareForFirstDisplay()
     setupGradViews();
     setupUserPrefs();
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.addObserver(this, VekViewSelectionDidChangeNotification, nullptr, [this](const Notification &) { selectionChanged(); });
+    center.addObserver(this, VekViewSelectionDidChangeNotification, nullptr,
+                       [this](const Notification &) { selectionChanged(); });
     center.addObserver(this, VekViewCurrentObjectDidChangeNotification, nullptr,
                        [this](const Notification &) { selectionChanged(); });
     observeObjectChanges(this, [this](const ChangedObjects &changed) { objectChanged(changed); });
@@ -69,7 +70,8 @@ void VekObjInfoController::prepareForFirstDisplay()
                        [this](const Notification &n) { objectPathChanged(n.sender); });
     center.addObserver(this, VekObjectPathSelectionDidChangeNotification, nullptr,
                        [this](const Notification &n) { objectPathSelectionChanged(n.sender); });
-    center.addObserver(this, VekRulerUnitDidChangeNotification, nullptr, [this](const Notification &) { updateLocSizeInfo(); });
+    center.addObserver(this, VekRulerUnitDidChangeNotification, nullptr,
+                       [this](const Notification &) { updateLocSizeInfo(); });
 }
 
 std::shared_ptr<VekObject> VekObjInfoController::currentObject()

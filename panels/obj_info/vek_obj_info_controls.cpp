@@ -34,8 +34,7 @@ QString tr_(const char *text)
     return localizedString(QString::fromLatin1(text));
 }
 
-template <typename T>
-T *named(T *widget, const char *name)
+template <typename T> T *named(T *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -123,7 +122,7 @@ QIcon dashSample(const PropertyList &info)
     return QIcon(QPixmap::fromImage(image));
 }
 
-} // namespace
+}   // namespace
 
 void VekObjInfoController::buildControls()
 {
@@ -532,8 +531,8 @@ void VekObjInfoController::connectControls()
     for (QButtonGroup *m : {mtxCap, mtxJoin, mtxArrowS, mtxArrowE, mtxAttType, mtxFillRule, mtxClipType})
         connect(m, &QButtonGroup::idClicked, this, [this, m] { changeObjectProperty(m); });
     // Switches.
-    for (QCheckBox *c : {optObjFill, optExclusive, optObjStroke, optTxtConnect, optTxtSimpleClip, optFlipHGrad, optFlipH,
-                         optFlipV})
+    for (QCheckBox *c :
+         {optObjFill, optExclusive, optObjStroke, optTxtConnect, optTxtSimpleClip, optFlipHGrad, optFlipH, optFlipV})
         connect(c, &QCheckBox::clicked, this, [this, c] { changeObjectOption(c); });
     for (QObject *s : std::initializer_list<QObject *>{optNoShadow, optIndvShadow, btnIndvShdwVals})
         connect(static_cast<QAbstractButton *>(s), &QAbstractButton::clicked, this,
@@ -542,7 +541,8 @@ void VekObjInfoController::connectControls()
     for (FloatSlider *s : {sldrSkewX, sldrSkewY, sldrFlatness, sldrDashScale, sldrDrawIntensity, sldrFillAlpha,
                            sldrRotateGrad, sldrGradCenterX, sldrGradCenterY, sldrAttOffset, sldrAttSpace,
                            sldrArrowLength, sldrArrowAngle, sldrTxtPadding, sldrTxtHyphen})
-        connect(s, &FloatSlider::floatValueChanged, this, [this, s](double, bool released) { changeSliderValue(s, released); });
+        connect(s, &FloatSlider::floatValueChanged, this,
+                [this, s](double, bool released) { changeSliderValue(s, released); });
     connect(sldrRotate, &FloatSlider::floatValueChanged, this, &VekObjInfoController::rotateBySlider);
     connect(sldrScale, &FloatSlider::floatValueChanged, this,
             [this](double, bool released) { scaleProportionally(released); });
@@ -568,14 +568,13 @@ void VekObjInfoController::connectControls()
     connect(btnDeselectPoint, &QPushButton::clicked, this, &VekObjInfoController::deselectPoint);
     connect(btnDeletePoint, &QPushButton::clicked, this, &VekObjInfoController::deleteAction);
     connect(btnPtsAdjust, &QPushButton::clicked, this, &VekObjInfoController::adjustHalfPosition);
-    connect(btnCopyPoints, &QPushButton::clicked, this, [this] {
-        copyPointsToClipboard(QGuiApplication::keyboardModifiers() & Qt::AltModifier);
-    });
+    connect(btnCopyPoints, &QPushButton::clicked, this,
+            [this] { copyPointsToClipboard(QGuiApplication::keyboardModifiers() & Qt::AltModifier); });
     connect(mtxPtsRelative, &QButtonGroup::idClicked, this, [this] { updatePoints(mtxPtsRelative); });
     for (QLineEdit *keyword : {txMove, txLine, txCurve, txClose})
         connect(keyword, &QLineEdit::editingFinished, this, [this, keyword] { updatePoints(keyword); });
-    for (QCheckBox *option : {optPtsCopyL, optPtsCopyP, optPtsCopyC, optRelativeMove, optResizeProportional,
-                              optResizeWHtogether})
+    for (QCheckBox *option :
+         {optPtsCopyL, optPtsCopyP, optPtsCopyC, optRelativeMove, optResizeProportional, optResizeWHtogether})
         connect(option, &QCheckBox::clicked, this, [this, option] { updatePreferences(option); });
     connectPointTable();
 }

@@ -32,13 +32,19 @@ struct Remembered {
     const char *control;
 };
 
-const Remembered rememberedOptions[] = {
-    {"optPtsCopyL", "optPtsCopyL"},   {"optPtsCopyP", "optPtsCopyP"},     {"optPtsCopyC", "optPtsCopyC"},
-    {"optPtsRelative", "mtxPtsRelative"}, {"txPEMove", "txMove"},     {"txPELine", "txLine"},
-    {"txPECurve", "txCurve"},         {"txPEClose", "txClose"},           {"optRelMove", "optRelativeMove"},
-    {"optRelSize", "optResizeProportional"}, {"optWHtogether", "optResizeWHtogether"}};
+const Remembered rememberedOptions[] = {{"optPtsCopyL", "optPtsCopyL"},
+                                        {"optPtsCopyP", "optPtsCopyP"},
+                                        {"optPtsCopyC", "optPtsCopyC"},
+                                        {"optPtsRelative", "mtxPtsRelative"},
+                                        {"txPEMove", "txMove"},
+                                        {"txPELine", "txLine"},
+                                        {"txPECurve", "txCurve"},
+                                        {"txPEClose", "txClose"},
+                                        {"optRelMove", "optRelativeMove"},
+                                        {"optRelSize", "optResizeProportional"},
+                                        {"optWHtogether", "optResizeWHtogether"}};
 
-} // namespace
+}   // namespace
 
 void VekObjInfoController::updatePointTable(const std::shared_ptr<VekObject> &o)
 {
@@ -93,8 +99,8 @@ void VekObjInfoController::connectPointTable()
         const auto current = currentObject();
         PanelCanvas *canvas = mainPanelCanvas();
         const int row = item->row();
-        if (!current || !canvas || row < 0 || row >= m_points.size() ||
-            (item->column() != ColumnX && item->column() != ColumnY))
+        if (!current || !canvas || row < 0 || row >= m_points.size()
+            || (item->column() != ColumnX && item->column() != ColumnY))
             return;
         const PointRow point = parsePointRow(m_points[row]);
         Point p(floatValueOf(point.x), floatValueOf(point.y));

@@ -54,11 +54,20 @@ QString intText(float value)
     return QString::number(int(value));
 }
 
-bool isText(const VekObject &o) { return dynamic_cast<const VekObjText *>(&o); }
-bool isMarker(const VekObject &o) { return dynamic_cast<const VekObjMarker *>(&o); }
-bool isImage(const VekObject &o) { return dynamic_cast<const VekObjImage *>(&o); }
+bool isText(const VekObject &o)
+{
+    return dynamic_cast<const VekObjText *>(&o);
+}
+bool isMarker(const VekObject &o)
+{
+    return dynamic_cast<const VekObjMarker *>(&o);
+}
+bool isImage(const VekObject &o)
+{
+    return dynamic_cast<const VekObjImage *>(&o);
+}
 
-} // namespace
+}   // namespace
 
 void VekObjInfoController::updateInfo()
 {
@@ -84,13 +93,13 @@ void VekObjInfoController::setAllControlsEnabled(bool enabled)
         const QString name = w->objectName();
         // Qt's own parts of composite widgets are left alone; the point page's own options
         // and the copy settings stay usable.
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || name == QLatin1String("tabs") || name.startsWith(QLatin1String("optPtsCopy")) ||
-            name.startsWith(QLatin1String("mtxPtsRelative")) || name == QLatin1String("txMove") ||
-            name == QLatin1String("txLine") || name == QLatin1String("txCurve") || name == QLatin1String("txClose") ||
-            name == QLatin1String("txObjClass") || name == QLatin1String("optRelativeMove") ||
-            name == QLatin1String("optResizeProportional") || name == QLatin1String("optResizeWHtogether") ||
-            name == QLatin1String("pupImgEffects") || name == QLatin1String("cwEffectColor") ||
-            name.startsWith(QLatin1String("sldrImgEfctPara")))
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || name == QLatin1String("tabs")
+            || name.startsWith(QLatin1String("optPtsCopy")) || name.startsWith(QLatin1String("mtxPtsRelative"))
+            || name == QLatin1String("txMove") || name == QLatin1String("txLine") || name == QLatin1String("txCurve")
+            || name == QLatin1String("txClose") || name == QLatin1String("txObjClass")
+            || name == QLatin1String("optRelativeMove") || name == QLatin1String("optResizeProportional")
+            || name == QLatin1String("optResizeWHtogether") || name == QLatin1String("pupImgEffects")
+            || name == QLatin1String("cwEffectColor") || name.startsWith(QLatin1String("sldrImgEfctPara")))
             continue;
         w->setEnabled(enabled);
     }
@@ -262,7 +271,7 @@ void VekObjInfoController::updateForOneObject(const std::shared_ptr<VekObject> &
     btnImgColorReset->setEnabled(imageObject && imageObject->colorizingColor().has_value());
     pupImgCompositeOps->setCurrentIndex(imageObject ? int(imageObject->compositeOperation()) : SourceOverItem);
     cwImgColor->setColor(imageObject && imageObject->colorizingColor() ? *imageObject->colorizingColor()
-                                                                         : Color::clearColor());
+                                                                       : Color::clearColor());
     btnCreateTextImage->setEnabled(text);
     btnCreatePathImage->setEnabled(pathObject != nullptr);
 
@@ -305,9 +314,9 @@ void VekObjInfoController::updateForSeveralObjects(int count)
     sldrGradCenterX->setFloatValue(0);
     sldrGradCenterY->setFloatValue(0);
     txRotateGrad->setText(QStringLiteral("0"));
-    for (QWidget *w : std::initializer_list<QWidget *>{pupGradType, gradView, optFlipHGrad, sldrRotateGrad, txRotateGrad,
-                                                       sldrGradCenterX, sldrGradCenterY, gradViewMini, gradStepper,
-                                                       btnToGradMini, btnFromGradMini, btnDelGrad})
+    for (QWidget *w : std::initializer_list<QWidget *>{pupGradType, gradView, optFlipHGrad, sldrRotateGrad,
+                                                       txRotateGrad, sldrGradCenterX, sldrGradCenterY, gradViewMini,
+                                                       gradStepper, btnToGradMini, btnFromGradMini, btnDelGrad})
         w->setEnabled(false);
     pupRepeat->setEnabled(true);
     pupRepeat->setCurrentIndex(0);
@@ -342,8 +351,8 @@ void VekObjInfoController::updateForSeveralObjects(int count)
     setChecked(optFlipH, false);
     setChecked(optFlipV, false);
     btnNaturalSize->setEnabled(c->hasNaturalSize());
-    for (QWidget *w : std::initializer_list<QWidget *>{pupImgCompositeOps, cwImgColor, btnColorPickImg, btnImgColorReset,
-                                                       btnImgGenerate, btnImgOpenIFpanel})
+    for (QWidget *w : std::initializer_list<QWidget *>{pupImgCompositeOps, cwImgColor, btnColorPickImg,
+                                                       btnImgColorReset, btnImgGenerate, btnImgOpenIFpanel})
         w->setEnabled(false);
     pupImgCompositeOps->setCurrentIndex(SourceOverItem);
     cwImgColor->setColor(Color::clearColor());
@@ -378,7 +387,7 @@ void VekObjInfoController::updateTxtInfoTable(const std::shared_ptr<VekObject> &
 {
     auto *textObject = dynamic_cast<VekObjText *>(o.get());
     const QList<QWidget *> textControls = {cwTxtOutline, btnColorPickTxtO, sldrTxtOutline, sldrTxtPadding,
-                                           txTxtPadding, sldrTxtHyphen, txTxtHyphen, btnTxtLinkTo};
+                                           txTxtPadding, sldrTxtHyphen,    txTxtHyphen,    btnTxtLinkTo};
     txtInfoTable->setRowCount(0);
     if (!textObject) {
         for (QWidget *w : textControls)

@@ -45,10 +45,16 @@ void pickThroughPortal()
     });
 }
 
-} // namespace
+}   // namespace
 
-ColourPickOwner *pickColorOwner() { return state().owner; }
-ColourWell *pickColorWell() { return state().well; }
+ColourPickOwner *pickColorOwner()
+{
+    return state().owner;
+}
+ColourWell *pickColorWell()
+{
+    return state().well;
+}
 
 bool beginScreenColourPick(ColourPickOwner *owner, ColourWell *well)
 {

@@ -7,9 +7,9 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusObjectPath>
 #include <QObject>
 #include <QUuid>
 #include <QVariantMap>
@@ -21,9 +21,10 @@ const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 
 QString notOffered()
 {
-    return localizedString(QStringLiteral("The desktop offers no colour picking: the screen cannot be read in a Wayland "
-                                          "session. Start Vekanto with QT_QPA_PLATFORM=xcb (XWayland) to pick colours "
-                                          "from the screen."));
+    return localizedString(
+        QStringLiteral("The desktop offers no colour picking: the screen cannot be read in a Wayland "
+                       "session. Start Vekanto with QT_QPA_PLATFORM=xcb (XWayland) to pick colours "
+                       "from the screen."));
 }
 
 // Receives the request's Response signal once, then goes.
@@ -57,7 +58,7 @@ private:
     std::function<void(const QColor &, const QString &)> m_done;
 };
 
-} // namespace
+}   // namespace
 
 void pickColourThroughPortal(std::function<void(const QColor &color, const QString &error)> done)
 {
@@ -71,11 +72,10 @@ void pickColourThroughPortal(std::function<void(const QColor &color, const QStri
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     const QString requestPath = PortalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
     auto *receiver = new PortalResponse(std::move(done));
-    bus.connect(PortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"),
-                receiver, SLOT(response(uint, QVariantMap)));
-    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath,
-                                                       QStringLiteral("org.freedesktop.portal.Screenshot"),
-                                                       QStringLiteral("PickColor"));
+    bus.connect(PortalService, requestPath, QStringLiteral("org.freedesktop.portal.Request"),
+                QStringLiteral("Response"), receiver, SLOT(response(uint, QVariantMap)));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        PortalService, PortalPath, QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("PickColor"));
     call << QString() << QVariantMap{{QStringLiteral("handle_token"), token}};
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), receiver);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, receiver, [receiver](QDBusPendingCallWatcher *w) {

@@ -31,9 +31,10 @@ QPainterPath pipettePath()
     return path;
 }
 
-} // namespace
+}   // namespace
 
-VekFullView::VekFullView(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+VekFullView::VekFullView(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

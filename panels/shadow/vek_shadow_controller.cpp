@@ -39,7 +39,7 @@ QString floatText(float value)
     return formatFloat(value);
 }
 
-} // namespace
+}   // namespace
 
 VekShadowController &VekShadowController::sharedShadowController()
 {
@@ -299,8 +299,8 @@ void VekShadowController::handleDefaultShadow(int tag)
     if (!document)
         return;
     if (tag == ResetTag) {
-        const PropertyList values =
-            m_level == ShadowPanelLevel::Document ? defaultShadowValues() : document->documentShadowValues();
+        const PropertyList values = m_level == ShadowPanelLevel::Document ? defaultShadowValues()
+                                                                          : document->documentShadowValues();
         showValues(values, false);
         if (m_level == ShadowPanelLevel::Document) {
             document->setShadowValues(values);
@@ -354,8 +354,8 @@ void VekShadowController::changeEvent(QEvent *event)
     // or the screen pick that it opened itself.
     QTimer::singleShot(0, this, [this] {
         QWidget *active = QApplication::activeWindow();
-        if (isActiveWindow() || pickColorOwner() == this || !active ||
-            (ColourPanel::sharedColorPanelExists() && active == &ColourPanel::sharedColorPanel()))
+        if (isActiveWindow() || pickColorOwner() == this || !active
+            || (ColourPanel::sharedColorPanelExists() && active == &ColourPanel::sharedColorPanel()))
             return;
         hide();
     });

@@ -24,8 +24,8 @@ void VekShadowView::setOffset(float offset)
 
 void VekShadowView::setOffsetFromPoint(QPointF p)
 {
-    const DialReading reading =
-        dialReadingAt(Point(float(p.x()), float(height() - p.y())), Size(float(width()), float(height())));
+    const DialReading reading = dialReadingAt(Point(float(p.x()), float(height() - p.y())),
+                                              Size(float(width()), float(height())));
     m_angle = reading.angle;
     setOffset(reading.offset);
     update();

@@ -42,7 +42,9 @@ Cmyk cmykOfRgb(const Rgb &in)
 // CIE L*a*b* (D50) to sRGB, for custom colours of the LAB model.
 Rgb rgbOfLab(float L, float a, float b)
 {
-    auto finv = [](float t) { return t > 6.0f / 29.0f ? t * t * t : 3.0f * (6.0f / 29.0f) * (6.0f / 29.0f) * (t - 4.0f / 29.0f); };
+    auto finv = [](float t) {
+        return t > 6.0f / 29.0f ? t * t * t : 3.0f * (6.0f / 29.0f) * (6.0f / 29.0f) * (t - 4.0f / 29.0f);
+    };
     const float fy = (L + 16.0f) / 116.0f;
     const float X = 0.9642f * finv(fy + a / 500.0f), Y = finv(fy), Z = 0.8249f * finv(fy - b / 200.0f);
     // D50 XYZ to linear sRGB (Bradford-adapted).
@@ -97,17 +99,22 @@ Rgb rgbOfHsb(float h, float s, float v)
 bool isGreyKind(Color::Kind k)
 {
     return k == Color::Kind::CalibratedWhite || k == Color::Kind::DeviceWhite || k == Color::Kind::CalibratedBlack
-        || k == Color::Kind::DeviceBlack;
+           || k == Color::Kind::DeviceBlack;
 }
 
 std::optional<Color::Kind> kindOfName(const QString &name)
 {
     static const std::pair<const QString *, Color::Kind> table[] = {
-        {&CalibratedRGBColorSpace, Color::Kind::CalibratedRGB}, {&DeviceRGBColorSpace, Color::Kind::DeviceRGB},
-        {&CalibratedWhiteColorSpace, Color::Kind::CalibratedWhite}, {&DeviceWhiteColorSpace, Color::Kind::DeviceWhite},
-        {&CalibratedBlackColorSpace, Color::Kind::CalibratedBlack}, {&DeviceBlackColorSpace, Color::Kind::DeviceBlack},
-        {&DeviceCMYKColorSpace, Color::Kind::DeviceCMYK}, {&NamedColorSpace, Color::Kind::Named},
-        {&PatternColorSpace, Color::Kind::Pattern}, {&CustomColorSpace, Color::Kind::Custom},
+        {&CalibratedRGBColorSpace, Color::Kind::CalibratedRGB},
+        {&DeviceRGBColorSpace, Color::Kind::DeviceRGB},
+        {&CalibratedWhiteColorSpace, Color::Kind::CalibratedWhite},
+        {&DeviceWhiteColorSpace, Color::Kind::DeviceWhite},
+        {&CalibratedBlackColorSpace, Color::Kind::CalibratedBlack},
+        {&DeviceBlackColorSpace, Color::Kind::DeviceBlack},
+        {&DeviceCMYKColorSpace, Color::Kind::DeviceCMYK},
+        {&NamedColorSpace, Color::Kind::Named},
+        {&PatternColorSpace, Color::Kind::Pattern},
+        {&CustomColorSpace, Color::Kind::Custom},
     };
     for (const auto &[n, k] : table)
         if (*n == name)
@@ -115,7 +122,7 @@ std::optional<Color::Kind> kindOfName(const QString &name)
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
 PatternImage::~PatternImage() = default;
 
@@ -124,11 +131,12 @@ ColorSpace::ColorSpace(ColorSpaceModel model, int numberOfColorComponents, QStri
 {
 }
 
-#define VEK_STANDARD_SPACE(function, model, count, name)                                                        \
-    std::shared_ptr<const ColorSpace> ColorSpace::function()                                                    \
-    {                                                                                                           \
-        static const auto space = std::make_shared<const ColorSpace>(ColorSpaceModel::model, count, QStringLiteral(name)); \
-        return space;                                                                                           \
+#define VEK_STANDARD_SPACE(function, model, count, name)                                            \
+    std::shared_ptr<const ColorSpace> ColorSpace::function()                                        \
+    {                                                                                               \
+        static const auto space = std::make_shared<const ColorSpace>(ColorSpaceModel::model, count, \
+                                                                     QStringLiteral(name));         \
+        return space;                                                                               \
     }
 VEK_STANDARD_SPACE(genericRGBColorSpace, RGB, 3, "Generic RGB colorspace")
 VEK_STANDARD_SPACE(genericGrayColorSpace, Gray, 1, "Generic Gray colorspace")
@@ -146,12 +154,30 @@ Color::Color(Kind kind, std::initializer_list<float> components, float alpha)
     std::copy(components.begin(), components.end(), m_c.begin());
 }
 
-Color Color::colorWithCalibratedRed(float r, float g, float b, float a) { return Color(Kind::CalibratedRGB, {r, g, b}, a); }
-Color Color::colorWithDeviceRed(float r, float g, float b, float a) { return Color(Kind::DeviceRGB, {r, g, b}, a); }
-Color Color::colorWithCalibratedWhite(float w, float a) { return Color(Kind::CalibratedWhite, {w}, a); }
-Color Color::colorWithDeviceWhite(float w, float a) { return Color(Kind::DeviceWhite, {w}, a); }
-Color Color::colorWithCalibratedBlack(float w, float a) { return Color(Kind::CalibratedBlack, {w}, a); }
-Color Color::colorWithDeviceBlack(float w, float a) { return Color(Kind::DeviceBlack, {w}, a); }
+Color Color::colorWithCalibratedRed(float r, float g, float b, float a)
+{
+    return Color(Kind::CalibratedRGB, {r, g, b}, a);
+}
+Color Color::colorWithDeviceRed(float r, float g, float b, float a)
+{
+    return Color(Kind::DeviceRGB, {r, g, b}, a);
+}
+Color Color::colorWithCalibratedWhite(float w, float a)
+{
+    return Color(Kind::CalibratedWhite, {w}, a);
+}
+Color Color::colorWithDeviceWhite(float w, float a)
+{
+    return Color(Kind::DeviceWhite, {w}, a);
+}
+Color Color::colorWithCalibratedBlack(float w, float a)
+{
+    return Color(Kind::CalibratedBlack, {w}, a);
+}
+Color Color::colorWithDeviceBlack(float w, float a)
+{
+    return Color(Kind::DeviceBlack, {w}, a);
+}
 
 Color Color::colorWithCalibratedHue(float h, float s, float v, float a)
 {
@@ -173,7 +199,8 @@ Color Color::colorWithGenericCyan(float c, float m, float y, float k, float a)
 std::optional<Color> Color::colorWithColorSpace(std::shared_ptr<const ColorSpace> space, const float *components,
                                                 int count)
 {
-    if (!space || !components || count < 1 || count > maxComponents + 1 || count != space->numberOfColorComponents() + 1)
+    if (!space || !components || count < 1 || count > maxComponents + 1
+        || count != space->numberOfColorComponents() + 1)
         return std::nullopt;
     Color c(Kind::Custom, {}, components[count - 1]);
     c.m_count = count - 1;
@@ -240,7 +267,8 @@ bool Color::isGray() const
 
 bool Color::isCMYK() const
 {
-    return m_kind == Kind::DeviceCMYK || (m_kind == Kind::Custom && m_space->colorSpaceModel() == ColorSpaceModel::CMYK);
+    return m_kind == Kind::DeviceCMYK
+           || (m_kind == Kind::Custom && m_space->colorSpaceModel() == ColorSpaceModel::CMYK);
 }
 
 int Color::numberOfComponents() const
@@ -330,16 +358,40 @@ std::optional<Cmyk> cmykOf(const Color &c)
     return std::nullopt;
 }
 
-} // namespace
+}   // namespace
 
-float Color::redComponent() const { return rgbOf(*this).value_or(Rgb{0, 0, 0}).r; }
-float Color::greenComponent() const { return rgbOf(*this).value_or(Rgb{0, 0, 0}).g; }
-float Color::blueComponent() const { return rgbOf(*this).value_or(Rgb{0, 0, 0}).b; }
-float Color::whiteComponent() const { return greyOf(*this).value_or(0.0f); }
-float Color::cyanComponent() const { return cmykOf(*this).value_or(Cmyk{0, 0, 0, 0}).c; }
-float Color::magentaComponent() const { return cmykOf(*this).value_or(Cmyk{0, 0, 0, 0}).m; }
-float Color::yellowComponent() const { return cmykOf(*this).value_or(Cmyk{0, 0, 0, 0}).y; }
-float Color::blackComponent() const { return cmykOf(*this).value_or(Cmyk{0, 0, 0, 0}).k; }
+float Color::redComponent() const
+{
+    return rgbOf(*this).value_or(Rgb{0, 0, 0}).r;
+}
+float Color::greenComponent() const
+{
+    return rgbOf(*this).value_or(Rgb{0, 0, 0}).g;
+}
+float Color::blueComponent() const
+{
+    return rgbOf(*this).value_or(Rgb{0, 0, 0}).b;
+}
+float Color::whiteComponent() const
+{
+    return greyOf(*this).value_or(0.0f);
+}
+float Color::cyanComponent() const
+{
+    return cmykOf(*this).value_or(Cmyk{0, 0, 0, 0}).c;
+}
+float Color::magentaComponent() const
+{
+    return cmykOf(*this).value_or(Cmyk{0, 0, 0, 0}).m;
+}
+float Color::yellowComponent() const
+{
+    return cmykOf(*this).value_or(Cmyk{0, 0, 0, 0}).y;
+}
+float Color::blackComponent() const
+{
+    return cmykOf(*this).value_or(Cmyk{0, 0, 0, 0}).k;
+}
 
 float Color::hueComponent() const
 {
@@ -351,35 +403,57 @@ float Color::hueComponent() const
 void Color::getRed(float *red, float *green, float *blue, float *alpha) const
 {
     const Rgb c = rgbOf(*this).value_or(Rgb{0, 0, 0});
-    if (red) *red = c.r;
-    if (green) *green = c.g;
-    if (blue) *blue = c.b;
-    if (alpha) *alpha = m_alpha;
+    if (red)
+        *red = c.r;
+    if (green)
+        *green = c.g;
+    if (blue)
+        *blue = c.b;
+    if (alpha)
+        *alpha = m_alpha;
 }
 
 void Color::getHue(float *hue, float *saturation, float *brightness, float *alpha) const
 {
     float h, s, v;
     hsbOfRgb(rgbOf(*this).value_or(Rgb{0, 0, 0}), &h, &s, &v);
-    if (hue) *hue = h;
-    if (saturation) *saturation = s;
-    if (brightness) *brightness = v;
-    if (alpha) *alpha = m_alpha;
+    if (hue)
+        *hue = h;
+    if (saturation)
+        *saturation = s;
+    if (brightness)
+        *brightness = v;
+    if (alpha)
+        *alpha = m_alpha;
 }
 
 void Color::getCyan(float *cyan, float *magenta, float *yellow, float *black, float *alpha) const
 {
     const Cmyk c = cmykOf(*this).value_or(Cmyk{0, 0, 0, 0});
-    if (cyan) *cyan = c.c;
-    if (magenta) *magenta = c.m;
-    if (yellow) *yellow = c.y;
-    if (black) *black = c.k;
-    if (alpha) *alpha = m_alpha;
+    if (cyan)
+        *cyan = c.c;
+    if (magenta)
+        *magenta = c.m;
+    if (yellow)
+        *yellow = c.y;
+    if (black)
+        *black = c.k;
+    if (alpha)
+        *alpha = m_alpha;
 }
 
-QString Color::catalogNameComponent() const { return m_named ? m_named->catalog : QString(); }
-QString Color::colorNameComponent() const { return m_named ? m_named->name : QString(); }
-Color Color::namedFallback() const { return m_named ? m_named->fallback : *this; }
+QString Color::catalogNameComponent() const
+{
+    return m_named ? m_named->catalog : QString();
+}
+QString Color::colorNameComponent() const
+{
+    return m_named ? m_named->name : QString();
+}
+Color Color::namedFallback() const
+{
+    return m_named ? m_named->fallback : *this;
+}
 
 Color Color::colorWithAlphaComponent(float alpha) const
 {
@@ -462,8 +536,7 @@ std::optional<Color> Color::blendedColor(float fraction, const Color &other) con
         return std::nullopt;
     fraction = clamp01(fraction);
     auto mix = [fraction](float x, float y) { return x + (y - x) * fraction; };
-    return colorWithCalibratedRed(mix(a->r, b->r), mix(a->g, b->g), mix(a->b, b->b),
-                                  mix(m_alpha, other.m_alpha));
+    return colorWithCalibratedRed(mix(a->r, b->r), mix(a->g, b->g), mix(a->b, b->b), mix(m_alpha, other.m_alpha));
 }
 
 std::optional<Color> Color::shadowWithLevel(float level) const
@@ -476,16 +549,13 @@ bool operator==(const Color &a, const Color &b)
     if (a.m_kind != b.m_kind || a.m_alpha != b.m_alpha)
         return false;
     switch (a.m_kind) {
-    case Color::Kind::Named:
-        return a.m_named->catalog == b.m_named->catalog && a.m_named->name == b.m_named->name;
-    case Color::Kind::Pattern:
-        return a.m_pattern == b.m_pattern;
+    case Color::Kind::Named: return a.m_named->catalog == b.m_named->catalog && a.m_named->name == b.m_named->name;
+    case Color::Kind::Pattern: return a.m_pattern == b.m_pattern;
     case Color::Kind::Custom:
         if (a.m_space != b.m_space && !(*a.m_space == *b.m_space))
             return false;
         break;
-    default:
-        break;
+    default: break;
     }
     return a.m_count == b.m_count && std::equal(a.m_c.begin(), a.m_c.begin() + a.m_count, b.m_c.begin());
 }

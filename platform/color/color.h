@@ -32,7 +32,16 @@ inline const QString NamedColorSpace = QStringLiteral("NSNamedColorSpace");
 inline const QString PatternColorSpace = QStringLiteral("NSPatternColorSpace");
 inline const QString CustomColorSpace = QStringLiteral("NSCustomColorSpace");
 
-enum class ColorSpaceModel { Unknown = -1, Gray = 0, RGB = 1, CMYK = 2, LAB = 3, DeviceN = 4, Indexed = 5, Pattern = 6 };
+enum class ColorSpaceModel {
+    Unknown = -1,
+    Gray = 0,
+    RGB = 1,
+    CMYK = 2,
+    LAB = 3,
+    DeviceN = 4,
+    Indexed = 5,
+    Pattern = 6
+};
 
 // A colour-space object: the model, the number of colour components (alpha not counted),
 // a display name and, for spaces read from a file, the ICC profile that defines them.
@@ -78,12 +87,16 @@ struct NamedColorInfo;
 class Color {
 public:
     enum class Kind {
-        CalibratedRGB, DeviceRGB,
-        CalibratedWhite, DeviceWhite, CalibratedBlack, DeviceBlack,
+        CalibratedRGB,
+        DeviceRGB,
+        CalibratedWhite,
+        DeviceWhite,
+        CalibratedBlack,
+        DeviceBlack,
         DeviceCMYK,
-        Custom,   // components in a ColorSpace (generic CMYK is one)
-        Named,    // catalogue name + colour name, drawn with its fallback colour
-        Pattern,  // a tiled image
+        Custom,    // components in a ColorSpace (generic CMYK is one)
+        Named,     // catalogue name + colour name, drawn with its fallback colour
+        Pattern,   // a tiled image
     };
     // The largest number of colour components of a custom colour (alpha not counted).
     static constexpr int maxComponents = 15;
@@ -197,9 +210,9 @@ private:
     int m_count = 0;
     std::array<float, maxComponents> m_c{};
     float m_alpha = 1.0f;
-    std::shared_ptr<const ColorSpace> m_space;         // Custom
-    std::shared_ptr<const NamedColorInfo> m_named;     // Named
-    std::shared_ptr<const PatternImage> m_pattern;     // Pattern
+    std::shared_ptr<const ColorSpace> m_space;       // Custom
+    std::shared_ptr<const NamedColorInfo> m_named;   // Named
+    std::shared_ptr<const PatternImage> m_pattern;   // Pattern
 };
 
 // Catalogue and colour name of a named colour with the colour it stands for.

@@ -81,7 +81,7 @@ bool countFits(Unarchiver &in, qint64 count)
     return (count >= 0 && count <= in.remainingBytes()) || in.fail(QStringLiteral("the number of colours is damaged"));
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -111,7 +111,7 @@ QByteArray dataWithFile(const ColorList &list, const ColorListFile &file)
     return file.bytes.left(file.countStart) + count.data() + file.bytes.mid(file.countEnd) + out.archivedData();
 }
 
-} // namespace
+}   // namespace
 
 QByteArray colorListData(const ColorList &list)
 {

@@ -28,7 +28,7 @@ struct ColorListFile {
     qint64 entries = 0;                    // the colours the file holds, read or not
     size_t colorsRead = 0;                 // the list's first colours, those it holds that were read
     QStringList leftOutNames;
-    ArchiveTableSizes tables;              // what the file's tables hold at its end
+    ArchiveTableSizes tables;   // what the file's tables hold at its end
 };
 
 struct ColorList {

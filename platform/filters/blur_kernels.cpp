@@ -69,7 +69,8 @@ QImage sharpened(const QImage &in, double sigma, double scale)
             auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
             for (int x = 0; x < width; ++x) {
                 const Rgba s = straight(source[x]), b = straight(line[x]);
-                line[x] = b.a > 0 ? premultiplied({s.r + k * (s.r - b.r), s.g + k * (s.g - b.g), s.b + k * (s.b - b.b), s.a})
+                line[x] = b.a > 0 ? premultiplied(
+                              {s.r + k * (s.r - b.r), s.g + k * (s.g - b.g), s.b + k * (s.b - b.b), s.a})
                                   : source[x];
             }
         }
@@ -125,7 +126,8 @@ QImage bloom(const ImageFilter &f, const QImage &in)
         for (int y = y0; y < y1; ++y) {
             auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
             const int sy = y - margin;
-            const auto *source = sy >= 0 && sy < in.height() ? reinterpret_cast<const QRgb *>(in.constScanLine(sy)) : nullptr;
+            const auto *source = sy >= 0 && sy < in.height() ? reinterpret_cast<const QRgb *>(in.constScanLine(sy))
+                                                             : nullptr;
             for (int x = 0; x < out.width(); ++x) {
                 const int sx = x - margin;
                 const QRgb s = source && sx >= 0 && sx < in.width() ? source[sx] : 0;
@@ -144,7 +146,9 @@ QImage gloom(const ImageFilter &f, const QImage &in)
 {
     const float intensity = float(f.number("inputIntensity", 1));
     QImage out = blurred(in, f.number("inputRadius", 10));
-    const auto darker = [intensity](int a, int b) { return int(float(a) * (1 - intensity) + float(std::min(a, b)) * intensity); };
+    const auto darker = [intensity](int a, int b) {
+        return int(float(a) * (1 - intensity) + float(std::min(a, b)) * intensity);
+    };
     parallelRows(in.height(), [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
@@ -187,7 +191,7 @@ QImage heightFieldFromMask(const ImageFilter &f, const QImage &in)
     return blurred(greyOf(in), radius, spreadOf(radius));
 }
 
-} // namespace
+}   // namespace
 
 void addBlurKernels(std::map<QString, FilterKernel> &kernels)
 {

@@ -107,7 +107,7 @@ QImage hardLightBlendMode(const ImageFilter &f, const QImage &in)
     });
 }
 
-} // namespace
+}   // namespace
 
 void addColorKernels(std::map<QString, FilterKernel> &kernels)
 {

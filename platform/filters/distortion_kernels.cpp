@@ -14,8 +14,7 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 
 // `source` answers the point of the source each output point shows, or none (clear).
-template <class SourcePoint>
-QImage warp(const QImage &in, const SourcePoint &source)
+template <class SourcePoint> QImage warp(const QImage &in, const SourcePoint &source)
 {
     const Pixels pixels(in);
     return generate(in.size(), [&](int x, int y) {
@@ -204,7 +203,7 @@ QImage triangleTile(const ImageFilter &f, const QImage &in)
     });
 }
 
-} // namespace
+}   // namespace
 
 void addDistortionKernels(std::map<QString, FilterKernel> &kernels)
 {

@@ -23,8 +23,8 @@ struct FilterKernel {
 
     FilterKernel() = default;
     template <class Kernel>
-        requires std::is_invocable_r_v<QImage, Kernel, const ImageFilter &, const QImage &>
-    FilterKernel(Kernel kernel) : run(std::move(kernel))
+    requires std::is_invocable_r_v<QImage, Kernel, const ImageFilter &, const QImage &> FilterKernel(Kernel kernel)
+        : run(std::move(kernel))
     {
     }
     FilterKernel(Run kernel, Margin spread) : run(std::move(kernel)), margin(std::move(spread)) {}
@@ -112,8 +112,7 @@ inline Rgba sample(const Pixels &image, float x, float y)
 }
 
 // An image whose pixel (x, y) (y growing downwards) is the colour `at` answers.
-template <class At>
-QImage generate(QSize size, const At &at)
+template <class At> QImage generate(QSize size, const At &at)
 {
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
     uchar *bits = out.bits();
@@ -130,8 +129,7 @@ QImage generate(QSize size, const At &at)
 }
 
 // The image with every pixel's colour mapped.
-template <class Map>
-QImage mapColors(const QImage &input, const Map &map)
+template <class Map> QImage mapColors(const QImage &input, const Map &map)
 {
     const Pixels in(input);
     return generate(input.size(), [&](int x, int y) { return map(straight(in.at(x, y))); });

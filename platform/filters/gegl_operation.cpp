@@ -38,12 +38,12 @@ void startGegl()
 const Babl *argb32Premultiplied(GeglValues values)
 {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the pixel layouts below are little-endian's");
-    static const Babl *encoded =
-        babl_format_new("name", "vekanto B'aG'aR'aA u8", babl_model("R'aG'aB'aA"), babl_type("u8"),
-                        babl_component("B'a"), babl_component("G'a"), babl_component("R'a"), babl_component("A"), nullptr);
-    static const Babl *asStored =
-        babl_format_new("name", "vekanto BaGaRaA u8", babl_model("RaGaBaA"), babl_type("u8"), babl_component("Ba"),
-                        babl_component("Ga"), babl_component("Ra"), babl_component("A"), nullptr);
+    static const Babl *encoded = babl_format_new("name", "vekanto B'aG'aR'aA u8", babl_model("R'aG'aB'aA"),
+                                                 babl_type("u8"), babl_component("B'a"), babl_component("G'a"),
+                                                 babl_component("R'a"), babl_component("A"), nullptr);
+    static const Babl *asStored = babl_format_new("name", "vekanto BaGaRaA u8", babl_model("RaGaBaA"), babl_type("u8"),
+                                                  babl_component("Ba"), babl_component("Ga"), babl_component("Ra"),
+                                                  babl_component("A"), nullptr);
     return values == GeglValues::Encoded ? encoded : asStored;
 }
 
@@ -92,8 +92,8 @@ QImage resultOver(const QImage &in, const char *operation, const Properties &pro
 {
     QImage source = extendedCopy(in, read);
     const GeglRectangle extent = {read.x(), read.y(), read.width(), read.height()};
-    GeglBuffer *buffer =
-        gegl_buffer_linear_new_from_data(source.bits(), format, &extent, int(source.bytesPerLine()), nullptr, nullptr);
+    GeglBuffer *buffer = gegl_buffer_linear_new_from_data(source.bits(), format, &extent, int(source.bytesPerLine()),
+                                                          nullptr, nullptr);
     GeglNode *graph = gegl_node_new();
     GeglNode *from = gegl_node_new_child(graph, "operation", "gegl:buffer-source", "buffer", buffer, nullptr);
     GeglNode *op = gegl_node_new_child(graph, "operation", operation, nullptr);
@@ -113,11 +113,17 @@ QImage resultOver(const QImage &in, const char *operation, const Properties &pro
     return result;
 }
 
-} // namespace
+}   // namespace
 
-bool geglStarted() { return started; }
+bool geglStarted()
+{
+    return started;
+}
 
-bool geglStartedOnThisThread() { return started && startThread == std::this_thread::get_id(); }
+bool geglStartedOnThisThread()
+{
+    return started && startThread == std::this_thread::get_id();
+}
 
 QImage throughGegl(const QImage &input, const char *operation, std::vector<std::pair<const char *, double>> properties,
                    int reach, GeglValues values, int tileSide)

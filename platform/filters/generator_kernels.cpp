@@ -32,7 +32,8 @@ QImage starShine(const ImageFilter &f, const QImage &)
     const QPointF c = centerOf(f, plane());
     const QColor color = f.color("inputColor", Qt::white);
     const double radius = std::max(0.1, f.number("inputRadius", 50)), crossScale = f.number("inputCrossScale", 15),
-                 crossAngle = f.number("inputCrossAngle", 0.6), crossWidth = std::max(0.1, f.number("inputCrossWidth", 2.5));
+                 crossAngle = f.number("inputCrossAngle", 0.6),
+                 crossWidth = std::max(0.1, f.number("inputCrossWidth", 2.5));
     return generate(plane(), [&](int x, int y) {
         const double dx = x + 0.5 - c.x(), dy = c.y() - (y + 0.5);
         const double d = std::hypot(dx, dy);
@@ -52,7 +53,8 @@ QImage sunbeams(const ImageFilter &f, const QImage &)
     const QColor color = f.color("inputColor", QColor(255, 128, 0));
     const double sun = std::max(0.1, f.number("inputSunRadius", 40)),
                  reach = std::max(sun, f.number("inputMaxStriationRadius", 2.58) * sun),
-                 strength = f.number("inputStriationStrength", 0.5), contrast = f.number("inputStriationContrast", 1.375);
+                 strength = f.number("inputStriationStrength", 0.5),
+                 contrast = f.number("inputStriationContrast", 1.375);
     return generate(plane(), [&](int x, int y) {
         const double dx = x + 0.5 - c.x(), dy = c.y() - (y + 0.5);
         const double d = std::hypot(dx, dy);
@@ -85,12 +87,12 @@ QImage lenticularHalo(const ImageFilter &f, const QImage &)
         const double alpha = std::max({r, g, b});
         if (alpha <= 0)
             return Rgba{0, 0, 0, 0};
-        return Rgba{float(color.redF() * r / alpha), float(color.greenF() * g / alpha), float(color.blueF() * b / alpha),
-                    float(std::min(1.0, alpha) * color.alphaF())};
+        return Rgba{float(color.redF() * r / alpha), float(color.greenF() * g / alpha),
+                    float(color.blueF() * b / alpha), float(std::min(1.0, alpha) * color.alphaF())};
     });
 }
 
-} // namespace
+}   // namespace
 
 void addGeneratorKernels(std::map<QString, FilterKernel> &kernels)
 {

@@ -18,7 +18,7 @@ const std::map<QString, FilterKernel> &kernels()
     return all;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<ImageFilter> ImageFilter::filterWithName(const QString &name)
 {

@@ -66,9 +66,10 @@ QImage cmykHalftone(const ImageFilter &f, const QImage &in)
 {
     const QPointF c = centerOf(f, in.size());
     const double width = std::max(1.0, f.number("inputWidth", 6)), angle = f.number("inputAngle", 0),
-                 sharpness = f.number("inputSharpness", 0.7), gcr = f.number("inputGCR", 1), ucr = f.number("inputUCR", 0.5);
-    const DotScreen screens[4] = {{angle + pi / 12, width}, {angle + 5 * pi / 12, width}, {angle, width},
-                                  {angle + pi / 4, width}};
+                 sharpness = f.number("inputSharpness", 0.7), gcr = f.number("inputGCR", 1),
+                 ucr = f.number("inputUCR", 0.5);
+    const DotScreen screens[4] = {
+        {angle + pi / 12, width}, {angle + 5 * pi / 12, width}, {angle, width}, {angle + pi / 4, width}};
     const Pixels pixels(in);
     return generate(in.size(), [&](int x, int y) {
         const Rgba s = straight(pixels.at(x, y));
@@ -132,8 +133,7 @@ Rgba colorAt(const Pixels &in, QPointF p)
 // An image whose pixels take their colour from the scattered site nearest to them (among
 // the cells around theirs): `at(x, y, site)`. The sites of the three rows of cells a pixel
 // row can reach are made once for the row, not nine times for every pixel.
-template <class At>
-QImage fromNearestSites(QSize size, QPointF c, double cell, const At &at)
+template <class At> QImage fromNearestSites(QSize size, QPointF c, double cell, const At &at)
 {
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
     uchar *bits = out.bits();
@@ -224,7 +224,8 @@ QImage spotLight(const ImageFilter &f, const QImage &in)
         const double spot = std::pow(std::max(0.0, toPixel[0] * axis[0] + toPixel[1] * axis[1] + toPixel[2] * axis[2]),
                                      concentration * 100);
         const float lit = float(brightness * spot * std::max(0.0, -toPixel[2]));
-        return Rgba{s.r * float(tint.redF()) * lit, s.g * float(tint.greenF()) * lit, s.b * float(tint.blueF()) * lit, s.a};
+        return Rgba{s.r * float(tint.redF()) * lit, s.g * float(tint.greenF()) * lit, s.b * float(tint.blueF()) * lit,
+                    s.a};
     });
 }
 
@@ -251,7 +252,8 @@ QImage shadedMaterial(const ImageFilter &f, const QImage &in)
         return double(heights[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))]);
     };
     return generate(in.size(), [&](int x, int y) {
-        const double nx = (height(x - 1, y) - height(x + 1, y)) * scale, ny = (height(x, y - 1) - height(x, y + 1)) * scale;
+        const double nx = (height(x - 1, y) - height(x + 1, y)) * scale,
+                     ny = (height(x, y - 1) - height(x, y + 1)) * scale;
         const double length = std::hypot(nx, ny, 1.0);
         const float u = float((0.5 + 0.5 * nx / length) * light.width);
         const float v = float((0.5 + 0.5 * ny / length) * light.height);
@@ -259,7 +261,7 @@ QImage shadedMaterial(const ImageFilter &f, const QImage &in)
     });
 }
 
-} // namespace
+}   // namespace
 
 void addStylizeKernels(std::map<QString, FilterKernel> &kernels)
 {

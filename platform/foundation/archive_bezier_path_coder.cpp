@@ -15,7 +15,10 @@
 
 namespace {
 
-int pointCountOf(int kind) { return kind == CurveToBezierPathElement ? 3 : kind == ClosePathBezierPathElement ? 0 : 1; }
+int pointCountOf(int kind)
+{
+    return kind == CurveToBezierPathElement ? 3 : kind == ClosePathBezierPathElement ? 0 : 1;
+}
 
 // Appends element `kind` with its points (control point 1, control point 2, end for a curve).
 void appendElement(BezierPath &path, int kind, const Point *p)
@@ -28,7 +31,10 @@ void appendElement(BezierPath &path, int kind, const Point *p)
     }
 }
 
-bool isFiniteValue(float v) { return std::isfinite(v); }
+bool isFiniteValue(float v)
+{
+    return std::isfinite(v);
+}
 
 // VekBezierPath, version 1, our own layout of earlier files (still read, no longer written):
 //   "i" element count N, "[Nc]" element kinds, "[Mf]" the elements' points as x, y pairs,
@@ -74,7 +80,8 @@ bool decodeVekBezierPath(Unarchiver &in, const ArchivedClass &, std::any &object
     }
     path.setWindingRule(winding == EvenOddWindingRule ? EvenOddWindingRule : NonZeroWindingRule);
     path.setLineCapStyle(cap >= ButtLineCapStyle && cap <= SquareLineCapStyle ? LineCapStyle(cap) : ButtLineCapStyle);
-    path.setLineJoinStyle(join >= MiterLineJoinStyle && join <= BevelLineJoinStyle ? LineJoinStyle(join) : MiterLineJoinStyle);
+    path.setLineJoinStyle(join >= MiterLineJoinStyle && join <= BevelLineJoinStyle ? LineJoinStyle(join)
+                                                                                   : MiterLineJoinStyle);
     path.setLineWidth(lineWidth);
     path.setMiterLimit(miterLimit);
     path.setFlatness(flatness);
@@ -91,11 +98,16 @@ bool decodeVekBezierPath(Unarchiver &in, const ArchivedClass &, std::any &object
 constexpr int nsBezierPathVersion = 524;
 
 // The class chain the path is written with.
-#define VEK_BEZIER_PATH_CLASSES {{"NSBezierPath", nsBezierPathVersion}, {"NSObject", 0}}
+#define VEK_BEZIER_PATH_CLASSES                \
+    {                                          \
+        {"NSBezierPath", nsBezierPathVersion}, \
+        {                                      \
+            "NSObject", 0                      \
+        }                                      \
+    }
 
 // The path's values, after its class chain, by either writer.
-template <typename Out>
-void encodeBezierPathValues(Out &out, const BezierPath &path)
+template <typename Out> void encodeBezierPathValues(Out &out, const BezierPath &path)
 {
     qint64 entries = 0;
     for (const PathElement &e : path.elements())
@@ -140,8 +152,7 @@ bool encodeBezierPath(Archiver &out, const BezierPath &path)
 }
 
 // The values of the platform's layout, read by either reader.
-template <typename In>
-bool readNSBezierPath(In &in, BezierPath &path)
+template <typename In> bool readNSBezierPath(In &in, BezierPath &path)
 {
     qint64 entries;
     if (!in.decodeInt(entries))
@@ -185,7 +196,8 @@ bool readNSBezierPath(In &in, BezierPath &path)
             return false;
     path.setWindingRule(winding == EvenOddWindingRule ? EvenOddWindingRule : NonZeroWindingRule);
     path.setLineCapStyle(cap >= ButtLineCapStyle && cap <= SquareLineCapStyle ? LineCapStyle(cap) : ButtLineCapStyle);
-    path.setLineJoinStyle(join >= MiterLineJoinStyle && join <= BevelLineJoinStyle ? LineJoinStyle(join) : MiterLineJoinStyle);
+    path.setLineJoinStyle(join >= MiterLineJoinStyle && join <= BevelLineJoinStyle ? LineJoinStyle(join)
+                                                                                   : MiterLineJoinStyle);
     if (isFiniteValue(lineWidth) && lineWidth >= 0)
         path.setLineWidth(lineWidth);
     if (isFiniteValue(miterLimit) && miterLimit > 0)

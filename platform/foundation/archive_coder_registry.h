@@ -45,8 +45,7 @@ public:
 
     void registerDecoder(const QByteArray &className, ClassDecoder decoder);
     void registerEncoder(std::type_index type, ObjectEncoder encoder);
-    template <typename T>
-    void registerEncoder(std::function<bool(Archiver &, const T &)> encoder)
+    template <typename T> void registerEncoder(std::function<bool(Archiver &, const T &)> encoder)
     {
         registerEncoder(std::type_index(typeid(T)), [encoder](Archiver &out, const std::any &object) {
             return encoder(out, *std::any_cast<T>(&object));

@@ -21,8 +21,7 @@ enum ColorKind { CalibratedRGBA = 1, DeviceRGBA = 2, CalibratedWA = 3, DeviceWA 
 std::mutex patternEncoderMutex;
 PatternColorEncoder patternEncoder;
 
-template <typename In>
-bool decodeFloats(In &in, float *values, int count)
+template <typename In> bool decodeFloats(In &in, float *values, int count)
 {
     for (int i = 0; i < count; ++i) {
         if (!in.decodeFloat(values[i]))
@@ -33,8 +32,7 @@ bool decodeFloats(In &in, float *values, int count)
 
 // The colour of a kind whose components are numbers (RGB, white, CMYK), read by either
 // reader; no colour for the other kinds, whose values are not read.
-template <typename In>
-bool readComponentColor(In &in, qint64 kind, std::optional<Color> &color)
+template <typename In> bool readComponentColor(In &in, qint64 kind, std::optional<Color> &color)
 {
     float c[5];
     switch (kind) {
@@ -49,16 +47,15 @@ bool readComponentColor(In &in, qint64 kind, std::optional<Color> &color)
     case DeviceWA:
         if (!decodeFloats(in, c, 2))
             return false;
-        color = kind == CalibratedWA ? Color::colorWithCalibratedWhite(c[0], c[1]) : Color::colorWithDeviceWhite(c[0], c[1]);
+        color = kind == CalibratedWA ? Color::colorWithCalibratedWhite(c[0], c[1])
+                                     : Color::colorWithDeviceWhite(c[0], c[1]);
         return true;
     case DeviceCMYKA:
         if (!decodeFloats(in, c, 5))
             return false;
         color = Color::colorWithDeviceCyan(c[0], c[1], c[2], c[3], c[4]);
         return true;
-    default:
-        color.reset();
-        return true;
+    default: color.reset(); return true;
     }
 }
 
@@ -103,9 +100,9 @@ bool decodeCustomColor(Unarchiver &in, const ArchivedClass &, std::any &object)
     auto iccData = propertyListFromArchivedObject(icc);
     auto space = std::make_shared<const ColorSpace>(ColorSpaceModel(model), int(count), name,
                                                     iccData ? iccData->dataValue() : QByteArray());
-    for (const auto &standard : {ColorSpace::genericRGBColorSpace(), ColorSpace::genericGrayColorSpace(),
-                                 ColorSpace::genericCMYKColorSpace(), ColorSpace::deviceRGBColorSpace(),
-                                 ColorSpace::deviceGrayColorSpace(), ColorSpace::deviceCMYKColorSpace()}) {
+    for (const auto &standard :
+         {ColorSpace::genericRGBColorSpace(), ColorSpace::genericGrayColorSpace(), ColorSpace::genericCMYKColorSpace(),
+          ColorSpace::deviceRGBColorSpace(), ColorSpace::deviceGrayColorSpace(), ColorSpace::deviceCMYKColorSpace()}) {
         if (*standard == *space)
             space = standard;
     }
@@ -131,11 +128,16 @@ int componentKindOf(const Color &color)
     }
 }
 
-#define VEK_COLOR_CLASSES {{"NSColor", 0}, {"NSObject", 0}}
+#define VEK_COLOR_CLASSES \
+    {                     \
+        {"NSColor", 0},   \
+        {                 \
+            "NSObject", 0 \
+        }                 \
+    }
 
 // The values of a colour of numeric components, after its class chain, by either writer.
-template <typename Out>
-void encodeComponents(Out &out, int kind, const Color &color)
+template <typename Out> void encodeComponents(Out &out, int kind, const Color &color)
 {
     float c[Color::maxComponents + 1];
     color.getComponents(c);
@@ -176,7 +178,8 @@ bool encodeColor(Archiver &out, const Color &color)
         out.endGroup();
         out.encodeFloatArray(components);
         out.encodeStringObject(space->localizedName());
-        out.encodeObject(space->iccProfileData().isEmpty() ? std::any() : std::any(PropertyList::fromData(space->iccProfileData())));
+        out.encodeObject(space->iccProfileData().isEmpty() ? std::any()
+                                                           : std::any(PropertyList::fromData(space->iccProfileData())));
         return true;
     }
     case Color::Kind::Pattern: {
@@ -189,8 +192,7 @@ bool encodeColor(Archiver &out, const Color &color)
             return out.fail(QStringLiteral("pattern colours cannot be archived here"));
         return encoder(out, color);
     }
-    default:
-        break;   // the kinds of numeric components are written above
+    default: break;   // the kinds of numeric components are written above
     }
     return out.fail(QStringLiteral("unknown colour kind"));
 }

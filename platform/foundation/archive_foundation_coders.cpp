@@ -57,12 +57,18 @@ std::vector<double> realsOf(const TypeEncoding &type, const QByteArray &bytes)
     return reals;
 }
 
-bool isPointType(const TypeEncoding &t) { return isOneOf(t.name, {"_NSPoint", "NSPoint", "CGPoint"}) && t.isStructOfReals(2); }
-bool isSizeType(const TypeEncoding &t) { return isOneOf(t.name, {"_NSSize", "NSSize", "CGSize"}) && t.isStructOfReals(2); }
+bool isPointType(const TypeEncoding &t)
+{
+    return isOneOf(t.name, {"_NSPoint", "NSPoint", "CGPoint"}) && t.isStructOfReals(2);
+}
+bool isSizeType(const TypeEncoding &t)
+{
+    return isOneOf(t.name, {"_NSSize", "NSSize", "CGSize"}) && t.isStructOfReals(2);
+}
 bool isRectType(const TypeEncoding &t)
 {
     return isOneOf(t.name, {"_NSRect", "NSRect", "CGRect"}) && t.fields.size() == 2 && isPointType(t.fields[0])
-        && isSizeType(t.fields[1]) && t.fields[0].fields[0].code == t.fields[1].fields[0].code;
+           && isSizeType(t.fields[1]) && t.fields[0].fields[0].code == t.fields[1].fields[0].code;
 }
 
 bool decodeString(Unarchiver &in, const ArchivedClass &, std::any &object)
@@ -209,7 +215,8 @@ bool decodeValue(Unarchiver &in, const ArchivedClass &, std::any &object)
     if (type.isInteger()) {
         const TypeEncoding *next = in.peekType();
         if (next && next->text != type.text)
-            return in.fail(QStringLiteral("number of type \"%1\" holds a \"%2\"").arg(QString::fromLatin1(typeText), QString::fromLatin1(next->text)));
+            return in.fail(QStringLiteral("number of type \"%1\" holds a \"%2\"")
+                               .arg(QString::fromLatin1(typeText), QString::fromLatin1(next->text)));
         qint64 value;
         if (!in.decodeInt(value))
             return false;
@@ -225,7 +232,8 @@ bool decodeValue(Unarchiver &in, const ArchivedClass &, std::any &object)
     if (type.isFloat()) {
         const TypeEncoding *next = in.peekType();
         if (next && next->text != type.text)
-            return in.fail(QStringLiteral("number of type \"%1\" holds a \"%2\"").arg(QString::fromLatin1(typeText), QString::fromLatin1(next->text)));
+            return in.fail(QStringLiteral("number of type \"%1\" holds a \"%2\"")
+                               .arg(QString::fromLatin1(typeText), QString::fromLatin1(next->text)));
         double value;
         if (!in.decodeReal(value))
             return false;
@@ -265,8 +273,7 @@ bool decodeDate(Unarchiver &in, const ArchivedClass &, std::any &object)
     return true;
 }
 
-template <typename T>
-QByteArray bytesOf(std::initializer_list<T> values)
+template <typename T> QByteArray bytesOf(std::initializer_list<T> values)
 {
     QByteArray bytes;
     for (T v : values)
@@ -356,8 +363,7 @@ bool writePropertyListObject(Archiver &out, const PropertyList &plist)
         }
         return true;
     case Type::Absent:
-    case Type::String:
-        break;   // the archiver writes nil and strings itself
+    case Type::String: break;   // the archiver writes nil and strings itself
     }
     return out.fail(QStringLiteral("unexpected property-list value"));
 }
@@ -399,8 +405,8 @@ std::optional<PropertyList> containerElement(Unarchiver &in, const std::any &ele
         in.addNote(QStringLiteral("left out an object of the unsupported class %1")
                        .arg(QString::fromLatin1(unsupported->className)));
     else if (const auto *back = std::any_cast<BackReference>(&element))
-        in.addNote(QStringLiteral("left out a reference back to the enclosing %1")
-                       .arg(QString::fromLatin1(back->className)));
+        in.addNote(
+            QStringLiteral("left out a reference back to the enclosing %1").arg(QString::fromLatin1(back->className)));
     else if (const auto *value = std::any_cast<ArchivedValue>(&element))
         in.addNote(QStringLiteral("left out a value of type %1").arg(QString::fromLatin1(value->objCType)));
     else if (std::any_cast<ArchivedNull>(&element))

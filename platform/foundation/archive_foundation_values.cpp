@@ -82,7 +82,7 @@ bool encodeNull(Archiver &out, const ArchivedNull &)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void registerFoundationValueCoders(ArchiveCoderRegistry &registry)
 {

@@ -63,7 +63,7 @@ bool decodeImage(Unarchiver &in, const ArchivedClass &archivedClass, std::any &o
     return true;   // the background colour that follows is read past
 }
 
-} // namespace
+}   // namespace
 
 void registerImageCoders(ArchiveCoderRegistry &registry)
 {

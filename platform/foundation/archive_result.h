@@ -7,11 +7,10 @@
 
 #include <optional>
 
-template <typename T>
-struct ArchiveResult {
+template <typename T> struct ArchiveResult {
     std::optional<T> value;
-    QString error;        // why there is no value
-    QStringList notes;    // objects left out because no coder reads their class
+    QString error;       // why there is no value
+    QStringList notes;   // objects left out because no coder reads their class
 
     explicit operator bool() const { return value.has_value(); }
 };

@@ -17,8 +17,7 @@ using namespace TypedStream;
 
 namespace {
 
-template <typename T>
-T loadScalar(const QByteArray &bytes, qint64 offset)
+template <typename T> T loadScalar(const QByteArray &bytes, qint64 offset)
 {
     T value{};
     if (offset >= 0 && offset + qint64(sizeof value) <= bytes.size())
@@ -326,8 +325,7 @@ void Archiver::encodePropertyListValue(const PropertyList &plist)
     }
 }
 
-template <typename Encode>
-void Archiver::writeObject(const Encode &encode, const char *typeName)
+template <typename Encode> void Archiver::writeObject(const Encode &encode, const char *typeName)
 {
     // The object's own values form groups of their own, inside whatever group holds it.
     TypeEncodings outerGroup = std::move(m_group);
@@ -440,8 +438,8 @@ std::optional<qint64> Archiver::writtenAsciiString(QStringView string, quint64 h
 void Archiver::encodeStringObjectValue(const QString &string)
 {
     const bool ascii = std::all_of(string.begin(), string.end(), [](QChar c) { return c.unicode() < 0x80; });
-    const quint64 hash = ascii ? hashOfBytes(QByteArrayView(reinterpret_cast<const char *>(string.constData()),
-                                                            2 * string.size()))
+    const quint64 hash = ascii ? hashOfBytes(
+                             QByteArrayView(reinterpret_cast<const char *>(string.constData()), 2 * string.size()))
                                : 0;
     const auto view = FirstSeenNumbers<QString>::viewOf(string);
     if (const auto known = ascii ? writtenAsciiString(string, hash) : m_otherStringObjects.find(view)) {
@@ -522,12 +520,17 @@ void Archiver::encodeFloatArray(const std::vector<float> &values)
 void Archiver::writeRawValue(const TypeEncoding &type, const QByteArray &bytes, qint64 offset)
 {
     switch (type.code) {
-    case 'c': case 'C': case 'B': m_out.writeByte(loadScalar<quint8>(bytes, offset)); return;
+    case 'c':
+    case 'C':
+    case 'B': m_out.writeByte(loadScalar<quint8>(bytes, offset)); return;
     case 's': m_out.writeInteger(loadScalar<qint16>(bytes, offset)); return;
     case 'S': m_out.writeInteger(loadScalar<quint16>(bytes, offset)); return;
-    case 'i': case 'l': m_out.writeInteger(loadScalar<qint32>(bytes, offset)); return;
-    case 'I': case 'L': m_out.writeInteger(loadScalar<quint32>(bytes, offset)); return;
-    case 'q': case 'Q': m_out.writeInteger(loadScalar<qint64>(bytes, offset)); return;
+    case 'i':
+    case 'l': m_out.writeInteger(loadScalar<qint32>(bytes, offset)); return;
+    case 'I':
+    case 'L': m_out.writeInteger(loadScalar<quint32>(bytes, offset)); return;
+    case 'q':
+    case 'Q': m_out.writeInteger(loadScalar<qint64>(bytes, offset)); return;
     case 'f': m_out.writeFloat(loadScalar<float>(bytes, offset)); return;
     case 'd': m_out.writeDouble(loadScalar<double>(bytes, offset)); return;
     case '[': {
@@ -547,8 +550,7 @@ void Archiver::writeRawValue(const TypeEncoding &type, const QByteArray &bytes, 
         }
         return;
     }
-    default:
-        fail(QStringLiteral("unsupported value type \"%1\"").arg(QString::fromLatin1(type.text)));
+    default: fail(QStringLiteral("unsupported value type \"%1\"").arg(QString::fromLatin1(type.text)));
     }
 }
 

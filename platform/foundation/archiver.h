@@ -83,14 +83,14 @@ public:
     // NSString; anything else goes to the encoder registered for its type.
     void encodeObject(const std::any &object);
     void encodePropertyListObject(const PropertyList &value);   // the same, for a property list
-    void encodeStringObject(const QString &string);      // '@' holding an NSString
-    void encodeInt(qint64 value, char type = 'i');       // any integer type
-    void encodeFloat(float value);                       // 'f'
-    void encodeDouble(double value);                     // 'd'
-    void encodeBytes(const QByteArray &bytes);           // '+', a byte string
-    void encodeCString(const QByteArray &string);        // '*', a C string
-    void encodeByteArray(const QByteArray &bytes);       // "[Nc]"
-    void encodeFloatArray(const std::vector<float> &values);   // "[Nf]"
+    void encodeStringObject(const QString &string);             // '@' holding an NSString
+    void encodeInt(qint64 value, char type = 'i');              // any integer type
+    void encodeFloat(float value);                              // 'f'
+    void encodeDouble(double value);                            // 'd'
+    void encodeBytes(const QByteArray &bytes);                  // '+', a byte string
+    void encodeCString(const QByteArray &string);               // '*', a C string
+    void encodeByteArray(const QByteArray &bytes);              // "[Nc]"
+    void encodeFloatArray(const std::vector<float> &values);    // "[Nf]"
     // A value of the given type from its bytes as they lie in memory (see ArchivedValue).
     void encodeValueOfType(const TypeEncoding &type, const QByteArray &bytes);
     void beginGroup(QByteArrayView types);
@@ -108,8 +108,7 @@ private:
     void encodeObjectValue(const std::any &object);
     void encodePropertyListValue(const PropertyList &plist);
     // Writes one object's values through `encode` and ends the object.
-    template <typename Encode>
-    void writeObject(const Encode &encode, const char *typeName);
+    template <typename Encode> void writeObject(const Encode &encode, const char *typeName);
     void encodeStringObjectValue(const QString &string);
     bool writeGeneratedArray();
     // Makes room in `index` for the generated elements after the first, which added `ofFirst`.
@@ -126,7 +125,7 @@ private:
     std::shared_ptr<const ArchiveCoderTable> m_coders;
     FirstSeenNumbers<QByteArray> m_sharedStrings;
     qint64 m_sharedStringsBefore = 0;   // numbered by the stream this one continues
-    qint64 m_singleCharStrings[128];   // the numbers of one-character shared strings; -1 for none yet
+    qint64 m_singleCharStrings[128];    // the numbers of one-character shared strings; -1 for none yet
     FirstSeenNumbers<QByteArray> m_classes;
     // Strings and data written, found by the bytes they were written as; strings other
     // than ASCII (whose bytes are not their characters) are rare and keep their text.

@@ -12,8 +12,7 @@
 
 namespace {
 
-template <typename T>
-ArchiveResult<T> rootOfKind(const ArchiveResult<std::any> &root, const char *kind)
+template <typename T> ArchiveResult<T> rootOfKind(const ArchiveResult<std::any> &root, const char *kind)
 {
     ArchiveResult<T> result;
     result.notes = root.notes;
@@ -48,7 +47,8 @@ std::optional<ArchivedValue> memoryFormOf(const PropertyList &plist)
     }
     case PropertyList::Type::Integer: {
         const quint64 v = plist.unsignedLongLongValue();
-        return ArchivedValue{plist.isAboveSignedRange() ? "Q" : "q", QByteArray(reinterpret_cast<const char *>(&v), sizeof v)};
+        return ArchivedValue{plist.isAboveSignedRange() ? "Q" : "q",
+                             QByteArray(reinterpret_cast<const char *>(&v), sizeof v)};
     }
     case PropertyList::Type::Real: {
         const double v = plist.doubleValue();

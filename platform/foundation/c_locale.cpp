@@ -20,8 +20,7 @@ locale_t cLocale()
     return c;
 }
 
-template <typename T>
-QString shortest(T value)
+template <typename T> QString shortest(T value)
 {
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
@@ -35,7 +34,10 @@ qsizetype skipBlanks(QStringView text, qsizetype i = 0)
     return i;
 }
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Where the longest prefix of text from i shaped like a decimal number ends; i itself when
 // there is no digit in the mantissa.
@@ -88,9 +90,12 @@ double strtodC(QStringView number)
     return strtod_l(bytes.constData(), nullptr, cLocale());
 }
 
-} // namespace
+}   // namespace
 
-QString formatDouble(double value) { return shortest(value); }
+QString formatDouble(double value)
+{
+    return shortest(value);
+}
 
 QByteArray formatFixedTrimmed(double value, int decimals)
 {
@@ -104,7 +109,10 @@ QByteArray formatFixedTrimmed(double value, int decimals)
     return text == "-0" ? QByteArray("0") : text;
 }
 
-QString formatFloat(float value) { return shortest(value); }
+QString formatFloat(float value)
+{
+    return shortest(value);
+}
 
 QString formatFixed(double value, int precision)
 {
@@ -217,8 +225,7 @@ std::optional<qint64> parseInteger(QStringView text)
         return std::nullopt;
     const QByteArray digits = t.mid(i).toLatin1();
     quint64 magnitude = 0;
-    const auto res = std::from_chars(digits.constData(), digits.constData() + digits.size(), magnitude,
-                                     hex ? 16 : 10);
+    const auto res = std::from_chars(digits.constData(), digits.constData() + digits.size(), magnitude, hex ? 16 : 10);
     if (res.ec != std::errc() || res.ptr != digits.constData() + digits.size())
         return std::nullopt;
     if (negative) {

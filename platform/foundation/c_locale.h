@@ -33,7 +33,10 @@ QString formatC(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int intValueOf(QStringView text);
 qint64 longLongValueOf(QStringView text);
 double doubleValueOf(QStringView text);
-inline float floatValueOf(QStringView text) { return float(doubleValueOf(text)); }
+inline float floatValueOf(QStringView text)
+{
+    return float(doubleValueOf(text));
+}
 // YES when, after blanks, an optional sign and leading zeros, the next character is
 // Y, y, T, t or a digit 1-9.
 bool boolValueOf(QStringView text);

@@ -123,7 +123,7 @@ bool writeWholeFileAt(const QByteArray &path, const QString &shown, const QByteA
     return false;
 }
 
-} // namespace
+}   // namespace
 
 QString fileWriteFailure(const QString &path, const QSaveFile &file, int osError, qint64 size)
 {

@@ -19,7 +19,10 @@ public:
     using Char = std::conditional_t<std::is_same_v<Text, QString>, char16_t, char>;
     using View = std::basic_string_view<Char>;
 
-    static View viewOf(const Text &text) { return View(reinterpret_cast<const Char *>(text.constData()), size_t(text.size())); }
+    static View viewOf(const Text &text)
+    {
+        return View(reinterpret_cast<const Char *>(text.constData()), size_t(text.size()));
+    }
 
     std::optional<qint64> find(View text) const
     {

@@ -65,10 +65,18 @@ private:
     static bool isIntegerCode(char code)
     {
         switch (code) {
-        case 'c': case 'C': case 's': case 'S': case 'i': case 'I': case 'l': case 'L': case 'q': case 'Q': case 'B':
-            return true;
-        default:
-            return false;
+        case 'c':
+        case 'C':
+        case 's':
+        case 'S':
+        case 'i':
+        case 'I':
+        case 'l':
+        case 'L':
+        case 'q':
+        case 'Q':
+        case 'B': return true;
+        default: return false;
         }
     }
     // The type of the next value, reading the next group's encoding when one is used up.

@@ -19,13 +19,11 @@ constexpr std::size_t HugePagesFrom = std::size_t(8) << 20;
 void adviseHugePages(void *block, std::size_t size);
 
 // An allocator whose large blocks are advised before anything is written to them.
-template <typename T>
-struct HugePageAllocator {
+template <typename T> struct HugePageAllocator {
     using value_type = T;
 
     HugePageAllocator() = default;
-    template <typename U>
-    HugePageAllocator(const HugePageAllocator<U> &) {}
+    template <typename U> HugePageAllocator(const HugePageAllocator<U> &) {}
 
     T *allocate(std::size_t count)
     {
@@ -36,6 +34,5 @@ struct HugePageAllocator {
     }
     void deallocate(T *block, std::size_t count) { std::allocator<T>().deallocate(block, count); }
 
-    template <typename U>
-    bool operator==(const HugePageAllocator<U> &) const { return true; }
+    template <typename U> bool operator==(const HugePageAllocator<U> &) const { return true; }
 };

@@ -101,8 +101,7 @@ private:
                 m_pos += 4;
                 break;
             }
-            default:
-                return fail(QStringLiteral("unknown escape \\%1").arg(escaped));
+            default: return fail(QStringLiteral("unknown escape \\%1").arg(escaped));
             }
         }
         return fail(QStringLiteral("unterminated string"));
@@ -142,7 +141,7 @@ QHash<QString, QString> tableForUserLanguage()
     return {};
 }
 
-} // namespace
+}   // namespace
 
 bool parseStringsTable(QStringView text, QHash<QString, QString> *table, QString *error)
 {

@@ -15,7 +15,7 @@ bool setError(QString *error, int code)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *error)
 {

@@ -43,7 +43,10 @@ public:
 
     qsizetype size() const { return m_size; }
     // Bytes written before, at `offset`.
-    QByteArrayView written(qsizetype offset, qsizetype length) const { return QByteArrayView(m_bytes + offset, length); }
+    QByteArrayView written(qsizetype offset, qsizetype length) const
+    {
+        return QByteArrayView(m_bytes + offset, length);
+    }
     // The bytes written so far; sharing them costs no copy (a later write copies them first).
     QByteArray data() const;
 

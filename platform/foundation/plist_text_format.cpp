@@ -19,8 +19,8 @@ constexpr int MaxDepth = 256;
 
 bool isBareChar(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
-           || c == u'$' || c == u'+' || c == u'/' || c == u':' || c == u'.' || c == u'-';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$'
+           || c == u'+' || c == u'/' || c == u':' || c == u'.' || c == u'-';
 }
 
 // ---------------------------------------------------------------------------------------
@@ -95,12 +95,10 @@ private:
             return;
         }
         const std::vector<PropertyList> &elements = array.elements();
-        writeElements(qsizetype(elements.size()), depth,
-                      [&](qsizetype i) { write(elements[size_t(i)], depth + 1); });
+        writeElements(qsizetype(elements.size()), depth, [&](qsizetype i) { write(elements[size_t(i)], depth + 1); });
     }
 
-    template <typename WriteElement>
-    void writeElements(qsizetype count, int depth, const WriteElement &writeElement)
+    template <typename WriteElement> void writeElements(qsizetype count, int depth, const WriteElement &writeElement)
     {
         if (count == 0) {
             out.append("()");
@@ -133,8 +131,7 @@ private:
 
     // A number as its stringValue writes it (the shortest form that reads back, "inf" and
     // "nan" for the others): always bare.
-    template <typename Number>
-    void writeNumber(Number number)
+    template <typename Number> void writeNumber(Number number)
     {
         char buf[64];
         const auto res = std::to_chars(buf, buf + sizeof buf, number);
@@ -237,9 +234,10 @@ bool isAscii(const QByteArray &data)
 constexpr std::array<signed char, 256> HexDigits = [] {
     std::array<signed char, 256> table{};
     for (int c = 0; c < 256; ++c)
-        table[size_t(c)] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                         : c >= 'A' && c <= 'F'             ? c - 'A' + 10
-                                                            : -1;
+        table[size_t(c)] = c >= '0' && c <= '9'   ? c - '0'
+                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                  : -1;
     return table;
 }();
 
@@ -250,8 +248,7 @@ int hexValue(char16_t c)
 
 // The parser over the text's characters: a QStringView of decoded text, or a
 // QLatin1StringView of ASCII bytes.
-template <typename View>
-class TextParser {
+template <typename View> class TextParser {
 public:
     TextParser(View text, const StreamedArray *streamed) : m_text(text), m_end(text.size()), m_streamed(streamed) {}
 
@@ -388,7 +385,7 @@ private:
             if (!skipSpace())
                 return {};
             PropertyList value = isRoot && m_streamed && key == m_streamed->key ? parseStreamedValue(depth)
-                                                                              : parseValue(depth);
+                                                                                : parseValue(depth);
             if (m_failed || !skipSpace())
                 return {};
             if (m_pos >= m_end || at() != u';')
@@ -622,7 +619,7 @@ private:
     const StreamedArray *m_streamed;
 };
 
-} // namespace
+}   // namespace
 
 QByteArray textPropertyListData(const PropertyList &value)
 {
@@ -644,8 +641,7 @@ QByteArray textPropertyListData(const PropertyList &value, const PropertyList &p
 
 namespace {
 
-template <typename View>
-PropertyList parseText(View text, PropertyListError *error, const StreamedArray *streamed)
+template <typename View> PropertyList parseText(View text, PropertyListError *error, const StreamedArray *streamed)
 {
     if (streamed)
         streamed->restart();
@@ -656,7 +652,7 @@ PropertyList parseText(View text, PropertyListError *error, const StreamedArray 
     return value;
 }
 
-} // namespace
+}   // namespace
 
 PropertyList propertyListFromText(const QByteArray &data, PropertyListError *error, const StreamedArray *streamed)
 {

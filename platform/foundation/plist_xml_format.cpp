@@ -67,9 +67,7 @@ private:
         if (!m_error.isEmpty())
             return;
         switch (value.type()) {
-        case PropertyList::Type::Absent:
-            m_error = QStringLiteral("there is no value to write");
-            return;
+        case PropertyList::Type::Absent: m_error = QStringLiteral("there is no value to write"); return;
         case PropertyList::Type::Dictionary:
             m_xml.writeStartElement(QStringLiteral("dict"));
             for (const PropertyList::Entry &entry : value.entries()) {
@@ -99,9 +97,7 @@ private:
         case PropertyList::Type::Date:
             m_xml.writeTextElement(QStringLiteral("date"), value.dateValue().toString(Qt::ISODate));
             return;
-        default:
-            writeText(QStringLiteral("string"), value.stringValue());
-            return;
+        default: writeText(QStringLiteral("string"), value.stringValue()); return;
         }
     }
 
@@ -275,9 +271,8 @@ private:
         }
         const QString element = name.toString();
         QString text;
-        if (element != QLatin1String("string") && element != QLatin1String("key")
-            && element != QLatin1String("integer") && element != QLatin1String("real")
-            && element != QLatin1String("data") && element != QLatin1String("date"))
+        if (element != QLatin1String("string") && element != QLatin1String("key") && element != QLatin1String("integer")
+            && element != QLatin1String("real") && element != QLatin1String("data") && element != QLatin1String("date"))
             return fail(QStringLiteral("unknown element <%1>").arg(element));
         if (!readText(&text))
             return {};
@@ -367,7 +362,7 @@ private:
     QXmlStreamReader m_xml;
 };
 
-} // namespace
+}   // namespace
 
 QByteArray xmlPropertyListData(const PropertyList &value, QString *error)
 {

@@ -108,7 +108,20 @@ struct PropertyList::DictData {
 
 namespace {
 
-enum : size_t { AbsentIx, StringIx, IntegerIx, RealIx, BoolIx, DataIx, DateIx, PointIx, SizeIx, RectIx, ArrayIx, DictIx };
+enum : size_t {
+    AbsentIx,
+    StringIx,
+    IntegerIx,
+    RealIx,
+    BoolIx,
+    DataIx,
+    DateIx,
+    PointIx,
+    SizeIx,
+    RectIx,
+    ArrayIx,
+    DictIx
+};
 
 const std::vector<PropertyList> &noElements()
 {
@@ -148,8 +161,7 @@ QDateTime dateFromText(const QString &text)
         const qsizetype blank = t.lastIndexOf(u' ');
         if (blank > 0) {
             const QString zone = t.mid(blank + 1);
-            const QDateTime local =
-                QDateTime::fromString(t.left(blank), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QDateTime local = QDateTime::fromString(t.left(blank), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             if (local.isValid() && zone.size() == 5 && (zone[0] == u'+' || zone[0] == u'-')) {
                 const int hours = zone.mid(1, 2).toInt();
                 const int minutes = zone.mid(3, 2).toInt();
@@ -161,7 +173,7 @@ QDateTime dateFromText(const QString &text)
     return d.isValid() ? d.toUTC() : QDateTime();
 }
 
-} // namespace
+}   // namespace
 
 PropertyList::PropertyList(const QString &string) : m_value(string) {}
 
@@ -354,7 +366,10 @@ double PropertyList::doubleValue() const
     }
 }
 
-float PropertyList::floatValue() const { return float(doubleValue()); }
+float PropertyList::floatValue() const
+{
+    return float(doubleValue());
+}
 
 bool PropertyList::boolValue() const
 {

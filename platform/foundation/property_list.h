@@ -55,10 +55,10 @@ public:
     enum class Type { Absent, String, Integer, Real, Bool, Data, Date, Point, Size, Rect, Array, Dictionary };
     using Entry = std::pair<QString, PropertyList>;
 
-    PropertyList() = default;                        // the absent value
-    PropertyList(const QString &string);             // NOLINT: strings convert implicitly
-    PropertyList(const char *utf8);                  // NOLINT
-    PropertyList(QLatin1String latin1);              // NOLINT
+    PropertyList() = default;              // the absent value
+    PropertyList(const QString &string);   // NOLINT: strings convert implicitly
+    PropertyList(const char *utf8);        // NOLINT
+    PropertyList(QLatin1String latin1);    // NOLINT
     // Numbers and bools never convert implicitly (0 would otherwise become a string): use
     // fromInt, fromFloat, fromDouble or fromBool.
     PropertyList(int) = delete;
@@ -67,7 +67,7 @@ public:
     static PropertyList fromString(const QString &string) { return PropertyList(string); }
     static PropertyList fromInt(qint64 value);
     static PropertyList fromUnsigned(quint64 value);
-    static PropertyList fromFloat(float value);     // a real marked single precision
+    static PropertyList fromFloat(float value);   // a real marked single precision
     static PropertyList fromDouble(double value);
     static PropertyList fromBool(bool value);
     static PropertyList fromData(const QByteArray &data);
@@ -76,20 +76,20 @@ public:
     static PropertyList fromSize(Size size);
     static PropertyList fromRect(const Rect &rect);
     static PropertyList fromStringList(const QStringList &strings);   // an array of strings
-    static PropertyList array();                   // an empty array
+    static PropertyList array();                                      // an empty array
     // An empty dictionary, with room for `expectedCount` entries before it grows.
     static PropertyList dictionary(qsizetype expectedCount = 0);
 
     Type type() const { return Type(m_value.index()); }
     bool isAbsent() const { return type() == Type::Absent; }
     bool isString() const { return type() == Type::String; }
-    bool isNumber() const;                         // integer, real or bool
+    bool isNumber() const;   // integer, real or bool
     bool isData() const { return type() == Type::Data; }
     bool isDate() const { return type() == Type::Date; }
     bool isArray() const { return type() == Type::Array; }
     bool isDictionary() const { return type() == Type::Dictionary; }
-    bool isSinglePrecision() const;                // a real made from a float
-    bool isAboveSignedRange() const;               // an integer above 2^63-1
+    bool isSinglePrecision() const;    // a real made from a float
+    bool isAboveSignedRange() const;   // an integer above 2^63-1
     explicit operator bool() const { return !isAbsent(); }
 
     // Scalars, with the string semantics above. stringValue: a string as it is; numbers in
@@ -101,29 +101,29 @@ public:
     QStringView stringView() const;
     int intValue() const;
     qint64 longLongValue() const;
-    quint64 unsignedLongLongValue() const;         // an integer's exact value; else longLongValue's
+    quint64 unsignedLongLongValue() const;   // an integer's exact value; else longLongValue's
     float floatValue() const;
     double doubleValue() const;
     bool boolValue() const;
-    QByteArray dataValue() const;                  // data only; empty otherwise
-    QDateTime dateValue() const;                   // a date, or a date string; invalid otherwise
-    Point pointValue() const;                      // a point, or its text form
-    Size sizeValue() const;                        // a size, or its text form
-    Rect rectValue() const;                        // a rect, or its text form
-    QStringList stringListValue() const;           // an array's elements' stringValue
+    QByteArray dataValue() const;          // data only; empty otherwise
+    QDateTime dateValue() const;           // a date, or a date string; invalid otherwise
+    Point pointValue() const;              // a point, or its text form
+    Size sizeValue() const;                // a size, or its text form
+    Rect rectValue() const;                // a rect, or its text form
+    QStringList stringListValue() const;   // an array's elements' stringValue
 
     // Arrays and dictionaries. count() is the number of elements or entries (0 otherwise).
     qsizetype count() const;
-    PropertyList at(qsizetype index) const;        // absent out of range or for a non-array
+    PropertyList at(qsizetype index) const;              // absent out of range or for a non-array
     const std::vector<PropertyList> &elements() const;   // empty for a non-array
-    void append(const PropertyList &value);        // turns an absent value into an array
+    void append(const PropertyList &value);              // turns an absent value into an array
 
-    PropertyList value(const QString &key) const;  // absent when missing or not a dictionary
+    PropertyList value(const QString &key) const;   // absent when missing or not a dictionary
     // The same without a copy, for readers looking up many keys: valid while this value
     // and its dictionary are unchanged.
     const PropertyList &valueRef(const QString &key) const;
     bool contains(const QString &key) const;
-    const std::vector<Entry> &entries() const;     // in insertion order; empty for a non-dictionary
+    const std::vector<Entry> &entries() const;   // in insertion order; empty for a non-dictionary
     // Whether another copy shares this array's or dictionary's storage (false for other values).
     bool isStorageShared() const;
     QStringList keys() const;

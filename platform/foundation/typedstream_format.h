@@ -39,7 +39,10 @@ constexpr int firstTag = -128;
 constexpr int lastTag = -111;
 constexpr int firstReferenceNumber = lastTag + 1;   // 0x92
 
-constexpr bool isTag(int signedByte) { return signedByte >= firstTag && signedByte <= lastTag; }
+constexpr bool isTag(int signedByte)
+{
+    return signedByte >= firstTag && signedByte <= lastTag;
+}
 
 }   // namespace TypedStream
 

@@ -149,7 +149,8 @@ public:
             return false;
         switch (code) {
         case 'S': value = quint16(integer); break;
-        case 'I': case 'L': value = quint32(integer); break;
+        case 'I':
+        case 'L': value = quint32(integer); break;
         default: value = integer; break;
         }
         return true;

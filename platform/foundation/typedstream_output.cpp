@@ -14,7 +14,7 @@ namespace {
 bool isWholeInt32(double value)
 {
     return value >= double(std::numeric_limits<qint32>::min()) && value <= double(std::numeric_limits<qint32>::max())
-        && double(qint32(value)) == value;
+           && double(qint32(value)) == value;
 }
 
 }   // namespace

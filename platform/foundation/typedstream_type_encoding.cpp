@@ -133,10 +133,19 @@ TypeEncodings sharedTypeEncodings(QByteArrayView text)
 int valueAlignmentOf(const TypeEncoding &type)
 {
     switch (type.code) {
-    case 'c': case 'C': case 'B': return 1;
-    case 's': case 'S': return 2;
-    case 'i': case 'I': case 'l': case 'L': case 'f': return 4;
-    case 'q': case 'Q': case 'd': return 8;
+    case 'c':
+    case 'C':
+    case 'B': return 1;
+    case 's':
+    case 'S': return 2;
+    case 'i':
+    case 'I':
+    case 'l':
+    case 'L':
+    case 'f': return 4;
+    case 'q':
+    case 'Q':
+    case 'd': return 8;
     case '[': return type.fields.empty() ? 1 : valueAlignmentOf(type.fields.front());
     case '{': {
         int alignment = 1;

@@ -16,11 +16,11 @@ struct TypeEncoding {
     // '[' (array of `count` elements of fields[0]) or '{' (struct of `fields`).
     char code = 0;
     qint64 count = 0;
-    QByteArray name;                   // a struct's name ("_NSPoint"); may be "?" or empty
+    QByteArray name;   // a struct's name ("_NSPoint"); may be "?" or empty
     std::vector<TypeEncoding> fields;
-    QByteArray text;                   // the encoding as written
+    QByteArray text;   // the encoding as written
 
-    bool isInteger() const;            // c C s S i I l L q Q B
+    bool isInteger() const;   // c C s S i I l L q Q B
     bool isFloat() const { return code == 'f' || code == 'd'; }
     // A struct of exactly `n` fields that are all floats or all doubles.
     bool isStructOfReals(int n) const;

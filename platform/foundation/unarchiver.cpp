@@ -13,16 +13,34 @@ namespace {
 
 constexpr int maxClassChain = 64;
 
-bool isObjectType(const TypeEncoding &t) { return t.code == '@'; }
-bool isIntegerType(const TypeEncoding &t) { return t.isInteger(); }
-bool isRealType(const TypeEncoding &t) { return t.isFloat() || t.isInteger(); }
-bool isByteStringType(const TypeEncoding &t) { return t.code == '+'; }
-bool isCStringType(const TypeEncoding &t) { return t.code == '*'; }
+bool isObjectType(const TypeEncoding &t)
+{
+    return t.code == '@';
+}
+bool isIntegerType(const TypeEncoding &t)
+{
+    return t.isInteger();
+}
+bool isRealType(const TypeEncoding &t)
+{
+    return t.isFloat() || t.isInteger();
+}
+bool isByteStringType(const TypeEncoding &t)
+{
+    return t.code == '+';
+}
+bool isCStringType(const TypeEncoding &t)
+{
+    return t.code == '*';
+}
 bool isByteArrayType(const TypeEncoding &t)
 {
     return t.code == '[' && (t.fields.front().code == 'c' || t.fields.front().code == 'C');
 }
-bool isRealArrayType(const TypeEncoding &t) { return t.code == '[' && t.fields.front().isFloat(); }
+bool isRealArrayType(const TypeEncoding &t)
+{
+    return t.code == '[' && t.fields.front().isFloat();
+}
 
 // The fewest stream bytes a value of the type can take (saturating at the int64 limit).
 // Reading an array first checks that its elements can fit the bytes left, so the work of
@@ -49,8 +67,7 @@ qint64 leastStreamBytes(const TypeEncoding &t)
     return 1;
 }
 
-template <typename T>
-void storeScalar(QByteArray *raw, qint64 offset, T value)
+template <typename T> void storeScalar(QByteArray *raw, qint64 offset, T value)
 {
     if (raw)
         std::memcpy(raw->data() + offset, &value, sizeof value);
@@ -268,7 +285,8 @@ const TypeEncoding *Unarchiver::nextValue(bool (*accepts)(const TypeEncoding &),
         return nullptr;
     }
     if (!accepts(*type)) {
-        fail(QStringLiteral("%1 expected, found type \"%2\"").arg(QLatin1String(expected), QString::fromLatin1(type->text)));
+        fail(QStringLiteral("%1 expected, found type \"%2\"")
+                 .arg(QLatin1String(expected), QString::fromLatin1(type->text)));
         return nullptr;
     }
     ++m_groupPos;
@@ -292,9 +310,13 @@ bool Unarchiver::readValue(const TypeEncoding &type, QByteArray *raw, qint64 off
         if (!readIntegerValue(type, v))
             return false;
         switch (type.code) {
-        case 'c': case 'C': case 'B': storeScalar(raw, offset, qint8(v)); break;
-        case 's': case 'S': storeScalar(raw, offset, qint16(v)); break;
-        case 'q': case 'Q': storeScalar(raw, offset, qint64(v)); break;
+        case 'c':
+        case 'C':
+        case 'B': storeScalar(raw, offset, qint8(v)); break;
+        case 's':
+        case 'S': storeScalar(raw, offset, qint16(v)); break;
+        case 'q':
+        case 'Q': storeScalar(raw, offset, qint64(v)); break;
         default: storeScalar(raw, offset, qint32(v)); break;
         }
         return true;
@@ -314,8 +336,7 @@ bool Unarchiver::readValue(const TypeEncoding &type, QByteArray *raw, qint64 off
             storeScalar(raw, offset, *real);
         return true;
     }
-    case '!':
-        return true;   // an ignored field: its type is written, its value is not
+    case '!': return true;   // an ignored field: its type is written, its value is not
     case '+': {
         QByteArray text;
         bool isNil;
@@ -381,8 +402,7 @@ bool Unarchiver::readValue(const TypeEncoding &type, QByteArray *raw, qint64 off
         }
         return true;
     }
-    default:
-        return fail(QStringLiteral("unsupported type \"%1\"").arg(QString::fromLatin1(type.text)));
+    default: return fail(QStringLiteral("unsupported type \"%1\"").arg(QString::fromLatin1(type.text)));
     }
 }
 
@@ -423,7 +443,8 @@ bool Unarchiver::readNewObject(const std::any *&object, qint64 &number, bool may
         entry.kind = Entry::LetGo;
         entry.value.reset();
         number = -1;
-    } else if (m_table.size() == index + 1 && m_strings.size() == stringsBefore && m_pendingReferences == pendingBefore) {
+    } else if (m_table.size() == index + 1 && m_strings.size() == stringsBefore
+               && m_pendingReferences == pendingBefore) {
         entry.kind = Entry::InStream;
         entry.value = StreamPosition{start};
     } else {
@@ -686,7 +707,8 @@ bool Unarchiver::decodeValueOfType(const TypeEncoding &type, QByteArray &bytes)
 {
     const TypeEncoding *next = peekType();
     if (!next)
-        return failed() ? false : fail(QStringLiteral("value of type \"%1\" expected").arg(QString::fromLatin1(type.text)));
+        return failed() ? false
+                        : fail(QStringLiteral("value of type \"%1\" expected").arg(QString::fromLatin1(type.text)));
     if (next->text != type.text)
         return fail(QStringLiteral("value of type \"%1\" expected, found \"%2\"")
                         .arg(QString::fromLatin1(type.text), QString::fromLatin1(next->text)));

@@ -70,7 +70,7 @@ public:
     qint64 objectsRead() const { return qint64(m_table.size()); }
 
     // Reading the values of an object, for decoders.
-    bool decodeObject(std::any &object);                  // '@'; nil gives an empty std::any
+    bool decodeObject(std::any &object);   // '@'; nil gives an empty std::any
     // An object as decodeObject reads it, without copying it out: `object` points at the
     // value the unarchiver holds, valid until the next read. `number` finds the value again
     // through objectNumbered() for as long as the unarchiver lives; it is -1 for nil, for a
@@ -80,13 +80,13 @@ public:
     // Reads the object again when the unarchiver let go of its value (see Entry); an empty
     // std::any once reading failed.
     const std::any &objectNumbered(qint64 number);
-    bool decodeInt(qint64 &value);                        // any integer type
-    bool decodeReal(double &value);                       // 'f' or 'd' (or an integer)
+    bool decodeInt(qint64 &value);    // any integer type
+    bool decodeReal(double &value);   // 'f' or 'd' (or an integer)
     bool decodeFloat(float &value);
-    bool decodeBytes(QByteArray &bytes);                  // '+', a byte string
-    bool decodeCString(QByteArray &string);               // '*', a C string
-    bool decodeByteArray(QByteArray &bytes);              // "[Nc]" or "[NC]"
-    bool decodeFloatArray(std::vector<float> &values);    // "[Nf]" or "[Nd]"
+    bool decodeBytes(QByteArray &bytes);                 // '+', a byte string
+    bool decodeCString(QByteArray &string);              // '*', a C string
+    bool decodeByteArray(QByteArray &bytes);             // "[Nc]" or "[NC]"
+    bool decodeFloatArray(std::vector<float> &values);   // "[Nf]" or "[Nd]"
     // A value of the given type as it lies in memory (see ArchivedValue); the stream's next
     // value must have exactly this encoding.
     bool decodeValueOfType(const TypeEncoding &type, QByteArray &bytes);
@@ -199,9 +199,9 @@ private:
     std::vector<SharedString> m_strings;
     std::vector<Entry> m_table;
     std::vector<std::unique_ptr<KnownClass>> m_classes;   // where the chains point
-    std::any m_backReference;   // what decodeObjectInPlace answers for an incomplete object
-    std::any m_lastRead;        // a new object whose value the table does not keep
-    quint64 m_pendingReferences = 0;   // references met to objects still being read
+    std::any m_backReference;                             // what decodeObjectInPlace answers for an incomplete object
+    std::any m_lastRead;                                  // a new object whose value the table does not keep
+    quint64 m_pendingReferences = 0;                      // references met to objects still being read
     // The group being read: its types and the next one's position.
     const std::vector<TypeEncoding> *m_group = nullptr;
     size_t m_groupPos = 0;

@@ -29,7 +29,7 @@ QString &commandName()
     return name;
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -47,9 +47,11 @@ QString stepNameOfTitle(const QString &title)
     return name.trimmed();
 }
 
-} // namespace
+}   // namespace
 
-UndoCommandName::UndoCommandName(const QString &title) : m_outer(std::exchange(commandName(), stepNameOfTitle(title))) {}
+UndoCommandName::UndoCommandName(const QString &title) : m_outer(std::exchange(commandName(), stepNameOfTitle(title)))
+{
+}
 
 UndoCommandName::~UndoCommandName()
 {
@@ -115,7 +117,8 @@ void UndoManager::openEventGroup()
     m_eventGroupOpen = true;
     openGroup();
     if (QCoreApplication::instance())
-        QMetaObject::invokeMethod(m_passContext.get(), [this] { passEnded(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_passContext.get(), [this] { passEnded(); }, Qt::QueuedConnection);
 }
 
 void UndoManager::openGroup()
@@ -343,13 +346,15 @@ QString UndoManager::redoActionName() const
 QString UndoManager::undoMenuItemTitle() const
 {
     const QString name = undoActionName();
-    return name.isEmpty() ? localizedString(QStringLiteral("Undo")) : localizedString(QStringLiteral("Undo %1")).arg(name);
+    return name.isEmpty() ? localizedString(QStringLiteral("Undo"))
+                          : localizedString(QStringLiteral("Undo %1")).arg(name);
 }
 
 QString UndoManager::redoMenuItemTitle() const
 {
     const QString name = redoActionName();
-    return name.isEmpty() ? localizedString(QStringLiteral("Redo")) : localizedString(QStringLiteral("Redo %1")).arg(name);
+    return name.isEmpty() ? localizedString(QStringLiteral("Redo"))
+                          : localizedString(QStringLiteral("Redo %1")).arg(name);
 }
 
 void UndoManager::removeAllActions()

@@ -74,9 +74,12 @@
 
 class QObject;
 
-inline const QString UndoManagerDidOpenUndoGroupNotification = QStringLiteral("UndoManagerDidOpenUndoGroupNotification");
-inline const QString UndoManagerWillCloseUndoGroupNotification = QStringLiteral("UndoManagerWillCloseUndoGroupNotification");
-inline const QString UndoManagerDidCloseUndoGroupNotification = QStringLiteral("UndoManagerDidCloseUndoGroupNotification");
+inline const QString UndoManagerDidOpenUndoGroupNotification = QStringLiteral(
+    "UndoManagerDidOpenUndoGroupNotification");
+inline const QString UndoManagerWillCloseUndoGroupNotification = QStringLiteral(
+    "UndoManagerWillCloseUndoGroupNotification");
+inline const QString UndoManagerDidCloseUndoGroupNotification = QStringLiteral(
+    "UndoManagerDidCloseUndoGroupNotification");
 inline const QString UndoManagerWillUndoChangeNotification = QStringLiteral("UndoManagerWillUndoChangeNotification");
 inline const QString UndoManagerDidUndoChangeNotification = QStringLiteral("UndoManagerDidUndoChangeNotification");
 inline const QString UndoManagerWillRedoChangeNotification = QStringLiteral("UndoManagerWillRedoChangeNotification");
@@ -204,8 +207,8 @@ private:
 
     std::deque<Group> m_undoStack;   // newest last
     std::deque<Group> m_redoStack;
-    Group m_open;                    // the top-level group being recorded, nested groups included
-    Group *m_replaying = nullptr;    // the step being undone or redone
+    Group m_open;                   // the top-level group being recorded, nested groups included
+    Group *m_replaying = nullptr;   // the step being undone or redone
     int m_level = 0;
     int m_disabled = 0;
     int m_levelsOfUndo = 0;
@@ -214,7 +217,7 @@ private:
     bool m_undoing = false;
     bool m_redoing = false;
 
-    quint64 m_state = 0;             // identity of the current state of the history
+    quint64 m_state = 0;   // identity of the current state of the history
     quint64 m_cleanState = 0;
     quint64 m_lastState = 0;
     int m_changeCount = 0;

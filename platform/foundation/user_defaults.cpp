@@ -17,7 +17,7 @@ namespace {
 // How long a writer waits for another process's write to the same file.
 constexpr int FileLockTimeoutMs = 2000;
 
-} // namespace
+}   // namespace
 
 UserDefaults::UserDefaults(const QString &filePath, Access access) : m_filePath(filePath), m_access(access)
 {

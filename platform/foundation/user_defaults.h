@@ -32,17 +32,17 @@
 
 // The top-level keys of the application's defaults.
 struct DefaultsKey {
-    static constexpr QLatin1String Prefs{"prefs"};             // dictionary: preference values
-    static constexpr QLatin1String Colors{"colors"};           // dictionary: well name to archived colour data
-    static constexpr QLatin1String LastStates{"lastStates"};   // dictionary: remembered states
-    static constexpr QLatin1String Meta{"meta"};               // dictionary: "author", "copyright"
-    static constexpr QLatin1String Formats{"formats"};         // dictionary: page-number and date format lists
-    static constexpr QLatin1String Shadow{"shadow"};           // dictionary: the default shadow values
-    static constexpr QLatin1String Memo{"memo"};               // the memo panel's rich text
-    static constexpr QLatin1String Version{"version"};         // the version that last ran the start-up upkeep
+    static constexpr QLatin1String Prefs{"prefs"};                 // dictionary: preference values
+    static constexpr QLatin1String Colors{"colors"};               // dictionary: well name to archived colour data
+    static constexpr QLatin1String LastStates{"lastStates"};       // dictionary: remembered states
+    static constexpr QLatin1String Meta{"meta"};                   // dictionary: "author", "copyright"
+    static constexpr QLatin1String Formats{"formats"};             // dictionary: page-number and date format lists
+    static constexpr QLatin1String Shadow{"shadow"};               // dictionary: the default shadow values
+    static constexpr QLatin1String Memo{"memo"};                   // the memo panel's rich text
+    static constexpr QLatin1String Version{"version"};             // the version that last ran the start-up upkeep
     static constexpr QLatin1String DashPatterns{"dashPatterns"};   // array: the user's dash patterns
-    static constexpr QLatin1String GradViews{"gradViews"};     // array: the gradient presets
-    static constexpr QLatin1String MyColors{"myColors"};       // the document toolbar's recent entries
+    static constexpr QLatin1String GradViews{"gradViews"};         // array: the gradient presets
+    static constexpr QLatin1String MyColors{"myColors"};           // the document toolbar's recent entries
     static constexpr QLatin1String MySizes{"mySizes"};
     static constexpr QLatin1String MyFonts{"myFonts"};
 };
@@ -110,6 +110,6 @@ private:
     mutable QMutex m_mutex;
     PropertyList m_stored = PropertyList::dictionary();
     PropertyList m_registered = PropertyList::dictionary();
-    QSet<QString> m_pending;   // keys changed since the last synchronize
+    QSet<QString> m_pending;       // keys changed since the last synchronize
     bool m_writeBlocked = false;   // an unreadable file could not be set aside
 };

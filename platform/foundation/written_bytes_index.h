@@ -29,8 +29,7 @@ public:
     };
 
     // The number of a value of this hash whose entry `sameValue` accepts.
-    template <typename SameValue>
-    std::optional<qint64> find(quint64 hash, const SameValue &sameValue) const
+    template <typename SameValue> std::optional<qint64> find(quint64 hash, const SameValue &sameValue) const
     {
         if (m_slots.empty())
             return std::nullopt;

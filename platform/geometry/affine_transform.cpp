@@ -10,15 +10,11 @@ namespace {
 // The transform that applies a, then b.
 AffineTransform concat(const AffineTransform &a, const AffineTransform &b)
 {
-    return {a.m11 * b.m11 + a.m12 * b.m21,
-            a.m11 * b.m12 + a.m12 * b.m22,
-            a.m21 * b.m11 + a.m22 * b.m21,
-            a.m21 * b.m12 + a.m22 * b.m22,
-            a.tX * b.m11 + a.tY * b.m21 + b.tX,
-            a.tX * b.m12 + a.tY * b.m22 + b.tY};
+    return {a.m11 * b.m11 + a.m12 * b.m21, a.m11 * b.m12 + a.m12 * b.m22,      a.m21 * b.m11 + a.m22 * b.m21,
+            a.m21 * b.m12 + a.m22 * b.m22, a.tX * b.m11 + a.tY * b.m21 + b.tX, a.tX * b.m12 + a.tY * b.m22 + b.tY};
 }
 
-} // namespace
+}   // namespace
 
 void AffineTransform::translateXBy(double dx, double dy)
 {

@@ -16,7 +16,9 @@ public:
 
     AffineTransform() = default;
     AffineTransform(double a, double b, double c, double d, double tx, double ty)
-        : m11(a), m12(b), m21(c), m22(d), tX(tx), tY(ty) {}
+        : m11(a), m12(b), m21(c), m22(d), tX(tx), tY(ty)
+    {
+    }
 
     void translateXBy(double dx, double dy);
     void scaleBy(double s);
@@ -41,7 +43,6 @@ public:
 
     friend bool operator==(const AffineTransform &a, const AffineTransform &b)
     {
-        return a.m11 == b.m11 && a.m12 == b.m12 && a.m21 == b.m21 && a.m22 == b.m22 && a.tX == b.tX
-            && a.tY == b.tY;
+        return a.m11 == b.m11 && a.m12 == b.m12 && a.m21 == b.m21 && a.m22 == b.m22 && a.tX == b.tX && a.tY == b.tY;
     }
 };

@@ -26,8 +26,12 @@
 
 class AffineTransform;
 
-enum BezierPathElement { MoveToBezierPathElement = 0, LineToBezierPathElement = 1,
-                         CurveToBezierPathElement = 2, ClosePathBezierPathElement = 3 };
+enum BezierPathElement {
+    MoveToBezierPathElement = 0,
+    LineToBezierPathElement = 1,
+    CurveToBezierPathElement = 2,
+    ClosePathBezierPathElement = 3
+};
 enum LineCapStyle { ButtLineCapStyle = 0, RoundLineCapStyle = 1, SquareLineCapStyle = 2 };
 enum LineJoinStyle { MiterLineJoinStyle = 0, RoundLineJoinStyle = 1, BevelLineJoinStyle = 2 };
 enum WindingRule { NonZeroWindingRule = 0, EvenOddWindingRule = 1 };

@@ -147,15 +147,13 @@ void forEachEdge(const BezierPath &path, float tolerance, const std::function<vo
             }
             open = true;
             break;
-        case ClosePathBezierPathElement:
-            closeSubpath();
-            break;
+        case ClosePathBezierPathElement: closeSubpath(); break;
         }
     }
     closeSubpath();
 }
 
-} // namespace
+}   // namespace
 
 void BezierPath::keepBounds()
 {

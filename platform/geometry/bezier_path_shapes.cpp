@@ -20,7 +20,7 @@ Point pointAt(double x, double y)
     return {float(x), float(y)};
 }
 
-} // namespace
+}   // namespace
 
 BezierPath BezierPath::bezierPathWithRect(const Rect &r)
 {

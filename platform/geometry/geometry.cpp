@@ -34,8 +34,7 @@ bool intersectsRect(const Rect &a, const Rect &b)
 
 bool containsRect(const Rect &a, const Rect &b)
 {
-    return !b.isEmpty() && a.minX() <= b.minX() && a.minY() <= b.minY() && a.maxX() >= b.maxX()
-        && a.maxY() >= b.maxY();
+    return !b.isEmpty() && a.minX() <= b.minX() && a.minY() <= b.minY() && a.maxX() >= b.maxX() && a.maxY() >= b.maxY();
 }
 
 Rect insetRect(const Rect &r, float dx, float dy)
@@ -70,7 +69,7 @@ namespace {
 QString number(float v)
 {
     if (v == 0)
-        v = 0; // no "-0"
+        v = 0;   // no "-0"
     char buf[32];
     const auto res = std::to_chars(buf, buf + sizeof buf, v);
     return QString::fromLatin1(buf, int(res.ptr - buf));
@@ -114,8 +113,9 @@ std::array<float, 4> numbersIn(const QString &text, size_t wanted)
     size_t count = 0;
     while (p < end && count < wanted) {
         const bool startsNumber = (*p >= '0' && *p <= '9')
-            || ((*p == '-' || *p == '+' || *p == '.') && p + 1 < end
-                && ((p[1] >= '0' && p[1] <= '9') || (p[1] == '.' && p + 2 < end && p[2] >= '0' && p[2] <= '9')));
+                                  || ((*p == '-' || *p == '+' || *p == '.') && p + 1 < end
+                                      && ((p[1] >= '0' && p[1] <= '9')
+                                          || (p[1] == '.' && p + 2 < end && p[2] >= '0' && p[2] <= '9')));
         if (!startsNumber) {
             ++p;
             continue;
@@ -132,7 +132,7 @@ std::array<float, 4> numbersIn(const QString &text, size_t wanted)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 QString stringFromPoint(Point p)
 {
@@ -147,7 +147,7 @@ QString stringFromSize(Size s)
 QString stringFromRect(const Rect &r)
 {
     return QLatin1Char('{') + stringFromPoint(r.origin) + QLatin1String(", ") + stringFromSize(r.size)
-        + QLatin1Char('}');
+           + QLatin1Char('}');
 }
 
 Point pointFromString(const QString &text)

@@ -10,7 +10,7 @@ float clamp01(float v)
     return v < 0 ? 0 : v > 1 ? 1 : v;
 }
 
-} // namespace
+}   // namespace
 
 QColor toQColor(const Color &color)
 {

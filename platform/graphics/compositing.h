@@ -5,9 +5,20 @@
 
 // The numbers are the ones documents store.
 enum class CompositingOperation {
-    Clear = 0, Copy = 1, SourceOver = 2, SourceIn = 3, SourceOut = 4, SourceAtop = 5,
-    DestinationOver = 6, DestinationIn = 7, DestinationOut = 8, DestinationAtop = 9,
-    XOR = 10, PlusDarker = 11, Highlight = 12, PlusLighter = 13,
+    Clear = 0,
+    Copy = 1,
+    SourceOver = 2,
+    SourceIn = 3,
+    SourceOut = 4,
+    SourceAtop = 5,
+    DestinationOver = 6,
+    DestinationIn = 7,
+    DestinationOut = 8,
+    DestinationAtop = 9,
+    XOR = 10,
+    PlusDarker = 11,
+    Highlight = 12,
+    PlusLighter = 13,
 };
 
 // Numbers outside 0..13 read as source-over.

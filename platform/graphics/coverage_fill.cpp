@@ -31,7 +31,8 @@ std::vector<Edge> edgesOf(const QPainterPath &path, const QTransform &toDevice)
         for (qsizetype i = 0; i < n; ++i) {
             // Each subpath is closed, as a fill closes it.
             QPointF a = polygon[i], b = polygon[(i + 1) % n];
-            if (!(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y())) || a.y() == b.y())
+            if (!(std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y()))
+                || a.y() == b.y())
                 continue;
             const int winding = a.y() < b.y() ? 1 : -1;
             if (winding < 0)
@@ -81,8 +82,9 @@ void coverageRows(std::vector<Edge> &edges, const QRect &area, bool evenOdd, con
         std::fill(runs.begin(), runs.end(), 0.0f);
         for (int sample = 0; sample < SamplesPerRow; ++sample) {
             const double y = area.top() + row + (sample + 0.5) / SamplesPerRow;
-            active.erase(std::remove_if(active.begin(), active.end(), [y](const auto &a) { return a.second->bottom <= y; }),
-                         active.end());
+            active.erase(
+                std::remove_if(active.begin(), active.end(), [y](const auto &a) { return a.second->bottom <= y; }),
+                active.end());
             for (; next < edges.size() && edges[next].top <= y; ++next)
                 if (edges[next].bottom > y)
                     active.emplace_back(0, &edges[next]);
@@ -199,7 +201,7 @@ void fillByCoverage(QPainter &painter, const QPainterPath &path, const QBrush &b
     painter.restore();
 }
 
-} // namespace
+}   // namespace
 
 bool fillsByCoverage(const QPainter &painter, const QPainterPath &path)
 {

@@ -48,7 +48,7 @@ QPainterPath bandBetween(QPointF start, QPointF end, bool before, bool after, qr
     return band;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<Gradient> Gradient::create(const std::vector<Color> &colors, const std::vector<float> &locations,
                                          GradientColorSpace space)
@@ -141,7 +141,9 @@ void Gradient::drawFromPoint(Point start, Point end, int options) const
     linear.setStops(qtStops(*context));
     linear.setInterpolationMode(QGradient::ComponentInterpolation);
     const QRectF area = context->clipBounds();
-    const qreal extent = 2 * (std::hypot(area.width(), area.height()) + std::hypot(area.center().x() - start.x, area.center().y() - start.y));
+    const qreal extent = 2
+                         * (std::hypot(area.width(), area.height())
+                            + std::hypot(area.center().x() - start.x, area.center().y() - start.y));
     const QPainterPath band = bandBetween(toQPoint(start), toQPoint(end), options & GradientDrawsBeforeStartingLocation,
                                           options & GradientDrawsAfterEndingLocation, extent);
     QPainterPath visible;

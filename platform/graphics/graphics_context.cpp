@@ -5,10 +5,10 @@
 #include "platform/graphics/color_conversion.h"
 #include "platform/graphics/coverage_fill.h"
 #include "platform/graphics/image_blur.h"
+#include "platform/graphics/path_conversion.h"
 #include "platform/graphics/pdf_jpeg_stand_ins.h"
 #include "platform/graphics/pdf_page_markers.h"
 #include "platform/graphics/pdf_text_spans.h"
-#include "platform/graphics/path_conversion.h"
 #include "platform/graphics/recording_paint_device.h"
 #include "platform/graphics/stroke_outline_cache.h"
 
@@ -76,7 +76,7 @@ constexpr int maxOffscreenSide = 16384;
 // Resolution of shadow masks in PDF and print, in pixels per point.
 constexpr qreal vectorShadowPixelsPerPoint = 150.0 / 72.0;
 
-} // namespace
+}   // namespace
 
 // A transparency layer: its drawing recorded as our own drawing commands (paths, images and
 // text as they were drawn, so that replaying them at any resolution changes nothing), and
@@ -85,8 +85,8 @@ struct GraphicsContext::Layer {
     explicit Layer(QSize deviceSize) : recording(deviceSize) {}
     RecordingPaintDevice recording;
     std::unique_ptr<QPainter> painter;
-    QRectF drawn;           // device coordinates
-    size_t stateDepth = 0;  // depth of the state stack inside the layer
+    QRectF drawn;            // device coordinates
+    size_t stateDepth = 0;   // depth of the state stack inside the layer
 };
 
 GraphicsContext::GraphicsContext(QPaintDevice *device, Output output)
@@ -118,8 +118,7 @@ GraphicsContext::~GraphicsContext()
     if (m_ownPainter) {
         if (m_ownPainter->isActive())
             m_ownPainter->end();
-    }
-    else
+    } else
         m_painter->restore();
 }
 
@@ -225,7 +224,8 @@ void GraphicsContext::fillPathWithBrush(const QPainterPath &path, const QBrush &
 {
     if (!painter()->isActive())
         return;
-    paint([&](QPainter &p) { fillPathByRows(p, path, brush); }, painter()->worldTransform().mapRect(path.boundingRect()));
+    paint([&](QPainter &p) { fillPathByRows(p, path, brush); },
+          painter()->worldTransform().mapRect(path.boundingRect()));
 }
 
 void GraphicsContext::drawGlyphRun(const QGlyphRun &run, const QTransform &placement, const QBrush &brush,
@@ -241,7 +241,8 @@ void GraphicsContext::drawGlyphRun(const QGlyphRun &run, const QTransform &place
         p.setWorldTransform(placement, true);
         p.setPen(QPen(brush, 0));
         const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
-        RecordingPaintDevice::drawGlyphRun(p, raster ? onDeviceGrid(glyphs, p.combinedTransform() * p.deviceTransform()) : glyphs);
+        RecordingPaintDevice::drawGlyphRun(p, raster ? onDeviceGrid(glyphs, p.combinedTransform() * p.deviceTransform())
+                                                     : glyphs);
         p.restore();
     };
     if (spans.empty() || !m_textSpans) {
@@ -306,7 +307,8 @@ void GraphicsContext::strokePath(const BezierPath &path)
                                 minimumDashPeriod(*painter()));
     // A miter may reach half the width times the miter limit beyond its corner.
     const qreal reach = pen.widthF() / 2 * std::max<qreal>(pen.miterLimit(), 1.5) + 1;
-    const QRectF bounds = world.mapRect(qpath.boundingRect().adjusted(-reach, -reach, reach, reach)).adjusted(-1, -1, 1, 1);
+    const QRectF bounds =
+        world.mapRect(qpath.boundingRect().adjusted(-reach, -reach, reach, reach)).adjusted(-1, -1, 1, 1);
     paint(
         [&](QPainter &p) {
             if (m_keepsStrokeOutlines)
@@ -356,8 +358,9 @@ void GraphicsContext::drawImage(const QImage &image, const Rect &target, const R
     if (image.isNull() || !painter()->isActive())
         return;
     const QRectF to(target.origin.x, target.origin.y, target.size.width, target.size.height);
-    const QRectF from = source.isEmpty() ? QRectF(image.rect())
-                                         : QRectF(source.origin.x, source.origin.y, source.size.width, source.size.height);
+    const QRectF from = source.isEmpty()
+                            ? QRectF(image.rect())
+                            : QRectF(source.origin.x, source.origin.y, source.size.width, source.size.height);
     GraphicsStateSaver saver(*this);
     setCompositingOperation(op);
     paint(

@@ -51,15 +51,15 @@ class QPaintDevice;
 enum class ImageInterpolation { Default = 0, None = 1, Low = 2, High = 3, Medium = 4 };
 
 struct Shadow {
-    float offsetWidth = 0;   // device units, rightwards
-    float offsetHeight = 0;  // device units, upwards
-    float blurRadius = 0;    // device units
+    float offsetWidth = 0;    // device units, rightwards
+    float offsetHeight = 0;   // device units, upwards
+    float blurRadius = 0;     // device units
     Color color = Color::blackColor().colorWithAlphaComponent(1.0f / 3.0f);
 
     friend bool operator==(const Shadow &a, const Shadow &b)
     {
         return a.offsetWidth == b.offsetWidth && a.offsetHeight == b.offsetHeight && a.blurRadius == b.blurRadius
-            && a.color == b.color;
+               && a.color == b.color;
     }
 };
 
@@ -183,8 +183,7 @@ public:
     void setPdfPageMarkers(std::shared_ptr<PdfPageMarkers> table);
     // Draws page `page` (from 0) of a PDF document into `target` as a marked rectangle, at the
     // opacity `fraction`. False, drawing nothing, when this output does not keep PDF pages.
-    bool placePdfPage(const std::shared_ptr<const PdfDocument> &document, int page, const Rect &target,
-                      float fraction);
+    bool placePdfPage(const std::shared_ptr<const PdfDocument> &document, int page, const Rect &target, float fraction);
     // With a stand-in table, PDF output draws JPEG files as stand-ins that the pass over the
     // written file turns into the files' own bytes (see pdf_jpeg_stand_ins.h).
     void setPdfJpegStandIns(std::shared_ptr<PdfJpegStandIns> table);

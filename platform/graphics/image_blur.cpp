@@ -31,13 +31,11 @@ std::array<int, 3> boxRadiiFor(float sigma)
 
 // The passes are templates on `AlphaOnly` so that the channel loops have fixed bounds and
 // unroll: the first channel summed is 3 (alpha) for shadow masks, else 0.
-template <bool AlphaOnly>
-constexpr int firstChannel = AlphaOnly ? 3 : 0;
+template <bool AlphaOnly> constexpr int firstChannel = AlphaOnly ? 3 : 0;
 
 // A pixel from blurred channel values: with AlphaOnly the colour channels of `original`
 // are kept; otherwise no colour may exceed its alpha (premultiplied), whatever the rounding.
-template <bool AlphaOnly>
-inline quint32 pack(const quint32 v[4], quint32 original)
+template <bool AlphaOnly> inline quint32 pack(const quint32 v[4], quint32 original)
 {
     const quint32 a = std::min<quint32>(v[3], 255u);
     if (AlphaOnly)
@@ -46,8 +44,7 @@ inline quint32 pack(const quint32 v[4], quint32 original)
 }
 
 // The channel sums of a window of `inv`'s width, rounded: the division is a multiply and shift.
-template <bool AlphaOnly>
-inline quint32 averaged(const quint32 sum[4], quint64 inv, quint32 original)
+template <bool AlphaOnly> inline quint32 averaged(const quint32 sum[4], quint64 inv, quint32 original)
 {
     quint32 v[4] = {0, 0, 0, 0};
     for (int c = firstChannel<AlphaOnly>; c < 4; ++c)
@@ -63,8 +60,7 @@ quint64 reciprocalOfWindow(int r)
 
 // One horizontal box pass over a row of `count` pixels, window 2r + 1, with transparent
 // pixels beyond both ends, from `in` into `out`.
-template <bool AlphaOnly>
-void boxRow(const quint32 *in, quint32 *out, int count, int r)
+template <bool AlphaOnly> void boxRow(const quint32 *in, quint32 *out, int count, int r)
 {
     const quint64 inv = reciprocalOfWindow(r);
     quint32 sum[4] = {0, 0, 0, 0};
@@ -126,8 +122,7 @@ void forRanges(int count, bool parallel, const std::function<void(int from, int 
         serialRows(count, count, work);
 }
 
-template <bool AlphaOnly>
-void blurPasses(QImage &image, float sigma)
+template <bool AlphaOnly> void blurPasses(QImage &image, float sigma)
 {
     const int w = image.width(), h = image.height();
     const int stride = int(image.bytesPerLine() / 4);
@@ -143,11 +138,12 @@ void blurPasses(QImage &image, float sigma)
                 boxRow<AlphaOnly>(bits + qsizetype(y) * stride, copy.get() + qsizetype(y) * w, w, r);
         });
         // The columns split among the threads the way rows are.
-        forRanges(w, parallel, [&](int x0, int x1) { boxColumns<AlphaOnly>(bits, copy.get(), w, h, stride, x0, x1, r); });
+        forRanges(w, parallel,
+                  [&](int x0, int x1) { boxColumns<AlphaOnly>(bits, copy.get(), w, h, stride, x0, x1, r); });
     }
 }
 
-} // namespace
+}   // namespace
 
 int blurMarginFor(float sigma)
 {

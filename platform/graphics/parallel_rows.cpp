@@ -33,7 +33,7 @@ private:
     RowWork *m_work;
 };
 
-} // namespace
+}   // namespace
 
 double RowWork::fractionDone() const
 {
@@ -72,13 +72,25 @@ void RowWork::endPass()
     m_boundary.fetch_add(1);
 }
 
-RowWorkScope::RowWorkScope(RowWork &work) : m_previous(installed) { installed = &work; }
+RowWorkScope::RowWorkScope(RowWork &work) : m_previous(installed)
+{
+    installed = &work;
+}
 
-RowWorkScope::~RowWorkScope() { installed = m_previous; }
+RowWorkScope::~RowWorkScope()
+{
+    installed = m_previous;
+}
 
-RowWork *currentRowWork() { return installed; }
+RowWork *currentRowWork()
+{
+    return installed;
+}
 
-bool rowWorkStopRequested() { return installed && installed->stopRequested(); }
+bool rowWorkStopRequested()
+{
+    return installed && installed->stopRequested();
+}
 
 int parallelRowThreads()
 {

@@ -53,8 +53,7 @@ BezierPath fromQPainterPath(const QPainterPath &path)
                 i += 2;
             }
             break;
-        case QPainterPath::CurveToDataElement:
-            break;
+        case QPainterPath::CurveToDataElement: break;
         }
     }
     closeIfBack();

@@ -25,7 +25,7 @@ bool isTurned(const QByteArray &data)
     return reader.transformation() != QImageIOHandler::TransformationNone;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<JpegLayout> readJpegLayout(const QByteArray &data)
 {

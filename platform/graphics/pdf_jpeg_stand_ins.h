@@ -18,8 +18,8 @@
 // What a PDF needs to know of a JPEG file to hold it as it is.
 struct JpegLayout {
     int width = 0, height = 0;
-    int components = 0;        // 1 grey, 3 colour, 4 CMYK
-    bool invertedCmyk = false; // CMYK with the Adobe marker: samples stored inverted
+    int components = 0;          // 1 grey, 3 colour, 4 CMYK
+    bool invertedCmyk = false;   // CMYK with the Adobe marker: samples stored inverted
 };
 
 // The layout of an 8-bit baseline or progressive JPEG in 1, 3 or 4 components, read from its

@@ -4,7 +4,7 @@
 namespace {
 constexpr quint16 MarkerRed = 0x0F1F;     // 3871 = 15.06 x 257: no 8-bit value
 constexpr quint16 MarkerGreen = 0xE0D1;   // 57553 = 223.94 x 257: no 8-bit value
-} // namespace
+}   // namespace
 
 std::optional<QRgba64> PdfPageMarkers::markerFor(std::shared_ptr<const PdfDocument> document, int page)
 {

@@ -6,7 +6,7 @@
 namespace {
 constexpr quint16 MarkerRed = 0xA1B7;     // 41399 = 161.09 x 257: no 8-bit value
 constexpr quint16 MarkerGreen = 0x3C5E;   // 15454 = 60.13 x 257: no 8-bit value
-} // namespace
+}   // namespace
 
 std::optional<QRgba64> PdfTextSpans::beginMarkerFor(const QString &characters)
 {

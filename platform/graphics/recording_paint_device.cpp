@@ -8,7 +8,7 @@
 namespace {
 thread_local const GlyphRunCharacters *innermostCharacters = nullptr;
 thread_local QStringList openGroupNames;
-}
+}   // namespace
 
 RecordingGroup::RecordingGroup(const QStringList &names) : m_outer(openGroupNames)
 {
@@ -108,8 +108,7 @@ public:
         m_current.brush = brush;
     }
 
-    void drawImage(const QRectF &target, const QImage &image, const QRectF &source,
-                   Qt::ImageConversionFlags) override
+    void drawImage(const QRectF &target, const QImage &image, const QRectF &source, Qt::ImageConversionFlags) override
     {
         RecordedDraw d = m_current;
         d.kind = RecordedDraw::Kind::Image;
@@ -134,7 +133,8 @@ public:
         d.position = position;
         d.font = item.font();
         d.glyphs = pendingGlyphs;
-        if (const GlyphRunCharacters *told = GlyphRunCharacters::current(); told && !pendingGlyphs.glyphIndexes().isEmpty()) {
+        if (const GlyphRunCharacters *told = GlyphRunCharacters::current();
+            told && !pendingGlyphs.glyphIndexes().isEmpty()) {
             d.characters = told->characters();
             d.link = told->link();
         }
@@ -172,7 +172,8 @@ private:
     bool m_hasClip = false;
 };
 
-RecordingPaintDevice::RecordingPaintDevice(QSize size) : m_size(size), m_engine(std::make_unique<RecordingPaintEngine>())
+RecordingPaintDevice::RecordingPaintDevice(QSize size)
+    : m_size(size), m_engine(std::make_unique<RecordingPaintEngine>())
 {
 }
 
@@ -208,12 +209,8 @@ void RecordingPaintDevice::replay(QPainter &painter) const
         painter.setPen(d.pen);
         painter.setBrush(d.brush);
         switch (d.kind) {
-        case RecordedDraw::Kind::Path:
-            painter.drawPath(d.path);
-            break;
-        case RecordedDraw::Kind::Image:
-            painter.drawImage(d.target, d.image, d.source);
-            break;
+        case RecordedDraw::Kind::Path: painter.drawPath(d.path); break;
+        case RecordedDraw::Kind::Image: painter.drawImage(d.target, d.image, d.source); break;
         case RecordedDraw::Kind::Text: {
             // Point sizes resolve against the device: the recording is 72 dpi, so the text
             // keeps its size in units on a device of any other resolution.

@@ -33,25 +33,25 @@ struct RecordedDraw {
     enum class Kind { Path, Image, Text };
     Kind kind = Kind::Path;
 
-    QPainterPath path;        // Path: as drawn, in the painter's coordinates; glyph run: its outlines
-    QPainterPath devicePath;  // Path and glyph run: in device coordinates
-    QImage image;             // Image: the image (pixmaps are converted)
-    QRectF target;            // Image: target rect in the painter's coordinates; Text: none
-    QRectF source;            // Image: the part of the image drawn
-    QString text;             // Text
-    QPointF position;         // Text: baseline origin in the painter's coordinates
-    QFont font;               // Text
-    QGlyphRun glyphs;         // Text drawn as a glyph run (then `text` is empty)
-    QString characters;       // Glyph run: the characters it shows, when the drawing code told
-                              // them through a GlyphRunCharacters (empty otherwise)
-    QString link;             // Glyph run: the link target of its characters, told the same way
-    QStringList groups;       // the RecordingGroup scopes open around the draw, outermost first
+    QPainterPath path;         // Path: as drawn, in the painter's coordinates; glyph run: its outlines
+    QPainterPath devicePath;   // Path and glyph run: in device coordinates
+    QImage image;              // Image: the image (pixmaps are converted)
+    QRectF target;             // Image: target rect in the painter's coordinates; Text: none
+    QRectF source;             // Image: the part of the image drawn
+    QString text;              // Text
+    QPointF position;          // Text: baseline origin in the painter's coordinates
+    QFont font;                // Text
+    QGlyphRun glyphs;          // Text drawn as a glyph run (then `text` is empty)
+    QString characters;        // Glyph run: the characters it shows, when the drawing code told
+                               // them through a GlyphRunCharacters (empty otherwise)
+    QString link;              // Glyph run: the link target of its characters, told the same way
+    QStringList groups;        // the RecordingGroup scopes open around the draw, outermost first
 
-    QPen pen;                 // Qt::NoPen for a fill
-    QBrush brush;             // Qt::NoBrush for a stroke
+    QPen pen;       // Qt::NoPen for a fill
+    QBrush brush;   // Qt::NoBrush for a stroke
     QTransform transform;
     bool clipped = false;
-    QPainterPath clip;        // device coordinates, when clipped
+    QPainterPath clip;   // device coordinates, when clipped
     QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
     qreal opacity = 1.0;
     QPainter::RenderHints hints;

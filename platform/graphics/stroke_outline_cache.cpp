@@ -117,7 +117,7 @@ std::array<Shard, 16> &shards()
     return all;
 }
 
-} // namespace
+}   // namespace
 
 void strokePathKeepingOutline(QPainter &painter, const QPainterPath &path, const QPen &pen)
 {

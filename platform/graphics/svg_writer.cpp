@@ -17,7 +17,10 @@
 namespace {
 
 // Numbers to a thousandth, without trailing zeros or exponents (SVG's number syntax).
-QByteArray number(qreal value) { return formatFixedTrimmed(std::round(value * 1000) / 1000, 3); }
+QByteArray number(qreal value)
+{
+    return formatFixedTrimmed(std::round(value * 1000) / 1000, 3);
+}
 
 QByteArray hexColor(const QColor &color)
 {
@@ -27,7 +30,7 @@ QByteArray hexColor(const QColor &color)
 QByteArray matrix(const QTransform &t)
 {
     return "matrix(" + number(t.m11()) + ' ' + number(t.m12()) + ' ' + number(t.m21()) + ' ' + number(t.m22()) + ' '
-         + number(t.dx()) + ' ' + number(t.dy()) + ')';
+           + number(t.dx()) + ' ' + number(t.dy()) + ')';
 }
 
 // Qt strokes a subpath that ends where it began as closed (joined, no caps), and that is
@@ -59,14 +62,13 @@ QByteArray pathData(const QPainterPath &path)
         case QPainterPath::CurveToElement: {
             const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
             d += 'C' + number(e.x) + ' ' + number(e.y) + ' ' + number(c2.x) + ' ' + number(c2.y) + ' ' + number(end.x)
-               + ' ' + number(end.y);
+                 + ' ' + number(end.y);
             last = end;
             ++segments;
             i += 2;
             break;
         }
-        case QPainterPath::CurveToDataElement:
-            break;
+        case QPainterPath::CurveToDataElement: break;
         }
     }
     endSubpath();
@@ -136,9 +138,9 @@ public:
     static bool strokesFillOf(const RecordedDraw &fill, const RecordedDraw &stroke)
     {
         return fill.kind == RecordedDraw::Kind::Path && stroke.kind == RecordedDraw::Kind::Path
-            && fill.pen.style() == Qt::NoPen && stroke.brush.style() == Qt::NoBrush && fill.path == stroke.path
-            && fill.transform == stroke.transform && fill.opacity == stroke.opacity
-            && fill.clipped == stroke.clipped && (!fill.clipped || fill.clip == stroke.clip);
+               && fill.pen.style() == Qt::NoPen && stroke.brush.style() == Qt::NoBrush && fill.path == stroke.path
+               && fill.transform == stroke.transform && fill.opacity == stroke.opacity && fill.clipped == stroke.clipped
+               && (!fill.clipped || fill.clip == stroke.clip);
     }
 
     void addFilledAndStroked(const RecordedDraw &fill, const RecordedDraw &stroke)
@@ -151,12 +153,8 @@ public:
     {
         setClip(draw);
         switch (draw.kind) {
-        case RecordedDraw::Kind::Path:
-            addPath(draw.path, draw.brush, draw.pen, draw);
-            break;
-        case RecordedDraw::Kind::Image:
-            addImage(draw);
-            break;
+        case RecordedDraw::Kind::Path: addPath(draw.path, draw.brush, draw.pen, draw); break;
+        case RecordedDraw::Kind::Image: addImage(draw); break;
         case RecordedDraw::Kind::Text: {
             if (!draw.link.isEmpty())
                 m_body += "<a xlink:href=\"" + escaped(draw.link) + "\">\n";
@@ -179,7 +177,8 @@ public:
     void enterGroups(const QStringList &names, const std::function<bool(qsizetype level)> &holdsSeveral)
     {
         qsizetype common = 0;
-        while (common < qsizetype(m_groups.size()) && common < names.size() && m_groups[size_t(common)].name == names[common])
+        while (common < qsizetype(m_groups.size()) && common < names.size()
+               && m_groups[size_t(common)].name == names[common])
             ++common;
         if (common == qsizetype(m_groups.size()) && common == names.size())
             return;
@@ -206,7 +205,7 @@ public:
         QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                          "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                          "version=\"1.1\" width=\""
-                       + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + ' ' + h + "\">\n";
+                         + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + ' ' + h + "\">\n";
         if (!m_defs.isEmpty())
             svg += "<defs>\n" + m_defs + "</defs>\n";
         return svg + m_body + "</svg>\n";
@@ -226,7 +225,7 @@ private:
             return;
         const QByteArray id = newId("clip");
         m_defs += "<clipPath id=\"" + id + "\"><path d=\"" + pathData(draw.clip) + "\" clip-rule=\""
-                + (draw.clip.fillRule() == Qt::WindingFill ? "nonzero" : "evenodd") + "\"/></clipPath>\n";
+                  + (draw.clip.fillRule() == Qt::WindingFill ? "nonzero" : "evenodd") + "\"/></clipPath>\n";
         m_body += "<g clip-path=\"url(#" + id + ")\">\n";
         m_inClip = true;
         m_clip = draw.clip;
@@ -246,13 +245,9 @@ private:
     {
         switch (brush.style()) {
         case Qt::LinearGradientPattern:
-        case Qt::RadialGradientPattern:
-            return "url(#" + gradient(brush) + ')';
-        case Qt::TexturePattern:
-            return "url(#" + texture(brush) + ')';
-        default:
-            *opacity *= brush.color().alphaF();
-            return hexColor(brush.color());
+        case Qt::RadialGradientPattern: return "url(#" + gradient(brush) + ')';
+        case Qt::TexturePattern: return "url(#" + texture(brush) + ')';
+        default: *opacity *= brush.color().alphaF(); return hexColor(brush.color());
         }
     }
 
@@ -264,17 +259,17 @@ private:
         if (g.type() == QGradient::LinearGradient) {
             const auto &linear = static_cast<const QLinearGradient &>(g);
             element = "<linearGradient id=\"" + id + "\" x1=\"" + number(linear.start().x()) + "\" y1=\""
-                    + number(linear.start().y()) + "\" x2=\"" + number(linear.finalStop().x()) + "\" y2=\""
-                    + number(linear.finalStop().y()) + '"';
+                      + number(linear.start().y()) + "\" x2=\"" + number(linear.finalStop().x()) + "\" y2=\""
+                      + number(linear.finalStop().y()) + '"';
         } else {
             const auto &radial = static_cast<const QRadialGradient &>(g);
             element = "<radialGradient id=\"" + id + "\" cx=\"" + number(radial.center().x()) + "\" cy=\""
-                    + number(radial.center().y()) + "\" r=\"" + number(radial.radius()) + "\" fx=\""
-                    + number(radial.focalPoint().x()) + "\" fy=\"" + number(radial.focalPoint().y()) + '"';
+                      + number(radial.center().y()) + "\" r=\"" + number(radial.radius()) + "\" fx=\""
+                      + number(radial.focalPoint().x()) + "\" fy=\"" + number(radial.focalPoint().y()) + '"';
         }
         element += g.coordinateMode() == QGradient::ObjectBoundingMode || g.coordinateMode() == QGradient::ObjectMode
-                     ? " gradientUnits=\"objectBoundingBox\""
-                     : " gradientUnits=\"userSpaceOnUse\"";
+                       ? " gradientUnits=\"objectBoundingBox\""
+                       : " gradientUnits=\"userSpaceOnUse\"";
         if (!brush.transform().isIdentity())
             element += " gradientTransform=\"" + matrix(brush.transform()) + '"';
         if (g.spread() == QGradient::ReflectSpread)
@@ -284,7 +279,7 @@ private:
         element += '>';
         for (const QGradientStop &stop : g.stops())
             element += "<stop offset=\"" + number(stop.first) + "\" stop-color=\"" + hexColor(stop.second)
-                     + "\" stop-opacity=\"" + number(stop.second.alphaF()) + "\"/>";
+                       + "\" stop-opacity=\"" + number(stop.second.alphaF()) + "\"/>";
         m_defs += element + (g.type() == QGradient::LinearGradient ? "</linearGradient>\n" : "</radialGradient>\n");
         return id;
     }
@@ -296,8 +291,10 @@ private:
         const QByteArray id = newId("paint");
         const QByteArray w = number(image.width()), h = number(image.height());
         m_defs += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"" + w + "\" height=\"" + h + '"'
-                + (brush.transform().isIdentity() ? QByteArray() : " patternTransform=\"" + matrix(brush.transform()) + '"')
-                + "><image width=\"" + w + "\" height=\"" + h + "\" xlink:href=\"" + pngData(image) + "\"/></pattern>\n";
+                  + (brush.transform().isIdentity() ? QByteArray()
+                                                    : " patternTransform=\"" + matrix(brush.transform()) + '"')
+                  + "><image width=\"" + w + "\" height=\"" + h + "\" xlink:href=\"" + pngData(image)
+                  + "\"/></pattern>\n";
         return id;
     }
 
@@ -374,8 +371,10 @@ private:
             const QChar c = characters[i];
             if ((glyphEach && c.isSurrogate()) || c.unicode() < 0x20 || c.category() == QChar::Other_Format)
                 return false;
-            content += c == u'&' ? QByteArray("&amp;") : c == u'<' ? QByteArray("&lt;") : c == u'>' ? QByteArray("&gt;")
-                                                                                             : QString(c).toUtf8();
+            content += c == u'&'   ? QByteArray("&amp;")
+                       : c == u'<' ? QByteArray("&lt;")
+                       : c == u'>' ? QByteArray("&gt;")
+                                   : QString(c).toUtf8();
         }
         const QRawFont font = draw.glyphs.rawFont();
         QByteArray placement;
@@ -389,16 +388,19 @@ private:
             for (const QPointF &p : positions)
                 if (p.y() != positions.first().y())
                     return false;
-            const QList<QPointF> advances = font.advancesForGlyphIndexes(QList<quint32>{draw.glyphs.glyphIndexes().last()});
-            const qreal width = positions.last().x() + (advances.isEmpty() ? 0 : advances.first().x()) - positions.first().x();
+            const QList<QPointF> advances = font.advancesForGlyphIndexes(
+                QList<quint32>{draw.glyphs.glyphIndexes().last()});
+            const qreal width = positions.last().x() + (advances.isEmpty() ? 0 : advances.first().x())
+                                - positions.first().x();
             placement = " x=\"" + number(positions.first().x()) + "\" y=\"" + number(positions.first().y())
-                      + "\" textLength=\"" + number(width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
+                        + "\" textLength=\"" + number(width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
         }
         qreal opacity = draw.opacity;
         QByteArray element = "<text xml:space=\"preserve\"" + placement;
         if (!draw.transform.isIdentity())
             element += " transform=\"" + matrix(draw.transform) + '"';
-        element += " font-family=\"" + escaped(familyWithoutFoundry(font.familyName())) + "\" font-size=\"" + number(font.pixelSize()) + '"';
+        element += " font-family=\"" + escaped(familyWithoutFoundry(font.familyName())) + "\" font-size=\""
+                   + number(font.pixelSize()) + '"';
         element += faceAttributes(font);
         element += " fill=\"" + paintFor(draw.pen.brush(), &opacity) + '"';
         if (opacity < 1)
@@ -427,7 +429,8 @@ private:
         if (drawn && drawn->dataLength > 0) {
             if (drawn->id.isEmpty()) {
                 drawn->id = newId("image");
-                m_defs += "<image id=\"" + drawn->id + "\" width=\"1\" height=\"1\" preserveAspectRatio=\"none\" xlink:href=\""
+                m_defs += "<image id=\"" + drawn->id
+                          + "\" width=\"1\" height=\"1\" preserveAspectRatio=\"none\" xlink:href=\""
                           + m_body.mid(drawn->dataAt, drawn->dataLength) + "\"/>\n";
             }
             const QRectF &t = draw.target;
@@ -436,8 +439,8 @@ private:
             return;
         }
         QByteArray element = "<image x=\"" + number(draw.target.x()) + "\" y=\"" + number(draw.target.y())
-                           + "\" width=\"" + number(draw.target.width()) + "\" height=\""
-                           + number(draw.target.height()) + "\" preserveAspectRatio=\"none\"";
+                             + "\" width=\"" + number(draw.target.width()) + "\" height=\""
+                             + number(draw.target.height()) + "\" preserveAspectRatio=\"none\"";
         if (!draw.transform.isIdentity())
             element += " transform=\"" + matrix(draw.transform) + '"';
         m_body += element + attributes + " xlink:href=\"";
@@ -479,7 +482,7 @@ bool sameUpTo(const QStringList &a, const QStringList &b, qsizetype level)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 QByteArray svgDocumentFromDraws(const std::vector<RecordedDraw> &draws, QSizeF size, bool textAsText)
 {
@@ -491,7 +494,7 @@ QByteArray svgDocumentFromDraws(const std::vector<RecordedDraw> &draws, QSizeF s
     std::vector<Element> elements;
     for (size_t i = 0; i < draws.size(); ++i) {
         const bool pair = i + 1 < draws.size() && SvgBuilder::strokesFillOf(draws[i], draws[i + 1])
-                       && draws[i].groups == draws[i + 1].groups;
+                          && draws[i].groups == draws[i + 1].groups;
         elements.push_back({i, pair});
         if (pair)
             ++i;

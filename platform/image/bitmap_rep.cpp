@@ -19,12 +19,9 @@ QImage normalized(const QImage &image)
     case QImage::Format_Grayscale8:
     case QImage::Format_RGB888:
     case QImage::Format_RGBA8888:
-    case QImage::Format_RGBA8888_Premultiplied:
-        return image;
-    case QImage::Format_Grayscale16:
-        return image.convertToFormat(QImage::Format_Grayscale8);
-    default:
-        break;
+    case QImage::Format_RGBA8888_Premultiplied: return image;
+    case QImage::Format_Grayscale16: return image.convertToFormat(QImage::Format_Grayscale8);
+    default: break;
     }
     // A palette image (1 or 8 bits) is grey only when its colour table is: other tables keep
     // their colours and transparency. (QImage::isGrayscale() answers false for any 1-bit
@@ -37,8 +34,7 @@ QImage normalized(const QImage &image)
     if (!image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGB888);
     const bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
-    return image.convertToFormat(premultiplied ? QImage::Format_RGBA8888_Premultiplied
-                                               : QImage::Format_RGBA8888);
+    return image.convertToFormat(premultiplied ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBA8888);
 }
 
 uchar clampByte(double v)
@@ -46,7 +42,7 @@ uchar clampByte(double v)
     return uchar(std::clamp(std::lround(v), 0L, 255L));
 }
 
-} // namespace
+}   // namespace
 
 BitmapRep::BitmapRep(const QImage &image)
 {
@@ -79,12 +75,9 @@ int BitmapRep::samplesPerPixel() const
     if (m_cmyk)
         return m_cmykAlpha ? 5 : 4;
     switch (m_image.format()) {
-    case QImage::Format_Grayscale8:
-        return 1;
-    case QImage::Format_RGB888:
-        return 3;
-    default:
-        return 4;
+    case QImage::Format_Grayscale8: return 1;
+    case QImage::Format_RGB888: return 3;
+    default: return 4;
     }
 }
 

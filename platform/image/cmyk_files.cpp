@@ -96,7 +96,7 @@ void jpegFail(j_common_ptr info)
 
 void jpegSilent(j_common_ptr, int) {}
 
-} // namespace
+}   // namespace
 
 QByteArray encodeCmykTiff(const BitmapRep &bitmap)
 {
@@ -158,7 +158,7 @@ BitmapRep decodeCmykTiff(const QByteArray &data, QString *error)
     TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inkset);
     BitmapRep bitmap;
     const bool cmyk = photometric == PHOTOMETRIC_SEPARATED && inkset == INKSET_CMYK && bits == 8
-        && (samples == 4 || samples == 5) && planar == PLANARCONFIG_CONTIG;
+                      && (samples == 4 || samples == 5) && planar == PLANARCONFIG_CONTIG;
     if (cmyk && !PixelBudget::allows(w, h) && error)
         *error = PixelBudget::refusal(w, h);
     if (cmyk && PixelBudget::allows(w, h) && TIFFScanlineSize(tiff) >= tmsize_t(w) * samples) {
@@ -206,7 +206,7 @@ QByteArray encodeCmykJpeg(const BitmapRep &bitmap, float quality)
     info.input_components = 4;
     info.in_color_space = JCS_CMYK;
     jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, JCS_CMYK); // also writes the Adobe marker
+    jpeg_set_colorspace(&info, JCS_CMYK);   // also writes the Adobe marker
     jpeg_set_quality(&info, int(std::lround((quality < 0 ? 0.9f : std::clamp(quality, 0.0f, 1.0f)) * 100)), TRUE);
     const Size points = bitmap.size();
     if (points.width > 0 && points.height > 0) {

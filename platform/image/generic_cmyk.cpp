@@ -50,7 +50,7 @@ void deviceFormula(const uchar *rgb, uchar *cmyk, int pixels)
     }
 }
 
-} // namespace
+}   // namespace
 
 QString genericCMYKProfilePath()
 {

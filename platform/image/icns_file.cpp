@@ -52,7 +52,7 @@ void packChannel(const std::vector<uchar> &in, QByteArray &out)
     }
 }
 
-} // namespace
+}   // namespace
 
 void IcnsFile::addMember(const QByteArray &type, const QByteArray &data)
 {

@@ -22,10 +22,10 @@ bool isBlackAndWhite(const QImage &pixels)
     return true;
 }
 
-} // namespace
+}   // namespace
 
-void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect &source,
-                       CompositingOperation operation, float fraction) const
+void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect &source, CompositingOperation operation,
+                       float fraction) const
 {
     const ImageRep *rep = bestRepresentation();
     if (!rep || target.isEmpty() || !(m_size.width > 0 && m_size.height > 0))

@@ -71,7 +71,8 @@ Image decodeImageData(const QByteArray &data, QString *error)
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     // Qt's readers refuse on their own past an allocation limit; let it be the same budget.
-    static const bool budgetSet = (QImageReader::setAllocationLimit(int(PixelBudget::maxPixels * 4 / (1024 * 1024))), true);
+    static const bool budgetSet = (QImageReader::setAllocationLimit(int(PixelBudget::maxPixels * 4 / (1024 * 1024))),
+                                   true);
     Q_UNUSED(budgetSet);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
@@ -96,7 +97,7 @@ Image decodeImageData(const QByteArray &data, QString *error)
     return image;
 }
 
-} // namespace
+}   // namespace
 
 Image readImageData(const QByteArray &data, QString *error)
 {

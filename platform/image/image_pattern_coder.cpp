@@ -1,8 +1,8 @@
 // Pattern colours in archives: their tile as PNG under our own class.
 #include "platform/image/image_pattern_coder.h"
 
-#include "platform/foundation/archive_color_coder.h"
 #include "platform/foundation/archive_coder_registry.h"
+#include "platform/foundation/archive_color_coder.h"
 #include "platform/foundation/archive_foundation_coders.h"
 #include "platform/foundation/archiver.h"
 #include "platform/foundation/unarchiver.h"
@@ -38,7 +38,7 @@ bool decodePatternColor(Unarchiver &in, const ArchivedClass &, std::any &object)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void registerPatternColorCoders(ArchiveCoderRegistry &registry)
 {

@@ -101,7 +101,7 @@ int sample8(const opj_image_comp_t &c, int x, int y)
     return int(std::clamp(v, 0L, max) * 255 / max);
 }
 
-} // namespace
+}   // namespace
 
 bool isJpeg2000Data(const QByteArray &data)
 {

@@ -45,4 +45,4 @@ QSize fitted(double width, double height)
     return size;
 }
 
-} // namespace PixelBudget
+}   // namespace PixelBudget

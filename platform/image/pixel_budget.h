@@ -28,4 +28,4 @@ QImage allocate(int width, int height, QImage::Format format);
 // down with its aspect kept to fit the budget; empty when nothing can be rendered.
 QSize fitted(double width, double height);
 
-} // namespace PixelBudget
+}   // namespace PixelBudget

@@ -27,13 +27,12 @@ void appendBigEndian(QByteArray &out, quint32 value)
 bool isByteOrdered(QImage::Format format)
 {
     return format == QImage::Format_RGBA8888 || format == QImage::Format_RGBX8888
-        || format == QImage::Format_RGBA8888_Premultiplied;
+           || format == QImage::Format_RGBA8888_Premultiplied;
 }
 
 // A row's samples: RGBA (straight alpha) or RGB, as the file stores them. The pixel format's
 // questions are answered once a row, not once a pixel.
-template <bool Bytes, bool Premultiplied, bool Alpha>
-void samplesOf(const uchar *line, int width, uchar *out)
+template <bool Bytes, bool Premultiplied, bool Alpha> void samplesOf(const uchar *line, int width, uchar *out)
 {
     for (int x = 0; x < width; ++x) {
         QRgb p = Bytes ? qRgba(line[4 * x], line[4 * x + 1], line[4 * x + 2], line[4 * x + 3])
@@ -51,8 +50,8 @@ void samplesOf(const uchar *line, int width, uchar *out)
 void rowSamples(const QImage &image, int y, bool alpha, std::vector<uchar> &samples)
 {
     const QImage::Format format = image.format();
-    const bool premultiplied =
-        format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888_Premultiplied;
+    const bool premultiplied = format == QImage::Format_ARGB32_Premultiplied
+                               || format == QImage::Format_RGBA8888_Premultiplied;
     const bool bytes = isByteOrdered(format);
     const uchar *line = image.constScanLine(y);
     const int width = image.width();
@@ -236,14 +235,14 @@ private:
     bool m_ok = false;
 };
 
-} // namespace
+}   // namespace
 
 bool pngEncoderTakes(const QImage &image)
 {
     const QImage::Format format = image.format();
     return !image.isNull() && !image.colorSpace().isValid() && image.textKeys().isEmpty()
-        && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
-            || format == QImage::Format_ARGB32_Premultiplied || isByteOrdered(format));
+           && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+               || format == QImage::Format_ARGB32_Premultiplied || isByteOrdered(format));
 }
 
 PngBandWriter::PngBandWriter(QIODevice &out, QSize size, bool alpha, QSize dotsPerMeter, int level)
@@ -253,15 +252,15 @@ PngBandWriter::PngBandWriter(QIODevice &out, QSize size, bool alpha, QSize dotsP
     QByteArray header;
     appendBigEndian(header, quint32(size.width()));
     appendBigEndian(header, quint32(size.height()));
-    header.append(char(8));                // bits per sample
-    header.append(char(alpha ? 6 : 2));    // RGBA or RGB
-    header.append(3, char(0));             // deflate, adaptive filtering, no interlace
+    header.append(char(8));               // bits per sample
+    header.append(char(alpha ? 6 : 2));   // RGBA or RGB
+    header.append(3, char(0));            // deflate, adaptive filtering, no interlace
     writeChunk("IHDR", header);
     if (dotsPerMeter.width() > 0 && dotsPerMeter.height() > 0) {
         QByteArray density;
         appendBigEndian(density, quint32(dotsPerMeter.width()));
         appendBigEndian(density, quint32(dotsPerMeter.height()));
-        density.append(char(1));           // per metre
+        density.append(char(1));   // per metre
         writeChunk("pHYs", density);
     }
     // The zlib header: deflate, 32 KB window (the check bits fit). The image data may be
@@ -277,8 +276,8 @@ void PngBandWriter::writeChunk(const char *type, const QByteArray &data)
     appendBigEndian(chunk, quint32(data.size()));
     chunk.append(type, 4);
     chunk.append(data);
-    appendBigEndian(chunk, quint32(crc32(0, reinterpret_cast<const Bytef *>(chunk.constData()) + 4,
-                                         uInt(data.size() + 4))));
+    appendBigEndian(chunk,
+                    quint32(crc32(0, reinterpret_cast<const Bytef *>(chunk.constData()) + 4, uInt(data.size() + 4))));
     m_ok = m_ok && m_out.write(chunk) == chunk.size();
 }
 
@@ -362,13 +361,14 @@ QByteArray encodePng(const QImage &image, int level)
     // Bands of at least 64 rows and PngLeastBandPixels, one a core: fewer would leave cores
     // idle, more only add flush blocks and threads.
     const int cores = std::max(1, QThread::idealThreadCount());
-    const qint64 bandsBySize = std::min<qint64>(image.height() / 64, qint64(image.width()) * image.height() / PngLeastBandPixels);
+    const qint64 bandsBySize = std::min<qint64>(image.height() / 64,
+                                                qint64(image.width()) * image.height() / PngLeastBandPixels);
     const int bandCount = int(std::clamp<qint64>(bandsBySize, 1, cores));
     const auto encodeBand = [&](int i) {
         const int first = int(qint64(image.height()) * i / bandCount);
         const int end = int(qint64(image.height()) * (i + 1) / bandCount);
-        writer.addBand(i, QImage(image.constScanLine(first), image.width(), end - first, image.bytesPerLine(),
-                                 image.format()));
+        writer.addBand(
+            i, QImage(image.constScanLine(first), image.width(), end - first, image.bytesPerLine(), image.format()));
     };
     {
         std::vector<std::thread> workers;

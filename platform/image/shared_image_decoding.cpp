@@ -5,7 +5,7 @@ namespace {
 
 thread_local SharedImageDecoding *outermostScope = nullptr;
 
-} // namespace
+}   // namespace
 
 SharedImageDecoding::SharedImageDecoding()
 {

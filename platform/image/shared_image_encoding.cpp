@@ -7,7 +7,7 @@ namespace {
 
 thread_local SharedImageEncoding *outermostScope = nullptr;
 
-} // namespace
+}   // namespace
 
 SharedImageEncoding::SharedImageEncoding()
 {
@@ -26,8 +26,9 @@ QByteArray encodedBitmapOnce(const BitmapRep &bitmap, const QByteArray &format)
     // A CMYK bitmap's pixels have no key that stays (each toQImage makes new ones).
     if (!outermostScope || bitmap.isCMYK())
         return encodeBitmap(bitmap, format);
-    const QString key = QString::asprintf("%lld %.9g %.9g %s", bitmap.toQImage().cacheKey(), double(bitmap.size().width),
-                                          double(bitmap.size().height), format.constData());
+    const QString key = QString::asprintf("%lld %.9g %.9g %s", bitmap.toQImage().cacheKey(),
+                                          double(bitmap.size().width), double(bitmap.size().height),
+                                          format.constData());
     if (const auto made = outermostScope->m_files.constFind(key); made != outermostScope->m_files.cend())
         return *made;
     const QByteArray file = encodeBitmap(bitmap, format);

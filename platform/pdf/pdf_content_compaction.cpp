@@ -71,7 +71,7 @@ std::optional<std::string> compacted(QPDFPageObjectHelper &page, size_t sizeGues
     return compactedText(content);
 }
 
-} // namespace
+}   // namespace
 
 bool PdfRewriter::compactContents()
 {

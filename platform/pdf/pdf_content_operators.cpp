@@ -15,10 +15,17 @@ bool isSpace(char c)
 bool isDelimiter(char c)
 {
     switch (c) {
-    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-        return true;
-    default:
-        return false;
+    case '(':
+    case ')':
+    case '<':
+    case '>':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+    case '/':
+    case '%': return true;
+    default: return false;
     }
 }
 
@@ -56,8 +63,8 @@ bool appendShortReal(std::string &out, std::string_view raw)
     if (parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(value) || std::abs(value) > 1e9)
         return false;
     char text[32];
-    const auto written =
-        std::to_chars(text, text + sizeof text, std::round(value * 10000) / 10000, std::chars_format::fixed, 4);
+    const auto written = std::to_chars(text, text + sizeof text, std::round(value * 10000) / 10000,
+                                       std::chars_format::fixed, 4);
     size_t n = size_t(written.ptr - text);
     while (n > 0 && text[n - 1] == '0')
         --n;
@@ -115,7 +122,7 @@ uint16_t kindsOf(std::string_view name)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 ContentOperators::ContentOperators(std::string_view stream)
 {
@@ -191,10 +198,9 @@ size_t ContentOperators::read(std::string_view stream, bool atEnd)
             if (i == size && !atEnd)
                 return begin;   // "<<" or ">>" may go on in the next piece
             if (i < size && stream[i] == c) {
-                ++i;            // << or >>
+                ++i;   // << or >>
             } else if (c == '<') {
-                for (; i < size && stream[i - 1] != '>'; ++i) {
-                }
+                for (; i < size && stream[i - 1] != '>'; ++i) {}
                 if (stream[i - 1] != '>' && !atEnd)
                     return begin;
             }
@@ -225,7 +231,7 @@ size_t ContentOperators::read(std::string_view stream, bool atEnd)
                 size_t end = data;
                 const auto endsAt = [&](size_t e) {
                     return isSpace(stream[e]) && stream[e + 1] == 'E' && stream[e + 2] == 'I'
-                        && (e + 3 == size ? atEnd : !isRegular(stream[e + 3]));
+                           && (e + 3 == size ? atEnd : !isRegular(stream[e + 3]));
                 };
                 while (end + 2 < size && !endsAt(end))
                     ++end;
@@ -233,7 +239,7 @@ size_t ContentOperators::read(std::string_view stream, bool atEnd)
                     return begin;
                 addOperator(word, m_pendingOperands);
                 if (end + 2 >= size) {
-                    m_text.append(stream.substr(data)); // no end: kept as it came
+                    m_text.append(stream.substr(data));   // no end: kept as it came
                     return size;
                 }
                 m_text.append(stream.substr(data, end - data));

@@ -16,19 +16,19 @@ class ContentOperators {
 public:
     // What an operator does, as far as the passes care (a name may have several kinds).
     enum Kind : uint16_t {
-        SaveState = 1 << 0,      // q
-        RestoreState = 1 << 1,   // Q
-        SetsState = 1 << 2,      // anything "Q" restores: transform, line, colour, gs
-        FillState = 1 << 3,      // state that only fills use
-        StrokeState = 1 << 4,    // state that only strokes use
-        PathPart = 1 << 5,       // m l c v y h re
-        FillSpace = 1 << 6,      // cs
-        StrokeSpace = 1 << 7,    // CS
-        FillColour = 1 << 8,     // sc scn
-        StrokeColour = 1 << 9,   // SC SCN
-        DeviceFill = 1 << 10,    // g rg k
-        DeviceStroke = 1 << 11,  // G RG K
-        GraphicsState = 1 << 12, // gs
+        SaveState = 1 << 0,        // q
+        RestoreState = 1 << 1,     // Q
+        SetsState = 1 << 2,        // anything "Q" restores: transform, line, colour, gs
+        FillState = 1 << 3,        // state that only fills use
+        StrokeState = 1 << 4,      // state that only strokes use
+        PathPart = 1 << 5,         // m l c v y h re
+        FillSpace = 1 << 6,        // cs
+        StrokeSpace = 1 << 7,      // CS
+        FillColour = 1 << 8,       // sc scn
+        StrokeColour = 1 << 9,     // SC SCN
+        DeviceFill = 1 << 10,      // g rg k
+        DeviceStroke = 1 << 11,    // G RG K
+        GraphicsState = 1 << 12,   // gs
     };
     struct Op {
         uint32_t operandsBegin = 0, operandsEnd = 0, nameBegin = 0, nameEnd = 0;
@@ -68,8 +68,8 @@ private:
 
     std::string m_text;
     std::vector<Op> m_ops;
-    uint32_t m_pendingOperands = 0; // where the operands of the next operator begin
-    uint32_t m_trailingEnd = 0;     // where operands without an operator end
-    std::string m_pending;          // the start of an item the last piece ended inside
-    size_t m_retryAt = 0;           // the held-back length at which to read it again
+    uint32_t m_pendingOperands = 0;   // where the operands of the next operator begin
+    uint32_t m_trailingEnd = 0;       // where operands without an operator end
+    std::string m_pending;            // the start of an item the last piece ended inside
+    size_t m_retryAt = 0;             // the held-back length at which to read it again
 };

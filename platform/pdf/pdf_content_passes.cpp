@@ -25,8 +25,17 @@ using Ops = std::vector<Op>;
 void removeOverwrittenState(const ContentOperators &content, Ops &ops)
 {
     enum Slot : uint16_t {
-        FillSpace = 1 << 0, FillColour = 1 << 1, StrokeSpace = 1 << 2, StrokeColour = 1 << 3, LineWidth = 1 << 4,
-        LineCap = 1 << 5, LineJoin = 1 << 6, MiterLimit = 1 << 7, Dash = 1 << 8, Intent = 1 << 9, Flatness = 1 << 10,
+        FillSpace = 1 << 0,
+        FillColour = 1 << 1,
+        StrokeSpace = 1 << 2,
+        StrokeColour = 1 << 3,
+        LineWidth = 1 << 4,
+        LineCap = 1 << 5,
+        LineJoin = 1 << 6,
+        MiterLimit = 1 << 7,
+        Dash = 1 << 8,
+        Intent = 1 << 9,
+        Flatness = 1 << 10,
     };
     // What the operator sets; a colour space also sets the colour. 0 for "cm" and "gs", which
     // add to the state rather than replace a part of it.
@@ -40,8 +49,14 @@ void removeOverwrittenState(const ContentOperators &content, Ops &ops)
         if (op.is(ContentOperators::StrokeColour))
             return StrokeColour;
         const std::string_view name = content.name(op);
-        return name == "w" ? LineWidth : name == "J" ? LineCap : name == "j" ? LineJoin : name == "M" ? MiterLimit
-             : name == "d" ? Dash : name == "ri" ? Intent : name == "i" ? Flatness : 0;
+        return name == "w"    ? LineWidth
+               : name == "J"  ? LineCap
+               : name == "j"  ? LineJoin
+               : name == "M"  ? MiterLimit
+               : name == "d"  ? Dash
+               : name == "ri" ? Intent
+               : name == "i"  ? Flatness
+                              : 0;
     };
     std::vector<bool> kept(ops.size(), true);
     uint16_t setLater = 0;
@@ -104,9 +119,9 @@ void removeRepeatedState(const ContentOperators &content, Ops &ops)
             std::fill(std::begin(state.line), std::end(state.line), Value{});   // a state may set them
         } else if (op.is(ContentOperators::FillSpace) || op.is(ContentOperators::StrokeSpace)) {
             const bool fill = op.is(ContentOperators::FillSpace);
-            const bool colourFollows =
-                i + 1 < ops.size()
-                && ops[i + 1].is(fill ? ContentOperators::FillColour : ContentOperators::StrokeColour);
+            const bool colourFollows = i + 1 < ops.size()
+                                       && ops[i + 1].is(fill ? ContentOperators::FillColour
+                                                             : ContentOperators::StrokeColour);
             std::string_view &space = fill ? state.fillSpace : state.strokeSpace;
             if (operand == space && colourFollows)
                 continue;
@@ -148,16 +163,13 @@ std::optional<PaintGroup> paintGroupAt(const Ops &ops, size_t i, ContentOperator
     PaintGroup group;
     size_t k = i + 1;
     group.stateBegin = k;
-    for (; k < ops.size() && ops[k].is(stateKind); ++k) {
-    }
+    for (; k < ops.size() && ops[k].is(stateKind); ++k) {}
     group.pathBegin = k;
-    for (; k < ops.size() && ops[k].is(ContentOperators::PathPart); ++k) {
-    }
+    for (; k < ops.size() && ops[k].is(ContentOperators::PathPart); ++k) {}
     if (k == group.pathBegin || k >= ops.size())
         return std::nullopt;
     group.paintIndex = k;
-    for (++k; k < ops.size() && ops[k].is(ContentOperators::SetsState); ++k) {
-    }
+    for (++k; k < ops.size() && ops[k].is(ContentOperators::SetsState); ++k) {}
     if (k >= ops.size() || !ops[k].is(ContentOperators::RestoreState))
         return std::nullopt;
     group.end = k + 1;
@@ -179,8 +191,8 @@ void mergeFillAndStroke(ContentOperators &content, Ops &ops)
         const auto stroke = fillPaint == "f" || fillPaint == "f*"
                                 ? paintGroupAt(ops, fill->end, ContentOperators::StrokeState)
                                 : std::nullopt;
-        bool samePath =
-            stroke && content.name(ops[stroke->paintIndex]) == "S" && stroke->pathLength() == fill->pathLength();
+        bool samePath = stroke && content.name(ops[stroke->paintIndex]) == "S"
+                        && stroke->pathLength() == fill->pathLength();
         for (size_t k = 0; samePath && k < fill->pathLength(); ++k)
             samePath = content.sameOperands(ops[fill->pathBegin + k], ops[stroke->pathBegin + k]);
         if (!samePath) {
@@ -188,7 +200,9 @@ void mergeFillAndStroke(ContentOperators &content, Ops &ops)
             continue;
         }
         merged.clear();
-        auto copy = [&](size_t begin, size_t end) { merged.insert(merged.end(), ops.begin() + begin, ops.begin() + end); };
+        auto copy = [&](size_t begin, size_t end) {
+            merged.insert(merged.end(), ops.begin() + begin, ops.begin() + end);
+        };
         copy(i, i + 1);
         copy(fill->stateBegin, fill->pathBegin);
         copy(stroke->stateBegin, stroke->pathBegin);
@@ -223,7 +237,7 @@ void removeUnusedState(Ops &ops)
     ops.resize(out);
 }
 
-} // namespace
+}   // namespace
 
 std::string compactedText(ContentOperators &content)
 {
@@ -244,7 +258,8 @@ std::string deflatedContents(const std::string &text)
     // of the text or less) becomes resident, where a string of that size would be filled.
     const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), text.size());
     const auto room = std::make_unique_for_overwrite<char[]>(bound);
-    return std::string(room.get(), libdeflate_zlib_compress(compressor.get(), text.data(), text.size(), room.get(), bound));
+    return std::string(room.get(),
+                       libdeflate_zlib_compress(compressor.get(), text.data(), text.size(), room.get(), bound));
 }
 
 size_t unpackedSizeGuess(size_t packed)

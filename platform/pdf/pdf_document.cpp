@@ -12,8 +12,8 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -80,8 +80,7 @@ void silencePoppler()
 // contents of any page, without a lock: two threads doing that at once for two documents
 // free the profile twice (thumbnails asked for from several threads crashed so). Until one
 // such call has returned, they are made one at a time; afterwards Poppler only reads it.
-template <typename Work>
-auto firstPageContentWorkAlone(Work &&work)
+template <typename Work> auto firstPageContentWorkAlone(Work &&work)
 {
     static std::mutex mutex;
     static std::atomic<bool> setUp{false};
@@ -111,21 +110,17 @@ Rect shownToPageSpace(const QRectF &shown, const Rect &crop, int rotation)
 {
     auto map = [&](double sx, double sy) -> Point {
         switch (rotation) {
-        case 90:
-            return Point{float(crop.minX() + sy), float(crop.minY() + sx)};
-        case 180:
-            return Point{float(crop.maxX() - sx), float(crop.minY() + sy)};
-        case 270:
-            return Point{float(crop.maxX() - sy), float(crop.maxY() - sx)};
-        default:
-            return Point{float(crop.minX() + sx), float(crop.maxY() - sy)};
+        case 90: return Point{float(crop.minX() + sy), float(crop.minY() + sx)};
+        case 180: return Point{float(crop.maxX() - sx), float(crop.minY() + sy)};
+        case 270: return Point{float(crop.maxX() - sy), float(crop.maxY() - sx)};
+        default: return Point{float(crop.minX() + sx), float(crop.maxY() - sy)};
         }
     };
     const Point a = map(shown.left(), shown.top()), b = map(shown.right(), shown.bottom());
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
-} // namespace
+}   // namespace
 
 struct PdfDocument::Private {
     std::unique_ptr<Poppler::Document> document;
@@ -163,8 +158,7 @@ std::shared_ptr<PdfDocument> PdfDocument::open(const QString &path, const QByteA
     return openData(file.readAll(), password, error);
 }
 
-std::shared_ptr<PdfDocument> PdfDocument::openData(const QByteArray &data, const QByteArray &password,
-                                                   QString *error)
+std::shared_ptr<PdfDocument> PdfDocument::openData(const QByteArray &data, const QByteArray &password, QString *error)
 {
     auto fail = [error](const char *why) {
         if (error)
@@ -204,16 +198,11 @@ Rect PdfDocument::boundsForBox(int page, PdfBox box) const
     if (!b)
         return {};
     switch (box) {
-    case PdfBox::Media:
-        return b->media;
-    case PdfBox::Crop:
-        return b->crop;
-    case PdfBox::Bleed:
-        return b->bleed;
-    case PdfBox::Trim:
-        return b->trim;
-    case PdfBox::Art:
-        return b->art;
+    case PdfBox::Media: return b->media;
+    case PdfBox::Crop: return b->crop;
+    case PdfBox::Bleed: return b->bleed;
+    case PdfBox::Trim: return b->trim;
+    case PdfBox::Art: return b->art;
     }
     return {};
 }
@@ -306,9 +295,8 @@ void PdfDocument::drawPage(int page, QPainter &painter, const QRectF &target) co
     const double tx = target.width() / pixels.width(), ty = target.height() / pixels.height();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(target.x() + part.x() * tx, target.y() + part.y() * ty, part.width() * tx,
-                             part.height() * ty),
-                      image);
+    painter.drawImage(
+        QRectF(target.x() + part.x() * tx, target.y() + part.y() * ty, part.width() * tx, part.height() * ty), image);
     painter.restore();
 }
 
@@ -345,12 +333,14 @@ std::optional<PdfTextMatch> PdfDocument::findTextAfter(const QString &text, cons
     int skip = previous.ordinal + 1;   // matches of previous.page already given
     for (int page = std::max(0, previous.page); page < d->document->numPages(); ++page, skip = 0) {
         std::unique_ptr<Poppler::Page> p = d->page(page);
-        const QList<QRectF> found =
-            p ? firstPageContentWorkAlone([&] { return p->search(text, Poppler::Page::NoSearchFlags); }) : QList<QRectF>();
+        const QList<QRectF> found = p ? firstPageContentWorkAlone(
+                                        [&] { return p->search(text, Poppler::Page::NoSearchFlags); })
+                                      : QList<QRectF>();
         if (skip >= found.size())
             continue;
         const PageBoxes *boxes = d->pageBoxes(page);
-        const Rect crop = boxes ? boxes->crop : Rect(0, 0, float(p->pageSizeF().width()), float(p->pageSizeF().height()));
+        const Rect crop = boxes ? boxes->crop
+                                : Rect(0, 0, float(p->pageSizeF().width()), float(p->pageSizeF().height()));
         return PdfTextMatch{page, skip, shownToPageSpace(found[skip], crop, boxes ? boxes->rotation : 0)};
     }
     return std::nullopt;

@@ -28,7 +28,8 @@ bool PdfRewriter::addLinks(const std::vector<PdfLinkAnnotation> &links)
                 annotation.replaceKey("/A", action);
             } else if (link.destinationPage >= 0) {
                 if (link.destinationPage >= int(pages.size()))
-                    return fail(QStringLiteral("a link shows page %1, which does not exist").arg(link.destinationPage + 1));
+                    return fail(
+                        QStringLiteral("a link shows page %1, which does not exist").arg(link.destinationPage + 1));
                 QPDFObjectHandle destination = QPDFObjectHandle::newArray();
                 destination.appendItem(pages[size_t(link.destinationPage)].getObjectHandle());
                 destination.appendItem(QPDFObjectHandle::newName("/XYZ"));

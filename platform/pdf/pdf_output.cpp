@@ -19,7 +19,7 @@ namespace {
 // One device unit a point: coordinates stay short, and the context makes shadow masks at
 // their own resolution.
 constexpr int Resolution = 72;
-} // namespace
+}   // namespace
 
 struct PdfOutput::Private {
     QByteArray bytes;
@@ -50,9 +50,8 @@ PdfOutput::PdfOutput(Size pageSize, bool keepCmyk) : d(std::make_unique<Private>
     d->writer = std::make_unique<QPdfWriter>(&d->buffer);
     d->writer->setResolution(Resolution);
     d->writer->setCreator(QStringLiteral("Vekanto"));
-    d->writer->setPageLayout(QPageLayout(
-        QPageSize(QSizeF(d->pageSize.width, d->pageSize.height), QPageSize::Point),
-        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    d->writer->setPageLayout(QPageLayout(QPageSize(QSizeF(d->pageSize.width, d->pageSize.height), QPageSize::Point),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     if (keepCmyk)
         d->standIns = std::make_shared<CmykStandIns>();
     d->startContext();
@@ -101,7 +100,7 @@ QByteArray PdfOutput::finish(QString *error)
     // Without links, CMYK colours or placed PDF pages, Qt's file needs only what our own
     // finishing does, and the PDF module is never loaded.
     const bool needsRewriter = m_linkPlacer || !m_links.empty() || (d->standIns && !d->standIns->mapping().empty())
-                            || !d->markers->isEmpty();
+                               || !d->markers->isEmpty();
     if (!needsRewriter) {
         if (std::optional<QByteArray> finished = finishQtPdf(d->bytes, d->pageSize.width, d->pageSize.height, m_info))
             return *std::move(finished);

@@ -17,7 +17,7 @@ struct PdfRewriter::Private {
     // Declared first so that they outlive the document that refers to them.
     std::vector<std::unique_ptr<Source>> sources;
     QPDF pdf;
-    QByteArray data; // the source bytes, which QPDF reads from while the document lives
+    QByteArray data;   // the source bytes, which QPDF reads from while the document lives
     QString error;
     bool open = false;
     bool encrypt = false;

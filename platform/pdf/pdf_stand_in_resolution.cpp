@@ -124,8 +124,8 @@ private:
         if (!cmyk)
             return false;
         writeLeadingSpace();
-        write(number(cmyk->cyan) + " " + number(cmyk->magenta) + " " + number(cmyk->yellow) + " "
-              + number(cmyk->black) + (fill ? " k" : " K"));
+        write(number(cmyk->cyan) + " " + number(cmyk->magenta) + " " + number(cmyk->yellow) + " " + number(cmyk->black)
+              + (fill ? " k" : " K"));
         (fill ? m_fillIsCmyk : m_strokeIsCmyk) = true;
         m_pending.clear();
         return true;
@@ -229,7 +229,7 @@ private:
     std::vector<std::pair<double, double>> m_corners;
 };
 
-} // namespace
+}   // namespace
 
 bool PdfRewriter::resolveStandIns(const CmykStandIns *standIns, const PdfPageMarkers *markers)
 {
@@ -241,7 +241,8 @@ bool PdfRewriter::resolveStandIns(const CmykStandIns *standIns, const PdfPageMar
         // Each placed page becomes one form XObject, copied in once.
         std::map<std::pair<const PdfDocument *, int>, std::pair<QPDFObjectHandle, PlacedForm>> forms;
         std::map<const PdfDocument *, Private::Source *> sources;
-        auto formFor = [&](const PdfPagePlacement &placement) -> std::optional<std::pair<QPDFObjectHandle, PlacedForm>> {
+        auto formFor =
+            [&](const PdfPagePlacement &placement) -> std::optional<std::pair<QPDFObjectHandle, PlacedForm>> {
             const auto key = std::make_pair(placement.document.get(), placement.page);
             if (auto it = forms.find(key); it != forms.end())
                 return it->second;
@@ -285,13 +286,14 @@ bool PdfRewriter::resolveStandIns(const CmykStandIns *standIns, const PdfPageMar
 
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(d->pdf).getAllPages()) {
             std::vector<std::pair<std::string, QPDFObjectHandle>> used;
-            StandInResolver resolver(standIns, markers, [&](const PdfPagePlacement &placement) -> std::optional<PlacedForm> {
-                auto entry = formFor(placement);
-                if (!entry)
-                    return std::nullopt;
-                used.emplace_back(entry->second.name, entry->first);
-                return entry->second;
-            });
+            StandInResolver resolver(standIns, markers,
+                                     [&](const PdfPagePlacement &placement) -> std::optional<PlacedForm> {
+                                         auto entry = formFor(placement);
+                                         if (!entry)
+                                             return std::nullopt;
+                                         used.emplace_back(entry->second.name, entry->first);
+                                         return entry->second;
+                                     });
             Pl_Buffer buffer("resolved contents");
             page.filterContents(&resolver, &buffer);
             std::unique_ptr<Buffer> data(buffer.getBuffer());

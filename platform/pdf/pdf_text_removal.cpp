@@ -51,8 +51,8 @@ bool isContentStreamObject(QPDFObjectHandle object)
     if (!object.isStream())
         return false;
     QPDFObjectHandle dict = object.getDict();
-    return object.isFormXObject() || (dict.getKey("/PatternType").isInteger()
-                                      && dict.getKey("/PatternType").getIntValue() == 1);
+    return object.isFormXObject()
+           || (dict.getKey("/PatternType").isInteger() && dict.getKey("/PatternType").getIntValue() == 1);
 }
 
 // The appearance streams of an annotation: /AP's /N, /R and /D, each a stream or a
@@ -112,7 +112,7 @@ void stripText(QPDF &pdf)
     pdf.getRoot().removeKey("/AcroForm");
 }
 
-} // namespace
+}   // namespace
 
 bool PdfRewriter::removeText()
 {
@@ -125,4 +125,3 @@ bool PdfRewriter::removeText()
     }
     return true;
 }
-

@@ -25,7 +25,7 @@
 namespace {
 
 struct Marker {
-    size_t begin = 0, end = 0;   // the group "q" ... "Q\n"
+    size_t begin = 0, end = 0;           // the group "q" ... "Q\n"
     std::optional<QString> characters;   // a span's begin; none for its end
 };
 
@@ -124,7 +124,7 @@ std::string actualText(const QString &characters)
     return text + "> >> BDC\n";
 }
 
-} // namespace
+}   // namespace
 
 std::optional<std::string> withTextSpans(std::string_view contents, const PdfTextSpans &spans,
                                          std::vector<SpannedGlyph> *glyphs)
@@ -132,7 +132,8 @@ std::optional<std::string> withTextSpans(std::string_view contents, const PdfTex
     std::vector<Marker> markers;
     for (size_t at = contents.find(" scn\n"); at != std::string_view::npos; at = contents.find(" scn\n", at + 5)) {
         const size_t lineBegin = contents.rfind('\n', at);
-        if (const auto marker = markerAt(contents, lineBegin == std::string_view::npos ? 0 : lineBegin + 1, at + 5, spans))
+        if (const auto marker = markerAt(contents, lineBegin == std::string_view::npos ? 0 : lineBegin + 1, at + 5,
+                                         spans))
             markers.push_back(*marker);
     }
     if (markers.empty())
@@ -147,7 +148,7 @@ std::optional<std::string> withTextSpans(std::string_view contents, const PdfTex
     };
     for (size_t i = 0; i < markers.size(); ++i) {
         const bool pairs = markers[i].characters && i + 1 < markers.size() && !markers[i + 1].characters
-                        && markers[i + 1].begin >= markers[i].end;
+                           && markers[i + 1].begin >= markers[i].end;
         const size_t stretchBegin = markers[i].end;
         const auto place = pairs ? spanPlace(contents.substr(stretchBegin, markers[i + 1].begin - stretchBegin))
                                  : std::nullopt;

@@ -75,12 +75,16 @@ bool hasName(QByteArrayView dict, QByteArrayView key, QByteArrayView value)
 }
 
 // The reals in PDF form: up to four decimals, no trailing zeros.
-QByteArray pdfNumber(double value) { return formatFixedTrimmed(value, 4); }
+QByteArray pdfNumber(double value)
+{
+    return formatFixedTrimmed(value, 4);
+}
 
 // A text value: a literal string when it is printable ASCII, else UTF-16 with its mark.
 QByteArray pdfText(const QString &value)
 {
-    const bool ascii = std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+    const bool ascii = std::all_of(value.begin(), value.end(),
+                                   [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
     if (!ascii) {
         QByteArray hex = "<FEFF";
         for (QChar c : value)
@@ -159,7 +163,7 @@ struct ObjectSpan {
 struct QtFile {
     std::vector<ObjectSpan> objects;   // in the order of the file
     std::map<int, ObjectSpan> byNumber;
-    qsizetype size = 0;                // the cross-reference table's /Size
+    qsizetype size = 0;   // the cross-reference table's /Size
     qsizetype xref = 0;
     int root = 0, info = 0;
 };
@@ -203,7 +207,8 @@ std::optional<QtFile> readQtFile(QByteArrayView pdf)
         return std::nullopt;
     file.root = *root;
     file.info = *info;
-    std::sort(file.objects.begin(), file.objects.end(), [](const ObjectSpan &a, const ObjectSpan &b) { return a.begin < b.begin; });
+    std::sort(file.objects.begin(), file.objects.end(),
+              [](const ObjectSpan &a, const ObjectSpan &b) { return a.begin < b.begin; });
     for (size_t i = 0; i < file.objects.size(); ++i) {
         ObjectSpan &object = file.objects[i];
         object.end = i + 1 < file.objects.size() ? file.objects[i + 1].begin : file.xref;
@@ -345,7 +350,7 @@ std::optional<QByteArray> resizedPage(QByteArrayView object, double width, doubl
         return std::nullopt;
     const double left = std::min(box[0], box[2]), top = std::max(box[1], box[3]);
     return object.first(open + 1).toByteArray() + pdfNumber(left) + ' ' + pdfNumber(top - height) + ' '
-         + pdfNumber(left + width) + ' ' + pdfNumber(top) + object.sliced(close).toByteArray();
+           + pdfNumber(left + width) + ' ' + pdfNumber(top) + object.sliced(close).toByteArray();
 }
 
 // Qt's information dictionary with the entries set or removed.
@@ -371,9 +376,10 @@ std::optional<QByteArray> infoObject(QByteArrayView object, int number, const QM
 void appendStreamObject(QByteArray &out, int number, const std::string &data, int lengthObject,
                         StreamData form = StreamData::Deflated)
 {
-    const QByteArray length = lengthObject ? QByteArray::number(lengthObject) + " 0 R" : QByteArray::number(qsizetype(data.size()));
+    const QByteArray length = lengthObject ? QByteArray::number(lengthObject) + " 0 R"
+                                           : QByteArray::number(qsizetype(data.size()));
     out += QByteArray::number(number) + " 0 obj\n<<\n/Length " + length
-         + (form == StreamData::Deflated ? "\n/Filter /FlateDecode" : "") + "\n>>\nstream\n";
+           + (form == StreamData::Deflated ? "\n/Filter /FlateDecode" : "") + "\n>>\nstream\n";
     out.append(data.data(), qsizetype(data.size()));
     out += "\nendstream\nendobj\n";
 }
@@ -386,8 +392,8 @@ void appendCrossReferences(QByteArray &out, const QtFile &file, const std::vecto
     for (size_t number = 1; number < offsets.size(); ++number)
         out += QByteArray::number(offsets[number]).rightJustified(10, '0') + " 00000 n \n";
     out += "trailer\n<<\n/Size " + QByteArray::number(file.size) + "\n/Info " + QByteArray::number(file.info)
-         + " 0 R\n/Root " + QByteArray::number(file.root) + " 0 R\n>>\nstartxref\n" + QByteArray::number(xref)
-         + "\n%%EOF\n";
+           + " 0 R\n/Root " + QByteArray::number(file.root) + " 0 R\n>>\nstartxref\n" + QByteArray::number(xref)
+           + "\n%%EOF\n";
 }
 
 // The integer after `key` in a dictionary's text, if it is there.
@@ -417,7 +423,8 @@ const QByteArray *standInJpeg(QByteArrayView pdf, const ObjectSpan &object, cons
     QByteArray samples(7, '\0');   // one more than a stand-in has, to tell longer data apart
     uLongf length = uLongf(samples.size());
     if (uncompress(reinterpret_cast<Bytef *>(samples.data()), &length,
-                   reinterpret_cast<const Bytef *>(stream->data.data()), uLong(stream->data.size())) != Z_OK)
+                   reinterpret_cast<const Bytef *>(stream->data.data()), uLong(stream->data.size()))
+        != Z_OK)
         return nullptr;
     samples.truncate(qsizetype(length));
     return standIns.jpegFor(samples);
@@ -428,8 +435,8 @@ QByteArray jpegImageObject(int number, const QByteArray &jpeg, const JpegLayout 
 {
     const char *space = layout.components == 1 ? "/DeviceGray" : layout.components == 3 ? "/DeviceRGB" : "/DeviceCMYK";
     QByteArray text = QByteArray::number(number) + " 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n/Width "
-                    + QByteArray::number(layout.width) + "\n/Height " + QByteArray::number(layout.height)
-                    + "\n/BitsPerComponent 8\n/ColorSpace " + space + '\n';
+                      + QByteArray::number(layout.width) + "\n/Height " + QByteArray::number(layout.height)
+                      + "\n/BitsPerComponent 8\n/ColorSpace " + space + '\n';
     if (layout.invertedCmyk)
         text += "/Decode [1 0 1 0 1 0 1 0]\n";
     text += "/Filter /DCTDecode\n/Length " + QByteArray::number(jpeg.size()) + "\n>>\nstream\n";
@@ -462,7 +469,8 @@ PageContents pageContentsOf(QByteArrayView pdf, const QtFile &file)
 // The character maps (by object number) of the fonts whose glyphs spans hold alone, with
 // those glyphs' texts; a glyph that spans give different texts keeps the map's own. Qt names
 // a font the same on every page ("/F7 7 0 R" in each page's fonts).
-std::map<int, std::string> mapsWithGlyphTexts(QByteArrayView pdf, const QtFile &file, const std::vector<SpannedGlyph> &glyphs)
+std::map<int, std::string> mapsWithGlyphTexts(QByteArrayView pdf, const QtFile &file,
+                                              const std::vector<SpannedGlyph> &glyphs)
 {
     if (glyphs.empty())
         return {};
@@ -473,7 +481,8 @@ std::map<int, std::string> mapsWithGlyphTexts(QByteArrayView pdf, const QtFile &
         const qsizetype fontsEnd = fonts < 0 ? -1 : dict.indexOf(">>", fonts);
         if (fontsEnd < 0)
             continue;
-        const QList<QByteArray> items = dict.sliced(fonts + 8, fontsEnd - fonts - 8).toByteArray().simplified().split(' ');
+        const QList<QByteArray> items =
+            dict.sliced(fonts + 8, fontsEnd - fonts - 8).toByteArray().simplified().split(' ');
         for (qsizetype i = 0; i + 3 < items.size(); i += 4)
             if (items[i].startsWith('/') && items[i + 3] == "R")
                 fontNamed[items[i].mid(1).toStdString()] = items[i + 1].toInt();
@@ -483,9 +492,9 @@ std::map<int, std::string> mapsWithGlyphTexts(QByteArrayView pdf, const QtFile &
     for (const SpannedGlyph &glyph : glyphs) {
         const auto font = fontNamed.find(glyph.font);
         const auto fontObject = font != fontNamed.end() ? file.byNumber.find(font->second) : file.byNumber.end();
-        const std::optional<int> map = fontObject != file.byNumber.end()
-                                         ? referenceAfter(dictionaryOf(objectText(pdf, fontObject->second)), "/ToUnicode")
-                                         : std::nullopt;
+        const std::optional<int> map = fontObject != file.byNumber.end() ? referenceAfter(
+                                           dictionaryOf(objectText(pdf, fontObject->second)), "/ToUnicode")
+                                                                         : std::nullopt;
         if (!map)
             continue;
         const auto [entry, added] = textsOfMap[*map].emplace(glyph.code, glyph.characters);
@@ -497,9 +506,12 @@ std::map<int, std::string> mapsWithGlyphTexts(QByteArrayView pdf, const QtFile &
         for (const quint32 code : contested[number])
             texts.erase(code);
         const auto object = file.byNumber.find(number);
-        const std::optional<ContentStream> stream =
-            object != file.byNumber.end() ? streamOf(pdf, object->second, file.byNumber, StreamData::Plain) : std::nullopt;
-        if (std::optional<std::string> map = stream ? toUnicodeWithGlyphTexts(std::string_view(stream->data.data(), size_t(stream->data.size())), texts)
+        const std::optional<ContentStream> stream = object != file.byNumber.end() ? streamOf(
+                                                        pdf, object->second, file.byNumber, StreamData::Plain)
+                                                                                  : std::nullopt;
+        if (std::optional<std::string> map = stream ? toUnicodeWithGlyphTexts(
+                                                 std::string_view(stream->data.data(), size_t(stream->data.size())),
+                                                 texts)
                                                     : std::nullopt)
             maps[number] = std::move(*map);
     }
@@ -512,7 +524,7 @@ std::map<int, std::string> mapsWithGlyphTexts(QByteArrayView pdf, const QtFile &
 constexpr QByteArrayView QtGradientSoftMask = "<< /SMask << /S /Alpha /G ";
 constexpr QByteArrayView GradientSoftMask = "<< /SMask << /S /Luminosity /G ";
 
-} // namespace
+}   // namespace
 
 bool qtPdfHasGradientSoftMasks(const QByteArray &qtPdf)
 {

@@ -136,7 +136,7 @@ std::string hex(quint32 value, int digits)
     return QByteArray::number(value, 16).toUpper().rightJustified(digits, '0').toStdString();
 }
 
-} // namespace
+}   // namespace
 
 std::optional<ToUnicodeMap> readToUnicodeMap(std::string_view cmap)
 {
@@ -180,8 +180,9 @@ std::string writtenToUnicodeMap(const ToUnicodeMap &map)
     std::string out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n";
-    out += map.codeSpace.empty() ? "<" + std::string(size_t(codeDigits), '0') + "> <" + std::string(size_t(codeDigits), 'F') + ">\n"
-                                 : map.codeSpace + "\n";
+    out += map.codeSpace.empty()
+               ? "<" + std::string(size_t(codeDigits), '0') + "> <" + std::string(size_t(codeDigits), 'F') + ">\n"
+               : map.codeSpace + "\n";
     out += "endcodespacerange\n";
     std::vector<std::pair<quint32, const std::u16string *>> entries;
     for (const auto &[code, text] : map.texts)

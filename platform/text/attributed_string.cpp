@@ -60,7 +60,7 @@ void coalesceAround(std::vector<TextRun> &runs, int first, int last)
     }
 }
 
-} // namespace
+}   // namespace
 
 bool isParagraphSeparator(QChar c)
 {
@@ -69,8 +69,7 @@ bool isParagraphSeparator(QChar c)
 
 AttributedString::AttributedString() : d(std::make_shared<Data>()) {}
 
-AttributedString::AttributedString(const QString &text, const TextAttributes &attributes)
-    : d(std::make_shared<Data>())
+AttributedString::AttributedString(const QString &text, const TextAttributes &attributes) : d(std::make_shared<Data>())
 {
     d->text = text;
     if (!text.isEmpty())
@@ -83,9 +82,18 @@ void AttributedString::detach()
         d = std::make_shared<Data>(*d);
 }
 
-const QString &AttributedString::string() const { return d->text; }
-int AttributedString::length() const { return int(d->text.size()); }
-const std::vector<TextRun> &AttributedString::runs() const { return d->runs; }
+const QString &AttributedString::string() const
+{
+    return d->text;
+}
+int AttributedString::length() const
+{
+    return int(d->text.size());
+}
+const std::vector<TextRun> &AttributedString::runs() const
+{
+    return d->runs;
+}
 
 const TextAttributes &AttributedString::attributesAt(int index, TextRange *runRange) const
 {
@@ -208,11 +216,20 @@ void AttributedString::replaceCharacters(TextRange range, const AttributedString
     coalesceAround(runs, first, first + int(added.size()));
 }
 
-void AttributedString::append(const AttributedString &text) { replaceCharacters({length(), 0}, text); }
+void AttributedString::append(const AttributedString &text)
+{
+    replaceCharacters({length(), 0}, text);
+}
 
-void AttributedString::insert(int index, const AttributedString &text) { replaceCharacters({index, 0}, text); }
+void AttributedString::insert(int index, const AttributedString &text)
+{
+    replaceCharacters({index, 0}, text);
+}
 
-void AttributedString::deleteCharacters(TextRange range) { replaceCharacters(range, AttributedString()); }
+void AttributedString::deleteCharacters(TextRange range)
+{
+    replaceCharacters(range, AttributedString());
+}
 
 void AttributedString::modifyAttributes(TextRange range, const std::function<void(TextAttributes &)> &f)
 {

@@ -27,7 +27,7 @@ QByteArray iconvName(int codePage)
 bool isMultiByte(int codePage)
 {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 10001
-        || codePage == 65001;
+           || codePage == 65001;
 }
 
 // Decodes with iconv, skipping one byte as U+FFFD wherever the input does not convert.
@@ -76,7 +76,7 @@ const std::array<char16_t, 256> &singleByteTable(int codePage)
     return *it;
 }
 
-} // namespace
+}   // namespace
 
 QString decodeCodePage(const QByteArray &bytes, int codePage)
 {

@@ -92,9 +92,9 @@ int fcInt(FcPattern *p, const char *object, int fallback)
 int platformWeight(int fcWeight)
 {
     static const std::pair<int, int> steps[] = {
-        {FC_WEIGHT_THIN, 1},     {FC_WEIGHT_EXTRALIGHT, 2}, {FC_WEIGHT_LIGHT, 3}, {FC_WEIGHT_BOOK, 4},
-        {FC_WEIGHT_REGULAR, 5},  {FC_WEIGHT_MEDIUM, 6},     {FC_WEIGHT_DEMIBOLD, 8}, {FC_WEIGHT_BOLD, 9},
-        {FC_WEIGHT_EXTRABOLD, 10}, {FC_WEIGHT_BLACK, 11},   {FC_WEIGHT_EXTRABLACK, 12},
+        {FC_WEIGHT_THIN, 1},       {FC_WEIGHT_EXTRALIGHT, 2}, {FC_WEIGHT_LIGHT, 3},       {FC_WEIGHT_BOOK, 4},
+        {FC_WEIGHT_REGULAR, 5},    {FC_WEIGHT_MEDIUM, 6},     {FC_WEIGHT_DEMIBOLD, 8},    {FC_WEIGHT_BOLD, 9},
+        {FC_WEIGHT_EXTRABOLD, 10}, {FC_WEIGHT_BLACK, 11},     {FC_WEIGHT_EXTRABLACK, 12},
     };
     int weight = 0;
     for (const auto &[fc, platform] : steps) {
@@ -154,8 +154,9 @@ QList<FontFace> rankedFaces(FcPattern *filter, FcPattern *request)
     FcDefaultSubstitute(request);
     FcFontSet *listed = FcFontList(nullptr, filter, nullptr);   // with all their properties
     FcResult result;
-    FcFontSet *sorted =
-        listed && listed->nfont > 0 ? FcFontSetSort(nullptr, &listed, 1, request, FcFalse, nullptr, &result) : nullptr;
+    FcFontSet *sorted = listed && listed->nfont > 0
+                            ? FcFontSetSort(nullptr, &listed, 1, request, FcFalse, nullptr, &result)
+                            : nullptr;
     QList<FontFace> faces;
     for (int i = 0; sorted && i < sorted->nfont; ++i)
         faces.append(faceFromPattern(sorted->fonts[i]));
@@ -181,8 +182,8 @@ FcPattern *patternWith(const char *object, const QString &value)
 // several packages hold it).
 std::optional<FontFace> installedFace(const QString &postScriptName)
 {
-    const QList<FontFace> faces =
-        rankedFaces(patternWith(FC_POSTSCRIPT_NAME, postScriptName), patternWith(FC_POSTSCRIPT_NAME, postScriptName));
+    const QList<FontFace> faces = rankedFaces(patternWith(FC_POSTSCRIPT_NAME, postScriptName),
+                                              patternWith(FC_POSTSCRIPT_NAME, postScriptName));
     if (faces.isEmpty())
         return std::nullopt;
     return faces.first();
@@ -210,7 +211,9 @@ QList<FontFace> familyFacesFor(const QString &family, bool bold, bool italic, co
     FcPattern *request = patternWith(FC_FAMILY, family);
     const bool nearWeight = near && near->bold == bold;
     FcPatternAddInteger(request, FC_WEIGHT,
-                        nearWeight ? near->fontconfigWeight : bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+                        nearWeight ? near->fontconfigWeight
+                        : bold     ? FC_WEIGHT_BOLD
+                                   : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(request, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddInteger(request, FC_WIDTH, near ? near->fontconfigWidth : FC_WIDTH_NORMAL);
     return rankedFaces(patternWith(FC_FAMILY, family), request);
@@ -290,7 +293,7 @@ Registry &registry()
     return r;
 }
 
-} // namespace
+}   // namespace
 
 FontFace fontFace(const QString &postScriptName)
 {
@@ -394,11 +397,9 @@ namespace {
 
 // Per thread, like the raw fonts they come from; dropped all at once when many fonts and
 // sizes have filled them.
-template <class Value>
-struct PerFontCache {
+template <class Value> struct PerFontCache {
     QHash<QPair<QString, float>, Value> values;
-    template <class Make>
-    const Value &get(const Font &font, Make make)
+    template <class Make> const Value &get(const Font &font, Make make)
     {
         const QPair<QString, float> key{font.name, font.size};
         if (auto it = values.constFind(key); it != values.constEnd())
@@ -464,7 +465,7 @@ QRawFont loadedRawFont(const Font &font)
     return raw;
 }
 
-} // namespace
+}   // namespace
 
 FontMetrics fontMetrics(const Font &font)
 {
@@ -498,7 +499,7 @@ void pinForQt(const FontFace &face)
     QFontDatabase::addApplicationFont(face.file);
 }
 
-} // namespace
+}   // namespace
 
 QFont qFont(const Font &font)
 {

@@ -19,12 +19,12 @@
 #include <optional>
 
 struct FontMetrics {
-    float ascender = 0;     // above the baseline, positive
-    float descender = 0;    // below the baseline, negative
+    float ascender = 0;    // above the baseline, positive
+    float descender = 0;   // below the baseline, negative
     float leading = 0;
     float capHeight = 0;
     float xHeight = 0;
-    float italicAngle = 0;  // degrees, negative for a face leaning right
+    float italicAngle = 0;         // degrees, negative for a face leaning right
     float underlinePosition = 0;   // below the baseline, negative
     float underlineThickness = 0;
 
@@ -41,10 +41,10 @@ struct FontFace {
     int index = 0;
     bool bold = false;
     bool italic = false;
-    bool substituted = false;   // the name asked for is not installed
-    int weight = 5;             // the platform's scale: 5 regular, 9 bold
-    int fontconfigWeight = 80;  // fontconfig's scale: 80 regular, 200 bold
-    int fontconfigWidth = 100;  // fontconfig's scale: 100 normal, 75 condensed
+    bool substituted = false;    // the name asked for is not installed
+    int weight = 5;              // the platform's scale: 5 regular, 9 bold
+    int fontconfigWeight = 80;   // fontconfig's scale: 80 regular, 200 bold
+    int fontconfigWidth = 100;   // fontconfig's scale: 100 normal, 75 condensed
 };
 
 // True when a face of exactly this PostScript name is installed, or the name is a core

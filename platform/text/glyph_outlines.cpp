@@ -34,7 +34,7 @@ size_t qHash(const PlacedGlyph &g, size_t seed = 0)
     return qHashMulti(seed, g.glyph, g.x, g.y);
 }
 
-} // namespace
+}   // namespace
 
 std::vector<GlyphOutline> LayoutManager::glyphOutlinesForGlyphRange(TextRange range, Point origin)
 {

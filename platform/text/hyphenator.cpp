@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QHash>
+#include <QLocale>
 #include <QMutex>
 
 #include <hyphen.h>
@@ -95,7 +95,7 @@ Dictionary dictionaryFor(const QString &requested)
     return d;
 }
 
-} // namespace
+}   // namespace
 
 bool hasHyphenationDictionary(const QString &language)
 {

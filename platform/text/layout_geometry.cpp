@@ -9,7 +9,7 @@ namespace {
 
 constexpr float InsertionPointWidth = 1;
 
-} // namespace
+}   // namespace
 
 Rect LayoutManager::extraLineFragmentRect()
 {

@@ -28,9 +28,15 @@ struct LineMetrics {
     float leading = 0;
 };
 
-QString fontKey(const Font &f) { return f.name + QLatin1Char('/') + QString::number(f.size); }
+QString fontKey(const Font &f)
+{
+    return f.name + QLatin1Char('/') + QString::number(f.size);
+}
 
-Font fontOf(const TextAttributes &a) { return a.font.value_or(Font{QStringLiteral("Helvetica"), 12}); }
+Font fontOf(const TextAttributes &a)
+{
+    return a.font.value_or(Font{QStringLiteral("Helvetica"), 12});
+}
 
 float hyphenWidth(const Font &font)
 {
@@ -224,7 +230,7 @@ bool hyphenate(QTextLine &line, const QString &s, float width, const Font &font)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 LayoutManager::LayoutManager() = default;
 
@@ -463,8 +469,10 @@ bool LayoutManager::layoutParagraph(int index, int &container, float &y)
             f.container = container;
             f.rect = Rect(frag.minX(), frag.minY(), frag.width(), fragHeight);
             float pad = c->lineFragmentPadding();
-            float textWidth = float(line.naturalTextWidth()) + (hyphenated ? hyphenWidth(fontOf(text.attributesAt(
-                                                                   p.range.location + line.textStart()))) : 0);
+            float textWidth = float(line.naturalTextWidth())
+                              + (hyphenated
+                                     ? hyphenWidth(fontOf(text.attributesAt(p.range.location + line.textStart())))
+                                     : 0);
             float usedLeft = float(line.cursorToX(line.textStart())) - pad;
             if (style.alignment == TextAlignment::Justified && line.textStart() + line.textLength() < s.size())
                 textWidth = float(line.width());
@@ -647,9 +655,9 @@ std::vector<PlacedText> LayoutManager::placedText(TextRange range, Point origin)
             if (piece.isEmpty())
                 return;
             const Point at = locationForGlyphAtIndex(piece.location);
-            pieces.push_back({piece, Point(origin.x + fragment.rect.minX() + at.x,
-                                           origin.y + fragment.rect.minY() + at.y
-                                               - run.attributes.baselineOffset.value_or(0))});
+            pieces.push_back(
+                {piece, Point(origin.x + fragment.rect.minX() + at.x,
+                              origin.y + fragment.rect.minY() + at.y - run.attributes.baselineOffset.value_or(0))});
         });
     }
     return pieces;
@@ -665,10 +673,12 @@ const LineFragment *LayoutManager::nearestFragment(Point point, const TextContai
     for (const LineFragment &f : m_fragments) {
         if (m_containers[f.container] != container)
             continue;
-        const float dy = point.y < f.rect.minY() ? f.rect.minY() - point.y
-                       : point.y >= f.rect.maxY() ? point.y - f.rect.maxY() + 0.001f : 0;
-        const float dx = point.x < f.rect.minX() ? f.rect.minX() - point.x
-                       : point.x >= f.rect.maxX() ? point.x - f.rect.maxX() : 0;
+        const float dy = point.y < f.rect.minY()    ? f.rect.minY() - point.y
+                         : point.y >= f.rect.maxY() ? point.y - f.rect.maxY() + 0.001f
+                                                    : 0;
+        const float dx = point.x < f.rect.minX()    ? f.rect.minX() - point.x
+                         : point.x >= f.rect.maxX() ? point.x - f.rect.maxX()
+                                                    : 0;
         const float d = dy * 10000 + dx;
         if (!best || d < bestDistance) {
             best = &f;

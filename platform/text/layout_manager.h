@@ -39,14 +39,14 @@ class QTextLine;
 inline constexpr quint32 ControlGlyph = 0x00FFFFFF;
 
 struct LineFragment {
-    int container = 0;       // index in textContainers()
-    Rect rect;               // the fragment in the container
-    Rect usedRect;           // the part the text covers, line fragment padding included
-    float baseline = 0;      // y of the baseline in the container
-    TextRange characters;    // a paragraph's last fragment includes its separator
-    bool hyphenated = false; // a hyphen is drawn after the fragment's text
+    int container = 0;         // index in textContainers()
+    Rect rect;                 // the fragment in the container
+    Rect usedRect;             // the part the text covers, line fragment padding included
+    float baseline = 0;        // y of the baseline in the container
+    TextRange characters;      // a paragraph's last fragment includes its separator
+    bool hyphenated = false;   // a hyphen is drawn after the fragment's text
     int paragraph = 0;
-    int line = 0;            // line index in the paragraph's QTextLayout
+    int line = 0;   // line index in the paragraph's QTextLayout
 };
 
 // A piece of laid-out text for writers that place text themselves: the characters of one

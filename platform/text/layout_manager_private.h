@@ -9,8 +9,8 @@
 #include <memory>
 
 struct LayoutManager::Paragraph {
-    TextRange range;          // with the separator
-    int textLength = 0;       // without it
+    TextRange range;      // with the separator
+    int textLength = 0;   // without it
     ParagraphStyle style;
     std::unique_ptr<QTextLayout> layout;
 };

@@ -24,15 +24,15 @@ struct ParagraphStyle {
     // Above 0: distance of the right margin from the container's left edge; 0 or below:
     // distance from the container's right edge (negative values move it in).
     float tailIndent = 0;
-    float lineSpacing = 0;             // extra space below each line
-    float paragraphSpacing = 0;        // space after the paragraph
+    float lineSpacing = 0;        // extra space below each line
+    float paragraphSpacing = 0;   // space after the paragraph
     float paragraphSpacingBefore = 0;
     float minimumLineHeight = 0;
-    float maximumLineHeight = 0;       // 0: no maximum
-    float lineHeightMultiple = 0;      // 0: natural line height
-    QList<TextTab> tabStops;           // in increasing location
-    float defaultTabInterval = 0;      // beyond the last stop; 0: every 28 points
-    float hyphenationFactor = 0;       // 0: no hyphenation; up to 1
+    float maximumLineHeight = 0;    // 0: no maximum
+    float lineHeightMultiple = 0;   // 0: natural line height
+    QList<TextTab> tabStops;        // in increasing location
+    float defaultTabInterval = 0;   // beyond the last stop; 0: every 28 points
+    float hyphenationFactor = 0;    // 0: no hyphenation; up to 1
 
     friend bool operator==(const ParagraphStyle &, const ParagraphStyle &) = default;
 };

@@ -50,27 +50,38 @@ void takeAttribute(TextAttributes &a, const QString &name, const std::any &value
         if (const Font *font = std::any_cast<Font>(&value))
             a.font = *font;
     } else if (name == QLatin1String("NSColor")) {
-        if (color) a.foregroundColor = *color;
+        if (color)
+            a.foregroundColor = *color;
     } else if (name == QLatin1String("NSBackgroundColor")) {
-        if (color) a.backgroundColor = *color;
+        if (color)
+            a.backgroundColor = *color;
     } else if (name == QLatin1String("NSUnderlineColor")) {
-        if (color) a.underlineColor = *color;
+        if (color)
+            a.underlineColor = *color;
     } else if (name == QLatin1String("NSStrikethroughColor")) {
-        if (color) a.strikethroughColor = *color;
+        if (color)
+            a.strikethroughColor = *color;
     } else if (name == QLatin1String("NSStrokeColor")) {
-        if (color) a.strokeColor = *color;
+        if (color)
+            a.strokeColor = *color;
     } else if (name == QLatin1String("NSUnderline")) {
-        if (isNumber) a.underlineStyle = plist->intValue();
+        if (isNumber)
+            a.underlineStyle = plist->intValue();
     } else if (name == QLatin1String("NSStrikethrough")) {
-        if (isNumber) a.strikethroughStyle = plist->intValue();
+        if (isNumber)
+            a.strikethroughStyle = plist->intValue();
     } else if (name == QLatin1String("NSStrokeWidth")) {
-        if (isNumber) a.strokeWidth = plist->floatValue();
+        if (isNumber)
+            a.strokeWidth = plist->floatValue();
     } else if (name == QLatin1String("NSObliqueness")) {
-        if (isNumber) a.obliqueness = plist->floatValue();
+        if (isNumber)
+            a.obliqueness = plist->floatValue();
     } else if (name == QLatin1String("NSBaselineOffset")) {
-        if (isNumber) a.baselineOffset = plist->floatValue();
+        if (isNumber)
+            a.baselineOffset = plist->floatValue();
     } else if (name == QLatin1String("NSKern")) {
-        if (isNumber) a.kerning = plist->floatValue();
+        if (isNumber)
+            a.kerning = plist->floatValue();
     } else if (name == QLatin1String("NSLink")) {
         if (const QUrl *url = std::any_cast<QUrl>(&value))
             a.link = url->toString(QUrl::FullyEncoded);
@@ -131,7 +142,7 @@ bool decodeAttributedString(Unarchiver &in, const ArchivedClass &, std::any &obj
     return true;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<QString> stringFromOldBinaryPropertyList(const QByteArray &data)
 {

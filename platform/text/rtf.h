@@ -47,9 +47,9 @@ struct RtfDocumentAttributes {
     QString title, author, subject, copyright;
     QStringList keywords;
     QDateTime creationTime;
-    std::optional<Size> paperSize;               // points
+    std::optional<Size> paperSize;   // points
     std::optional<float> leftMargin, rightMargin, topMargin, bottomMargin;
-    std::optional<Size> viewSize;                // points
+    std::optional<Size> viewSize;   // points
     std::optional<Color> backgroundColor;
 };
 // RTF for a range of the text carrying the document's attributes.

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int MaxDepth = 256;            // deeper groups are read as part of their parent
+constexpr int MaxDepth = 256;   // deeper groups are read as part of their parent
 constexpr long long MaxParameter = 1000000000;
 
 enum class Destination { Text, FontTable, ColorTable, ExpandedColorTable, FieldInstruction, Attachment, Skip };
@@ -44,7 +44,7 @@ struct GroupState {
     TextTabType pendingTab = TextTabType::Left;
     int lineSpacingValue = 0;   // the last \sl, interpreted with \slmult
     Destination destination = Destination::Text;
-    int unicodeSkip = 1;        // \uc
+    int unicodeSkip = 1;   // \uc
     bool fieldResult = false;
 };
 
@@ -175,12 +175,15 @@ AttributedString RtfReader::read()
                 ++p;
                 flushBytes();
                 switch (n) {
-                case '\\': case '{': case '}': handleText(QLatin1Char(n)); break;
+                case '\\':
+                case '{':
+                case '}': handleText(QLatin1Char(n)); break;
                 case '~': handleText(QChar(0x00A0)); break;
                 case '-': handleText(QChar(0x00AD)); break;
                 case '_': handleText(QChar(0x2011)); break;
                 case '*': m_ignorable = true; break;
-                case '\n': case '\r': handleControlWord("par", std::nullopt); break;
+                case '\n':
+                case '\r': handleControlWord("par", std::nullopt); break;
                 case '\t': handleText(u'\t'); break;
                 default: break;
                 }
@@ -270,8 +273,7 @@ void RtfReader::handleText(QChar c)
 {
     GroupState &s = state();
     switch (s.destination) {
-    case Destination::Text:
-        break;
+    case Destination::Text: break;
     case Destination::FontTable:
         if (c == u';') {
             if (!m_fontName.trimmed().isEmpty())
@@ -286,14 +288,9 @@ void RtfReader::handleText(QChar c)
         if (c == u';')
             endColorEntry();
         return;
-    case Destination::FieldInstruction:
-        m_fieldInstruction.append(c);
-        return;
-    case Destination::Attachment:
-        m_attachmentName.append(c);
-        return;
-    case Destination::Skip:
-        return;
+    case Destination::FieldInstruction: m_fieldInstruction.append(c); return;
+    case Destination::Attachment: m_attachmentName.append(c); return;
+    case Destination::Skip: return;
     }
     if (m_pendingAttachment) {
         // The character after an attachment reference stands for the attachment.
@@ -418,12 +415,54 @@ TextAttributes RtfReader::attributesFor(const CharState &ch)
 bool isSkippedDestination(const QByteArray &w)
 {
     static const char *const names[] = {
-        "info", "stylesheet", "pict", "header", "footer", "headerl", "headerr", "headerf", "footerl", "footerr",
-        "footerf", "footnote", "listtable", "listoverridetable", "generator", "themedata", "colorschememapping",
-        "latentstyles", "datastore", "xmlnstbl", "rsidtbl", "object", "shp", "nonshppict", "bkmkstart", "bkmkend",
-        "revtbl", "filetbl", "fldtype", "annotation", "atnid", "atnauthor", "comment", "title", "author",
-        "operator", "keywords", "doccomm", "company", "creatim", "revtim", "printim", "buptim", "userprops",
-        "pgdsctbl", "mmathPr", "panose", "falt",
+        "info",
+        "stylesheet",
+        "pict",
+        "header",
+        "footer",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footerl",
+        "footerr",
+        "footerf",
+        "footnote",
+        "listtable",
+        "listoverridetable",
+        "generator",
+        "themedata",
+        "colorschememapping",
+        "latentstyles",
+        "datastore",
+        "xmlnstbl",
+        "rsidtbl",
+        "object",
+        "shp",
+        "nonshppict",
+        "bkmkstart",
+        "bkmkend",
+        "revtbl",
+        "filetbl",
+        "fldtype",
+        "annotation",
+        "atnid",
+        "atnauthor",
+        "comment",
+        "title",
+        "author",
+        "operator",
+        "keywords",
+        "doccomm",
+        "company",
+        "creatim",
+        "revtim",
+        "printim",
+        "buptim",
+        "userprops",
+        "pgdsctbl",
+        "mmathPr",
+        "panose",
+        "falt",
     };
     for (const char *n : names)
         if (w == n)
@@ -462,11 +501,29 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
     }
 
     // Destinations.
-    if (w == "fonttbl") { s.destination = Destination::FontTable; return; }
-    if (w == "colortbl") { s.destination = Destination::ColorTable; m_colors.clear(); return; }
-    if (w == "expandedcolortbl") { s.destination = Destination::ExpandedColorTable; m_expandedColors.clear(); return; }
-    if (w == "field") { m_fieldInstruction.clear(); return; }
-    if (w == "fldinst") { s.destination = Destination::FieldInstruction; m_fieldInstruction.clear(); return; }
+    if (w == "fonttbl") {
+        s.destination = Destination::FontTable;
+        return;
+    }
+    if (w == "colortbl") {
+        s.destination = Destination::ColorTable;
+        m_colors.clear();
+        return;
+    }
+    if (w == "expandedcolortbl") {
+        s.destination = Destination::ExpandedColorTable;
+        m_expandedColors.clear();
+        return;
+    }
+    if (w == "field") {
+        m_fieldInstruction.clear();
+        return;
+    }
+    if (w == "fldinst") {
+        s.destination = Destination::FieldInstruction;
+        m_fieldInstruction.clear();
+        return;
+    }
     if (w == "fldrslt") {
         s.destination = Destination::Text;
         QString target = hyperlinkTarget(m_fieldInstruction);
@@ -474,8 +531,15 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
             ch.link = target;
         return;
     }
-    if (w == "NeXTGraphic") { s.destination = Destination::Attachment; m_attachmentName.clear(); return; }
-    if (isSkippedDestination(w)) { s.destination = Destination::Skip; return; }
+    if (w == "NeXTGraphic") {
+        s.destination = Destination::Attachment;
+        m_attachmentName.clear();
+        return;
+    }
+    if (isSkippedDestination(w)) {
+        s.destination = Destination::Skip;
+        return;
+    }
 
     if (s.destination == Destination::FontTable) {
         if (w == "f") {
@@ -487,9 +551,12 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
         return;
     }
     if (s.destination == Destination::ColorTable) {
-        if (w == "red") m_red = n;
-        else if (w == "green") m_green = n;
-        else if (w == "blue") m_blue = n;
+        if (w == "red")
+            m_red = n;
+        else if (w == "green")
+            m_green = n;
+        else if (w == "blue")
+            m_blue = n;
         return;
     }
     if (s.destination == Destination::ExpandedColorTable) {
@@ -504,26 +571,84 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
         return;
 
     // Document.
-    if (w == "ansicpg") { m_documentCodePage = n; return; }
-    if (w == "mac") { m_documentCodePage = 10000; return; }
-    if (w == "pc") { m_documentCodePage = 437; return; }
-    if (w == "pca") { m_documentCodePage = 850; return; }
-    if (w == "deff") { m_defaultFont = n; return; }
-    if (w == "deftab") { m_defaultTab = std::max(0.0f, twips); return; }
+    if (w == "ansicpg") {
+        m_documentCodePage = n;
+        return;
+    }
+    if (w == "mac") {
+        m_documentCodePage = 10000;
+        return;
+    }
+    if (w == "pc") {
+        m_documentCodePage = 437;
+        return;
+    }
+    if (w == "pca") {
+        m_documentCodePage = 850;
+        return;
+    }
+    if (w == "deff") {
+        m_defaultFont = n;
+        return;
+    }
+    if (w == "deftab") {
+        m_defaultTab = std::max(0.0f, twips);
+        return;
+    }
 
     // Special characters.
-    if (w == "par") { handleText(u'\n'); flushText(); endParagraph(); return; }
-    if (w == "line") { handleText(QChar(0x2028)); return; }
-    if (w == "tab") { handleText(u'\t'); return; }
-    if (w == "page" || w == "sect") { handleText(u'\n'); flushText(); endParagraph(); return; }
-    if (w == "emdash") { handleText(QChar(0x2014)); return; }
-    if (w == "endash") { handleText(QChar(0x2013)); return; }
-    if (w == "bullet") { handleText(QChar(0x2022)); return; }
-    if (w == "lquote") { handleText(QChar(0x2018)); return; }
-    if (w == "rquote") { handleText(QChar(0x2019)); return; }
-    if (w == "ldblquote") { handleText(QChar(0x201C)); return; }
-    if (w == "rdblquote") { handleText(QChar(0x201D)); return; }
-    if (w == "uc") { s.unicodeSkip = std::clamp(n, 0, 16); return; }
+    if (w == "par") {
+        handleText(u'\n');
+        flushText();
+        endParagraph();
+        return;
+    }
+    if (w == "line") {
+        handleText(QChar(0x2028));
+        return;
+    }
+    if (w == "tab") {
+        handleText(u'\t');
+        return;
+    }
+    if (w == "page" || w == "sect") {
+        handleText(u'\n');
+        flushText();
+        endParagraph();
+        return;
+    }
+    if (w == "emdash") {
+        handleText(QChar(0x2014));
+        return;
+    }
+    if (w == "endash") {
+        handleText(QChar(0x2013));
+        return;
+    }
+    if (w == "bullet") {
+        handleText(QChar(0x2022));
+        return;
+    }
+    if (w == "lquote") {
+        handleText(QChar(0x2018));
+        return;
+    }
+    if (w == "rquote") {
+        handleText(QChar(0x2019));
+        return;
+    }
+    if (w == "ldblquote") {
+        handleText(QChar(0x201C));
+        return;
+    }
+    if (w == "rdblquote") {
+        handleText(QChar(0x201D));
+        return;
+    }
+    if (w == "uc") {
+        s.unicodeSkip = std::clamp(n, 0, 16);
+        return;
+    }
     if (w == "u" && param) {
         long long v = *param;
         if (v < 0)
@@ -542,35 +667,131 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
         ch.link = link;
         return;
     }
-    if (w == "f") { ch.font = n; return; }
-    if (w == "fs") { ch.size = std::clamp(n, 1, 32000) / 2.0f; return; }
-    if (w == "b") { ch.bold = n != 0; return; }
-    if (w == "i") { ch.italic = n != 0; return; }
-    if (w == "ul") { ch.underline = n ? UnderlineStyleSingle : 0; return; }
-    if (w == "ulnone") { ch.underline = 0; return; }
-    if (w == "uldb") { ch.underline = UnderlineStyleDouble; return; }
-    if (w == "ulth") { ch.underline = UnderlineStyleThick; return; }
-    if (w == "uld") { ch.underline = UnderlineStyleSingle | UnderlinePatternDot; return; }
-    if (w == "uldash") { ch.underline = UnderlineStyleSingle | UnderlinePatternDash; return; }
-    if (w == "uldashd") { ch.underline = UnderlineStyleSingle | UnderlinePatternDashDot; return; }
-    if (w == "uldashdd") { ch.underline = UnderlineStyleSingle | UnderlinePatternDashDotDot; return; }
-    if (w == "ulw") { ch.underline = UnderlineStyleSingle | UnderlineByWord; return; }
-    if (w == "ulstyle") { ch.underline = n; return; }
-    if (w == "ulc") { ch.underlineColor = n; return; }
-    if (w == "strike") { ch.strike = n ? UnderlineStyleSingle : 0; return; }
-    if (w == "striked") { ch.strike = n ? UnderlineStyleDouble : 0; return; }
-    if (w == "strikestyle") { ch.strike = n; return; }
-    if (w == "strikec") { ch.strikeColor = n; return; }
-    if (w == "cf") { ch.foreground = n; return; }
-    if (w == "cb" || w == "highlight") { ch.background = n; return; }
-    if (w == "expnd") { ch.kerning = n / 4.0f; return; }
-    if (w == "expndtw") { ch.kerning = n / 20.0f; return; }
-    if (w == "outl") { if (n == 0) ch.strokeWidth.reset(); else ch.strokeWidth = 3.0f; return; }
-    if (w == "strokewidth") { if (n == 0) ch.strokeWidth.reset(); else ch.strokeWidth = n / 20.0f; return; }
-    if (w == "strokec") { ch.strokeColor = n; return; }
-    if (w == "up") { ch.baseline = n / 2.0f; return; }
-    if (w == "dn") { ch.baseline = -n / 2.0f; return; }
-    if (w == "obliqueness") { if (n == 0) ch.obliqueness.reset(); else ch.obliqueness = n / 1000.0f; return; }
+    if (w == "f") {
+        ch.font = n;
+        return;
+    }
+    if (w == "fs") {
+        ch.size = std::clamp(n, 1, 32000) / 2.0f;
+        return;
+    }
+    if (w == "b") {
+        ch.bold = n != 0;
+        return;
+    }
+    if (w == "i") {
+        ch.italic = n != 0;
+        return;
+    }
+    if (w == "ul") {
+        ch.underline = n ? UnderlineStyleSingle : 0;
+        return;
+    }
+    if (w == "ulnone") {
+        ch.underline = 0;
+        return;
+    }
+    if (w == "uldb") {
+        ch.underline = UnderlineStyleDouble;
+        return;
+    }
+    if (w == "ulth") {
+        ch.underline = UnderlineStyleThick;
+        return;
+    }
+    if (w == "uld") {
+        ch.underline = UnderlineStyleSingle | UnderlinePatternDot;
+        return;
+    }
+    if (w == "uldash") {
+        ch.underline = UnderlineStyleSingle | UnderlinePatternDash;
+        return;
+    }
+    if (w == "uldashd") {
+        ch.underline = UnderlineStyleSingle | UnderlinePatternDashDot;
+        return;
+    }
+    if (w == "uldashdd") {
+        ch.underline = UnderlineStyleSingle | UnderlinePatternDashDotDot;
+        return;
+    }
+    if (w == "ulw") {
+        ch.underline = UnderlineStyleSingle | UnderlineByWord;
+        return;
+    }
+    if (w == "ulstyle") {
+        ch.underline = n;
+        return;
+    }
+    if (w == "ulc") {
+        ch.underlineColor = n;
+        return;
+    }
+    if (w == "strike") {
+        ch.strike = n ? UnderlineStyleSingle : 0;
+        return;
+    }
+    if (w == "striked") {
+        ch.strike = n ? UnderlineStyleDouble : 0;
+        return;
+    }
+    if (w == "strikestyle") {
+        ch.strike = n;
+        return;
+    }
+    if (w == "strikec") {
+        ch.strikeColor = n;
+        return;
+    }
+    if (w == "cf") {
+        ch.foreground = n;
+        return;
+    }
+    if (w == "cb" || w == "highlight") {
+        ch.background = n;
+        return;
+    }
+    if (w == "expnd") {
+        ch.kerning = n / 4.0f;
+        return;
+    }
+    if (w == "expndtw") {
+        ch.kerning = n / 20.0f;
+        return;
+    }
+    if (w == "outl") {
+        if (n == 0)
+            ch.strokeWidth.reset();
+        else
+            ch.strokeWidth = 3.0f;
+        return;
+    }
+    if (w == "strokewidth") {
+        if (n == 0)
+            ch.strokeWidth.reset();
+        else
+            ch.strokeWidth = n / 20.0f;
+        return;
+    }
+    if (w == "strokec") {
+        ch.strokeColor = n;
+        return;
+    }
+    if (w == "up") {
+        ch.baseline = n / 2.0f;
+        return;
+    }
+    if (w == "dn") {
+        ch.baseline = -n / 2.0f;
+        return;
+    }
+    if (w == "obliqueness") {
+        if (n == 0)
+            ch.obliqueness.reset();
+        else
+            ch.obliqueness = n / 1000.0f;
+        return;
+    }
 
     // Paragraph formatting.
     if (w == "pard") {
@@ -579,23 +800,56 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
         s.lineSpacingValue = 0;
         return;
     }
-    if (w == "pardeftab") { para.defaultTabInterval = std::max(0.0f, twips); return; }
-    if (w == "ql") { para.alignment = TextAlignment::Left; return; }
-    if (w == "qr") { para.alignment = TextAlignment::Right; return; }
-    if (w == "qc") { para.alignment = TextAlignment::Center; return; }
-    if (w == "qj") { para.alignment = TextAlignment::Justified; return; }
-    if (w == "qn" || w == "qnatural") { para.alignment = TextAlignment::Natural; return; }
+    if (w == "pardeftab") {
+        para.defaultTabInterval = std::max(0.0f, twips);
+        return;
+    }
+    if (w == "ql") {
+        para.alignment = TextAlignment::Left;
+        return;
+    }
+    if (w == "qr") {
+        para.alignment = TextAlignment::Right;
+        return;
+    }
+    if (w == "qc") {
+        para.alignment = TextAlignment::Center;
+        return;
+    }
+    if (w == "qj") {
+        para.alignment = TextAlignment::Justified;
+        return;
+    }
+    if (w == "qn" || w == "qnatural") {
+        para.alignment = TextAlignment::Natural;
+        return;
+    }
     if (w == "li") {
         float first = para.firstLineHeadIndent - para.headIndent;
         para.headIndent = twips;
         para.firstLineHeadIndent = twips + first;
         return;
     }
-    if (w == "fi") { para.firstLineHeadIndent = para.headIndent + twips; return; }
-    if (w == "ri") { para.tailIndent = -twips; return; }
-    if (w == "tailindent") { para.tailIndent = twips; return; }
-    if (w == "sa") { para.paragraphSpacing = twips; return; }
-    if (w == "sb") { para.paragraphSpacingBefore = twips; return; }
+    if (w == "fi") {
+        para.firstLineHeadIndent = para.headIndent + twips;
+        return;
+    }
+    if (w == "ri") {
+        para.tailIndent = -twips;
+        return;
+    }
+    if (w == "tailindent") {
+        para.tailIndent = twips;
+        return;
+    }
+    if (w == "sa") {
+        para.paragraphSpacing = twips;
+        return;
+    }
+    if (w == "sb") {
+        para.paragraphSpacingBefore = twips;
+        return;
+    }
     if (w == "sl") {
         // \sl without \slmult: above 0 at least that height, below 0 exactly that height.
         s.lineSpacingValue = n;
@@ -614,13 +868,34 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
         }
         return;
     }
-    if (w == "slminimum") { para.minimumLineHeight = twips; return; }
-    if (w == "slmaximum") { para.maximumLineHeight = twips; return; }
-    if (w == "slleading") { para.lineSpacing = twips; return; }
-    if (w == "hyphfactor") { para.hyphenationFactor = std::clamp(n / 100.0f, 0.0f, 1.0f); return; }
-    if (w == "tqr") { s.pendingTab = TextTabType::Right; return; }
-    if (w == "tqc") { s.pendingTab = TextTabType::Center; return; }
-    if (w == "tqdec") { s.pendingTab = TextTabType::Decimal; return; }
+    if (w == "slminimum") {
+        para.minimumLineHeight = twips;
+        return;
+    }
+    if (w == "slmaximum") {
+        para.maximumLineHeight = twips;
+        return;
+    }
+    if (w == "slleading") {
+        para.lineSpacing = twips;
+        return;
+    }
+    if (w == "hyphfactor") {
+        para.hyphenationFactor = std::clamp(n / 100.0f, 0.0f, 1.0f);
+        return;
+    }
+    if (w == "tqr") {
+        s.pendingTab = TextTabType::Right;
+        return;
+    }
+    if (w == "tqc") {
+        s.pendingTab = TextTabType::Center;
+        return;
+    }
+    if (w == "tqdec") {
+        s.pendingTab = TextTabType::Decimal;
+        return;
+    }
     if (w == "tx") {
         if (para.tabStops.size() < 256) {
             TextTab tab{s.pendingTab, twips};
@@ -636,7 +911,7 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
         s.destination = Destination::Skip;   // an unknown \* destination
 }
 
-} // namespace
+}   // namespace
 
 std::optional<AttributedString> attributedStringWithRTF(const QByteArray &rtf, const AttachmentLookup &lookup)
 {

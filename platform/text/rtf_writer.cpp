@@ -34,11 +34,15 @@ struct CharFormat {
     friend bool operator==(const CharFormat &, const CharFormat &) = default;
 };
 
-int twips(float points) { return int(std::lround(points * 20.0)); }
+int twips(float points)
+{
+    return int(std::lround(points * 20.0));
+}
 
 class RtfWriter {
 public:
-    RtfWriter(const AttributedString &text, QList<TextAttachment> *files, const RtfDocumentAttributes *document = nullptr)
+    RtfWriter(const AttributedString &text, QList<TextAttachment> *files,
+              const RtfDocumentAttributes *document = nullptr)
         : m_text(text), m_files(files), m_document(document)
     {
     }
@@ -158,23 +162,36 @@ void RtfWriter::writeFormat(const CharFormat &f)
         c = CharFormat{};
     }
     auto num = [](int v) { return QByteArray::number(v); };
-    if (f.font != c.font) out += "\\f" + num(f.font);
-    if (f.halfPoints != c.halfPoints) out += "\\fs" + num(f.halfPoints);
-    if (f.bold != c.bold) out += f.bold ? "\\b" : "\\b0";
-    if (f.italic != c.italic) out += f.italic ? "\\i" : "\\i0";
-    if (f.underline != c.underline) out += underlineWord(f.underline);
-    if (f.underlineColor != c.underlineColor) out += "\\ulc" + num(f.underlineColor);
-    if (f.strike != c.strike) out += strikeWord(f.strike);
-    if (f.strikeColor != c.strikeColor) out += "\\strikec" + num(f.strikeColor);
-    if (f.foreground != c.foreground) out += "\\cf" + num(f.foreground);
-    if (f.background != c.background) out += "\\cb" + num(f.background);
+    if (f.font != c.font)
+        out += "\\f" + num(f.font);
+    if (f.halfPoints != c.halfPoints)
+        out += "\\fs" + num(f.halfPoints);
+    if (f.bold != c.bold)
+        out += f.bold ? "\\b" : "\\b0";
+    if (f.italic != c.italic)
+        out += f.italic ? "\\i" : "\\i0";
+    if (f.underline != c.underline)
+        out += underlineWord(f.underline);
+    if (f.underlineColor != c.underlineColor)
+        out += "\\ulc" + num(f.underlineColor);
+    if (f.strike != c.strike)
+        out += strikeWord(f.strike);
+    if (f.strikeColor != c.strikeColor)
+        out += "\\strikec" + num(f.strikeColor);
+    if (f.foreground != c.foreground)
+        out += "\\cf" + num(f.foreground);
+    if (f.background != c.background)
+        out += "\\cb" + num(f.background);
     if (f.kerningTwips != c.kerningTwips)
         out += "\\expnd" + num(int(std::lround(*f.kerningTwips / 5.0))) + "\\expndtw" + num(*f.kerningTwips);
-    if (f.strokeWidth != c.strokeWidth) out += "\\outl0\\strokewidth" + num(f.strokeWidth);
-    if (f.strokeColor != c.strokeColor) out += "\\strokec" + num(f.strokeColor);
+    if (f.strokeWidth != c.strokeWidth)
+        out += "\\outl0\\strokewidth" + num(f.strokeWidth);
+    if (f.strokeColor != c.strokeColor)
+        out += "\\strokec" + num(f.strokeColor);
     if (f.baselineHalfPoints != c.baselineHalfPoints)
         out += f.baselineHalfPoints >= 0 ? "\\up" + num(f.baselineHalfPoints) : "\\dn" + num(-f.baselineHalfPoints);
-    if (f.obliqueness != c.obliqueness) out += "\\obliqueness" + num(f.obliqueness);
+    if (f.obliqueness != c.obliqueness)
+        out += "\\obliqueness" + num(f.obliqueness);
     if (!out.isEmpty())
         m_body += out + ' ';
     c = f;
@@ -205,23 +222,33 @@ void RtfWriter::writeParagraphStyle(const ParagraphStyle &p)
     case TextAlignment::Justified: out += "\\qj"; break;
     case TextAlignment::Natural: out += "\\ql\\qnatural"; break;
     }
-    if (p.headIndent != 0) out += "\\li" + num(twips(p.headIndent));
-    if (p.firstLineHeadIndent != p.headIndent) out += "\\fi" + num(twips(p.firstLineHeadIndent) - twips(p.headIndent));
-    if (p.tailIndent < 0) out += "\\ri" + num(-twips(p.tailIndent));
-    if (p.tailIndent > 0) out += "\\tailindent" + num(twips(p.tailIndent));
-    if (p.paragraphSpacingBefore != 0) out += "\\sb" + num(twips(p.paragraphSpacingBefore));
-    if (p.paragraphSpacing != 0) out += "\\sa" + num(twips(p.paragraphSpacing));
+    if (p.headIndent != 0)
+        out += "\\li" + num(twips(p.headIndent));
+    if (p.firstLineHeadIndent != p.headIndent)
+        out += "\\fi" + num(twips(p.firstLineHeadIndent) - twips(p.headIndent));
+    if (p.tailIndent < 0)
+        out += "\\ri" + num(-twips(p.tailIndent));
+    if (p.tailIndent > 0)
+        out += "\\tailindent" + num(twips(p.tailIndent));
+    if (p.paragraphSpacingBefore != 0)
+        out += "\\sb" + num(twips(p.paragraphSpacingBefore));
+    if (p.paragraphSpacing != 0)
+        out += "\\sa" + num(twips(p.paragraphSpacing));
     // \sl holds one line height: a multiple (\slmult1) or else the minimum height in the
     // standard form (\slmult0) that other readers take; a minimum beside a multiple is ours.
     if (p.lineHeightMultiple > 0) {
         out += "\\sl" + num(int(std::lround(p.lineHeightMultiple * 240))) + "\\slmult1";
-        if (p.minimumLineHeight > 0) out += "\\slminimum" + num(twips(p.minimumLineHeight));
+        if (p.minimumLineHeight > 0)
+            out += "\\slminimum" + num(twips(p.minimumLineHeight));
     } else if (p.minimumLineHeight > 0) {
         out += "\\sl" + num(twips(p.minimumLineHeight)) + "\\slmult0";
     }
-    if (p.maximumLineHeight > 0) out += "\\slmaximum" + num(twips(p.maximumLineHeight));
-    if (p.lineSpacing != 0) out += "\\slleading" + num(twips(p.lineSpacing));
-    if (p.hyphenationFactor > 0) out += "\\hyphfactor" + num(int(std::lround(p.hyphenationFactor * 100)));
+    if (p.maximumLineHeight > 0)
+        out += "\\slmaximum" + num(twips(p.maximumLineHeight));
+    if (p.lineSpacing != 0)
+        out += "\\slleading" + num(twips(p.lineSpacing));
+    if (p.hyphenationFactor > 0)
+        out += "\\hyphfactor" + num(int(std::lround(p.hyphenationFactor * 100)));
     m_body += out + '\n';
 }
 
@@ -278,7 +305,7 @@ void RtfWriter::writeAttachment(const TextAttachment &attachment)
     m_body += "{{\\NeXTGraphic ";
     writeText(name);
     m_body += " \\width" + QByteArray::number(std::max(0, size.width()) * 20) + " \\height"
-        + QByteArray::number(std::max(0, size.height()) * 20) + "}\\'ac}";
+              + QByteArray::number(std::max(0, size.height()) * 20) + "}\\'ac}";
 }
 
 void RtfWriter::writeColorTables()
@@ -288,7 +315,8 @@ void RtfWriter::writeColorTables()
     auto c100k = [](float v) { return "\\c" + QByteArray::number(int(std::lround(v * 100000.0))); };
     for (const Color &c : m_colors) {
         std::optional<Color> rgb = c.colorUsingColorSpaceName(CalibratedRGBColorSpace);
-        float r = rgb ? rgb->redComponent() : 0, g = rgb ? rgb->greenComponent() : 0, b = rgb ? rgb->blueComponent() : 0;
+        float r = rgb ? rgb->redComponent() : 0, g = rgb ? rgb->greenComponent() : 0,
+              b = rgb ? rgb->blueComponent() : 0;
         auto byte = [](float v) { return QByteArray::number(std::clamp(int(std::lround(v * 255)), 0, 255)); };
         plain += "\\red" + byte(r) + "\\green" + byte(g) + "\\blue" + byte(b) + ';';
         float comps[Color::maxComponents + 1] = {};
@@ -395,20 +423,23 @@ QByteArray RtfWriter::documentAttributes()
         writeText(value);
         return "{" + QByteArray(word) + " " + m_body + "}";
     };
-    QByteArray info = textGroup("\\title", d.title) + textGroup("\\author", d.author) + textGroup("\\subject", d.subject)
-        + textGroup("\\*\\copyright", d.copyright) + textGroup("\\keywords", d.keywords.join(QStringLiteral(", ")));
+    QByteArray info = textGroup("\\title", d.title) + textGroup("\\author", d.author)
+                      + textGroup("\\subject", d.subject) + textGroup("\\*\\copyright", d.copyright)
+                      + textGroup("\\keywords", d.keywords.join(QStringLiteral(", ")));
     if (d.creationTime.isValid()) {
         const QDateTime t = d.creationTime;
         info += "{\\creatim\\yr" + QByteArray::number(t.date().year()) + "\\mo" + QByteArray::number(t.date().month())
-            + "\\dy" + QByteArray::number(t.date().day()) + "\\hr" + QByteArray::number(t.time().hour()) + "\\min"
-            + QByteArray::number(t.time().minute()) + "}";
+                + "\\dy" + QByteArray::number(t.date().day()) + "\\hr" + QByteArray::number(t.time().hour()) + "\\min"
+                + QByteArray::number(t.time().minute()) + "}";
     }
     QByteArray out = info.isEmpty() ? QByteArray() : "{\\info\n" + info + "}\n";
     auto length = [](const char *word, float points) { return QByteArray(word) + QByteArray::number(twips(points)); };
     if (d.paperSize)
         out += length("\\paperw", d.paperSize->width) + length("\\paperh", d.paperSize->height);
-    const std::pair<const char *, const std::optional<float> *> margins[] = {
-        {"\\margl", &d.leftMargin}, {"\\margr", &d.rightMargin}, {"\\margt", &d.topMargin}, {"\\margb", &d.bottomMargin}};
+    const std::pair<const char *, const std::optional<float> *> margins[] = {{"\\margl", &d.leftMargin},
+                                                                             {"\\margr", &d.rightMargin},
+                                                                             {"\\margt", &d.topMargin},
+                                                                             {"\\margb", &d.bottomMargin}};
     for (const auto &[word, value] : margins)
         if (*value)
             out += length(word, **value);
@@ -416,16 +447,17 @@ QByteArray RtfWriter::documentAttributes()
         out += length("\\vieww", d.viewSize->width) + length("\\viewh", d.viewSize->height) + "\\viewkind0";
     if (d.backgroundColor) {
         // The page colour is a background shape whose fill colour is 0xBBGGRR.
-        const Color rgb = d.backgroundColor->colorUsingColorSpaceName(CalibratedRGBColorSpace).value_or(*d.backgroundColor);
+        const Color rgb =
+            d.backgroundColor->colorUsingColorSpaceName(CalibratedRGBColorSpace).value_or(*d.backgroundColor);
         auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
         const int bgr = byte(rgb.redComponent()) | byte(rgb.greenComponent()) << 8 | byte(rgb.blueComponent()) << 16;
         out += "\\viewbksp1\n{\\*\\background {\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv " + QByteArray::number(bgr)
-            + "}}}}}";
+               + "}}}}}";
     }
     return out.isEmpty() ? out : out + "\n";
 }
 
-} // namespace
+}   // namespace
 
 QByteArray RTFFromRange(const AttributedString &text, TextRange range)
 {

@@ -15,10 +15,10 @@
 #include "platform/text/rtf.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 namespace {
@@ -32,7 +32,7 @@ constexpr int MaxFolderDepth = 4;
 bool isPlainFileName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String(".")
-        && name != QLatin1String("..");
+           && name != QLatin1String("..");
 }
 
 void putU32(QByteArray &out, quint32 v)
@@ -183,7 +183,7 @@ std::optional<AttributedString> textFromFiles(const QHash<QString, QByteArray> &
     });
 }
 
-} // namespace
+}   // namespace
 
 QByteArray RTFDFromRange(const AttributedString &text, TextRange range)
 {
@@ -252,12 +252,13 @@ std::optional<AttributedString> readRTFDDirectory(const QString &path)
     QFile text(dir.filePath(QString::fromLatin1(TextFileName)));
     if (!isOwnFile(QString::fromLatin1(TextFileName)) || !text.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return attributedStringWithRTF(text.readAll(), [&dir, &isOwnFile](const QString &name) -> std::optional<QByteArray> {
-        if (!isPlainFileName(name) || !isOwnFile(name))
-            return std::nullopt;
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return file.readAll();
-    });
+    return attributedStringWithRTF(text.readAll(),
+                                   [&dir, &isOwnFile](const QString &name) -> std::optional<QByteArray> {
+                                       if (!isPlainFileName(name) || !isOwnFile(name))
+                                           return std::nullopt;
+                                       QFile file(dir.filePath(name));
+                                       if (!file.open(QIODevice::ReadOnly))
+                                           return std::nullopt;
+                                       return file.readAll();
+                                   });
 }

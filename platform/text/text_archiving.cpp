@@ -58,9 +58,10 @@ bool decodeParagraphStyle(Unarchiver &in, const ArchivedClass &, std::any &objec
         return in.fail(QStringLiteral("bad paragraph style"));
     ParagraphStyle p;
     p.alignment = TextAlignment(alignment);
-    float *fields[] = {&p.firstLineHeadIndent, &p.headIndent, &p.tailIndent, &p.lineSpacing, &p.paragraphSpacing,
-                       &p.paragraphSpacingBefore, &p.minimumLineHeight, &p.maximumLineHeight, &p.lineHeightMultiple,
-                       &p.defaultTabInterval, &p.hyphenationFactor};
+    float *fields[] = {&p.firstLineHeadIndent, &p.headIndent,        &p.tailIndent,
+                       &p.lineSpacing,         &p.paragraphSpacing,  &p.paragraphSpacingBefore,
+                       &p.minimumLineHeight,   &p.maximumLineHeight, &p.lineHeightMultiple,
+                       &p.defaultTabInterval,  &p.hyphenationFactor};
     for (size_t i = 0; i < 11; ++i)
         *fields[i] = v[i];
     for (size_t i = 0; i < tabs.size(); i += 2) {
@@ -91,8 +92,7 @@ bool decodeAttachment(Unarchiver &in, const ArchivedClass &, std::any &object)
 }
 
 // Reads an object of type T, or nil; anything else is an error.
-template <typename T>
-bool decodeOptional(Unarchiver &in, std::optional<T> &value, const char *what)
+template <typename T> bool decodeOptional(Unarchiver &in, std::optional<T> &value, const char *what)
 {
     std::any object;
     if (!in.decodeObject(object))
@@ -123,22 +123,38 @@ bool encodeAttributes(Archiver &out, const TextAttributes &a)
         if (a.has(TextAttribute(k)))
             mask |= 1 << k;
     out.encodeInt(mask);
-    if (a.font) out.encodeObject(*a.font);
-    if (a.foregroundColor) out.encodeObject(*a.foregroundColor);
-    if (a.backgroundColor) out.encodeObject(*a.backgroundColor);
-    if (a.underlineStyle) out.encodeInt(*a.underlineStyle);
-    if (a.underlineColor) out.encodeObject(*a.underlineColor);
-    if (a.strikethroughStyle) out.encodeInt(*a.strikethroughStyle);
-    if (a.strikethroughColor) out.encodeObject(*a.strikethroughColor);
-    if (a.strokeWidth) out.encodeFloat(*a.strokeWidth);
-    if (a.strokeColor) out.encodeObject(*a.strokeColor);
-    if (a.obliqueness) out.encodeFloat(*a.obliqueness);
-    if (a.baselineOffset) out.encodeFloat(*a.baselineOffset);
-    if (a.kerning) out.encodeFloat(*a.kerning);
-    if (a.link) out.encodeStringObject(*a.link);
-    if (a.anchor) out.encodeStringObject(*a.anchor);
-    if (a.attachment) out.encodeObject(*a.attachment);
-    if (a.paragraphStyle) out.encodeObject(*a.paragraphStyle);
+    if (a.font)
+        out.encodeObject(*a.font);
+    if (a.foregroundColor)
+        out.encodeObject(*a.foregroundColor);
+    if (a.backgroundColor)
+        out.encodeObject(*a.backgroundColor);
+    if (a.underlineStyle)
+        out.encodeInt(*a.underlineStyle);
+    if (a.underlineColor)
+        out.encodeObject(*a.underlineColor);
+    if (a.strikethroughStyle)
+        out.encodeInt(*a.strikethroughStyle);
+    if (a.strikethroughColor)
+        out.encodeObject(*a.strikethroughColor);
+    if (a.strokeWidth)
+        out.encodeFloat(*a.strokeWidth);
+    if (a.strokeColor)
+        out.encodeObject(*a.strokeColor);
+    if (a.obliqueness)
+        out.encodeFloat(*a.obliqueness);
+    if (a.baselineOffset)
+        out.encodeFloat(*a.baselineOffset);
+    if (a.kerning)
+        out.encodeFloat(*a.kerning);
+    if (a.link)
+        out.encodeStringObject(*a.link);
+    if (a.anchor)
+        out.encodeStringObject(*a.anchor);
+    if (a.attachment)
+        out.encodeObject(*a.attachment);
+    if (a.paragraphStyle)
+        out.encodeObject(*a.paragraphStyle);
     return !out.failed();
 }
 
@@ -166,21 +182,21 @@ bool decodeAttributes(Unarchiver &in, const ArchivedClass &, std::any &object)
         return true;
     };
     bool ok = (!has(TextAttribute::Font) || decodeOptional(in, a.font, "font"))
-        && (!has(TextAttribute::ForegroundColor) || decodeOptional(in, a.foregroundColor, "colour"))
-        && (!has(TextAttribute::BackgroundColor) || decodeOptional(in, a.backgroundColor, "colour"))
-        && (!has(TextAttribute::UnderlineStyle) || style(a.underlineStyle))
-        && (!has(TextAttribute::UnderlineColor) || decodeOptional(in, a.underlineColor, "colour"))
-        && (!has(TextAttribute::StrikethroughStyle) || style(a.strikethroughStyle))
-        && (!has(TextAttribute::StrikethroughColor) || decodeOptional(in, a.strikethroughColor, "colour"))
-        && (!has(TextAttribute::StrokeWidth) || number(a.strokeWidth))
-        && (!has(TextAttribute::StrokeColor) || decodeOptional(in, a.strokeColor, "colour"))
-        && (!has(TextAttribute::Obliqueness) || number(a.obliqueness))
-        && (!has(TextAttribute::BaselineOffset) || number(a.baselineOffset))
-        && (!has(TextAttribute::Kerning) || number(a.kerning))
-        && (!has(TextAttribute::Link) || decodeOptionalString(in, a.link))
-        && (!has(TextAttribute::Anchor) || decodeOptionalString(in, a.anchor))
-        && (!has(TextAttribute::Attachment) || decodeOptional(in, a.attachment, "attachment"))
-        && (!has(TextAttribute::ParagraphStyle) || decodeOptional(in, a.paragraphStyle, "paragraph style"));
+              && (!has(TextAttribute::ForegroundColor) || decodeOptional(in, a.foregroundColor, "colour"))
+              && (!has(TextAttribute::BackgroundColor) || decodeOptional(in, a.backgroundColor, "colour"))
+              && (!has(TextAttribute::UnderlineStyle) || style(a.underlineStyle))
+              && (!has(TextAttribute::UnderlineColor) || decodeOptional(in, a.underlineColor, "colour"))
+              && (!has(TextAttribute::StrikethroughStyle) || style(a.strikethroughStyle))
+              && (!has(TextAttribute::StrikethroughColor) || decodeOptional(in, a.strikethroughColor, "colour"))
+              && (!has(TextAttribute::StrokeWidth) || number(a.strokeWidth))
+              && (!has(TextAttribute::StrokeColor) || decodeOptional(in, a.strokeColor, "colour"))
+              && (!has(TextAttribute::Obliqueness) || number(a.obliqueness))
+              && (!has(TextAttribute::BaselineOffset) || number(a.baselineOffset))
+              && (!has(TextAttribute::Kerning) || number(a.kerning))
+              && (!has(TextAttribute::Link) || decodeOptionalString(in, a.link))
+              && (!has(TextAttribute::Anchor) || decodeOptionalString(in, a.anchor))
+              && (!has(TextAttribute::Attachment) || decodeOptional(in, a.attachment, "attachment"))
+              && (!has(TextAttribute::ParagraphStyle) || decodeOptional(in, a.paragraphStyle, "paragraph style"));
     if (!ok)
         return false;
     object = a;
@@ -225,7 +241,7 @@ bool decodeAttributedString(Unarchiver &in, const ArchivedClass &, std::any &obj
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void registerTextCoders(ArchiveCoderRegistry &registry)
 {

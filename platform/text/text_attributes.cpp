@@ -4,8 +4,7 @@
 namespace {
 
 // Calls f with the member pointer that stores key.
-template <class F>
-decltype(auto) withMember(TextAttribute key, F &&f)
+template <class F> decltype(auto) withMember(TextAttribute key, F &&f)
 {
     switch (key) {
     case TextAttribute::Font: return f(&TextAttributes::font);
@@ -28,7 +27,7 @@ decltype(auto) withMember(TextAttribute key, F &&f)
     return f(&TextAttributes::paragraphStyle);
 }
 
-} // namespace
+}   // namespace
 
 bool TextAttributes::has(TextAttribute key) const
 {

@@ -48,17 +48,17 @@ struct TextAttributes {
     std::optional<Color> foregroundColor;
     std::optional<Color> backgroundColor;
     std::optional<int> underlineStyle;
-    std::optional<Color> underlineColor;      // absent: the foreground colour
+    std::optional<Color> underlineColor;   // absent: the foreground colour
     std::optional<int> strikethroughStyle;
-    std::optional<Color> strikethroughColor;  // absent: the foreground colour
+    std::optional<Color> strikethroughColor;   // absent: the foreground colour
     // Percent of the font size; above 0 outlines the glyphs only, below 0 fills and outlines.
     std::optional<float> strokeWidth;
-    std::optional<Color> strokeColor;         // absent: the foreground colour
-    std::optional<float> obliqueness;       // skew factor of the glyphs, 0 upright
-    std::optional<float> baselineOffset;    // points, positive upwards
-    std::optional<float> kerning;           // points added after each character; 0 turns kerning off
-    std::optional<QString> link;            // URL text
-    std::optional<QString> anchor;          // "#name"
+    std::optional<Color> strokeColor;      // absent: the foreground colour
+    std::optional<float> obliqueness;      // skew factor of the glyphs, 0 upright
+    std::optional<float> baselineOffset;   // points, positive upwards
+    std::optional<float> kerning;          // points added after each character; 0 turns kerning off
+    std::optional<QString> link;           // URL text
+    std::optional<QString> anchor;         // "#name"
     std::optional<TextAttachment> attachment;
     std::optional<ParagraphStyle> paragraphStyle;
     // Private to the running program, outside the keyed attributes above, so neither the

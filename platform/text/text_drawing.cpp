@@ -10,8 +10,8 @@
 #include "platform/text/layout_manager_private.h"
 #include "platform/text/text_attachment.h"
 
-#include <QPainterPath>
 #include <QHash>
+#include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QRawFont>
 #include <QTextLayout>
@@ -38,7 +38,7 @@ QPainterPath glyphPath(const QRawFont &raw, quint32 glyph)
     return outlines.emplace(std::move(key), raw.pathForGlyph(glyph)).first->second;
 }
 
-} // namespace
+}   // namespace
 
 QPainterPath runPath(const QGlyphRun &run, float baseline, const TextAttributes &a, QPointF origin)
 {
@@ -62,7 +62,10 @@ QPainterPath runPath(const QGlyphRun &run, float baseline, const TextAttributes 
 
 namespace {
 
-Font fontOf(const TextAttributes &a) { return a.font.value_or(Font{QStringLiteral("Helvetica"), 12}); }
+Font fontOf(const TextAttributes &a)
+{
+    return a.font.value_or(Font{QStringLiteral("Helvetica"), 12});
+}
 
 void fillAndStroke(GraphicsContext &gc, const QPainterPath &path, const TextAttributes &a)
 {
@@ -113,8 +116,8 @@ void drawRun(GraphicsContext &gc, const QGlyphRun &run, float baseline, const Te
         QTransform placement = QTransform::fromTranslate(origin.x(), origin.y() - raise);
         if (slant != 0)
             placement = placement * QTransform(1, 0, -slant, 1, slant * baseY, 0);
-        const bool upright =
-            !outlinesOnScreen && (placement * gc.painter()->worldTransform()).type() <= QTransform::TxScale;
+        const bool upright = !outlinesOnScreen
+                             && (placement * gc.painter()->worldTransform()).type() <= QTransform::TxScale;
         QGlyphRun text = !gc.isDrawingToScreen() ? fileBackedRun(run, a) : upright ? run : QGlyphRun();
         if (!text.glyphIndexes().isEmpty()) {
             gc.drawGlyphRun(text, placement, gc.brushFor(a.foregroundColor.value_or(Color::blackColor())), spans);
@@ -145,7 +148,8 @@ bool drawsTheCharactersOwnGlyphs(const QList<QGlyphRun> &runs, QString character
 // gives the glyphs of that character's cluster, found in the run by glyph and place (a cost
 // that grows with the line's length for every character: callers ask only where
 // drawsTheCharactersOwnGlyphs says no).
-std::vector<GlyphSpan> glyphSpans(const QTextLine &line, const QString &text, int from, int length, const QGlyphRun &run)
+std::vector<GlyphSpan> glyphSpans(const QTextLine &line, const QString &text, int from, int length,
+                                  const QGlyphRun &run)
 {
     const QList<quint32> glyphs = run.glyphIndexes();
     const QRawFont font = run.rawFont();
@@ -218,7 +222,7 @@ void drawLine(GraphicsContext &gc, float x1, float x2, float y, float thickness,
     gc.fillPathWithBrush(path, gc.brushFor(color));
 }
 
-} // namespace
+}   // namespace
 
 void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
 {
@@ -244,8 +248,8 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
             gc->fillPathWithBrush(
                 [&] {
                     QPainterPath p;
-                    p.addRect(QRectF(std::min(x1, x2), f.rect.minY(), std::abs(x2 - x1), f.rect.height())
-                                  .translated(at));
+                    p.addRect(
+                        QRectF(std::min(x1, x2), f.rect.minY(), std::abs(x2 - x1), f.rect.height()).translated(at));
                     return p;
                 }(),
                 gc->brushFor(*run.attributes.backgroundColor));
@@ -270,13 +274,15 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
             const QList<QGlyphRun> runs = line.glyphRuns(from, length);
             // A single run shows the characters of the range; outputs that keep text take them
             // and the link.
-            const GlyphRunCharacters characters(
-                runs.size() == 1 ? m_text.string().mid(run.range.location, length) : QString(), a.link.value_or(QString()));
-            const bool spansNeeded =
-                gc->marksGlyphSpans() && !drawsTheCharactersOwnGlyphs(runs, layout->text().mid(from, length));
+            const GlyphRunCharacters characters(runs.size() == 1 ? m_text.string().mid(run.range.location, length)
+                                                                 : QString(),
+                                                a.link.value_or(QString()));
+            const bool spansNeeded = gc->marksGlyphSpans()
+                                     && !drawsTheCharactersOwnGlyphs(runs, layout->text().mid(from, length));
             for (const QGlyphRun &glyphs : runs)
                 drawRun(*gc, glyphs, f.baseline, a, at, m_drawsOutlines,
-                        spansNeeded ? glyphSpans(line, layout->text(), from, length, glyphs) : std::vector<GlyphSpan>());
+                        spansNeeded ? glyphSpans(line, layout->text(), from, length, glyphs)
+                                    : std::vector<GlyphSpan>());
             FontMetrics m = fontMetrics(fontOf(a));
             float x1 = float(line.cursorToX(from)) + origin.x;
             float x2 = float(line.cursorToX(from + length)) + origin.x;
@@ -300,7 +306,8 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
                 if (mark.isNull())
                     continue;
                 float x = float(line.cursorToX(std::min(i, lineEnd) - base));
-                drawAttributedStringAtPoint(AttributedString(QString(mark), a), {origin.x + x, origin.y + f.rect.minY()});
+                drawAttributedStringAtPoint(AttributedString(QString(mark), a),
+                                            {origin.x + x, origin.y + f.rect.minY()});
             }
         }
         if (f.hyphenated && part.end() >= lineEnd && lineEnd > base) {
@@ -323,7 +330,9 @@ QChar invisibleCharacterMark(QChar c, bool hasGlyph)
     char16_t u = c.unicode();
     switch (u) {
     case u' ': return QChar(0x00B7);
-    case u'\t': case 0x21E4: case 0x21E5: return QChar(0x2192);
+    case u'\t':
+    case 0x21E4:
+    case 0x21E5: return QChar(0x2192);
     case u'\n': return QChar(0x00B6);
     case u'\f': return QChar(0x21CB);
     default: break;
@@ -347,7 +356,7 @@ struct FreeLayout {
     LayoutManager manager;
 };
 
-} // namespace
+}   // namespace
 
 Size attributedStringSize(const AttributedString &text)
 {

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
-void TextStorage::beginEditing() { ++m_nesting; }
+void TextStorage::beginEditing()
+{
+    ++m_nesting;
+}
 
 void TextStorage::endEditing()
 {
@@ -22,8 +25,7 @@ void TextStorage::replaceCharacters(TextRange range, const AttributedString &tex
 {
     range = intersectionRange(range, {0, length()});
     m_text.replaceCharacters(range, text);
-    edited(TextEditedCharacters | TextEditedAttributes, {range.location, text.length()},
-           text.length() - range.length);
+    edited(TextEditedCharacters | TextEditedAttributes, {range.location, text.length()}, text.length() - range.length);
 }
 
 void TextStorage::setText(const AttributedString &text)
@@ -103,4 +105,3 @@ void TextStorage::process()
     for (const auto &entry : observers)
         entry.second(*this, edit);
 }
-

@@ -14,8 +14,8 @@
 enum : int { TextEditedAttributes = 1, TextEditedCharacters = 2 };
 
 struct TextEdit {
-    int mask = 0;                // TextEditedAttributes | TextEditedCharacters
-    TextRange editedRange;       // in the text after the edits
+    int mask = 0;            // TextEditedAttributes | TextEditedCharacters
+    TextRange editedRange;   // in the text after the edits
     int changeInLength = 0;
 };
 

@@ -30,7 +30,7 @@ bool keyboardCapsLock()
     return false;
 }
 
-} // namespace
+}   // namespace
 
 bool capsLockIsOn()
 {

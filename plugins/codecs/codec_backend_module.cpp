@@ -25,7 +25,7 @@ const CodecBackend backend = {
     lineBreakByHyphenatingBeforeIndex,
 };
 
-} // namespace
+}   // namespace
 
 // The loader calls the entry through the one type every module's entry has.
 extern "C" __attribute__((visibility("default"))) const void *vekCodecBackend()

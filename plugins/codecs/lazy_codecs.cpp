@@ -25,15 +25,14 @@ const CodecBackend *backend()
 }
 
 // A decoder's answer without the module: nothing, and why.
-template <typename Result>
-Result notDecoded(QString *error)
+template <typename Result> Result notDecoded(QString *error)
 {
     if (error)
         *error = module().error;
     return Result();
 }
 
-} // namespace
+}   // namespace
 
 QByteArray encodeCmykTiff(const BitmapRep &bitmap)
 {

@@ -10,9 +10,9 @@ QString whyNotARegularFile(const char *path)
     struct stat status {};
     if (::stat(path, &status) != 0 || S_ISREG(status.st_mode))
         return {};
-    const char *kind = S_ISFIFO(status.st_mode)  ? "a FIFO"
-                       : S_ISDIR(status.st_mode) ? "a folder"
-                       : S_ISSOCK(status.st_mode) ? "a socket"
+    const char *kind = S_ISFIFO(status.st_mode)                             ? "a FIFO"
+                       : S_ISDIR(status.st_mode)                            ? "a folder"
+                       : S_ISSOCK(status.st_mode)                           ? "a socket"
                        : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
                                                                             : "something else";
     return QStringLiteral("it is not a regular file (it is %1); only regular files are read").arg(QLatin1String(kind));

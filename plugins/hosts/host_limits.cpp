@@ -24,7 +24,7 @@ void endOnTimeout(int)
     _exit(3);
 }
 
-} // namespace
+}   // namespace
 
 void limitHostResources(const QString &fileForMessages)
 {

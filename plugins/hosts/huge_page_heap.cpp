@@ -12,7 +12,7 @@
 void reserveHeapInHugePages(size_t bytes)
 {
     if constexpr (!AddressSpaceLimitApplies)
-        return;   // the sanitizer's allocator ignores the settings below
+        return;                                  // the sanitizer's allocator ignores the settings below
     constexpr int largestHeapBlock = 32 << 20;   // glibc's upper bound for the threshold
     mallopt(M_MMAP_THRESHOLD, largestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, int(2 * bytes));

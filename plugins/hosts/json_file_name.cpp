@@ -17,7 +17,7 @@ qsizetype characterLength(const QByteArray &name, qsizetype at)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 QByteArray jsonStringOfFileName(const QByteArray &name)
 {

@@ -21,7 +21,7 @@ QString pluginFolderHolding(const QString &file)
     return QDir::cleanPath(own + QStringLiteral("/" VEK_PLUGINS_FROM_HOSTS));
 }
 
-} // namespace
+}   // namespace
 
 PlugInLibrary::PlugInLibrary(const QString &name)
 {
@@ -53,12 +53,9 @@ void *PlugInLibrary::instance(const char *type, const char *interfaceID)
 {
     if (!m_handle)
         return nullptr;
-    const QString factoryID = m_registration.value(QStringLiteral("CFPlugInTypes"))
-                                  .value(QString::fromLatin1(type))
-                                  .at(0)
-                                  .stringValue();
-    const QString function =
-        m_registration.value(QStringLiteral("CFPlugInFactories")).value(factoryID).stringValue();
+    const QString factoryID =
+        m_registration.value(QStringLiteral("CFPlugInTypes")).value(QString::fromLatin1(type)).at(0).stringValue();
+    const QString function = m_registration.value(QStringLiteral("CFPlugInFactories")).value(factoryID).stringValue();
     auto factory = reinterpret_cast<VekPlugInFactoryFunction>(symbol(function.toLatin1().constData()));
     const auto typeBytes = uuidFromString(type);
     const auto interfaceBytes = uuidFromString(interfaceID);

@@ -34,7 +34,7 @@ void setStrings(VekMetadataAttributes *attributes, const char *key, const char *
     (*static_cast<QJsonObject *>(attributes->host))[QString::fromLatin1(key)] = list;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {

@@ -14,8 +14,8 @@
 #include "plugins/hosts/document_check.h"
 #include "plugins/hosts/host_limits.h"
 #include "plugins/hosts/huge_page_heap.h"
-#include "plugins/hosts/png_check.h"
 #include "plugins/hosts/plugin_library.h"
+#include "plugins/hosts/png_check.h"
 #include "plugins/preview/preview_interface.h"
 
 #include <QBuffer>
@@ -69,8 +69,8 @@ int writeAnswer(const QByteArray &input, const QByteArray &output, const QString
     if (preview)
         status = table->GeneratePreviewForURL(instance, &request, input.constData(), "kestrum.vekanto.vek", nullptr);
     else
-        status = table->GenerateThumbnailForURL(instance, &request, input.constData(), "kestrum.vekanto.vek",
-                                                nullptr, VekPreviewSize{double(size), double(size)});
+        status = table->GenerateThumbnailForURL(instance, &request, input.constData(), "kestrum.vekanto.vek", nullptr,
+                                                VekPreviewSize{double(size), double(size)});
     table->Release(instance);
     if (status != 0 || answer.data.isEmpty()) {
         // Why there is no answer is looked for only then: decoding the document once more
@@ -107,7 +107,7 @@ int writeAnswer(const QByteArray &input, const QByteArray &output, const QString
         return fail(why);   // names the file
     return 0;
 }
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {
@@ -148,4 +148,3 @@ int main(int argc, char *argv[])
     }
     return status;
 }
-

@@ -61,7 +61,7 @@ void importFile(VekMetadataAttributes *attributes, const char *path)
         setStrings(attributes, "kMDItemKeywords", *metadata.keywords);
 }
 
-} // namespace
+}   // namespace
 
 VEK_EXPORT void *AllocVekImporterPluginType(const VekUUIDBytes *factoryID)
 {

@@ -12,7 +12,7 @@ std::optional<QString> stringEntry(const PropertyList &info, const QString &key)
     return value.stringValue();
 }
 
-} // namespace
+}   // namespace
 
 DocumentMetadata documentMetadataFromData(const QByteArray &data)
 {

@@ -15,8 +15,8 @@ namespace {
 
 const LoadedModule &module()
 {
-    static const LoadedModule loaded =
-        loadModuleBesideThisCode(QStringLiteral("libVekantoPdf.so"), VEK_PDF_BACKEND_SYMBOL, QStringLiteral("PDF support"));
+    static const LoadedModule loaded = loadModuleBesideThisCode(QStringLiteral("libVekantoPdf.so"),
+                                                                VEK_PDF_BACKEND_SYMBOL, QStringLiteral("PDF support"));
     return loaded;
 }
 
@@ -25,7 +25,7 @@ const PdfBackend *backend()
     return static_cast<const PdfBackend *>(module().table);
 }
 
-} // namespace
+}   // namespace
 
 // ---- PdfDocument: only the module makes one, so a document's calls find it loaded ----
 
@@ -52,17 +52,38 @@ bool PdfDocument::needsPassword(const QByteArray &data)
     return backend() && backend()->needsPassword(data);
 }
 
-int PdfDocument::pageCount() const { return backend()->pageCount(*this); }
-Rect PdfDocument::boundsForBox(int page, PdfBox box) const { return backend()->boundsForBox(*this, page, box); }
-int PdfDocument::rotation(int page) const { return backend()->rotation(*this, page); }
-Size PdfDocument::pageSize(int page) const { return backend()->pageSize(*this, page); }
-QImage PdfDocument::renderPage(int page, double dpi) const { return backend()->renderPage(*this, page, dpi); }
+int PdfDocument::pageCount() const
+{
+    return backend()->pageCount(*this);
+}
+Rect PdfDocument::boundsForBox(int page, PdfBox box) const
+{
+    return backend()->boundsForBox(*this, page, box);
+}
+int PdfDocument::rotation(int page) const
+{
+    return backend()->rotation(*this, page);
+}
+Size PdfDocument::pageSize(int page) const
+{
+    return backend()->pageSize(*this, page);
+}
+QImage PdfDocument::renderPage(int page, double dpi) const
+{
+    return backend()->renderPage(*this, page, dpi);
+}
 void PdfDocument::drawPage(int page, QPainter &painter, const QRectF &target) const
 {
     backend()->drawPage(*this, page, painter, target);
 }
-QString PdfDocument::pageText(int page) const { return backend()->pageText(*this, page); }
-bool PdfDocument::pageHasCharacters(int page) const { return backend()->pageHasCharacters(*this, page); }
+QString PdfDocument::pageText(int page) const
+{
+    return backend()->pageText(*this, page);
+}
+bool PdfDocument::pageHasCharacters(int page) const
+{
+    return backend()->pageHasCharacters(*this, page);
+}
 std::optional<PdfTextMatch> PdfDocument::findText(const QString &text, int fromPage) const
 {
     return backend()->findText(*this, text, fromPage);
@@ -71,9 +92,18 @@ std::optional<PdfTextMatch> PdfDocument::findTextAfter(const QString &text, cons
 {
     return backend()->findTextAfter(*this, text, previous);
 }
-QString PdfDocument::info(const QString &key) const { return backend()->info(*this, key); }
-const QByteArray &PdfDocument::data() const { return backend()->data(*this); }
-const QByteArray &PdfDocument::password() const { return backend()->password(*this); }
+QString PdfDocument::info(const QString &key) const
+{
+    return backend()->info(*this, key);
+}
+const QByteArray &PdfDocument::data() const
+{
+    return backend()->data(*this);
+}
+const QByteArray &PdfDocument::password() const
+{
+    return backend()->password(*this);
+}
 
 // ---- PdfRewriter: its state is made in the module, or stays empty without it ----
 
@@ -101,10 +131,22 @@ bool PdfRewriter::openData(const QByteArray &data, const QByteArray &password)
     return backend() && backend()->openFileData(*this, data, password);
 }
 
-bool PdfRewriter::isOpen() const { return backend() && backend()->isOpen(*this); }
-QString PdfRewriter::errorString() const { return backend() ? backend()->errorString(*this) : module().error; }
-int PdfRewriter::pageCount() const { return backend() ? backend()->rewriterPageCount(*this) : 0; }
-bool PdfRewriter::removeText() { return backend() && backend()->removeText(*this); }
+bool PdfRewriter::isOpen() const
+{
+    return backend() && backend()->isOpen(*this);
+}
+QString PdfRewriter::errorString() const
+{
+    return backend() ? backend()->errorString(*this) : module().error;
+}
+int PdfRewriter::pageCount() const
+{
+    return backend() ? backend()->rewriterPageCount(*this) : 0;
+}
+bool PdfRewriter::removeText()
+{
+    return backend() && backend()->removeText(*this);
+}
 bool PdfRewriter::arrangePages(const std::vector<int> &pageMap, double blankWidth, double blankHeight)
 {
     return backend() && backend()->arrangePages(*this, pageMap, blankWidth, blankHeight);
@@ -117,7 +159,10 @@ bool PdfRewriter::resolveStandIns(const CmykStandIns *standIns, const PdfPageMar
 {
     return backend() && backend()->resolveStandIns(*this, standIns, markers);
 }
-bool PdfRewriter::compactContents() { return backend() && backend()->compactContents(*this); }
+bool PdfRewriter::compactContents()
+{
+    return backend() && backend()->compactContents(*this);
+}
 bool PdfRewriter::setPageSizeKeepingTop(double width, double height)
 {
     return backend() && backend()->setPageSizeKeepingTop(*this, width, height);

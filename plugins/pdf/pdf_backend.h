@@ -41,8 +41,7 @@ struct PdfBackend {
     QString (*errorString)(const PdfRewriter &rewriter);
     int (*rewriterPageCount)(const PdfRewriter &rewriter);
     bool (*removeText)(PdfRewriter &rewriter);
-    bool (*arrangePages)(PdfRewriter &rewriter, const std::vector<int> &pageMap, double blankWidth,
-                         double blankHeight);
+    bool (*arrangePages)(PdfRewriter &rewriter, const std::vector<int> &pageMap, double blankWidth, double blankHeight);
     bool (*appendPagesOf)(PdfRewriter &rewriter, const QByteArray &otherPdf);
     bool (*resolveStandIns)(PdfRewriter &rewriter, const CmykStandIns *standIns, const PdfPageMarkers *markers);
     bool (*compactContents)(PdfRewriter &rewriter);

@@ -54,7 +54,7 @@ const PdfBackend backend = {
     checkPdfFile,
 };
 
-} // namespace
+}   // namespace
 
 // The loader calls the entry through the one type every module's entry has.
 extern "C" __attribute__((visibility("default"))) const void *vekPdfBackend()

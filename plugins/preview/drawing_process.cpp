@@ -28,8 +28,8 @@ std::string thumbnailerProgram()
         return {};
     std::string folder = info.dli_fname;
     folder.erase(folder.find_last_of('/') + 1);
-    for (const std::string &candidate : {folder + "vekanto-thumbnailer",
-                                         folder + VEK_HOSTS_FROM_PLUGINS "/vekanto-thumbnailer"})
+    for (const std::string &candidate :
+         {folder + "vekanto-thumbnailer", folder + VEK_HOSTS_FROM_PLUGINS "/vekanto-thumbnailer"})
         if (::access(candidate.c_str(), X_OK) == 0)
             return candidate;
     return {};
@@ -52,7 +52,7 @@ bool runToEnd(const std::string &program, std::vector<std::string> arguments)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-} // namespace
+}   // namespace
 
 QByteArray drawnByThumbnailer(const char *path, bool preview, VekPreviewSize maxSize)
 {
@@ -68,7 +68,7 @@ QByteArray drawnByThumbnailer(const char *path, bool preview, VekPreviewSize max
         arguments = {"--preview", input, output.toStdString()};
     } else {
         const double side = maxSize.width > 0 && maxSize.height > 0 ? std::min(maxSize.width, maxSize.height)
-                                                                     : double(maximumPreviewPageSide);
+                                                                    : double(maximumPreviewPageSide);
         arguments = {"-s", std::to_string(std::clamp(int(side), 1, 4096)), input, output.toStdString()};
     }
     if (!runToEnd(program, arguments))

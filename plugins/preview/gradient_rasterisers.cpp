@@ -163,7 +163,7 @@ float proportionAt(const std::vector<float> &proportion, size_t i)
     return i < proportion.size() ? proportion[i] : 0.0f;
 }
 
-} // namespace
+}   // namespace
 
 Size largestDestinationSizeOf(Size size, float angle)
 {
@@ -184,8 +184,7 @@ QImage extract(Size size, const QImage &gradient, float angle)
         painter.rotate(angle);   // -angle in y-up coordinates
         painter.translate(-size.width / 2, -size.height / 2);
     }
-    painter.drawImage(QPointF(-(gradient.width() - size.width) / 2, -(gradient.height() - size.height) / 2),
-                      gradient);
+    painter.drawImage(QPointF(-(gradient.width() - size.width) / 2, -(gradient.height() - size.height) / 2), gradient);
     return image;
 }
 
@@ -231,8 +230,7 @@ QImage drawRadialGradient(Size size, const std::vector<Color> &colors, const std
     return angle != 0 ? extract(size, image, angle) : image;
 }
 
-QImage drawOvalGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
-                        float angle)
+QImage drawOvalGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion, float angle)
 {
     const Size big = largestDestinationSizeOf(size, angle);
     QImage image = newImage(big);
@@ -299,4 +297,4 @@ QImage gradientImage(int type, Size size, const std::vector<Color> &colors, cons
     return image;
 }
 
-} // namespace previewgradients
+}   // namespace previewgradients

@@ -26,8 +26,7 @@ QImage drawLinearGradient(Size size, const std::vector<Color> &colors, const std
                           float angle);
 QImage drawRadialGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
                           float angle);
-QImage drawOvalGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
-                        float angle);
+QImage drawOvalGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion, float angle);
 QImage drawCircularGradient(Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
                             int edges, float angle);
 
@@ -36,4 +35,4 @@ QImage drawCircularGradient(Size size, const std::vector<Color> &colors, const s
 QImage gradientImage(int type, Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
                      float angle);
 
-} // namespace previewgradients
+}   // namespace previewgradients

@@ -25,7 +25,7 @@ void runOwnApplication(std::promise<void> *made)
     wait.wait(lock, [] { return false; });
 }
 
-} // namespace
+}   // namespace
 
 GuiContext ensureGuiContext()
 {

@@ -4,8 +4,8 @@
 #pragma once
 
 enum class GuiContext {
-    Ready,       // the process has a Qt GUI application: drawing may start on any thread
-    CoreOnly,    // the host made a Qt application without GUI; a second one cannot be made
+    Ready,      // the process has a Qt GUI application: drawing may start on any thread
+    CoreOnly,   // the host made a Qt application without GUI; a second one cannot be made
 };
 
 // Makes sure the process has a Qt GUI application before the plug-in draws. The host's is

@@ -118,13 +118,13 @@ QByteArray pagesAsImagePdf(VekDrawDocument &document, OffscreenCanvas &canvas)
         const QImage image = pageImage(document, canvas, page, scale);
         context.setImageInterpolation(ImageInterpolation::High);
         context.drawImage(image, Rect(0, 0, size.width, size.height),
-                          Rect(0, 0, float(image.width()), float(image.height())),
-                          CompositingOperation::SourceOver, 1.0f);
+                          Rect(0, 0, float(image.width()), float(image.height())), CompositingOperation::SourceOver,
+                          1.0f);
     }
     return output.finish();
 }
 
-} // namespace
+}   // namespace
 
 int32_t generatePreview(VekPreviewRequest &request, const char *path, GuiContext context)
 {

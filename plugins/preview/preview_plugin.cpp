@@ -20,16 +20,21 @@ VEK_EXPORT void CancelPreviewGeneration(void *instance, VekPreviewRequest *previ
 
 namespace {
 
-const VekPreviewInterface myInterfaceFtbl = {nullptr, QuickLookGeneratorQueryInterface,
-                                             QuickLookGeneratorPluginAddRef, QuickLookGeneratorPluginRelease,
-                                             nullptr, nullptr, nullptr, nullptr};
+const VekPreviewInterface myInterfaceFtbl = {nullptr,
+                                             QuickLookGeneratorQueryInterface,
+                                             QuickLookGeneratorPluginAddRef,
+                                             QuickLookGeneratorPluginRelease,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr,
+                                             nullptr};
 
 VekPreviewInterface &tableOf(void *instance)
 {
     return *static_cast<VekPreviewInterface *>(static_cast<PlugInInstance *>(instance)->table);
 }
 
-} // namespace
+}   // namespace
 
 VEK_EXPORT void *AllocQuickLookGeneratorPluginType(const VekUUIDBytes *factoryID)
 {

@@ -32,7 +32,7 @@ std::map<VekUUIDBytes, int, UUIDLess> &registry()
     return instances;
 }
 
-} // namespace
+}   // namespace
 
 std::optional<VekUUIDBytes> uuidFromString(std::string_view text)
 {

@@ -43,4 +43,4 @@ TEST_F(ShellTest, ADocumentPastTheReadingBoundsOpensAndSaysWhatWasLeftOut)
                   .arg(300 - opened));
 }
 
-} // namespace
+}   // namespace

@@ -28,10 +28,10 @@ TEST(CommandLineOptions, ChoosesTheAction)
         {"--export a.pdf a.vek", Action::Export},
         {"--export=a.pdf a.vek", Action::Export},
         {"a.vek --export a.pdf --dpi 300", Action::Export},
-        {"--export a.pdf", Action::Invalid},                        // no input
-        {"--export a.pdf x.vek y.vek", Action::Invalid},            // an input without output
+        {"--export a.pdf", Action::Invalid},               // no input
+        {"--export a.pdf x.vek y.vek", Action::Invalid},   // an input without output
         {"--export", Action::Invalid},
-        {"--dpi 300 a.vek", Action::Invalid},                       // an export option alone
+        {"--dpi 300 a.vek", Action::Invalid},   // an export option alone
         {"--export a.png a.vek --dpi 0", Action::Invalid},
         {"--export a.png a.vek --dpi x", Action::Invalid},
         {"--export a.png a.vek --width -3", Action::Invalid},
@@ -126,4 +126,4 @@ TEST(CommandLineOptions, PageListsWithRanges)
         EXPECT_EQ(pagesFromRangeList(QString::fromUtf8(c.list), 5), c.pages) << c.list;
 }
 
-} // namespace
+}   // namespace

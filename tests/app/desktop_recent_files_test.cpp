@@ -63,7 +63,7 @@ struct Application {
 struct Bookmark {
     QString added, modified, visited, mimeType;
     std::map<QString, Application> applications;   // by name
-    QStringList rest;                               // every other element, attribute and text
+    QStringList rest;                              // every other element, attribute and text
 };
 
 // The list's bookmarks by file path; empty when it does not parse.
@@ -76,14 +76,17 @@ std::map<QString, Bookmark> read(const QByteArray &data)
     while (!in.atEnd()) {
         in.readNext();
         if (in.isStartElement()) {
-            const auto attribute = [&](const char *name) { return in.attributes().value(QLatin1String(name)).toString(); };
+            const auto attribute = [&](const char *name) {
+                return in.attributes().value(QLatin1String(name)).toString();
+            };
             if (in.name() == u"bookmark" && in.namespaceUri().isEmpty()) {
                 current = &result[QUrl(attribute("href")).toLocalFile()];
                 *current = {attribute("added"), attribute("modified"), attribute("visited"), {}, {}, {}};
             } else if (current && in.name() == u"mime-type") {
                 current->mimeType = attribute("type");
             } else if (current && in.name() == u"application" && in.namespaceUri() == bookmarks) {
-                current->applications[attribute("name")] = {attribute("exec"), attribute("modified"), attribute("count").toInt()};
+                current->applications[attribute("name")] = {attribute("exec"), attribute("modified"),
+                                                            attribute("count").toInt()};
             } else if (current) {
                 QString element = in.namespaceUri().toString() + u':' + in.name().toString();
                 for (const QXmlStreamAttribute &a : in.attributes())
@@ -177,7 +180,8 @@ TEST_F(DesktopRecentFiles, OthersEntriesStayAndOursIsAddedOnceThenUpdated)
     ASSERT_EQ(now.size(), 3u);
     const Bookmark &shared = now.at(notes);
     EXPECT_EQ(shared.applications.size(), 2u);
-    EXPECT_TRUE(shared.applications.at(QStringLiteral("Text Editor")) == others.at(notes).applications.at(QStringLiteral("Text Editor")));
+    EXPECT_TRUE(shared.applications.at(QStringLiteral("Text Editor"))
+                == others.at(notes).applications.at(QStringLiteral("Text Editor")));
     EXPECT_EQ(shared.applications.at(QStringLiteral("Vekanto")).count, 1);
     EXPECT_EQ(shared.mimeType, QStringLiteral("text/plain"));
     EXPECT_EQ(shared.rest, others.at(notes).rest);
@@ -211,7 +215,11 @@ TEST_F(DesktopRecentFiles, WhatIsNotABookmarkListIsLeftAlone)
         {"broken XML", [&] { write(list(), QByteArray(OthersList).chopped(30)); }},
         {"another root", [&] { write(list(), "<?xml version=\"1.0\"?><html><body/></html>"); }},
         {"a dangling link", [&] { QFile::link(elsewhere + QStringLiteral("/gone.xbel"), list()); }},
-        {"a link to a folder", [&] { QDir().mkpath(elsewhere); QFile::link(elsewhere, list()); }},
+        {"a link to a folder",
+         [&] {
+             QDir().mkpath(elsewhere);
+             QFile::link(elsewhere, list());
+         }},
         {"a folder", [&] { QDir().mkpath(list()); }},
     };
     for (const auto &c : cases) {
@@ -251,4 +259,4 @@ TEST_F(DesktopRecentFiles, AListBehindALinkIsUpdatedWhereItLies)
     EXPECT_EQ(QDir(home.filePath(QStringLiteral("dotfiles"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-} // namespace
+}   // namespace

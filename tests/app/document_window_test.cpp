@@ -7,9 +7,9 @@
 #include "model/vek_obj_path.h"
 #include "model/vek_object.h"
 
-#include "panels/page_layout_dialog.h"
 #include "app/document/window_frame.h"
 #include "app/tool_controller.h"
+#include "panels/page_layout_dialog.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -37,7 +37,7 @@ std::vector<PropertyList> objectDictionaries(const VekDocument &document)
     return dicts;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(ShellTest, StartsWithOneUntitledDocumentAndStoresThePreferences)
 {
@@ -239,7 +239,8 @@ TEST(WindowFrame, NewWindowsCascadeWithinTheFreeAreaOfTheScreen)
         {QRect(300, 200, 600, 400), {QRect(48, 40, 900, 800)}, QRect(300, 200, 600, 400)},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(cascadedWindowFrame(c.frame, c.others, screen), c.expected) << c.expected.x() << "," << c.expected.y();
+        EXPECT_EQ(cascadedWindowFrame(c.frame, c.others, screen), c.expected)
+            << c.expected.x() << "," << c.expected.y();
 }
 
 TEST_F(ShellTest, ExportPartPutsTheCanvasIntoGrabbingAnArea)

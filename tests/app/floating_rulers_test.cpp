@@ -105,4 +105,4 @@ TEST_F(FloatingRulersInShell, TheRulerColoursAreThePreferencesColours)
     EXPECT_EQ(controller->frMKColor(), marks);
 }
 
-} // namespace
+}   // namespace

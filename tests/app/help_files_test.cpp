@@ -101,5 +101,4 @@ TEST_F(ShellTest, TheHelpMenuOpensTheReadmeAndCopiesOfTheExample)
     qunsetenv("VEKANTO_HELP_DIR");
 }
 
-} // namespace
-
+}   // namespace

@@ -15,11 +15,11 @@ TEST(MenuMnemonics, GoOnAFreeLetterAndKeepAmpersandsAsText)
         QChar preferred;
         const char *text;
     };
-    for (const Case &c : {Case{"Save As", QStringLiteral("s"), {}, "Save &As"},
-                          Case{"Black & White", {}, {}, "&Black && White"},
-                          Case{"Undo Move", {}, QLatin1Char('m'), "Undo &Move"},
-                          Case{"Undo Move", QStringLiteral("mu"), QLatin1Char('m'), "U&ndo Move"},
-                          Case{"99", QStringLiteral("9"), {}, "99"}}) {
+    for (const Case &c :
+         {Case{"Save As", QStringLiteral("s"), {}, "Save &As"}, Case{"Black & White", {}, {}, "&Black && White"},
+          Case{"Undo Move", {}, QLatin1Char('m'), "Undo &Move"},
+          Case{"Undo Move", QStringLiteral("mu"), QLatin1Char('m'), "U&ndo Move"},
+          Case{"99", QStringLiteral("9"), {}, "99"}}) {
         QSet<QChar> taken(c.taken.begin(), c.taken.end());
         const QString text = withMnemonic(QString::fromLatin1(c.title), taken, c.preferred);
         EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.title;

@@ -6,9 +6,9 @@
 #include "document/vek_document.h"
 #include "model/vek_object.h"
 #include "platform/foundation/archiving.h"
-#include "platform/geometry/bezier_path.h"
 #include "platform/foundation/plist_text_format.h"
 #include "platform/foundation/plist_xml_format.h"
+#include "platform/geometry/bezier_path.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/pdf/pdf_rewriter.h"
 
@@ -58,7 +58,7 @@ QByteArray pngOfSize(int w, int h)
     return buffer.data();
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(ShellTest, ImagesAndPdfFilesBecomeTheBackgroundOfANewDocument)
 {
@@ -102,9 +102,13 @@ TEST_F(ShellTest, EncryptedPdfAsksForThePasswordOnlyWhileLocked)
         {"cancelled", {std::nullopt}, {}, false, 1, false},
         {"empty", {QString()}, {}, false, 1, false},
         {"wrong then given up", {QStringLiteral("x")}, {false}, false, 1, false},
-        {"five wrong", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                        QStringLiteral("5"), QStringLiteral("6")},
-         {true, true, true, true, true, true}, false, 5, true},
+        {"five wrong",
+         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+          QStringLiteral("6")},
+         {true, true, true, true, true, true},
+         false,
+         5,
+         true},
         {"wrong then right", {QStringLiteral("x"), QStringLiteral("secret")}, {true}, true, 2, false},
     };
     for (const Case &c : cases) {
@@ -179,7 +183,8 @@ TEST_F(ShellTest, PredecessorDocumentsOpenFromTextAndXml)
 {
     PropertyList page = PropertyList::dictionary();
     PropertyList entry = PropertyList::array();
-    entry.append(PropertyList::fromData(archivedDataWithRootObject(BezierPath::bezierPathWithRect(Rect(0, 0, 100, 50))).value.value()));
+    entry.append(PropertyList::fromData(
+        archivedDataWithRootObject(BezierPath::bezierPathWithRect(Rect(0, 0, 100, 50))).value.value()));
     entry.append(PropertyList(QStringLiteral("{{10, 700}, {100, 50}}")));
     entry.append(PropertyList::dictionary());
     entry.append(PropertyList::fromData(QByteArray()));
@@ -263,7 +268,8 @@ TEST_F(ShellTest, AnSvgImportThatCutsTextOpensAndSaysWhatWasLeftOut)
     const QByteArray text(1000000 + 50, 'a');
     writeFile(path(QStringLiteral("long.svg")),
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
-              "<rect width=\"10\" height=\"10\"/><text x=\"5\" y=\"20\">" + text + "</text></svg>");
+              "<rect width=\"10\" height=\"10\"/><text x=\"5\" y=\"20\">"
+                  + text + "</text></svg>");
     EXPECT_TRUE(controller->applicationOpenFile(path(QStringLiteral("long.svg"))));
     ASSERT_EQ(windows().size(), 1u);
     ASSERT_EQ(dialogs.alerts.size(), 1);

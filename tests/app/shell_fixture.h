@@ -48,13 +48,16 @@ public:
     QStringList alerts;   // "title|message"
     std::optional<PrintInfo> pageLayout;
     std::deque<std::optional<QString>> anchorNames, linkDestinations;
-    std::deque<std::optional<QString>> folders;     // what the folder panel answers
-    std::deque<int> questionAnswers;                // unanswered questions are cancelled
-    QStringList questions;                          // the titles asked
-    QStringList anchorPanelShowed;                  // the names the anchor panel was opened with
-    QStringList linkPanelOffered;                   // the anchors the last link panel offered
+    std::deque<std::optional<QString>> folders;   // what the folder panel answers
+    std::deque<int> questionAnswers;              // unanswered questions are cancelled
+    QStringList questions;                        // the titles asked
+    QStringList anchorPanelShowed;                // the names the anchor panel was opened with
+    QStringList linkPanelOffered;                 // the anchors the last link panel offered
 
-    CloseAnswer askToSaveChanges(QWidget *, const QString &) override { return take(closeAnswers, CloseAnswer::Cancel); }
+    CloseAnswer askToSaveChanges(QWidget *, const QString &) override
+    {
+        return take(closeAnswers, CloseAnswer::Cancel);
+    }
     bool askToRevert(QWidget *, const QString &) override { return true; }
     std::optional<SaveChoice> runSavePanel(QWidget *, const QString &, bool) override
     {
@@ -94,8 +97,7 @@ public:
     }
 
 private:
-    template <typename T>
-    static T take(std::deque<T> &queue, T fallback)
+    template <typename T> static T take(std::deque<T> &queue, T fallback)
     {
         if (!queue.empty()) {
             std::swap(fallback, queue.front());

@@ -133,7 +133,8 @@ const std::vector<StyleCase> &styleCases()
 {
     static const std::vector<StyleCase> cases = {
         {{"Format", "Font", "Bold"}, "Bold", isBold},
-        {{"Format", "Font", "Italic"}, "Italic",
+        {{"Format", "Font", "Italic"},
+         "Italic",
          [](const TextAttributes &a) {
              return fontTraits(a.font->name).value_or(FontTraits{}).italic || a.obliqueness.value_or(0) != 0;
          }},
@@ -141,17 +142,23 @@ const std::vector<StyleCase> &styleCases()
         {{"Format", "Font", "Size", "24"}, "Set Font Size", [](const TextAttributes &a) { return a.font->size == 24; }},
         {{"Format", "Font", "Bigger"}, "Bigger", [](const TextAttributes &a) { return a.font->size == 13; }},
         {{"Format", "Font", "Smaller"}, "Smaller", [](const TextAttributes &a) { return a.font->size == 11; }},
-        {{"Format", "Baseline", "Superscript"}, "Superscript",
+        {{"Format", "Baseline", "Superscript"},
+         "Superscript",
          [](const TextAttributes &a) { return a.baselineOffset.value_or(0) > 0; }},
-        {{"Format", "Baseline", "Subscript"}, "Subscript",
+        {{"Format", "Baseline", "Subscript"},
+         "Subscript",
          [](const TextAttributes &a) { return a.baselineOffset.value_or(0) < 0; }},
-        {{"Format", "Baseline", "Raise"}, "Raise Baseline", [](const TextAttributes &a) { return a.baselineOffset == 1.0f; }},
-        {{"Format", "Baseline", "Lower"}, "Lower Baseline", [](const TextAttributes &a) { return a.baselineOffset == -1.0f; }},
+        {{"Format", "Baseline", "Raise"},
+         "Raise Baseline",
+         [](const TextAttributes &a) { return a.baselineOffset == 1.0f; }},
+        {{"Format", "Baseline", "Lower"},
+         "Lower Baseline",
+         [](const TextAttributes &a) { return a.baselineOffset == -1.0f; }},
     };
     return cases;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(TextMenusTest, StylingAnEditedSelectionIsOneNamedUndoStepAndLeavesTheRestAlone)
 {
@@ -240,9 +247,12 @@ TEST_F(TextMenusTest, SelectedBoxesTakeTheCommandOnTheirWholeTextAsOneStep)
 
 TEST_F(TextMenusTest, TextCommandsAreDisabledWithoutTextInReach)
 {
-    const QStringList commands[] = {{"Format", "Font", "Bold"},     {"Format", "Font", "Size", "12"},
-                                    {"Format", "Text", "Center"},   {"Format", "Baseline", "Superscript"},
-                                    {"Format", "Set Link..."},      {"Edit", "Find", "Find Next"},
+    const QStringList commands[] = {{"Format", "Font", "Bold"},
+                                    {"Format", "Font", "Size", "12"},
+                                    {"Format", "Text", "Center"},
+                                    {"Format", "Baseline", "Superscript"},
+                                    {"Format", "Set Link..."},
+                                    {"Edit", "Find", "Find Next"},
                                     {"Edit", "Find", "Jump to Selection"}};
     auto shape = VekObjPath::create();
     shape->setBezierPath(BezierPath::bezierPathWithRect(Rect(300, 40, 50, 50)));

@@ -13,16 +13,16 @@
 #include "platform/foundation/notification_center.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QPixmap>
 
 namespace {
 
@@ -35,7 +35,7 @@ struct NotificationCounter {
     int count = 0;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(ShellTest, SelectingToolsPostsAndIgnoresNumbersOutOfRange)
 {

@@ -1,9 +1,9 @@
 // The shared widgets: the table views' key hook and colour wells on the colour panel.
 #include "panels/colour_well.h"
 #include "panels/vek_text_field.h"
+#include "tests/support/widget_app.h"
 #include "toolkit/ui/image_cell.h"
 #include "toolkit/ui/vek_table_view.h"
-#include "tests/support/widget_app.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ bool sendKey(QWidget &target, int key, const QString &text)
     return event.isAccepted();
 }
 
-} // namespace
+}   // namespace
 
 TEST(VekTableView, DeleteGoesToTheDelegateAndOtherKeysToTheParent)
 {
@@ -105,7 +105,7 @@ struct RecordingController : VekTextFieldController {
     void setGridProperty(VekTextField &) override { messages << QStringLiteral("grid"); }
 };
 
-} // namespace
+}   // namespace
 
 TEST(VekTextField, SendsItsTagsMessageOnceWhenAnEditEnds)
 {
@@ -113,13 +113,13 @@ TEST(VekTextField, SendsItsTagsMessageOnceWhenAnEditEnds)
     struct Case {
         int tag;
         bool typed;
-        int tagDuringEdit;   // the tag set while editing
-        const char *message; // empty: nothing sent
+        int tagDuringEdit;     // the tag set while editing
+        const char *message;   // empty: nothing sent
     };
     const std::vector<Case> cases = {
-        {9, true, 9, ""},          {10, true, 10, "bounds"},  {11, true, 11, "rotate"},
-        {12, true, 12, "value"},   {13, true, 13, "printInfo"}, {14, true, 14, "grid"},
-        {15, true, 15, ""},        {12, false, 12, ""},       {12, true, 13, ""},
+        {9, true, 9, ""},        {10, true, 10, "bounds"},    {11, true, 11, "rotate"},
+        {12, true, 12, "value"}, {13, true, 13, "printInfo"}, {14, true, 14, "grid"},
+        {15, true, 15, ""},      {12, false, 12, ""},         {12, true, 13, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tag);

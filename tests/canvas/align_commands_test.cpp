@@ -11,7 +11,7 @@ struct AlignCase {
     const char *undoName;
 };
 
-} // namespace
+}   // namespace
 
 TEST(AlignCommands, EveryObjectButTheFirstTakesTheReferenceEdge)
 {

@@ -25,7 +25,7 @@ struct Four : CommandFixture {
     std::vector<std::shared_ptr<VekObject>> o;
 };
 
-} // namespace
+}   // namespace
 
 TEST(ArrangeCommands, FrontAndBackKeepTheSelectionOrder)
 {

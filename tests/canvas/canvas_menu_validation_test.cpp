@@ -19,7 +19,7 @@ std::shared_ptr<VekObject> editablePath()
     return path;
 }
 
-} // namespace
+}   // namespace
 
 TEST(CanvasMenuValidation, CommandsFollowTheSelection)
 {
@@ -115,7 +115,7 @@ public:
     int updates = 0;
 };
 
-} // namespace
+}   // namespace
 
 TEST(BackgroundColorCommand, ColoursAreNormalisedAndShownBack)
 {

@@ -49,9 +49,8 @@ struct CommandFixture {
         ensureGuiApp();
         doc.setDrawAreaSizePerPage({PageWidth, PageHeight});
         doc.setNumberOfPages(pages);
-        NotificationCenter::defaultCenter().addObserver(this, QString(), &host, [this](const Notification &n) {
-            notifications << n.name;
-        });
+        NotificationCenter::defaultCenter().addObserver(this, QString(), &host,
+                                                        [this](const Notification &n) { notifications << n.name; });
     }
     ~CommandFixture() { NotificationCenter::defaultCenter().removeObserver(this); }
 

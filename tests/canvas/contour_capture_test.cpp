@@ -31,7 +31,7 @@ bool endsAtStart(const BezierPath &path)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 TEST(ContourCapture, ClicksCollectPointsAndAnswerTheAreaToRedraw)
 {
@@ -93,9 +93,9 @@ TEST(ContourCapture, ClosingIsOfferedOnlyWhenTheEndsLieApartOnBothAxes)
     };
     const Case cases[] = {
         {{{0, 0}, {40, 20}, {10, 10}}, true},
-        {{{0, 0}, {40, 20}, {1, 50}}, false},       // straight below the start
-        {{{0, 0}, {40, 20}, {2.9f, 2.9f}}, false},  // 2.9 counts as 2
-        {{{0, 0}, {40, 20}}, false},                // two points
+        {{{0, 0}, {40, 20}, {1, 50}}, false},        // straight below the start
+        {{{0, 0}, {40, 20}, {2.9f, 2.9f}}, false},   // 2.9 counts as 2
+        {{{0, 0}, {40, 20}}, false},                 // two points
     };
     for (const Case &c : cases) {
         CommandFixture f;

@@ -60,9 +60,12 @@ struct TwoPages {
     VekDocument doc;
 };
 
-QColor at(const QImage &image, int x, int y) { return image.pixelColor(x, y); }
+QColor at(const QImage &image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
 
-} // namespace
+}   // namespace
 
 TEST(DocumentRenderer, BackgroundColourObjectsAndRepetition)
 {
@@ -79,7 +82,7 @@ TEST(DocumentRenderer, BackgroundColourObjectsAndRepetition)
     EXPECT_EQ(at(page, 20, 20), QColor(Qt::red));
     EXPECT_EQ(at(page, 20, 120), QColor(Qt::yellow));   // an ordinary object stays on its page
     EXPECT_EQ(at(page, 110, 20), QColor(Qt::blue));
-    EXPECT_EQ(at(page, 110, 120), QColor(Qt::blue));    // the repeating one is on page 2 too
+    EXPECT_EQ(at(page, 110, 120), QColor(Qt::blue));   // the repeating one is on page 2 too
 
     RenderRequest copy;
     copy.drawingToCopy = true;
@@ -91,7 +94,7 @@ TEST(DocumentRenderer, ClipPathsShowTheObjectInFrontInsideOrOutside)
     ensureGuiApp();
     for (int clipType : {1, 2}) {
         TwoPages t;
-        t.add(clipOval(Rect(20, 20, 60, 60), clipType));       // behind
+        t.add(clipOval(Rect(20, 20, 60, 60), clipType));               // behind
         t.add(filledRect(Rect(10, 10, 80, 80), Color::blueColor()));   // in front, clipped
         const QImage page = t.render();
         const QColor centre = at(page, 50, 50), corner = at(page, 12, 12);
@@ -112,10 +115,9 @@ TEST(DocumentRenderer, EachPageShowsTheBackgroundPdfPageItsListNames)
     auto page = [](const char *colour) {
         return std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents ") + colour + " >>";
     };
-    const QByteArray data = pdfFromObjects({"<< /Type /Catalog /Pages 2 0 R >>",
-                                            "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", page("5 0 R"),
-                                            page("6 0 R"), streamObject("", "1 0 0 rg 0 0 200 100 re f"),
-                                            streamObject("", "0 1 0 rg 0 0 200 100 re f")});
+    const QByteArray data = pdfFromObjects(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", page("5 0 R"),
+         page("6 0 R"), streamObject("", "1 0 0 rg 0 0 200 100 re f"), streamObject("", "0 1 0 rg 0 0 200 100 re f")});
     TwoPages t;
     t.doc.setBackgroundPDF(PdfDocument::openData(data), data);
     t.doc.moveBgPDFPage(0, 1);   // document page 1 shows PDF page 2

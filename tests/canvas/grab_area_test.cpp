@@ -44,7 +44,7 @@ GrabArea dragged(Dialog &dialog)
     return grab;
 }
 
-} // namespace
+}   // namespace
 
 TEST(GrabArea, ModeStartsWithoutAPointAndEndsAtTheZeroPoint)
 {
@@ -71,12 +71,12 @@ TEST(GrabArea, ClicksOnCornersMoveThatCornerAndElsewhereTheBottomRight)
         Rect result;
     };
     const Case cases[] = {
-        {{11, 9}, {0, 0}, 2, {0, 0, 60, 40}},      // top left
-        {{59, 11}, {70, 0}, 1, {10, 0, 60, 40}},   // top right
-        {{9, 41}, {0, 50}, 3, {0, 10, 60, 40}},    // bottom left
-        {{61, 39}, {70, 50}, 0, {10, 10, 60, 40}}, // bottom right
-        {{30, 20}, {40, 30}, 0, {10, 10, 30, 20}}, // inside: the bottom right jumps
-        {{20, 8}, {40, 30}, 0, {10, 10, 30, 20}},  // just outside the corner square
+        {{11, 9}, {0, 0}, 2, {0, 0, 60, 40}},        // top left
+        {{59, 11}, {70, 0}, 1, {10, 0, 60, 40}},     // top right
+        {{9, 41}, {0, 50}, 3, {0, 10, 60, 40}},      // bottom left
+        {{61, 39}, {70, 50}, 0, {10, 10, 60, 40}},   // bottom right
+        {{30, 20}, {40, 30}, 0, {10, 10, 30, 20}},   // inside: the bottom right jumps
+        {{20, 8}, {40, 30}, 0, {10, 10, 30, 20}},    // just outside the corner square
     };
     for (const Case &c : cases) {
         Dialog dialog;

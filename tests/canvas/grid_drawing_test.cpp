@@ -24,7 +24,7 @@ QImage drawGrid(int unit, const Rect &page, Point origin, float *lastY)
     return image;
 }
 
-} // namespace
+}   // namespace
 
 TEST(GridDrawing, MajorLinesFollowTheUnitAndRowsContinueOnTheNextPage)
 {

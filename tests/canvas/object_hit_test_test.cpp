@@ -18,8 +18,7 @@ namespace {
 constexpr float PageWidth = 400, PageHeight = 300;
 
 // The plain definitions: the selected objects first, then every object front to back.
-std::shared_ptr<VekObject> walkedObjectUnder(const VekDocument &doc, const HitObjects &selected, Point p,
-                                             bool extended)
+std::shared_ptr<VekObject> walkedObjectUnder(const VekDocument &doc, const HitObjects &selected, Point p, bool extended)
 {
     for (const auto &object : selected)
         if (object->containsPoint(p, extended))
@@ -84,7 +83,8 @@ struct HitDocument {
         for (float py = -25; py < 2 * PageHeight + 25; py += 7)
             for (float px = -25; px < PageWidth + 25; px += 7) {
                 const Point p{px, py};
-                ASSERT_EQ(objectUnderPoint(*index, selected, p, extended), walkedObjectUnder(doc, selected, p, extended))
+                ASSERT_EQ(objectUnderPoint(*index, selected, p, extended),
+                          walkedObjectUnder(doc, selected, p, extended))
                     << px << "," << py << (extended ? " extended" : "");
             }
     }
@@ -93,7 +93,7 @@ struct HitDocument {
     std::unique_ptr<SpatialIndex> index;
 };
 
-} // namespace
+}   // namespace
 
 TEST(ObjectHitTest, FindsTheSameObjectUnderEveryPointAsWalkingTheList)
 {
@@ -123,7 +123,7 @@ TEST(ObjectHitTest, FindsTheSameObjectsInRectanglesAsWalkingTheList)
     HitDocument t;
     t.index->refresh();
     for (const Rect &r : {Rect(333, 50, 0.5f, 0.5f),   // only the line without width
-                          Rect(0, 0, 60, 60), Rect(100, 320, 150, 150), Rect(60, 560, 20, 20),
-                          Rect(-50, -50, 10, 10), Rect(0, 0, PageWidth, 2 * PageHeight)})
+                          Rect(0, 0, 60, 60), Rect(100, 320, 150, 150), Rect(60, 560, 20, 20), Rect(-50, -50, 10, 10),
+                          Rect(0, 0, PageWidth, 2 * PageHeight)})
         EXPECT_EQ(objectsIntersectingRect(*t.index, r), walkedObjectsIn(t.doc, r)) << r.origin.x << "," << r.origin.y;
 }

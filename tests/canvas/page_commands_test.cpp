@@ -44,7 +44,7 @@ struct ThreePages : CommandFixture {
     std::vector<VekObject *> originalOrder;
 };
 
-} // namespace
+}   // namespace
 
 TEST(PageCommands, RemovingAPageDeletesItsObjectsAndMovesLaterPagesUp)
 {
@@ -73,8 +73,8 @@ TEST(PageCommands, RemovingThePageARepeatingObjectIsStoredOnKeepsIt)
     auto context = f.context({}, 1);
     removePageAt(context, 1);
     f.step();
-    EXPECT_EQ(f.order(), (std::vector<VekObject *>{f.second.get(), f.crossing.get(), f.overhanging.get(),
-                                                   f.third.get(), f.repeating.get()}));
+    EXPECT_EQ(f.order(), (std::vector<VekObject *>{f.second.get(), f.crossing.get(), f.overhanging.get(), f.third.get(),
+                                                   f.repeating.get()}));
     EXPECT_EQ(f.repeating->bounds(), Rect(100, 10, 10, 10));
     EXPECT_EQ(f.second->bounds(), Rect(10, 10, 20, 20));
     EXPECT_EQ(f.crossing->bounds(), Rect(40, 90, 20, 20));
@@ -90,8 +90,12 @@ TEST(PageCommands, InsertingAPageMovesThatPageAndLaterOnesDown)
     f.step();
 
     EXPECT_EQ(f.doc.numberOfPages(), 4);
-    const std::vector<Rect> expected{f.original[0],           f.moved(f.original[1], 100), f.moved(f.original[2], 100),
-                                     f.moved(f.original[3], 100), f.moved(f.original[4], 100), f.original[5]};
+    const std::vector<Rect> expected{f.original[0],
+                                     f.moved(f.original[1], 100),
+                                     f.moved(f.original[2], 100),
+                                     f.moved(f.original[3], 100),
+                                     f.moved(f.original[4], 100),
+                                     f.original[5]};
     EXPECT_EQ(f.allBounds(), expected);
     EXPECT_EQ(f.host.currentPage, 2);
     f.expectUndoRedo(expected, 4);
@@ -104,8 +108,12 @@ TEST(PageCommands, AddingAPage)
         auto context = f.context({}, 1);
         addPageAfter(context, 1);
         f.step();
-        const std::vector<Rect> expected{f.original[0], f.moved(f.original[1], 100), f.moved(f.original[2], 100),
-                                         f.moved(f.original[3], 100), f.moved(f.original[4], 100), f.original[5]};
+        const std::vector<Rect> expected{f.original[0],
+                                         f.moved(f.original[1], 100),
+                                         f.moved(f.original[2], 100),
+                                         f.moved(f.original[3], 100),
+                                         f.moved(f.original[4], 100),
+                                         f.original[5]};
         EXPECT_EQ(f.allBounds(), expected);
         EXPECT_EQ(f.host.currentPage, 2);
         f.expectUndoRedo(expected, 4);
@@ -131,7 +139,7 @@ TEST(PageCommands, MovingAPageCarriesItsObjectsAndClosesTheGap)
         auto context = f.context({}, 1);
         movePage(context, 1, 3);
         f.step();
-        const std::vector<Rect> expected{f.moved(f.original[0], 200), f.moved(f.original[1], -100),
+        const std::vector<Rect> expected{f.moved(f.original[0], 200),  f.moved(f.original[1], -100),
                                          f.moved(f.original[2], -100), f.moved(f.original[3], -100),
                                          f.moved(f.original[4], -100), f.original[5]};
         EXPECT_EQ(f.allBounds(), expected);
@@ -144,8 +152,12 @@ TEST(PageCommands, MovingAPageCarriesItsObjectsAndClosesTheGap)
         auto context = f.context({}, 3);
         movePage(context, 3, 2);
         f.step();
-        const std::vector<Rect> expected{f.original[0], f.moved(f.original[1], 100), f.moved(f.original[2], 100),
-                                         f.moved(f.original[3], 100), f.moved(f.original[4], -100), f.original[5]};
+        const std::vector<Rect> expected{f.original[0],
+                                         f.moved(f.original[1], 100),
+                                         f.moved(f.original[2], 100),
+                                         f.moved(f.original[3], 100),
+                                         f.moved(f.original[4], -100),
+                                         f.original[5]};
         EXPECT_EQ(f.allBounds(), expected);
         f.undo();
         EXPECT_EQ(f.allBounds(), f.original);
@@ -201,8 +213,8 @@ TEST(PageCommands, TheBackgroundPagesFollow)
 {
     CommandFixture f;
     const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>";
-    const QByteArray data = pdfFromObjects(
-        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>", page, page, page});
+    const QByteArray data = pdfFromObjects({"<< /Type /Catalog /Pages 2 0 R >>",
+                                            "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>", page, page, page});
     f.doc.setBackgroundPDF(PdfDocument::openData(data), data);
     f.settle();
     ASSERT_EQ(f.doc.numberOfPages(), 3);

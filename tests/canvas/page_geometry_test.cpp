@@ -20,8 +20,8 @@ TEST(PageGeometry, ZoomSteps)
     const struct {
         int from, in, out;
     } cases[] = {
-        {10, 35, 10},   {11, 36, 10},   {30, 55, 10},   {74, 99, 49},    {75, 100, 50},
-        {100, 150, 75}, {120, 150, 100}, {150, 200, 100}, {175, 200, 150}, {200, 300, 150},
+        {10, 35, 10},    {11, 36, 10},    {30, 55, 10},    {74, 99, 49},    {75, 100, 50},
+        {100, 150, 75},  {120, 150, 100}, {150, 200, 100}, {175, 200, 150}, {200, 300, 150},
         {250, 350, 200}, {301, 401, 201}, {850, 900, 750}, {900, 900, 800},
     };
     for (const auto &c : cases) {
@@ -48,10 +48,16 @@ TEST(PageGeometry, GridSpacingPerUnitAndScale)
         int unit;
         float scale, points;
     } cases[] = {
-        {0, 1, 0.5f * 28.35f}, {1, 1, 18}, {3, 1, 24}, {2, 1, 20},
-        {0, 2, 28.35f},        {1, 0, 18}, {1, -3, 18},
+        {0, 1, 0.5f * 28.35f},
+        {1, 1, 18},
+        {3, 1, 24},
+        {2, 1, 20},
+        {0, 2, 28.35f},
+        {1, 0, 18},
+        {1, -3, 18},
         // Pixels follow the grid scale like every other unit.
-        {2, 2, 40},            {4, 0.5f, 10},
+        {2, 2, 40},
+        {4, 0.5f, 10},
     };
     for (const auto &c : cases)
         EXPECT_NEAR(gridSpacingForUnit(c.unit, c.scale), c.points, 1e-3) << c.unit << " x " << c.scale;

@@ -27,7 +27,7 @@ PageVariables variables(int page, int count, const QString &title = "Plan")
     return v;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PageHeaders, VariablesAreReplacedEverywhereAndInsertedTextIsNotSearchedAgain)
 {
@@ -35,10 +35,11 @@ TEST(PageHeaders, VariablesAreReplacedEverywhereAndInsertedTextIsNotSearchedAgai
     struct Case {
         const char *cell, *title, *shown;
     };
-    for (const Case &c : {Case{"Page #VPAGE of #VPAGETOTAL", "Plan", "Page 2 of 5"},
-                          Case{"#VPAGE/#VPAGE", "Plan", "2/2"}, Case{"#VTITLE by #VAUTHOR, #VDATE", "Plan", "Plan by Ann, 2024"},
-                          // A title holding a variable's name is shown as it is (and ends).
-                          Case{"#VTITLE", "#VTITLE #VPAGE", "#VTITLE #VPAGE"}, Case{"#VPAGES", "x", "2S"}})
+    for (const Case &c :
+         {Case{"Page #VPAGE of #VPAGETOTAL", "Plan", "Page 2 of 5"}, Case{"#VPAGE/#VPAGE", "Plan", "2/2"},
+          Case{"#VTITLE by #VAUTHOR, #VDATE", "Plan", "Plan by Ann, 2024"},
+          // A title holding a variable's name is shown as it is (and ends).
+          Case{"#VTITLE", "#VTITLE #VPAGE", "#VTITLE #VPAGE"}, Case{"#VPAGES", "x", "2S"}})
         EXPECT_EQ(changeVarToConst(AttributedString(c.cell), variables(2, 5, c.title)).string(), QString(c.shown))
             << c.cell;
 }

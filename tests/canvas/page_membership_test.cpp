@@ -12,7 +12,7 @@ struct MembershipCase {
     bool intersecting, contained, crossingBottom, crossingTop;
 };
 
-} // namespace
+}   // namespace
 
 TEST(PageMembership, ModesOnTheSecondPage)
 {

@@ -3,10 +3,10 @@
 #include "canvas/path_commands.h"
 
 #include "model/object_registry.h"
+#include "model/services/shell_services.h"
 #include "model/vek_obj_marker.h"
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_points.h"
-#include "model/services/shell_services.h"
 #include "tests/canvas/command_fixture.h"
 #include "tests/support/path_helpers.h"
 
@@ -14,8 +14,7 @@ namespace {
 
 struct PathFixture : CommandFixture {
     // A path object of the path, behind the objects added before it.
-    template <typename Kind = VekObjPath>
-    std::shared_ptr<VekObject> addPath(const BezierPath &path)
+    template <typename Kind = VekObjPath> std::shared_ptr<VekObject> addPath(const BezierPath &path)
     {
         auto object = Kind::create();
         object->setBounds(path.bounds());
@@ -25,7 +24,7 @@ struct PathFixture : CommandFixture {
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(PathCommands, MergeJoinsTheEditablePathsIntoTheFirstAndUndoesExactly)
 {
@@ -69,8 +68,8 @@ TEST(PathCommands, MergeNeedsTwoSelectedObjectsAndAnEditablePath)
     const auto plain1 = f.add({0, 0, 5, 5});
     const auto plain2 = f.add({10, 0, 5, 5});
     f.settle();
-    for (const auto &selection : {std::vector<std::shared_ptr<VekObject>>{a},
-                                  std::vector<std::shared_ptr<VekObject>>{plain1, plain2}}) {
+    for (const auto &selection :
+         {std::vector<std::shared_ptr<VekObject>>{a}, std::vector<std::shared_ptr<VekObject>>{plain1, plain2}}) {
         auto context = f.context(selection);
         mergeBezierPaths(context);
         f.step();
@@ -121,8 +120,11 @@ TEST(PathCommands, SimpleCommandsNameTheirStepsAsTheirUsersSeeThem)
         void (*command)(CanvasCommandContext &);
         const char *undoName;   // null: the step keeps no name of its own
     };
-    const Case cases[] = {{makeSmoother, "Smooth"}, {closeBezierPaths, "Close Path"}, {pathReverse, "Reverse"},
-                          {makePositive, nullptr}, {makeStraight, nullptr}};
+    const Case cases[] = {{makeSmoother, "Smooth"},
+                          {closeBezierPaths, "Close Path"},
+                          {pathReverse, "Reverse"},
+                          {makePositive, nullptr},
+                          {makeStraight, nullptr}};
     for (const Case &c : cases) {
         PathFixture f;
         const auto path = f.addPath(polyline({{0, 0}, {10, 0}, {10, 10}, {20, 15}}));

@@ -29,7 +29,7 @@ public:
     std::vector<std::shared_ptr<VekObject>> selectedObjectSetObjects() const override { return set; }
 };
 
-} // namespace
+}   // namespace
 
 TEST(GlyphOutlines, EachLineBreakStartsANewLineAtXZeroOneStepLower)
 {
@@ -48,9 +48,9 @@ TEST(GlyphOutlines, EachLineBreakStartsANewLineAtXZeroOneStepLower)
         QString string;
         int lineSteps;
     };
-    for (const Case &c : {Case{QStringLiteral("A\nB"), 1}, Case{QStringLiteral("A\rB"), 1},
-                          Case{QStringLiteral("A\r\nB"), 1}, Case{QStringLiteral("A\n\nB"), 2},
-                          Case{QString::fromUtf16(u"A\u2029B"), 1}}) {
+    for (const Case &c :
+         {Case{QStringLiteral("A\nB"), 1}, Case{QStringLiteral("A\rB"), 1}, Case{QStringLiteral("A\r\nB"), 1},
+          Case{QStringLiteral("A\n\nB"), 2}, Case{QString::fromUtf16(u"A\u2029B"), 1}}) {
         const Rect r = outlineBounds(text(c.string));
         SCOPED_TRACE(c.string.toStdString());
         // B starts again at x 0: the lines overlap instead of running on.

@@ -27,8 +27,8 @@ struct MarkerFixture : CommandFixture {
                          bool shift = false, bool simply = false)
     {
         auto ctx = context(selection);
-        return moveSelectionWithRulerMarker(ctx, selection.empty() ? nullptr : selection.front(), view, edge,
-                                            location, shift, simply);
+        return moveSelectionWithRulerMarker(ctx, selection.empty() ? nullptr : selection.front(), view, edge, location,
+                                            shift, simply);
     }
     FakeCanvas view;
 };
@@ -42,14 +42,14 @@ struct DragCase {
     Rect bounds;
 };
 
-} // namespace
+}   // namespace
 
 TEST(RulerMarkers, DraggingAnEdgeResizesOrWithShiftMovesTheObject)
 {
     // The object is {10, 10, 50, 20}: right edge 60, bottom edge 30.
     const DragCase cases[] = {
         {RulerEdge::Left, 30, false, 30, std::nullopt, {30, 10, 30, 20}},
-        {RulerEdge::Left, 100, false, 59, std::nullopt, {59, 10, 1, 20}},     // stops 1.0 before the right edge
+        {RulerEdge::Left, 100, false, 59, std::nullopt, {59, 10, 1, 20}},   // stops 1.0 before the right edge
         {RulerEdge::Right, 80, false, 80, std::nullopt, {10, 10, 70, 20}},
         {RulerEdge::Right, 0, false, 11, std::nullopt, {10, 10, 1, 20}},
         {RulerEdge::Top, 5, false, 5, std::nullopt, {10, 5, 50, 25}},

@@ -39,7 +39,7 @@ std::vector<int> lengths(const std::map<double, int> &ticks)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 TEST(RulerScale, SubdivisionsAndLabelsFollowUnitAndZoom)
 {
@@ -79,7 +79,7 @@ TEST(RulerScale, PicaAndPixelTicksSitOnTheFlooredSummedFractions)
 {
     // The fractions are summed 0.05 (0.1) at a time; the drift puts some marks one pixel
     // before the exact multiple (47 instead of 48, 89 instead of 90).
-    const std::vector<double> picas{0.5, 6.5, 12.5, 18.5, 24.5, 30.5, 36.5, 42.5, 47.5, 53.5,
+    const std::vector<double> picas{0.5,  6.5,  12.5, 18.5, 24.5, 30.5, 36.5, 42.5,  47.5,  53.5,
                                     59.5, 65.5, 72.5, 78.5, 84.5, 90.5, 96.5, 102.5, 108.5, 114.5};
     const std::vector<double> pixels{0.5, 10.5, 20.5, 30.5, 40.5, 50.5, 60.5, 70.5, 80.5, 89.5};
     for (const auto &[unit, expected] : {std::pair{3, picas}, std::pair{2, pixels}}) {
@@ -128,7 +128,8 @@ TEST(RulerScale, TicksFollowTheCanvasOriginAndCoverOnlyTheAskedSpan)
 
     // Left of the canvas the labels count down.
     const std::vector<RulerTick> before = rulerTicks(0, 1.0, 56.7, 100, 0, 100);
-    EXPECT_TRUE(std::any_of(before.begin(), before.end(), [](const RulerTick &t) { return t.labelled && t.label == -2; }));
+    EXPECT_TRUE(
+        std::any_of(before.begin(), before.end(), [](const RulerTick &t) { return t.labelled && t.label == -2; }));
 }
 
 TEST(RulerScale, NothingIsDrawnWithoutAUsableBase)

@@ -54,4 +54,4 @@ TEST(SelectionList, ANewObjectAtAGoneObjectsAddressIsNotSelected)
         EXPECT_FALSE(list.contains(*o));
 }
 
-} // namespace
+}   // namespace

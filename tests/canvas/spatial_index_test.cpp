@@ -23,7 +23,7 @@ std::vector<const VekObject *> found(const SpatialIndex &index, const Rect &rect
     return objects;
 }
 
-} // namespace
+}   // namespace
 
 TEST(SpatialIndexCrowd, MovedAreasAnswerAsAFreshIndex)
 {
@@ -103,8 +103,8 @@ TEST(SpatialIndexCrowd, TheListChangingDuringAMoveKeepsTheIndexRight)
         kept.moveAllBy(dx, dy);
     };
     moveAll(130, 7);
-    doc.removeObjectAtIndex(3, false);   // a moving object goes
-    doc.removeObjectAtIndex(30, false);  // and one that stays
+    doc.removeObjectAtIndex(3, false);    // a moving object goes
+    doc.removeObjectAtIndex(30, false);   // and one that stays
     auto joining = VekObjPath::create();
     joining->setBezierPath(BezierPath::bezierPathWithRect(Rect(600, 600, 10, 10)));
     joining->setBounds(Rect(600, 600, 10, 10));

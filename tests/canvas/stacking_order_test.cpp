@@ -35,7 +35,7 @@ struct Five : CommandFixture {
     Objects o;
 };
 
-} // namespace
+}   // namespace
 
 TEST(StackingOrder, SortsByListIndexWithStrangersLast)
 {
@@ -64,16 +64,16 @@ TEST(StackingOrder, KeysOfTheObjectsTable)
 TEST(StackingOrder, CurrentPageRowsBecomeOneBlockWhereTheFrontMostStood)
 {
     Five f;
-    EXPECT_TRUE(sortObjectsWithKey(f.doc, QStringLiteral("tcPosX"), {f.o[1], f.o[2], f.o[3]},
-                                   ObjectsTableOption::CurrentPage));
+    EXPECT_TRUE(
+        sortObjectsWithKey(f.doc, QStringLiteral("tcPosX"), {f.o[1], f.o[2], f.o[3]}, ObjectsTableOption::CurrentPage));
     EXPECT_EQ(f.order(), f.expect({0, 3, 2, 1, 4}));
     EXPECT_EQ(f.doc.undoManager()->undoActionName(), QStringLiteral("Sort"));
 
     // Rows in another order than the list: the front-most row's place counts, so the block
     // never lands beyond the shortened list.
     Five g;
-    EXPECT_TRUE(sortObjectsWithKey(g.doc, QStringLiteral("tcPosY"), {g.o[4], g.o[3], g.o[1]},
-                                   ObjectsTableOption::CurrentPage));
+    EXPECT_TRUE(
+        sortObjectsWithKey(g.doc, QStringLiteral("tcPosY"), {g.o[4], g.o[3], g.o[1]}, ObjectsTableOption::CurrentPage));
     EXPECT_EQ(g.order(), g.expect({0, 1, 3, 4, 2}));
 }
 

@@ -64,7 +64,7 @@ struct Chains : CommandFixture {
 // Words too short to be hyphenated, so that the boxes' texts put together give it back.
 const QString Story = words(120, QStringLiteral("w"));
 
-} // namespace
+}   // namespace
 
 // The session's fault: the title behind the paragraph was the next box in order and got the
 // paragraph's overflow in front of its own text.
@@ -141,7 +141,8 @@ TEST(TextChains, LinkToMakesTheChosenBoxTheNextOneAndLeavesTheOthersAlone)
     const LinkOutcome outcome = linkTextBoxTo(f.doc, paragraph, chosen, nullptr);
     f.step();
     ASSERT_EQ(outcome.result, LinkOutcome::Linked) << outcome.message.toStdString();
-    EXPECT_EQ(f.order(), (std::vector<VekObject *>{paragraph.get(), clip.get(), chosen.get(), title.get(), shape.get()}));
+    EXPECT_EQ(f.order(),
+              (std::vector<VekObject *>{paragraph.get(), clip.get(), chosen.get(), title.get(), shape.get()}));
     EXPECT_EQ(paragraph->connectedTextObject(), chosen);
     EXPECT_EQ(title->contents().string(), QStringLiteral("Summer"));
     EXPECT_EQ(paragraph->contents().string() + chosen->contents().string(), paragraphText);

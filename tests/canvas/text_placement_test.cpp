@@ -17,8 +17,10 @@ AttributedString numberedWords(int count, int perParagraph, float size = 12)
     attributes.font = Font{QStringLiteral("DejaVuSans"), size};
     QString text;
     for (int i = 1; i <= count; ++i)
-        text += QStringLiteral("w%1").arg(i) + (i == count ? QString() : i % perParagraph == 0 ? QStringLiteral("\n")
-                                                                                              : QStringLiteral(" "));
+        text += QStringLiteral("w%1").arg(i)
+                + (i == count              ? QString()
+                   : i % perParagraph == 0 ? QStringLiteral("\n")
+                                           : QStringLiteral(" "));
     return AttributedString(text, attributes);
 }
 
@@ -59,7 +61,7 @@ struct Pages {
     VekDocument doc;
 };
 
-} // namespace
+}   // namespace
 
 TEST(OpenedText, ALongTextFillsAPageBoxOnEveryPageItNeedsAsOneUndoStep)
 {

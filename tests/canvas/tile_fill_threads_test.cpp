@@ -65,15 +65,14 @@ struct TranslucentPage {
 };
 
 // The process's voluntary context switches while `draw` runs.
-template <typename Draw>
-long switchesDuring(Draw draw)
+template <typename Draw> long switchesDuring(Draw draw)
 {
     const long before = voluntarySwitches(RUSAGE_SELF);
     draw();
     return voluntarySwitches(RUSAGE_SELF) - before;
 }
 
-} // namespace
+}   // namespace
 
 // What the tiles are protected from, on the installed Qt: the same fills painted on a thread
 // outside Qt's pool wait for their parts.
@@ -110,9 +109,12 @@ TEST(TileFillThreads, NoTileFillFansOutAgain)
     redraw.dirty = screen.bounds();
     redraw.index = &index;
     const long exportSwitches = switchesDuring([&] { (void)renderPageImage(page.doc, 1, 1.0, false, {TileSide, 0}); });
-    const long redrawSwitches = switchesDuring([&] { (void)renderTiled(page.doc, screen, redraw, 1.0, {TileSide, 0}); });
-    const long oneThreadSwitches =
-        switchesDuring([&] { (void)renderTiled(page.doc, screen, redraw, 1.0, {TileSide, 1}); });
+    const long redrawSwitches = switchesDuring([&] {
+        (void)renderTiled(page.doc, screen, redraw, 1.0, {TileSide, 0});
+    });
+    const long oneThreadSwitches = switchesDuring([&] {
+        (void)renderTiled(page.doc, screen, redraw, 1.0, {TileSide, 1});
+    });
     // Fanning out costs a switch or more for each of the fills(); threads starting, ending
     // and sharing the allocator cost a few dozen.
     const long budget = TranslucentPage::fills();

@@ -61,7 +61,8 @@ PropertyList shadowValues(float offset, float blur, float angle)
     PropertyList shadow = PropertyList::dictionary();
     shadow.insert(ShadowStateKey, PropertyList::fromInt(1));
     shadow.insert(ShadowColorKey,
-                  PropertyList::fromData(*archivedDataWithRootObject(Color::colorWithCalibratedRed(0.1f, 0.1f, 0.4f, 0.8f)).value));
+                  PropertyList::fromData(
+                      *archivedDataWithRootObject(Color::colorWithCalibratedRed(0.1f, 0.1f, 0.4f, 0.8f)).value));
     shadow.insert(ShadowOffsetKey, PropertyList::fromFloat(offset));
     shadow.insert(ShadowBlurKey, PropertyList::fromFloat(blur));
     shadow.insert(ShadowAngleKey, PropertyList::fromFloat(angle));
@@ -90,11 +91,14 @@ struct VariedDocument {
         doc.setBackgroundColor(Color::colorWithCalibratedRed(0.95f, 0.95f, 0.9f));
         std::mt19937 random(7);
         std::uniform_real_distribution<float> x(0, PageWidth), y(0, 2 * PageHeight), channel(0, 1);
-        const auto colour = [&](float alpha) { return Color::colorWithCalibratedRed(channel(random), channel(random), channel(random), alpha); };
+        const auto colour = [&](float alpha) {
+            return Color::colorWithCalibratedRed(channel(random), channel(random), channel(random), alpha);
+        };
         for (int i = 0; i < 60; ++i)
             add(pathObject(curvyPath(random, {x(random), y(random)}, 30), colour(0.8f), colour(1), 2));
 
-        auto gradient = pathObject(BezierPath::bezierPathWithOvalInRect(Rect(60, 40, 150, 90)), colour(1), colour(1), 1);
+        auto gradient = pathObject(BezierPath::bezierPathWithOvalInRect(Rect(60, 40, 150, 90)), colour(1), colour(1),
+                                   1);
         PropertyList colours = PropertyList::array();
         for (const Color &c : {Color::redColor(), Color::greenColor(), Color::blueColor()})
             colours.append(PropertyList::fromData(*archivedDataWithRootObject(c).value));
@@ -117,7 +121,8 @@ struct VariedDocument {
         add(clipPath(BezierPath::bezierPathWithOvalInRect(Rect(270, 190, 80, 80)), 2));
         add(outside);
 
-        auto everyPage = pathObject(BezierPath::bezierPathWithRoundedRect(Rect(20, 250, 90, 30), 8, 8), colour(1), colour(1), 2);
+        auto everyPage = pathObject(BezierPath::bezierPathWithRoundedRect(Rect(20, 250, 90, 30), 8, 8), colour(1),
+                                    colour(1), 2);
         everyPage->setRepeatType(3);
         add(everyPage);
         auto field = VekObjFormat::create();
@@ -168,7 +173,10 @@ struct VariedDocument {
     {
         return ::drawnWhole(doc, scale, index, dirty);
     }
-    QImage drawnInTiles(double scale, int tileSide, int threads) { return ::drawnInTiles(doc, scale, tileSide, threads); }
+    QImage drawnInTiles(double scale, int tileSide, int threads)
+    {
+        return ::drawnInTiles(doc, scale, tileSide, threads);
+    }
 
     VekDocument doc;
 };
@@ -178,7 +186,7 @@ struct VariedDocument {
 // out a level or two apart; everything else matches exactly.
 constexpr int ResamplingTolerance = 2;
 
-} // namespace
+}   // namespace
 
 TEST(TiledRenderer, TilesOnThreadsDrawTheSamePixelsAsOneImage)
 {
@@ -286,7 +294,11 @@ struct IndexedDocument {
         b = square(Rect(200, 100, 20, 20));
         index = std::make_unique<SpatialIndex>(doc);
     }
-    ~IndexedDocument() { index.reset(); doc.setVekView(nullptr); }
+    ~IndexedDocument()
+    {
+        index.reset();
+        doc.setVekView(nullptr);
+    }
     std::shared_ptr<VekObjPath> square(const Rect &r)
     {
         auto o = pathObject(BezierPath::bezierPathWithRect(r), Color::redColor(), Color::blackColor(), 1);
@@ -309,7 +321,7 @@ struct IndexedDocument {
 
 using Found = std::vector<VekObject *>;
 
-} // namespace
+}   // namespace
 
 TEST(SpatialIndexUpkeep, FollowsMovesResizesDeletionsAndUndo)
 {

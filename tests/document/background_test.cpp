@@ -22,7 +22,8 @@ QByteArray pdfOfPages(const std::vector<std::pair<std::string, int>> &pages)
         for (size_t k = 0; k <= i; ++k)
             content += "1 0 0 rg " + std::to_string(10 + 30 * k) + " 10 20 20 re f\n";
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [" + pages[i].first + "] /Rotate "
-                          + std::to_string(pages[i].second) + " /Contents " + std::to_string(pageObject + 1) + " 0 R >>");
+                          + std::to_string(pages[i].second) + " /Contents " + std::to_string(pageObject + 1)
+                          + " 0 R >>");
         objects.push_back(streamObject("", content));
         kids += std::to_string(pageObject) + " 0 R ";
     }
@@ -37,7 +38,7 @@ std::shared_ptr<PdfDocument> open(const QByteArray &data)
     return pdf;
 }
 
-} // namespace
+}   // namespace
 
 TEST(Background, APdfGivesOnePagePerPageAtItsLargestTurnedSize)
 {
@@ -209,7 +210,8 @@ TEST(Background, BothStoredFormsKeepTheBackgroundAndTheStoredPaper)
     }
     // Saving page 2 alone stores the PDF page that page shows.
     const PropertyList subset = doc.vekDocumentDictionaryForObjects({}, std::vector<int>{2}, false);
-    auto pdf = PdfDocument::openData(subset.value(QStringLiteral("background")).value(QStringLiteral("pdfdata")).dataValue());
+    auto pdf = PdfDocument::openData(
+        subset.value(QStringLiteral("background")).value(QStringLiteral("pdfdata")).dataValue());
     ASSERT_TRUE(pdf);
     EXPECT_EQ(pdf->pageCount(), 1);
     const QImage page = pdf->renderPage(0, 72);

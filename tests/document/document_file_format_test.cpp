@@ -9,13 +9,13 @@
 #include "model/vek_obj_text.h"
 #include "model/vek_obj_text_layout.h"
 #include "platform/foundation/address_space_limit.h"
-#include "tests/support/machine_load.h"
 #include "platform/foundation/archiving.h"
 #include "platform/foundation/plist_text_format.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/text/rtf.h"
 #include "tests/model/fakes.h"
 #include "tests/support/gui_app.h"
+#include "tests/support/machine_load.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,8 @@ std::unique_ptr<VekDocument> richDocument()
 {
     auto doc = std::make_unique<VekDocument>();
     doc->setNumberOfPages(3);
-    std::vector<std::shared_ptr<VekObject>> objects = {pathAt(20, 20, Color::redColor()),
-                                                       pathAt(100, 60, Color::blueColor()),
-                                                       pathAt(40, 900, Color::greenColor())};
+    std::vector<std::shared_ptr<VekObject>> objects = {
+        pathAt(20, 20, Color::redColor()), pathAt(100, 60, Color::blueColor()), pathAt(40, 900, Color::greenColor())};
     auto image = VekObjImage::create();
     QImage pixels(8, 4, QImage::Format_RGB888);
     pixels.fill(Qt::darkCyan);
@@ -71,8 +70,8 @@ std::unique_ptr<VekDocument> richDocument()
     doc->setKeywords(QStringLiteral("one, two"));
     doc->setAddBorder(1);
     PropertyList cells = PropertyList::dictionary();
-    cells.insert(QStringLiteral("headerLeft"), PropertyList::fromData(RTFDFromRange(
-        AttributedString(QStringLiteral("Header")), TextRange{0, 6})));
+    cells.insert(QStringLiteral("headerLeft"),
+                 PropertyList::fromData(RTFDFromRange(AttributedString(QStringLiteral("Header")), TextRange{0, 6})));
     cells.insert(QStringLiteral("footerFont"), PropertyList(QStringLiteral("Helvetica")));
     doc->setBorderInfo(cells);
     doc->setShadowState(1);
@@ -161,7 +160,7 @@ std::vector<std::pair<TextRange, Rect>> linesOf(VekObjText &box)
     return lines;
 }
 
-} // namespace
+}   // namespace
 
 TEST(DocumentFileFormat, LinkedTextBoxesKeepTheirRunsAnchorsLinksAndLayout)
 {
@@ -207,7 +206,8 @@ TEST(DocumentFileFormat, BothFormsRoundTripEveryValueAndDrawTheSame)
 {
     ensureGuiApp();
     const auto original = richDocument();
-    const PropertyList written = original->vekDocumentDictionaryForObjects(original->objects(), std::vector<int>{1, 2, 3}, true);
+    const PropertyList written = original->vekDocumentDictionaryForObjects(original->objects(),
+                                                                           std::vector<int>{1, 2, 3}, true);
     for (bool textForm : {false, true}) {
         SCOPED_TRACE(textForm ? "text form" : "archive");
         const QByteArray data = original->dataOfDocument(textForm);
@@ -219,7 +219,8 @@ TEST(DocumentFileFormat, BothFormsRoundTripEveryValueAndDrawTheSame)
         EXPECT_FALSE(back.undoManager()->canUndo());
         ASSERT_EQ(back.objects().size(), original->objects().size());
         for (size_t i = 0; i < back.objects().size(); ++i)
-            EXPECT_EQ(back.objects()[i]->propertyListRepresentation(), original->objects()[i]->propertyListRepresentation())
+            EXPECT_EQ(back.objects()[i]->propertyListRepresentation(),
+                      original->objects()[i]->propertyListRepresentation())
                 << i;
         EXPECT_EQ(back.groupBaseDictionary(), original->groupBaseDictionary());
         EXPECT_EQ(back.objectsOfGroup(QStringLiteral("g2")).size(), 4u);
@@ -238,7 +239,8 @@ TEST(DocumentFileFormat, BothFormsRoundTripEveryValueAndDrawTheSame)
         EXPECT_EQ(back.backgroundColor(), original->backgroundColor());
         EXPECT_EQ(drawn(back), drawn(*original));
         // What it writes again is what was read.
-        const PropertyList again = back.vekDocumentDictionaryForObjects(back.objects(), std::vector<int>{1, 2, 3}, true);
+        const PropertyList again = back.vekDocumentDictionaryForObjects(back.objects(), std::vector<int>{1, 2, 3},
+                                                                        true);
         EXPECT_EQ(again.value(QStringLiteral("objects")), written.value(QStringLiteral("objects")));
     }
 }
@@ -257,7 +259,8 @@ TEST(DocumentFileFormat, TheTextFormHoldsHeaderAndFooterCellsAsReadableRtf)
     original->setBorderInfo(cells);
 
     const QByteArray text = original->dataOfDocument(true);
-    const PropertyList stored = propertyListFromText(text).value(QStringLiteral("borderinfo")).value(QStringLiteral("contents"));
+    const PropertyList stored =
+        propertyListFromText(text).value(QStringLiteral("borderinfo")).value(QStringLiteral("contents"));
     for (const char *key : {"headerLeft", "ftMd"}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(stored.value(QLatin1String(key)).isString());
@@ -303,8 +306,8 @@ TEST(DocumentFileFormat, SavingPagesTwoAndFourMovesTheirObjectsUp)
     const auto objects = VekDocument::objectsFromVekDocumentDictionary(dict);
     ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects[0]->repeatType(), 3);
-    EXPECT_FLOAT_EQ(objects[1]->bounds().origin.y, 50);            // page 2 -> page 1
-    EXPECT_FLOAT_EQ(objects[2]->bounds().origin.y, h + 50);        // page 4 -> page 2
+    EXPECT_FLOAT_EQ(objects[1]->bounds().origin.y, 50);       // page 2 -> page 1
+    EXPECT_FLOAT_EQ(objects[2]->bounds().origin.y, h + 50);   // page 4 -> page 2
     EXPECT_EQ(objects[2]->groupID(), QStringLiteral("g0"));
     EXPECT_EQ(dict.value(QStringLiteral("pages")).intValue(), 2);
 
@@ -326,7 +329,8 @@ TEST(DocumentFileFormat, DamagedAndHostileDataGiveTheErrorOrAPartialDocument)
     unknownClass.replace("VekObjPath", "NSWindowXX");
     QByteArray wrongTypes = "{ objects = 7; pages = \"-5\"; groups = (1, 2); background = \"x\"; metainfo = 3; "
                             "resolution = 1e99; drawAreaSize = \"{nan, 1e40}\"; lastCrntPage = 99999999; }";
-    QByteArray hugeCount = "{ pages = 2147483647; objects = ({ class = VekObject; bounds = \"{{1e30, 0}, {1, 1}}\"; }); }";
+    QByteArray hugeCount =
+        "{ pages = 2147483647; objects = ({ class = VekObject; bounds = \"{{1e30, 0}, {1, 1}}\"; }); }";
     const Case cases[] = {
         {"one brace", "{", false},
         {"nothing", QByteArray(), false},
@@ -453,7 +457,7 @@ TEST(DocumentFileFormat, OneObjectRepeatedByReferenceOpensAndSavesWithinBounds)
             rusage self{};
             getrusage(RUSAGE_SELF, &self);
             return qint64(self.ru_utime.tv_sec + self.ru_stime.tv_sec) * 1000
-                 + (self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1000;
+                   + (self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1000;
         };
         const qint64 start = processorMs();
         VekDocument document;
@@ -461,9 +465,9 @@ TEST(DocumentFileFormat, OneObjectRepeatedByReferenceOpensAndSavesWithinBounds)
         const qint64 opened = processorMs();
         const qint64 savedBytes = document.dataOfDocument(false).size();
         const QByteArray report = QByteArray::number(read) + ' ' + QByteArray::number(qint64(document.objects().size()))
-                                  + ' ' + QByteArray::number(opened - start) + ' ' + QByteArray::number(processorMs() - opened)
-                                  + ' ' + QByteArray::number(savedBytes) + ' '
-                                  + QByteArray::number(document.readingNotes().size());
+                                  + ' ' + QByteArray::number(opened - start) + ' '
+                                  + QByteArray::number(processorMs() - opened) + ' ' + QByteArray::number(savedBytes)
+                                  + ' ' + QByteArray::number(document.readingNotes().size());
         [[maybe_unused]] const auto written = write(channel[1], report.constData(), size_t(report.size()));
         _exit(0);
     }
@@ -522,7 +526,10 @@ TEST(DocumentFileFormat, AHiddenBackgroundIsSavedOnlyWhenTheUserIncludesIt)
     doc.setVekView(&canvas);
     int asked = 0;
     bool include = false;
-    doc.setHiddenBackgroundQuestion([&] { ++asked; return include; });
+    doc.setHiddenBackgroundQuestion([&] {
+        ++asked;
+        return include;
+    });
     const auto background = [&doc] {
         return doc.vekDocumentDictionaryForObjects(doc.objects(), std::vector<int>{1}, true)
             .value(QStringLiteral("background"));

@@ -52,7 +52,7 @@ qint64 processorMs()
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
     return qint64(self.ru_utime.tv_sec + self.ru_stime.tv_sec) * 1000
-         + (self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1000;
+           + (self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1000;
 }
 
 // A document of `count` image objects showing the pictures in turn.
@@ -96,8 +96,8 @@ TEST(DocumentImages, ObjectsSharingAPictureHoldOneDecodedCopy)
 TEST(DocumentImages, DecodedPixelsCountOncePerPictureInTheBudget)
 {
     ensureGuiApp();
-    const QByteArray data =
-        documentOfImages(6, {pngOf(1000, qRgb(255, 0, 0)), pngOf(1000, qRgb(0, 255, 0)), pngOf(1000, qRgb(0, 0, 255))});
+    const QByteArray data = documentOfImages(
+        6, {pngOf(1000, qRgb(255, 0, 0)), pngOf(1000, qRgb(0, 255, 0)), pngOf(1000, qRgb(0, 0, 255))});
     const PropertyList dictionary = VekDocument::vekDocumentDictionaryFromData(data, nullptr);
     const struct {
         qint64 pixels;
@@ -142,4 +142,4 @@ TEST(DocumentImages, FortyObjectsOverOnePosterSizedPictureOpenAndSaveWithinBound
     std::cout << "open and save " << spent << " ms, " << grown / (1 << 20) << " MB more held\n";
 }
 
-} // namespace
+}   // namespace

@@ -28,7 +28,7 @@ QStringList texts(const std::vector<std::shared_ptr<VekObjText>> &boxes)
     return all;
 }
 
-} // namespace
+}   // namespace
 
 TEST(DocumentTextChain, ABoxInsertedIntoOrRemovedFromAChainFlowsItAnew)
 {

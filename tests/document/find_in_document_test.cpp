@@ -80,7 +80,7 @@ struct FindFixture {
     std::shared_ptr<VekObject> edited() const { return canvas.editingObject(); }
 };
 
-} // namespace
+}   // namespace
 
 TEST(FindInDocument, ShowingThePanelEditsTheFrontMostTextBox)
 {

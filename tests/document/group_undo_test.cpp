@@ -25,8 +25,8 @@ QString treeOf(const VekDocument &document)
         for (qsizetype i = 0; i < record.value(GroupMembersKey).count(); ++i)
             members << record.value(GroupMembersKey).at(i).stringValue();
         members.sort();
-        text += id + QLatin1Char('<') + record.value(GroupParentIDKey).stringValue() + QLatin1Char('>') +
-                members.join(QLatin1Char(',')) + QLatin1Char(';');
+        text += id + QLatin1Char('<') + record.value(GroupParentIDKey).stringValue() + QLatin1Char('>')
+                + members.join(QLatin1Char(',')) + QLatin1Char(';');
     }
     for (const auto &object : document.objects())
         text += QLatin1Char('|') + object->groupID();
@@ -40,19 +40,22 @@ struct Case {
         change;
 };
 
-} // namespace
+}   // namespace
 
 TEST(GroupUndo, UngroupingUndoesAndRedoesExactly)
 {
     ensureGuiApp();
     const Case cases[] = {
-        {"downwards from the top", [](VekDocument &d, auto &, const QString &, const QString &outer) { d.ungroupDownwards(outer); }},
-        {"downwards from the inner group", [](VekDocument &d, auto &, const QString &inner, const QString &) { d.ungroupDownwards(inner); }},
-        {"locally at the top", [](VekDocument &d, auto &, const QString &, const QString &outer) { d.ungroupLocally(outer); }},
-        {"locally the inner group", [](VekDocument &d, auto &, const QString &inner, const QString &) { d.ungroupLocally(inner); }},
-        {"a member taken out", [](VekDocument &d, auto &o, const QString &, const QString &) {
-             d.removeMemberFromGroup(o[2], o[2]->groupID(), true);
-         }},
+        {"downwards from the top",
+         [](VekDocument &d, auto &, const QString &, const QString &outer) { d.ungroupDownwards(outer); }},
+        {"downwards from the inner group",
+         [](VekDocument &d, auto &, const QString &inner, const QString &) { d.ungroupDownwards(inner); }},
+        {"locally at the top",
+         [](VekDocument &d, auto &, const QString &, const QString &outer) { d.ungroupLocally(outer); }},
+        {"locally the inner group",
+         [](VekDocument &d, auto &, const QString &inner, const QString &) { d.ungroupLocally(inner); }},
+        {"a member taken out", [](VekDocument &d, auto &o, const QString &,
+                                  const QString &) { d.removeMemberFromGroup(o[2], o[2]->groupID(), true); }},
     };
     for (const Case &c : cases) {
         VekDocument document;

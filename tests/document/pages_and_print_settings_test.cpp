@@ -15,7 +15,7 @@ TEST(PrintSettings, PageSizeFollowsPaperMarginsAndResolution)
         int resolution;
         Size page;
     } cases[] = {
-        {{595.92f, 842}, 0, 72, {596, 842}},      // within 0.09 below a whole number: rounded up
+        {{595.92f, 842}, 0, 72, {596, 842}},   // within 0.09 below a whole number: rounded up
         {{595.5f, 842}, 0, 72, {595.5f, 842}},
         {{600, 800}, 0, 144, {1200, 1600}},
         {{600, 800}, 50, 72, {500, 700}},

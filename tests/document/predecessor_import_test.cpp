@@ -20,7 +20,7 @@ PropertyList entry(const QString &rect, const QByteArray &rtf)
     return e;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PredecessorImport, TextEntriesBecomeTextBoxesAroundTheirRectangle)
 {

@@ -55,7 +55,7 @@ void expectSameCells(const VekObjGrid &a, const VekObjGrid &b)
     EXPECT_EQ(a.wordCount(), b.wordCount());
 }
 
-} // namespace
+}   // namespace
 
 TEST(TableInDocument, BothStoredFormsAndTheClipboardKeepEveryCell)
 {
@@ -77,7 +77,8 @@ TEST(TableInDocument, BothStoredFormsAndTheClipboardKeepEveryCell)
 
     const QByteArray clip = doc.vekDocumentDataForObjects({table}, std::nullopt, false, false);
     DocumentError error;
-    const auto objects = VekDocument::objectsFromVekDocumentDictionary(VekDocument::vekDocumentDictionaryFromData(clip, &error));
+    const auto objects = VekDocument::objectsFromVekDocumentDictionary(
+        VekDocument::vekDocumentDictionaryFromData(clip, &error));
     ASSERT_EQ(objects.size(), 1u);
     const auto pasted = std::dynamic_pointer_cast<VekObjGrid>(objects[0]);
     ASSERT_TRUE(pasted);

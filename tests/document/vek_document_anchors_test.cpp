@@ -22,7 +22,7 @@ std::shared_ptr<VekObjText> textWithAnchor(const QString &text, TextRange anchor
     return box;
 }
 
-} // namespace
+}   // namespace
 
 TEST(DocumentAnchors, AreGatheredAfreshFromTextRunsAndNamedObjects)
 {

@@ -41,7 +41,7 @@ struct Filled {
     std::vector<std::shared_ptr<VekObject>> objects;
 };
 
-} // namespace
+}   // namespace
 
 TEST(VekDocumentState, ANewDocumentHasTheDefaults)
 {
@@ -185,9 +185,9 @@ TEST(VekDocumentGroups, GroupingIsOneStepAndDeletingAGroupedObjectUndoesWithItsG
 TEST(VekDocumentGroups, UngroupingDownwardsMovesTheObjectsBelowUpToTheParent)
 {
     Filled f(4);
-    f.doc.groupObjects({f.objects[0], f.objects[1]});                 // g0
-    f.doc.groupObjects({f.objects[0], f.objects[2]});                 // g1 holds g0
-    f.doc.groupObjects({f.objects[2], f.objects[3]});                 // g2 holds g1
+    f.doc.groupObjects({f.objects[0], f.objects[1]});   // g0
+    f.doc.groupObjects({f.objects[0], f.objects[2]});   // g1 holds g0
+    f.doc.groupObjects({f.objects[2], f.objects[3]});   // g2 holds g1
     f.step();
     const auto state = [&f] {
         QStringList ids;
@@ -219,9 +219,9 @@ TEST(VekDocumentGroups, UngroupingDownwardsMovesTheObjectsBelowUpToTheParent)
 TEST(VekDocumentGroups, DeepTreesUngroupWholeAndCyclesEnd)
 {
     Filled f(4);
-    f.doc.groupObjects({f.objects[0], f.objects[1]});                 // g0
-    f.doc.groupObjects({f.objects[0], f.objects[2]});                 // g1 holds g0
-    f.doc.groupObjects({f.objects[2], f.objects[3]});                 // g2 holds g1
+    f.doc.groupObjects({f.objects[0], f.objects[1]});   // g0
+    f.doc.groupObjects({f.objects[0], f.objects[2]});   // g1 holds g0
+    f.doc.groupObjects({f.objects[2], f.objects[3]});   // g2 holds g1
     f.step();
     ASSERT_EQ(f.doc.groups().size(), 3);
     EXPECT_EQ(f.doc.objectsOfGroup(QStringLiteral("g0")).size(), 4u);

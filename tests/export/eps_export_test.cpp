@@ -18,13 +18,14 @@ QImage renderedByGhostscript(const QString &eps, int *exitCode)
 {
     QTemporaryDir dir;
     const QString png = dir.filePath("eps.png");
-    run("gs", {"-dBATCH", "-dNOPAUSE", "-dSAFER", "-dQUIET", "-dEPSCrop", "-sDEVICE=png16m", "-r72",
-               "-sOutputFile=" + png, eps},
+    run("gs",
+        {"-dBATCH", "-dNOPAUSE", "-dSAFER", "-dQUIET", "-dEPSCrop", "-sDEVICE=png16m", "-r72", "-sOutputFile=" + png,
+         eps},
         exitCode);
     return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
 
-} // namespace
+}   // namespace
 
 TEST(EpsExport, ThroughGhostscriptGivesAnEpsGhostscriptOpens)
 {
@@ -117,7 +118,8 @@ TEST(EpsExport, SimpleWriterShowsTextAsLaidOutWithTablesAndFields)
     renderedByGhostscript(path, &code);
     EXPECT_EQ(code, 0);
     const QString text = textOfEps(path);
-    for (const char *word : {"Crème", "brûlée", "naïve", "café", "Tablecell", "Folio 1", "Folio 2", "Here is the", "target"})
+    for (const char *word :
+         {"Crème", "brûlée", "naïve", "café", "Tablecell", "Folio 1", "Folio 2", "Here is the", "target"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << "\n" << text.toStdString();
 }
 
@@ -156,7 +158,8 @@ TEST(EpsExport, SimpleWriterDrawsTablesAsTheGhostscriptFormDoes)
     for (auto it = shown.globalMatch(QString::fromLatin1(eps)); it.hasNext();) {
         const auto m = it.next();
         EXPECT_GE(m.captured(1).toDouble(), 40) << m.captured(3).toStdString();
-        EXPECT_LT(m.captured(1).toDouble() + attributedStringSize(AttributedString(m.captured(3), textFont())).width, 140)
+        EXPECT_LT(m.captured(1).toDouble() + attributedStringSize(AttributedString(m.captured(3), textFont())).width,
+                  140)
             << m.captured(3).toStdString();
         lineHeights << m.captured(2).toDouble();
     }

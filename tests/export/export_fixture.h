@@ -264,12 +264,15 @@ struct Link {
 
 inline std::vector<Link> linksIn(const QString &path)
 {
-    const QJsonObject json =
-        QJsonDocument::fromJson(run("qpdf", {"--json=2", "--json-key=pages", "--json-key=qpdf", path}).toUtf8()).object();
+    const QJsonObject json = QJsonDocument::fromJson(
+                                 run("qpdf", {"--json=2", "--json-key=pages", "--json-key=qpdf", path}).toUtf8())
+                                 .object();
     const QJsonObject objects = json.value("qpdf").toArray().at(1).toObject();
     auto value = [&](const QString &reference) { return objects.value("obj:" + reference).toObject().value("value"); };
     // An array or dictionary stored as an object of its own appears as its reference.
-    auto resolved = [&](const QJsonValue &v) { return v.isString() && v.toString().endsWith(" R") ? value(v.toString()) : v; };
+    auto resolved = [&](const QJsonValue &v) {
+        return v.isString() && v.toString().endsWith(" R") ? value(v.toString()) : v;
+    };
     QStringList pages;
     for (const QJsonValue &page : json.value("pages").toArray())
         pages << page.toObject().value("object").toString();
@@ -334,7 +337,8 @@ inline QRect redArea(const QImage &image)
 // The centre of each word on a page as pdftotext places it (PDF points, y up).
 inline QMultiMap<QString, QPointF> wordCentres(const QString &path, int page, double pageHeight)
 {
-    const QString html = run("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
+    const QString html = run("pdftotext",
+                             {"-bbox", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
     static const QRegularExpression word(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
     QMultiMap<QString, QPointF> centres;
@@ -346,4 +350,4 @@ inline QMultiMap<QString, QPointF> wordCentres(const QString &path, int page, do
     return centres;
 }
 
-} // namespace exportfixture
+}   // namespace exportfixture

@@ -35,7 +35,7 @@ TEST(FullDisk, SavesAndExportsSayTheDiskIsFullAndKeepTheFile)
                 ExportRequest request;
                 request.path = fileOf(i);
                 request.format = QFileInfo(names[i]).suffix() == QLatin1String("eps") ? QStringLiteral("eps-simple")
-                                                                                       : QFileInfo(names[i]).suffix();
+                                                                                      : QFileInfo(names[i]).suffix();
                 request.displayName = names[i];
                 saveArea(fixture.doc, request, &errors[i]);
             }

@@ -107,7 +107,7 @@ QImage asSvg(VekDocument &document, const QTemporaryDir &dir)
     return QImage(dir.filePath("svg.png")).convertToFormat(QImage::Format_ARGB32);
 }
 
-} // namespace
+}   // namespace
 
 TEST(GradientAlpha, TransparentStopKeepsItsColourInEveryOutput)
 {
@@ -120,7 +120,8 @@ TEST(GradientAlpha, TransparentStopKeepsItsColourInEveryOutput)
         const char *name;
         QImage (*draw)(VekDocument &, const QTemporaryDir &);
     };
-    const Source sources[] = {{"imported SVG gradient", importedGradient}, {"drawing object's gradient", objectGradient}};
+    const Source sources[] = {{"imported SVG gradient", importedGradient},
+                              {"drawing object's gradient", objectGradient}};
     const Output outputs[] = {{"screen", onScreen}, {"PNG", asPng}, {"PDF", asPdf}, {"SVG", asSvg}};
     for (const Source &source : sources) {
         for (const Output &output : outputs) {

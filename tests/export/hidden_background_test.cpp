@@ -82,8 +82,9 @@ const std::vector<Output> &outputs()
          }},
         {"saved thumbnail",
          [](VekDocument &doc, Written &) {
-             return std::pair{QImage::fromData(createPngDataForQuickLookThumbnail(doc)).convertToFormat(QImage::Format_RGB32),
-                              QString()};
+             return std::pair{
+                 QImage::fromData(createPngDataForQuickLookThumbnail(doc)).convertToFormat(QImage::Format_RGB32),
+                 QString()};
          }},
         {"saved PDF preview",
          [](VekDocument &doc, Written &out) {
@@ -97,7 +98,7 @@ const std::vector<Output> &outputs()
     return all;
 }
 
-} // namespace
+}   // namespace
 
 TEST(HiddenBackground, EveryOutputLeavesTheHiddenBackgroundOutAndShowsItOtherwise)
 {

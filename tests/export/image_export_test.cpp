@@ -21,7 +21,7 @@ ExportRequest request(const QString &path, const QString &format)
     return r;
 }
 
-} // namespace
+}   // namespace
 
 TEST(ImageExport, EachFormatReadsBackAtTheCanvasSizeAndTheDocumentResolution)
 {
@@ -30,8 +30,8 @@ TEST(ImageExport, EachFormatReadsBackAtTheCanvasSizeAndTheDocumentResolution)
         int resolution;
         bool opaque;
     };
-    for (const Case &c : {Case{"png", 72, false}, Case{"png", 144, false}, Case{"jpg", 72, true},
-                          Case{"jp2", 72, true}, Case{"tiff", 144, false}}) {
+    for (const Case &c : {Case{"png", 72, false}, Case{"png", 144, false}, Case{"jpg", 72, true}, Case{"jp2", 72, true},
+                          Case{"tiff", 144, false}}) {
         SCOPED_TRACE(c.format);
         Document fixture;
         fixture.doc.setResolution(c.resolution);

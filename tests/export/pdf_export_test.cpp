@@ -21,7 +21,10 @@ using namespace exportfixture;
 
 namespace {
 
-bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+bool isRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
 
 // The share of pixels whose colour differs by more than a visible step in any channel.
 double shareOfDifferentPixels(const QImage &a, const QImage &b)
@@ -30,7 +33,8 @@ double shareOfDifferentPixels(const QImage &a, const QImage &b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 64)
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))})
+                > 64)
                 ++different;
         }
     return double(different) / (a.width() * a.height());
@@ -55,7 +59,7 @@ QImage screenPage(VekDocument &document, int page)
     return pixels;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PdfExport, TextBoxesBecomeRealTextWithLinkAnnotationsOverTheirWords)
 {
@@ -93,11 +97,11 @@ TEST(PdfExport, LinkAnnotationsFollowTheAnchorsPlaceAndThePrintedPages)
 {
     struct Case {
         const char *name;
-        bool objectAnchor;       // a path object carries "#target" in place of the text
-        Rect anchorBox;          // where the anchor's object stands
-        int page;                // the page exported, 0 for all
-        int links;               // annotations on the exported pages
-        int destinationPage;     // of the internal link, -1 for none
+        bool objectAnchor;     // a path object carries "#target" in place of the text
+        Rect anchorBox;        // where the anchor's object stands
+        int page;              // the page exported, 0 for all
+        int links;             // annotations on the exported pages
+        int destinationPage;   // of the internal link, -1 for none
     };
     const Case cases[] = {
         // An anchor exactly on the top edge of page 2 shows page 2, not the foot of page 1.
@@ -111,7 +115,8 @@ TEST(PdfExport, LinkAnnotationsFollowTheAnchorsPlaceAndThePrintedPages)
         SCOPED_TRACE(c.name);
         Document fixture;
         for (const auto &object : fixture.doc.objects())
-            if (auto box = std::dynamic_pointer_cast<VekObjText>(object); box && box->contents().string().startsWith("Here")) {
+            if (auto box = std::dynamic_pointer_cast<VekObjText>(object);
+                box && box->contents().string().startsWith("Here")) {
                 if (c.objectAnchor)
                     fixture.doc.removeObject(box);
                 else
@@ -150,7 +155,8 @@ TEST(PdfExport, LinkToAnAnchorNobodyHasStaysWithoutAction)
 {
     Document fixture;
     for (const auto &object : fixture.doc.objects())
-        if (auto box = std::dynamic_pointer_cast<VekObjText>(object); box && box->contents().string().startsWith("Here"))
+        if (auto box = std::dynamic_pointer_cast<VekObjText>(object);
+            box && box->contents().string().startsWith("Here"))
             fixture.doc.removeObject(box);
     Written out;
     ASSERT_TRUE(saveAsPdf(fixture.doc, out.path, {}, 0, "plan.vek"));
@@ -235,8 +241,10 @@ TEST(PdfExport, PageFillsThePaperInsideTheMarginsInEitherOrientationAndAtAnyReso
         EXPECT_TRUE(out.info().contains(QRegularExpression("Page size:\\s+" + QRegularExpression::escape(c.size))))
             << out.info().toStdString();
         const QRect red = redArea(out.page(1));
-        for (const auto &[got, want] : {std::pair{red.left(), c.red.left()}, {red.top(), c.red.top()},
-                                        {red.right(), c.red.right()}, {red.bottom(), c.red.bottom()}})
+        for (const auto &[got, want] : {std::pair{red.left(), c.red.left()},
+                                        {red.top(), c.red.top()},
+                                        {red.right(), c.red.right()},
+                                        {red.bottom(), c.red.bottom()}})
             EXPECT_NEAR(got, want, 1) << c.resolution << " dpi, " << c.size.toStdString();
     }
 }
@@ -350,9 +358,8 @@ TEST(PdfExport, PlainlyFilledAndStrokedPathsAreOneOperatorEachWithTheirStateSetO
     EXPECT_TRUE(out.checks());
     const QStringList lines = run("qpdf", {"--qdf", "--object-streams=disable", out.path, "-"}).split('\n');
     const auto count = [&](const QString &op) {
-        return std::count_if(lines.begin(), lines.end(), [&](const QString &line) {
-            return line == op || line.endsWith(' ' + op);
-        });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const QString &line) { return line == op || line.endsWith(' ' + op); });
     };
     EXPECT_EQ(count("B"), Count);
     EXPECT_EQ(count("f") + count("S"), 0);
@@ -378,7 +385,7 @@ TEST(PdfExport, SelectionShowsTheBackgroundOnlyInsideTheSelectedObjects)
     ExportSelection selection{Rect(140, 220, 80, 60), {oval}, true};
     ASSERT_TRUE(saveAsPdf(fixture.doc, out.path, selection, 0, "plan.vek"));
     const QImage page = out.page(1);
-    EXPECT_GT(qBlue(page.pixel(40, 30)), 200);    // the oval's centre
+    EXPECT_GT(qBlue(page.pixel(40, 30)), 200);          // the oval's centre
     EXPECT_EQ(page.pixel(2, 2), qRgb(255, 255, 255));   // no background outside it
 }
 

@@ -83,7 +83,7 @@ QByteArray printedPages(Size paper, int pages, const std::vector<Printed> &words
     return bytes;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PdfLinkSearch, LinkOfABoxOverAPageBreakLandsOnItsWordAndOtherLinksKeepTheirPlace)
 {
@@ -145,22 +145,37 @@ TEST(PdfLinkSearch, TakesOnlyMatchesNearTheComputedPlaceAndFollowsCutText)
         const char *name;
         QString uri;
         std::vector<Printed> printed;
-        int page;        // of the annotation, from 0
+        int page;   // of the annotation, from 0
         Expect rect;
     };
     const std::vector<Case> cases = {
         {"at its place", OneLink, {{0, "one", topLeftOf(one)}}, 0, Expect::Match},
-        {"30 points lower", OneLink, {{0, "one", topLeftOf(one) - QPointF(0, 30)}, {0, "x", filler}}, 0,
+        {"30 points lower",
+         OneLink,
+         {{0, "one", topLeftOf(one) - QPointF(0, 30)}, {0, "x", filler}},
+         0,
          Expect::Computed},
-        {"8 points to the right", OneLink, {{0, "one", topLeftOf(one) + QPointF(one.width() + 8, 0)}}, 0,
+        {"8 points to the right",
+         OneLink,
+         {{0, "one", topLeftOf(one) + QPointF(one.width() + 8, 0)}},
+         0,
          Expect::Computed},
         {"not printed", OneLink, {{0, "x", filler}, {1, "x", filler}}, 0, Expect::Computed},
-        {"at the top of the next page", OneLink,
-         {{0, "x", filler}, {1, "one", QPointF(one.left(), contentTop + 4)}}, 1, Expect::Match},
+        {"at the top of the next page",
+         OneLink,
+         {{0, "x", filler}, {1, "one", QPointF(one.left(), contentTop + 4)}},
+         1,
+         Expect::Match},
         {"on an empty page: the next page's", OneLink, {{1, "one", topLeftOf(one)}}, 1, Expect::Match},
-        {"cut off by the bottom margin", CutLink, {{0, "cut", QPointF(cut.left(), contentBottom + 3)}}, 1,
+        {"cut off by the bottom margin",
+         CutLink,
+         {{0, "cut", QPointF(cut.left(), contentBottom + 3)}},
+         1,
          Expect::MovedToNextPageTop},
-        {"mostly above the page's bottom", CutLink, {{0, "cut", QPointF(cut.left(), contentBottom + 11)}}, 0,
+        {"mostly above the page's bottom",
+         CutLink,
+         {{0, "cut", QPointF(cut.left(), contentBottom + 11)}},
+         0,
          Expect::Match},
     };
     for (const Case &c : cases) {

@@ -43,7 +43,7 @@ long peakResidentKb()
     return usage.ru_maxrss;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PngBandExport, HoldsThePixelsOfTheWholeImage)
 {

@@ -11,7 +11,8 @@ TEST(PreviewData, SavedDocumentCarriesAThumbnailAndAVectorPdfOfItsPages)
     installDocumentPreviewMakers();
     Document fixture;
     fixture.doc.setQLOption(1, 1, 1, true);
-    const PropertyList dict = fixture.doc.vekDocumentDictionaryForObjects(fixture.doc.objects(), std::vector<int>{}, true);
+    const PropertyList dict = fixture.doc.vekDocumentDictionaryForObjects(fixture.doc.objects(), std::vector<int>{},
+                                                                          true);
     const QImage thumbnail = QImage::fromData(dict.value("thumbdata").dataValue(), "PNG");
     EXPECT_EQ(thumbnail.size(), QSize(300, 200));
     EXPECT_EQ(qAlpha(thumbnail.pixel(290, 5)), 255);
@@ -20,7 +21,7 @@ TEST(PreviewData, SavedDocumentCarriesAThumbnailAndAVectorPdfOfItsPages)
     EXPECT_EQ(pdf->pageCount(), 2);
     EXPECT_EQ(pdf->pageSize(0), Size(300, 200));
     EXPECT_TRUE(pdf->pageText(0).contains("Background words"));   // vectors
-    EXPECT_TRUE(pdf->pageText(0).contains("Go to the anchor"));     // text boxes as text
+    EXPECT_TRUE(pdf->pageText(0).contains("Go to the anchor"));   // text boxes as text
     EXPECT_TRUE(pdf->pageText(1).contains("Here is the target"));
     // Objects sit on their page, not shifted: the red rectangle's centre.
     const QImage page = pdf->renderPage(0, 72).convertToFormat(QImage::Format_RGB32);

@@ -194,7 +194,7 @@ QMultiMap<QString, QList<int>> groupsByFill(const QByteArray &svg)
     return found;
 }
 
-} // namespace
+}   // namespace
 
 TEST(SvgExport, StackedPagesAndEachPageRenderLikeOurPngExport)
 {
@@ -293,7 +293,8 @@ TEST(SvgExport, SprayedLineIsItsDotsInOnePath)
     fixture.add(sprayed);
     const QByteArray svg = svgOfSelection(fixture.doc, {sprayed});
     EXPECT_FALSE(holdsObjectImages(svg));
-    const QRegularExpressionMatch dots = QRegularExpression("<path d=\"([^\"]*)\"[^>]*fill=\"#0000ff\"").match(QString::fromUtf8(svg));
+    const QRegularExpressionMatch dots =
+        QRegularExpression("<path d=\"([^\"]*)\"[^>]*fill=\"#0000ff\"").match(QString::fromUtf8(svg));
     ASSERT_TRUE(dots.hasMatch()) << svg.toStdString();
     EXPECT_GT(dots.captured(1).count('M'), 100);   // a dot a subpath, hundreds along the outline
 }
@@ -303,8 +304,10 @@ TEST(SvgExport, TurnedAndFlippedImageKeepsItsPixelsUnderATransform)
     SvgFixture fixture;
     const QByteArray svg = svgOfSelection(fixture.doc, {fixture.turned});
     const QRegularExpressionMatch image = QRegularExpression(
-        "<image x=\"0\" y=\"0\" width=\"30\" height=\"20\" preserveAspectRatio=\"none\" transform=\"matrix\\(([^)]*)\\)\"[^>]*"
-        "xlink:href=\"data:image/png;base64,([^\"]*)\"").match(QString::fromUtf8(svg));
+                                              "<image x=\"0\" y=\"0\" width=\"30\" height=\"20\" "
+                                              "preserveAspectRatio=\"none\" transform=\"matrix\\(([^)]*)\\)\"[^>]*"
+                                              "xlink:href=\"data:image/png;base64,([^\"]*)\"")
+                                              .match(QString::fromUtf8(svg));
     ASSERT_TRUE(image.hasMatch()) << svg.toStdString();
     // A turn of 30 degrees with a mirror: the determinant is -1.
     const QStringList m = image.captured(1).split(' ');
@@ -327,9 +330,10 @@ TEST(SvgExport, ImportBackKeepsGeometryAndColours)
         Rect bounds;
         Color fill;
     };
-    for (const Case &c : {Case{Rect(20, 20, 80, 60), Color::redColor()}, Case{Rect(150, 230, 60, 40), Color::blueColor()},
-                          Case{Rect(250, 150, 30, 30), Color::greenColor()}, Case{Rect(125, 55, 25, 20), orange},
-                          Case{Rect(125, 80, 55, 15), teal}}) {
+    for (const Case &c :
+         {Case{Rect(20, 20, 80, 60), Color::redColor()}, Case{Rect(150, 230, 60, 40), Color::blueColor()},
+          Case{Rect(250, 150, 30, 30), Color::greenColor()}, Case{Rect(125, 55, 25, 20), orange},
+          Case{Rect(125, 80, 55, 15), teal}}) {
         SCOPED_TRACE(c.bounds.origin.x);
         const std::shared_ptr<VekObject> object = objectWithBounds(*imported, c.bounds);
         ASSERT_TRUE(object) << [&] {
@@ -415,8 +419,8 @@ TEST(SvgExport, EveryFaceKeepsItsWeightStyleAndStretch)
     for (size_t i = 0; i < faces.size(); ++i)
         for (size_t j = 0; j < faces.size(); ++j)
             if (faces[i].family == faces[j].family && faces[i].fontconfigWeight < faces[j].fontconfigWeight) {
-                EXPECT_LT(weights[i], weights[j]) << faces[i].postScriptName.toStdString() << " and "
-                                                  << faces[j].postScriptName.toStdString();
+                EXPECT_LT(weights[i], weights[j])
+                    << faces[i].postScriptName.toStdString() << " and " << faces[j].postScriptName.toStdString();
             }
 
     int code = -1;

@@ -94,7 +94,8 @@ TEST(TextExport, PlainTextInTheChosenEncoding)
     QTemporaryDir dir;
     const QString path = dir.filePath("out.txt");
     ASSERT_EQ(saveTextAs(doc, path, false, false, "ISO-8859-1"), TextExportResult::Saved);
-    EXPECT_EQ(readAll(path), QByteArray("Gr\xFC\xDF" "e"));
+    EXPECT_EQ(readAll(path), QByteArray("Gr\xFC\xDF"
+                                        "e"));
     ASSERT_EQ(saveTextAs(doc, path, false, false), TextExportResult::Saved);
     EXPECT_EQ(readAll(path), QString::fromUtf8("Grüße").toUtf8());
 

@@ -113,8 +113,8 @@ public:
         return std::find(selected.begin(), selected.end(), &object) != selected.end();
     }
     void selectObjectExclusively(const std::shared_ptr<VekObject> &object) override { selected = {object.get()}; }
-    std::vector<std::shared_ptr<VekObject>> sortObjectsInOrder(
-        const std::vector<std::shared_ptr<VekObject>> &objects) const override
+    std::vector<std::shared_ptr<VekObject>>
+    sortObjectsInOrder(const std::vector<std::shared_ptr<VekObject>> &objects) const override
     {
         return objects;
     }
@@ -232,8 +232,7 @@ public:
 };
 
 // Installs a shell or panels for the scope of a test.
-template <class Services, void (*Install)(Services *)>
-class ScopedServices {
+template <class Services, void (*Install)(Services *)> class ScopedServices {
 public:
     explicit ScopedServices(Services &services) { Install(&services); }
     ~ScopedServices() { Install(nullptr); }

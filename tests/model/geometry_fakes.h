@@ -2,8 +2,8 @@
 // counter of the notifications one object posts, and a shell with distinct marker colours.
 #pragma once
 
-#include "model/vek_object.h"
 #include "model/services/shell_services.h"
+#include "model/vek_object.h"
 #include "platform/foundation/notification_center.h"
 
 #include <QMap>

@@ -78,7 +78,7 @@ ParagraphEdit edit(ParagraphEdit::Kind kind, float value = 0, TextTab tab = {},
 using K = ParagraphEdit::Kind;
 constexpr int First = 0, Second = 6, Third = 18;   // a character of each paragraph
 
-} // namespace
+}   // namespace
 
 TEST(ParagraphRulerEdits, EachEditReachesTheTouchedParagraphsAsOneNamedStepAndUndoesExactly)
 {
@@ -93,7 +93,9 @@ TEST(ParagraphRulerEdits, EachEditReachesTheTouchedParagraphsAsOneNamedStepAndUn
         std::function<void(const EditedBox &)> check;
     };
     const Case cases[] = {
-        {"centring from the first into the second paragraph", {2, 6}, edit(K::Alignment, 0, {}, TextAlignment::Center),
+        {"centring from the first into the second paragraph",
+         {2, 6},
+         edit(K::Alignment, 0, {}, TextAlignment::Center),
          "Set Alignment",
          [](const EditedBox &b) {
              EXPECT_EQ(b.styleAt(First).alignment, TextAlignment::Center);
@@ -102,37 +104,61 @@ TEST(ParagraphRulerEdits, EachEditReachesTheTouchedParagraphsAsOneNamedStepAndUn
              // The rest of each paragraph's style stays its own.
              EXPECT_EQ(b.styleAt(First).tabStops, QList<TextTab>({TextTab{TextTabType::Right, 100}}));
          }},
-        {"a left tab before the right one, in order", {1, 0}, edit(K::AddTab, 0, left40), "Add Tab Stop",
-         [&](const EditedBox &b) { EXPECT_EQ(b.styleAt(First).tabStops, QList<TextTab>({left40, right100})); }},
-        {"a tab at a taken place replaces the stop there", {1, 0}, edit(K::AddTab, 0, {TextTabType::Decimal, 40}),
+        {"a left tab before the right one, in order",
+         {1, 0},
+         edit(K::AddTab, 0, left40),
+         "Add Tab Stop",
+         [&](const EditedBox &b) {
+             EXPECT_EQ(b.styleAt(First).tabStops, QList<TextTab>({left40, right100}));
+         }},
+        {"a tab at a taken place replaces the stop there",
+         {1, 0},
+         edit(K::AddTab, 0, {TextTabType::Decimal, 40}),
          "Add Tab Stop",
          [&](const EditedBox &b) {
              EXPECT_EQ(b.styleAt(First).tabStops, QList<TextTab>({TextTab{TextTabType::Decimal, 40}, right100}));
          }},
         {"moving the right tab to 20 keeps its kind and the order; the second paragraph has none to move",
-         {0, 10}, edit(K::MoveTab, 20, right100), "Move Tab Stop",
+         {0, 10},
+         edit(K::MoveTab, 20, right100),
+         "Move Tab Stop",
          [](const EditedBox &b) {
-             EXPECT_EQ(b.styleAt(First).tabStops, QList<TextTab>({TextTab{TextTabType::Right, 20},
-                                                                  TextTab{TextTabType::Decimal, 40}}));
+             EXPECT_EQ(b.styleAt(First).tabStops,
+                       QList<TextTab>({TextTab{TextTabType::Right, 20}, TextTab{TextTabType::Decimal, 40}}));
              EXPECT_TRUE(b.styleAt(Second).tabStops.isEmpty());
          }},
-        {"removing the decimal tab", {3, 0}, edit(K::RemoveTab, 0, {TextTabType::Decimal, 40}), "Remove Tab Stop",
+        {"removing the decimal tab",
+         {3, 0},
+         edit(K::RemoveTab, 0, {TextTabType::Decimal, 40}),
+         "Remove Tab Stop",
          [](const EditedBox &b) {
              EXPECT_EQ(b.styleAt(First).tabStops, QList<TextTab>({TextTab{TextTabType::Right, 20}}));
          }},
-        {"first-line indent of the last paragraph", {20, 0}, edit(K::FirstLineIndent, 18), "Set Indent",
+        {"first-line indent of the last paragraph",
+         {20, 0},
+         edit(K::FirstLineIndent, 18),
+         "Set Indent",
          [](const EditedBox &b) {
              EXPECT_EQ(b.styleAt(Third).firstLineHeadIndent, 18);
              EXPECT_EQ(b.styleAt(Second).firstLineHeadIndent, 0);
          }},
-        {"a head indent below 0 is 0, above it is taken", {Second, 0}, edit(K::HeadIndent, 12), "Set Indent",
+        {"a head indent below 0 is 0, above it is taken",
+         {Second, 0},
+         edit(K::HeadIndent, 12),
+         "Set Indent",
          [](const EditedBox &b) { EXPECT_EQ(b.styleAt(Second).headIndent, 12); }},
-        {"tail indent from the right edge", {0, 23}, edit(K::TailIndent, -30), "Set Indent",
+        {"tail indent from the right edge",
+         {0, 23},
+         edit(K::TailIndent, -30),
+         "Set Indent",
          [](const EditedBox &b) {
              for (int at : {First, Second, Third})
                  EXPECT_EQ(b.styleAt(at).tailIndent, -30);
          }},
-        {"double line spacing", {Second, 0}, edit(K::LineHeight, 2), "Set Line Spacing",
+        {"double line spacing",
+         {Second, 0},
+         edit(K::LineHeight, 2),
+         "Set Line Spacing",
          [](const EditedBox &b) {
              EXPECT_EQ(b.styleAt(Second).lineHeightMultiple, 2);
              EXPECT_EQ(simpleLineHeightMultiple(b.styleAt(Second)), 2.0f);

@@ -5,8 +5,7 @@
 
 namespace {
 
-template <class List>
-List listOf(std::initializer_list<Point> points, bool closed = false)
+template <class List> List listOf(std::initializer_list<Point> points, bool closed = false)
 {
     List list;
     for (Point p : points)
@@ -25,7 +24,7 @@ void expectPoints(const std::vector<Point> &actual, const std::vector<Point> &ex
     }
 }
 
-} // namespace
+}   // namespace
 
 TEST(PointsArrayTest, FourPointRefinementOfOpenClosedAndShortLists)
 {
@@ -37,8 +36,8 @@ TEST(PointsArrayTest, FourPointRefinementOfOpenClosedAndShortLists)
     EXPECT_FALSE(open.closed());
 
     const auto square = listOf<VekContourPoints>({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true).doFourPoint();
-    expectPoints(square.points(), {{0, 0}, {5, -1.25f}, {10, 0}, {11.25f, 5}, {10, 10}, {5, 11.25f}, {0, 10},
-                                   {-1.25f, 5}});
+    expectPoints(square.points(),
+                 {{0, 0}, {5, -1.25f}, {10, 0}, {11.25f, 5}, {10, 10}, {5, 11.25f}, {0, 10}, {-1.25f, 5}});
     EXPECT_TRUE(square.closed());
 }
 

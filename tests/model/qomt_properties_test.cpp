@@ -33,7 +33,8 @@ std::shared_ptr<VekObject> applied(const PropertyList &p)
 
 TEST(QomtPropertiesTest, LineKeysAndDashScale)
 {
-    const auto o = applied(dict({{"lineWidth", PropertyList::fromFloat(3)}, {"dashPattern", PropertyList::fromInt(2)}}));
+    const auto o = applied(
+        dict({{"lineWidth", PropertyList::fromFloat(3)}, {"dashPattern", PropertyList::fromInt(2)}}));
     EXPECT_EQ(o->lineWidth(), 3);
     EXPECT_EQ(o->objDashPattern(), 2);
     EXPECT_EQ(o->dashScale(), 1.0f);
@@ -67,10 +68,8 @@ TEST(QomtPropertiesTest, FillAlphaFollowsTheColour)
         float alpha;
     };
     const Case cases[] = {
-        {PropertyList::fromInt(0), 0.8f, 0.5f, true, 0.5f},
-        {PropertyList::fromInt(0), 1.0f, 0.5f, true, 1.0f},
-        {PropertyList::fromInt(0), 0.5f, 1.0f, true, 1.0f},
-        {PropertyList(), 1.0f, 1.0f, false, 1.0f},
+        {PropertyList::fromInt(0), 0.8f, 0.5f, true, 0.5f},   {PropertyList::fromInt(0), 1.0f, 0.5f, true, 1.0f},
+        {PropertyList::fromInt(0), 0.5f, 1.0f, true, 1.0f},   {PropertyList(), 1.0f, 1.0f, false, 1.0f},
         {PropertyList::fromInt(0), 0.05f, 1.0f, false, 1.0f},
     };
     for (const Case &c : cases) {
@@ -145,4 +144,4 @@ TEST(QomtPropertiesTest, NonDictionaryChangesNothing)
     EXPECT_EQ(o->fillAlpha(), 1);
 }
 
-} // namespace
+}   // namespace

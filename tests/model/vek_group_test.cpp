@@ -11,11 +11,13 @@ namespace {
 class OrderingCanvas : public FakeCanvas {
 public:
     const std::vector<std::shared_ptr<VekObject>> *list = nullptr;
-    std::vector<std::shared_ptr<VekObject>> sortObjectsInOrder(
-        const std::vector<std::shared_ptr<VekObject>> &objects) const override
+    std::vector<std::shared_ptr<VekObject>>
+    sortObjectsInOrder(const std::vector<std::shared_ptr<VekObject>> &objects) const override
     {
         auto sorted = objects;
-        const auto index = [&](const std::shared_ptr<VekObject> &o) { return std::find(list->begin(), list->end(), o); };
+        const auto index = [&](const std::shared_ptr<VekObject> &o) {
+            return std::find(list->begin(), list->end(), o);
+        };
         std::sort(sorted.begin(), sorted.end(), [&](const auto &a, const auto &b) { return index(a) < index(b); });
         return sorted;
     }
@@ -265,4 +267,4 @@ TEST(VekGroupTest, RecordRoundTrip)
     EXPECT_EQ(damaged->numberOfMembers(), 0);
 }
 
-} // namespace
+}   // namespace

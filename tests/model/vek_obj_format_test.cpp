@@ -54,7 +54,7 @@ std::shared_ptr<VekObjFormat> fieldFrom(const PropertyList &dict)
     return std::dynamic_pointer_cast<VekObjFormat>(VekObject::objectWithPropertyListRepresentation(dict));
 }
 
-} // namespace
+}   // namespace
 
 TEST(PageNumberFormat, OnlyOneCheckedIntegerConversionIsEverFormatted)
 {

@@ -13,7 +13,10 @@
 
 namespace {
 
-MouseEvent press(Point p) { return {EventType::LeftMouseDown, p}; }
+MouseEvent press(Point p)
+{
+    return {EventType::LeftMouseDown, p};
+}
 
 class FreeHand : public ::testing::Test {
 protected:
@@ -46,7 +49,7 @@ std::vector<Point> straightStroke(float x0, float y, float direction, int count)
     return points;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(FreeHand, AClickGivesAMoveAndOneLine)
 {

@@ -16,10 +16,8 @@ TEST_F(GridEditingTest, CursorAreasFollowTheStoredEdges)
         Point p;
         CursorKind cursor;
     } cases[] = {
-        {rowBorder, CursorKind::ResizeUpDown},
-        {columnBorder, CursorKind::ResizeLeftRight},
-        {{150, 11}, CursorKind::SelectColumn},
-        {{11, 50}, CursorKind::SelectRow},
+        {rowBorder, CursorKind::ResizeUpDown}, {columnBorder, CursorKind::ResizeLeftRight},
+        {{150, 11}, CursorKind::SelectColumn}, {{11, 50}, CursorKind::SelectRow},
         {{150, 50}, CursorKind::Arrow},
     };
     for (const auto &c : cases)
@@ -32,7 +30,8 @@ TEST_F(GridEditingTest, TypingWalksWithTabAndReturnEnds)
     auto table = makeTable();
     int selectionPosts = 0;
     const auto token = NotificationCenter::defaultCenter().addObserver(
-        nullptr, VekObjGridCellSelectionDidChangeNotification, table.get(), [&](const Notification &) { ++selectionPosts; });
+        nullptr, VekObjGridCellSelectionDidChangeNotification, table.get(),
+        [&](const Notification &) { ++selectionPosts; });
     clickCell(*table, 3, 0);
     ASSERT_TRUE(table->currentCellEditor());
     EXPECT_EQ(doc.canvas.editing.lock(), table);
@@ -219,7 +218,7 @@ QString recordTextOfOpenCell(const VekObjGrid &table)
     return text ? text->string() : QStringLiteral(" ");
 }
 
-} // namespace
+}   // namespace
 
 // Undo while a cell is open puts the text back in the record and in the editor, so that
 // ending the cell stores nothing again; redo brings the typing back the same way.

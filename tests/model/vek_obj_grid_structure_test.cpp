@@ -12,7 +12,7 @@ float edge(const PropertyList &records, const QString &id, const QString &key)
     return records.value(id).value(key).floatValue();
 }
 
-} // namespace
+}   // namespace
 
 class GridStructureTest : public GridTest {
 protected:
@@ -129,7 +129,8 @@ TEST_F(GridStructureTest, DeletingTheSelectedColumnRestoresItsCellsOnUndo)
     EXPECT_EQ(table->selectedColumnNr(), 1);   // the column that moved into its place
     doc.undo.undo();
     EXPECT_EQ(text(*table, 1, 2), QStringLiteral("three"));
-    EXPECT_EQ(table->textOfColumn(1, 1), attributedStringWithRTF(table->cellItemWithID("C1R1").value(CellTextKey).dataValue()));
+    EXPECT_EQ(table->textOfColumn(1, 1),
+              attributedStringWithRTF(table->cellItemWithID("C1R1").value(CellTextKey).dataValue()));
 
     // Without a selection the last column goes; its number is given again.
     table->endEditingInView(&doc.canvas);

@@ -27,7 +27,7 @@ PropertyList cellWithText(const QString &s)
     return record;
 }
 
-} // namespace
+}   // namespace
 
 using GridModelTest = GridTest;
 
@@ -206,16 +206,19 @@ TEST_F(GridDictionaryTest, EveryCellSurvivesBothStoredFormsAndTheCopy)
     const auto table = richTable();
     ASSERT_EQ(text(*table, 0, 0), QStringLiteral("Straße €"));
     const PropertyList dict = table->propertyListRepresentation();
-    for (const char *key : {"gridColor", "drawLineH", "drawLineV", "cells", "rows", "rowOrder", "columns", "columnOrder"})
+    for (const char *key :
+         {"gridColor", "drawLineH", "drawLineV", "cells", "rows", "rowOrder", "columns", "columnOrder"})
         EXPECT_TRUE(dict.contains(QLatin1String(key))) << key;
 
     const std::pair<const char *, PropertyList> carried[] = {
         {"text form", propertyListFromText(textPropertyListData(dict))},
-        {"archive", unarchivePropertyListWithData(*archivedDataWithRootObject(dict).value).value.value_or(PropertyList())},
+        {"archive",
+         unarchivePropertyListWithData(*archivedDataWithRootObject(dict).value).value.value_or(PropertyList())},
     };
     for (const auto &[name, carriedDict] : carried) {
         SCOPED_TRACE(name);
-        const auto back = std::dynamic_pointer_cast<VekObjGrid>(VekObject::objectWithPropertyListRepresentation(carriedDict));
+        const auto back = std::dynamic_pointer_cast<VekObjGrid>(
+            VekObject::objectWithPropertyListRepresentation(carriedDict));
         ASSERT_TRUE(back);
         EXPECT_EQ(back->propertyListRepresentation(), dict);
         EXPECT_EQ(back->gridColor(), table->gridColor());
@@ -256,9 +259,12 @@ TEST_F(GridDictionaryTest, DamagedDictionariesLoadAsRepairedTables)
          },
          2, 2, 1},
         {"order names unknown and repeated ids",
-         [](PropertyList &d) { d.insert("rowOrder", PropertyList::fromStringList({"R0", "R0", "R7", "X", "R1"})); }, 3, 2,
-         3},
-        {"order of the wrong kind", [](PropertyList &d) { d.insert("columnOrder", PropertyList::fromInt(3)); }, 0, 2, 0},
+         [](PropertyList &d) {
+             d.insert("rowOrder", PropertyList::fromStringList({"R0", "R0", "R7", "X", "R1"}));
+         },
+         3, 2, 3},
+        {"order of the wrong kind", [](PropertyList &d) { d.insert("columnOrder", PropertyList::fromInt(3)); }, 0, 2,
+         0},
         {"records with bad numbers",
          [](PropertyList &d) {
              PropertyList rows = d.value("rows");

@@ -62,7 +62,10 @@ struct Recording {
     GraphicsContext::Scope scope;
 };
 
-QColor leftPixel(const QImage &image) { return image.pixelColor(1, image.height() / 2); }
+QColor leftPixel(const QImage &image)
+{
+    return image.pixelColor(1, image.height() / 2);
+}
 
 TEST(VekObjImage, NewObjectDefaults)
 {
@@ -510,7 +513,7 @@ TEST(VekObjImage, CopyKeepsImageOperationAndTint)
     EXPECT_EQ(copy->drawingBounds(), o->drawingBounds());
 }
 
-} // namespace
+}   // namespace
 
 // The centre of the non-white pixels of an image.
 QPointF inkCentre(const QImage &image)
@@ -544,11 +547,14 @@ TEST(VekObjImage, ARotatedImageLandsOnItsBoundsOnEveryDrawingPath)
         QPointF expected;
     };
     const Case cases[] = {
-        {"page 1", [&] { t.object->drawInViewIsSelectedOnPagePageRect(&t.doc.canvas, false, 1, t.doc.canvas.rectForPage(1)); },
+        {"page 1",
+         [&] { t.object->drawInViewIsSelectedOnPagePageRect(&t.doc.canvas, false, 1, t.doc.canvas.rectForPage(1)); },
          QPointF(bounds.midX(), bounds.midY())},
-        {"page 2", [&] { t.object->drawInViewIsSelectedOnPagePageRect(&t.doc.canvas, false, 2, t.doc.canvas.rectForPage(2)); },
+        {"page 2",
+         [&] { t.object->drawInViewIsSelectedOnPagePageRect(&t.doc.canvas, false, 2, t.doc.canvas.rectForPage(2)); },
          QPointF(bounds.midX(), bounds.midY() + pageHeight)},
-        {"in a rectangle", [&] { t.object->drawInViewInRect(&t.doc.canvas, Rect(300, 500, 80, 40)); }, QPointF(340, 520)},
+        {"in a rectangle", [&] { t.object->drawInViewInRect(&t.doc.canvas, Rect(300, 500, 80, 40)); },
+         QPointF(340, 520)},
     };
     for (const Case &c : cases) {
         QImage pixels(600, 2 * int(pageHeight) + 50, QImage::Format_ARGB32_Premultiplied);
@@ -587,18 +593,20 @@ QByteArray archivedPlatformImage(const QByteArray &file)
     // Strings: "@" 0, "NSImage" 1, "NSObject" 2, "c" 3, "ff" 4, "s" 5, "NSBitmapImageRep" 6,
     // "i" 7, "[Nc]" 8; objects: the image 0, its class 1, NSObject 2, the representation 3.
     out += hex("840140") + hex("848484") + hex("07") + "NSImage" + hex("2e") + hex("848408") + "NSObject" + hex("0085");
-    out += hex("9285");                                  // "@": nil
-    out += hex("84016300");                              // fourteen "c" flags
+    out += hex("9285");       // "@": nil
+    out += hex("84016300");   // fourteen "c" flags
     for (int i = 1; i < 14; ++i)
         out += hex("9500");
-    out += hex("84026666" "2814") + hex("84017300") + hex("9500");   // "ff" 40 20, "s", "c"
+    out += hex("84026666"
+               "2814")
+           + hex("84017300") + hex("9500");   // "ff" 40 20, "s", "c"
     out += hex("92") + hex("848484") + hex("10") + "NSBitmapImageRep" + hex("11") + hex("94");
     char length[4];
     qToLittleEndian(quint32(file.size()), length);
     out += hex("84016982") + QByteArray(length, 4);
     const QByteArray arrayType = "[" + QByteArray::number(file.size()) + "c]";
     out += hex("84") + QByteArray(1, char(arrayType.size())) + arrayType + file + hex("86");
-    out += hex("9285") + hex("86");                      // no background colour; end of image
+    out += hex("9285") + hex("86");   // no background colour; end of image
     return out;
 }
 
@@ -614,7 +622,9 @@ TEST(VekObjImage, TheImageKeyKeepsTheFileItCameFrom)
 
     const std::function<PropertyList(const PropertyList &)> forms[] = {
         [](const PropertyList &d) { return propertyListFromText(textPropertyListData(d)); },
-        [](const PropertyList &d) { return *unarchivePropertyListWithData(*archivedDataWithRootObject(d).value).value; },
+        [](const PropertyList &d) {
+            return *unarchivePropertyListWithData(*archivedDataWithRootObject(d).value).value;
+        },
     };
     for (const auto &form : forms) {
         auto back = std::static_pointer_cast<VekObjImage>(VekObject::objectWithPropertyListRepresentation(form(dict)));
@@ -653,7 +663,8 @@ TEST(VekObjImage, ImagesArchivedByOlderDocumentsAreReadOrKept)
     PropertyList dict = o->propertyListRepresentation();
     QImage pixels(4, 2, QImage::Format_RGB888);
     pixels.fill(Qt::blue);
-    dict.insert(QStringLiteral("image"), PropertyList::fromData(archivedPlatformImage(encodeBitmap(BitmapRep(pixels), "tiff"))));
+    dict.insert(QStringLiteral("image"),
+                PropertyList::fromData(archivedPlatformImage(encodeBitmap(BitmapRep(pixels), "tiff"))));
     auto back = std::static_pointer_cast<VekObjImage>(VekObject::objectWithPropertyListRepresentation(dict));
     ASSERT_TRUE(back && back->image().isValid());
     EXPECT_EQ(back->image().size(), (Size{40, 20}));
@@ -661,7 +672,8 @@ TEST(VekObjImage, ImagesArchivedByOlderDocumentsAreReadOrKept)
 
     // Data no reader understands stays as it came, shown as a placeholder.
     const QByteArray unknown = QByteArray::fromHex("040b") + "streamtyped" + QByteArray::fromHex("81e803840140848484")
-        + QByteArray::fromHex("07") + "NSImage" + QByteArray::fromHex("05848408") + "NSObject" + QByteArray::fromHex("008586");
+                               + QByteArray::fromHex("07") + "NSImage" + QByteArray::fromHex("05848408") + "NSObject"
+                               + QByteArray::fromHex("008586");
     dict.insert(QStringLiteral("image"), PropertyList::fromData(unknown));
     back = std::static_pointer_cast<VekObjImage>(VekObject::objectWithPropertyListRepresentation(dict));
     ASSERT_TRUE(back);

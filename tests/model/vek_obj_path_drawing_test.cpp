@@ -87,14 +87,14 @@ QRect paintedArea(const QImage &image)
     return area;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(PathDrawingTest, EveryLinePatternDraws)
 {
     struct Case {
         int pattern;
-        int strokes;    // plain or parallel strokes recorded
-        bool image;     // rendered into the stroke image and composed
+        int strokes;   // plain or parallel strokes recorded
+        bool image;    // rendered into the stroke image and composed
     };
     const Case cases[] = {
         {0, 1, false}, {1, 0, true}, {2, 0, true}, {3, 5, false}, {4, 0, true}, {5, 0, true}, {9, 1, false},
@@ -129,10 +129,10 @@ TEST_F(PathDrawingTest, ParallelLinesByWidthAndIntensity)
         qreal strokeWidth;
     };
     const Case cases[] = {
-        {4, 0.1f, 1, 4},       // n = 2: plain
-        {4, 0.5f, 1, 4},       // n = 10, w / n < 1: plain
-        {20, 0.5f, 5, 2},      // five of ten copies, each w / 10 wide
-        {0, 0.5f, 1, 0},       // no 0 / 0: plain, the thinnest line
+        {4, 0.1f, 1, 4},    // n = 2: plain
+        {4, 0.5f, 1, 4},    // n = 10, w / n < 1: plain
+        {20, 0.5f, 5, 2},   // five of ten copies, each w / 10 wide
+        {0, 0.5f, 1, 0},    // no 0 / 0: plain, the thinnest line
     };
     for (const Case &c : cases) {
         auto object = adopted(polyline({{100, 100}, {300, 100}}), c.width, 3, c.intensity);

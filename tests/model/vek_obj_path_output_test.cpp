@@ -99,7 +99,7 @@ double differingShare(const QImage &a, const QImage &b, int tolerance)
     return double(differing) / (a.width() * a.height());
 }
 
-} // namespace
+}   // namespace
 
 TEST(VekObjPathOutput, PdfAtAnyResolutionMatchesTheImage)
 {

@@ -26,8 +26,7 @@ BezierPath triangle()
 
 class PathTest : public ::testing::Test {
 protected:
-    template <class T = VekObjPath>
-    std::shared_ptr<T> adopted(const BezierPath &path)
+    template <class T = VekObjPath> std::shared_ptr<T> adopted(const BezierPath &path)
     {
         auto object = T::create();
         object->setBezierPath(path);
@@ -68,7 +67,7 @@ void expectSamePoints(const BezierPath &a, const BezierPath &b, float tolerance 
     }
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(PathTest, NewPathObjectHasTheDefaults)
 {

@@ -37,13 +37,19 @@ std::vector<RecordedDraw> drawAlong(VekObjPath &object, const AttributedString &
     return fills;
 }
 
-} // namespace
+}   // namespace
 
 // The advance of every DejaVu Sans Mono glyph at 20 points: 1233/2048 of the size.
 constexpr float MonoAdvance = 20 * 1233.0f / 2048.0f;
 
-float translationX(const RecordedDraw &draw) { return float(draw.transform.dx()); }
-float turn(const RecordedDraw &draw) { return float(std::atan2(draw.transform.m12(), draw.transform.m11())); }
+float translationX(const RecordedDraw &draw)
+{
+    return float(draw.transform.dx());
+}
+float turn(const RecordedDraw &draw)
+{
+    return float(std::atan2(draw.transform.m12(), draw.transform.m11()));
+}
 
 TEST(PathTextTest, GlyphsOnAStraightPathSitAtTheirDistancesAboveTheOffset)
 {

@@ -10,7 +10,10 @@
 
 namespace {
 
-MouseEvent press(Point p, int clickCount = 1) { return {EventType::LeftMouseDown, p, 0, clickCount}; }
+MouseEvent press(Point p, int clickCount = 1)
+{
+    return {EventType::LeftMouseDown, p, 0, clickCount};
+}
 
 struct ElementSpec {
     BezierPathElement kind;
@@ -59,13 +62,13 @@ protected:
     std::shared_ptr<VekObjPoints> pen;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(PointPen, ADragMakesOneSnappedSegmentAndAClickAPointPair)
 {
     EXPECT_TRUE(create({10.2f, 20.7f}, {{30, 30}, {60.4f, 45}, {80, 50}}, {100.9f, 60.1f}));
-    expectElements(pen->bezierPath(), {{MoveToBezierPathElement, {{10.5f, 20.5f}}},
-                                       {LineToBezierPathElement, {{100.5f, 60.5f}}}});
+    expectElements(pen->bezierPath(),
+                   {{MoveToBezierPathElement, {{10.5f, 20.5f}}}, {LineToBezierPathElement, {{100.5f, 60.5f}}}});
     EXPECT_EQ(pen->bounds(), Rect(10.5f, 20.5f, 90, 40));
     EXPECT_FALSE(pen->manipulatingBounds());
     EXPECT_EQ(canvas().events.masksAsked.front(), DragOrUpMask);
@@ -73,8 +76,8 @@ TEST_F(PointPen, ADragMakesOneSnappedSegmentAndAClickAPointPair)
     auto clicked = VekObjPoints::create();
     canvas().events.up({40.2f, 40.2f});
     EXPECT_TRUE(clicked->createWithEvent(press({40.2f, 40.2f}), &canvas()));
-    expectElements(clicked->bezierPath(), {{MoveToBezierPathElement, {{40.5f, 40.5f}}},
-                                           {LineToBezierPathElement, {{40.5f, 40.5f}}}});
+    expectElements(clicked->bezierPath(),
+                   {{MoveToBezierPathElement, {{40.5f, 40.5f}}}, {LineToBezierPathElement, {{40.5f, 40.5f}}}});
 }
 
 TEST_F(PointPen, DragsContinueFromThePathsEndAndDropTheClickedPair)
@@ -83,8 +86,8 @@ TEST_F(PointPen, DragsContinueFromThePathsEndAndDropTheClickedPair)
     ASSERT_TRUE(pen->createWithEvent(press({40, 40}), &canvas()));
     // The press is away from the end: the new segment still starts at the path's end.
     edit({200, 10}, {{210, 20}, {230, 40}}, {250, 60});
-    expectElements(pen->bezierPath(), {{MoveToBezierPathElement, {{40.5f, 40.5f}}},
-                                       {LineToBezierPathElement, {{250, 60}}}});
+    expectElements(pen->bezierPath(),
+                   {{MoveToBezierPathElement, {{40.5f, 40.5f}}}, {LineToBezierPathElement, {{250, 60}}}});
     EXPECT_EQ(pen->bounds(), pen->bezierPath().bounds());
     EXPECT_EQ(canvas().editingObject(), pen);
 }

@@ -30,7 +30,7 @@ TextAttributes styled(bool bold, float size = 12)
 // Words in runs of alternating styles, so that moving text keeps runs to check.
 AttributedString styledWords(int count, int seed = 0)
 {
-    static const QStringList pool{QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma"),
+    static const QStringList pool{QStringLiteral("alpha"), QStringLiteral("beta"),    QStringLiteral("gamma"),
                                   QStringLiteral("delta"), QStringLiteral("epsilon"), QStringLiteral("zeta")};
     AttributedString text;
     for (int i = 0; i < count; ++i) {
@@ -177,7 +177,7 @@ std::vector<Rect> boundsOf(const Chain &chain)
     return all;
 }
 
-} // namespace
+}   // namespace
 
 TEST(LinkedTextBoxes, UndoAndRedoPutEveryBoxBackAsItWas)
 {
@@ -188,21 +188,30 @@ TEST(LinkedTextBoxes, UndoAndRedoPutEveryBoxBackAsItWas)
         std::function<void(Chain &)> steps;
     } cases[] = {
         {"shrinking the first box while the second holds text",
-         {Rect(0, 0, 200, 80), Rect(0, 300, 200, 200)}, 60, [](Chain &c) { c.resize(0, 200, 40); }},
+         {Rect(0, 0, 200, 80), Rect(0, 300, 200, 200)},
+         60,
+         [](Chain &c) { c.resize(0, 200, 40); }},
         {"shrinking the first box while the second is empty",
-         {Rect(0, 0, 200, 200), Rect(0, 300, 200, 200)}, 20, [](Chain &c) { c.resize(0, 200, 30); }},
+         {Rect(0, 0, 200, 200), Rect(0, 300, 200, 200)},
+         20,
+         [](Chain &c) { c.resize(0, 200, 30); }},
         {"growing the first of three boxes",
-         {Rect(0, 0, 200, 40), Rect(0, 300, 200, 40), Rect(0, 600, 200, 200)}, 60,
+         {Rect(0, 0, 200, 40), Rect(0, 300, 200, 40), Rect(0, 600, 200, 200)},
+         60,
          [](Chain &c) { c.resize(0, 200, 90); }},
         {"typing five words at the end of a full box",
-         {Rect(0, 0, 200, 60), Rect(0, 300, 200, 200)}, 40,
+         {Rect(0, 0, 200, 60), Rect(0, 300, 200, 200)},
+         40,
          [](Chain &c) {
              const int end = withoutAddedHyphen(c.boxes[0]->contents().text()).length();
              c.type(0, end, QStringLiteral(" one two three four five"));
          }},
         {"deleting the start of the second box",
-         {Rect(0, 0, 200, 60), Rect(0, 300, 200, 60), Rect(0, 600, 200, 200)}, 60,
-         [](Chain &c) { c.erase(1, {0, 12}); }},
+         {Rect(0, 0, 200, 60), Rect(0, 300, 200, 60), Rect(0, 600, 200, 200)},
+         60,
+         [](Chain &c) {
+             c.erase(1, {0, 12});
+         }},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
@@ -233,10 +242,10 @@ TEST(LinkedTextBoxes, EveryResizeLeavesTheChainAsIfFlowedFromTheStart)
         int box;
         float width, height;
     } resizes[] = {
-        {"shrink the first", 0, 200, 30},      {"grow the first", 0, 200, 120},
-        {"empty the second", 1, 200, 10},      {"grow the emptied second again", 1, 200, 80},
-        {"narrow the third", 2, 80, 60},       {"widen the second", 1, 300, 80},
-        {"empty the first", 0, 200, 10},       {"grow the emptied first again", 0, 200, 60},
+        {"shrink the first", 0, 200, 30}, {"grow the first", 0, 200, 120},
+        {"empty the second", 1, 200, 10}, {"grow the emptied second again", 1, 200, 80},
+        {"narrow the third", 2, 80, 60},  {"widen the second", 1, 300, 80},
+        {"empty the first", 0, 200, 10},  {"grow the emptied first again", 0, 200, 60},
     };
     for (const auto &r : resizes) {
         SCOPED_TRACE(r.name);
@@ -317,16 +326,12 @@ TEST(LinkedTextBoxes, RandomEditsUndoAllAndRedoAllKeepEveryBoxExactly)
                     expected.deleteCharacters({offset + range.location, range.length});
                 }
                 break;
-            case 2:
-                chain.resize(box, 120 + float(pick(120)), 10 + float(pick(90)));
-                break;
+            case 2: chain.resize(box, 120 + float(pick(120)), 10 + float(pick(90))); break;
             case 3:
                 if (box < 2)
                     chain.step([&] { chain.boxes[box]->setGroupWithNext(!chain.boxes[box]->groupWithNext()); });
                 break;
-            default:
-                chain.resize(box, 180, 60);
-                break;
+            default: chain.resize(box, 180, 60); break;
             }
             ASSERT_EQ(chain.text(), expected) << "after operation " << op;
             if (chain.boxes[0]->groupWithNext() && chain.boxes[1]->groupWithNext()) {

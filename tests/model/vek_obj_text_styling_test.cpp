@@ -34,7 +34,10 @@ struct StyledBox {
         box->setContents(text);
         document.undo.removeAllActions();
     }
-    explicit StyledBox(const QString &text = QStringLiteral("red green blue")) : StyledBox(AttributedString(text, sans())) {}
+    explicit StyledBox(const QString &text = QStringLiteral("red green blue"))
+        : StyledBox(AttributedString(text, sans()))
+    {
+    }
 
     void select() { document.canvas.selected = {box.get()}; }
     VekTextView &edit(TextRange selection)
@@ -46,7 +49,7 @@ struct StyledBox {
     const TextAttributes &at(int index) const { return box->contents().text().attributesAt(index); }
 };
 
-} // namespace
+}   // namespace
 
 TEST(TextStyling, CommandsActOnTheEditedSelectionOrTheWholeSelectedText)
 {
@@ -183,9 +186,9 @@ TEST(TextStyling, FamilyAndItalicChooseTheFaceByWeightAndWidth)
     ensureGuiApp();
     ASSERT_TRUE(fontExists(QStringLiteral("Roboto-Light"))) << "tools/setup.sh installs fonts-roboto-unhinted";
     AttributedString text(QStringLiteral("plain BOLD light narrow"), sans());
-    for (const auto &[range, name] : {std::pair{TextRange{6, 4}, "DejaVuSans-Bold"},
-                                      std::pair{TextRange{11, 5}, "Roboto-Light"},
-                                      std::pair{TextRange{17, 6}, "DejaVuSansCondensed"}}) {
+    for (const auto &[range, name] :
+         {std::pair{TextRange{6, 4}, "DejaVuSans-Bold"}, std::pair{TextRange{11, 5}, "Roboto-Light"},
+          std::pair{TextRange{17, 6}, "DejaVuSansCondensed"}}) {
         TextAttributes a = sans();
         a.font->name = QString::fromLatin1(name);
         text.addAttributes(a, range);
@@ -350,7 +353,7 @@ TextStyleRequest styleRequest(TextStyleCommand command, const QString &family = 
     return request;
 }
 
-} // namespace
+}   // namespace
 
 TEST(TextStyling, ABoxSizedToItsTextGrowsWithItSoThatNoneOfItVanishes)
 {

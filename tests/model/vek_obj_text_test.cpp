@@ -56,7 +56,7 @@ public:
     QByteArray data(const QString &mimeType) const override { return stored.value(mimeType); }
 };
 
-} // namespace
+}   // namespace
 
 TEST(VekObjText, NewBoxHoldsOneSpaceAndKeepsItsMinimumSize)
 {
@@ -582,8 +582,8 @@ TEST(VekObjText, ALongChainTextFlowsAsTheWholeTextWouldBeLaidOut)
         first->controlConnection();
         const QString kept = first->contents().string();
         ASSERT_GT(kept.size(), 100);
-        EXPECT_LE(kept.size(), fitsWhole + 1);   // a hyphen may be added
-        EXPECT_GE(kept.size(), fitsWhole - 12);  // a cut word may move on whole
+        EXPECT_LE(kept.size(), fitsWhole + 1);    // a hyphen may be added
+        EXPECT_GE(kept.size(), fitsWhole - 12);   // a cut word may move on whole
         EXPECT_EQ(QString(kept + second->contents().string()).remove(u'-'), text);
     }
 }

@@ -70,7 +70,8 @@ void setCommonAttributes(VekObject &o, bool cmykFill, bool ownShadow, int repeat
     if (ownShadow) {
         PropertyList shadow = PropertyList::dictionary();
         shadow.insert(ShadowStateKey, PropertyList::fromInt(1));
-        shadow.insert(ShadowColorKey, PropertyList::fromData(archived(Color::colorWithCalibratedRed(0.2f, 0.3f, 0.4f))));
+        shadow.insert(ShadowColorKey,
+                      PropertyList::fromData(archived(Color::colorWithCalibratedRed(0.2f, 0.3f, 0.4f))));
         shadow.insert(ShadowOffsetKey, PropertyList::fromFloat(4.5f));
         shadow.insert(ShadowBlurKey, PropertyList::fromFloat(2));
         shadow.insert(ShadowAngleKey, PropertyList::fromFloat(135));
@@ -106,8 +107,7 @@ void setCommonAttributes(VekObject &o, bool cmykFill, bool ownShadow, int repeat
 
 // A path object of a kind with a curve, the common attributes and its own line and arrow
 // settings other than the defaults.
-template <class Kind>
-std::shared_ptr<VekObject> pathObject()
+template <class Kind> std::shared_ptr<VekObject> pathObject()
 {
     auto o = Kind::create();
     BezierPath path;
@@ -431,8 +431,9 @@ const MalformedCase MalformedCases[] = {
          EXPECT_FALSE(o.pathCreated());
          EXPECT_FALSE(o.storedStrokeColor());
      }},
-    {"gradient lists that do not match", "{class = VekObject; gradType = 2; gradColors = (<00>, <01>); "
-                                         "gradColorProportion = (0.5, 0.7);}",
+    {"gradient lists that do not match",
+     "{class = VekObject; gradType = 2; gradColors = (<00>, <01>); "
+     "gradColorProportion = (0.5, 0.7);}",
      [](const VekObject &o) {
          EXPECT_EQ(o.objGradientType(), 2);
          EXPECT_TRUE(o.heldGradientColors().isAbsent());
@@ -445,20 +446,27 @@ const MalformedCase MalformedCases[] = {
          EXPECT_EQ(o.gradientCenter(), Point());   // -1e40 is no finite float
      }},
     {"gradient centre clamped", "{class = VekObject; gradCenter = \"{7, -0.5}\";}",
-     [](const VekObject &o) { EXPECT_EQ(o.gradientCenter(), (Point{1, -0.5f})); }},
+     [](const VekObject &o) {
+         EXPECT_EQ(o.gradientCenter(), (Point{1, -0.5f}));
+     }},
     {"gradient centre in the text form", "{class = VekObject; gradCenter = \"{0.5, -0.25}\";}",
-     [](const VekObject &o) { EXPECT_EQ(o.gradientCenter(), (Point{0.5f, -0.25f})); }},
+     [](const VekObject &o) {
+         EXPECT_EQ(o.gradientCenter(), (Point{0.5f, -0.25f}));
+     }},
     {"gradient centre as the description of a point value, as older text files hold it",
      "{class = VekObject; gradCenter = \"NSPoint: {0.5, -0.25}\";}",
-     [](const VekObject &o) { EXPECT_EQ(o.gradientCenter(), (Point{0.5f, -0.25f})); }},
+     [](const VekObject &o) {
+         EXPECT_EQ(o.gradientCenter(), (Point{0.5f, -0.25f}));
+     }},
     {"absurd transforms", "{class = VekObject; rotation = \"-30.00\"; skewX = 5; skewY = 1e40;}",
      [](const VekObject &o) {
          EXPECT_FLOAT_EQ(o.objRotation(), 330);
          EXPECT_FLOAT_EQ(o.skewX(), 1);
          EXPECT_FLOAT_EQ(o.skewY(), 0);
      }},
-    {"flags and texts of the wrong kind", "{class = VekObject; note = (a); groupID = <00>; anchorName = \"#\"; "
-                                          "simpleClip = yes; exclusive = (YES); fillAlpha = <00>;}",
+    {"flags and texts of the wrong kind",
+     "{class = VekObject; note = (a); groupID = <00>; anchorName = \"#\"; "
+     "simpleClip = yes; exclusive = (YES); fillAlpha = <00>;}",
      [](const VekObject &o) {
          EXPECT_EQ(o.note(), QStringLiteral(""));
          EXPECT_TRUE(o.groupID().isNull());
@@ -538,7 +546,7 @@ TEST(VekObjectDictionary, CopyOfARepeatingObjectInADocument)
     EXPECT_EQ(o->copy()->repeatEndPage(), 0);   // still through the last page, wherever it goes
 }
 
-} // namespace
+}   // namespace
 
 TEST(VekObjectDrawing, DrawingAnyKindChangesNeitherItsDictionaryNorTheUndoStack)
 {
@@ -563,7 +571,8 @@ TEST(VekObjectDrawing, DrawingAnyKindChangesNeitherItsDictionaryNorTheUndoStack)
             for (bool selected : {false, true}) {
                 object->drawInViewIsSelected(&doc.canvas, selected);
                 for (int page = 1; page <= 3; ++page)
-                    object->drawInViewIsSelectedOnPagePageRect(&doc.canvas, selected, page, doc.canvas.rectForPage(page));
+                    object->drawInViewIsSelectedOnPagePageRect(&doc.canvas, selected, page,
+                                                               doc.canvas.rectForPage(page));
                 object->drawInViewInRect(&doc.canvas, object->boundsOnPage(2, doc.canvas.rectForPage(2)));
                 object->drawInViewIsSelected(nullptr, selected);
             }
@@ -597,7 +606,8 @@ TEST(VekObjectDictionary, HostileNumbersInEachKindsKeysAreRefusedOrClamped)
                 EXPECT_TRUE(std::isfinite(v) && std::fabs(v) <= 1e9f) << bad.stringValue().toStdString();
             EXPECT_TRUE(std::isfinite(object->lineWidth()) && object->lineWidth() <= 10000);
             EXPECT_TRUE(std::isfinite(object->fillAlpha()) && object->fillAlpha() >= 0 && object->fillAlpha() <= 1);
-            EXPECT_TRUE(std::isfinite(object->objRotation()) && object->objRotation() >= 0 && object->objRotation() < 360);
+            EXPECT_TRUE(std::isfinite(object->objRotation()) && object->objRotation() >= 0
+                        && object->objRotation() < 360);
             if (auto path = std::dynamic_pointer_cast<VekObjPath>(object)) {
                 EXPECT_GE(path->arrowAngle(), 2);
                 EXPECT_LE(path->arrowAngle(), 360);

@@ -75,7 +75,7 @@ PropertyList shadowSettings(float angle, float offset, float blur)
     return values;
 }
 
-} // namespace
+}   // namespace
 
 TEST(Fillup, PlainFillsCmykPreFillAndTheAlphaRule)
 {

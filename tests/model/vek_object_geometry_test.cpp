@@ -50,7 +50,7 @@ BezierPath openCurvePath()
     return path;
 }
 
-} // namespace
+}   // namespace
 
 // ---- Knobs ----
 
@@ -171,10 +171,8 @@ TEST_F(GeometryTest, RepeatedObjectsAreHitOnTheirPagesOnly)
         int type, start, end;
         bool hits[5];
     } cases[] = {
-        {1, 1, 0, {true, false, true, false, true}},
-        {2, 1, 0, {false, true, false, true, false}},
-        {3, 1, 0, {true, true, true, true, true}},
-        {3, 2, 4, {false, true, true, true, false}},
+        {1, 1, 0, {true, false, true, false, true}},  {2, 1, 0, {false, true, false, true, false}},
+        {3, 1, 0, {true, true, true, true, true}},    {3, 2, 4, {false, true, true, true, false}},
         {1, 1, 3, {true, false, true, false, false}},
     };
     for (const auto &c : cases) {
@@ -229,8 +227,8 @@ TEST_F(GeometryTest, PathPointOfARepeatedObjectIsFoundOnItsPage)
     auto object = adoptedPath(openCurvePath());
     object->setRepeatType(3);
     int element = -1, point = -1;
-    EXPECT_TRUE(object->bezierPathElementUnderPointSelectedElementNrPointNr(nullptr, {110, 10 + 2 * 800}, &element,
-                                                                            &point));
+    EXPECT_TRUE(
+        object->bezierPathElementUnderPointSelectedElementNrPointNr(nullptr, {110, 10 + 2 * 800}, &element, &point));
     EXPECT_EQ(element, 1);
     EXPECT_EQ(point, 0);
 }
@@ -243,10 +241,10 @@ TEST_F(GeometryTest, SelectionIsNormalisedToTheElementKind)
     const struct {
         int element, point, wantElement, wantPoint;
     } cases[] = {
-        {2, 2, 2, 2}, {2, 1, 2, 1}, {2, 5, 2, 0}, {2, -1, 2, 0},   // curve
-        {1, 2, 1, 0}, {0, -1, 0, 0},                              // line, move
-        {3, 0, 3, -1},                                            // close path
-        {4, 0, -1, -1}, {-1, 0, -1, -1}, {-3, 1, -1, -1},         // out of range
+        {2, 2, 2, 2},   {2, 1, 2, 1},    {2, 5, 2, 0},    {2, -1, 2, 0},   // curve
+        {1, 2, 1, 0},   {0, -1, 0, 0},                                     // line, move
+        {3, 0, 3, -1},                                                     // close path
+        {4, 0, -1, -1}, {-1, 0, -1, -1}, {-3, 1, -1, -1},                  // out of range
     };
     PostCounter posts(object.get());
     for (const auto &c : cases) {
@@ -532,8 +530,8 @@ TEST_F(GeometryTest, ControlPointsReplaceTheKnobsAndAreColouredByTheirRole)
     EXPECT_EQ(draws[0].pen.color(), toQColor(shell.ctrlLineColor()));
     EXPECT_FALSE(draws[0].pen.dashPattern().isEmpty());
 
-    const Color expected[5] = {shell.ctrlPtBColor(), shell.ctrlPtOColor(), shell.ctrlPtsColor(),
-                               shell.ctrlPtCColor(), shell.ctrlPtEColor()};
+    const Color expected[5] = {shell.ctrlPtBColor(), shell.ctrlPtOColor(), shell.ctrlPtsColor(), shell.ctrlPtCColor(),
+                               shell.ctrlPtEColor()};
     const Point centres[5] = {{10, 10}, {110, 10}, {150, 30}, {150, 90}, {110, 110}};
     for (int i = 0; i < 5; ++i) {
         const RecordedDraw &fill = draws[size_t(1 + 2 * i)];
@@ -569,8 +567,8 @@ TEST_F(GeometryTest, PointRowsInTheThreeReferenceModes)
     object->moveBy(0, 800);   // onto page 2: page coordinates differ from canvas ones
 
     EXPECT_EQ(object->pointArrayRelativeTo(0),
-              QStringList({"10.00,810.00,M,0,0", "110.00,810.00,L,1,0", "150.00,830.00,C,2,0",
-                           "150.00,890.00, ,2,1", "110.00,910.00, ,2,2", " , ,Z,3,-1"}));
+              QStringList({"10.00,810.00,M,0,0", "110.00,810.00,L,1,0", "150.00,830.00,C,2,0", "150.00,890.00, ,2,1",
+                           "110.00,910.00, ,2,2", " , ,Z,3,-1"}));
     EXPECT_EQ(object->pointArrayRelativeTo(1).first(), "10.00,10.00,M,0,0");
     EXPECT_EQ(object->pointArrayRelativeTo(2),
               QStringList({"0.00,0.00,M,0,0", "100.00,0.00,L,1,0", "140.00,20.00,C,2,0", "140.00,80.00, ,2,1",

@@ -21,7 +21,7 @@ AttributedString styled(std::initializer_list<std::pair<QString, TextAttributes>
     return text;
 }
 
-} // namespace
+}   // namespace
 
 TEST(TextInfoRows, RunsOfOneFontAndSizeMergeIntoOneRow)
 {

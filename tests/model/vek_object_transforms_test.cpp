@@ -65,7 +65,7 @@ BezierPath triangle()
     return path;
 }
 
-} // namespace
+}   // namespace
 
 // ---- Creation by mouse ----
 

@@ -30,13 +30,25 @@ TEST(BoundsEditing, ASizeGoesToAllByTheOptions)
         ResizeOptions options;
         std::vector<Rect> expected;
     } cases[] = {
-        {"typed width alone", BoundsAxis::X, 40, {},
+        {"typed width alone",
+         BoundsAxis::X,
+         40,
+         {},
          {Rect(10, 10, 40, 20), Rect(60, 30, 40, 20), Rect(100, 5, 40, 50)}},
-        {"width with the height of the current object in proportion", BoundsAxis::X, 40, {false, true, false},
+        {"width with the height of the current object in proportion",
+         BoundsAxis::X,
+         40,
+         {false, true, false},
          {Rect(10, 10, 40, 40), Rect(60, 30, 40, 40), Rect(100, 5, 40, 40)}},
-        {"proportional factors on each object", BoundsAxis::Y, 40, {true, false, false},
+        {"proportional factors on each object",
+         BoundsAxis::Y,
+         40,
+         {true, false, false},
          {Rect(10, 10, 40, 40), Rect(60, 30, 20, 40), Rect(100, 5, 10, 100)}},
-        {"proportional about the selection's centre", BoundsAxis::X, 40, {true, true, true},
+        {"proportional about the selection's centre",
+         BoundsAxis::X,
+         40,
+         {true, true, true},
          {Rect(-40, -10, 80, 40), Rect(60, 30, 40, 40), Rect(140, -20, 20, 100)}},
     };
     for (const auto &c : cases) {
@@ -76,4 +88,4 @@ TEST(BoundsEditing, NaturalProportionsKeepTheLongerSide)
     EXPECT_EQ(scaledAbout(Rect(0, 0, 10, 10), Size(2, 1), Point(10, 10)), Rect(-10, 0, 20, 10));
 }
 
-} // namespace
+}   // namespace

@@ -44,11 +44,12 @@ protected:
     {
         ensureWidgetApp();
         registerPatternColorCoders(ArchiveCoderRegistry::shared());
-        ArchiveCoderRegistry::shared().registerEncoder<PatternInArchive>([](Archiver &out, const PatternInArchive &pattern) {
-            out.beginObject({{"VekPatternColor", 1}, {"NSObject", 0}});
-            out.encodeObject(PropertyList::fromData(pattern.png));
-            return true;
-        });
+        ArchiveCoderRegistry::shared().registerEncoder<PatternInArchive>(
+            [](Archiver &out, const PatternInArchive &pattern) {
+                out.beginObject({{"VekPatternColor", 1}, {"NSObject", 0}});
+                out.encodeObject(PropertyList::fromData(pattern.png));
+                return true;
+            });
         qputenv("XDG_DATA_HOME", folder.path().toLocal8Bit());
         setDocumentDialogs(&dialogs);
         accessory = std::make_unique<ColourPanelAccessory>();
@@ -94,7 +95,8 @@ TEST_F(ColourAccessory, AddingMakesAListOnceAndRefusesATakenName)
     EXPECT_EQ(list.value->colors[0].second.kind(), Color::Kind::Pattern);
 
     accessory->addToColorList();
-    EXPECT_EQ(dialogs.alerts, QStringList{QStringLiteral("Error...|You already have a color named Blue in this list.")});
+    EXPECT_EQ(dialogs.alerts,
+              QStringList{QStringLiteral("Error...|You already have a color named Blue in this list.")});
     EXPECT_EQ(accessory->store().list(QStringLiteral("New")).value->colors.size(), 1u);
 }
 
@@ -132,15 +134,16 @@ TEST_F(ColourAccessory, ADamagedListShowsWhyAndIsNotWrittenOver)
     accessory->reloadLists(QStringLiteral("Mixed"));
     ASSERT_EQ(accessory->colourView().count(), 1);
     const QListWidgetItem *why = accessory->colourView().item(0);
-    EXPECT_TRUE(why->text().startsWith(QStringLiteral("The color list Mixed cannot be read: "))) << why->text().toStdString();
+    EXPECT_TRUE(why->text().startsWith(QStringLiteral("The color list Mixed cannot be read: ")))
+        << why->text().toStdString();
     EXPECT_EQ(why->flags(), Qt::NoItemFlags);
 
     accessory->takeImage(imageOf(8, 8));
     accessory->nameField().setText(QStringLiteral("Blue"));
     accessory->addToColorList();
-    EXPECT_EQ(dialogs.alerts,
-              QStringList{QStringLiteral("The color list Mixed is read-only.|Part of it could not be read, so it is not "
-                                         "written over. The color was added to the new list New.")});
+    EXPECT_EQ(dialogs.alerts, QStringList{QStringLiteral(
+                                  "The color list Mixed is read-only.|Part of it could not be read, so it is not "
+                                  "written over. The color was added to the new list New.")});
     EXPECT_EQ(accessory->listChooser().currentText(), QStringLiteral("New"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), whole.left(whole.size() - 3));
@@ -169,7 +172,8 @@ TEST_F(ColourAccessory, APartlyReadListKeepsWhatItCannotShow)
     EXPECT_TRUE(note->text().startsWith(
         QStringLiteral("The color list Two keeps what it cannot show: left out colour 1 of 2, \"Red\", at byte ")))
         << note->text().toStdString();
-    EXPECT_TRUE(note->text().endsWith(QStringLiteral(": NSColor kind 9 is not supported"))) << note->text().toStdString();
+    EXPECT_TRUE(note->text().endsWith(QStringLiteral(": NSColor kind 9 is not supported")))
+        << note->text().toStdString();
     EXPECT_EQ(accessory->colourView().item(1)->text(), QStringLiteral("Green"));
 
     accessory->takeImage(imageOf(8, 8));
@@ -197,8 +201,8 @@ TEST(ColourListStoreFiles, APartlyReadListIsNeverWrittenSmaller)
 {
     QTemporaryDir folder;
     const ColourListStore store(folder.path());
-    const char *names[] = {"Base03", "Base02", "Base01", "Base00", "Base0", "Base1", "Base2", "Base3",
-                           "Yellow", "Orange", "Red", "Magenta", "Violet", "Blue", "Cyan", "Green"};
+    const char *names[] = {"Base03", "Base02", "Base01", "Base00",  "Base0",  "Base1", "Base2", "Base3",
+                           "Yellow", "Orange", "Red",    "Magenta", "Violet", "Blue",  "Cyan",  "Green"};
     ColorList solarized{QStringLiteral("Solarized"), {}, {}, {}};
     for (int i = 0; i < 16; ++i)
         solarized.add(QStringLiteral("Solarized %1").arg(QLatin1String(names[i])),
@@ -320,4 +324,4 @@ TEST_F(ColourAccessory, PatternColoursSharingAPictureDecodeItOnce)
     EXPECT_LT(clock.elapsed(), boundInThisBuildOnThisMachine(3000));
 }
 
-} // namespace
+}   // namespace

@@ -47,9 +47,9 @@ TEST(EffectImages, FramesAreClearInsideAndOpaqueTowardsTheEdges)
         SCOPED_TRACE(shape);
         const QImage frame = makeFrameFor(picture, shape, 0.2f);
         ASSERT_EQ(frame.size(), picture.size());
-        EXPECT_EQ(qAlpha(frame.pixel(20, 15)), 0);          // the middle shows what lies below
+        EXPECT_EQ(qAlpha(frame.pixel(20, 15)), 0);   // the middle shows what lies below
         const QRgb edge = frame.pixel(0, 15);
-        EXPECT_GT(qAlpha(edge), 150);                        // the edge is nearly opaque
+        EXPECT_GT(qAlpha(edge), 150);                                     // the edge is nearly opaque
         EXPECT_TRUE(edge == qRgb(255, 255, 255) || qBlue(edge) == 200);   // white or the picture's own colour
     }
     // Transparency of single pixels: inside the inner area fully clear, falling across the

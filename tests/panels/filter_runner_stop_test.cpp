@@ -34,8 +34,8 @@ TEST(FilterRunnerStop, EveryTypeStopsWithinATenthOfASecondAndGivesNothing)
         outputImageOf(photoLikePicture(16, 16), {type, sliderValuesFor(type, {}), Point(8, 8)});
     for (int type = 0; type < filterTypeCount; ++type)
         for (const auto &stop : stops) {
-            SCOPED_TRACE(std::string(filterTypeAt(type)->filterName) + " stopped after " +
-                         std::to_string(stop.delayMs) + " ms, format " + std::to_string(stop.input.format()));
+            SCOPED_TRACE(std::string(filterTypeAt(type)->filterName) + " stopped after " + std::to_string(stop.delayMs)
+                         + " ms, format " + std::to_string(stop.input.format()));
             // A filter that does not look for the stop runs on every time; a stop delayed by
             // other programs taking the cores is not: the quickest of three stops counts.
             qint64 quickest = std::numeric_limits<qint64>::max();

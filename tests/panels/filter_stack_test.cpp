@@ -48,7 +48,7 @@ protected:
     const PropertyList stack = stackOf({entryOf(4, {2.5f, 0.5f}), entryOf(29, {8}, Point(12, 7))});
 };
 
-} // namespace
+}   // namespace
 
 TEST(FilterStack, EntriesKeepTheParametersTheUserSetAndNothingElse)
 {
@@ -66,20 +66,35 @@ TEST(FilterStack, EntriesKeepTheParametersTheUserSetAndNothingElse)
         return d;
     };
     const Case cases[] = {
-        {4, {2.5f, 0.5f}, "CIUnsharpMask",
+        {4,
+         {2.5f, 0.5f},
+         "CIUnsharpMask",
          dict({{"inputRadius", PropertyList::fromFloat(2.5f)}, {"inputIntensity", PropertyList::fromFloat(0.5f)}})},
         // The tint is kept as its brightness, never as a colour.
-        {10, {0.25f, 0.75f}, "CIColorMonochrome",
-         dict({{"inputBrightness", PropertyList::fromFloat(0.25f)}, {"inputIntensity", PropertyList::fromFloat(0.75f)}})},
+        {10,
+         {0.25f, 0.75f},
+         "CIColorMonochrome",
+         dict({{"inputBrightness", PropertyList::fromFloat(0.25f)},
+               {"inputIntensity", PropertyList::fromFloat(0.75f)}})},
         // Neither the light's vectors nor its colour.
-        {31, {3, 0.1f}, "CISpotLight",
-         dict({{"inputBrightness", PropertyList::fromFloat(3)}, {"inputConcentration", PropertyList::fromFloat(0.1f)}})},
-        {29, {8}, "CIPixellate",
+        {31,
+         {3, 0.1f},
+         "CISpotLight",
+         dict(
+             {{"inputBrightness", PropertyList::fromFloat(3)}, {"inputConcentration", PropertyList::fromFloat(0.1f)}})},
+        {29,
+         {8},
+         "CIPixellate",
          dict({{"inputScale", PropertyList::fromFloat(8)}, {"inputCenter", PropertyList(QStringLiteral("{20, 15}"))}})},
-        {21, {6, 0, 0.7f}, "CICMYKHalftone",
-         dict({{"inputWidth", PropertyList::fromFloat(6)}, {"inputAngle", PropertyList::fromFloat(0)},
-               {"inputSharpness", PropertyList::fromFloat(0.7f)}, {"inputCenter", PropertyList(QStringLiteral("{20, 15}"))},
-               {"inputGCR", PropertyList::fromFloat(1)}, {"inputUCR", PropertyList::fromFloat(0.5f)}})},
+        {21,
+         {6, 0, 0.7f},
+         "CICMYKHalftone",
+         dict({{"inputWidth", PropertyList::fromFloat(6)},
+               {"inputAngle", PropertyList::fromFloat(0)},
+               {"inputSharpness", PropertyList::fromFloat(0.7f)},
+               {"inputCenter", PropertyList(QStringLiteral("{20, 15}"))},
+               {"inputGCR", PropertyList::fromFloat(1)},
+               {"inputUCR", PropertyList::fromFloat(0.5f)}})},
         // The corners are vectors the stack does not keep.
         {19, {}, "CIPerspectiveTransform", PropertyList::dictionary()},
         // The shaded material's blend over the source is not a filter of the stack.
@@ -216,14 +231,16 @@ TEST_F(SavedStacks, RenamingKeepsTheFileAsItsBytesAndLeavesADamagedOne)
                               "</dict></array></plist>\n";
     const QByteArray damaged = future.left(future.size() / 2);
     ASSERT_TRUE(QDir().mkpath(folder()));
-    for (const auto &[name, bytes, moves] : {std::tuple{"Future", future, true}, std::tuple{"Damaged", damaged, false}}) {
+    for (const auto &[name, bytes, moves] :
+         {std::tuple{"Future", future, true}, std::tuple{"Damaged", damaged, false}}) {
         SCOPED_TRACE(name);
         const QString path = folder() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".plist");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        const QString moved = renameSavedFilterStack(path, QStringLiteral("%1 renamed").arg(QLatin1String(name)), stack);
+        const QString moved = renameSavedFilterStack(path, QStringLiteral("%1 renamed").arg(QLatin1String(name)),
+                                                     stack);
         EXPECT_EQ(!moved.isEmpty(), moves);
         QFile kept(moves ? moved : path);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -5,9 +5,9 @@
 #include "tests/model/fakes.h"
 #include "tests/support/widget_app.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -199,4 +199,4 @@ TEST_F(GradientStripTest, EventSourceDrivesTheDrag)
     EXPECT_EQ(stopXs(), (std::vector<float>{2, 90, 178}));
 }
 
-} // namespace
+}   // namespace

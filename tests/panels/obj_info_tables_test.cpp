@@ -54,7 +54,8 @@ protected:
     {
         PropertyList colors = PropertyList::array(), proportions = PropertyList::array();
         for (int i = 0; i < colours; ++i)
-            colors.append(PropertyList::fromData(*archivedDataWithRootObject(Color::colorWithCalibratedWhite(i / 4.0f)).value));
+            colors.append(
+                PropertyList::fromData(*archivedDataWithRootObject(Color::colorWithCalibratedWhite(i / 4.0f)).value));
         for (int i = 0; i < shares; ++i)
             proportions.append(PropertyList::fromFloat(1.0f / shares));
         PropertyList e = PropertyList::dictionary();
@@ -116,12 +117,11 @@ TEST_F(GradientPresetsTest, DeletingTheLastPresetRemovesTheKeySoTheBuiltInOnesRe
 
 TEST(ObjectClassNames, EachDrawingClassHasItsDisplayName)
 {
-    const std::pair<const char *, const char *> names[] = {{"VekObjFormat", "Format"}, {"VekObjText", "Text"},
-                                                           {"VekObjImage", "Image"},   {"VekObjMarker", "Marker"},
-                                                           {"VekObjGrid", "Table"},    {"VekObjPath", "Path"},
-                                                           {"VekObjObj", "Path"},      {"", "Path"}};
+    const std::pair<const char *, const char *> names[] = {
+        {"VekObjFormat", "Format"}, {"VekObjText", "Text"}, {"VekObjImage", "Image"}, {"VekObjMarker", "Marker"},
+        {"VekObjGrid", "Table"},    {"VekObjPath", "Path"}, {"VekObjObj", "Path"},    {"", "Path"}};
     for (const auto &[className, display] : names)
         EXPECT_EQ(VekObjInfoController::displayNameOfObjClass(QString::fromLatin1(className)), display) << className;
 }
 
-} // namespace
+}   // namespace

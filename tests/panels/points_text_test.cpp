@@ -23,8 +23,7 @@ TEST(PointsText, EveryStyleWritesThePathAsTheUserShapedIt)
          "{\nM {10.00,20.00}, L {30.00,40.00}, C {{50.00,60.00}, {70.00,80.00}, {90.00,99.50}}, Z {}\n}"},
         {true, true, true, true,
          "(\nM (10.00,20.00), L (30.00,40.00), C ((50.00,60.00), (70.00,80.00), (90.00,99.50)), Z ()\n)"},
-        {false, true, false, false,
-         "{\n{10.00 20.00} {30.00 40.00} {{50.00 60.00} {70.00 80.00} {90.00 99.50}} {}\n}"},
+        {false, true, false, false, "{\n{10.00 20.00} {30.00 40.00} {{50.00 60.00} {70.00 80.00} {90.00 99.50}} {}\n}"},
     };
     for (const auto &c : cases) {
         PointsTextStyle style;
@@ -65,4 +64,4 @@ TEST(PointsText, ARowKeepsItsFieldsWhenItsPointChanges)
     EXPECT_FALSE(parsePointRow(" , ,Z,3,-1").hasCoordinates());
 }
 
-} // namespace
+}   // namespace

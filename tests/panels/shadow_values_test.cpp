@@ -14,11 +14,11 @@ TEST(ShadowValues, TheDialReadsAngleAndDistanceFromAPoint)
         Point p;   // y up
         float angle, offset;
     } cases[] = {
-        {{80, 30}, 90, 30},    // the right edge
-        {{40, 0}, 180, 30},    // the bottom edge
-        {{40, 60}, 0, 30},     // the top edge
-        {{0, 30}, 270, 30},    // the left edge: a negative angle wraps
-        {{40, 30}, 0, 0},      // the centre
+        {{80, 30}, 90, 30},   // the right edge
+        {{40, 0}, 180, 30},   // the bottom edge
+        {{40, 60}, 0, 30},    // the top edge
+        {{0, 30}, 270, 30},   // the left edge: a negative angle wraps
+        {{40, 30}, 0, 0},     // the centre
         {{60, 45}, 45, 21.2132f},
     };
     for (const auto &c : cases) {
@@ -49,4 +49,4 @@ TEST(ShadowValues, AColourThatCannotBeReadFallsBackToTheControlShadowGrey)
     EXPECT_EQ(shadowColorOf(values), Color::redColor());
 }
 
-} // namespace
+}   // namespace

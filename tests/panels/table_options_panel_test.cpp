@@ -4,7 +4,6 @@
 
 #include "model/vek_obj_grid.h"
 #include "panels/colour_panel.h"
-#include "panels/colour_panel.h"
 #include "panels/colour_well.h"
 #include "tests/model/fakes.h"
 #include "tests/support/widget_app.h"

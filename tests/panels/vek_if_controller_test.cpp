@@ -11,9 +11,9 @@
 #include "platform/foundation/address_space_limit.h"
 #include "platform/image/image_file.h"
 #include "tests/model/fakes.h"
+#include "tests/support/gtest_waits.h"
 #include "tests/support/machine_load.h"
 #include "tests/support/widget_app.h"
-#include "tests/support/gtest_waits.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +129,7 @@ protected:
     VekIFController *panel = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(FilterPanel, FiltersAppliedOffTheMainThreadAreUndoneOneByOneInThePreview)
 {
@@ -139,7 +139,7 @@ TEST_F(FilterPanel, FiltersAppliedOffTheMainThreadAreUndoneOneByOneInThePreview)
     apply(9);   // invert
     const QImage inverted = preview();
     EXPECT_NE(inverted, original);
-    apply(13);  // posterize
+    apply(13);   // posterize
     EXPECT_EQ(stackNames(), (QStringList{"CIColorInvert", "CIColorPosterize"}));
     EXPECT_TRUE(button("btnUndo")->isEnabled());
 
@@ -307,8 +307,9 @@ TEST_F(FilterPanel, ThePreviewGoesIntoATiffFileAndOntoTheClipboard)
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
     for (const char *kind : {"image/tiff", "image/png"})
-        EXPECT_EQ(readImageData(data->data(QString::fromLatin1(kind))).toQImage().convertToFormat(
-                      QImage::Format_ARGB32_Premultiplied),
+        EXPECT_EQ(readImageData(data->data(QString::fromLatin1(kind)))
+                      .toQImage()
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied),
                   preview())
             << kind;
 }
@@ -334,7 +335,7 @@ TEST_F(FilterPanel, ABlurGrowsThePictureAndTheObjectsBoundsAsOneUndoStep)
     panel->openIFPanel(first);
     const QImage original = preview();
     const Rect bounds = first->bounds();   // 128 x 96 for 64 x 48 pixels: 2 points a pixel
-    apply(0);   // Gaussian blur, radius 10: 30 pixels more on every side
+    apply(0);                              // Gaussian blur, radius 10: 30 pixels more on every side
     const QImage blurred = preview();
     ASSERT_EQ(blurred.size(), QSize(64 + 60, 48 + 60));
     // The picture sits in the middle of its grown extent, the margin fades out.
@@ -363,8 +364,8 @@ TEST_F(FilterPanel, ABlurGrowsThePictureAndTheObjectsBoundsAsOneUndoStep)
     apply(0);
     panel->useImage(VekIFController::ReplaceImage);
     document.undo.closeEventGroup();
-    EXPECT_EQ(first->bounds(), Rect(grown.origin.x - 60, grown.origin.y - 60, grown.size.width + 120,
-                                    grown.size.height + 120));
+    EXPECT_EQ(first->bounds(),
+              Rect(grown.origin.x - 60, grown.origin.y - 60, grown.size.width + 120, grown.size.height + 120));
     document.undo.undo();
     EXPECT_EQ(first->bounds(), grown);
     EXPECT_EQ(pictureOf(*first), blurred);
@@ -429,7 +430,7 @@ TEST_F(FilterPanel, TheEngineStartsWithTheFirstFilterThatNeedsItOffTheWindowsThr
     apply(9);    // invert: a kernel of our own
     apply(29);   // pixellate
     EXPECT_FALSE(geglStarted());
-    apply(1);    // median: the engine's
+    apply(1);   // median: the engine's
     EXPECT_TRUE(geglStarted());
     EXPECT_FALSE(geglStartedOnThisThread());
     EXPECT_EQ(stackNames(), (QStringList{"CIColorInvert", "CIPixellate", "CIMedianFilter"}));

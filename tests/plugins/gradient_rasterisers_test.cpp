@@ -10,7 +10,7 @@ namespace {
 
 const std::vector<Color> redToBlue = {Color::colorWithCalibratedRed(1, 0, 0), Color::colorWithCalibratedRed(0, 0, 1)};
 
-} // namespace
+}   // namespace
 
 TEST(PreviewGradients, ALinearGradientStepsOneColumnAtATime)
 {
@@ -47,8 +47,8 @@ TEST(PreviewGradients, RingsGrowFromTheCentreOnASquareAndOvalsStandOnTheBottomEd
         SCOPED_TRACE(type);
         const QImage image = gradientImage(type, Size(60, 40), redToBlue, {1.0f}, 0);
         ASSERT_EQ(image.size(), QSize(60, 60));
-        EXPECT_GT(image.pixelColor(30, 30).red(), 200);    // the first colour in the middle
-        EXPECT_GT(image.pixelColor(1, 30).blue(), 150);    // the last at the edge
+        EXPECT_GT(image.pixelColor(30, 30).red(), 200);   // the first colour in the middle
+        EXPECT_GT(image.pixelColor(1, 30).blue(), 150);   // the last at the edge
     }
     const QImage oval = gradientImage(4, Size(60, 40), redToBlue, {1.0f}, 0);
     ASSERT_EQ(oval.size(), QSize(60, 40));
@@ -74,8 +74,8 @@ TEST(PreviewGradients, NoImageForOtherTypesTooFewColoursOrNoSize)
     EXPECT_TRUE(gradientImage(1, Size(50, 50), {Color::redColor()}, {}, 0).isNull());
     EXPECT_TRUE(gradientImage(1, Size(0.5f, 50), redToBlue, {1.0f}, 0).isNull());
     // A share too small for one degree makes an empty sweep band, not rays at NaN.
-    EXPECT_FALSE(gradientImage(5, Size(50, 50),
-                               {Color::redColor(), Color::greenColor(), Color::blueColor()}, {0.001f, 0.999f}, 0)
+    EXPECT_FALSE(gradientImage(5, Size(50, 50), {Color::redColor(), Color::greenColor(), Color::blueColor()},
+                               {0.001f, 0.999f}, 0)
                      .isNull());
 }
 

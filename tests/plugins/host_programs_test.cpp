@@ -50,7 +50,7 @@ bool exists(const QByteArray &path)
     return readWholeFileAtNativePath(path.constData()).has_value();
 }
 
-} // namespace
+}   // namespace
 
 TEST(HostPrograms, TheThumbnailerEntryWritesAThumbnailOfTheAskedSize)
 {
@@ -84,10 +84,11 @@ TEST(HostPrograms, NamesThatAreNotUtf8AreReadAndWrittenAsTheyAre)
     const ProgramRun metadata = runProgram(VEK_METADATA, {input});
     EXPECT_EQ(metadata.exitCode, 0) << metadata.err.constData();
     // The name's bytes that are not UTF-8 (a Latin-1 é, 0xff) are kept as \udcXX escapes.
-    EXPECT_EQ(metadata.out, "{\"file\":\"" + QFile::encodeName(dir.path()) +
-                                "/caf\\udce9 \\udcff.vek\",\"kMDItemTitle\":\"Plans\"}\n");
+    EXPECT_EQ(metadata.out, "{\"file\":\"" + QFile::encodeName(dir.path())
+                                + "/caf\\udce9 \\udcff.vek\",\"kMDItemTitle\":\"Plans\"}\n");
     const ProgramRun utf8 = runProgram(VEK_METADATA, {inDir(dir, "doc.vek")});
-    EXPECT_TRUE(utf8.out.startsWith("{\"file\":\"" + QFile::encodeName(dir.path()) + "/doc.vek\",")) << utf8.out.constData();
+    EXPECT_TRUE(utf8.out.startsWith("{\"file\":\"" + QFile::encodeName(dir.path()) + "/doc.vek\","))
+        << utf8.out.constData();
 }
 
 TEST(HostPrograms, FilesThatAreNoDocumentsOrDamagedFailWithAMessageAndNoOutput)
@@ -103,7 +104,8 @@ TEST(HostPrograms, FilesThatAreNoDocumentsOrDamagedFailWithAMessageAndNoOutput)
     } cases[] = {
         {"empty.vek", "", "not a Vekanto document"},
         {"words.vek", "just some words", "not a Vekanto document"},
-        {"random.vek", QByteArray::fromHex("8f3a00c1d2e4f5a6b7c8d9e0f1a2b3c4d5e6f7081928374655647382"), "not a Vekanto document"},
+        {"random.vek", QByteArray::fromHex("8f3a00c1d2e4f5a6b7c8d9e0f1a2b3c4d5e6f7081928374655647382"),
+         "not a Vekanto document"},
         {"brace.vek", "{", "damaged"},
         {"truncated.vek", archive.left(archive.size() / 2), "damaged"},
         {"truncated-text.vek", text.left(text.size() / 2), "damaged"},
@@ -179,8 +181,8 @@ TEST(HostPrograms, TheMetadataPrinterGivesOneJsonObjectPerFile)
     const QString archive = written(*document, dir, QStringLiteral("a.vek"));
     const QString text = written(*document, dir, QStringLiteral("t.vek"), true);
     const QString plain = written(*pagesDocument(1), dir, QStringLiteral("p.vek"));
-    const ProgramRun result =
-        runProgram(VEK_METADATA, {QFile::encodeName(archive), QFile::encodeName(text), QFile::encodeName(plain)});
+    const ProgramRun result = runProgram(
+        VEK_METADATA, {QFile::encodeName(archive), QFile::encodeName(text), QFile::encodeName(plain)});
     EXPECT_EQ(result.exitCode, 0) << result.err.constData();
     const QList<QByteArray> lines = result.out.trimmed().split('\n');
     ASSERT_EQ(lines.size(), 3);
@@ -194,8 +196,8 @@ TEST(HostPrograms, TheMetadataPrinterGivesOneJsonObjectPerFile)
     EXPECT_EQ(QJsonDocument::fromJson(lines[2]).object(), QJsonObject({{"file", plain}}));
 
     // The good files are printed, the bad one named, and the status tells.
-    const ProgramRun mixed = runProgram(VEK_METADATA, {QFile::encodeName(writtenBytes("plain words", dir, "w.txt")),
-                                                       QFile::encodeName(archive)});
+    const ProgramRun mixed = runProgram(
+        VEK_METADATA, {QFile::encodeName(writtenBytes("plain words", dir, "w.txt")), QFile::encodeName(archive)});
     EXPECT_EQ(mixed.exitCode, 1);
     EXPECT_TRUE(mixed.err.contains("w.txt"));
     EXPECT_EQ(mixed.out.count('\n'), 1);
@@ -214,13 +216,14 @@ TEST(HostPrograms, TheThumbnailerWritesAStoredPngThatFitsAsItIs)
         QBuffer buffer(&stored);
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(picture.save(&buffer, format));
-        PropertyList dictionary =
-            VekDocument::vekDocumentDictionaryFromData(pagesDocument(1)->dataOfDocument(false), nullptr);
+        PropertyList dictionary = VekDocument::vekDocumentDictionaryFromData(pagesDocument(1)->dataOfDocument(false),
+                                                                             nullptr);
         dictionary.insert(QStringLiteral("thumbdata"), PropertyList::fromData(stored));
-        const QString input = writtenBytes(*archivedDataWithRootObject(dictionary).value, dir, QStringLiteral("stored.vek"));
+        const QString input = writtenBytes(*archivedDataWithRootObject(dictionary).value, dir,
+                                           QStringLiteral("stored.vek"));
         const QString output = dir.filePath(QStringLiteral("thumb.png"));
-        const ProgramRun result =
-            runProgram(VEK_THUMBNAILER, {"-s", "128", QFile::encodeName(input), QFile::encodeName(output)});
+        const ProgramRun result = runProgram(VEK_THUMBNAILER,
+                                             {"-s", "128", QFile::encodeName(input), QFile::encodeName(output)});
         ASSERT_EQ(result.exitCode, 0) << result.err.constData();
         QFile file(output);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -247,8 +250,8 @@ TEST(HostPrograms, AStoredPngThatIsDamagedIsRefused)
     QByteArray flipped = png;
     flipped[png.indexOf("IDAT") + 6] = char(flipped[png.indexOf("IDAT") + 6] ^ 0x10);
     for (const QByteArray &stored : {png.left(png.size() - 20), flipped}) {
-        PropertyList dictionary =
-            VekDocument::vekDocumentDictionaryFromData(pagesDocument(1)->dataOfDocument(false), nullptr);
+        PropertyList dictionary = VekDocument::vekDocumentDictionaryFromData(pagesDocument(1)->dataOfDocument(false),
+                                                                             nullptr);
         dictionary.insert(QStringLiteral("thumbdata"), PropertyList::fromData(stored));
         const QString input = writtenBytes(*archivedDataWithRootObject(dictionary).value, dir, QStringLiteral("d.vek"));
         const QByteArray output = inDir(dir, "thumb.png");
@@ -275,7 +278,8 @@ TEST(HostPrograms, ThePdfLibrariesAreLoadedOnlyForADocumentWithPdf)
     qputenv("LD_DEBUG", "libs");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.input.toStdString());
-        const ProgramRun run = runProgram(VEK_THUMBNAILER, {"-s", "64", QFile::encodeName(c.input), inDir(dir, "t.png")});
+        const ProgramRun run = runProgram(VEK_THUMBNAILER,
+                                          {"-s", "64", QFile::encodeName(c.input), inDir(dir, "t.png")});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.err.contains("libVekantoPreview.so"));
         EXPECT_EQ(run.err.contains("libpoppler"), c.loadsPdf);

@@ -14,9 +14,9 @@ QString preferencesWith(const QTemporaryDir &dir, int markers)
 {
     PropertyList colors = PropertyList::dictionary();
     for (int i = 1; i <= markers; ++i)
-        colors.insert(QStringLiteral("cwMarker%1").arg(i),
-                      PropertyList::fromData(*archivedDataWithRootObject(
-                                                  Color::colorWithCalibratedWhite(float(i) / 10)).value));
+        colors.insert(
+            QStringLiteral("cwMarker%1").arg(i),
+            PropertyList::fromData(*archivedDataWithRootObject(Color::colorWithCalibratedWhite(float(i) / 10)).value));
     PropertyList root = PropertyList::dictionary();
     root.insert(QStringLiteral("colors"), colors);
     const QString path = dir.filePath(QStringLiteral("kestrum.Vekanto.plist"));
@@ -26,7 +26,7 @@ QString preferencesWith(const QTemporaryDir &dir, int markers)
     return path;
 }
 
-} // namespace
+}   // namespace
 
 TEST(MarkerColors, AllFiveFromThePreferencesOrAllFiveDefaults)
 {

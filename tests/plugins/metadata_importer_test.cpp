@@ -23,8 +23,10 @@ TEST(MetadataImporter, HandsOverTheDocumentsMetadataFromEitherStoredForm)
         const auto found = importAttributes(path, &returned);
         EXPECT_TRUE(returned);
         const std::map<QString, QString> expected = {
-            {"kMDItemAuthors", "Ada"},      {"kMDItemTitle", "Plans"},
-            {"kMDItemSubject", "Gardens"},  {"kMDItemCopyright", "© Ada"},
+            {"kMDItemAuthors", "Ada"},
+            {"kMDItemTitle", "Plans"},
+            {"kMDItemSubject", "Gardens"},
+            {"kMDItemCopyright", "© Ada"},
             {"kMDItemKeywords", "red|green"}};   // split at the comma, the blank dropped
         EXPECT_EQ(found, expected);
     }

@@ -17,7 +17,7 @@ const Binding bindings[] = {
      VEK_IMPORTER_INTERFACE_ID, true},
 };
 
-} // namespace
+}   // namespace
 
 TEST(PlugInBinding, FactoriesMakeInstancesOnlyForTheirTypeAndCountTheirReferences)
 {

@@ -33,8 +33,7 @@ extern char **environ;
 namespace pluginfixture {
 
 // A symbol of the built plug-in library `name` (loaded once).
-template <typename Function>
-Function symbol(const char *name, const char *function)
+template <typename Function> Function symbol(const char *name, const char *function)
 {
     const QByteArray path = QByteArray(VEK_PLUGIN_DIR "/lib") + name + ".so";
     void *handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
@@ -79,9 +78,9 @@ struct Answer {
 inline Answer generate(const QByteArray &path, bool preview, double maxSide = 0)
 {
     ensureGuiApp();
-    auto *instance = static_cast<VekPreviewInterface **>(newInstance(
-        "VekantoPreview", "QuickLookGeneratorPluginFactory", VEK_PREVIEW_GENERATOR_TYPE_ID,
-        VEK_PREVIEW_CALLBACKS_INTERFACE_ID));
+    auto *instance = static_cast<VekPreviewInterface **>(
+        newInstance("VekantoPreview", "QuickLookGeneratorPluginFactory", VEK_PREVIEW_GENERATOR_TYPE_ID,
+                    VEK_PREVIEW_CALLBACKS_INTERFACE_ID));
     Answer answer;
     VekPreviewRequest request{&answer, [](VekPreviewRequest *r, const char *bytes, size_t length, const char *type) {
                                   auto *a = static_cast<Answer *>(r->host);
@@ -108,8 +107,8 @@ enum HostCallbacks { StringCallback = 1, ListCallback = 2, BothCallbacks = 3 };
 inline std::map<QString, QString> importAttributes(const QByteArray &path, bool *returned = nullptr,
                                                    HostCallbacks callbacks = BothCallbacks)
 {
-    auto *instance = static_cast<VekImporterInterface **>(newInstance(
-        "VekantoImporter", "VekImporterPluginFactory", VEK_IMPORTER_TYPE_ID, VEK_IMPORTER_INTERFACE_ID));
+    auto *instance = static_cast<VekImporterInterface **>(
+        newInstance("VekantoImporter", "VekImporterPluginFactory", VEK_IMPORTER_TYPE_ID, VEK_IMPORTER_INTERFACE_ID));
     std::map<QString, QString> found;
     VekMetadataAttributes sink{
         &found,
@@ -284,4 +283,4 @@ inline ProgramRun runProgram(const QByteArray &program, const std::vector<QByteA
     return run;
 }
 
-} // namespace pluginfixture
+}   // namespace pluginfixture

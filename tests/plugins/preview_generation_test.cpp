@@ -24,7 +24,7 @@ QRgb pixelOfThumbnail(const Answer &answer, int x, int y)
     return QImage::fromData(answer.data).pixel(x, y);
 }
 
-} // namespace
+}   // namespace
 
 TEST(PreviewGeneration, TheStoredOptionDecidesWhatIsShown)
 {

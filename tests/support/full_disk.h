@@ -25,8 +25,7 @@ inline void fillDisk(const QString &folder)
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return;
     const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
+    while (filler.write(block) == block.size()) {}
 }
 
 // `work` runs with `folder` on a full disk of its own, after `prepare` (run on the same disk

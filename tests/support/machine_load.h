@@ -41,7 +41,8 @@ inline qint64 boundOnThisMachine(qint64 ms)
     double load[1] = {0};
     getloadavg(load, 1);
     const double contention = contentionNow();
-    const double stretch = std::max({1.0, 2 * load[0] / std::thread::hardware_concurrency(), contention > 1.1 ? 2 * contention : 1});
+    const double stretch = std::max(
+        {1.0, 2 * load[0] / std::thread::hardware_concurrency(), contention > 1.1 ? 2 * contention : 1});
     return qint64(double(ms) * stretch);
 }
 

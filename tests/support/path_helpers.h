@@ -30,8 +30,8 @@ inline ::testing::AssertionResult pointNear(Point actual, Point expected, float 
 {
     if (std::fabs(actual.x - expected.x) <= tolerance && std::fabs(actual.y - expected.y) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not near ("
-                                         << expected.x << ", " << expected.y << ")";
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not near (" << expected.x
+                                         << ", " << expected.y << ")";
 }
 
 inline bool allFinite(const BezierPath &path)

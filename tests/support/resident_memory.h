@@ -28,5 +28,11 @@ inline bool resetResidentPeak()
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
-inline qint64 residentBytes() { return procStatusBytes("VmRSS"); }
-inline qint64 residentPeakBytes() { return procStatusBytes("VmHWM"); }
+inline qint64 residentBytes()
+{
+    return procStatusBytes("VmRSS");
+}
+inline qint64 residentPeakBytes()
+{
+    return procStatusBytes("VmHWM");
+}

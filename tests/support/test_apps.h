@@ -10,10 +10,9 @@ namespace test_apps_detail {
 inline int argc = 1;
 inline char name[] = "vekanto-test";
 inline char *argv[] = {name, nullptr};
-} // namespace test_apps_detail
+}   // namespace test_apps_detail
 
-template <typename App>
-App &ensureApp()
+template <typename App> App &ensureApp()
 {
     if (auto *existing = qobject_cast<App *>(QCoreApplication::instance()))
         return *existing;

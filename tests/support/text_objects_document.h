@@ -25,11 +25,11 @@ inline TextAttributes style(float size, const Color &colour = Color::blackColor(
 // `count` words of varied length, the same every time.
 inline QString words(int count, int seed = 0)
 {
-    static const QStringList pool{QStringLiteral("layout"), QStringLiteral("of"), QStringLiteral("pages"),
-                                  QStringLiteral("with"), QStringLiteral("drawings"), QStringLiteral("and"),
-                                  QStringLiteral("text"), QStringLiteral("flowing"), QStringLiteral("through"),
-                                  QStringLiteral("linked"), QStringLiteral("boxes"), QStringLiteral("around"),
-                                  QStringLiteral("shapes"), QStringLiteral("in"), QStringLiteral("columns")};
+    static const QStringList pool{QStringLiteral("layout"), QStringLiteral("of"),       QStringLiteral("pages"),
+                                  QStringLiteral("with"),   QStringLiteral("drawings"), QStringLiteral("and"),
+                                  QStringLiteral("text"),   QStringLiteral("flowing"),  QStringLiteral("through"),
+                                  QStringLiteral("linked"), QStringLiteral("boxes"),    QStringLiteral("around"),
+                                  QStringLiteral("shapes"), QStringLiteral("in"),       QStringLiteral("columns")};
     QStringList out;
     for (int i = 0; i < count; ++i)
         out << pool[(i * 7 + seed * 3 + i / 5) % pool.size()];
@@ -118,8 +118,9 @@ inline void fillPage(VekDocument &doc)
     along->setBounds(curve.bounds());
     along->setDrawsFill(false);
     along->setObjLineWidth(1);
-    along->setAttStringForPath(AttributedString(words(14, 7), style(14, Color::colorWithCalibratedRed(0.1f, 0.4f, 0.2f))));
+    along->setAttStringForPath(
+        AttributedString(words(14, 7), style(14, Color::colorWithCalibratedRed(0.1f, 0.4f, 0.2f))));
     doc.insertObject(along, 0, false);
 }
 
-} // namespace text_objects
+}   // namespace text_objects

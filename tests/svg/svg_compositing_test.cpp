@@ -26,7 +26,7 @@ void expectRect(const Rect &actual, const Rect &expected)
     EXPECT_NEAR(actual.size.height, expected.size.height, 0.01);
 }
 
-} // namespace
+}   // namespace
 
 // Content whose parts paint apart, each with one paint, keeps the opacity in its colours;
 // overlapping parts, a fill under its own stroke, an image or markers composite as one layer.
@@ -48,7 +48,8 @@ TEST(SvgCompositing, OpacityStaysInColoursOnlyWhereNothingOverlaps)
         {R"x(<path d="M0 0 L10 10 M0 10 L10 0" fill="none" stroke="red" opacity="0.4"/>)x", 0, 1, 0.4f},
         {R"x(<g opacity="0"><rect width="10" height="10"/></g>)x", 0, 0, 0},
         {R"x(<g opacity="1"><rect width="10" height="10"/><rect x="5" width="10" height="10"/></g>)x", 0, 2, 1},
-        {R"x(<g style="isolation:isolate"><rect width="10" height="10"/><rect x="5" width="10" height="10"/></g>)x", 0, 2, 1},
+        {R"x(<g style="isolation:isolate"><rect width="10" height="10"/><rect x="5" width="10" height="10"/></g>)x", 0,
+         2, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.content);
@@ -113,7 +114,8 @@ TEST(SvgCompositing, MasksThatShowNothingOrNameNothing)
     ASSERT_EQ(ignored.objectInfos.size(), 2u);
     EXPECT_EQ(ignored.objectInfos[0].classNr, SvgPathObject);
 
-    const auto self = importSvgText(svg(R"x(<mask id="m"><rect width="200" height="200" fill="white" mask="url(#m)"/></mask>
+    const auto self = importSvgText(
+        svg(R"x(<mask id="m"><rect width="200" height="200" fill="white" mask="url(#m)"/></mask>
         <rect width="10" height="10" mask="url(#m)"/>)x"));
     int depth = 0;
     for (const SvgObjectInfo *info = onlyInfo(self); info && info->classNr == SvgLayerObject;
@@ -131,16 +133,21 @@ TEST(SvgCompositing, PaintOrderSplitsThePath)
         const char *parts;   // per info: F fill, S stroke, B both; then "+m" markers after, "m+" before
     };
     const Case cases[] = {
-        {"normal", "B+m"}, {"stroke", "S F+m"}, {"markers", "m+B"}, {"fill markers", "F+m S"},
-        {"stroke markers fill", "S+m F"}, {"bogus", "B+m"},
+        {"normal", "B+m"},
+        {"stroke", "S F+m"},
+        {"markers", "m+B"},
+        {"fill markers", "F+m S"},
+        {"stroke markers fill", "S+m F"},
+        {"bogus", "B+m"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.order);
-        const auto list = importSvgText(svg(QByteArray(R"x(<marker id="d" markerWidth="4" markerHeight="4"><rect width="4" height="4"/></marker>
+        const auto list = importSvgText(
+            svg(QByteArray(R"x(<marker id="d" markerWidth="4" markerHeight="4"><rect width="4" height="4"/></marker>
             <path d="M10 10 L100 10" fill="yellow" stroke="blue" marker-end="url(#d)" paint-order=")x")
-                                                .append(c.order)
-                                                .append(R"x("/>)x")
-                                                .constData()));
+                    .append(c.order)
+                    .append(R"x("/>)x")
+                    .constData()));
         QStringList parts;
         for (const SvgObjectInfo &info : list.objectInfos) {
             const bool fills = info.state.fillColor.color->alphaComponent() > 0;
@@ -206,7 +213,8 @@ TEST(SvgCompositing, CompositedContentCountsOnceTowardsTheObjectBound)
 {
     SvgImportLimits limits;
     limits.objects = 100;
-    const QByteArray faded = svg(QByteArray(R"x(<g opacity="0.5"><rect width="1" height="1" opacity="0.5"/></g>)x").repeated(80));
+    const QByteArray faded = svg(
+        QByteArray(R"x(<g opacity="0.5"><rect width="1" height="1" opacity="0.5"/></g>)x").repeated(80));
     const auto list = svgPropertyListFromData(faded, QString(), limits);
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->refusal.isEmpty()) << list->refusal.toStdString();

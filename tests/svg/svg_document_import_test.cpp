@@ -40,7 +40,7 @@ std::shared_ptr<SvgDefinition> gradient(std::initializer_list<float> offsets)
     return server;
 }
 
-} // namespace
+}   // namespace
 
 TEST(SvgDocumentImport, PathEntries)
 {
@@ -55,7 +55,8 @@ TEST(SvgDocumentImport, PathEntries)
     one.state.fillColor = SvgPaint{std::nullopt, gradient({0.5f})};
     SvgObjectInfo text;
     text.classNr = SvgTextObject;
-    text.text = std::make_shared<SvgTextRun>(SvgTextRun{QStringLiteral("words"), {}, {}, {}, {}, {}, 0, {Point(0, 20)}});
+    text.text = std::make_shared<SvgTextRun>(
+        SvgTextRun{QStringLiteral("words"), {}, {}, {}, {}, {}, 0, {Point(0, 20)}});
 
     VekDocument document;
     ASSERT_TRUE(document.applySvgImport(listOf({scaled, three, one, text})));
@@ -104,10 +105,10 @@ TEST(SvgDocumentImport, PageFromViewBoxAndFitting)
         EXPECT_EQ(document.drawAreaSizePerPage(), Size(800, 600));
     }
     struct Case {
-        Rect a, b;           // two objects
-        Rect expectedUnion;  // after fitting an 800 x 600 page
+        Rect a, b;            // two objects
+        Rect expectedUnion;   // after fitting an 800 x 600 page
     } cases[] = {
-        {Rect(0, 0, 800, 600), Rect(800, 0, 800, 600), Rect(0, 150, 800, 300)},   // halved about the centre, moved in
+        {Rect(0, 0, 800, 600), Rect(800, 0, 800, 600), Rect(0, 150, 800, 300)},     // halved about the centre, moved in
         {Rect(100, 0, 400, 100), Rect(500, 0, 400, 100), Rect(0, 0, 800, 100)},     // moved left by 100
         {Rect(700, 0, 100, 100), Rect(800, 0, 200, 100), Rect(500, 0, 300, 100)},   // moved left by 200
     };
@@ -127,7 +128,8 @@ TEST(SvgDocumentImport, WholeFiles)
 {
     ensureGuiApp();
     QTemporaryDir dir;
-    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='200'><rect width='10' height='10'/></svg>";
+    const QByteArray svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='200'><rect width='10' height='10'/></svg>";
     // Compressed with gzip, as .svgz files are.
     QByteArray packed(int(svg.size()) + 64, '\0');
     z_stream stream{};
@@ -175,12 +177,12 @@ TEST(SvgDocumentImport, DamagedAndRefusedFilesSaySo)
         {"cut after a shape", head + rect + rect + "<rect wid", 2, "damaged: it breaks off"},
         {"cut before any shape", head + "<g><rect wid", -1, "damaged: it breaks off"},
         {"nothing to draw", head + "<desc>d</desc></svg>", 0, ""},
-        {"nothing shown", "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' display='none'>" + rect + "</svg>",
-         0, ""},
+        {"nothing shown",
+         "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' display='none'>" + rect + "</svg>", 0, ""},
         {"other XML", "<drawing width='100' height='100'><desc>d</desc></drawing>", -1,
          "holds nothing that can be drawn"},
-        {"parser depth", head + QByteArray("<g>").repeated(300) + rect + QByteArray("</g>").repeated(300) + "</svg>", -1,
-         "more than 256 deep"},
+        {"parser depth", head + QByteArray("<g>").repeated(300) + rect + QByteArray("</g>").repeated(300) + "</svg>",
+         -1, "more than 256 deep"},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {

@@ -40,7 +40,7 @@ QImage drawn(const QString &path, QStringList *notes = nullptr)
     return document ? renderDocumentPage(*document) : QImage();
 }
 
-} // namespace
+}   // namespace
 
 struct FilterCase {
     const char *name;
@@ -54,10 +54,28 @@ TEST(SvgFilterEffects, CasesDrawAsRsvgDrawsThem)
 {
     ensureGuiApp();
     const FilterCase cases[] = {
-        {"blur"}, {"blur_directions"}, {"offset"}, {"shadow_chain"}, {"flood_composite"}, {"composite_operators"},
-        {"composite_arithmetic"}, {"merge"}, {"color_matrix"}, {"blend"}, {"units_region"}, {"subregions"},
-        {"interpolation"}, {"component_transfer"}, {"morphology"}, {"tile"}, {"displacement"}, {"group_transform"},
-        {"results"}, {"clipped"}, {"turbulence"}, {"lighting"},
+        {"blur"},
+        {"blur_directions"},
+        {"offset"},
+        {"shadow_chain"},
+        {"flood_composite"},
+        {"composite_operators"},
+        {"composite_arithmetic"},
+        {"merge"},
+        {"color_matrix"},
+        {"blend"},
+        {"units_region"},
+        {"subregions"},
+        {"interpolation"},
+        {"component_transfer"},
+        {"morphology"},
+        {"tile"},
+        {"displacement"},
+        {"group_transform"},
+        {"results"},
+        {"clipped"},
+        {"turbulence"},
+        {"lighting"},
         // A picture of 4 x 2 pixels enlarged fifteen times: its smoothed colour boundaries
         // fall a pixel apart.
         {"image", nullptr, 0.03},
@@ -102,33 +120,40 @@ TEST(SvgFilterEffects, FiltersThatCannotApply)
         // A filter without primitives (unknown elements are none), or with an empty region,
         // draws nothing.
         {"no primitives", page(R"x(<filter id="f"/>)x" + with(R"x(filter="url(#f)")x")), page("")},
-        {"unknown elements only", page(R"x(<filter id="f"><feNothing/><desc>x</desc></filter>)x" + with(R"x(filter="url(#f)")x")),
+        {"unknown elements only",
+         page(R"x(<filter id="f"><feNothing/><desc>x</desc></filter>)x" + with(R"x(filter="url(#f)")x")), page("")},
+        {"empty region", page(R"x(<filter id="f" width="0"><feOffset/></filter>)x" + with(R"x(filter="url(#f)")x")),
          page("")},
-        {"empty region", page(R"x(<filter id="f" width="0"><feOffset/></filter>)x" + with(R"x(filter="url(#f)")x")), page("")},
         {"itself by href", page(R"x(<filter id="f" href="#f"/>)x" + with(R"x(filter="url(#f)")x")), page("")},
         // Box units without a box: an empty group, a line's zero-height box.
         {"box units on an empty group",
          page(R"x(<filter id="f"><feFlood flood-color="red"/></filter><g filter="url(#f)"/>)x"), page("")},
         {"box units on a horizontal line",
-         page(R"x(<filter id="f"><feOffset/></filter><path d="M10 50H100" stroke="black" stroke-width="9" filter="url(#f)"/>)x"),
+         page(
+             R"x(<filter id="f"><feOffset/></filter><path d="M10 50H100" stroke="black" stroke-width="9" filter="url(#f)"/>)x"),
          page("")},
         // In user space an empty group is flooded all the same.
         {"user-space flood of an empty group",
-         page(R"x(<filter id="f" filterUnits="userSpaceOnUse" x="10" y="10" width="50" height="30"><feFlood flood-color="red"/></filter><g filter="url(#f)"/>)x"),
+         page(
+             R"x(<filter id="f" filterUnits="userSpaceOnUse" x="10" y="10" width="50" height="30"><feFlood flood-color="red"/></filter><g filter="url(#f)"/>)x"),
          page(R"x(<rect x="10" y="10" width="50" height="30" fill="red"/>)x")},
         // An input naming no result before it takes the previous result (rsvg-convert 2.54
         // draws nothing, the filter effects draw it so); a negative
         // deviation leaves the input as it is; unknown elements between primitives are skipped.
         {"input naming nothing",
-         page(R"x(<filter id="f" x="-1" y="-1" width="3" height="3"><feOffset dx="10" result="a"/><feOffset in="later" dx="5"/><feOffset dx="0" result="later"/></filter>)x"
-              + with(R"x(filter="url(#f)")x")),
+         page(
+             R"x(<filter id="f" x="-1" y="-1" width="3" height="3"><feOffset dx="10" result="a"/><feOffset in="later" dx="5"/><feOffset dx="0" result="later"/></filter>)x"
+             + with(R"x(filter="url(#f)")x")),
          page(R"x(<rect x="35" y="20" width="60" height="40" fill="teal"/>)x")},
         {"negative deviation",
-         page(R"x(<filter id="f" x="-1" y="-1" width="3" height="3"><feGaussianBlur stdDeviation="-3"/><feUnknown/><feOffset dy="10"/></filter>)x" + with(R"x(filter="url(#f)")x")),
+         page(
+             R"x(<filter id="f" x="-1" y="-1" width="3" height="3"><feGaussianBlur stdDeviation="-3"/><feUnknown/><feOffset dy="10"/></filter>)x"
+             + with(R"x(filter="url(#f)")x")),
          page(R"x(<rect x="20" y="30" width="60" height="40" fill="teal"/>)x")},
         // A filter's region clips what it draws.
         {"region clips",
-         page(R"x(<filter id="f" x="0" y="0" width="0.5" height="1"><feOffset/></filter>)x" + with(R"x(filter="url(#f)")x")),
+         page(R"x(<filter id="f" x="0" y="0" width="0.5" height="1"><feOffset/></filter>)x"
+              + with(R"x(filter="url(#f)")x")),
          page(R"x(<rect x="20" y="20" width="30" height="40" fill="teal"/>)x")},
     };
     QTemporaryDir dir;
@@ -152,7 +177,8 @@ TEST(SvgFilterEffects, PrimitivesLeftOutAreNoted)
                 page(R"x(<filter id="f"><feImage href="#r"/><feComposite in2="SourceGraphic" operator="in"/></filter>)x"
                      R"x(<rect x="20" y="20" width="60" height="40" fill="teal" filter="url(#f)"/>)x")),
         &notes);
-    const QImage plain = drawn(written(dir, QStringLiteral("plain.svg"), page(R"x(<rect x="20" y="20" width="60" height="40" fill="teal"/>)x")));
+    const QImage plain = drawn(written(dir, QStringLiteral("plain.svg"),
+                                       page(R"x(<rect x="20" y="20" width="60" height="40" fill="teal"/>)x")));
     EXPECT_LE(mismatchRatio(filtered, plain, 24), 0.005);
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(notes[0].contains(QLatin1String("feImage"))) << notes[0].toStdString();
@@ -162,8 +188,9 @@ TEST(SvgFilterEffects, PrimitivesLeftOutAreNoted)
 // group's content as a whole, not again to each child.
 TEST(SvgFilterEffects, GroupFilterIsNotInherited)
 {
-    const auto list = importSvgText(page(R"x(<filter id="f"><feOffset dx="5"/></filter>)x"
-                                         R"x(<g filter="url(#f)"><rect width="10" height="10"/><rect x="20" width="10" height="10"/></g>)x"));
+    const auto list = importSvgText(
+        page(R"x(<filter id="f"><feOffset dx="5"/></filter>)x"
+             R"x(<g filter="url(#f)"><rect width="10" height="10"/><rect x="20" width="10" height="10"/></g>)x"));
     ASSERT_EQ(list.objectInfos.size(), 1u);
     const SvgObjectInfo &layer = list.objectInfos[0];
     ASSERT_EQ(layer.classNr, SvgLayerObject);

@@ -98,8 +98,8 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
             for (const auto &object : document->objects())
                 if (auto *text = dynamic_cast<VekObjText *>(object.get()))
                     longest = std::max<qint64>(longest, text->contents().text().length());
-            report = "1\n" + QByteArray::number(qint64(document->objects().size())) + "\n"
-                     + QByteArray::number(longest) + "\n" + notes.join(u' ').toUtf8();
+            report = "1\n" + QByteArray::number(qint64(document->objects().size())) + "\n" + QByteArray::number(longest)
+                     + "\n" + notes.join(u' ').toUtf8();
         } else {
             report = "0\n0\n0\n" + error.toUtf8();
         }
@@ -134,8 +134,10 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
 
 QByteArray svgOf(const QByteArray &content, const QByteArray &doctype = QByteArray())
 {
-    return doctype + "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
-                     "width='200' height='200'>" + content + "</svg>";
+    return doctype
+           + "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+             "width='200' height='200'>"
+           + content + "</svg>";
 }
 
 struct HostileFile {
@@ -153,8 +155,10 @@ const HostileFile hostileFiles[] = {
     // description (and of comment) copy one rectangle each.
     {"UseOfGroupWithLargeDescription",
      [] {
-         return svgOf("<defs><g id='g'><desc>" + megabyte + "</desc><!--" + megabyte + "--><title>t</title>"
-                      "<rect width='1' height='1'/></g></defs>" + QByteArray("<use xlink:href='#g'/>").repeated(3000));
+         return svgOf("<defs><g id='g'><desc>" + megabyte + "</desc><!--" + megabyte
+                      + "--><title>t</title>"
+                        "<rect width='1' height='1'/></g></defs>"
+                      + QByteArray("<use xlink:href='#g'/>").repeated(3000));
      },
      true, "", 3000},
     // Instances copying more than the budget are refused, by elements and by bytes.
@@ -184,7 +188,8 @@ const HostileFile hostileFiles[] = {
     // mask is not laid out again, so that content is left out and the mask hides the shape.
     {"SelfMaskingFanOut",
      [] {
-         return svgOf("<mask id='m'>" + QByteArray("<rect width='200' height='200' fill='white' mask='url(#m)'/>").repeated(1000)
+         return svgOf("<mask id='m'>"
+                      + QByteArray("<rect width='200' height='200' fill='white' mask='url(#m)'/>").repeated(1000)
                       + "</mask><rect width='10' height='10' mask='url(#m)'/>");
      },
      true, "", 1},
@@ -198,7 +203,10 @@ const HostileFile hostileFiles[] = {
      true, "", 800},
     // Nine megabytes of comments reserve nothing.
     {"CommentFlood",
-     [] { return svgOf(QByteArray("<!-- a comment -->\n").repeated(9 * 1024 * 1024 / 19) + "<rect width='1' height='1'/>"); },
+     [] {
+         return svgOf(QByteArray("<!-- a comment -->\n").repeated(9 * 1024 * 1024 / 19)
+                      + "<rect width='1' height='1'/>");
+     },
      true, "", 1},
     // An internal entity repeated into ten million characters of text is cut, and said so.
     {"EntityExpandedText",
@@ -217,7 +225,7 @@ const HostileFile hostileFiles[] = {
 
 class SvgHostileFiles : public testing::TestWithParam<HostileFile> {};
 
-} // namespace
+}   // namespace
 
 TEST_P(SvgHostileFiles, OpenBoundedOrRefusedClearly)
 {
@@ -243,13 +251,17 @@ INSTANTIATE_TEST_SUITE_P(Files, SvgHostileFiles, testing::ValuesIn(hostileFiles)
 
 namespace {
 
-QByteArray number(double v) { return QByteArray::number(v, 'f', 1); }
+QByteArray number(double v)
+{
+    return QByteArray::number(v, 'f', 1);
+}
 
 // A 2000-unit page holding `content`.
 QByteArray pageOf(const QByteArray &content)
 {
     return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
-           "width='2000' height='2000'>" + content + "</svg>";
+           "width='2000' height='2000'>"
+           + content + "</svg>";
 }
 
 // Path data of `segments` segments spiralling out from the page's centre `reach` units wide.
@@ -258,7 +270,8 @@ QByteArray spiral(int segments, double reach)
     QByteArray d = "M1000 1000";
     for (int k = 1; k <= segments; ++k) {
         const double t = double(k) / segments, angle = k * 0.05;
-        d += "L" + number(1000 + reach / 2 * t * std::cos(angle)) + " " + number(1000 + reach / 2 * t * std::sin(angle));
+        d += "L" + number(1000 + reach / 2 * t * std::cos(angle)) + " "
+             + number(1000 + reach / 2 * t * std::sin(angle));
     }
     return d;
 }
@@ -297,7 +310,8 @@ const CraftedFile craftedFiles[] = {
     {"PatternFillingItself",
      [] {
          return pageOf("<pattern id='p' width='10' height='10' patternUnits='userSpaceOnUse'>"
-                       "<rect width='10' height='10' fill='url(#p)'/></pattern>" + pageRect + "fill='url(#p)'/>");
+                       "<rect width='10' height='10' fill='url(#p)'/></pattern>"
+                       + pageRect + "fill='url(#p)'/>");
      },
      true, ""},
     {"PatternOfTilesFinerThanPixels",
@@ -311,8 +325,10 @@ const CraftedFile craftedFiles[] = {
      [] {
          QByteArray defs;
          for (int k = 0; k < 60; ++k)
-             defs += "<pattern id='p" + QByteArray::number(k) + "' width='10' height='10' patternUnits='userSpaceOnUse'>"
-                     + QByteArray("<rect width='5' height='10' fill='url(#p" + QByteArray::number(k + 1) + ")'/>").repeated(4)
+             defs += "<pattern id='p" + QByteArray::number(k)
+                     + "' width='10' height='10' patternUnits='userSpaceOnUse'>"
+                     + QByteArray("<rect width='5' height='10' fill='url(#p" + QByteArray::number(k + 1) + ")'/>")
+                           .repeated(4)
                      + "</pattern>";
          return pageOf(defs + pageRect + "fill='url(#p0)'/>");
      },
@@ -321,8 +337,9 @@ const CraftedFile craftedFiles[] = {
     // same for all, is drawn once), mask or clip path (each use copies it: refused).
     {"SpiralPatternForManyShapes",
      [] {
-         return pageOf("<pattern id='p' width='2000' height='2000' patternUnits='userSpaceOnUse'><path d='" + spiral(50000, 4000)
-                       + "' fill='none' stroke='blue' stroke-width='3'/></pattern>" + squares(1000, "fill='url(#p)'"));
+         return pageOf("<pattern id='p' width='2000' height='2000' patternUnits='userSpaceOnUse'><path d='"
+                       + spiral(50000, 4000) + "' fill='none' stroke='blue' stroke-width='3'/></pattern>"
+                       + squares(1000, "fill='url(#p)'"));
      },
      true, ""},
     {"SpiralMaskForManyShapes",
@@ -344,7 +361,8 @@ const CraftedFile craftedFiles[] = {
          for (int k = 0; k < 200; ++k)
              defs += "<mask id='m" + QByteArray::number(k) + "'>" + pageRect + "fill='white' mask='url(#m"
                      + QByteArray::number(k + 1) + ")'/></mask>";
-         return pageOf(defs + "<mask id='m200'>" + pageRect + "fill='white'/></mask>" + pageRect + "fill='red' mask='url(#m0)'/>");
+         return pageOf(defs + "<mask id='m200'>" + pageRect + "fill='white'/></mask>" + pageRect
+                       + "fill='red' mask='url(#m0)'/>");
      },
      true, ""},
     // Each copy keeps its mask, a page-sized picture: refused like the groups below.
@@ -358,8 +376,9 @@ const CraftedFile craftedFiles[] = {
     // Thousands of page-sized pictures, each drawn whenever the page is: refused.
     {"ManyPageSizedOpacityGroups",
      [] {
-         return pageOf(QByteArray("<g opacity='0.5'>" + pageRect + "fill='red'/><circle cx='1000' cy='1000' r='900'/></g>")
-                           .repeated(5000));
+         return pageOf(
+             QByteArray("<g opacity='0.5'>" + pageRect + "fill='red'/><circle cx='1000' cy='1000' r='900'/></g>")
+                 .repeated(5000));
      },
      false, "composites too much"},
     {"ManyBlendedPageSizedPaths",
@@ -373,10 +392,11 @@ const CraftedFile craftedFiles[] = {
      false, "composites too much"},
     {"DashesFinerThanPixelsInAnOpacityGroup",
      [] {
-         return pageOf("<g opacity='0.5'>"
-                       + QByteArray("<path d='M0 0L2000 0L1000 2000Z' fill='none' stroke='black' stroke-dasharray='0.0001'/>")
-                             .repeated(2000)
-                       + "</g>");
+         return pageOf(
+             "<g opacity='0.5'>"
+             + QByteArray("<path d='M0 0L2000 0L1000 2000Z' fill='none' stroke='black' stroke-dasharray='0.0001'/>")
+                   .repeated(2000)
+             + "</g>");
      },
      true, ""},
     {"VanishingAndHugeGradientGeometry",
@@ -384,7 +404,8 @@ const CraftedFile craftedFiles[] = {
          return pageOf("<linearGradient id='g' gradientTransform='scale(1e-30)'><stop offset='0' stop-color='red'/>"
                        "<stop offset='1' stop-color='blue'/></linearGradient><radialGradient id='r' r='1e30' fx='1e30'>"
                        "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/></radialGradient>"
-                       + squares(500, "fill='url(#g)' stroke='url(#r)' stroke-width='9'") + squares(500, "fill='url(#r)'"));
+                       + squares(500, "fill='url(#g)' stroke='url(#r)' stroke-width='9'")
+                       + squares(500, "fill='url(#r)'"));
      },
      true, ""},
     {"GradientOfManyStopsForManyShapes",
@@ -393,8 +414,8 @@ const CraftedFile craftedFiles[] = {
          for (int k = 0; k < 20000; ++k)
              stops += "<stop offset='" + QByteArray::number(k / 20000.0) + "' stop-color='#"
                       + QByteArray::number(0x100000 + k * 7919 % 0xefffff, 16) + "'/>";
-         return pageOf("<radialGradient id='r' gradientUnits='userSpaceOnUse' cx='1000' cy='1000' r='1000' fx='900'>" + stops
-                       + "</radialGradient>" + squares(1500, "fill='url(#r)'"));
+         return pageOf("<radialGradient id='r' gradientUnits='userSpaceOnUse' cx='1000' cy='1000' r='1000' fx='900'>"
+                       + stops + "</radialGradient>" + squares(1500, "fill='url(#r)'"));
      },
      true, ""},
     {"MarkerMarkingItself",
@@ -416,9 +437,9 @@ const CraftedFile craftedFiles[] = {
      false, "repeats its content too often"},
     {"MarkerOfManyElementsOnALongPath",
      [] {
-         return pageOf("<marker id='m' markerWidth='10' markerHeight='10'>" + QByteArray("<rect width='3' height='3'/>").repeated(20)
-                       + "</marker><path d='M0 0" + QByteArray("l9 9l9-9").repeated(50000)
-                       + "' stroke='black' marker-mid='url(#m)'/>");
+         return pageOf("<marker id='m' markerWidth='10' markerHeight='10'>"
+                       + QByteArray("<rect width='3' height='3'/>").repeated(20) + "</marker><path d='M0 0"
+                       + QByteArray("l9 9l9-9").repeated(50000) + "' stroke='black' marker-mid='url(#m)'/>");
      },
      false, "more than 150000 objects"},
     {"SelfCrossingFillUnderAMask",
@@ -446,7 +467,8 @@ const CraftedFile craftedFiles[] = {
      true, ""},
     {"LongChainOfPrimitives",
      [] {
-         return pageOf("<filter id='f'>" + QByteArray("<feGaussianBlur stdDeviation='4'/><feOffset dx='1'/>").repeated(10000)
+         return pageOf("<filter id='f'>"
+                       + QByteArray("<feGaussianBlur stdDeviation='4'/><feOffset dx='1'/>").repeated(10000)
                        + "</filter>" + pageRect + "fill='red' filter='url(#f)'/>");
      },
      true, ""},
@@ -464,7 +486,8 @@ const CraftedFile craftedFiles[] = {
     {"KernelsAndRadiiBeyondThePicture",
      [] {
          return pageOf("<filter id='f'><feMorphology radius='1e12'/><feMorphology operator='dilate' radius='5000 3'/>"
-                       "<feConvolveMatrix order='300' kernelMatrix='" + QByteArray("1 ").repeated(90000)
+                       "<feConvolveMatrix order='300' kernelMatrix='"
+                       + QByteArray("1 ").repeated(90000)
                        + "'/><feDisplacementMap in2='SourceGraphic' scale='1e30'/></filter>" + pageRect
                        + "fill='red' filter='url(#f)'/>");
      },
@@ -473,7 +496,8 @@ const CraftedFile craftedFiles[] = {
      [] {
          return pageOf("<filter id='f'><feGaussianBlur stdDeviation='3'/><feOffset dx='2' dy='2' result='s'/>"
                        "<feMerge><feMergeNode in='s'/><feMergeNode in='SourceGraphic'/></feMerge></filter>"
-                       + squares(10000, "fill='red' filter='url(#f)'").replace("width='300' height='300'", "width='9' height='9'"));
+                       + squares(10000, "fill='red' filter='url(#f)'")
+                             .replace("width='300' height='300'", "width='9' height='9'"));
      },
      true, ""},
     // A picture of 16 million pixels shown by the filter of 5,000 shapes: decoded once.
@@ -485,9 +509,10 @@ const CraftedFile craftedFiles[] = {
          QBuffer buffer(&png);
          buffer.open(QIODevice::WriteOnly);
          picture.save(&buffer, "PNG");
-         return pageOf("<filter id='f'><feImage preserveAspectRatio='none' href='data:image/png;base64," + png.toBase64()
-                       + "'/><feComposite in2='SourceAlpha' operator='in'/></filter>"
-                       + squares(5000, "fill='red' filter='url(#f)'").replace("width='300' height='300'", "width='20' height='20'"));
+         return pageOf("<filter id='f'><feImage preserveAspectRatio='none' href='data:image/png;base64,"
+                       + png.toBase64() + "'/><feComposite in2='SourceAlpha' operator='in'/></filter>"
+                       + squares(5000, "fill='red' filter='url(#f)'")
+                             .replace("width='300' height='300'", "width='20' height='20'"));
      },
      true, ""},
     // A chain of 20,000 primitives used by ten shapes: 200,000 primitives to run.
@@ -508,7 +533,8 @@ const CraftedFile craftedFiles[] = {
      [] {
          QByteArray paths;
          for (int k = 0; k < 60; ++k)
-             paths += "<path d='" + selfCrossingStar(201) + "' fill='#" + QByteArray::number(0x100000 + k * 7919, 16) + "'/>";
+             paths += "<path d='" + selfCrossingStar(201) + "' fill='#" + QByteArray::number(0x100000 + k * 7919, 16)
+                      + "'/>";
          return pageOf("<g opacity='0.5'>" + paths + "</g>");
      },
      true, ""},
@@ -516,7 +542,7 @@ const CraftedFile craftedFiles[] = {
 
 class SvgCraftedFiles : public testing::TestWithParam<CraftedFile> {};
 
-} // namespace
+}   // namespace
 
 // Files under 1 MB built to multiply the work of patterns, masks, markers, clip paths,
 // gradients, groups and dashes open, save, reopen, draw and export within 10 s and 1 GB, or
@@ -566,8 +592,8 @@ TEST(SvgImportLimits, SmallerBoundsRefuseByTheSameRules)
         const char *name;
         QByteArray svg;
         SvgImportLimits limits;
-        int objects;            // when imported
-        const char *refusal;    // otherwise
+        int objects;           // when imported
+        const char *refusal;   // otherwise
     };
     const Case cases[] = {
         {"objects within", sixRects, {100, 32, 6, 100}, 6, ""},
@@ -585,7 +611,8 @@ TEST(SvgImportLimits, SmallerBoundsRefuseByTheSameRules)
         const auto result = svgPropertyListFromData(c.svg, QString(), c.limits);
         ASSERT_TRUE(result) << c.name;
         EXPECT_EQ(int(result->objectInfos.size()), c.objects) << c.name;
-        EXPECT_TRUE(result->refusal.contains(QLatin1String(c.refusal))) << c.name << ": " << result->refusal.toStdString();
+        EXPECT_TRUE(result->refusal.contains(QLatin1String(c.refusal)))
+            << c.name << ": " << result->refusal.toStdString();
         EXPECT_EQ(result->refusal.isEmpty(), c.objects > 0 || !*c.refusal) << c.name;
     }
 }

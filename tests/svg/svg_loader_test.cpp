@@ -21,7 +21,7 @@ std::optional<SvgImportPropertyList> timedImport(const QByteArray &data)
     return result;
 }
 
-} // namespace
+}   // namespace
 
 TEST(SvgLoader, StagesAndEncodings)
 {
@@ -66,8 +66,9 @@ TEST(SvgLoader, EntitiesNeverReachOutside)
         EXPECT_FALSE(list->svgTitle.value_or("").contains("SECRET"));
     }
 
-    const QByteArray remoteDtd = "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' "
-                                 "'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd'><svg xmlns='http://www.w3.org/2000/svg'/>";
+    const QByteArray remoteDtd =
+        "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' "
+        "'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd'><svg xmlns='http://www.w3.org/2000/svg'/>";
     EXPECT_TRUE(timedImport(remoteDtd));
 
     // Internal entities still expand (some exporters name their namespaces with them).
@@ -80,7 +81,8 @@ TEST(SvgLoader, HostileInputEndsBounded)
 {
     QByteArray laughs = "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a0 'lol'>";
     for (int i = 1; i <= 12; ++i)
-        laughs += "<!ENTITY a" + QByteArray::number(i) + " '" + QByteArray("&a" + QByteArray::number(i - 1) + ";").repeated(10) + "'>";
+        laughs += "<!ENTITY a" + QByteArray::number(i) + " '"
+                  + QByteArray("&a" + QByteArray::number(i - 1) + ";").repeated(10) + "'>";
     laughs += "]><svg><title>&a12;</title></svg>";
     if (const auto list = timedImport(laughs)) {
         EXPECT_LT(list->svgTitle.value_or("").size(), 10000000);
@@ -103,8 +105,9 @@ TEST(SvgLoader, HostileInputEndsBounded)
     ASSERT_TRUE(bombed);
     EXPECT_LE(bombed->objectInfos.size(), size_t(SvgMaximumElements));
 
-    const auto huge = timedImport("<svg width='1e30' height='1e38' viewBox='0 0 1e-30 0'><rect width='1e38' height='1e38'/>"
-                                  "<circle r='1e38'/><path d='M0 0 L1e38 1e38 A1e38 1 0 1 1 -1e38 0'/></svg>");
+    const auto huge = timedImport(
+        "<svg width='1e30' height='1e38' viewBox='0 0 1e-30 0'><rect width='1e38' height='1e38'/>"
+        "<circle r='1e38'/><path d='M0 0 L1e38 1e38 A1e38 1 0 1 1 -1e38 0'/></svg>");
     ASSERT_TRUE(huge);
 }
 

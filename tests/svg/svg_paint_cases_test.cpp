@@ -36,7 +36,7 @@ const PaintCase cases[] = {
     {"rect_auto_radius.svg", nullptr},
 };
 
-} // namespace
+}   // namespace
 
 TEST(SvgPaintCases, EachCaseDrawsAsRsvgConvertDrawsIt)
 {

@@ -128,7 +128,8 @@ void compare(const QString &path, const std::vector<Difference> &differences)
     std::string stated;
     for (const Difference &d : differences)
         stated += std::string(d.element) + " " + d.attributes + ": " + d.reason + "; ";
-    EXPECT_GT(share, rest + DifferenceShare) << "now drawn like rsvg-convert; the differences recorded were: " << stated;
+    EXPECT_GT(share, rest + DifferenceShare)
+        << "now drawn like rsvg-convert; the differences recorded were: " << stated;
 }
 
 // The box of the pixels near `color` (each channel within 60), or an empty rectangle.
@@ -145,7 +146,7 @@ QRect inkOf(const QImage &image, QRgb color)
     return box;
 }
 
-} // namespace
+}   // namespace
 
 TEST(SvgRenderCompare, FixturesAgainstRsvg)
 {
@@ -166,10 +167,10 @@ TEST(SvgRenderCompare, TextRunsLandWhereRsvgDrawsThem)
         const char *text;
         QRgb color;
     };
-    const Run runs[] = {{"HELLO", 0xff0000}, {"BOLD", 0x00a000}, {"WORLD", 0x0000ff}, {"AB", 0xff00ff},
-                        {"CD (dx dy)", 0x00c0c0}, {"MOVED", 0xff8000}, {"MID (middle)", 0x800000},
-                        {"DLE (middle)", 0x008000}, {"END (end)", 0x008080}, {"BIG (scale)", 0x808000},
-                        {"TURNED (rotate)", 0x404040}};
+    const Run runs[] = {{"HELLO", 0xff0000},        {"BOLD", 0x00a000},           {"WORLD", 0x0000ff},
+                        {"AB", 0xff00ff},           {"CD (dx dy)", 0x00c0c0},     {"MOVED", 0xff8000},
+                        {"MID (middle)", 0x800000}, {"DLE (middle)", 0x008000},   {"END (end)", 0x008080},
+                        {"BIG (scale)", 0x808000},  {"TURNED (rotate)", 0x404040}};
     const QString path = svgFixturePath(QStringLiteral("text_positions.svg"));
     const QImage theirs = renderWithRsvg(path);
     ASSERT_FALSE(theirs.isNull());
@@ -193,13 +194,14 @@ TEST(SvgRenderCompare, TextRunsLandWhereRsvgDrawsThem)
 TEST(SvgRenderCompare, ViewBoxUnderEveryAspectRatio)
 {
     ensureGuiApp();
-    const char *aligns[] = {"none", "xMinYMin", "xMinYMid", "xMinYMax", "xMidYMin", "xMidYMid", "xMidYMax",
-                            "xMaxYMin", "xMaxYMid", "xMaxYMax"};
+    const char *aligns[] = {"none",     "xMinYMin", "xMinYMid", "xMinYMax", "xMidYMin",
+                            "xMidYMid", "xMidYMax", "xMaxYMin", "xMaxYMid", "xMaxYMax"};
     QTemporaryDir dir;
     for (const char *align : aligns) {
         for (const char *fit : {"meet", "slice"}) {
             SCOPED_TRACE(std::string(align) + " " + fit);
-            const QString path = dir.filePath(QStringLiteral("%1_%2.svg").arg(QLatin1String(align), QLatin1String(fit)));
+            const QString path = dir.filePath(
+                QStringLiteral("%1_%2.svg").arg(QLatin1String(align), QLatin1String(fit)));
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(formatC(R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">
@@ -208,7 +210,9 @@ TEST(SvgRenderCompare, ViewBoxUnderEveryAspectRatio)
     <rect x="0" y="0" width="100" height="100" fill="orange"/>
     <circle cx="25" cy="25" r="20" fill="blue"/>
   </svg>
-</svg>)", align, fit).toUtf8());
+</svg>)",
+                               align, fit)
+                           .toUtf8());
             file.close();
             compare(path, {});
         }
@@ -227,9 +231,10 @@ TEST(SvgRenderCompare, BoxGradientOnATurnedShapeIsItsUserSpaceGradient)
     const QString box = formatC(R"x(<linearGradient id="l" x2="0" y2="0.25" spreadMethod="reflect">%s</linearGradient>
 <radialGradient id="r" fx="0.3" r="0.4" gradientTransform="translate(0.5 0.5) scale(1 0.5) translate(-0.5 -0.5)">%s</radialGradient>)x",
                                 stops, stops);
-    const QString user = formatC(R"x(<linearGradient id="l" gradientUnits="userSpaceOnUse" x1="20" y1="20" x2="20" y2="40" spreadMethod="reflect">%s</linearGradient>
+    const QString user = formatC(
+        R"x(<linearGradient id="l" gradientUnits="userSpaceOnUse" x1="20" y1="20" x2="20" y2="40" spreadMethod="reflect">%s</linearGradient>
 <radialGradient id="r" gradientUnits="userSpaceOnUse" cx="180" cy="60" fx="164" fy="60" r="32" gradientTransform="translate(0 30) scale(1 0.5)">%s</radialGradient>)x",
-                                 stops, stops);
+        stops, stops);
     QTemporaryDir dir;
     QImage pages[2];
     for (int i = 0; i < 2; ++i) {
@@ -256,7 +261,7 @@ QString writtenFile(const QTemporaryDir &dir, const QString &name, const QByteAr
     return path;
 }
 
-} // namespace
+}   // namespace
 
 // Every kind of reference draws its target whether the target stands before or after it
 // in the file, inside `defs` or drawn in place, as rsvg-convert draws it.
@@ -292,7 +297,8 @@ TEST(SvgRenderCompare, ReferencesDrawWithTheirTargetBeforeOrAfterThem)
          R"x(<use xlink:href="#t" x="30" y="30"/>)x"},
         {"use of an element drawn in place", R"x(<rect id="t" width="40" height="40" fill="orange"/>)x",
          R"x(<use xlink:href="#t" x="60" y="60"/>)x"},
-        {"use of a symbol", R"x(<symbol id="t" viewBox="0 0 10 10"><circle cx="5" cy="5" r="5" fill="navy"/></symbol>)x",
+        {"use of a symbol",
+         R"x(<symbol id="t" viewBox="0 0 10 10"><circle cx="5" cy="5" r="5" fill="navy"/></symbol>)x",
          R"x(<use xlink:href="#t" x="10" y="10" width="100" height="100"/>)x"},
     };
     QTemporaryDir dir;
@@ -300,8 +306,9 @@ TEST(SvgRenderCompare, ReferencesDrawWithTheirTargetBeforeOrAfterThem)
     for (const Reference &reference : references) {
         for (const bool targetFirst : {true, false}) {
             SCOPED_TRACE(std::string(reference.kind) + (targetFirst ? ", target first" : ", target after"));
-            const QByteArray text = QByteArray(R"x(<svg xmlns="http://www.w3.org/2000/svg" )x"
-                                               R"x(xmlns:xlink="http://www.w3.org/1999/xlink" width="120" height="120">)x")
+            const QByteArray text = QByteArray(
+                                        R"x(<svg xmlns="http://www.w3.org/2000/svg" )x"
+                                        R"x(xmlns:xlink="http://www.w3.org/1999/xlink" width="120" height="120">)x")
                                     + (targetFirst ? reference.target : reference.user)
                                     + (targetFirst ? reference.user : reference.target) + "</svg>";
             compare(writtenFile(dir, QStringLiteral("reference%1.svg").arg(file++), text), {});
@@ -340,9 +347,8 @@ TEST(SvgRenderCompare, PageIsTheRootViewport)
     int file = 0;
     for (const char *root : roots) {
         SCOPED_TRACE(root);
-        const QString path = writtenFile(
-            dir, QStringLiteral("root%1.svg").arg(file++),
-            QByteArray(R"x(<svg xmlns="http://www.w3.org/2000/svg" )x") + root + R"x(>
+        const QString path = writtenFile(dir, QStringLiteral("root%1.svg").arg(file++),
+                                         QByteArray(R"x(<svg xmlns="http://www.w3.org/2000/svg" )x") + root + R"x(>
   <rect x="10" y="10" width="130" height="80" fill="orange" stroke="black" stroke-width="4"/>
   <circle cx="75" cy="50" r="30" fill="navy"/></svg>)x");
         compare(path, {});

@@ -13,12 +13,16 @@ TEST(SvgScanner, SkipsExactlyItsSetBeforeEveryRead)
     const Case cases[] = {
         {u" \t\n\r12", u" \t\n\r", 12},
         {u",, 3.5", u", ", 3.5},
-        {u",3", u" ", std::nullopt},      // a comma is not skipped unless asked for
-        {u"\u00a0\u00a07", u"\u00a0", 7},  // a set beyond ASCII
+        {u",3", u" ", std::nullopt},        // a comma is not skipped unless asked for
+        {u"\u00a0\u00a07", u"\u00a0", 7},   // a set beyond ASCII
         {u"\u00a07", u" ", std::nullopt},
         {u"@7", u"", std::nullopt},
-        {u"\u0140" "1", u"@", std::nullopt},   // 0x140 shares its low bits with '@'
-        {u"\u0060" "1", u" ", std::nullopt},   // 0x60 shares its low bits with ' '
+        {u"\u0140"
+         "1",
+         u"@", std::nullopt},   // 0x140 shares its low bits with '@'
+        {u"\u0060"
+         "1",
+         u" ", std::nullopt},   // 0x60 shares its low bits with ' '
     };
     for (const Case &c : cases) {
         SvgScanner scanner(c.text, c.skip);

@@ -31,15 +31,22 @@ struct CascadeCase {
 };
 
 const CascadeCase cascadeCases[] = {
-    {"class beats type whatever the order", ".a{fill:#000002} rect{fill:#000001}", R"(<rect class="a" width="5" height="5"/>)", 2},
+    {"class beats type whatever the order", ".a{fill:#000002} rect{fill:#000001}",
+     R"(<rect class="a" width="5" height="5"/>)", 2},
     {"id beats class", "#i{fill:#000003} .a{fill:#000002}", R"(<rect id="i" class="a" width="5" height="5"/>)", 3},
-    {"later rule wins at equal specificity", "rect{fill:#000001} rect{fill:#000004}", R"(<rect width="5" height="5"/>)", 4},
+    {"later rule wins at equal specificity", "rect{fill:#000001} rect{fill:#000004}", R"(<rect width="5" height="5"/>)",
+     4},
     {"sheet beats presentation attribute", "rect{fill:#000005}", R"(<rect fill="#0000ff" width="5" height="5"/>)", 5},
-    {"style attribute beats id rule", "#i{fill:#000003}", R"(<rect id="i" style="fill:#000006" width="5" height="5"/>)", 6},
-    {"style attribute beats later attribute", "", R"(<rect style="fill:#000006" fill="#0000ff" width="5" height="5"/>)", 6},
-    {"important rule beats style attribute", "rect{fill:#000007 ! important}", R"(<rect style="fill:#000006" width="5" height="5"/>)", 7},
-    {"important style beats important rule", "#i{fill:#000007!important}", R"(<rect id="i" style="fill:#000008 !important" width="5" height="5"/>)", 8},
-    {"important type beats normal id", "rect{fill:#000007 !important} #i{fill:#000003}", R"(<rect id="i" width="5" height="5"/>)", 7},
+    {"style attribute beats id rule", "#i{fill:#000003}", R"(<rect id="i" style="fill:#000006" width="5" height="5"/>)",
+     6},
+    {"style attribute beats later attribute", "", R"(<rect style="fill:#000006" fill="#0000ff" width="5" height="5"/>)",
+     6},
+    {"important rule beats style attribute", "rect{fill:#000007 ! important}",
+     R"(<rect style="fill:#000006" width="5" height="5"/>)", 7},
+    {"important style beats important rule", "#i{fill:#000007!important}",
+     R"(<rect id="i" style="fill:#000008 !important" width="5" height="5"/>)", 8},
+    {"important type beats normal id", "rect{fill:#000007 !important} #i{fill:#000003}",
+     R"(<rect id="i" width="5" height="5"/>)", 7},
     {"universal", "*{fill:#000009}", R"(<rect width="5" height="5"/>)", 9},
     {"compound classes", ".a.b{fill:#00000a}", R"(<rect class=" b  a" width="5" height="5"/>)", 10},
     {"compound class missing", ".a.b{fill:#00000a}", R"(<rect class="a" width="5" height="5"/>)", 0},
@@ -47,18 +54,23 @@ const CascadeCase cascadeCases[] = {
     {"attribute unquoted value", "rect[data-k=v]{fill:#00000c}", R"(<rect data-k="v" width="5" height="5"/>)", 12},
     {"attribute value differs", "[data-k='v']{fill:#00000c}", R"(<rect data-k="vv" width="5" height="5"/>)", 0},
     {"attribute word", "[data-k~=\"b\"]{fill:#00000d}", R"(<rect data-k="a b c" width="5" height="5"/>)", 13},
-    {"attribute word is not a part", "[data-k~=\"b\"]{fill:#00000d}", R"(<rect data-k="abc" width="5" height="5"/>)", 0},
+    {"attribute word is not a part", "[data-k~=\"b\"]{fill:#00000d}", R"(<rect data-k="abc" width="5" height="5"/>)",
+     0},
     {"attribute dash prefix", "[lang|=en]{fill:#00000e}", R"(<rect lang="en-GB" width="5" height="5"/>)", 14},
-    {"attribute dash prefix needs the dash", "[lang|=en]{fill:#00000e}", R"(<rect lang="english" width="5" height="5"/>)", 0},
+    {"attribute dash prefix needs the dash", "[lang|=en]{fill:#00000e}",
+     R"(<rect lang="english" width="5" height="5"/>)", 0},
     {"descendant", "g.grp rect{fill:#00000f}", R"(<g class="grp"><g><rect width="5" height="5"/></g></g>)", 15},
     {"descendant outside", "g.grp rect{fill:#00000f}", R"(<g class="grp"/><g><rect width="5" height="5"/></g>)", 0},
-    {"descendant needs every step", "svg g.x g rect{fill:#00000f}", R"(<g><g class="x"><rect width="5" height="5"/></g></g>)", 0},
+    {"descendant needs every step", "svg g.x g rect{fill:#00000f}",
+     R"(<g><g class="x"><rect width="5" height="5"/></g></g>)", 0},
     {"child", "g>rect{fill:#000010}", R"(<g><rect width="5" height="5"/></g>)", 16},
     {"child not grandchild", "g > rect{fill:#000010}", R"(<g><a><rect width="5" height="5"/></a></g>)", 0},
     {"adjacent sibling", "circle + rect{fill:#000011}", R"(<circle r="1"/><!-- c --><rect width="5" height="5"/>)", 17},
-    {"adjacent sibling not further", "circle+rect{fill:#000011}", R"(<circle r="1"/><line/><rect width="5" height="5"/>)", 0},
+    {"adjacent sibling not further", "circle+rect{fill:#000011}",
+     R"(<circle r="1"/><line/><rect width="5" height="5"/>)", 0},
     {"first child", "rect:first-child{fill:#000012}", R"(<g><rect width="5" height="5"/></g>)", 18},
-    {"first child only", "rect:first-child{fill:#000012}", R"(<g><rect width="5" height="5"/><rect width="5" height="5"/></g>)", 0},
+    {"first child only", "rect:first-child{fill:#000012}",
+     R"(<g><rect width="5" height="5"/><rect width="5" height="5"/></g>)", 0},
     {"selector group", "circle, rect {fill:#000013}", R"(<rect width="5" height="5"/>)", 19},
     {"sheet after the element", "", R"(<rect width="5" height="5"/><style>rect{fill:#000014}</style>)", 20},
     {"comments", "/* a{ */ rect /* b */ {fill:/* c */#000015} /* } */", R"(<rect width="5" height="5"/>)", 21},
@@ -66,13 +78,15 @@ const CascadeCase cascadeCases[] = {
      "rect:hover{fill:red} rect::before{fill:red} rect ~ rect{fill:red} svg|rect{fill:red} @media print{rect{fill:red}}"
      " @import 'x.css'; @font-face{font-family:x;src:url('a}b')} rect{fill:#000016}",
      R"(<rect width="5" height="5"/>)", 22},
-    {"one unreadable selector drops its group", "rect{fill:#000017} rect, rect:hover{fill:red}", R"(<rect width="5" height="5"/>)", 23},
-    {"an unclosed block closes at the end", "rect{fill:#000018} rect{fill:#ff0000", R"(<rect width="5" height="5"/>)", 0xff0000},
+    {"one unreadable selector drops its group", "rect{fill:#000017} rect, rect:hover{fill:red}",
+     R"(<rect width="5" height="5"/>)", 23},
+    {"an unclosed block closes at the end", "rect{fill:#000018} rect{fill:#ff0000", R"(<rect width="5" height="5"/>)",
+     0xff0000},
     {"escaped class name", ".a\\:b{fill:#000019}", R"(<rect class="a:b" width="5" height="5"/>)", 25},
     {"group element rules reach content", "g.x{fill:#00001a}", R"(<g class="x"><rect width="5" height="5"/></g>)", 26},
 };
 
-} // namespace
+}   // namespace
 
 TEST(SvgStyleSheet, SelectorsAndCascade)
 {
@@ -86,9 +100,15 @@ TEST(SvgStyleSheet, SelectorsAndCascade)
 TEST(SvgStyleSheet, SheetsOfOtherLanguagesAndStrokes)
 {
     // A sheet in another language or for another medium is not read; CDATA sheets are.
-    EXPECT_EQ(lastFill(importSvgText(svg(R"(<style type="text/x-other">rect{fill:#0000ff}</style><rect width="5" height="5"/>)"))), 0);
-    EXPECT_EQ(lastFill(importSvgText(svg(R"(<style media="print">rect{fill:#0000ff}</style><rect width="5" height="5"/>)"))), 0);
-    EXPECT_EQ(lastFill(importSvgText(svg(R"(<style media="screen, print">rect{fill:#0000ff}</style><rect width="5" height="5"/>)"))), 0xff);
+    EXPECT_EQ(lastFill(importSvgText(
+                  svg(R"(<style type="text/x-other">rect{fill:#0000ff}</style><rect width="5" height="5"/>)"))),
+              0);
+    EXPECT_EQ(
+        lastFill(importSvgText(svg(R"(<style media="print">rect{fill:#0000ff}</style><rect width="5" height="5"/>)"))),
+        0);
+    EXPECT_EQ(lastFill(importSvgText(
+                  svg(R"(<style media="screen, print">rect{fill:#0000ff}</style><rect width="5" height="5"/>)"))),
+              0xff);
     const auto list = importSvgText(svg(R"(<style><![CDATA[ g > rect { stroke: #00ff00; stroke-width: 3 } ]]></style>
         <g><rect width="5" height="5" stroke-width="1"/></g>)"));
     const auto drawn = drawnInfos(list);

@@ -67,7 +67,8 @@ inline QImage renderWithRsvg(const QString &path)
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("out.png"));
     QProcess rsvg;
-    rsvg.start(QStringLiteral("rsvg-convert"), {QStringLiteral("--background-color=white"), QStringLiteral("-o"), out, path});
+    rsvg.start(QStringLiteral("rsvg-convert"),
+               {QStringLiteral("--background-color=white"), QStringLiteral("-o"), out, path});
     if (!rsvg.waitForFinished(30000) || rsvg.exitCode() != 0)
         return QImage();
     return QImage(out).convertToFormat(QImage::Format_ARGB32);

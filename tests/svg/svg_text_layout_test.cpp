@@ -11,7 +11,10 @@
 
 namespace {
 
-QString textCase(const QString &name) { return QStringLiteral(VEK_TEST_DATA_DIR "/../text_cases/") + name; }
+QString textCase(const QString &name)
+{
+    return QStringLiteral(VEK_TEST_DATA_DIR "/../text_cases/") + name;
+}
 
 // The pixels near a colour (each channel within 60): their box and how many there are.
 struct Ink {
@@ -59,7 +62,7 @@ QImage importedPage(const QString &path)
     return document ? renderDocumentPage(*document) : QImage();
 }
 
-} // namespace
+}   // namespace
 
 TEST(SvgTextLayout, RunsLandWhereRsvgDrawsThem)
 {
@@ -107,8 +110,10 @@ TEST(SvgTextLayout, TextAlongAPath)
         const char *textPath, *plain;
     };
     const Case cases[] = {
-        {R"(<textPath href="#p" startOffset="30">Offset by a length</textPath>)", R"(x="80" y="100">Offset by a length)"},
-        {R"(<textPath href="#p" startOffset="25%">Offset by a share</textPath>)", R"(x="125" y="100">Offset by a share)"},
+        {R"(<textPath href="#p" startOffset="30">Offset by a length</textPath>)",
+         R"(x="80" y="100">Offset by a length)"},
+        {R"(<textPath href="#p" startOffset="25%">Offset by a share</textPath>)",
+         R"(x="125" y="100">Offset by a share)"},
         {R"(<textPath href="#p" startOffset="50%" text-anchor="middle">Centred</textPath>)",
          R"(x="200" y="100" text-anchor="middle">Centred)"},
         {R"(<textPath href="#p" startOffset="100%" text-anchor="end">At the end</textPath>)",
@@ -116,8 +121,9 @@ TEST(SvgTextLayout, TextAlongAPath)
         {R"(<textPath href="#back" side="right">On the right side</textPath>)", R"(x="50" y="100">On the right side)"},
     };
     QTemporaryDir dir;
-    const QByteArray head = R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="150" font-family="DejaVu Sans" font-size="20">)"
-                            R"(<path id="p" d="M50 100 H350" fill="none"/><path id="back" d="M350 100 H50" fill="none"/>)";
+    const QByteArray head =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="150" font-family="DejaVu Sans" font-size="20">)"
+        R"(<path id="p" d="M50 100 H350" fill="none"/><path id="back" d="M350 100 H50" fill="none"/>)";
     int file = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.textPath);
@@ -146,13 +152,14 @@ QImage importedText(const QByteArray &content)
     const QString path = dir.filePath(QStringLiteral("text.svg"));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" font-family="DejaVu Sans" font-size="40">)"
-               + content + "</svg>");
+    file.write(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="200" font-family="DejaVu Sans" font-size="40">)"
+        + content + "</svg>");
     file.close();
     return importedPage(path);
 }
 
-} // namespace
+}   // namespace
 
 // The baseline keywords put the named baseline of the font on the text's y: an H (on the
 // alphabetic baseline, nothing below it) moves down by the height of that baseline above
@@ -162,18 +169,24 @@ QImage importedText(const QByteArray &content)
 TEST(SvgTextLayout, BaselineKeywordsAlignTheirBaselineOnY)
 {
     ensureGuiApp();
-    const int alphabetic = inkOf(importedText(R"(<text x="20" y="100" fill="#ff0000">H</text>)"), 0xff0000).box.bottom();
+    const int alphabetic =
+        inkOf(importedText(R"(<text x="20" y="100" fill="#ff0000">H</text>)"), 0xff0000).box.bottom();
     const struct {
         const char *keyword;
         double shift;   // in em
     } cases[] = {{"alphabetic", 0},           {"central", (0.928 - 0.236) / 2}, {"middle", 0.547 / 2},
-                 {"hanging", 0.8 * 0.928},    {"text-before-edge", 0.928},       {"text-after-edge", -0.236},
+                 {"hanging", 0.8 * 0.928},    {"text-before-edge", 0.928},      {"text-after-edge", -0.236},
                  {"mathematical", 0.928 / 2}, {"ideographic", -0.236}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.keyword);
-        const QImage dominant = importedText(formatC(R"(<text x="20" y="100" fill="#ff0000" dominant-baseline="%s">H</text>)", c.keyword).toUtf8());
+        const QImage dominant = importedText(
+            formatC(R"(<text x="20" y="100" fill="#ff0000" dominant-baseline="%s">H</text>)", c.keyword).toUtf8());
         EXPECT_NEAR(inkOf(dominant, 0xff0000).box.bottom() - alphabetic, c.shift * 40, 1.5);
-        const QImage aligned = importedText(formatC(R"(<text x="20" y="100" fill="#ff0000">H<tspan fill="#0000ff" alignment-baseline="%s">H</tspan></text>)", c.keyword).toUtf8());
+        const QImage aligned = importedText(
+            formatC(
+                R"(<text x="20" y="100" fill="#ff0000">H<tspan fill="#0000ff" alignment-baseline="%s">H</tspan></text>)",
+                c.keyword)
+                .toUtf8());
         EXPECT_EQ(inkOf(aligned, 0xff0000).box.bottom(), alphabetic);
         EXPECT_NEAR(inkOf(aligned, 0x0000ff).box.bottom() - alphabetic, c.shift * 40, 1.5);
     }
@@ -184,7 +197,8 @@ TEST(SvgTextLayout, BaselineKeywordsAlignTheirBaselineOnY)
 TEST(SvgTextLayout, SmallCapitals)
 {
     ensureGuiApp();
-    const QImage page = importedText(R"(<text x="20" y="100" fill="#ff0000" font-variant="small-caps">H<tspan fill="#0000ff">hh</tspan><tspan fill="#00c000" font-variant="normal">H</tspan></text>)");
+    const QImage page = importedText(
+        R"(<text x="20" y="100" fill="#ff0000" font-variant="small-caps">H<tspan fill="#0000ff">hh</tspan><tspan fill="#00c000" font-variant="normal">H</tspan></text>)");
     const Ink capital = inkOf(page, 0xff0000), small = inkOf(page, 0x0000ff), after = inkOf(page, 0x00c000);
     ASSERT_GT(small.pixels, 0);
     EXPECT_NEAR(small.box.height(), capital.box.height() * 0.7, 1.5);

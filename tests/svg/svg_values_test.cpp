@@ -12,7 +12,10 @@
 
 namespace {
 
-SvgGraphicsState state() { return SvgGraphicsState::defaults(QString()); }
+SvgGraphicsState state()
+{
+    return SvgGraphicsState::defaults(QString());
+}
 
 QString kinds(const BezierPath &path)
 {
@@ -22,7 +25,7 @@ QString kinds(const BezierPath &path)
     return result;
 }
 
-} // namespace
+}   // namespace
 
 TEST(SvgTextUtilities, Base64TrimAndReferences)
 {
@@ -55,20 +58,30 @@ TEST(SvgColors, ValuesAndKeywords)
         const char *value;
         float r, g, b, a = 1;
     } cases[] = {
-        {"#f00", 1, 0, 0},         {"#FF0000", 1, 0, 0},       {"rgb(255,0,0)", 1, 0, 0},
-        {"rgb(100%, 0%, 0%)", 1, 0, 0}, {"rgb(50%, 300, -5)", 0.5f, 1, 0},   // each channel its own, clamped
-        {"rgba(0, 0, 255, 0.25)", 0, 0, 1, 0.25f}, {"RGBA(0%, 100%, 0%, 50%)", 0, 1, 0, 0.5f},
+        {"#f00", 1, 0, 0},
+        {"#FF0000", 1, 0, 0},
+        {"rgb(255,0,0)", 1, 0, 0},
+        {"rgb(100%, 0%, 0%)", 1, 0, 0},
+        {"rgb(50%, 300, -5)", 0.5f, 1, 0},   // each channel its own, clamped
+        {"rgba(0, 0, 255, 0.25)", 0, 0, 1, 0.25f},
+        {"RGBA(0%, 100%, 0%, 50%)", 0, 1, 0, 0.5f},
         {"rgb(0 128 255 / 0.5)", 0, 128 / 255.f, 1, 0.5f},
-        {"hsl(0, 100%, 50%)", 1, 0, 0}, {"hsl(120, 100%, 25%)", 0, 0.5f, 0}, {"hsl(-120deg, 100%, 50%)", 0, 0, 1},
-        {"hsla(240, 100%, 50%, 0.3)", 0, 0, 1, 0.3f}, {"hsl(60, 50%, 75%)", 0.875f, 0.875f, 0.625f},
+        {"hsl(0, 100%, 50%)", 1, 0, 0},
+        {"hsl(120, 100%, 25%)", 0, 0.5f, 0},
+        {"hsl(-120deg, 100%, 50%)", 0, 0, 1},
+        {"hsla(240, 100%, 50%, 0.3)", 0, 0, 1, 0.3f},
+        {"hsl(60, 50%, 75%)", 0.875f, 0.875f, 0.625f},
         {"transparent", 0, 0, 0, 0},
-        {"GAINSBORO", 220 / 255.f, 220 / 255.f, 220 / 255.f}, {"LightGoldenRodYellow", 250 / 255.f, 250 / 255.f, 210 / 255.f},
-        {"lightgrey", 211 / 255.f, 211 / 255.f, 211 / 255.f}, {"#abcd", 0xaa / 255.f, 0xbb / 255.f, 0xcc / 255.f, 0xdd / 255.f},
+        {"GAINSBORO", 220 / 255.f, 220 / 255.f, 220 / 255.f},
+        {"LightGoldenRodYellow", 250 / 255.f, 250 / 255.f, 210 / 255.f},
+        {"lightgrey", 211 / 255.f, 211 / 255.f, 211 / 255.f},
+        {"#abcd", 0xaa / 255.f, 0xbb / 255.f, 0xcc / 255.f, 0xdd / 255.f},
         {"#11223344", 0x11 / 255.f, 0x22 / 255.f, 0x33 / 255.f, 0x44 / 255.f},
         {"url(#missing) #0f0", 0, 1, 0},   // the fallback of a reference that names nothing
-        {"url('#missing') #0f0", 0, 1, 0}, {"url( \"#missing\" ) blue", 0, 0, 1},   // quoted
-        {"url(other.svg#x) #f00", 1, 0, 0},   // another file is never read
-        {"url(#missing)", 0, 0, 0, 0},     // without one: nothing drawn
+        {"url('#missing') #0f0", 0, 1, 0},
+        {"url( \"#missing\" ) blue", 0, 0, 1},   // quoted
+        {"url(other.svg#x) #f00", 1, 0, 0},      // another file is never read
+        {"url(#missing)", 0, 0, 0, 0},           // without one: nothing drawn
         {"url(#missing) none", 0, 0, 0, 0},
     };
     for (const Case &c : cases) {
@@ -159,12 +172,12 @@ TEST(SvgPathData, CommandsArcsAndBounds)
         {"M0 0 H50 V50 Z", "MLLZ", 3},
         {"M0,0 Q50,100 100,0", "MC", 2},
         {"M0 0 A50 50 0 0 1 100 0", "MCC", 2},
-        {"M0 0 A50 50 0 1 1 0 1", "MCCCC", 2},        // nearly a whole turn: four segments
-        {"M0 0 a10 10 0 0110 10", "MC", 2},          // flags written together
-        {"M0 0 A0 10 0 0 1 10 10", "ML", 2},          // zero radius: a line
-        {"M5 5 A10 10 0 0 1 5 5", "M", 2},            // arc to its own start: no segment
-        {"L10 10", "ML", 1},                          // no moveto: starts at the origin
-        {"M0 0 L1e999 5", "M", 1},                    // an infinite number drops its command
+        {"M0 0 A50 50 0 1 1 0 1", "MCCCC", 2},   // nearly a whole turn: four segments
+        {"M0 0 a10 10 0 0110 10", "MC", 2},      // flags written together
+        {"M0 0 A0 10 0 0 1 10 10", "ML", 2},     // zero radius: a line
+        {"M5 5 A10 10 0 0 1 5 5", "M", 2},       // arc to its own start: no segment
+        {"L10 10", "ML", 1},                     // no moveto: starts at the origin
+        {"M0 0 L1e999 5", "M", 1},               // an infinite number drops its command
         {"", "", 0},
     };
     for (const Case &c : cases) {

@@ -2,8 +2,8 @@
 // selectors, viewports, definitions and use, gradients and stops, markers and text runs.
 #include "tests/svg/svg_test_support.h"
 
-#include "svg/svg_definitions.h"
 #include "platform/text/font_registry.h"
+#include "svg/svg_definitions.h"
 #include "svg/svg_styles.h"
 
 #include <QFontMetricsF>
@@ -16,9 +16,12 @@ QByteArray svg(const char *content, const char *rootAttributes = R"x(width="200"
            + rootAttributes + ">" + content + "</svg>";
 }
 
-Color fillOf(const SvgObjectInfo *info) { return info->state.fillColor.color.value_or(Color()); }
+Color fillOf(const SvgObjectInfo *info)
+{
+    return info->state.fillColor.color.value_or(Color());
+}
 
-} // namespace
+}   // namespace
 
 TEST(SvgWalk, DispatchOrderTitleAndRoot)
 {
@@ -49,14 +52,14 @@ TEST(SvgWalk, StyleRulesAndSelectors)
         <style>ellipse{stroke:green}</style><g><style>circle{fill:#070707}</style></g><circle r="2"/>)x"));
     const auto d = drawnInfos(list);
     ASSERT_EQ(d.size(), 8u);
-    EXPECT_FLOAT_EQ(fillOf(d[0]).blueComponent(), 1);               // the later rule replaced the first
-    EXPECT_NEAR(fillOf(d[1]).redComponent(), 1 / 255.f, 1e-6);      // class rule
-    EXPECT_NEAR(fillOf(d[2]).redComponent(), 7 / 255.f, 1e-6);      // not rect.b: the circle rule
+    EXPECT_FLOAT_EQ(fillOf(d[0]).blueComponent(), 1);            // the later rule replaced the first
+    EXPECT_NEAR(fillOf(d[1]).redComponent(), 1 / 255.f, 1e-6);   // class rule
+    EXPECT_NEAR(fillOf(d[2]).redComponent(), 7 / 255.f, 1e-6);   // not rect.b: the circle rule
     EXPECT_NEAR(fillOf(d[3]).redComponent(), 2 / 255.f, 1e-6);
-    EXPECT_NEAR(fillOf(d[4]).redComponent(), 4 / 255.f, 1e-6);      // descendant of g.a
-    EXPECT_NEAR(fillOf(d[5]).redComponent(), 3 / 255.f, 1e-6);      // attribute selector
-    EXPECT_NEAR(fillOf(d[6]).redComponent(), 5 / 255.f, 1e-6);      // style beats a later attribute
-    EXPECT_NEAR(fillOf(d[7]).redComponent(), 7 / 255.f, 1e-6);      // a sheet in a group applies everywhere
+    EXPECT_NEAR(fillOf(d[4]).redComponent(), 4 / 255.f, 1e-6);   // descendant of g.a
+    EXPECT_NEAR(fillOf(d[5]).redComponent(), 3 / 255.f, 1e-6);   // attribute selector
+    EXPECT_NEAR(fillOf(d[6]).redComponent(), 5 / 255.f, 1e-6);   // style beats a later attribute
+    EXPECT_NEAR(fillOf(d[7]).redComponent(), 7 / 255.f, 1e-6);   // a sheet in a group applies everywhere
 
     SvgGraphicsState s = SvgGraphicsState::defaults(QString());
     cssStyle("fill:#ff0000;;stroke:#0000ff", s);
@@ -119,9 +122,11 @@ TEST(SvgWalk, Viewports)
         Point origin;   // where the view box origin lands
     } cases[] = {
         {R"x(width="200" height="100" viewBox="0 0 400 400")x", 0.25, 0.25, Point(50, 0)},
-        {R"x(width="200" height="100" viewBox="0 0 400 400" preserveAspectRatio="xMinYMin slice")x", 0.5, 0.5, Point(0, 0)},
+        {R"x(width="200" height="100" viewBox="0 0 400 400" preserveAspectRatio="xMinYMin slice")x", 0.5, 0.5,
+         Point(0, 0)},
         {R"x(width="200" height="100" viewBox="0 0 400 400" preserveAspectRatio="none")x", 0.5, 0.25, Point(0, 0)},
-        {R"x(width="200" height="100" viewBox="0 0 400 400" preserveAspectRatio="xMaxYMax")x", 0.25, 0.25, Point(100, 0)},
+        {R"x(width="200" height="100" viewBox="0 0 400 400" preserveAspectRatio="xMaxYMax")x", 0.25, 0.25,
+         Point(100, 0)},
         {R"x(x="50" width="100" height="100")x", 1, 1, Point(0, 0)},   // x on the root is ignored
     };
     for (const Case &c : cases) {
@@ -137,7 +142,8 @@ TEST(SvgWalk, Viewports)
     EXPECT_EQ(plain.svgViewBox.value_or(Rect()), Rect(0, 0, 640, 480));
 
     // A nested viewport clips its content; without a view box its content is not scaled again.
-    const auto nested = importSvgText(svg(R"x(<g transform="scale(2)"><svg width="10" height="10"><rect width="5" height="5"/></svg></g>)x"));
+    const auto nested = importSvgText(
+        svg(R"x(<g transform="scale(2)"><svg width="10" height="10"><rect width="5" height="5"/></svg></g>)x"));
     ASSERT_EQ(drawnInfos(nested).size(), 1u);
     const SvgObjectInfo &inner = *drawnInfos(nested)[0];
     EXPECT_EQ(inner.bezierPath.bounds(), Rect(0, 0, 10, 10));
@@ -147,11 +153,12 @@ TEST(SvgWalk, Viewports)
 
 TEST(SvgWalk, UseDefinitionsAndCycles)
 {
-    const auto list = importSvgText(svg(R"x(<use xlink:href="#r" x="99"/><defs><rect id="r" width="10" height="10"/></defs>
+    const auto list = importSvgText(
+        svg(R"x(<use xlink:href="#r" x="99"/><defs><rect id="r" width="10" height="10"/></defs>
         <use xlink:href="#r" x="10"/><use xlink:href="#r" x="5" transform="translate(100 0)"/>)x"));
     const auto d = drawnInfos(list);
     ASSERT_EQ(d.size(), 3u);
-    EXPECT_EQ(d[0]->bezierPath.bounds(), Rect(99, 0, 10, 10));    // before its definition too
+    EXPECT_EQ(d[0]->bezierPath.bounds(), Rect(99, 0, 10, 10));   // before its definition too
     EXPECT_EQ(d[1]->bezierPath.bounds(), Rect(10, 0, 10, 10));
     EXPECT_EQ(d[2]->bezierPath.bounds(), Rect(105, 0, 10, 10));   // transform, then x
 
@@ -180,16 +187,16 @@ TEST(SvgWalk, ReferencesNameAnyElementWithAnId)
     for (const SvgObjectInfo *info : drawnInfos(list))
         boxes.push_back(info->bezierPath.bounds());
     const std::vector<Rect> expected = {
-        Rect(10, 0, 6, 6),                        // the group defined after its use
-        Rect(0, 0, 1, 1), Rect(0, 0, 2, 2),       // both rects drawn in place
-        Rect(0, 0, 3, 3),                         // the group, its use of itself adding nothing
-        Rect(20, 0, 1, 1),                        // the first element with the id
-        Rect(30, 0, 3, 3),                        // the group again, still without itself
-        Rect(40, 0, 4, 4),                        // a clip path's child
-        Rect(0, 0, 5, 5), Rect(0, 0, 5, 5),       // ring2 through ring1's use, then in place;
-                                                  // each ring's use of the other ends there
-        Rect(0, 0, 6, 6),                         // the later group in place
-    };                                            // a clip path and a gradient draw nothing
+        Rect(10, 0, 6, 6),                    // the group defined after its use
+        Rect(0, 0, 1, 1), Rect(0, 0, 2, 2),   // both rects drawn in place
+        Rect(0, 0, 3, 3),                     // the group, its use of itself adding nothing
+        Rect(20, 0, 1, 1),                    // the first element with the id
+        Rect(30, 0, 3, 3),                    // the group again, still without itself
+        Rect(40, 0, 4, 4),                    // a clip path's child
+        Rect(0, 0, 5, 5), Rect(0, 0, 5, 5),   // ring2 through ring1's use, then in place;
+                                              // each ring's use of the other ends there
+        Rect(0, 0, 6, 6),                     // the later group in place
+    };                                        // a clip path and a gradient draw nothing
     EXPECT_EQ(boxes, expected);
 }
 
@@ -241,7 +248,7 @@ TEST(SvgWalk, GradientRecordsAndStops)
     const SvgDefinition &child = *d[0]->state.fillColor.server;
     EXPECT_EQ(child.gradientClass, "SVGLinearGradient");
     EXPECT_EQ(child.text("spreadMethod"), "reflect");   // inherited
-    EXPECT_EQ(child.text("X1"), "0.3");                // inherited, as every attribute it does not set
+    EXPECT_EQ(child.text("X1"), "0.3");                 // inherited, as every attribute it does not set
     EXPECT_EQ(child.text("gradientUnits"), "objectBoundingBox");
     ASSERT_EQ(child.stops.size(), 3u);
     EXPECT_FLOAT_EQ(child.stops[1].offset, 0.5f);   // offsets never decrease
@@ -256,22 +263,31 @@ TEST(SvgWalk, GradientRecordsAndStops)
 
 TEST(SvgWalk, MarkersAtVertices)
 {
-    const char *marker = R"x(<marker id="m" markerWidth="4" markerHeight="4" viewBox="0 0 4 4" orient="auto"><rect width="4" height="4"/></marker>)x";
+    const char *marker =
+        R"x(<marker id="m" markerWidth="4" markerHeight="4" viewBox="0 0 4 4" orient="auto"><rect width="4" height="4"/></marker>)x";
     auto markersOf = [&](const char *shape) {
         const auto list = importSvgText(svg((QByteArray(marker) + shape).constData()));
         return drawnInfos(list).size() == 1 ? drawnInfos(list)[0]->markerInfos.size() : size_t(99);
     };
-    EXPECT_EQ(markersOf(R"x(<polyline points="0,0 10,0 10,10" marker-start="url(#m)" marker-mid="url(#m)" marker-end="url(#m)"/>)x"), 3u);
-    EXPECT_EQ(markersOf(R"x(<polyline points="0,0 10,0" marker-start="url(#m)" marker-mid="url(#m)" marker-end="url(#m)"/>)x"), 2u);
+    EXPECT_EQ(
+        markersOf(
+            R"x(<polyline points="0,0 10,0 10,10" marker-start="url(#m)" marker-mid="url(#m)" marker-end="url(#m)"/>)x"),
+        3u);
+    EXPECT_EQ(
+        markersOf(
+            R"x(<polyline points="0,0 10,0" marker-start="url(#m)" marker-mid="url(#m)" marker-end="url(#m)"/>)x"),
+        2u);
     EXPECT_EQ(markersOf(R"x(<path d="M0 0 L10 0" stroke-width="3" marker-end="url(#m)"/>)x"), 1u);
 
     // A marker named on a circle (which places none) does not reach the next path.
-    const auto list = importSvgText(svg((QByteArray(marker) + R"x(<circle r="5" marker-end="url(#m)"/><path d="M0 0 L5 5"/>)x").constData()));
+    const auto list = importSvgText(
+        svg((QByteArray(marker) + R"x(<circle r="5" marker-end="url(#m)"/><path d="M0 0 L5 5"/>)x").constData()));
     ASSERT_EQ(drawnInfos(list).size(), 2u);
     EXPECT_TRUE(drawnInfos(list)[1]->markerInfos.empty());
 
     // Stroke-width units scale the marker: width 3 triples its 4 x 4 square.
-    const auto scaled = importSvgText(svg((QByteArray(marker) + R"x(<path d="M0 0 L10 0" stroke-width="3" marker-end="url(#m)"/>)x").constData()));
+    const auto scaled = importSvgText(
+        svg((QByteArray(marker) + R"x(<path d="M0 0 L10 0" stroke-width="3" marker-end="url(#m)"/>)x").constData()));
     const Rect copy = drawnInfos(scaled)[0]->markerInfos[0].bezierPath.bounds();
     EXPECT_NEAR(copy.size.width, 12, 1e-3);
     EXPECT_NEAR(copy.origin.x, 10, 1e-3);
@@ -285,7 +301,8 @@ TEST(SvgWalk, MarkersAtVertices)
 TEST(SvgWalk, TextRuns)
 {
     ensureGuiApp();
-    const auto list = importSvgText(svg(R"x(<text x="10" y="20">Hello <tspan>big</tspan> <tspan dx="5 5 5">world</tspan></text>)x"));
+    const auto list = importSvgText(
+        svg(R"x(<text x="10" y="20">Hello <tspan>big</tspan> <tspan dx="5 5 5">world</tspan></text>)x"));
     std::vector<const SvgObjectInfo *> runs;
     for (const SvgObjectInfo &info : list.objectInfos)
         if (info.classNr == SvgTextObject)
@@ -317,9 +334,10 @@ TEST(SvgWalk, TextRuns)
     ASSERT_EQ(continued.size(), 2u);
     EXPECT_FLOAT_EQ(continued[0]->glyphOrigins[0].x, continued[1]->endX + 5);
     EXPECT_FLOAT_EQ(continued[0]->glyphOrigins[0].y, 18);
-    for (const auto &[content, share] : {std::pair{R"x(<text x="100" text-anchor="middle">AB<tspan>CD</tspan></text>)x", 0.5},
-                                         std::pair{R"x(<text x="100" text-anchor="end">AB</text>)x", 1.0},
-                                         std::pair{R"x(<text x="100" xml:lang="he">AB</text>)x", 1.0}}) {
+    for (const auto &[content, share] :
+         {std::pair{R"x(<text x="100" text-anchor="middle">AB<tspan>CD</tspan></text>)x", 0.5},
+          std::pair{R"x(<text x="100" text-anchor="end">AB</text>)x", 1.0},
+          std::pair{R"x(<text x="100" xml:lang="he">AB</text>)x", 1.0}}) {
         SCOPED_TRACE(content);
         const auto anchored = runsOf(content);
         ASSERT_FALSE(anchored.empty());
@@ -329,7 +347,8 @@ TEST(SvgWalk, TextRuns)
     }
     // Letter spacing follows every character and word spacing every blank: the words of a
     // run are drawn apart, and the next span goes on after both.
-    const auto spaced = runsOf(R"x(<text x="10" y="20" letter-spacing="6" word-spacing="20">ab cd<tspan>e</tspan></text>)x");
+    const auto spaced = runsOf(
+        R"x(<text x="10" y="20" letter-spacing="6" word-spacing="20">ab cd<tspan>e</tspan></text>)x");
     ASSERT_EQ(spaced.size(), 2u);
     const SvgTextRun &words = *spaced[1];
     EXPECT_EQ(words.pieceStarts, std::vector<int>({0, 1, 2, 3, 4}));

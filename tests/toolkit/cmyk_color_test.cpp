@@ -43,7 +43,8 @@ TEST(CmykColor, RulesInOrder)
         {"calibrated white", Color::colorWithCalibratedWhite(0.0f, 1), 0, 0, 0, 1, 1},
         {"orange", Color::colorWithDeviceRed(1.0f, 0.5f, 0.0f, 1), 0, 0.5f, 1.0f, 0, 1},
         {"out-of-range RGB", Color::colorWithDeviceRed(-0.5f, -0.2f, 1.5f, 1), 1, 1, 0, 0, 1},
-        {"named through its colour", Color::colorWithCatalogName("C", "n", Color::colorWithDeviceRed(1, 0.5f, 0)), 0, 0.5f, 1, 0, 1},
+        {"named through its colour", Color::colorWithCatalogName("C", "n", Color::colorWithDeviceRed(1, 0.5f, 0)), 0,
+         0.5f, 1, 0, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,7 +118,8 @@ TEST(CmykColor, EqualityTable)
         bool equal;
     } cases[] = {
         {"same RGB", Color::colorWithDeviceRed(0.1f, 0.2f, 0.3f), Color::colorWithDeviceRed(0.1f, 0.2f, 0.3f), true},
-        {"device vs calibrated", Color::colorWithDeviceRed(0.1f, 0.2f, 0.3f), Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f), false},
+        {"device vs calibrated", Color::colorWithDeviceRed(0.1f, 0.2f, 0.3f),
+         Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f), false},
         {"alpha differs", Color::colorWithDeviceWhite(0.5f, 1), Color::colorWithDeviceWhite(0.5f, 0.9f), false},
         {"grey differs", Color::colorWithDeviceWhite(0.5f), Color::colorWithDeviceWhite(0.6f), false},
         {"CMYK same", Color::colorWithDeviceCyan(0, 1, 0, 0), Color::colorWithDeviceCyan(0, 1, 0, 0), true},
@@ -155,4 +157,4 @@ TEST(CmykColor, TextureAndClip)
     EXPECT_TRUE(colorClip(Color::redColor(), QImage()).isNull());
 }
 
-} // namespace
+}   // namespace

@@ -34,7 +34,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(DashStyles, BuiltInPatternsScaleWithThickness)
 {
@@ -68,7 +68,7 @@ TEST_F(DashStyles, UserPatternsFollowTheBuiltInOnes)
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, user.at(1));
     EXPECT_EQ(path.lineDash(), (std::vector<float>{8, 2}));
-    EXPECT_EQ(path.lineDashPhase(), 3.0f); // the phase is not scaled
+    EXPECT_EQ(path.lineDashPhase(), 3.0f);   // the phase is not scaled
     EXPECT_TRUE(dashFor(13, 1).empty());
 }
 

@@ -56,7 +56,7 @@ std::vector<unsigned> samples(const BitmapRep &rep, int x, int y)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 TEST(ImageTransforms, RotationTurnsCounterClockwiseAsSeenOnScreen)
 {
@@ -111,7 +111,7 @@ TEST(ImageTransforms, FlipModesMirrorAboutTheCentre)
         EXPECT_EQ(flipped.size(), (Size{30, 20}));
         EXPECT_TRUE(isRed(at(flipped, c.red.x(), c.red.y()))) << "mode " << c.mode;
         const int others = isRed(at(flipped, 5, 5)) + isRed(at(flipped, 25, 5)) + isRed(at(flipped, 5, 15))
-            + isRed(at(flipped, 25, 15));
+                           + isRed(at(flipped, 25, 15));
         EXPECT_EQ(others, 1) << "mode " << c.mode;
     }
 }
@@ -236,7 +236,8 @@ TEST(ImageCMYK, ChoosesTheVersionByAlpha)
 
 TEST(ImageCMYK, PerPixelVersionFollowsTheColourRules)
 {
-    const Image source = rgbaImage({Qt::black, QColor(255, 255, 255, 100), QColor(255, 0, 0, 13), QColor(128, 128, 128)});
+    const Image source = rgbaImage(
+        {Qt::black, QColor(255, 255, 255, 100), QColor(255, 0, 0, 13), QColor(128, 128, 128)});
     const BitmapRep cmyk = imageInCMYKA(source).bitmap();
     ASSERT_EQ(cmyk.samplesPerPixel(), 5);
     EXPECT_EQ(samples(cmyk, 0, 0), (std::vector<unsigned>{255, 255, 255, 255, 255})) << "rich black";
@@ -281,7 +282,7 @@ TEST(ImageScans, MarginsAndTrimming)
     for (int y = 2; y <= 4; ++y)
         for (int x = 3; x <= 5; ++x)
             image.setPixelColor(x, y, Qt::red);
-    image.setPixelColor(9, 7, QColor(0, 0, 0, 2)); // below the trimming threshold, above the margins'
+    image.setPixelColor(9, 7, QColor(0, 0, 0, 2));   // below the trimming threshold, above the margins'
     const BitmapRep rep(image);
     EXPECT_EQ(marginLRTB(rep), (std::array<int, 4>{3, 0, 2, 0}));
 

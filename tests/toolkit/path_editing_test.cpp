@@ -114,7 +114,7 @@ TEST(AddPoint, InsertsBehindTheMatchingPoint)
         Point a, p;
         int result;
         Kinds kinds;
-        Point newPoint; // the point of the returned element
+        Point newPoint;   // the point of the returned element
     };
     const Case cases[] = {
         {"curve after the start", -1, 1, {0, 0}, {10, 0}, 1, {0, 2, 1, 1}, {10, 0}},
@@ -158,7 +158,11 @@ TEST(AddPoint, SplittingAClosedPathDropsItsClose)
 TEST(AddPoint, NoMatchLeavesThePathAlone)
 {
     const BezierPath base = polyline({{0, 0}, {20, 0}, {20, 20}});
-    struct Case { const char *name; int e; Point a; };
+    struct Case {
+        const char *name;
+        int e;
+        Point a;
+    };
     const Case cases[] = {
         {"no such point", -1, {1, 1}},
         {"nearly the point", -1, {20, 0.001f}},
@@ -186,17 +190,14 @@ TEST(ConnectTo, JoinsWithinTheToleranceOfTheReceiversSize)
 {
     struct Case {
         const char *name;
-        float width; // the receiver runs from (0, 0) to (width, 0)
+        float width;   // the receiver runs from (0, 0) to (width, 0)
         Point otherStart, otherEnd;
         bool joined;
     };
     const Case cases[] = {
-        {"1.9 at width 100", 100, {101.9f, 0}, {150, 0}, true},
-        {"2.0 at width 100", 100, {102, 0}, {150, 0}, false},
-        {"1.9 in y only", 100, {100, 1.9f}, {150, 0}, true},
-        {"4.9 at width 350", 350, {354.9f, 0}, {400, 0}, true},
-        {"5.0 at width 350", 350, {355, 0}, {400, 0}, false},
-        {"reversed fits", 100, {150, 0}, {101, 1}, true},
+        {"1.9 at width 100", 100, {101.9f, 0}, {150, 0}, true}, {"2.0 at width 100", 100, {102, 0}, {150, 0}, false},
+        {"1.9 in y only", 100, {100, 1.9f}, {150, 0}, true},    {"4.9 at width 350", 350, {354.9f, 0}, {400, 0}, true},
+        {"5.0 at width 350", 350, {355, 0}, {400, 0}, false},   {"reversed fits", 100, {150, 0}, {101, 1}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +244,9 @@ TEST(Placing, KeepAtBaseAndSetBounds)
 TEST(HalfPosition, PixelCentres)
 {
     const std::pair<Point, Point> cases[] = {
-        {{2.0f, -0.2f}, {2.5f, -0.5f}}, {{0, 0}, {0.5f, 0.5f}}, {{-1.5f, 3.99f}, {-1.5f, 3.5f}},
+        {{2.0f, -0.2f}, {2.5f, -0.5f}},
+        {{0, 0}, {0.5f, 0.5f}},
+        {{-1.5f, 3.99f}, {-1.5f, 3.5f}},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(HalfPosition(in), out);
@@ -289,9 +292,11 @@ TEST(SetAllPointsToPositive, ShiftsByTheMostNegativeCoordinates)
 
 TEST(AngleX, DirectionInDegreesFrom0To360)
 {
-    struct Case { float x, y, degrees; };
+    struct Case {
+        float x, y, degrees;
+    };
     const Case cases[] = {
-        {1, 0, 0}, {1, 1, 45}, {0, 1, 90}, {-1, 1, 135}, {-1, 0, 180},
+        {1, 0, 0},     {1, 1, 45},   {0, 1, 90},   {-1, 1, 135}, {-1, 0, 180},
         {-1, -1, 225}, {0, -1, 270}, {1, -1, 315}, {0, 0, 0},
     };
     for (const Case &c : cases)

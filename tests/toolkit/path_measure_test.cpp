@@ -32,7 +32,7 @@ void expectPointsNear(const std::vector<Point> &actual, const std::vector<Point>
 
 const BezierCurve arch{0, 0, 300, 600, 700, 600, 1000, 0};
 
-} // namespace
+}   // namespace
 
 TEST(PathMeasureCurves, EvaluationAndSplitting)
 {
@@ -156,7 +156,7 @@ TEST(PathMeasureDivide, EqualDistances)
         int n;
         std::vector<Point> expected;
     };
-    BezierPath shortSteps; // 100 collinear legs of 0.3, each shorter than the step
+    BezierPath shortSteps;   // 100 collinear legs of 0.3, each shorter than the step
     shortSteps.moveToPoint({0, 0});
     for (int i = 1; i <= 100; ++i)
         shortSteps.lineToPoint({0.3f * i, 0});
@@ -167,9 +167,13 @@ TEST(PathMeasureDivide, EqualDistances)
 
     const Case cases[] = {
         {"line into 3", polyline({{0, 0}, {10, 0}}), 3, {{0, 0}, {5, 0}, {10, 0}}},
-        {"closed square into 4", polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true), 4,
+        {"closed square into 4",
+         polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true),
+         4,
          {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
-        {"closed square into 8", polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true), 8,
+        {"closed square into 8",
+         polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true),
+         8,
          {{0, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}, {5, 10}, {0, 10}, {0, 5}}},
         {"short legs", shortSteps, 5, {{0, 0}, {7.5f, 0}, {15, 0}, {22.5f, 0}, {30, 0}}},
         {"zero-length legs", zeroLegs, 3, {{0, 0}, {5, 0}, {10, 0}}},
@@ -310,9 +314,8 @@ TEST(PathMeasureHit, PointUnder)
         int element, number;
     };
     const Case cases[] = {
-        {{2.4f, -2.4f}, true, 0, 0}, {{2.6f, 0}, false, 2, 0},
-        {{20, 52.4f}, true, 1, 0},   {{80, 47.6f}, true, 1, 1}, {{100, 2.4f}, true, 1, 2},
-        {{100, 2.6f}, false, 2, 0},  {{50, 0}, false, 2, 0},
+        {{2.4f, -2.4f}, true, 0, 0}, {{2.6f, 0}, false, 2, 0},   {{20, 52.4f}, true, 1, 0}, {{80, 47.6f}, true, 1, 1},
+        {{100, 2.4f}, true, 1, 2},   {{100, 2.6f}, false, 2, 0}, {{50, 0}, false, 2, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.at.x);

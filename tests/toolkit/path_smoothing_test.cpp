@@ -28,10 +28,16 @@ Point atDegrees(float length, float degrees)
     return {length * std::cos(r), length * std::sin(r)};
 }
 
-float cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
-float dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+float cross(Point a, Point b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+float dot(Point a, Point b)
+{
+    return a.x * b.x + a.y * b.y;
+}
 
-} // namespace
+}   // namespace
 
 TEST(Straighten, DropsPointsThatTurnByTenDegreesOrLess)
 {
@@ -115,7 +121,11 @@ TEST(Smoother, ClosedTriangleClosesWithASmoothJoint)
 
 TEST(Smoother, ShortSegments)
 {
-    struct Case { const char *name; BezierPath path; Kinds kinds; };
+    struct Case {
+        const char *name;
+        BezierPath path;
+        Kinds kinds;
+    };
     const Case cases[] = {
         {"a slight bend is dropped", polyline({{0, 0}, {5, 0}, {10, 0.5f}}), {0, 1}},
         {"a sharp corner becomes a curve", polyline({{0, 0}, {5, 0}, {5, 5}}), {0, 2, 1}},
@@ -133,7 +143,7 @@ TEST(Smoother, TheEndOfASubPathIsRestoredBeforeTheNextOne)
         const char *name;
         BezierPath path;
         Kinds kinds;
-        int restored; // the element that ends at the restored point
+        int restored;   // the element that ends at the restored point
         Point end;
     };
     // A sub-path that ends in a short curve, which is dropped, then a second sub-path.

@@ -41,10 +41,10 @@ int inkedPixels(const QImage &page, const QRect &area)
 bool near(QRgb c, QRgb expected)
 {
     return qAlpha(c) > 240 && std::abs(qRed(c) - qRed(expected)) < 30 && std::abs(qGreen(c) - qGreen(expected)) < 30
-        && std::abs(qBlue(c) - qBlue(expected)) < 30;
+           && std::abs(qBlue(c) - qBlue(expected)) < 30;
 }
 
-} // namespace
+}   // namespace
 
 TEST(CreatePDFwoText, NullPathsFailAtOnce)
 {
@@ -62,7 +62,7 @@ TEST(CreatePDFwoText, RemovesTextFromPagesFormsAndAnnotationsAndKeepsGraphics)
     const QString source = dir.filePath("in.pdf");
     const QString destination = dir.filePath("out.pdf");
     writeFile(source, handMadeTextPdf());
-    const QRect helloArea(20, 200 - 175, 70, 28); // "Hello" at (20, 150) in PDF space, 24 pt
+    const QRect helloArea(20, 200 - 175, 70, 28);   // "Hello" at (20, 150) in PDF space, 24 pt
     {
         auto before = PdfDocument::open(source);
         ASSERT_TRUE(before);

@@ -19,34 +19,39 @@ void expectNear(Point actual, Point expected, float tolerance = 1e-3f)
     EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
 
-} // namespace
+}   // namespace
 
 // Every shape number: element count, whether it ends in a close-path, and for the
 // normalised shapes that they lie in the 98-point box at (0.5, 0.5). Arcs turn into one
 // curve per started quarter circle.
 TEST(ShapeLibrary, EveryShapeNumber)
 {
-    struct Case { int n; int elements; bool closed; bool normalised; };
+    struct Case {
+        int n;
+        int elements;
+        bool closed;
+        bool normalised;
+    };
     const Case cases[] = {
-        {0, 2, false, true}, {1, 2, false, true}, {2, 2, false, true}, {3, 2, false, true},
-        {4, 16, false, true}, {5, 2, false, true}, {6, 3, false, true}, {7, 9, false, false},
-        {8, 4, false, true}, {9, 4, true, true}, {10, 11, true, true}, {11, 4, true, true},
-        {12, 5, true, true}, {13, 10, true, true}, {14, 5, true, false}, {15, 5, true, false},
-        {16, 5, true, false}, {17, 6, true, false}, {18, 6, true, true}, {19, 11, false, true},
-        {20, 6, true, false}, {21, 7, true, true}, {22, 13, false, true}, {23, 7, true, false},
-        {24, 9, true, true}, {25, 17, false, true}, {26, 14, true, false}, {27, 21, false, true},
-        {28, 7, true, false}, {29, 6, true, false}, {30, 8, true, false}, {31, 9, true, false},
-        {32, 6, true, false}, {33, 4, false, true}, {34, 4, true, true}, {35, 5, true, true},
-        {36, 6, true, true}, {37, 7, true, true}, {38, 6, true, true}, {39, 5, true, true},
-        {40, 4, true, false}, {41, 9, false, false}, {42, 7, false, false}, {43, 13, false, false},
-        {44, 5, false, true}, {45, 7, true, true}, {46, 10, true, true}, {47, 12, true, true},
-        {48, 17, true, true}, {49, 25, true, false}, {50, 7, true, false}, {51, 7, false, true},
-        {52, 4, true, true}, {53, 5, false, true}, {54, 7, false, true}, {55, 9, false, true},
-        {56, 9, false, true}, {57, 20, false, true}, {58, 5, false, false}, {59, 20, false, true},
-        {60, 26, false, true}, {61, 22, true, false}, {62, 22, true, false}, {63, 16, false, false},
-        {64, 11, false, false}, {65, 30, true, true}, {66, 15, true, false}, {67, 19, true, false},
-        {68, 361, false, true}, {69, 362, false, true}, {70, 1081, false, true}, {71, 1081, false, true},
-        {72, 17, false, true}, {73, 17, false, true}, {74, 1081, false, true}, {75, 1081, false, true},
+        {0, 2, false, true},     {1, 2, false, true},     {2, 2, false, true},     {3, 2, false, true},
+        {4, 16, false, true},    {5, 2, false, true},     {6, 3, false, true},     {7, 9, false, false},
+        {8, 4, false, true},     {9, 4, true, true},      {10, 11, true, true},    {11, 4, true, true},
+        {12, 5, true, true},     {13, 10, true, true},    {14, 5, true, false},    {15, 5, true, false},
+        {16, 5, true, false},    {17, 6, true, false},    {18, 6, true, true},     {19, 11, false, true},
+        {20, 6, true, false},    {21, 7, true, true},     {22, 13, false, true},   {23, 7, true, false},
+        {24, 9, true, true},     {25, 17, false, true},   {26, 14, true, false},   {27, 21, false, true},
+        {28, 7, true, false},    {29, 6, true, false},    {30, 8, true, false},    {31, 9, true, false},
+        {32, 6, true, false},    {33, 4, false, true},    {34, 4, true, true},     {35, 5, true, true},
+        {36, 6, true, true},     {37, 7, true, true},     {38, 6, true, true},     {39, 5, true, true},
+        {40, 4, true, false},    {41, 9, false, false},   {42, 7, false, false},   {43, 13, false, false},
+        {44, 5, false, true},    {45, 7, true, true},     {46, 10, true, true},    {47, 12, true, true},
+        {48, 17, true, true},    {49, 25, true, false},   {50, 7, true, false},    {51, 7, false, true},
+        {52, 4, true, true},     {53, 5, false, true},    {54, 7, false, true},    {55, 9, false, true},
+        {56, 9, false, true},    {57, 20, false, true},   {58, 5, false, false},   {59, 20, false, true},
+        {60, 26, false, true},   {61, 22, true, false},   {62, 22, true, false},   {63, 16, false, false},
+        {64, 11, false, false},  {65, 30, true, true},    {66, 15, true, false},   {67, 19, true, false},
+        {68, 361, false, true},  {69, 362, false, true},  {70, 1081, false, true}, {71, 1081, false, true},
+        {72, 17, false, true},   {73, 17, false, true},   {74, 1081, false, true}, {75, 1081, false, true},
         {1000, 5, false, false}, {1001, 5, false, false}, {1002, 2, false, false},
     };
     for (const Case &c : cases) {
@@ -139,7 +144,11 @@ TEST(ShapeLibrary, StarHeadingsAreWholeDegrees)
 
 TEST(ShapeLibrary, FlowerPetalsAndPinwheels)
 {
-    struct Case { float angle; int petals; float x; };
+    struct Case {
+        float angle;
+        int petals;
+        float x;
+    };
     for (const Case c : {Case{90, 4, 0.4f}, Case{60, 6, 0.304f}, Case{45, 8, 0.208f}}) {
         const BezierPath flower = ShapeLibrary::flower(c.angle);
         EXPECT_EQ(flower.elementCount(), 1 + c.petals);

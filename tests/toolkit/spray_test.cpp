@@ -32,7 +32,7 @@ std::vector<QRectF> dotsOf(const std::function<void()> &draw)
 
 const Color red = Color::colorWithCalibratedRed(1, 0, 0, 1);
 
-} // namespace
+}   // namespace
 
 TEST(Spray, RandomWithin)
 {
@@ -47,13 +47,15 @@ TEST(Spray, RandomWithin)
 
 TEST(Spray, SegmentWalkDotCounts)
 {
-    struct Case { float x0, y0, x1, y1; int passes; size_t dots; };
+    struct Case {
+        float x0, y0, x1, y1;
+        int passes;
+        size_t dots;
+    };
     const Case cases[] = {
-        {0, 0, 5, 0, 1, 5},       // x = 0 .. 4, none at the end
-        {0, 0, 5, 0, 3, 15},
-        {0, 1.1f, 0, 0.9f, 1, 1}, // one step down to 0.1 reaches the end's whole part
-        {0, 0, 5, 0, 0, 0},
-        {0, 0, 3, 7, 1, 7},       // y leads
+        {0, 0, 5, 0, 1, 5},                               // x = 0 .. 4, none at the end
+        {0, 0, 5, 0, 3, 15},  {0, 1.1f, 0, 0.9f, 1, 1},   // one step down to 0.1 reaches the end's whole part
+        {0, 0, 5, 0, 0, 0},   {0, 0, 3, 7, 1, 7},         // y leads
         {0, 0, NAN, 5, 1, 0},
     };
     for (const Case &c : cases) {

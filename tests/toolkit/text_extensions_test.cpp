@@ -16,7 +16,7 @@ TextAttributes sized(const char *font, float size)
     return a;
 }
 
-} // namespace
+}   // namespace
 
 TEST(TextExtensions, ScaledCopy)
 {
@@ -36,7 +36,7 @@ TEST(TextExtensions, ScaledCopy)
 
     AttributedString half = createCopyInScale(text, 0.5f, 6);
     EXPECT_EQ(half.string(), text.string());
-    EXPECT_EQ(half.attributesAt(0).font, (Font{"Helvetica", 6}));     // 5 is raised to the minimum
+    EXPECT_EQ(half.attributesAt(0).font, (Font{"Helvetica", 6}));   // 5 is raised to the minimum
     EXPECT_EQ(half.attributesAt(6).font, (Font{"Times-Roman", 10}));
     EXPECT_EQ(half.attributesAt(10).font, (Font{"Helvetica", 15}));   // a missing font: the label font
     const ParagraphStyle &q = *half.attributesAt(0).paragraphStyle;
@@ -90,7 +90,11 @@ TEST(TextExtensions, AddHyphen)
 
 TEST(TextExtensions, Trimming)
 {
-    struct Case { const char *in; const char *trimmed; const char *stripped; } cases[] = {
+    struct Case {
+        const char *in;
+        const char *trimmed;
+        const char *stripped;
+    } cases[] = {
         {"", "", ""},
         {"   ", "", ""},
         {" a b ", "a b", "a b"},

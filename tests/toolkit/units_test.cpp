@@ -4,10 +4,14 @@
 
 TEST(Units, FactorsAndNames)
 {
-    struct Case { int unit; float factor; const char *name; };
+    struct Case {
+        int unit;
+        float factor;
+        const char *name;
+    };
     const Case cases[] = {
         {0, 28.35f, "Centimeters"}, {1, 72.0f, "Inches"}, {3, 12.0f, "Picas"},
-        {2, 1.0f, "Pixels"}, {-1, 1.0f, "Pixels"}, {7, 1.0f, "Pixels"},
+        {2, 1.0f, "Pixels"},        {-1, 1.0f, "Pixels"}, {7, 1.0f, "Pixels"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.unit);

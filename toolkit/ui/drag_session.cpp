@@ -11,7 +11,7 @@ DragPerformer &installedPerformer()
     return performer;
 }
 
-} // namespace
+}   // namespace
 
 Qt::DropAction runDrag(QDrag *drag, Qt::DropActions supported, Qt::DropAction proposed)
 {

@@ -19,7 +19,7 @@ QPixmap drawn(const QByteArray &svg, const QSize &size)
     return QPixmap::fromImage(reader.read());
 }
 
-} // namespace
+}   // namespace
 
 QIcon inkedSvgIcon(const QString &resource, const QPalette &palette, const QSize &size)
 {

@@ -88,8 +88,7 @@ protected:
                 UserDefaults::standardUserDefaults().synchronize();
             m_moved = false;
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -117,7 +116,7 @@ private:
             awaitDocument(!document);
             frame = document ? panelFrameBeside(size, documentFrame, others, available, m_side, clearance)
                              : frameWithin(QRect(m_side == PanelSide::Right ? available.right() + 1 - size.width()
-                                                                             : available.left(),
+                                                                            : available.left(),
                                                  available.top(), size.width(), size.height()),
                                            available);
         }
@@ -176,10 +175,10 @@ private:
     bool m_moved = false;   // since the defaults were last written
     QPoint m_placedAt;
     QPointer<QMainWindow> m_document;   // the window the panel was placed beside
-    bool m_awaitingDocument = false;     // placed when no document window was showing
+    bool m_awaitingDocument = false;    // placed when no document window was showing
 };
 
-} // namespace
+}   // namespace
 
 void placeBesideDocument(QWidget &panel, const QString &name, PanelSide preferred)
 {
@@ -206,7 +205,8 @@ QRect panelFrameBeside(const QSize &size, const QRect &document, const QList<QRe
     for (PanelSide side : {preferred, other}) {
         QRect frame(QPoint(leftOnSide(side), std::max(document.top(), available.top())), size);
         while (available.contains(frame)) {
-            const auto met = std::find_if(others.begin(), others.end(), [&](const QRect &o) { return o.intersects(frame); });
+            const auto met = std::find_if(others.begin(), others.end(),
+                                          [&](const QRect &o) { return o.intersects(frame); });
             if (met == others.end())
                 return frame;
             frame.moveTop(met->bottom() + 1 + Gap);

@@ -27,10 +27,10 @@ namespace {
 
 bool isControl(const QWidget &w)
 {
-    return qobject_cast<const QAbstractButton *>(&w) || qobject_cast<const QLineEdit *>(&w) ||
-           qobject_cast<const QTextEdit *>(&w) || qobject_cast<const QPlainTextEdit *>(&w) ||
-           (qobject_cast<const QAbstractSlider *>(&w) && !qobject_cast<const QScrollBar *>(&w)) ||
-           qobject_cast<const QComboBox *>(&w) || qobject_cast<const QAbstractSpinBox *>(&w);
+    return qobject_cast<const QAbstractButton *>(&w) || qobject_cast<const QLineEdit *>(&w)
+           || qobject_cast<const QTextEdit *>(&w) || qobject_cast<const QPlainTextEdit *>(&w)
+           || (qobject_cast<const QAbstractSlider *>(&w) && !qobject_cast<const QScrollBar *>(&w))
+           || qobject_cast<const QComboBox *>(&w) || qobject_cast<const QAbstractSpinBox *>(&w);
 }
 
 // Parts that Qt makes and names itself: a spin box's or combo box's field, a tab bar's scroll
@@ -38,17 +38,17 @@ bool isControl(const QWidget &w)
 bool isPartOfAnotherControl(const QWidget &w)
 {
     const QWidget *parent = w.parentWidget();
-    return w.objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QAbstractSpinBox *>(parent) ||
-           qobject_cast<const QComboBox *>(parent) || qobject_cast<const QTabBar *>(parent) ||
-           qobject_cast<const QAbstractItemView *>(parent);
+    return w.objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QAbstractSpinBox *>(parent)
+           || qobject_cast<const QComboBox *>(parent) || qobject_cast<const QTabBar *>(parent)
+           || qobject_cast<const QAbstractItemView *>(parent);
 }
 
 QString describe(const QWidget &w)
 {
     QStringList chain;
     for (const QWidget *at = &w; at; at = at->parentWidget())
-        chain << QString::fromLatin1(at->metaObject()->className()) +
-                     (at->objectName().isEmpty() ? QString() : QLatin1Char('#') + at->objectName());
+        chain << QString::fromLatin1(at->metaObject()->className())
+                     + (at->objectName().isEmpty() ? QString() : QLatin1Char('#') + at->objectName());
     return chain.join(QStringLiteral(" in ")) + QStringLiteral(" (tooltip \"") + w.toolTip() + QStringLiteral("\")");
 }
 
@@ -68,14 +68,14 @@ QStringList unnamedControls(QWidget &root, const std::function<bool(const QWidge
     return unnamed;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, EveryControlOfTheWindowsAndPanelsHasAName)
 {
     VekDocumentWindow &window = start();
     menuItem(window, QStringLiteral("File"), QStringLiteral("Preferences..."))->trigger();
-    for (const char *panel : {"Open Object Info Panel", "Open Document Info Panel", "Colors", "Open Memo Panel",
-                              "Image Filters..."})
+    for (const char *panel :
+         {"Open Object Info Panel", "Open Document Info Panel", "Colors", "Open Memo Panel", "Image Filters..."})
         menuItem(window, QStringLiteral("Window"), QString::fromLatin1(panel))->trigger();
     VekShadowController::sharedShadowController().updateAndShowWindow(true, ShadowPanelLevel::Document);
     controller->toolController().gridOptPanel().show();
@@ -97,9 +97,8 @@ TEST_F(WindowTest, EveryControlOfTheWindowsAndPanelsHasAName)
     for (QWidget *root : roots) {
         ASSERT_TRUE(root);
         // The filter panel's sliders take their names from the filter they set.
-        const QStringList unnamed = unnamedControls(*root, [&](const QWidget &w) {
-            return root == &filters && qobject_cast<const QAbstractSlider *>(&w);
-        });
+        const QStringList unnamed = unnamedControls(
+            *root, [&](const QWidget &w) { return root == &filters && qobject_cast<const QAbstractSlider *>(&w); });
         EXPECT_TRUE(unnamed.isEmpty()) << root->windowTitle().toStdString() << ":\n  "
                                        << unnamed.join(QStringLiteral("\n  ")).toStdString();
     }

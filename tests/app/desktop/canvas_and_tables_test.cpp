@@ -56,12 +56,16 @@ void expectLinesAroundOpenCell(const CanvasDriver &canvas, const VekObjGrid &tab
     const Rect below = table.cellFrameOfColumn(column, row + 1), after = table.cellFrameOfColumn(column + 1, row);
     ASSERT_FALSE(below.isEmpty());
     ASSERT_FALSE(after.isEmpty());
-    const int rightElsewhere = lineGap(canvas, shot, {below.maxX(), below.minY() + 4}, {below.maxX(), below.maxY() - 4});
-    const int bottomElsewhere = lineGap(canvas, shot, {after.minX() + 4, after.maxY()}, {after.maxX() - 4, after.maxY()});
+    const int rightElsewhere = lineGap(canvas, shot, {below.maxX(), below.minY() + 4},
+                                       {below.maxX(), below.maxY() - 4});
+    const int bottomElsewhere = lineGap(canvas, shot, {after.minX() + 4, after.maxY()},
+                                        {after.maxX() - 4, after.maxY()});
     EXPECT_LT(rightElsewhere, 100);
     EXPECT_LT(bottomElsewhere, 100);
-    EXPECT_LE(lineGap(canvas, shot, {open.maxX(), open.minY() + 4}, {open.maxX(), open.maxY() - 4}), rightElsewhere + 16);
-    EXPECT_LE(lineGap(canvas, shot, {open.minX() + 4, open.maxY()}, {open.maxX() - 4, open.maxY()}), bottomElsewhere + 16);
+    EXPECT_LE(lineGap(canvas, shot, {open.maxX(), open.minY() + 4}, {open.maxX(), open.maxY() - 4}),
+              rightElsewhere + 16);
+    EXPECT_LE(lineGap(canvas, shot, {open.minX() + 4, open.maxY()}, {open.maxX() - 4, open.maxY()}),
+              bottomElsewhere + 16);
 }
 
 QWidget &tableOptionsPanel()
@@ -79,7 +83,7 @@ QAbstractButton *buttonTitled(QWidget &panel, const QString &title)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, ATableTakesTypingRightAfterItIsDrawnAndAfterADoubleClickOnACell)
 {
@@ -178,7 +182,9 @@ TEST_F(WindowTest, AnOpenCellKeepsItsLinesThroughAddRowAndClosesWhenItsCellOrTab
     ASSERT_EQ(table->numberOfGridColumns(), 1);
     EXPECT_FALSE(table->currentCellEditor());
     EXPECT_FALSE(canvas.view.editorView());
-    EXPECT_EQ(inkIn(canvas, {table->bounds().maxX() + 5, drawn.minY(), drawn.maxX() - table->bounds().maxX(), drawn.height()}), 0);
+    EXPECT_EQ(inkIn(canvas,
+                    {table->bounds().maxX() + 5, drawn.minY(), drawn.maxX() - table->bounds().maxX(), drawn.height()}),
+              0);
 
     // Undo until the table is gone: no editor, no caret; redo brings the table back whole.
     activate(window);

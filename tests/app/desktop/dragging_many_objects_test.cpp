@@ -16,7 +16,7 @@ std::vector<Rect> placesOf(const VekDocument &document)
     return places;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, DraggingThousandsOfObjectsShowsThemMovedAndUndoAndRedoShowThemBackAndMovedAgain)
 {

@@ -42,7 +42,7 @@ std::vector<Placed> placedObjects(const VekDocument &document)
     return placed;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, ExportWritesToAWholePathTypedIntoTheNameField)
 {
@@ -82,7 +82,8 @@ TEST_F(WindowTest, ExportWritesToAWholePathTypedIntoTheNameField)
                                  // platform can leave the application's focus on the completer's
                                  // list after it hid.
                                  QTest::keyClick(name, Qt::Key_Return);
-                                 closed = QTest::qWaitFor([&] { return !panel.isVisible(); }, 15000);   // the export runs first: slow on a busy machine
+                                 closed = QTest::qWaitFor([&] { return !panel.isVisible(); },
+                                                          15000);   // the export runs first: slow on a busy machine
                                  if (!closed)
                                      panel.reject();
                              });
@@ -96,11 +97,11 @@ TEST_F(WindowTest, ExportTakesTheFormatOfATypedExtension)
     CanvasDriver canvas(window);
     drawRectangle(canvas, {40, 40}, {200, 120});
     struct Case {
-        const char *menu;     // the format chosen before the name is typed
-        const char *typed;    // the name typed key by key, in the test's folder
-        const char *format;   // the menu once it is typed
-        const char *written;  // the file that comes out
-        QByteArray magic;     // how that file begins
+        const char *menu;      // the format chosen before the name is typed
+        const char *typed;     // the name typed key by key, in the test's folder
+        const char *format;    // the menu once it is typed
+        const char *written;   // the file that comes out
+        QByteArray magic;      // how that file begins
     } cases[] = {
         {"jpg", "out.pdf", "pdf", "out.pdf", "%PDF"},
         {"png", "photo.JPEG", "jpg", "photo.JPEG", "\xff\xd8\xff"},
@@ -146,23 +147,24 @@ TEST_F(WindowTest, ExportWritesAnSvgFileAPageAndAsksBeforeReplacingNumberedFiles
     ASSERT_EQ(window.document().numberOfPages(), 2);
     const QString target = path(QStringLiteral("plan.svg"));
     const auto exportAsSvgPages = [&] {
-        answerModal<QFileDialog>([&] { menuItem(window, QStringLiteral("File"), QStringLiteral("Export..."))->trigger(); },
-                                 [&](QFileDialog &panel) {
-                                     auto *format = panel.findChild<QComboBox *>(QStringLiteral("exportFormat"));
-                                     auto *pages = panel.findChild<QComboBox *>(QStringLiteral("svgPages"));
-                                     ASSERT_TRUE(format && pages);
-                                     format->setCurrentText(QStringLiteral("svg"));
-                                     // The new rectangle is selected: the whole document is wanted.
-                                     auto *selectedOnly = panel.findChild<QCheckBox *>(QStringLiteral("selectedOnly"));
-                                     ASSERT_TRUE(selectedOnly && selectedOnly->isChecked());
-                                     EXPECT_FALSE(pages->isEnabled());
-                                     selectedOnly->click();
-                                     ASSERT_TRUE(pages->isEnabled());
-                                     pages->setCurrentIndex(1);
-                                     typePathAndReturn(panel, target);
-                                     if (panel.isVisible())
-                                         panel.reject();
-                                 });
+        answerModal<QFileDialog>(
+            [&] { menuItem(window, QStringLiteral("File"), QStringLiteral("Export..."))->trigger(); },
+            [&](QFileDialog &panel) {
+                auto *format = panel.findChild<QComboBox *>(QStringLiteral("exportFormat"));
+                auto *pages = panel.findChild<QComboBox *>(QStringLiteral("svgPages"));
+                ASSERT_TRUE(format && pages);
+                format->setCurrentText(QStringLiteral("svg"));
+                // The new rectangle is selected: the whole document is wanted.
+                auto *selectedOnly = panel.findChild<QCheckBox *>(QStringLiteral("selectedOnly"));
+                ASSERT_TRUE(selectedOnly && selectedOnly->isChecked());
+                EXPECT_FALSE(pages->isEnabled());
+                selectedOnly->click();
+                ASSERT_TRUE(pages->isEnabled());
+                pages->setCurrentIndex(1);
+                typePathAndReturn(panel, target);
+                if (panel.isVisible())
+                    panel.reject();
+            });
     };
     exportAsSvgPages();
     EXPECT_FALSE(QFileInfo::exists(target));

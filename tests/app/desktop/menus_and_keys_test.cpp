@@ -79,8 +79,9 @@ TEST_F(WindowTest, EveryMenuAndItemHasAMnemonicOfItsOwn)
     QAction *undo = menuTitled(window, QStringLiteral("Edit"))->actions().first();
     EXPECT_EQ(menuText(undo), QStringLiteral("Undo Create Object"));
     // The keys a user types: Alt and the Edit menu's letter, then Undo's.
-    canvas.key(Qt::Key(mnemonicOf(menuTitled(window, QStringLiteral("Edit"))->menuAction()->text()).toUpper().unicode()),
-               Qt::AltModifier);
+    canvas.key(
+        Qt::Key(mnemonicOf(menuTitled(window, QStringLiteral("Edit"))->menuAction()->text()).toUpper().unicode()),
+        Qt::AltModifier);
     QTRY_VERIFY(QApplication::activePopupWidget());
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(mnemonicOf(undo->text()).toUpper().unicode()));
     QTRY_VERIFY(window.document().objects().empty());
@@ -283,11 +284,12 @@ TEST_F(WindowTest, HelpWithoutABrowserSaysSoInAMessageWindow)
     qputenv("VEKANTO_HELP_DIR", path(QStringLiteral("help")).toLocal8Bit());
 
     QString shown;
-    answerModal<QMessageBox>([&] { menuItem(window, QStringLiteral("Help"), QStringLiteral("Vekanto Help"))->trigger(); },
-                             [&](QMessageBox &box) {
-                                 shown = box.text();
-                                 box.accept();
-                             });
+    answerModal<QMessageBox>(
+        [&] { menuItem(window, QStringLiteral("Help"), QStringLiteral("Vekanto Help"))->trigger(); },
+        [&](QMessageBox &box) {
+            shown = box.text();
+            box.accept();
+        });
     qputenv("PATH", searchPath);
     qunsetenv("VEKANTO_HELP_DIR");
     EXPECT_TRUE(shown.contains(QStringLiteral("no program is set up to open the readme file"))) << shown.toStdString();

@@ -7,8 +7,8 @@
 #include "panels/docinfo/doc_info_controller.h"
 #include "panels/filters/vek_if_controller.h"
 #include "panels/obj_info/vek_obj_info_controller.h"
-#include "toolkit/ui/panel_placement.h"
 #include "tests/support/gtest_waits.h"
+#include "toolkit/ui/panel_placement.h"
 
 #include <QFileDialog>
 #include <QImage>
@@ -29,7 +29,7 @@ QRect onScreen(const QWidget &widget)
     return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
 }
 
-} // namespace
+}   // namespace
 
 TEST(PanelFrame, BesideTheDocumentOnThePreferredSideElseTheOtherElseAtTheEdge)
 {
@@ -47,9 +47,15 @@ TEST(PanelFrame, BesideTheDocumentOnThePreferredSideElseTheOtherElseAtTheEdge)
         {"no room on the left: the right", {200, 50, 900, 800}, {}, PanelSide::Left, {1108, 50, 300, 400}},
         {"below another panel", {200, 50, 900, 800}, {{1108, 50, 300, 200}}, PanelSide::Right, {1108, 258, 300, 400}},
         {"no room on the right: the left", {320, 50, 1100, 800}, {}, PanelSide::Right, {12, 50, 300, 400}},
-        {"no room either side: the edge, below the menu bar", {100, 40, 1450, 900}, {}, PanelSide::Right,
+        {"no room either side: the edge, below the menu bar",
+         {100, 40, 1450, 900},
+         {},
+         PanelSide::Right,
          {1300, 110, 300, 400}},
-        {"a document low on the screen: kept on the screen", {100, 700, 1450, 280}, {}, PanelSide::Right,
+        {"a document low on the screen: kept on the screen",
+         {100, 700, 1450, 280},
+         {},
+         PanelSide::Right,
          {1300, 600, 300, 400}},
     };
     for (const auto &c : cases) {
@@ -71,13 +77,14 @@ TEST_F(WindowTest, PanelsOpenBesideTheActiveDocumentAndStayWhereTheUserPutsThem)
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     ASSERT_TRUE(picture.save(path(QStringLiteral("small.png"))));
-    answerModal<QFileDialog>([&] { menuItem(window, QStringLiteral("File"), QStringLiteral("Place Image..."))->trigger(); },
-                             [&](QFileDialog &panel) {
-                                 auto *name = panel.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                                 ASSERT_TRUE(name);
-                                 name->setText(path(QStringLiteral("small.png")));
-                                 QTest::keyClick(name, Qt::Key_Return);
-                             });
+    answerModal<QFileDialog>(
+        [&] { menuItem(window, QStringLiteral("File"), QStringLiteral("Place Image..."))->trigger(); },
+        [&](QFileDialog &panel) {
+            auto *name = panel.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            name->setText(path(QStringLiteral("small.png")));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
     ASSERT_EQ(window.document().objects().size(), 1u);
 
     const QRect available = window.screen()->availableGeometry();
@@ -88,9 +95,11 @@ TEST_F(WindowTest, PanelsOpenBesideTheActiveDocumentAndStayWhereTheUserPutsThem)
         SCOPED_TRACE(name);
         QTRY_VERIFY(panel.isVisible());
         const QRect frame = panel.frameGeometry();
-        EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_TRUE(available.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         EXPECT_FALSE(frame.intersects(menus)) << frame.x() << "," << frame.y();
-        const bool roomBeside = frame.width() + 8 <= std::max(document.left() - available.left(), available.right() - document.right());
+        const bool roomBeside = frame.width() + 8
+                                <= std::max(document.left() - available.left(), available.right() - document.right());
         if (roomBeside) {
             EXPECT_FALSE(frame.intersects(document)) << frame.x() << "," << frame.y();
         }
@@ -109,10 +118,13 @@ TEST_F(WindowTest, PanelsOpenBesideTheActiveDocumentAndStayWhereTheUserPutsThem)
     expectBeside(*visibleTopLevelTitled(QStringLiteral("Objects")), "Objects");
     chooseTool(QStringLiteral("Arrow"));
     activate(window);
-    canvas.click(window.document().objects().front()->bounds().midX(), window.document().objects().front()->bounds().midY());
-    const std::pair<const char *, const char *> openers[] = {
-        {"Window", "Open Object Info Panel"}, {"Window", "Open Document Info Panel"}, {"Window", "Open Memo Panel"},
-        {"Window", "Image Filters..."},       {"File", "Preferences..."}};
+    canvas.click(window.document().objects().front()->bounds().midX(),
+                 window.document().objects().front()->bounds().midY());
+    const std::pair<const char *, const char *> openers[] = {{"Window", "Open Object Info Panel"},
+                                                             {"Window", "Open Document Info Panel"},
+                                                             {"Window", "Open Memo Panel"},
+                                                             {"Window", "Image Filters..."},
+                                                             {"File", "Preferences..."}};
     for (const auto &[menu, item] : openers) {
         activate(window);
         QAction *action = menuItem(window, QString::fromLatin1(menu), QString::fromLatin1(item));

@@ -18,10 +18,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
-#include <QStyle>
 #include <QToolBar>
 
 #include <algorithm>
@@ -47,7 +47,7 @@ QWidget *visibleTopLevelNamed(const QString &name)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, ThePreferencesNameEveryColourInPlainWords)
 {
@@ -87,10 +87,7 @@ TEST_F(WindowTest, TheInspectorReadsPlainlyAndItsShadowBoxFollowsUndo)
     ASSERT_TRUE(box->indvShadow());
     activate(window);
     undoAllThenRedoAll(
-        canvas,
-        [&] {
-            EXPECT_TRUE(window.document().objects().empty());
-        },
+        canvas, [&] { EXPECT_TRUE(window.document().objects().empty()); },
         [&] {
             EXPECT_TRUE(box->indvShadow());
             canvas.click(120, 80);
@@ -172,7 +169,7 @@ double pictureContrast(const QToolButton &button)
     return contrasts[contrasts.size() / 20];
 }
 
-} // namespace
+}   // namespace
 
 // The palette's pictures are drawn in the theme's colours: on a dark theme as on a light one,
 // each picture's ink stands out from its button as text must (4.5:1).
@@ -181,13 +178,18 @@ TEST_F(WindowTest, ToolPicturesReadOnDarkAndLightThemes)
     start();
     const QPalette original = palette->palette();
     QPalette dark;
-    for (const auto &[role, colour] : std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{
-             {QPalette::Window, QColor(0x2d, 0x2d, 0x2d)}, {QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8)},
-             {QPalette::Button, QColor(0x3a, 0x3a, 0x3a)}, {QPalette::ButtonText, QColor(0xee, 0xee, 0xee)},
-             {QPalette::Base, QColor(0x1e, 0x1e, 0x1e)}, {QPalette::Text, QColor(0xee, 0xee, 0xee)},
-             {QPalette::Light, QColor(0x55, 0x55, 0x55)}, {QPalette::Midlight, QColor(0x48, 0x48, 0x48)},
-             {QPalette::Mid, QColor(0x30, 0x30, 0x30)}, {QPalette::Dark, QColor(0x20, 0x20, 0x20)},
-             {QPalette::Shadow, QColor(0x10, 0x10, 0x10)}})
+    for (const auto &[role, colour] :
+         std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{{QPalette::Window, QColor(0x2d, 0x2d, 0x2d)},
+                                                                       {QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8)},
+                                                                       {QPalette::Button, QColor(0x3a, 0x3a, 0x3a)},
+                                                                       {QPalette::ButtonText, QColor(0xee, 0xee, 0xee)},
+                                                                       {QPalette::Base, QColor(0x1e, 0x1e, 0x1e)},
+                                                                       {QPalette::Text, QColor(0xee, 0xee, 0xee)},
+                                                                       {QPalette::Light, QColor(0x55, 0x55, 0x55)},
+                                                                       {QPalette::Midlight, QColor(0x48, 0x48, 0x48)},
+                                                                       {QPalette::Mid, QColor(0x30, 0x30, 0x30)},
+                                                                       {QPalette::Dark, QColor(0x20, 0x20, 0x20)},
+                                                                       {QPalette::Shadow, QColor(0x10, 0x10, 0x10)}})
         dark.setColor(role, colour);
     const QPalette light = QApplication::style()->standardPalette();
     const QList<QToolButton *> buttons = palette->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);

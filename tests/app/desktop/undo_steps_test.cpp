@@ -37,7 +37,10 @@ PropertyList objectsOf(const VekDocument &document)
 TableOptionsPanel &tableOptions()
 {
     TableOptionsPanel *panel = nullptr;
-    [&] { QTRY_VERIFY((panel = dynamic_cast<TableOptionsPanel *>(visibleTopLevelTitled(QStringLiteral("Table Options"))))); }();
+    [&] {
+        QTRY_VERIFY(
+            (panel = dynamic_cast<TableOptionsPanel *>(visibleTopLevelTitled(QStringLiteral("Table Options")))));
+    }();
     return *panel;
 }
 
@@ -76,7 +79,7 @@ History walkHistory(CanvasDriver &canvas)
     return history;
 }
 
-} // namespace
+}   // namespace
 
 // A session with every kind of step: drawing, typing in a box and a cell, the table panel's
 // commands, the inspector's toggles, the menus' commands and a box fitting its text when its
@@ -130,9 +133,14 @@ TEST_F(WindowTest, EveryStepOfASessionIsNamedInTheEditMenu)
     QCoreApplication::processEvents();
 
     activate(window);
-    for (const auto &[menu, item] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"Edit", "Select All"}, {"Arrange", "Align Left"}, {"Arrange", "Group"}, {"Edit", "Duplicate"},
-             {"Arrange", "Send to Back"}, {"Page", "Add Page"}, {"Edit", "Delete"}}) {
+    for (const auto &[menu, item] :
+         std::initializer_list<std::pair<const char *, const char *>>{{"Edit", "Select All"},
+                                                                      {"Arrange", "Align Left"},
+                                                                      {"Arrange", "Group"},
+                                                                      {"Edit", "Duplicate"},
+                                                                      {"Arrange", "Send to Back"},
+                                                                      {"Page", "Add Page"},
+                                                                      {"Edit", "Delete"}}) {
         QAction *action = menuItem(window, QString::fromLatin1(menu), QString::fromLatin1(item));
         ASSERT_TRUE(action) << item;
         action->trigger();
@@ -145,13 +153,17 @@ TEST_F(WindowTest, EveryStepOfASessionIsNamedInTheEditMenu)
     EXPECT_GE(history.undoTitles.size(), 15);
     EXPECT_EQ(history.undoTitles.size(), history.redoTitles.size());
     for (const QString &title : history.undoTitles + history.redoTitles)
-        EXPECT_TRUE(title != QLatin1String("Undo") && title != QLatin1String("Redo")) << history.undoTitles.join(u'|').toStdString();
+        EXPECT_TRUE(title != QLatin1String("Undo") && title != QLatin1String("Redo"))
+            << history.undoTitles.join(u'|').toStdString();
     // The typing came back a word at a time, in the box and in the cell alike.
-    EXPECT_GE(history.undoTitles.count(QStringLiteral("Undo Typing")), 4) << history.undoTitles.join(u'|').toStdString();
-    EXPECT_EQ(history.undoTitles.count(QStringLiteral("Undo Create Object")), 3) << history.undoTitles.join(u'|').toStdString();
+    EXPECT_GE(history.undoTitles.count(QStringLiteral("Undo Typing")), 4)
+        << history.undoTitles.join(u'|').toStdString();
+    EXPECT_EQ(history.undoTitles.count(QStringLiteral("Undo Create Object")), 3)
+        << history.undoTitles.join(u'|').toStdString();
     for (const char *named : {"Undo Add Row", "Undo Add Column", "Undo Same Width", "Undo Set Object Property",
                               "Undo Group Objects", "Undo Duplicate", "Undo Fit to Text"})
-        EXPECT_TRUE(history.undoTitles.contains(QString::fromLatin1(named))) << named << ": " << history.undoTitles.join(u'|').toStdString();
+        EXPECT_TRUE(history.undoTitles.contains(QString::fromLatin1(named)))
+            << named << ": " << history.undoTitles.join(u'|').toStdString();
     EXPECT_EQ(objectsOf(window.document()), after);
 }
 

@@ -39,7 +39,8 @@ TEST(DocumentPrinting, PrintingToAPdfFileGivesHeadersFootersAndPageNumbers)
     EXPECT_TRUE(info.contains(QRegularExpression("Subject:\\s+Beds and paths\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Keywords:\\s+garden, plan\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+Vekanto\n"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")))
+        << info.toStdString();
     const QString first = run("pdftotext", {"-f", "1", "-l", "1", path, "-"});
     const QString second = run("pdftotext", {"-f", "2", "-l", "2", path, "-"});
     EXPECT_FALSE(first.contains("Garden plan")) << first.toStdString();   // the first page is excepted
@@ -95,11 +96,12 @@ TEST(DocumentPrinting, PrintsLandscapeAndHighResolutionPagesOnThePaperInsideItsM
         printer.setOutputFileName(out.path);
         QString error;
         ASSERT_TRUE(printDocumentPages(doc, printer, "paper.vek", &error)) << error.toStdString();
-        EXPECT_TRUE(out.info().contains(QRegularExpression("Page size:\\s+" + c.size)))
-            << out.info().toStdString();
+        EXPECT_TRUE(out.info().contains(QRegularExpression("Page size:\\s+" + c.size))) << out.info().toStdString();
         const QRect red = redArea(out.page(1));
-        for (const auto &[got, want] : {std::pair{red.left(), c.red.left()}, {red.top(), c.red.top()},
-                                        {red.right(), c.red.right()}, {red.bottom(), c.red.bottom()}})
+        for (const auto &[got, want] : {std::pair{red.left(), c.red.left()},
+                                        {red.top(), c.red.top()},
+                                        {red.right(), c.red.right()},
+                                        {red.bottom(), c.red.bottom()}})
             EXPECT_NEAR(got, want, 1) << c.resolution << " dpi, " << c.size.toStdString();
     }
 }

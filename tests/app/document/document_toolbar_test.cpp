@@ -56,7 +56,7 @@ protected:
     {
         ensureWidgetApp();
         for (const QString &key : {ConfigurationKey, QString(DefaultsKey::MyColors), QString(DefaultsKey::MySizes),
-                                  QString(DefaultsKey::MyFonts), QString(DefaultsKey::Prefs)})
+                                   QString(DefaultsKey::MyFonts), QString(DefaultsKey::Prefs)})
             defaults().removeObjectForKey(key);
     }
     void TearDown() override { delete window; }
@@ -80,11 +80,7 @@ protected:
     VekView &view() { return window->vekView(); }
     VekDocument &document() { return window->document(); }
     VekToolbar &toolbar() { return *window->documentToolbar().toolbar(); }
-    template <typename T = QWidget>
-    T *part(const QString &name)
-    {
-        return toolbar().findChild<T *>(name);
-    }
+    template <typename T = QWidget> T *part(const QString &name) { return toolbar().findChild<T *>(name); }
     QToolButton *button(const QString &name) { return part<QToolButton>(name); }
     void type(const QString &fieldName, const QString &text)
     {
@@ -112,8 +108,8 @@ TEST_F(DocumentToolbarTest, TheDefaultSetAndAStoredSetOfItemsAreShown)
     openWindow();
     for (const QString &item : {VekDocTBItemZoom, VekDocTBItemPage, VekDocTBItemView, VekDocTBItemAlign})
         EXPECT_NE(part(item), nullptr) << item.toStdString();
-    for (const QString &item : {VekDocTBItemPageAdd, VekDocTBItemSpace, VekDocTBItemFont, VekDocTBItemSize,
-                                VekDocTBItemColor})
+    for (const QString &item :
+         {VekDocTBItemPageAdd, VekDocTBItemSpace, VekDocTBItemFont, VekDocTBItemSize, VekDocTBItemColor})
         EXPECT_EQ(part(item), nullptr) << item.toStdString();
     EXPECT_EQ(part(VekDocTBItemZoom)->toolTip(), QStringLiteral("Zoom value in %."));
     delete window;
@@ -418,9 +414,9 @@ TEST_F(DocumentToolbarTest, ClosingTheCustomisationDialogPostsOnceAndTheWindowSh
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(before->customizationPaletteIsRunning());
     dialog->addItem(VekDocTBItemColor);
-    dialog->addItem(VekDocTBItemColor);   // once only
+    dialog->addItem(VekDocTBItemColor);                                           // once only
     dialog->moveItem(dialog->configuration().itemIdentifiers.size() - 1, -100);   // out of range: stays
-    dialog->removeItemAt(0);                                                       // the zoom item
+    dialog->removeItemAt(0);                                                      // the zoom item
     dialog->accept();
     QCoreApplication::processEvents();
     NotificationCenter::defaultCenter().removeObserver(this);
@@ -440,9 +436,8 @@ TEST_F(DocumentToolbarTest, EveryToolbarReportsTheCloseOfItsOwnDialog)
     openWindow();
     VekToolbar *toolbars[] = {first->documentToolbar().toolbar(), window->documentToolbar().toolbar()};
     std::vector<const void *> senders;
-    NotificationCenter::defaultCenter().addObserver(
-        this, VekToolbarDidClosePanelNotification, nullptr,
-        [&senders](const Notification &n) { senders.push_back(n.sender); });
+    NotificationCenter::defaultCenter().addObserver(this, VekToolbarDidClosePanelNotification, nullptr,
+                                                    [&senders](const Notification &n) { senders.push_back(n.sender); });
     // Both dialogs open at once; a cancelled one reports its close too.
     toolbars[0]->runCustomizationPalette();
     toolbars[1]->runCustomizationPalette();
@@ -460,4 +455,4 @@ TEST_F(DocumentToolbarTest, EveryToolbarReportsTheCloseOfItsOwnDialog)
     delete first;
 }
 
-} // namespace
+}   // namespace

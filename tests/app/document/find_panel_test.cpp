@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 
 TEST(FindPanel, ButtonsSendTheirActionsWithTheFieldsAsSettings)
 {

@@ -61,7 +61,7 @@ void acceptNextExportWith(const QString &format, const QString &path)
     });
 }
 
-} // namespace
+}   // namespace
 
 TEST(SavePages, ThePageListChoosesAndOrdersThePages)
 {

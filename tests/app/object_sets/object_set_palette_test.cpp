@@ -6,8 +6,8 @@
 #include "tests/app/shell_fixture.h"
 
 #include <QComboBox>
-#include <QLayout>
 #include <QFile>
+#include <QLayout>
 
 namespace {
 
@@ -192,4 +192,4 @@ TEST_F(ObjectSetPalette, ImportAddsSetsAndSaysWhenNothingWasFound)
     EXPECT_EQ(dialogs.alerts.last(), QStringLiteral("No proper data found.| "));
 }
 
-} // namespace
+}   // namespace

@@ -197,4 +197,4 @@ TEST(ObjectSetPreview, FitsAndCentresTheObjectsAndRefusesEmptyBounds)
     EXPECT_GT(qAlpha(preview.pixel(2, 11)), 0);
 }
 
-} // namespace
+}   // namespace

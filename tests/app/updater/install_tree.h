@@ -22,7 +22,8 @@
 // Sets an environment variable for the life of a test.
 class ScopedVariable {
 public:
-    ScopedVariable(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    ScopedVariable(const char *name, const QByteArray &value)
+        : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
     {
         qputenv(name, value);
     }
@@ -79,8 +80,9 @@ inline QByteArray installedFilesList(const QString &root, const QStringList &pat
 {
     QByteArray list;
     for (const QString &path : paths)
-        list += QCryptographicHash::hash(fileContents(root + QLatin1Char('/') + path), QCryptographicHash::Sha256).toHex()
-                + "  " + QFile::encodeName(path) + '\n';
+        list +=
+            QCryptographicHash::hash(fileContents(root + QLatin1Char('/') + path), QCryptographicHash::Sha256).toHex()
+            + "  " + QFile::encodeName(path) + '\n';
     return list;
 }
 

@@ -49,8 +49,9 @@ private:
         else if (unsized.contains(path))
             socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
         else
-            socket->write((known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") + QByteArray("Content-Length: ")
-                          + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            socket->write((known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
+                          + QByteArray("Content-Length: ") + QByteArray::number(body.size())
+                          + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
     QMap<QTcpSocket *, QByteArray> m_pending;

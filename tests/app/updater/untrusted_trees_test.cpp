@@ -62,8 +62,9 @@ TEST(UntrustedTrees, ASparseBlockMapCannotWriteMoreThanTheUnpackingCap)
     QString error;
     // Blocks that step back over what is written: 64 KiB written for a 48 KiB file.
     const QString steppingBack = folder.filePath(QStringLiteral("back.tar"));
-    writeFile(steppingBack, sparseTar("Vekanto/bin/vekanto", {{32 << 10, 16 << 10}, {0, 16 << 10}, {32 << 10, 16 << 10}, {0, 16 << 10}},
-                                      48 << 10));
+    writeFile(steppingBack,
+              sparseTar("Vekanto/bin/vekanto",
+                        {{32 << 10, 16 << 10}, {0, 16 << 10}, {32 << 10, 16 << 10}, {0, 16 << 10}}, 48 << 10));
     EXPECT_FALSE(extractUpdateArchive(steppingBack, out, &error, cap));
     EXPECT_TRUE(error.contains(QStringLiteral("more than"))) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out));
@@ -83,9 +84,11 @@ TEST(UntrustedTrees, AFolderSwappedForALinkWhileTheUpdateWritesIsNeverWrittenThr
     QTemporaryDir folder;
     const QString root = folder.filePath(QStringLiteral("prefix")), newRoot = folder.filePath(QStringLiteral("new")),
                   elsewhere = folder.filePath(QStringLiteral("elsewhere"));
-    writeInstall(root, {{QStringLiteral("bin/vekanto"), "old program"}, {QStringLiteral("share/vekanto/help/a.html"), "old a"},
+    writeInstall(root, {{QStringLiteral("bin/vekanto"), "old program"},
+                        {QStringLiteral("share/vekanto/help/a.html"), "old a"},
                         {QStringLiteral("share/vekanto/help/b.html"), "old b"}});
-    writeInstall(newRoot, {{QStringLiteral("bin/vekanto"), "new program"}, {QStringLiteral("share/vekanto/help/a.html"), "new a"},
+    writeInstall(newRoot, {{QStringLiteral("bin/vekanto"), "new program"},
+                           {QStringLiteral("share/vekanto/help/a.html"), "new a"},
                            {QStringLiteral("share/vekanto/help/b.html"), "new b"}});
     QDir().mkpath(elsewhere);
     int steps = 0;
@@ -94,7 +97,8 @@ TEST(UntrustedTrees, AFolderSwappedForALinkWhileTheUpdateWritesIsNeverWrittenThr
         // After the first file is written beside its place, the help folder moves away and a
         // link to it takes its name.
         if (++steps == 1) {
-            ASSERT_TRUE(QDir().rename(root + QStringLiteral("/share/vekanto/help"), elsewhere + QStringLiteral("/help")));
+            ASSERT_TRUE(
+                QDir().rename(root + QStringLiteral("/share/vekanto/help"), elsewhere + QStringLiteral("/help")));
             ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/help"), root + QStringLiteral("/share/vekanto/help")));
         }
     });
@@ -154,4 +158,4 @@ TEST(UntrustedTrees, AJournalCutShortWhileWrittenGoesAtTheNextStart)
     EXPECT_EQ(snapshot(root), before);
 }
 
-} // namespace
+}   // namespace

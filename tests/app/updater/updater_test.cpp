@@ -15,8 +15,8 @@
 #include "app/updater/version_checker.h"
 #include "platform/foundation/plist_xml_format.h"
 
-#include <QDesktopServices>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
@@ -39,7 +39,8 @@ QByteArray updateList(const QString &version, const QUrl &download, const QByteA
         list.insert(QStringLiteral("productDownloadURL"), PropertyList::fromStringList({download.toString()}));
     list.insert(QStringLiteral("productReleaseNotes"), PropertyList::fromString(notes));
     list.insert(QStringLiteral("productSHA256"),
-                PropertyList::fromString(QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex())));
+                PropertyList::fromString(
+                    QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex())));
     list.insert(QStringLiteral("productSize"), PropertyList::fromInt(size < 0 ? archive.size() : size));
     return xmlPropertyListData(list);
 }
@@ -95,9 +96,9 @@ TEST(UpdateRules, VersionsCompareByParts)
     const struct {
         const char *offered;
         bool newer;
-    } cases[] = {{"v.1.5.1", false}, {"1.5.1", false}, {"1.5.2", true},  {"2.0", true},   {"1.4.9", false},
-                 {"1.5.0", false},   {"0.9", false},   {"1.5", true},    {"1.5.1b2", true}, {"v.1.6", true},
-                 {"1.5.10", true},   {"1.10.0", true}};
+    } cases[] = {{"v.1.5.1", false}, {"1.5.1", false}, {"1.5.2", true},  {"2.0", true},
+                 {"1.4.9", false},   {"1.5.0", false}, {"0.9", false},   {"1.5", true},
+                 {"1.5.1b2", true},  {"v.1.6", true},  {"1.5.10", true}, {"1.10.0", true}};
     for (const auto &c : cases)
         EXPECT_EQ(isNewerVersion(QString::fromLatin1(c.offered), QStringLiteral("1.5.1")), c.newer) << c.offered;
 }
@@ -134,7 +135,8 @@ TEST(UpdateRules, UnpackingStopsAtItsSizeCap)
     QTemporaryDir folder;
     const QString archive = folder.filePath(QStringLiteral("big.tar.gz"));
     // Two files under the cap each, over it together; the second stops it.
-    writeFile(archive, tarOf({{"Vekanto/bin/vekanto", QByteArray(600 * 1024, 'a')}, {"Vekanto/share/b", QByteArray(600 * 1024, 'b')}}));
+    writeFile(archive, tarOf({{"Vekanto/bin/vekanto", QByteArray(600 * 1024, 'a')},
+                              {"Vekanto/share/b", QByteArray(600 * 1024, 'b')}}));
     QString error;
     EXPECT_FALSE(extractUpdateArchive(archive, folder.filePath(QStringLiteral("out")), &error, 1 << 20));
     EXPECT_TRUE(error.contains(QStringLiteral("more than 1 MB"))) << error.toStdString();
@@ -164,7 +166,8 @@ TEST(UpdateRules, HostileArchivesAreRefusedAndLeaveNothing)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/absolute-vekanto-test")));
     QString error;
     writeFile(folder.filePath(QStringLiteral("junk.tar.gz")), "not an archive at all");
-    EXPECT_FALSE(extractUpdateArchive(folder.filePath(QStringLiteral("junk.tar.gz")), folder.filePath(QStringLiteral("junk")), &error));
+    EXPECT_FALSE(extractUpdateArchive(folder.filePath(QStringLiteral("junk.tar.gz")),
+                                      folder.filePath(QStringLiteral("junk")), &error));
 }
 
 TEST(UpdateRules, TheRelaunchScriptWaitsForTheProgramThenStartsTheNewOne)
@@ -185,7 +188,7 @@ TEST(UpdateRules, TheRelaunchScriptWaitsForTheProgramThenStartsTheNewOne)
     script.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), relaunchScript()});
     ASSERT_TRUE(script.waitForFinished(5000));   // it goes to the background at once
     QTest::qWait(300);
-    EXPECT_FALSE(QFileInfo::exists(marker));     // the program still runs
+    EXPECT_FALSE(QFileInfo::exists(marker));   // the program still runs
     ASSERT_TRUE(program.waitForFinished(5000));
     QElapsedTimer waited;
     waited.start();
@@ -212,7 +215,8 @@ TEST(UpdateRules, AKillAtAnyStepOfTheReplacementLeavesTheOldProgram)
     const FileTree before = snapshot(root);
     int steps = 0;
     QString error;
-    ASSERT_EQ(replaceInstalledFiles(root, newRoot, &error, [&] { ++steps; }), ReplaceOutcome::Replaced) << error.toStdString();
+    ASSERT_EQ(replaceInstalledFiles(root, newRoot, &error, [&] { ++steps; }), ReplaceOutcome::Replaced)
+        << error.toStdString();
     EXPECT_EQ(steps, 9);   // 4 files written, 5 renames
     for (int killedAfter = 1; killedAfter <= steps; ++killedAfter) {
         SCOPED_TRACE(killedAfter);
@@ -241,7 +245,8 @@ TEST(UpdateRules, AKillAtAnyStepOfTheReplacementLeavesTheOldProgram)
     // Done and settled: the new install and the other files, nothing kept aside.
     install();
     ASSERT_EQ(replaceInstalledFiles(root, newRoot, &error), ReplaceOutcome::Replaced);
-    EXPECT_EQ(fileContents(root + QStringLiteral("/bin/vekanto.vekanto-old")), "old program");   // until the new one starts
+    EXPECT_EQ(fileContents(root + QStringLiteral("/bin/vekanto.vekanto-old")),
+              "old program");   // until the new one starts
     settleInterruptedUpdate(root);
     EXPECT_EQ(snapshot(root), joined(withList(newInstall()), ForeignFiles));
 }
@@ -279,7 +284,8 @@ protected:
         tmp = std::make_unique<ScopedVariable>("TMPDIR", path(QStringLiteral("tmp")).toLocal8Bit());
         dialogs.questionAnswers = std::deque<int>(10, 0);
         server = std::make_unique<LocalHttpServer>();   // needs the application's event loop
-        feed = std::make_unique<ScopedVariable>(UpdateFeedVariable, server->url(QStringLiteral("/update.plist")).toEncoded());
+        feed = std::make_unique<ScopedVariable>(UpdateFeedVariable,
+                                                server->url(QStringLiteral("/update.plist")).toEncoded());
         checker = std::make_unique<VekVersionChecker>(controller->preferences());
         checker->setTerminator([this] {
             ++terminated;
@@ -303,8 +309,8 @@ protected:
     }
     void offer(const QString &version, const QByteArray &archive, bool withDownload = true, qint64 size = -1)
     {
-        server->bodies[QStringLiteral("/update.plist")] =
-            updateList(version, withDownload ? server->url(QStringLiteral("/Vekanto.tar.gz")) : QUrl(), archive, size);
+        server->bodies[QStringLiteral("/update.plist")] = updateList(
+            version, withDownload ? server->url(QStringLiteral("/Vekanto.tar.gz")) : QUrl(), archive, size);
         server->bodies[QStringLiteral("/Vekanto.tar.gz")] = archive;
     }
     QByteArray newArchive(bool compressed = true)
@@ -396,7 +402,8 @@ TEST_F(Updater, TheAskedCheckReportsNewerSameOlderAndFailures)
 
 TEST_F(Updater, TheAutomaticCheckRunsOnAThreadAndShowsOnlyANewerVersion)
 {
-    controller->preferences().updateUserPreferences(QStringLiteral("prefs"), QStringLiteral("autoCheck"), PropertyList::fromInt(1));
+    controller->preferences().updateUserPreferences(QStringLiteral("prefs"), QStringLiteral("autoCheck"),
+                                                    PropertyList::fromInt(1));
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         controller->preferences().updateLastStates(PropertyList(), QStringLiteral("nextDate"));
@@ -444,7 +451,8 @@ TEST_F(Updater, ReplacesOnlyItsOwnFilesAndKeepsTheOldOnesUntilTheNewProgramStart
     EXPECT_EQ(fileContents(root + QStringLiteral("/bin/vekanto")), "new program");
     // The old files wait beside the new ones until the new program starts.
     EXPECT_EQ(fileContents(root + QStringLiteral("/bin/vekanto.vekanto-old")), "old program");
-    EXPECT_EQ(fileContents(root + QStringLiteral("/share/vekanto/help/dropped.txt.vekanto-old")), "only in the old version");
+    EXPECT_EQ(fileContents(root + QStringLiteral("/share/vekanto/help/dropped.txt.vekanto-old")),
+              "only in the old version");
     settleInterruptedUpdate(root);
     EXPECT_EQ(snapshot(root), joined(withList(newInstall()), ForeignFiles));
     EXPECT_TRUE(leftDownloads().isEmpty());
@@ -466,12 +474,14 @@ TEST_F(Updater, AnInstallItCannotVouchForKeepsTheDownloadAndChangesNothing)
     } cases[] = {
         {"no list", [&] { QFile::remove(installedFilesListPath(root)); }, "is missing"},
         {"damaged list", [&] { writeFile(installedFilesListPath(root), "not a list\n"); }, "is damaged"},
-        {"a file changed since the install", [&] { writeFile(root + QStringLiteral("/bin/vekanto-metadata"), "edited"); },
+        {"a file changed since the install",
+         [&] { writeFile(root + QStringLiteral("/bin/vekanto-metadata"), "edited"); },
          "bin/vekanto-metadata is not the file the install wrote"},
         {"a listed file gone", [&] { QFile::remove(root + QStringLiteral("/share/vekanto/help/readme.html")); },
          "readme.html is not the file the install wrote"},
         {"a file of the user's where the new version adds one",
-         [&] { writeFile(root + QStringLiteral("/share/vekanto/help/added.txt"), "mine"); }, "added.txt is not Vekanto's own file"},
+         [&] { writeFile(root + QStringLiteral("/share/vekanto/help/added.txt"), "mine"); },
+         "added.txt is not Vekanto's own file"},
     };
     int kept = 1;
     for (const auto &c : cases) {
@@ -537,10 +547,12 @@ TEST_F(Updater, TheDownloadStopsAtItsBoundAndAtARedirectElsewhere)
     EXPECT_EQ(dialogs.questions.back(), QStringLiteral("The download is larger than the update list says."));
 
     offer(QStringLiteral("1.6"), archive);
-    server->redirects[QStringLiteral("/Vekanto.tar.gz")] = QUrl(QStringLiteral("http://example.invalid/Vekanto.tar.gz"));
+    server->redirects[QStringLiteral("/Vekanto.tar.gz")] = QUrl(
+        QStringLiteral("http://example.invalid/Vekanto.tar.gz"));
     update(3);
-    EXPECT_EQ(dialogs.questions.back(),
-              QStringLiteral("The download was sent on to http://example.invalid/Vekanto.tar.gz, which is not allowed."));
+    EXPECT_EQ(
+        dialogs.questions.back(),
+        QStringLiteral("The download was sent on to http://example.invalid/Vekanto.tar.gz, which is not allowed."));
     EXPECT_EQ(snapshot(root), before);
     EXPECT_TRUE(leftDownloads().isEmpty());
 
@@ -597,7 +609,8 @@ TEST_F(Updater, RedirectChainsAreFollowedOneRequestPerHopUpToFive)
         server->redirects.clear();
         QString from = QStringLiteral("/Vekanto.tar.gz");
         for (int hop = 1; hop <= hops; ++hop) {
-            const QString to = hop == hops ? QStringLiteral("/final/Vekanto.tar.gz") : QStringLiteral("/hop%1").arg(hop);
+            const QString to = hop == hops ? QStringLiteral("/final/Vekanto.tar.gz")
+                                           : QStringLiteral("/hop%1").arg(hop);
             server->redirects[from] = hop % 2 ? QUrl(to) : server->url(to);
             from = to;
         }
@@ -724,7 +737,7 @@ TEST_F(Updater, AProgramOfTheSystemsFoldersOffersTheHomePage)
     EXPECT_TRUE(canInstallInPlace(root));
 }
 
-} // namespace
+}   // namespace
 
-#include "updater_test.moc"
 #include "tests/support/gtest_waits.h"
+#include "updater_test.moc"

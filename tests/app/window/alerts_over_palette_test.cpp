@@ -60,7 +60,7 @@ bool staysOnTop(QWidget &window)
     return window.windowHandle() && window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, AnAlertComesUpAboveTheToolPaletteThatLiesOverIt)
 {

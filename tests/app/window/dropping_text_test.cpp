@@ -33,7 +33,7 @@ void write(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, DroppedTextFilesBecomeTextBoxes)
 {
@@ -44,10 +44,11 @@ TEST_F(WindowTest, DroppedTextFilesBecomeTextBoxes)
     write(path(QStringLiteral("note.txt")), "Plain words");
     write(path(QStringLiteral("memo.RTF")), "{\\rtf1\\ansi Rich words}");
     write(path(QStringLiteral("page.html")), "<html><body><p>Web <b>words</b></p></body></html>");
-    const std::vector<std::pair<QString, QString>> cases = {{QStringLiteral("note.txt"), QStringLiteral("Plain words")},
-                                                            {QStringLiteral("memo.RTF"), QStringLiteral("Rich words")},
-                                                            {QStringLiteral("page.html"), QStringLiteral("Web words")},
-                                                            {QStringLiteral("letter.rtfd"), QStringLiteral("Folder text")}};
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("note.txt"), QStringLiteral("Plain words")},
+        {QStringLiteral("memo.RTF"), QStringLiteral("Rich words")},
+        {QStringLiteral("page.html"), QStringLiteral("Web words")},
+        {QStringLiteral("letter.rtfd"), QStringLiteral("Folder text")}};
     for (const auto &[file, text] : cases) {
         SCOPED_TRACE(file.toStdString());
         auto *mime = new QMimeData;

@@ -9,15 +9,15 @@
 #include "canvas/ui/vek_view.h"
 #include "model/vek_obj_path.h"
 #include "tests/support/golden_image.h"
-#include "toolkit/shape_library.h"
 #include "tests/support/gtest_waits.h"
+#include "toolkit/shape_library.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -99,7 +99,8 @@ std::vector<DrawnObject> drawnObjects(const VekDocument &document)
     std::vector<DrawnObject> objects;
     for (const auto &o : document.objects())
         objects.push_back({o->className(), o->bounds(), o->strokeColor(), o->fillColor()});
-    std::sort(objects.begin(), objects.end(), [](const DrawnObject &a, const DrawnObject &b) { return a.kind < b.kind; });
+    std::sort(objects.begin(), objects.end(),
+              [](const DrawnObject &a, const DrawnObject &b) { return a.kind < b.kind; });
     return objects;
 }
 
@@ -138,7 +139,7 @@ QImage waitForRegionLikeGolden(const QRect &region, const QImage &golden, double
     return settled;
 }
 
-} // namespace
+}   // namespace
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -262,7 +263,8 @@ TEST_F(EndToEnd, DrawsSavesInBothFormsAndTheProgramReopensTheSameObjects)
     // ---- The program reopens the archive from the command line ----
     // One line of the drawing missing would change about 250 pixels.
     const double tolerance = 0.002;
-    const QImage golden = QImage(QStringLiteral(VEK_TEST_DATA_DIR "/reopened_drawing.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage golden =
+        QImage(QStringLiteral(VEK_TEST_DATA_DIR "/reopened_drawing.png")).convertToFormat(QImage::Format_RGB32);
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());

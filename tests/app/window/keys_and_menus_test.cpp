@@ -46,7 +46,7 @@ void wheel(QWidget *target, int delta, Qt::KeyboardModifiers modifiers)
     QCoreApplication::sendEvent(target, &event);
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, EveryMenuKeyBelongsToOneItemAndTheStandardOnesAreThere)
 {

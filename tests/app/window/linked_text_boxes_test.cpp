@@ -130,7 +130,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(LinkedBoxesWindow, NewObjectsGoInFrontWhateverWasDeselectedOrAbandonedBefore)
 {
@@ -163,8 +163,8 @@ TEST_F(LinkedBoxesWindow, NewObjectsGoInFrontWhateverWasDeselectedOrAbandonedBef
     EXPECT_EQ(orderOf(document), (std::vector<const VekObject *>{second.get(), first.get()}));
     typeBoxAt(40, 300, QStringLiteral("Third"));
     ASSERT_EQ(document.objects().size(), 3u);
-    EXPECT_EQ(orderOf(document), (std::vector<const VekObject *>{document.objects().front().get(), second.get(),
-                                                                  first.get()}));
+    EXPECT_EQ(orderOf(document),
+              (std::vector<const VekObject *>{document.objects().front().get(), second.get(), first.get()}));
 }
 
 TEST_F(LinkedBoxesWindow, LinkedWithNextInObjectInfoAsksBeforeTheOverflowGoesIntoABoxWithText)

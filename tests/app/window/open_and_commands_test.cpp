@@ -37,7 +37,8 @@ TEST_F(WindowTest, AFileThatCannotBeOpenedGetsAnAlertNamingItInPlainWords)
         const char *says;
     };
     const std::vector<Case> cases = {
-        {"cut-short.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><rect x=\"1", "damaged"},
+        {"cut-short.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><rect x=\"1",
+         "damaged"},
         {"broken.png", QByteArray("\x89PNG\r\n\x1a\n garbage", 17), "damaged"},
         {"broken.pdf", "%PDF-1.4\nnothing else", "damaged"},
         {"bad.qomt", "{ QMObjectInfo = ( ", "damaged"},

@@ -15,8 +15,7 @@
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> onlyObjectOf(const VekDocument &document)
+template <typename T> std::shared_ptr<T> onlyObjectOf(const VekDocument &document)
 {
     std::shared_ptr<T> found;
     for (const auto &o : document.objects())
@@ -44,7 +43,7 @@ void typeInto(QLineEdit &field, const QString &text)
     QTest::keyClick(&field, Qt::Key_Return);
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, TheFieldToolsPanelChoosesTheKindOfTheNextFieldAndChangesAnEditedOne)
 {

@@ -6,8 +6,8 @@
 #include "app/preferences_window.h"
 #include "document/vek_document.h"
 #include "model/vek_object.h"
-#include "toolkit/image_functions.h"
 #include "tests/support/gtest_waits.h"
+#include "toolkit/image_functions.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -49,7 +49,7 @@ int redPixels(VekView &view)
     return red;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, TheRulerUnitAndGridScaleSetTheGridSnappingAndShiftNudges)
 {

@@ -129,7 +129,7 @@ Rect lowerLine(const Rect &box)
     return Rect(box.minX() + 3, box.midY() + 2, box.width() - 6, box.height() / 2 - 4);
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(RulersTest, TheSelectionsMarkersResizeAndMoveItOneUndoStepADrag)
 {

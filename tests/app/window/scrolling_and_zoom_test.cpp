@@ -17,7 +17,7 @@ void addPages(VekDocumentWindow &window, int count)
     QCoreApplication::processEvents();
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, ThePageFieldFollowsScrolling)
 {

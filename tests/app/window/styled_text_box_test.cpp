@@ -20,7 +20,7 @@ int inkWithin(CanvasDriver &canvas, const Rect &r)
     return dark;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, BoldOnABoxSizedToItsTextKeepsTheTextOnTheScreen)
 {

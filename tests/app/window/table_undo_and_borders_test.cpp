@@ -19,7 +19,7 @@ std::shared_ptr<VekObjGrid> onlyTableOf(const VekDocument &document)
     return found;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, TableTypingUndoesInTheOpenCellAndASelectedTablesBorderResizesItsColumn)
 {

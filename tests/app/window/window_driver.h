@@ -35,8 +35,8 @@ inline QWidget *visibleTopLevelTitled(const QString &title)
 inline VekDocumentWindow *visibleDocumentWindowTitled(const QString &title)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<VekDocumentWindow *>(w); window && window->isVisible() &&
-            window->windowTitle().remove(QStringLiteral("[*]")) == title)
+        if (auto *window = qobject_cast<VekDocumentWindow *>(w);
+            window && window->isVisible() && window->windowTitle().remove(QStringLiteral("[*]")) == title)
             return window;
     return nullptr;
 }
@@ -77,8 +77,7 @@ inline QAction *menuItem(QMainWindow &window, const QString &menu, const QString
 // A press at `from`, moves through `through` and the release at its last point. The canvas
 // follows a drag in a loop of its own, so the moves and the release come from a timer that
 // fires inside that loop.
-inline void drag(QWidget *target, QPoint from, const std::vector<QPoint> &through,
-                 Qt::KeyboardModifiers modifiers = {})
+inline void drag(QWidget *target, QPoint from, const std::vector<QPoint> &through, Qt::KeyboardModifiers modifiers = {})
 {
     bool released = false;
     QTimer::singleShot(0, target, [&] {

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-
 class ToolShell : public ShellServices {
 public:
     int tool = 0;

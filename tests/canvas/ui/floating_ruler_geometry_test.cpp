@@ -17,7 +17,7 @@ PropertyList prefsWith(const char *key, const char *frame)
     return prefs;
 }
 
-} // namespace
+}   // namespace
 
 TEST(FloatingRulerGeometry, StoredFramesAreCorrectedToTheAllowedSizes)
 {
@@ -36,7 +36,9 @@ TEST(FloatingRulerGeometry, StoredFramesAreCorrectedToTheAllowedSizes)
         {prefsWith("fRulerFrameH", "no frame"), true, OneScreen, QRect(0, 0, 100, 40)},
         {prefsWith("fRulerFrameV", "no frame"), false, OneScreen, QRect(0, 0, 40, 100)},
         // A screen left of the first one keeps its rulers; one that is gone gives them back.
-        {prefsWith("fRulerFrameH", "{{-900, 40}, {300, 40}}"), true, {QRect(0, 0, 1280, 1024), QRect(-1024, 0, 1024, 768)},
+        {prefsWith("fRulerFrameH", "{{-900, 40}, {300, 40}}"),
+         true,
+         {QRect(0, 0, 1280, 1024), QRect(-1024, 0, 1024, 768)},
          QRect(-900, 40, 300, 40)},
         {prefsWith("fRulerFrameH", "{{3000, 2000}, {300, 40}}"), true, OneScreen, QRect(980, 984, 300, 40)},
     };
@@ -52,7 +54,8 @@ TEST(FloatingRulerGeometry, TheHandleResizesDownToTheMinimumKeepingTheTopEdge)
     EXPECT_EQ(resizedFloatingRulerFrame(QRect(50, 50, 600, 40), {-700, 0}, true, &atMinimum), QRect(50, 50, 100, 40));
     EXPECT_TRUE(atMinimum);
     // The vertical ruler dragged upwards past the minimum stays 100 long from its top edge.
-    EXPECT_EQ(resizedFloatingRulerFrame(QRect(50, 100, 40, 600), {3, -650}, false, &atMinimum), QRect(50, 100, 40, 100));
+    EXPECT_EQ(resizedFloatingRulerFrame(QRect(50, 100, 40, 600), {3, -650}, false, &atMinimum),
+              QRect(50, 100, 40, 100));
     EXPECT_TRUE(atMinimum);
     EXPECT_EQ(resizedFloatingRulerFrame(QRect(50, 100, 40, 100), {0, 30}, false, &atMinimum), QRect(50, 100, 40, 130));
     EXPECT_FALSE(atMinimum);

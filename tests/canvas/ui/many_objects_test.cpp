@@ -61,7 +61,7 @@ TEST_F(ManyObjects, DragNudgeUndoAndRedoGiveBackEveryPlaceExactly)
     EXPECT_EQ(moved[599], Rect(393, 267, 8, 8));
     EXPECT_TRUE(view->keyDownWithCharacter(QChar(0xF703), ControlKeyMask));   // 0.5 to the right
     doc.undoManager()->closeEventGroup();
-    EXPECT_TRUE(view->keyDownWithCharacter(QChar(0xF700), 0));                // 1 up
+    EXPECT_TRUE(view->keyDownWithCharacter(QChar(0xF700), 0));   // 1 up
     doc.undoManager()->closeEventGroup();
     EXPECT_EQ(doc.undoManager()->undoActionName(), "Nudge");
     const std::vector<Rect> nudged = places();
@@ -201,4 +201,4 @@ TEST_F(ManyObjects, ATextBoxCutAroundAMovedObjectIsRedrawn)
     EXPECT_TRUE(box->floatingObjects().empty());
 }
 
-} // namespace
+}   // namespace

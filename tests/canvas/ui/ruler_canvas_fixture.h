@@ -54,10 +54,7 @@ public:
     {
         return CanvasCommandContext{doc, commandHost, selection, services.page, int(scale * 100), this};
     }
-    std::shared_ptr<VekObject> rulerCurrentObject() override
-    {
-        return selection.empty() ? nullptr : selection.front();
-    }
+    std::shared_ptr<VekObject> rulerCurrentObject() override { return selection.empty() ? nullptr : selection.front(); }
     const CanvasServices &rulerCanvasServices() const override { return services; }
 
     VekDocument doc;

@@ -24,7 +24,7 @@ void dragMarker(VekRulerView &ruler, RulerEdge edge, double pixels, Qt::Keyboard
     sendMouse(ruler, QEvent::MouseButtonRelease, start + 2 * step, modifiers);
 }
 
-} // namespace
+}   // namespace
 
 TEST(RulerHost, RulersTakeTheViewportMarginsWhenShown)
 {
@@ -65,8 +65,10 @@ TEST(RulerHost, TheSelectionGetsFourMarkersAndNoneWithoutIt)
     // At 250 % scrolled the markers' pictures stand on the edges' pixels.
     canvas.scale = 2.5;
     canvas.origin = {-40, 10};
-    EXPECT_EQ(canvas.host->horizontalRuler().imageRectOfMarker(*canvas.host->horizontalRuler().markerRepresenting(
-                  rulerEdgeName(RulerEdge::Left))).left(), -40 + 20 * 2.5);
+    EXPECT_EQ(canvas.host->horizontalRuler()
+                  .imageRectOfMarker(*canvas.host->horizontalRuler().markerRepresenting(rulerEdgeName(RulerEdge::Left)))
+                  .left(),
+              -40 + 20 * 2.5);
 
     canvas.select({});
     EXPECT_TRUE(canvas.host->horizontalRuler().markers().empty());

@@ -17,7 +17,7 @@ void pressKey(QWidget *widget, int key, const QString &text = {})
     QCoreApplication::processEvents();   // the Tab walk opens the next cell from the loop
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(CanvasSession, TheTableToolMakesATableWhoseCellsTakeTyping)
 {

@@ -35,10 +35,7 @@ public:
     ~TextRulerCanvas() override { box->endEditingInView(&services); }
 
     void edit() { box->startEditingWithEvent(MouseEvent{}, &services); }
-    VekTextView *rulerTextEditor() const override
-    {
-        return services.editorView() ? box->editor() : nullptr;
-    }
+    VekTextView *rulerTextEditor() const override { return services.editorView() ? box->editor() : nullptr; }
     ParagraphStyle style() const { return *box->contents().text().attributesAt(0).paragraphStyle; }
 
     std::shared_ptr<VekObjText> box;
@@ -55,7 +52,7 @@ void dragOnStrip(TextRulerAccessory &strip, double from, double to, double dy = 
     sendMouse(strip, QEvent::MouseButtonRelease, {to, y + dy});
 }
 
-} // namespace
+}   // namespace
 
 TEST(TextRulerAccessory, ShowingHidingAndEditingDecideWhetherTheStripIsThereAndActive)
 {
@@ -135,38 +132,49 @@ TEST(TextRulerAccessory, DraggingMarkersMovesAndRemovesTabStopsAndSetsIndentsOne
         states.push_back(canvas.box->contents().text());
         EXPECT_NE(states.back(), states[states.size() - 2]);
     };
-    step("the right tab from 150 to 120", [&] { dragOnStrip(strip, at(150), at(120)); },
-         [](const ParagraphStyle &s) { EXPECT_EQ(s.tabStops, QList<TextTab>({TextTab{TextTabType::Right, 120}})); });
-    step("a click adds a centre tab at 60",
-         [&] {
-             strip.tabKindButton(TextTabType::Center)->click();
-             dragOnStrip(strip, at(60), at(60));
-         },
-         [](const ParagraphStyle &s) {
-             EXPECT_EQ(s.tabStops, QList<TextTab>({TextTab{TextTabType::Center, 60}, TextTab{TextTabType::Right, 120}}));
-         });
-    step("the right tab dragged off the band goes", [&] { dragOnStrip(strip, at(120), at(125), 40); },
-         [](const ParagraphStyle &s) { EXPECT_EQ(s.tabStops, QList<TextTab>({TextTab{TextTabType::Center, 60}})); });
+    step(
+        "the right tab from 150 to 120", [&] { dragOnStrip(strip, at(150), at(120)); },
+        [](const ParagraphStyle &s) {
+            EXPECT_EQ(s.tabStops, QList<TextTab>({TextTab{TextTabType::Right, 120}}));
+        });
+    step(
+        "a click adds a centre tab at 60",
+        [&] {
+            strip.tabKindButton(TextTabType::Center)->click();
+            dragOnStrip(strip, at(60), at(60));
+        },
+        [](const ParagraphStyle &s) {
+            EXPECT_EQ(s.tabStops, QList<TextTab>({TextTab{TextTabType::Center, 60}, TextTab{TextTabType::Right, 120}}));
+        });
+    step(
+        "the right tab dragged off the band goes", [&] { dragOnStrip(strip, at(120), at(125), 40); },
+        [](const ParagraphStyle &s) {
+            EXPECT_EQ(s.tabStops, QList<TextTab>({TextTab{TextTabType::Center, 60}}));
+        });
     // The first line's marker hangs from the band's top; the head indent's stands below.
-    step("first-line indent to 30",
-         [&] {
-             const double y = strip.band().top() + 2;
-             sendMouse(strip, QEvent::MouseButtonPress, {at(padding), y});
-             sendMouse(strip, QEvent::MouseMove, {at(padding + 30), y});
-             sendMouse(strip, QEvent::MouseButtonRelease, {at(padding + 30), y});
-         },
-         [](const ParagraphStyle &s) {
-             EXPECT_EQ(s.firstLineHeadIndent, 30);
-             EXPECT_EQ(s.headIndent, 0);
-         });
-    step("head indent to 12", [&] { dragOnStrip(strip, at(padding), at(padding + 12)); },
-         [](const ParagraphStyle &s) { EXPECT_EQ(s.headIndent, 12); });
-    step("the tail 20 in from the right edge stays measured from it",
-         [&] { dragOnStrip(strip, at(200 - padding), at(180 - padding)); },
-         [](const ParagraphStyle &s) { EXPECT_EQ(s.tailIndent, -20); });
-    step("double spacing from the choice",
-         [&] { emit strip.lineSpacingChoice()->activated(strip.lineSpacingChoice()->findData(2.0f)); },
-         [](const ParagraphStyle &s) { EXPECT_EQ(s.lineHeightMultiple, 2); });
+    step(
+        "first-line indent to 30",
+        [&] {
+            const double y = strip.band().top() + 2;
+            sendMouse(strip, QEvent::MouseButtonPress, {at(padding), y});
+            sendMouse(strip, QEvent::MouseMove, {at(padding + 30), y});
+            sendMouse(strip, QEvent::MouseButtonRelease, {at(padding + 30), y});
+        },
+        [](const ParagraphStyle &s) {
+            EXPECT_EQ(s.firstLineHeadIndent, 30);
+            EXPECT_EQ(s.headIndent, 0);
+        });
+    step(
+        "head indent to 12", [&] { dragOnStrip(strip, at(padding), at(padding + 12)); },
+        [](const ParagraphStyle &s) { EXPECT_EQ(s.headIndent, 12); });
+    step(
+        "the tail 20 in from the right edge stays measured from it",
+        [&] { dragOnStrip(strip, at(200 - padding), at(180 - padding)); },
+        [](const ParagraphStyle &s) { EXPECT_EQ(s.tailIndent, -20); });
+    step(
+        "double spacing from the choice",
+        [&] { emit strip.lineSpacingChoice()->activated(strip.lineSpacingChoice()->findData(2.0f)); },
+        [](const ParagraphStyle &s) { EXPECT_EQ(s.lineHeightMultiple, 2); });
 
     // A tab dragged off as it is added adds nothing; a marker let go where it was, nothing.
     dragOnStrip(strip, at(90), at(90), -40);

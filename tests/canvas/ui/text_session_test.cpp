@@ -320,8 +320,7 @@ TEST_F(TextSession, TypingInALinkedBoxFlowsInsideItsStepsThatUndoAndRedoRetraceE
     doc.undoManager()->removeAllActions();
     // Both boxes' characters with their runs, and their places.
     const auto state = [&] {
-        return std::make_tuple(first->contents().text(), second->contents().text(), first->bounds(),
-                               second->bounds());
+        return std::make_tuple(first->contents().text(), second->contents().text(), first->bounds(), second->bounds());
     };
     const auto before = state();
 
@@ -401,7 +400,7 @@ TEST_F(TextSession, TextFlowsInsideAClipOvalAndAroundAnExclusiveObject)
     EXPECT_EQ(around->floatingObjects().count(block.get()), 1u);
 }
 
-} // namespace
+}   // namespace
 
 // The Page menu's view options: invisible characters reach the editor only while a box is
 // edited (the item keeps its state when it cannot be chosen), and anchors show as marks

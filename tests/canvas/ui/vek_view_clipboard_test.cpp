@@ -84,7 +84,7 @@ TEST_F(CanvasSession, CutIsOneStepAndDuplicateRepeatsTheOffset)
     const auto copy1 = doc.objects()[0];
     EXPECT_EQ(copy1->bounds().origin, (Point{30, 30}));
     EXPECT_EQ(doc.undoManager()->undoActionName(), "Duplicate");
-    copy1->moveBy(20, 0);                  // the user puts the copy 30 right, 10 down
+    copy1->moveBy(20, 0);   // the user puts the copy 30 right, 10 down
     view->duplicate();
     doc.undoManager()->closeEventGroup();
     EXPECT_EQ(doc.objects()[0]->bounds().origin, (Point{80, 40}));
@@ -120,7 +120,7 @@ TEST_F(CanvasSession, DropsRecolourTheSelectedObjectAndMakeImagesFromFiles)
     EXPECT_EQ(doc.objects()[0]->bounds(), Rect(0, 50, 400, 50));
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -150,7 +150,7 @@ TEST_F(CanvasSession, MenuCommandsReachTheCanvasThroughItsResponder)
     EXPECT_EQ(sender.state, 1);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -174,4 +174,4 @@ TEST_F(CanvasSession, PastedTextBecomesATextBoxOrRunsAlongASelectedPath)
     EXPECT_EQ(path->attStringForPath()->string(), "along");
 }
 
-} // namespace
+}   // namespace

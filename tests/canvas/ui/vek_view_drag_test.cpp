@@ -64,4 +64,4 @@ TEST_F(CanvasSession, ObjectsDroppedOnAnotherCanvasArriveAsCopiesAtTheDropPoint)
     EXPECT_EQ(back->bounds(), Rect(20, 20, 40, 30));
 }
 
-} // namespace
+}   // namespace

@@ -127,4 +127,4 @@ TEST_F(GrabSession, TheCanvasDrawsTheAreaInRed)
     EXPECT_FALSE(reddish(150, 140)) << "inside";
 }
 
-} // namespace
+}   // namespace

@@ -87,4 +87,4 @@ TEST_F(CanvasToPalette, AnEmptyBandPlacesThePickedItemWhileTheShapePanelIsOpen)
     EXPECT_EQ(doc.objects().size(), 1u);
 }
 
-} // namespace
+}   // namespace

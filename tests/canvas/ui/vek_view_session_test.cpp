@@ -81,10 +81,10 @@ TEST_F(CanvasSession, ANewObjectGoesInFrontOfEverythingWhateverWasDeselectedBefo
 {
     const auto a = add(Rect(10, 10, 100, 50));
     const auto b = add(Rect(200, 10, 100, 50));   // b front, a behind
-    click({50, 30});                                // select a
-    click({390, 290});                              // nothing: a is deselected last
+    click({50, 30});                              // select a
+    click({390, 290});                            // nothing: a is deselected last
     shell.tool = 1;
-    drag({20, 200}, {{60, 250}});                   // wholly below a
+    drag({20, 200}, {{60, 250}});   // wholly below a
     ASSERT_EQ(doc.objects().size(), 3u);
     EXPECT_EQ(doc.objects()[0]->className(), "VekObjObj");
     EXPECT_EQ(doc.objects()[1], b);
@@ -204,7 +204,7 @@ TEST_F(CanvasSession, ArrowKeysNudgeDeleteRemovesAndPagesTurnWithoutASelection)
     EXPECT_TRUE(view->keyDownWithCharacter(down, 0));
     EXPECT_EQ(view->currentPage(), 2);
     EXPECT_TRUE(view->keyDownWithCharacter(up, 0));
-    EXPECT_FALSE(view->keyDownWithCharacter(up, 0));            // already on page 1
+    EXPECT_FALSE(view->keyDownWithCharacter(up, 0));   // already on page 1
 
     click({50, 30});
     doc.undoManager()->removeAllActions();
@@ -277,8 +277,8 @@ TEST_F(CanvasSession, TheWidgetTracksADragFromQtMouseEvents)
     post(QEvent::MouseMove, {60, 40}, Qt::LeftButton);
     post(QEvent::MouseMove, {80, 50}, Qt::LeftButton);
     post(QEvent::MouseButtonRelease, {80, 50}, Qt::NoButton);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 30), viewport->mapToGlobal(QPointF(50, 30)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(50, 30), viewport->mapToGlobal(QPointF(50, 30)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &press);
     EXPECT_EQ(a->bounds(), Rect(40, 30, 100, 50));
     QCoreApplication::processEvents();
@@ -287,7 +287,7 @@ TEST_F(CanvasSession, TheWidgetTracksADragFromQtMouseEvents)
     EXPECT_EQ(view->cursorKindAtPoint({140, 55}), CursorKind::ResizeLeftRight);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -331,7 +331,7 @@ TEST_F(CanvasSession, TheTextToolMakesABoxThatTakesTypingAndGoesWhenLeftEmpty)
     EXPECT_EQ(doc.objects().size(), 1u);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -351,4 +351,4 @@ TEST_F(CanvasSession, TheContourToolCollectsClicksIntoAPathWhenEditingEnds)
     EXPECT_TRUE(doc.objects().empty());
 }
 
-} // namespace
+}   // namespace

@@ -23,7 +23,7 @@ std::shared_ptr<VekObject> filledRect(const Rect &r, const Color &color)
     return o;
 }
 
-} // namespace
+}   // namespace
 
 TEST(VekView, ShowsPagesOnTheDeskAtItsZoom)
 {
@@ -52,8 +52,8 @@ TEST(VekView, ShowsPagesOnTheDeskAtItsZoom)
         // At 400 % the canvas is larger than the viewport and starts at its corner.
         view.setCurrentZoom(400);
         shot = view.viewport()->grab().toImage();
-        EXPECT_EQ(shot.pixelColor(100, 100), QColor(Qt::red));     // (25, 25) of the canvas
-        EXPECT_EQ(shot.pixelColor(300, 40), QColor(Qt::white));    // (75, 10)
+        EXPECT_EQ(shot.pixelColor(100, 100), QColor(Qt::red));    // (25, 25) of the canvas
+        EXPECT_EQ(shot.pixelColor(300, 40), QColor(Qt::white));   // (75, 10)
         EXPECT_EQ(view.convertPointFromWindow(Point{100, 100}), (Point{25, 25}));
     }
     EXPECT_EQ(doc.vekView(), nullptr);

@@ -17,7 +17,7 @@ void send(QWidget &widget, QEvent::Type type, QPointF at, Qt::MouseButtons held)
     QApplication::sendEvent(&widget, &event);
 }
 
-} // namespace
+}   // namespace
 
 TEST(WidgetEventSource, AReleaseBeforeTheLoopEndsTheDragAtOnceAndALaterPressForgetsIt)
 {

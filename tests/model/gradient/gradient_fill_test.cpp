@@ -54,4 +54,4 @@ TEST(GradientFillTest, ModelFromStoredStopsDrawsInsideThePathAtTheAlpha)
     EXPECT_EQ(untouched.pixelColor(4, 4).alpha(), 0);
 }
 
-} // namespace
+}   // namespace

@@ -169,8 +169,9 @@ TEST(VekGradientViewTest, LocationsAreCappedAndShortListsRefused)
 TEST(VekGradientViewTest, ProportionsSurviveRepeatedSaveAndReopen)
 {
     // Each cycle: the shares a document stores -> a new model laid out from them -> its shares.
-    for (const std::vector<float> &start : {std::vector<float>{0.3f, 0.7f}, std::vector<float>{0.1f, 0.2f, 0.33f, 0.37f},
-                                            std::vector<float>{1.0f / 3, 1.0f / 3, 1.0f / 3}}) {
+    for (const std::vector<float> &start :
+         {std::vector<float>{0.3f, 0.7f}, std::vector<float>{0.1f, 0.2f, 0.33f, 0.37f},
+          std::vector<float>{1.0f / 3, 1.0f / 3, 1.0f / 3}}) {
         auto model = std::make_shared<VekGradientView>(gGradViewSize);
         model->setColorRectsWithProportion(start);
         const std::vector<Rect> squares = model->stopRects();
@@ -269,7 +270,7 @@ TEST_F(GradientEditing, RecolouringConvertsToRgbAndNeedsAnObject)
 {
     EXPECT_FALSE(model->changeSelectedRectColorTo(white));   // no selection
     model->setSelectedCRIndex(0);
-    EXPECT_FALSE(model->changeSelectedRectColorTo(red));     // the same colour
+    EXPECT_FALSE(model->changeSelectedRectColorTo(red));   // the same colour
     ASSERT_TRUE(model->changeSelectedRectColorTo(Color::colorWithDeviceCyan(0, 0, 0, 0, 1)));
     EXPECT_EQ(model->colors()[0].colorSpaceName(), rgbColor(white).colorSpaceName());
     step();
@@ -283,4 +284,4 @@ TEST_F(GradientEditing, RecolouringConvertsToRgbAndNeedsAnObject)
     EXPECT_FALSE(loose->insertStopAt(Point(90, 30)));
 }
 
-} // namespace
+}   // namespace

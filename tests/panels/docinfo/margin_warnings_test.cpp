@@ -11,14 +11,10 @@ TEST(MarginWarnings, AnEditedCellShowsOrTakesAwayItsWarning)
         bool header, tooTall;
         QString expected;
     } cases[] = {
-        {QString(), true, true, headerWarning()},
-        {QString(), false, true, footerWarning()},
-        {headerWarning(), true, false, QString()},
-        {both, true, false, footerWarning()},
-        {both, false, false, headerWarning()},
-        {footerWarning(), false, false, QString()},
-        {footerWarning(), true, false, footerWarning()},
-        {QStringLiteral(" "), false, false, QStringLiteral(" ")},
+        {QString(), true, true, headerWarning()},        {QString(), false, true, footerWarning()},
+        {headerWarning(), true, false, QString()},       {both, true, false, footerWarning()},
+        {both, false, false, headerWarning()},           {footerWarning(), false, false, QString()},
+        {footerWarning(), true, false, footerWarning()}, {QStringLiteral(" "), false, false, QStringLiteral(" ")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(marginMessageAfterEdit(c.current, c.header, c.tooTall), c.expected)

@@ -54,7 +54,7 @@ struct ClippedChain {
     std::shared_ptr<VekObject> back;
 };
 
-} // namespace
+}   // namespace
 
 TEST(ObjectReordering, AClipShapeMovedAwayLetsTheLinkedBoxInFrontTakeMoreTextAndUndoPutsItBack)
 {

@@ -21,12 +21,13 @@ PaperList listOf(const std::vector<PrinterPapers> &printers)
     return list;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PaperList, ALaterPrintersPaperReplacesAnEarlierOneAndTheListIsSortedWithoutCase)
 {
-    const PaperList list = listOf({{QStringLiteral("one"), {{"b5", {500, 700}, "B5 one"}, {"A4", {595, 842}, "A4"}}, {}},
-                                   {QStringLiteral("two"), {{"b5", {498, 708}, ""}}, PaperMargins{1, 2, 3, 4}}});
+    const PaperList list = listOf(
+        {{QStringLiteral("one"), {{"b5", {500, 700}, "B5 one"}, {"A4", {595, 842}, "A4"}}, {}},
+         {QStringLiteral("two"), {{"b5", {498, 708}, ""}}, PaperMargins{1, 2, 3, 4}}});
     ASSERT_EQ(list.papers().size(), 2u);
     EXPECT_EQ(list.papers()[0].name, QStringLiteral("A4"));
     EXPECT_EQ(list.papers()[1].size, Size(498, 708));
@@ -42,18 +43,18 @@ TEST(PaperList, ALaterPrintersPaperReplacesAnEarlierOneAndTheListIsSortedWithout
 
 TEST(PaperList, TheBestPaperHoldsThePageWithTheLeastSpareArea)
 {
-    const PaperList list = listOf({{QString(),
-                                    {{"a", {600, 800}, ""}, {"b", {510, 900}, ""}, {"c", {600, 800}, ""},
-                                     {"d", {2000, 2000}, ""}},
-                                    {}}});
+    const PaperList list = listOf(
+        {{QString(),
+          {{"a", {600, 800}, ""}, {"b", {510, 900}, ""}, {"c", {600, 800}, ""}, {"d", {2000, 2000}, ""}},
+          {}}});
     struct Case {
         Size page;
         QString best;
     } cases[] = {
-        {{500, 700}, QStringLiteral("b")},    // either order of a and b gives b
-        {{600, 800}, QStringLiteral("c")},    // equal papers: the later one
+        {{500, 700}, QStringLiteral("b")},   // either order of a and b gives b
+        {{600, 800}, QStringLiteral("c")},   // equal papers: the later one
         {{1000, 1000}, QStringLiteral("d")},
-        {{3000, 10}, QString()},              // larger than every paper
+        {{3000, 10}, QString()},   // larger than every paper
     };
     for (const Case &c : cases)
         EXPECT_EQ(list.bestPaperNameForPageSize(c.page), c.best) << c.page.width;
@@ -67,11 +68,20 @@ TEST(PaperList, WithoutAPaperListTheBuiltInTableNamesThePapers)
     EXPECT_EQ(list.currentPrinter(), QString());
     struct Case {
         const char *name, *shown;
-    } cases[] = {{"Executive", "USExecutiveEnvelope"}, {"na-letter", "USLetter"}, {"na-legal", "USLegal"},
-                 {"iso-a0", "A0"}, {"iso-a8", "A8"}, {"iso-b0", "B0"}, {"iso-b8", "B8"},
-                 {"jis-b0", "JISB0"}, {"jis-b5", "JISB5"}, {"jis-b7", "JISB7"}, {"jis-b10", "JISB10"},
+    } cases[] = {{"Executive", "USExecutiveEnvelope"},
+                 {"na-letter", "USLetter"},
+                 {"na-legal", "USLegal"},
+                 {"iso-a0", "A0"},
+                 {"iso-a8", "A8"},
+                 {"iso-b0", "B0"},
+                 {"iso-b8", "B8"},
+                 {"jis-b0", "JISB0"},
+                 {"jis-b5", "JISB5"},
+                 {"jis-b7", "JISB7"},
+                 {"jis-b10", "JISB10"},
                  // No shown name, and never another paper's.
-                 {"jis-b6", ""}, {"A4", ""}};
+                 {"jis-b6", ""},
+                 {"A4", ""}};
     for (const Case &c : cases)
         EXPECT_EQ(list.paperLocalNameForName(QLatin1String(c.name)), QLatin1String(c.shown)) << c.name;
     // A listed paper without a display name ends the search there.
@@ -86,10 +96,9 @@ TEST(PaperList, TheBuiltInTableHoldsThe31PapersAtTheirStandardSizes)
     struct Case {
         const char *name;
         Size size;
-    } cases[] = {{"Executive", {522, 756}},          {"na-letter", {612, 792}},
-                 {"na-legal", {612, 1008}},          {"iso-a4", {595.28f, 841.89f}},
-                 {"iso-a0", {2383.94f, 3370.39f}},   {"iso-b5", {498.9f, 708.66f}},
-                 {"jis-b5", {515.91f, 728.5f}},      {"jis-b10", {90.71f, 127.56f}}};
+    } cases[] = {{"Executive", {522, 756}},      {"na-letter", {612, 792}},        {"na-legal", {612, 1008}},
+                 {"iso-a4", {595.28f, 841.89f}}, {"iso-a0", {2383.94f, 3370.39f}}, {"iso-b5", {498.9f, 708.66f}},
+                 {"jis-b5", {515.91f, 728.5f}},  {"jis-b10", {90.71f, 127.56f}}};
     for (const Case &c : cases) {
         const Paper *paper = builtInPaper(QLatin1String(c.name));
         ASSERT_TRUE(paper) << c.name;
@@ -110,7 +119,8 @@ TEST(PaperList, WithoutPrintersTheBuiltInPapersPrintToPdfWithQtsMinimumMargins)
     PaperList list;
     list.build(printers);
     EXPECT_EQ(list.papers().size(), builtInPapers().size());
-    EXPECT_EQ(PaperList::titleOf(list.papers().front()), QStringLiteral("USExecutiveEnvelope"));   // "Executive" sorts first
+    EXPECT_EQ(PaperList::titleOf(list.papers().front()),
+              QStringLiteral("USExecutiveEnvelope"));   // "Executive" sorts first
     EXPECT_EQ(list.currentPrinter(), QStringLiteral("Print to PDF"));
     ASSERT_TRUE(list.minimumMarginsOf(list.currentPrinter()));
     QPrinter pdf(QPrinter::HighResolution);

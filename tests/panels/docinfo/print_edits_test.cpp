@@ -21,7 +21,7 @@ PrintSettings settingsWith(Size paper, PrintInfo::Orientation orientation, Size 
     return s;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PrintEdits, FittingThePaperHoldsThePageAndItsMarginsAsThePageLies)
 {
@@ -29,9 +29,9 @@ TEST(PrintEdits, FittingThePaperHoldsThePageAndItsMarginsAsThePageLies)
     struct Case {
         const char *what;
         O orientation;
-        Size page;          // document pixels
+        Size page;   // document pixels
         int resolution;
-        Size paper;         // as it lies under the print
+        Size paper;   // as it lies under the print
         O orientationAfter;
     } cases[] = {
         {"upright", O::Portrait, {400.5f, 600}, 72, {431, 670}, O::Portrait},

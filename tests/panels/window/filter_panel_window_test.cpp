@@ -6,8 +6,8 @@
 // shows its progress and stops when Cancel is clicked; a blur grows the object. Each type
 // shows only its own sliders, each named after its parameter.
 #include "app/document/vek_doc_controller.h"
-#include "app/menu_mnemonics.h"
 #include "app/document/vek_document_window.h"
+#include "app/menu_mnemonics.h"
 #include "app/vek_main_controller.h"
 #include "canvas/ui/vek_view.h"
 #include "document/vek_document.h"
@@ -18,9 +18,9 @@
 #include "platform/foundation/address_space_limit.h"
 #include "platform/foundation/user_defaults.h"
 #include "tests/support/golden_image.h"
+#include "tests/support/gtest_waits.h"
 #include "tests/support/machine_load.h"
 #include "tests/support/widget_app.h"
-#include "tests/support/gtest_waits.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -63,8 +63,7 @@ QAction *menuItem(QMainWindow &window, const QString &menu, const QString &item)
     return nullptr;
 }
 
-template <class Widget>
-Widget *child(QWidget &parent, const char *name)
+template <class Widget> Widget *child(QWidget &parent, const char *name)
 {
     return parent.findChild<Widget *>(QString::fromLatin1(name));
 }
@@ -84,7 +83,7 @@ void click(QWidget *button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-} // namespace
+}   // namespace
 
 class FilterPanelWindow : public ::testing::Test {
 protected:
@@ -150,7 +149,7 @@ TEST_F(FilterPanelWindow, FiltersAppliedUndoneSavedReplayedAndPutBackAsOneDocume
     EXPECT_EQ(original, pixelsOf(*first));
 
     // Two filters, the second undone in the preview.
-    apply(panel, 9);    // invert
+    apply(panel, 9);   // invert
     const QImage inverted = panel.imageView().image();
     EXPECT_NE(inverted, original);
     apply(panel, 29);   // pixellate about the marker

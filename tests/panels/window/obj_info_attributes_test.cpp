@@ -283,7 +283,7 @@ TEST_F(InspectorWindow, TheLabelNamesWhatIsShown)
     EXPECT_EQ(inspector().txSzW->text(), width);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -304,4 +304,4 @@ TEST_F(InspectorWindow, AnObjectStyledThroughTheInspectorLooksAsStyled)
     expectMatchesGolden(shot, QStringLiteral("obj_info_styled.png"), 0.02);
 }
 
-} // namespace
+}   // namespace

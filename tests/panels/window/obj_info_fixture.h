@@ -70,8 +70,7 @@ protected:
         o->setFillColor(fill);
         return add(o);
     }
-    template <typename T>
-    std::shared_ptr<T> add(const std::shared_ptr<T> &o)
+    template <typename T> std::shared_ptr<T> add(const std::shared_ptr<T> &o)
     {
         doc.insertObject(o, 0, false);
         settle();

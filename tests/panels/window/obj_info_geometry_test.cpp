@@ -10,10 +10,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace {
@@ -221,7 +221,7 @@ TEST_F(InspectorGeometry, APointEditedInTheTableMovesThePathsPoint)
     EXPECT_EQ(states.value("optPtsCopyC").intValue(), 1);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -265,7 +265,7 @@ TEST_F(InspectorGeometry, ADashOfAnotherDocumentGetsANumberAndAPopUpItemOfThisRu
     EXPECT_EQ(inspector().pupDash->currentData().toInt(), path->objDashPattern());
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -291,4 +291,4 @@ TEST_F(InspectorGeometry, AUnitChangedWhileTheInspectorIsHiddenShowsWhenItComesB
     NotificationCenter::defaultCenter().postNotificationName(VekRulerUnitDidChangeNotification, nullptr);
 }
 
-} // namespace
+}   // namespace

@@ -98,4 +98,4 @@ TEST(InspectorMenu, TheWindowMenuOpensAndClosesTheInspectorOnTheMainDocument)
     controller.reset();
 }
 
-} // namespace
+}   // namespace

@@ -116,4 +116,4 @@ TEST(PickCursor, ReleasingWithoutAPickerWindowDoesNothing)
     EXPECT_EQ(pickColorOwner(), nullptr);
 }
 
-} // namespace
+}   // namespace

@@ -139,4 +139,4 @@ TEST_F(ShadowPanel, AClosingDocumentTakesThePanelAwayAndLeavesItNothingToEdit)
     EXPECT_FLOAT_EQ(doc.shadowAngle(), angle);
 }
 
-} // namespace
+}   // namespace

@@ -23,7 +23,7 @@ ColorList sampleList(int count)
                                     Color::colorWithCalibratedWhite(0.9f)),
     };
     const QString names[] = {QStringLiteral("Rot-Orange"), QStringLiteral("Bleu pâle"), QStringLiteral("灰色"),
-                             QStringLiteral("Ωmega"), QStringLiteral("Cyan ✓"), QStringLiteral("Generic"),
+                             QStringLiteral("Ωmega"),      QStringLiteral("Cyan ✓"),    QStringLiteral("Generic"),
                              QStringLiteral("Control")};
     ColorList list{QStringLiteral("Mine"), {}, {}, {}};
     for (int i = 0; i < count; ++i) {
@@ -146,7 +146,8 @@ void expectWrittenBackWhole(const ColorList &read, const QByteArray &data)
     // then the new entry.
     ASSERT_TRUE(again.value->file);
     EXPECT_EQ(written.left(read.file->countStart), data.left(read.file->countStart));
-    EXPECT_EQ(written.mid(again.value->file->countEnd, data.size() - read.file->countEnd), data.mid(read.file->countEnd));
+    EXPECT_EQ(written.mid(again.value->file->countEnd, data.size() - read.file->countEnd),
+              data.mid(read.file->countEnd));
     // A name taken by a colour left out is taken.
     for (const QString &name : read.file->leftOutNames)
         EXPECT_FALSE(grown.add(name, Color::blackColor())) << name.toStdString();
@@ -242,4 +243,4 @@ TEST(ColorListFile, NoChangedByteLosesAColourSilently)
     EXPECT_GT(partial, 0);   // the changes did reach colours
 }
 
-} // namespace
+}   // namespace

@@ -48,9 +48,11 @@ TEST(Color, ComponentsAreKeptExactlyOutsideTheUsualRange)
 
 TEST(Color, EqualityNeedsTheSameSpaceAndComponents)
 {
-    EXPECT_EQ(Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f, 0.4f), Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f, 0.4f),
+              Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f, 0.4f));
     EXPECT_NE(Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f), Color::colorWithDeviceRed(0.1f, 0.2f, 0.3f));
-    EXPECT_NE(Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f, 1), Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f, 0.5f));
+    EXPECT_NE(Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f, 1),
+              Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f, 0.5f));
     EXPECT_NE(Color::colorWithCalibratedWhite(0.5f), Color::colorWithCalibratedBlack(0.5f));
     EXPECT_NE(Color::colorWithDeviceCyan(0, 0, 0, 1), Color::colorWithGenericCyan(0, 0, 0, 1));
     EXPECT_EQ(Color::colorWithGenericCyan(0, 0.5f, 0, 1), Color::colorWithGenericCyan(0, 0.5f, 0, 1));
@@ -150,4 +152,4 @@ TEST(Color, HueAlphaAndBlending)
     EXPECT_FALSE(Color::blackColor().blendedColor(0.5f, Color::colorWithPatternImage(nullptr)));
 }
 
-} // namespace
+}   // namespace

@@ -2,8 +2,8 @@
 // times the picture's own size, a run stops soon after it is asked to, and it tells how far
 // it is. The runs are threaded: each case runs several times.
 #include "platform/filters/gegl_operation.h"
-#include "platform/foundation/address_space_limit.h"
 #include "platform/filters/image_filter.h"
+#include "platform/foundation/address_space_limit.h"
 #include "platform/graphics/parallel_rows.h"
 #include "tests/support/gui_app.h"
 #include "tests/support/machine_load.h"
@@ -49,7 +49,7 @@ ImageFilter filterOf(const Extreme &extreme, const QImage &input)
     return filter;
 }
 
-} // namespace
+}   // namespace
 
 TEST(FilterRuns, TakeAFewTimesThePicturesSizeAtTheSlidersExtremes)
 {
@@ -77,7 +77,8 @@ TEST(FilterRuns, TakeAFewTimesThePicturesSizeAtTheSlidersExtremes)
         // engine's floating-point copies, a megabyte or two. (A run of the whole picture at
         // once through those copies took fifteen pictures.)
         const qint64 largest = std::max(pictureBytes, qint64(output.sizeInBytes()));
-        EXPECT_LE(taken, 4 * largest + parallelRowThreads() * (qint64(2) << 20)) << taken / 1048576 << " MB for a picture of " << largest / 1048576 << " MB";
+        EXPECT_LE(taken, 4 * largest + parallelRowThreads() * (qint64(2) << 20))
+            << taken / 1048576 << " MB for a picture of " << largest / 1048576 << " MB";
     }
 }
 

@@ -74,11 +74,31 @@ TEST(CLocaleParse, DoubleValueOfReadsAsStrtodDoes)
     // Every shape of number text, the extremes of the range and beyond it: the value must be
     // strtod's to the bit, also where the text overflows (infinity) or underflows (zero or
     // the nearest denormal).
-    const char *const texts[] = {"0", "-0", "1.5", ".5", "-.5", "5.", "+2.5", "00012", "0.1", "1e5", "1.e5",
-                                 "-12.5e-3", "123456789012345678901234567890", "1.7976931348623157e308",
-                                 "1.7976931348623159e308", "1e400", "-1e400", "2.2250738585072011e-308",
-                                 "4.9e-324", "2.4703282292062327e-324", "2.4703282292062328e-324", "1e-400",
-                                 "0.000000000000000000000000000001e-300", "3.4028235e38", "1.17549435e-38"};
+    const char *const texts[] = {"0",
+                                 "-0",
+                                 "1.5",
+                                 ".5",
+                                 "-.5",
+                                 "5.",
+                                 "+2.5",
+                                 "00012",
+                                 "0.1",
+                                 "1e5",
+                                 "1.e5",
+                                 "-12.5e-3",
+                                 "123456789012345678901234567890",
+                                 "1.7976931348623157e308",
+                                 "1.7976931348623159e308",
+                                 "1e400",
+                                 "-1e400",
+                                 "2.2250738585072011e-308",
+                                 "4.9e-324",
+                                 "2.4703282292062327e-324",
+                                 "2.4703282292062328e-324",
+                                 "1e-400",
+                                 "0.000000000000000000000000000001e-300",
+                                 "3.4028235e38",
+                                 "1.17549435e-38"};
     for (const char *text : texts) {
         const double expected = std::strtod(text, nullptr);
         const double read = doubleValueOf(QString::fromLatin1(text));
@@ -147,4 +167,4 @@ TEST_F(DecimalCommaLocale, NumbersStayInTheCLocale)
     EXPECT_EQ(textPropertyListData(doc), "{\n\tscale = 1.25;\n}");
 }
 
-} // namespace
+}   // namespace

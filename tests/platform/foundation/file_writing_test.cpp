@@ -21,10 +21,10 @@ struct Writer {
     std::function<bool(const QString &path, const QByteArray &bytes, QString *error)> write;
 };
 const Writer writers[] = {
-    {"named as text", [](const QString &path, const QByteArray &bytes, QString *error) {
-         return writeWholeFile(path, bytes, error);
-     }},
-    {"named by bytes", [](const QString &path, const QByteArray &bytes, QString *error) {
+    {"named as text",
+     [](const QString &path, const QByteArray &bytes, QString *error) { return writeWholeFile(path, bytes, error); }},
+    {"named by bytes",
+     [](const QString &path, const QByteArray &bytes, QString *error) {
          return writeWholeFileAtNativePath(QFile::encodeName(path), bytes, error);
      }},
 };
@@ -76,8 +76,8 @@ TEST(WriteWholeFile, AFullDiskIsSaidAndNamesTheFile)
                 [&] {
                     QString error;
                     const bool written = writer.write(path, QByteArray(size, 'x'), &error);
-                    return QByteArray(written ? "written" : "failed") + '\n' + contentsOf(path) + '\n'
-                           + error.toUtf8() + '\n' + QDir(folder.path()).entryList(QDir::Files).join(' ').toUtf8();
+                    return QByteArray(written ? "written" : "failed") + '\n' + contentsOf(path) + '\n' + error.toUtf8()
+                           + '\n' + QDir(folder.path()).entryList(QDir::Files).join(' ').toUtf8();
                 });
             if (!answer)
                 GTEST_SKIP() << "no private mount here";
@@ -85,9 +85,10 @@ TEST(WriteWholeFile, AFullDiskIsSaidAndNamesTheFile)
             ASSERT_EQ(lines.size(), 4);
             EXPECT_EQ(lines[0], "failed");
             EXPECT_EQ(lines[1], "earlier contents");
-            EXPECT_EQ(QString::fromUtf8(lines[2]), QStringLiteral("The disk is full: \"%1\" could not be saved. The file "
-                                                                  "keeps its earlier contents.")
-                                                       .arg(path));
+            EXPECT_EQ(QString::fromUtf8(lines[2]),
+                      QStringLiteral("The disk is full: \"%1\" could not be saved. The file "
+                                     "keeps its earlier contents.")
+                          .arg(path));
             EXPECT_EQ(lines[3], "filler kept.vek");
         }
 }
@@ -106,7 +107,8 @@ TEST(WriteWholeFile, ALinkedFileIsWrittenWhereTheLinkPointsAndKeepsItsPermission
         EXPECT_TRUE(writer.write(link, "second", &error)) << qPrintable(error);
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_EQ(contentsOf(target), QByteArray("second"));
-        EXPECT_EQ(QFile::permissions(target), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        EXPECT_EQ(QFile::permissions(target),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         // A new file gets what the user's umask leaves of read and write for all.
         const QString fresh = folder.filePath(QStringLiteral("fresh.txt"));
         const mode_t mask = ::umask(022);
@@ -118,4 +120,4 @@ TEST(WriteWholeFile, ALinkedFileIsWrittenWhereTheLinkPointsAndKeepsItsPermission
     }
 }
 
-} // namespace
+}   // namespace

@@ -54,4 +54,4 @@ TEST(LocalizedStrings, ReportsSyntaxErrorsWithTheirLine)
     }
 }
 
-} // namespace
+}   // namespace

@@ -59,4 +59,4 @@ TEST(NativePathFiles, MissingFilesAndFoldersAreNotRead)
     EXPECT_EQ(readWholeFileAtNativePath(QFile::encodeName(empty.fileName()).constData()), QByteArray());
 }
 
-} // namespace
+}   // namespace

@@ -8,24 +8,17 @@
 namespace {
 
 struct FilterCase {
-    const char *name;      // registered name ("" for any)
-    int sender;            // registered sender: 0 any, 1 or 2 a particular one
-    const char *posted;    // posted name
+    const char *name;     // registered name ("" for any)
+    int sender;           // registered sender: 0 any, 1 or 2 a particular one
+    const char *posted;   // posted name
     int postedSender;
     bool heard;
 };
 
 const FilterCase filterCases[] = {
-    {"A", 1, "A", 1, true},
-    {"A", 1, "A", 2, false},
-    {"A", 1, "B", 1, false},
-    {"A", 0, "A", 2, true},
-    {"A", 0, "B", 2, false},
-    {"", 1, "B", 1, true},
-    {"", 1, "B", 2, false},
-    {"", 0, "B", 2, true},
-    {"", 0, "B", 0, true},
-    {"A", 1, "A", 0, false},   // a post without sender reaches only observers of any sender
+    {"A", 1, "A", 1, true},  {"A", 1, "A", 2, false}, {"A", 1, "B", 1, false}, {"A", 0, "A", 2, true},
+    {"A", 0, "B", 2, false}, {"", 1, "B", 1, true},   {"", 1, "B", 2, false},  {"", 0, "B", 2, true},
+    {"", 0, "B", 0, true},   {"A", 1, "A", 0, false},   // a post without sender reaches only observers of any sender
 };
 
 TEST(NotificationCenter, FiltersByNameAndSender)
@@ -74,8 +67,8 @@ TEST(NotificationCenter, RemovalDuringDeliveryIsSafe)
     int observerB = 0;
     self = center.addObserver(nullptr, "N", nullptr, [&](const Notification &) {
         calls << "self";
-        center.removeObserver(self);   // the handler running now
-        center.removeObserver(later);  // one not yet called in this delivery
+        center.removeObserver(self);    // the handler running now
+        center.removeObserver(later);   // one not yet called in this delivery
         center.addObserver(nullptr, "N", nullptr, [&](const Notification &) { calls << "added"; });
     });
     center.addObserver(&observerB, "N", nullptr, [&](const Notification &) { calls << "b"; });
@@ -118,4 +111,4 @@ TEST(NotificationCenter, DefaultCenterIsShared)
     EXPECT_EQ(&NotificationCenter::defaultCenter(), &NotificationCenter::defaultCenter());
 }
 
-} // namespace
+}   // namespace

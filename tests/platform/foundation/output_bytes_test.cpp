@@ -53,4 +53,4 @@ TEST(OutputBytes, DataHandedOutStaysAsItWasWhenWritingGoesOn)
     EXPECT_EQ(out.data(), "abcd");
 }
 
-} // namespace
+}   // namespace

@@ -45,22 +45,21 @@ TEST(PlistTextWriter, WritesTheDescriptionLayout)
     doc.insert("empty", "");
     doc.insert("path", "/usr/share:a.b-c_$+1");
 
-    EXPECT_EQ(textPropertyListData(doc).toStdString(),
-              "{\n"
-              "\tclass = VekObjRect;\n"
-              "\tbounds = \"{{1, 2}, {3.5, 4}}\";\n"
-              "\tlist = (\n"
-              "\t\tx,\n"
-              "\t\t\"two words\"\n"
-              "\t);\n"
-              "\tinner = {\n"
-              "\t\ta = b;\n"
-              "\t};\n"
-              "\tdata = <0fbd7a8912>;\n"
-              "\tpages = 5;\n"
-              "\tempty = \"\";\n"
-              "\tpath = /usr/share:a.b-c_$+1;\n"
-              "}");
+    EXPECT_EQ(textPropertyListData(doc).toStdString(), "{\n"
+                                                       "\tclass = VekObjRect;\n"
+                                                       "\tbounds = \"{{1, 2}, {3.5, 4}}\";\n"
+                                                       "\tlist = (\n"
+                                                       "\t\tx,\n"
+                                                       "\t\t\"two words\"\n"
+                                                       "\t);\n"
+                                                       "\tinner = {\n"
+                                                       "\t\ta = b;\n"
+                                                       "\t};\n"
+                                                       "\tdata = <0fbd7a8912>;\n"
+                                                       "\tpages = 5;\n"
+                                                       "\tempty = \"\";\n"
+                                                       "\tpath = /usr/share:a.b-c_$+1;\n"
+                                                       "}");
 }
 
 TEST(PlistTextWriter, AGeneratedArrayWritesTheTextOfTheHeldArray)
@@ -96,22 +95,30 @@ TEST(PlistTextWriter, EscapesEverythingOutsidePrintableAscii)
 {
     PropertyList doc;
     doc.insert("s", QString::fromUtf8("é\"\\\n\x01") + QChar(0x7f) + QString::fromUtf8("🎨"));
-    EXPECT_EQ(textPropertyListData(doc).toStdString(),
-              "{\n\ts = \"\\U00e9\\\"\\\\\\n\\001\\177\\Ud83c\\Udfa8\";\n}");
+    EXPECT_EQ(textPropertyListData(doc).toStdString(), "{\n\ts = \"\\U00e9\\\"\\\\\\n\\001\\177\\Ud83c\\Udfa8\";\n}");
 }
 
 TEST(PlistTextWriter, NumbersAreWrittenAsTheirStringValue)
 {
     const PropertyList numbers[] = {
-        PropertyList::fromInt(0),          PropertyList::fromInt(-1),
-        PropertyList::fromInt(LLONG_MIN),  PropertyList::fromInt(LLONG_MAX),
-        PropertyList::fromUnsigned(ULLONG_MAX), PropertyList::fromFloat(0.1f),
-        PropertyList::fromFloat(-0.0f),    PropertyList::fromFloat(16777216.0f),
-        PropertyList::fromFloat(1e-45f),   PropertyList::fromDouble(0.1),
-        PropertyList::fromDouble(1e300),   PropertyList::fromDouble(5e-324),
-        PropertyList::fromDouble(-1e-5),   PropertyList::fromDouble(NAN),
-        PropertyList::fromDouble(-INFINITY), PropertyList::fromFloat(INFINITY),
-        PropertyList::fromBool(true),      PropertyList::fromBool(false),
+        PropertyList::fromInt(0),
+        PropertyList::fromInt(-1),
+        PropertyList::fromInt(LLONG_MIN),
+        PropertyList::fromInt(LLONG_MAX),
+        PropertyList::fromUnsigned(ULLONG_MAX),
+        PropertyList::fromFloat(0.1f),
+        PropertyList::fromFloat(-0.0f),
+        PropertyList::fromFloat(16777216.0f),
+        PropertyList::fromFloat(1e-45f),
+        PropertyList::fromDouble(0.1),
+        PropertyList::fromDouble(1e300),
+        PropertyList::fromDouble(5e-324),
+        PropertyList::fromDouble(-1e-5),
+        PropertyList::fromDouble(NAN),
+        PropertyList::fromDouble(-INFINITY),
+        PropertyList::fromFloat(INFINITY),
+        PropertyList::fromBool(true),
+        PropertyList::fromBool(false),
     };
     PropertyList list = PropertyList::array();
     QByteArray expected = "(\n";
@@ -243,8 +250,8 @@ TEST(PlistTextReader, DataReadsAlikeAtEveryLengthCaseAndFault)
     for (qsizetype n = 0; n <= bytes.size(); ++n) {
         const QByteArray data = bytes.left(n);
         const QByteArray hex = data.toHex();
-        for (const QByteArray &text : {"<" + hex + ">", "<" + hex.toUpper() + ">", "< " + hex + " >",
-                                       "<" + hex + ">// caf\xc3\xa9"})
+        for (const QByteArray &text :
+             {"<" + hex + ">", "<" + hex.toUpper() + ">", "< " + hex + " >", "<" + hex + ">// caf\xc3\xa9"})
             EXPECT_EQ(propertyListFromText(text).dataValue(), data) << text.constData();
     }
     const QByteArray run = "<" + bytes.toHex() + ">";
@@ -327,4 +334,4 @@ TEST(PlistTextReader, LimitsNesting)
     EXPECT_TRUE(propertyListFromText(allowed).isArray());
 }
 
-} // namespace
+}   // namespace

@@ -44,30 +44,29 @@ TEST(PlistXmlWriter, WritesTheStandardLayout)
     doc.insert("none", PropertyList::dictionary());
 
     QString error;
-    EXPECT_EQ(xmlPropertyListData(doc, &error).toStdString(),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-              "<plist version=\"1.0\">\n"
-              "\t<dict>\n"
-              "\t\t<key>pages</key>\n"
-              "\t\t<integer>5</integer>\n"
-              "\t\t<key>scale</key>\n"
-              "\t\t<real>1.5</real>\n"
-              "\t\t<key>on</key>\n"
-              "\t\t<true/>\n"
-              "\t\t<key>list</key>\n"
-              "\t\t<array>\n"
-              "\t\t\t<string>a&amp;b</string>\n"
-              "\t\t</array>\n"
-              "\t\t<key>bytes</key>\n"
-              "\t\t<data>aGk=</data>\n"
-              "\t\t<key>size</key>\n"
-              "\t\t<string>{595, 842}</string>\n"
-              "\t\t<key>none</key>\n"
-              "\t\t<dict/>\n"
-              "\t</dict>\n"
-              "</plist>\n");
+    EXPECT_EQ(xmlPropertyListData(doc, &error).toStdString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                              "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                                              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                                              "<plist version=\"1.0\">\n"
+                                                              "\t<dict>\n"
+                                                              "\t\t<key>pages</key>\n"
+                                                              "\t\t<integer>5</integer>\n"
+                                                              "\t\t<key>scale</key>\n"
+                                                              "\t\t<real>1.5</real>\n"
+                                                              "\t\t<key>on</key>\n"
+                                                              "\t\t<true/>\n"
+                                                              "\t\t<key>list</key>\n"
+                                                              "\t\t<array>\n"
+                                                              "\t\t\t<string>a&amp;b</string>\n"
+                                                              "\t\t</array>\n"
+                                                              "\t\t<key>bytes</key>\n"
+                                                              "\t\t<data>aGk=</data>\n"
+                                                              "\t\t<key>size</key>\n"
+                                                              "\t\t<string>{595, 842}</string>\n"
+                                                              "\t\t<key>none</key>\n"
+                                                              "\t\t<dict/>\n"
+                                                              "\t</dict>\n"
+                                                              "</plist>\n");
     EXPECT_TRUE(error.isEmpty());
 }
 
@@ -105,8 +104,8 @@ TEST(PlistXmlRoundTrip, SpecialRealsSurvive)
 
 TEST(PlistXmlWriter, RefusesCharactersXmlCannotCarry)
 {
-    for (const QString &bad : {QString(QChar(0x01)), QString(QChar(0xd800)) + "x", QString(QChar(0xdc00)),
-                               QString(QChar(0xffff))}) {
+    for (const QString &bad :
+         {QString(QChar(0x01)), QString(QChar(0xd800)) + "x", QString(QChar(0xdc00)), QString(QChar(0xffff))}) {
         PropertyList doc;
         doc.insert("memo", "before" + bad);
         QString error;
@@ -221,7 +220,8 @@ TEST(PlistXmlReader, RejectsMalformedAndHostileInput)
         {"<!DOCTYPE plist SYSTEM \"file:///etc/passwd\"><plist><string>&x;</string></plist>", "unknown entity &x;"},
         {"<plist><string>a</string></plist><plist/>", ""},
         {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><plist><string>a+2D0-b</string></plist>", "not allowed"},
-        {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><plist><dict><key>+2D0-</key><true/></dict></plist>", "not allowed"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><plist><dict><key>+2D0-</key><true/></dict></plist>",
+         "not allowed"},
     };
     for (const BadXml &c : cases) {
         PropertyListError error;
@@ -243,4 +243,4 @@ TEST(PlistXmlReader, LimitsNesting)
     EXPECT_TRUE(error.message.contains(QLatin1String("nesting"))) << error.message.toStdString();
 }
 
-} // namespace
+}   // namespace

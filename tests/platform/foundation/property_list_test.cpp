@@ -222,4 +222,4 @@ TEST(PropertyListContainers, ContainersOfTheWrongKindAreLeftAlone)
     EXPECT_TRUE(a.isArray());
 }
 
-} // namespace
+}   // namespace

@@ -96,7 +96,8 @@ TEST(StreamedArray, TheArchiveReaderKeepsNoValueItReadOnce)
     QString name;
     QByteArray data;
     std::vector<bool> heldByNobodyElse;
-    const StreamedArray streamed{QStringLiteral("objects"), [] {}, [&](PropertyList &&element) {
+    const StreamedArray streamed{QStringLiteral("objects"), [] {},
+                                 [&](PropertyList &&element) {
                                      if (!name.isNull())
                                          heldByNobodyElse.push_back(name.isDetached() && data.isDetached());
                                      name = element.valueRef(QStringLiteral("name")).stringValue();
@@ -112,12 +113,12 @@ TEST(StreamedArray, TheTextFormsLaterValueOfTheKeyReplacesTheEarlier)
         const char *text;
         std::vector<const char *> taken;
     };
-    for (const Case &c : {Case{"{objects = (a, b); objects = (c);}", {"c"}},
-                          Case{"{objects = (a, b); objects = none;}", {}},
-                          Case{"objects = (a, b); name = x;", {"a", "b"}},   // a strings file
-                          Case{"{nested = {objects = (a);}; list = (objects);}", {}},
-                          // Elements taken before a failure stay taken; the caller drops them.
-                          Case{"{objects = (a, b, (c", {"a", "b"}}}) {
+    for (const Case &c :
+         {Case{"{objects = (a, b); objects = (c);}", {"c"}}, Case{"{objects = (a, b); objects = none;}", {}},
+          Case{"objects = (a, b); name = x;", {"a", "b"}},   // a strings file
+          Case{"{nested = {objects = (a);}; list = (objects);}", {}},
+          // Elements taken before a failure stay taken; the caller drops them.
+          Case{"{objects = (a, b, (c", {"a", "b"}}}) {
         SCOPED_TRACE(c.text);
         Taken taken;
         readText(c.text, taken);
@@ -158,4 +159,4 @@ TEST(StreamedArray, AnArchiveReferringToWhatWasHandedOnFailsAndOneReadBeforeIsHa
     EXPECT_EQ(taken.elements, shared.elements());
 }
 
-} // namespace
+}   // namespace

@@ -21,9 +21,15 @@
 
 namespace {
 
-QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
 
-QByteArray header() { return hex("040b") + "streamtyped" + hex("81e803"); }
+QByteArray header()
+{
+    return hex("040b") + "streamtyped" + hex("81e803");
+}
 
 // A dictionary written by hand from the format description, in either byte order:
 // {"w": 1000 (2-byte int), "big": 100000 (4-byte int), "f": 0.5f, "r": rect {1.5, 2, 3, 4},
@@ -46,14 +52,14 @@ QByteArray handBuiltDictionary(bool big)
     // o5 NSNumber: class o6 (s6), o7 NSValue (s7), s8 "*", C string o8 -> s3 "i", value
     d += hex("9284848408") + "NSNumber" + hex("00848407") + "NSValue" + hex("0094") + hex("84012a849595");
     d += hex("81") + order("e803") + hex("86");
-    d += hex("92849697") + hex("03") + "big" + hex("86");          // o9
+    d += hex("92849697") + hex("03") + "big" + hex("86");                     // o9
     d += hex("9284989a849595") + hex("82") + order("a0860100") + hex("86");   // o10, C string o11
-    d += hex("92849697") + hex("01") + "f" + hex("86");            // o12
-    d += hex("9284989a848401669b83") + order("0000003f") + hex("86");   // o13, o14, s9 "f"
-    d += hex("92849697") + hex("01") + "r" + hex("86");            // o15
+    d += hex("92849697") + hex("01") + "f" + hex("86");                       // o12
+    d += hex("9284989a848401669b83") + order("0000003f") + hex("86");         // o13, o14, s9 "f"
+    d += hex("92849697") + hex("01") + "r" + hex("86");                       // o15
     d += hex("9284999a848423") + "{_NSRect={_NSPoint=ff}{_NSSize=ff}}" + hex("9c83") + order("0000c03f")
-        + hex("02030486");                                         // o16 NSValue, o17, s10
-    d += hex("92849697") + hex("01") + "q" + hex("86");            // o18
+         + hex("02030486");                                                     // o16 NSValue, o17, s10
+    d += hex("92849697") + hex("01") + "q" + hex("86");                         // o18
     d += hex("9284989a848401719d87") + order("00e68ee7fdffffff") + hex("86");   // o19, o20, s11 "q"
     d += hex("86");
     return d;
@@ -82,19 +88,19 @@ QByteArray archive(const PropertyList &plist)
 TEST(TypedStreamLayout, SimpleValuesMatchThePlatformBytes)
 {
     // A string, as the platform archives @"string value".
-    EXPECT_EQ(archive(PropertyList("string value")),
-              header() + hex("840140848484") + hex("08") + "NSString" + hex("01848408") + "NSObject"
-                  + hex("0085") + hex("84012b0c") + "string value" + hex("86"));
+    EXPECT_EQ(archive(PropertyList("string value")), header() + hex("840140848484") + hex("08") + "NSString"
+                                                         + hex("01848408") + "NSObject" + hex("0085") + hex("84012b0c")
+                                                         + "string value" + hex("86"));
     // A number: class chain NSNumber : NSValue : NSObject, the C string "i", then the value
     // typed by the shared "i".
-    EXPECT_EQ(archive(PropertyList::fromInt(5)),
-              header() + hex("840140848484") + hex("08") + "NSNumber" + hex("00848407") + "NSValue"
-                  + hex("00848408") + "NSObject" + hex("0085") + hex("84012a848401699705") + hex("86"));
+    EXPECT_EQ(archive(PropertyList::fromInt(5)), header() + hex("840140848484") + hex("08") + "NSNumber"
+                                                     + hex("00848407") + "NSValue" + hex("00848408") + "NSObject"
+                                                     + hex("0085") + hex("84012a848401699705") + hex("86"));
     // An array of two strings: the second shares the first's class and type string.
     EXPECT_EQ(archive(PropertyList::fromStringList({"a", "b"})),
-              header() + hex("840140848484") + hex("07") + "NSArray" + hex("00848408") + "NSObject"
-                  + hex("0085") + hex("84016902") + hex("9284848408") + "NSString" + hex("0194")
-                  + hex("84012b0161") + hex("86") + hex("9284969701") + "b" + hex("86") + hex("86"));
+              header() + hex("840140848484") + hex("07") + "NSArray" + hex("00848408") + "NSObject" + hex("0085")
+                  + hex("84016902") + hex("9284848408") + "NSString" + hex("0194") + hex("84012b0161") + hex("86")
+                  + hex("9284969701") + "b" + hex("86") + hex("86"));
 }
 
 TEST(TypedStreamLayout, NumbersUseTheShortestIntegerFormAndWholeRealsAsIntegers)
@@ -106,11 +112,14 @@ TEST(TypedStreamLayout, NumbersUseTheShortestIntegerFormAndWholeRealsAsIntegers)
     const Case cases[] = {
         {PropertyList::fromInt(-110), hex("8484016997") + hex("9286")},
         {PropertyList::fromInt(-111), hex("84840169978191ff86")},
-        {PropertyList::fromInt(70000), hex("848401699782701101" "0086")},
-        {PropertyList::fromFloat(2.0f), hex("848401669702" "86")},
+        {PropertyList::fromInt(70000), hex("848401699782701101"
+                                           "0086")},
+        {PropertyList::fromFloat(2.0f), hex("848401669702"
+                                            "86")},
         {PropertyList::fromFloat(0.25f), hex("8484016697830000803e86")},
         {PropertyList::fromDouble(-3.0), hex("8484016497fd86")},
-        {PropertyList::fromBool(true), hex("848401639701" "86")},
+        {PropertyList::fromBool(true), hex("848401639701"
+                                           "86")},
     };
     for (const Case &c : cases) {
         const QByteArray data = archive(c.value);
@@ -127,17 +136,19 @@ TEST(TypedStreamReader, ReadsAnArchiveMadeByThePlatform)
     // An attributed string archived by the platform (a public example): string "Fesker",
     // one attribute run (1, 6) with {"__kIMMessagePartAttributeName": 0}. Its decoder is a
     // test stand-in that keeps the parts as an array.
-    const QByteArray data = hex(
-        "040B73747265616D747970656481E8038401408484841" "24E534174747269627574656453747269"
-        "6E67008484084E534F626A656374008592848484084E53537472696E67019484012B064665736B6572"
-        "8684026949010692848484" "0C4E5344696374696F6E617279009484016901928496961D5F5F6B494D"
-        "4D657373616765506172744174747269627574654E616D658692848484084E534E756D626572008484"
-        "074E5356616C7565009484012A84999900868686");
+    const QByteArray data = hex("040B73747265616D747970656481E8038401408484841"
+                                "24E534174747269627574656453747269"
+                                "6E67008484084E534F626A656374008592848484084E53537472696E67019484012B064665736B6572"
+                                "8684026949010692848484"
+                                "0C4E5344696374696F6E617279009484016901928496961D5F5F6B494D"
+                                "4D657373616765506172744174747269627574654E616D658692848484084E534E756D626572008484"
+                                "074E5356616C7565009484012A84999900868686");
     auto coders = std::make_shared<ArchiveCoderTable>(*ArchiveCoderRegistry::shared().table());
     coders->decoders.insert("NSAttributedString", [](Unarchiver &in, const ArchivedClass &c, std::any &object) {
         std::any string, attributes;
         qint64 location, length;
-        if (!in.decodeObject(string) || !in.decodeInt(location) || !in.decodeInt(length) || !in.decodeObject(attributes))
+        if (!in.decodeObject(string) || !in.decodeInt(location) || !in.decodeInt(length)
+            || !in.decodeObject(attributes))
             return false;
         PropertyList parts = PropertyList::array();
         parts.append(std::any_cast<PropertyList>(string));
@@ -204,8 +215,8 @@ TEST(TypedStreamRoundTrip, RepeatedKeysAreWrittenOnce)
     const QString otherLone = QString(QChar(0xdc00)) + QStringLiteral("x");
     PropertyList strings = PropertyList::array();
     for (int i = 0; i < 3; ++i)
-        for (const QString &s : {QStringLiteral("caf\u00e9"), lone, otherLone, QString(), QStringLiteral("ab"),
-                                 QStringLiteral("abc")})
+        for (const QString &s :
+             {QStringLiteral("caf\u00e9"), lone, otherLone, QString(), QStringLiteral("ab"), QStringLiteral("abc")})
             strings.append(PropertyList(s));
     strings.append(PropertyList::fromData("abc"));
     const QByteArray stringData = archive(strings);
@@ -230,7 +241,7 @@ TEST(TypedStreamRoundTrip, EqualDataAndNumbersAreWrittenOnce)
     }
     list.append(PropertyList::fromDouble(0.5));   // a double is not the float
     list.append(PropertyList::fromBool(true));
-    list.append(PropertyList::fromInt(1));         // nor is 1 the bool
+    list.append(PropertyList::fromInt(1));   // nor is 1 the bool
     const QByteArray data = archive(list);
     EXPECT_EQ(data.count(colour), 1);
     EXPECT_EQ(data.count(QByteArray::fromHex("82a0860100")), 1);   // 100000
@@ -372,8 +383,8 @@ TEST(TypedStreamColor, PlatformLayoutOfAnRGBColour)
 {
     // NSColor v0: kind 1 as a char, then one "ffff" group; whole components are integers.
     const QByteArray data = *archivedDataWithRootObject(Color::colorWithCalibratedRed(1, 0.5f, 0, 1)).value;
-    EXPECT_EQ(data, header() + hex("840140848484") + hex("07") + "NSColor" + hex("00848408") + "NSObject"
-                        + hex("0085") + hex("8401630184046666666601830000003f0001") + hex("86"));
+    EXPECT_EQ(data, header() + hex("840140848484") + hex("07") + "NSColor" + hex("00848408") + "NSObject" + hex("0085")
+                        + hex("8401630184046666666601830000003f0001") + hex("86"));
     // The same colour from a big-endian archive.
     QByteArray big = data;
     big.replace("streamtyped", "typedstream");
@@ -384,8 +395,11 @@ TEST(TypedStreamColor, PlatformLayoutOfAnRGBColour)
 
 TEST(TypedStreamColor, UnknownColourKindIsReadPastNotCreated)
 {
-    QByteArray data = header() + hex("840140848484") + hex("07") + "NSColor" + hex("00848408") + "NSObject" + hex("0085")
-        + hex("84016309") + hex("840166" "03") + hex("86");
+    QByteArray data = header() + hex("840140848484") + hex("07") + "NSColor" + hex("00848408") + "NSObject"
+                      + hex("0085") + hex("84016309")
+                      + hex("840166"
+                            "03")
+                      + hex("86");
     auto color = unarchiveColorWithData(data);
     EXPECT_FALSE(color);
     EXPECT_TRUE(color.error.contains("NSColor kind 9")) << color.error.toStdString();
@@ -441,21 +455,36 @@ QByteArray platformPathValues(int firstString)
 {
     const QByteArray cffRef = QByteArray(1, char(0x92 + firstString + 1));
     const QByteArray fRef = QByteArray(1, char(0x92 + firstString + 3));
-    return hex("84016904") + hex("840363666600" "0000") + cffRef + hex("010a00") + cffRef + hex("010a0a") + cffRef
-        + hex("030000") + hex("840769696966666669" "01" "01" "02" "03" "0a" "839a99193f" "02") + hex("840166" "01")
-        + fRef + hex("04") + fRef + hex("02");
+    return hex("84016904")
+           + hex("840363666600"
+                 "0000")
+           + cffRef + hex("010a00") + cffRef + hex("010a0a") + cffRef + hex("030000")
+           + hex("840769696966666669"
+                 "01"
+                 "01"
+                 "02"
+                 "03"
+                 "0a"
+                 "839a99193f"
+                 "02")
+           + hex("840166"
+                 "01")
+           + fRef + hex("04") + fRef + hex("02");
 }
 
 TEST(TypedStreamPath, PlatformPathsReadWithEveryAttribute)
 {
     const QByteArray pathClass = hex("848484") + hex("0c") + "NSBezierPath" + hex("810c02") + hex("848408") + "NSObject"
-        + hex("0085");
+                                 + hex("0085");
     // A subclass of the path that writes a value of its own after the path's.
     const QByteArray subclass = hex("848484") + hex("07") + "VekPath" + hex("00") + hex("8484") + hex("0c")
-        + "NSBezierPath" + hex("810c02") + hex("848408") + "NSObject" + hex("0085");
+                                + "NSBezierPath" + hex("810c02") + hex("848408") + "NSObject" + hex("0085");
     const QByteArray cases[] = {
         header() + hex("840140") + pathClass + platformPathValues(3) + hex("86"),
-        header() + hex("840140") + subclass + platformPathValues(4) + hex("99" "07") + hex("86"),
+        header() + hex("840140") + subclass + platformPathValues(4)
+            + hex("99"
+                  "07")
+            + hex("86"),
     };
     for (const QByteArray &data : cases) {
         auto path = unarchiveBezierPathWithData(data);
@@ -508,8 +537,14 @@ QString describedPath(const BezierPath &p)
             text += QStringLiteral(" %1,%2").arg(p.element(i).points[k].x).arg(p.element(i).points[k].y);
         text += u';';
     }
-    text += QStringLiteral("%1 %2 %3 %4 %5 %6 %7").arg(p.windingRule()).arg(p.lineCapStyle()).arg(p.lineJoinStyle())
-                .arg(p.lineWidth()).arg(p.miterLimit()).arg(p.flatness()).arg(p.lineDashPhase());
+    text += QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                .arg(p.windingRule())
+                .arg(p.lineCapStyle())
+                .arg(p.lineJoinStyle())
+                .arg(p.lineWidth())
+                .arg(p.miterLimit())
+                .arg(p.flatness())
+                .arg(p.lineDashPhase());
     for (float d : p.lineDash())
         text += QStringLiteral(" %1").arg(d);
     return text;
@@ -529,8 +564,9 @@ TEST(TypedStreamFlatReader, ReadsWhatTheGeneralReaderReadsAndNothingElse)
     const float dash[] = {3, 1.5f};
     dashed.setLineDash(dash, 2, 0.5f);
     dashed.setLineWidth(2.5f);
-    std::vector<QByteArray> colours, paths = {*archivedDataWithRootObject(dashed).value,
-                                              *archivedDataWithRootObject(BezierPath::bezierPathWithRect({0, 0, 4, 3})).value};
+    std::vector<QByteArray> colours,
+        paths = {*archivedDataWithRootObject(dashed).value,
+                 *archivedDataWithRootObject(BezierPath::bezierPathWithRect({0, 0, 4, 3})).value};
     for (const Color &c : {Color::colorWithCalibratedRed(1, 0.5f, 0.25f, 0.8f), Color::colorWithDeviceRed(0, 0, 1, 1),
                            Color::colorWithCalibratedWhite(0.5f, 1), Color::colorWithDeviceWhite(0, 0.09f),
                            Color::colorWithDeviceCyan(0, 1, 1, 0, 0.5f)})
@@ -579,11 +615,16 @@ TEST(TypedStreamFlatReader, ReadsWhatTheGeneralReaderReadsAndNothingElse)
 
     // Other layouts of the same classes go to the general reader: a named colour, a
     // subclass of the path, a path of another version, the platform's own path archive.
-    EXPECT_FALSE(colorFromFlatArchive(*archivedDataWithRootObject(
-        Color::colorWithCatalogName("System", "controlColor", Color::colorWithCalibratedWhite(0.9f))).value));
-    const QByteArray subclass = header() + hex("840140") + hex("848484") + hex("07") + "VekPath" + hex("00") + hex("8484")
-        + hex("0c") + "NSBezierPath" + hex("810c02") + hex("848408") + "NSObject" + hex("0085") + platformPathValues(4)
-        + hex("99" "07") + hex("86");
+    EXPECT_FALSE(colorFromFlatArchive(
+        *archivedDataWithRootObject(
+             Color::colorWithCatalogName("System", "controlColor", Color::colorWithCalibratedWhite(0.9f)))
+             .value));
+    const QByteArray subclass = header() + hex("840140") + hex("848484") + hex("07") + "VekPath" + hex("00")
+                                + hex("8484") + hex("0c") + "NSBezierPath" + hex("810c02") + hex("848408") + "NSObject"
+                                + hex("0085") + platformPathValues(4)
+                                + hex("99"
+                                      "07")
+                                + hex("86");
     EXPECT_FALSE(bezierPathFromFlatArchive(subclass));
     EXPECT_TRUE(unarchiveBezierPathWithData(subclass));
     QByteArray otherVersion = paths[1];
@@ -626,9 +667,23 @@ TEST(TypedStreamPath, EarlierFilesWithOurOwnPathLayoutStillRead)
 {
     // VekBezierPath 1: count, kinds, points, "iii", "fff", dash count, dash, phase.
     const QByteArray data = header() + hex("840140848484") + hex("0d") + "VekBezierPath" + hex("01848408") + "NSObject"
-        + hex("0085") + hex("84016903") + hex("84045b33635d" "000103") + hex("84045b34665d" "01020304")
-        + hex("8403696969" "010102") + hex("8403666666" "05" "0a" "01") + hex("9502") + hex("84045b32665d" "0301")
-        + hex("840166" "00") + hex("86");
+                            + hex("0085") + hex("84016903")
+                            + hex("84045b33635d"
+                                  "000103")
+                            + hex("84045b34665d"
+                                  "01020304")
+                            + hex("8403696969"
+                                  "010102")
+                            + hex("8403666666"
+                                  "05"
+                                  "0a"
+                                  "01")
+                            + hex("9502")
+                            + hex("84045b32665d"
+                                  "0301")
+                            + hex("840166"
+                                  "00")
+                            + hex("86");
     auto path = unarchiveBezierPathWithData(data);
     ASSERT_TRUE(path) << path.error.toStdString();
     ASSERT_EQ(path.value->elementCount(), 3);
@@ -642,7 +697,11 @@ TEST(TypedStreamValue, ValuesOfOtherLayoutsKeepTheirTypeAndBytes)
 {
     // The predecessor's skew: an NSValue of three floats, read as they lie in memory.
     const QByteArray data = header() + hex("840140848484") + hex("07") + "NSValue" + hex("00848408") + "NSObject"
-        + hex("0085") + hex("84012a848407") + "{?=fff}" + hex("9601" "830000803e" "83000040bf") + hex("86");
+                            + hex("0085") + hex("84012a848407") + "{?=fff}"
+                            + hex("9601"
+                                  "830000803e"
+                                  "83000040bf")
+                            + hex("86");
     auto value = unarchiveValueWithData(data);
     ASSERT_TRUE(value) << value.error.toStdString();
     EXPECT_EQ(value.value->objCType, "{?=fff}");
@@ -693,13 +752,20 @@ TEST(TypedStreamValue, ValuesOfOtherLayoutsKeepTheirTypeAndBytes)
 
 TEST(TypedStreamReader, UnsupportedClassesAreLeftOutOfContainersAndRefusedAtTheRoot)
 {
-    const QByteArray unknown = hex("848484" "0b") + "NSPrintInfo" + hex("00848408") + "NSObject" + hex("0085")
-        + hex("840169" "07") + hex("86");
+    const QByteArray unknown = hex("848484"
+                                   "0b")
+                               + "NSPrintInfo" + hex("00848408") + "NSObject" + hex("0085")
+                               + hex("840169"
+                                     "07")
+                               + hex("86");
     // {"a": <NSPrintInfo>, "b": "x"}
     const QByteArray dict = header() + hex("840140848484") + hex("0c") + "NSDictionary" + hex("00848408") + "NSObject"
-        + hex("0085") + hex("84016902") + hex("9284848408") + "NSString" + hex("0194") + hex("84012b01") + "a" + hex("86")
-        + hex("928484840b") + "NSPrintInfo" + hex("0094" "9507" "86") + hex("9284969701") + "b" + hex("86")
-        + hex("9284969701") + "x" + hex("86") + hex("86");
+                            + hex("0085") + hex("84016902") + hex("9284848408") + "NSString" + hex("0194")
+                            + hex("84012b01") + "a" + hex("86") + hex("928484840b") + "NSPrintInfo"
+                            + hex("0094"
+                                  "9507"
+                                  "86")
+                            + hex("9284969701") + "b" + hex("86") + hex("9284969701") + "x" + hex("86") + hex("86");
     auto plist = unarchivePropertyListWithData(dict);
     ASSERT_TRUE(plist) << plist.error.toStdString();
     EXPECT_EQ(plist.value->keys(), QStringList({"b"}));
@@ -718,7 +784,16 @@ TEST(TypedStreamReader, ABackReferenceToAnEnclosingObjectReadsWhole)
     // keeps a pointer to its parent. String table: "@" 0, "NSArray" 1, "NSObject" 2, "i" 3;
     // object table: outer array 0, class NSArray 1, class NSObject 2, inner array 3.
     const QByteArray data = header() + hex("840140848484") + hex("07") + "NSArray" + hex("00848408") + "NSObject"
-        + hex("0085") + hex("84016901") + hex("92" "84" "93" "95" "01" "92" "92" "86") + hex("86");
+                            + hex("0085") + hex("84016901")
+                            + hex("92"
+                                  "84"
+                                  "93"
+                                  "95"
+                                  "01"
+                                  "92"
+                                  "92"
+                                  "86")
+                            + hex("86");
     auto plist = unarchivePropertyListWithData(data);
     ASSERT_TRUE(plist) << plist.error.toStdString();
     ASSERT_EQ(plist.value->count(), 1);
@@ -761,9 +836,25 @@ TEST(TypedStreamReader, ValuesReferredToAfterTheyWereLetGoReadAsAtFirst)
     // array) is kept as read: read again once that array is complete, it would hold it.
     // Objects: root 0, classes 1 and 2, outer 3, inner 4; root = [outer, inner],
     // outer = [inner], inner = [outer].
-    const QByteArray backAndAgain = header() + hex("840140848484") + hex("07") + "NSArray" + hex("00848408") + "NSObject"
-        + hex("0085") + hex("84016902") + hex("92" "84" "93" "95" "01") + hex("92" "84" "93" "95" "01" "92" "95" "86" "86")
-        + hex("92" "96") + hex("86");
+    const QByteArray backAndAgain = header() + hex("840140848484") + hex("07") + "NSArray" + hex("00848408")
+                                    + "NSObject" + hex("0085") + hex("84016902")
+                                    + hex("92"
+                                          "84"
+                                          "93"
+                                          "95"
+                                          "01")
+                                    + hex("92"
+                                          "84"
+                                          "93"
+                                          "95"
+                                          "01"
+                                          "92"
+                                          "95"
+                                          "86"
+                                          "86")
+                                    + hex("92"
+                                          "96")
+                                    + hex("86");
     const auto read = unarchivePropertyListWithData(backAndAgain);
     ASSERT_TRUE(read) << read.error.toStdString();
     PropertyList outer = PropertyList::array();
@@ -821,7 +912,8 @@ TEST(TypedStreamReader, ReadsASequenceOfTopLevelValues)
 TEST(TypedStreamReader, MalformedInputIsRejectedWithAnError)
 {
     const QByteArray string = archive(PropertyList("string value"));
-    const QByteArray stringHead = header() + hex("840140848484") + hex("08") + "NSString" + hex("01848408") + "NSObject" + hex("0085");
+    const QByteArray stringHead = header() + hex("840140848484") + hex("08") + "NSString" + hex("01848408") + "NSObject"
+                                  + hex("0085");
     struct Case {
         const char *name;
         QByteArray data;
@@ -833,23 +925,49 @@ TEST(TypedStreamReader, MalformedInputIsRejectedWithAnError)
         {"wrong version", hex("030b") + "streamtyped" + hex("81e803840140")},
         {"no root", header()},
         {"root not an object", header() + hex("84016905")},
-        {"object reference out of range", header() + hex("840140" "a0")},
+        {"object reference out of range", header()
+                                              + hex("840140"
+                                                    "a0")},
         {"string reference out of range", header() + hex("9f")},
-        {"reference number beyond any table", header() + hex("840140" "87ffffffffffffff7f")},
-        {"class chain refers to itself", header() + hex("840140848484") + hex("07") + "NSArray" + hex("0093" "84016900" "86")},
+        {"reference number beyond any table", header()
+                                                  + hex("840140"
+                                                        "87ffffffffffffff7f")},
+        {"class chain refers to itself", header() + hex("840140848484") + hex("07") + "NSArray"
+                                             + hex("0093"
+                                                   "84016900"
+                                                   "86")},
         {"absurd string length", stringHead + hex("84012b827fffffff") + "abc"},
         {"absurd array count", header() + hex("840140848484") + hex("07") + "NSArray" + hex("00848408") + "NSObject"
-                                   + hex("0085") + hex("840169827fffffff" "86")},
+                                   + hex("0085")
+                                   + hex("840169827fffffff"
+                                         "86")},
         {"absurd data length", header() + hex("840140848484") + hex("06") + "NSData" + hex("00848408") + "NSObject"
-                                   + hex("0085") + hex("84016903" "84075b39393939635d" "00" "86")},
+                                   + hex("0085")
+                                   + hex("84016903"
+                                         "84075b39393939635d"
+                                         "00"
+                                         "86")},
         {"data length mismatch", header() + hex("840140848484") + hex("06") + "NSData" + hex("00848408") + "NSObject"
-                                     + hex("0085") + hex("840169038404" "5b3263" "5d" "0102" "86")},
-        {"bad type encoding", stringHead + hex("840128" "00")},
+                                     + hex("0085")
+                                     + hex("840169038404"
+                                           "5b3263"
+                                           "5d"
+                                           "0102"
+                                           "86")},
+        {"bad type encoding", stringHead
+                                  + hex("840128"
+                                        "00")},
         {"date out of range", header() + hex("840140848484") + hex("06") + "NSDate" + hex("00848408") + "NSObject"
-                                  + hex("0085") + hex("84016483" "9c7500883ce4377e" "86")},
+                                  + hex("0085")
+                                  + hex("84016483"
+                                        "9c7500883ce4377e"
+                                        "86")},
         {"endless zero-width array", header() + hex("840140848484") + hex("03") + "Foo" + hex("0085") + hex("840d")
-                                          + "[2000[2000!]]" + QByteArray(2100, '\0')},
-        {"wrong value type", stringHead + hex("840169" "05" "86")},
+                                         + "[2000[2000!]]" + QByteArray(2100, '\0')},
+        {"wrong value type", stringHead
+                                 + hex("840169"
+                                       "05"
+                                       "86")},
         {"missing end of object", string.left(string.size() - 1) + hex("05")},
     };
     for (const Case &c : cases) {
@@ -864,8 +982,8 @@ TEST(TypedStreamReader, NestedArraysOfEmptyArraysFailAtOnce)
     // 131 bytes whose nested counts multiply to 30^8 steps if each level only checks its
     // own count against the bytes left.
     const QByteArray type = QByteArray("[30").repeated(8) + "[0c]" + QByteArray("]").repeated(8);
-    QByteArray data = header() + hex("840140848484") + hex("03") + "Foo" + hex("0085") + hex("84")
-                      + char(type.size()) + type;
+    QByteArray data = header() + hex("840140848484") + hex("03") + "Foo" + hex("0085") + hex("84") + char(type.size())
+                      + type;
     data += QByteArray(131 - data.size(), '\0');
     QElapsedTimer timer;
     timer.start();
@@ -879,7 +997,11 @@ TEST(TypedStreamReader, NestedArraysOfEmptyArraysFailAtOnce)
 QByteArray numberArchive(char type, const QByteArray &stored)
 {
     return header() + hex("840140848484") + hex("08") + "NSNumber" + hex("00848407") + "NSValue" + hex("00848408")
-           + "NSObject" + hex("0085") + hex("84012a" "8484" "01") + type + hex("97") + stored + hex("86");
+           + "NSObject" + hex("0085")
+           + hex("84012a"
+                 "8484"
+                 "01")
+           + type + hex("97") + stored + hex("86");
 }
 
 TEST(TypedStreamReader, UnsignedNumbersAreSignExtendedThenReinterpreted)
@@ -904,7 +1026,8 @@ TEST(TypedStreamReader, UnsignedNumbersAreSignExtendedThenReinterpreted)
     for (const Case &c : cases) {
         auto result = unarchivePropertyListWithData(numberArchive(c.type, hex(c.stored)));
         ASSERT_TRUE(result) << c.type << c.stored << ": " << result.error.toStdString();
-        EXPECT_EQ(*result.value, c.expected) << c.type << c.stored << " read as " << result.value->stringValue().toStdString();
+        EXPECT_EQ(*result.value, c.expected)
+            << c.type << c.stored << " read as " << result.value->stringValue().toStdString();
     }
     // A value above 2^63 - 1 keeps its exact value through our writer and reader.
     const PropertyList big = PropertyList::fromUnsigned(18446744073709551613ULL);
@@ -913,14 +1036,29 @@ TEST(TypedStreamReader, UnsignedNumbersAreSignExtendedThenReinterpreted)
     EXPECT_EQ(archive(big), numberArchive('Q', hex("fd")));
 }
 
-QByteArray withRoot(const char *className) { return header() + hex("840140848484") + char(std::strlen(className)) + className; }
-QByteArray objectClass() { return hex("848408") + "NSObject" + hex("0085"); }
+QByteArray withRoot(const char *className)
+{
+    return header() + hex("840140848484") + char(std::strlen(className)) + className;
+}
+QByteArray objectClass()
+{
+    return hex("848408") + "NSObject" + hex("0085");
+}
 
 TEST(TypedStreamFoundationValues, SetsReadAndWriteInThePlatformForm)
 {
     // NSSet {"a", "b"}: "I" count, then "@" per element.
-    const QByteArray set = withRoot("NSSet") + hex("00") + objectClass() + hex("84014902") + hex("9284848408") + "NSString"
-                           + hex("0194" "84012b01") + "a" + hex("86" "92849697" "01") + "b" + hex("86" "86");
+    const QByteArray set = withRoot("NSSet") + hex("00") + objectClass() + hex("84014902") + hex("9284848408")
+                           + "NSString"
+                           + hex("0194"
+                                 "84012b01")
+                           + "a"
+                           + hex("86"
+                                 "92849697"
+                                 "01")
+                           + "b"
+                           + hex("86"
+                                 "86");
     auto read = unarchiveObjectWithData(set);
     ASSERT_TRUE(read) << read.error.toStdString();
     const auto *value = std::any_cast<ArchivedSet>(&*read.value);
@@ -930,8 +1068,17 @@ TEST(TypedStreamFoundationValues, SetsReadAndWriteInThePlatformForm)
 
     // A mutable set inside an array is kept as the array of its elements.
     const QByteArray inArray = withRoot("NSArray") + hex("00") + objectClass() + hex("84016901") + hex("928484840c")
-                               + "NSMutableSet" + hex("00" "94" "84014901") + hex("9284848408") + "NSString"
-                               + hex("0194" "84012b01") + "a" + hex("86" "86" "86");
+                               + "NSMutableSet"
+                               + hex("00"
+                                     "94"
+                                     "84014901")
+                               + hex("9284848408") + "NSString"
+                               + hex("0194"
+                                     "84012b01")
+                               + "a"
+                               + hex("86"
+                                     "86"
+                                     "86");
     auto list = unarchivePropertyListWithData(inArray);
     ASSERT_TRUE(list) << list.error.toStdString();
     EXPECT_EQ(list.value->count(), 1);
@@ -942,9 +1089,24 @@ TEST(TypedStreamFoundationValues, UrlsAbsoluteAndRelativeAndNull)
 {
     // NSURL "page.html" relative to the NSURL "http://example.com/dir/".
     const QByteArray base = "http://example.com/dir/";
-    const QByteArray relative = withRoot("NSURL") + hex("00") + objectClass() + hex("84016301" "92" "8493" "9500" "92")
-                                + hex("84848408") + "NSString" + hex("0194" "84012b") + char(base.size()) + base
-                                + hex("86" "86" "92" "849797" "09") + "page.html" + hex("86" "86");
+    const QByteArray relative = withRoot("NSURL") + hex("00") + objectClass()
+                                + hex("84016301"
+                                      "92"
+                                      "8493"
+                                      "9500"
+                                      "92")
+                                + hex("84848408") + "NSString"
+                                + hex("0194"
+                                      "84012b")
+                                + char(base.size()) + base
+                                + hex("86"
+                                      "86"
+                                      "92"
+                                      "849797"
+                                      "09")
+                                + "page.html"
+                                + hex("86"
+                                      "86");
     auto read = unarchiveObjectWithData(relative);
     ASSERT_TRUE(read) << read.error.toStdString();
     ASSERT_NE(std::any_cast<QUrl>(&*read.value), nullptr);
@@ -952,8 +1114,16 @@ TEST(TypedStreamFoundationValues, UrlsAbsoluteAndRelativeAndNull)
 
     // Written back absolute, in the platform's layout.
     const QByteArray absolute = *archivedDataWithRootObject(std::any(QUrl("http://example.com/a b"))).value;
-    EXPECT_EQ(absolute, withRoot("NSURL") + hex("00") + objectClass() + hex("84016300" "92" "84848408") + "NSString"
-                            + hex("0194" "84012b") + char(24) + "http://example.com/a%20b" + hex("86" "86"));
+    EXPECT_EQ(absolute, withRoot("NSURL") + hex("00") + objectClass()
+                            + hex("84016300"
+                                  "92"
+                                  "84848408")
+                            + "NSString"
+                            + hex("0194"
+                                  "84012b")
+                            + char(24) + "http://example.com/a%20b"
+                            + hex("86"
+                                  "86"));
     EXPECT_EQ(std::any_cast<QUrl>(*unarchiveObjectWithData(absolute).value), QUrl("http://example.com/a b"));
 
     // NSNull: no values; a property list has no null, so containers leave it out.

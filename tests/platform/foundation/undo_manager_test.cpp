@@ -28,7 +28,8 @@ struct Value {
     void set(int newValue)
     {
         const int old = value;
-        undo->registerUndoWithTarget(this, [this, old] { set(old); }, effect);
+        undo->registerUndoWithTarget(
+            this, [this, old] { set(old); }, effect);
         value = newValue;
     }
 };
@@ -242,8 +243,11 @@ TEST(UndoManager, ACommandsTitleLosesItsMnemonicAndEllipsis)
 {
     const struct {
         const char *title, *name;
-    } cases[] = {{"&Add Row", "Add Row"}, {"Preferences...", "Preferences"}, {"Save &As\u2026", "Save As"},
-                 {"Fish && Chips", "Fish & Chips"}, {"", ""}};
+    } cases[] = {{"&Add Row", "Add Row"},
+                 {"Preferences...", "Preferences"},
+                 {"Save &As\u2026", "Save As"},
+                 {"Fish && Chips", "Fish & Chips"},
+                 {"", ""}};
     for (const auto &c : cases) {
         const UndoCommandName name(QString::fromUtf8(c.title));
         EXPECT_EQ(UndoCommandName::current(), QString::fromUtf8(c.name)) << c.title;
@@ -358,7 +362,7 @@ TEST(UndoManager, PassesOfTheOuterLoopAreSeparateSteps)
     EXPECT_EQ(v.value, 1);
 }
 
-} // namespace
+}   // namespace
 
 // Every undo and redo runs inside the bracket, and what the bracket registers belongs to the
 // opposite step.

@@ -99,7 +99,9 @@ TEST_F(UserDefaultsTest, RoundTripThroughTheFile)
 
 TEST_F(UserDefaultsTest, PendingChangesAreWrittenOnDestruction)
 {
-    { UserDefaults(path).setInteger(7, "startUp"); }
+    {
+        UserDefaults(path).setInteger(7, "startUp");
+    }
     EXPECT_EQ(UserDefaults(path).integerForKey("startUp"), 7);
 }
 
@@ -194,7 +196,8 @@ TEST_F(UserDefaultsTest, UpdateStartsFromTheRegisteredDictionary)
     builtIn.insert(DefaultsKey::Prefs, prefs);
     defaults.registerDefaults(builtIn);
 
-    defaults.updateObjectForKey(DefaultsKey::Prefs, [](PropertyList &dict) { dict.insert("saveXML", PropertyList::fromInt(1)); });
+    defaults.updateObjectForKey(DefaultsKey::Prefs,
+                                [](PropertyList &dict) { dict.insert("saveXML", PropertyList::fromInt(1)); });
     const PropertyList stored = defaults.dictionaryForKey(DefaultsKey::Prefs);
     EXPECT_EQ(stored.value("rulerUnit").intValue(), 2);
     EXPECT_EQ(stored.value("saveXML").intValue(), 1);
@@ -277,7 +280,7 @@ TEST_F(UserDefaultsTest, AFailedWriteKeepsTheChangesPending)
     EXPECT_EQ(UserDefaults(blocked).integerForKey("x"), 3);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -291,7 +294,7 @@ int elementCount(const QByteArray &xml)
     return reader.hasError() ? -1 : count;
 }
 
-} // namespace
+}   // namespace
 
 // Every single-byte change of a preferences file, opened, changed and written: the file is
 // either set aside whole (its ".corrupt" copy holds it byte for byte) or written back with all
@@ -323,7 +326,8 @@ TEST_F(UserDefaultsTest, NoChangedByteMakesASmallerFile)
     for (qsizetype at = 0; at < whole.size(); ++at) {
         QByteArray changed = whole;
         changed[at] = char(changed[at] ^ 0x01);
-        SCOPED_TRACE(testing::Message() << "byte " << at << ": " << changed.mid(std::max<qsizetype>(0, at - 20), 40).constData());
+        SCOPED_TRACE(testing::Message() << "byte " << at << ": "
+                                        << changed.mid(std::max<qsizetype>(0, at - 20), 40).constData());
         for (const QString &file : QDir(folder.path()).entryList(QDir::Files))
             QFile::remove(folder.filePath(file));
         writeBytes(changed);

@@ -21,7 +21,8 @@ struct WrittenValues {
     }
     std::optional<qint64> find(quint64 hash, quint64 value) const
     {
-        return index.find(hash, [&](const WrittenBytesIndex::Entry &entry) { return values[size_t(entry.offset)] == value; });
+        return index.find(hash,
+                          [&](const WrittenBytesIndex::Entry &entry) { return values[size_t(entry.offset)] == value; });
     }
 };
 
@@ -57,4 +58,4 @@ TEST(WrittenBytesIndex, ValuesWhoseHashesMeetAreToldApart)
     EXPECT_EQ(written.find(sameSlot, 3), std::nullopt);
 }
 
-} // namespace
+}   // namespace

@@ -10,7 +10,7 @@ void expectPointNear(Point p, Point expected)
     EXPECT_NEAR(p.y, expected.y, 1e-4);
 }
 
-} // namespace
+}   // namespace
 
 TEST(AffineTransform, OperationsActBeforeTheExistingTransform)
 {
@@ -43,11 +43,11 @@ TEST(AffineTransform, AppendAndPrepend)
     turn.rotateByDegrees(90);
 
     AffineTransform appended = move;
-    appended.appendTransform(turn); // move, then turn
+    appended.appendTransform(turn);   // move, then turn
     expectPointNear(appended.transformPoint({1, 0}), {0, 6});
 
     AffineTransform prepended = move;
-    prepended.prependTransform(turn); // turn, then move
+    prepended.prependTransform(turn);   // turn, then move
     expectPointNear(prepended.transformPoint({1, 0}), {5, 1});
 }
 

@@ -43,7 +43,7 @@ constexpr auto L = LineToBezierPathElement;
 constexpr auto C = CurveToBezierPathElement;
 constexpr auto Z = ClosePathBezierPathElement;
 
-} // namespace
+}   // namespace
 
 TEST(BezierPathElements, ConstructionAndAccess)
 {
@@ -113,9 +113,16 @@ TEST(BezierPathShapes, OvalNumbering)
 
 TEST(BezierPathShapes, RoundedRectNumbering)
 {
-    expectElements(BezierPath::bezierPathWithRoundedRect({0, 0, 100, 50}, 10, 5),
-                   {{M, {10, 0}}, {L, {90, 0}}, {C, {100, 5}}, {L, {100, 45}}, {C, {90, 50}},
-                    {L, {10, 50}}, {C, {0, 45}}, {L, {0, 5}}, {C, {10, 0}}, {Z, {}}});
+    expectElements(BezierPath::bezierPathWithRoundedRect({0, 0, 100, 50}, 10, 5), {{M, {10, 0}},
+                                                                                   {L, {90, 0}},
+                                                                                   {C, {100, 5}},
+                                                                                   {L, {100, 45}},
+                                                                                   {C, {90, 50}},
+                                                                                   {L, {10, 50}},
+                                                                                   {C, {0, 45}},
+                                                                                   {L, {0, 5}},
+                                                                                   {C, {10, 0}},
+                                                                                   {Z, {}}});
     EXPECT_EQ(BezierPath::bezierPathWithRoundedRect({0, 0, 100, 50}, 0, 5).elementCount(), 5);
     // Radii larger than half a side are cut to it.
     expectRectNear(BezierPath::bezierPathWithRoundedRect({0, 0, 10, 10}, 50, 50).bounds(), {0, 0, 10, 10});
@@ -176,7 +183,8 @@ TEST(BezierPathShapes, TangentArcFollowsArct)
     // An acute corner: the tangent points lie r / tan(30 deg) from the corner.
     BezierPath acute;
     acute.moveToPoint({0, 0});
-    acute.appendBezierPathWithArcFromPoint({100, 0}, {100 - 100 * std::cos(1.0471976f), 100 * std::sin(1.0471976f)}, 10);
+    acute.appendBezierPathWithArcFromPoint({100, 0}, {100 - 100 * std::cos(1.0471976f), 100 * std::sin(1.0471976f)},
+                                           10);
     EXPECT_NEAR(acute.element(1).points[0].x, 100 - 10 * std::sqrt(3.0f), 1e-3);
     const Point end = acute.currentPoint();
     EXPECT_NEAR(std::hypot(end.x - 100, end.y), 10 * std::sqrt(3.0f), 1e-3);
@@ -274,8 +282,14 @@ TEST(BezierPathGeometry, ReversalOfOpenAndClosedSubpaths)
 
     const BezierPath r = p.bezierPathByReversingPath();
     EXPECT_EQ(r.lineWidth(), 3);
-    expectElements(r, {{M, {100, 100}}, {L, {100, 110}}, {L, {110, 110}}, {L, {110, 100}}, {Z, {}},
-                       {M, {20, 10}}, {C, {10, 0}}, {L, {0, 0}}});
+    expectElements(r, {{M, {100, 100}},
+                       {L, {100, 110}},
+                       {L, {110, 110}},
+                       {L, {110, 100}},
+                       {Z, {}},
+                       {M, {20, 10}},
+                       {C, {10, 0}},
+                       {L, {0, 0}}});
     EXPECT_EQ(r.element(6).points[0], (Point{20, 8}));
     EXPECT_EQ(r.element(6).points[1], (Point{12, 0}));
 
@@ -300,8 +314,7 @@ TEST(BezierPathGeometry, ReversalOfOpenAndClosedSubpaths)
     implicit.lineToPoint({5, 0});
     implicit.closePath();
     implicit.lineToPoint({0, 5});
-    expectElements(implicit.bezierPathByReversingPath(),
-                   {{M, {0, 5}}, {L, {0, 0}}, {M, {0, 0}}, {L, {5, 0}}, {Z, {}}});
+    expectElements(implicit.bezierPathByReversingPath(), {{M, {0, 5}}, {L, {0, 0}}, {M, {0, 0}}, {L, {5, 0}}, {Z, {}}});
     EXPECT_TRUE(BezierPath().bezierPathByReversingPath().isEmpty());
 }
 
@@ -339,22 +352,83 @@ TEST(BezierPathGeometry, KeptBoundsFollowEveryChangeOfThePoints)
         const char *name;
         std::function<BezierPath(BezierPath)> change;
     } ways[] = {
-        {"move-to", [](BezierPath p) { p.moveToPoint({-40, 3}); return p; }},
-        {"line-to", [](BezierPath p) { p.lineToPoint({30, 90}); return p; }},
-        {"curve-to", [](BezierPath p) { p.curveToPoint({0, 0}, {40, -40}, {-40, 40}); return p; }},
-        {"relative move-to", [](BezierPath p) { p.relativeMoveToPoint({40, 5}); return p; }},
-        {"relative line-to", [](BezierPath p) { p.relativeLineToPoint({-60, 5}); return p; }},
-        {"relative curve-to", [](BezierPath p) { p.relativeCurveToPoint({1, 1}, {30, 30}, {-30, -30}); return p; }},
-        {"remove all", [](BezierPath p) { p.removeAllPoints(); return p; }},
-        {"append path", [](BezierPath p) { p.appendBezierPath(BezierPath::bezierPathWithRect({50, 50, 5, 5})); return p; }},
-        {"append rect", [](BezierPath p) { p.appendBezierPathWithRect({-9, -9, 1, 1}); return p; }},
-        {"append oval", [](BezierPath p) { p.appendBezierPathWithOvalInRect({20, 20, 30, 10}); return p; }},
-        {"append rounded rect", [](BezierPath p) { p.appendBezierPathWithRoundedRect({20, 20, 30, 10}, 3, 3); return p; }},
-        {"append points", [&](BezierPath p) { p.appendBezierPathWithPoints(linePoints, 2); return p; }},
-        {"append arc", [](BezierPath p) { p.appendBezierPathWithArcWithCenter({40, 40}, 10, 0, 180); return p; }},
-        {"append tangent arc", [](BezierPath p) { p.appendBezierPathWithArcFromPoint({40, 0}, {40, 40}, 5); return p; }},
-        {"set points", [&](BezierPath p) { p.setAssociatedPoints(movedPoints, 1); return p; }},
-        {"transform", [](BezierPath p) {
+        {"move-to",
+         [](BezierPath p) {
+             p.moveToPoint({-40, 3});
+             return p;
+         }},
+        {"line-to",
+         [](BezierPath p) {
+             p.lineToPoint({30, 90});
+             return p;
+         }},
+        {"curve-to",
+         [](BezierPath p) {
+             p.curveToPoint({0, 0}, {40, -40}, {-40, 40});
+             return p;
+         }},
+        {"relative move-to",
+         [](BezierPath p) {
+             p.relativeMoveToPoint({40, 5});
+             return p;
+         }},
+        {"relative line-to",
+         [](BezierPath p) {
+             p.relativeLineToPoint({-60, 5});
+             return p;
+         }},
+        {"relative curve-to",
+         [](BezierPath p) {
+             p.relativeCurveToPoint({1, 1}, {30, 30}, {-30, -30});
+             return p;
+         }},
+        {"remove all",
+         [](BezierPath p) {
+             p.removeAllPoints();
+             return p;
+         }},
+        {"append path",
+         [](BezierPath p) {
+             p.appendBezierPath(BezierPath::bezierPathWithRect({50, 50, 5, 5}));
+             return p;
+         }},
+        {"append rect",
+         [](BezierPath p) {
+             p.appendBezierPathWithRect({-9, -9, 1, 1});
+             return p;
+         }},
+        {"append oval",
+         [](BezierPath p) {
+             p.appendBezierPathWithOvalInRect({20, 20, 30, 10});
+             return p;
+         }},
+        {"append rounded rect",
+         [](BezierPath p) {
+             p.appendBezierPathWithRoundedRect({20, 20, 30, 10}, 3, 3);
+             return p;
+         }},
+        {"append points",
+         [&](BezierPath p) {
+             p.appendBezierPathWithPoints(linePoints, 2);
+             return p;
+         }},
+        {"append arc",
+         [](BezierPath p) {
+             p.appendBezierPathWithArcWithCenter({40, 40}, 10, 0, 180);
+             return p;
+         }},
+        {"append tangent arc",
+         [](BezierPath p) {
+             p.appendBezierPathWithArcFromPoint({40, 0}, {40, 40}, 5);
+             return p;
+         }},
+        {"set points",
+         [&](BezierPath p) {
+             p.setAssociatedPoints(movedPoints, 1);
+             return p;
+         }},
+        {"transform",
+         [](BezierPath p) {
              AffineTransform t;
              t.scaleXBy(2, 3);
              p.transformUsingAffineTransform(t);

@@ -132,4 +132,4 @@ TEST(CoverageFill, ManyCrossingsAreQuick)
     EXPECT_EQ(image.pixel(1000, 1000), qRgb(0, 0, 255));
 }
 
-} // namespace
+}   // namespace

@@ -13,8 +13,7 @@ Gradient blackToWhite(GradientColorSpace space = GradientColorSpace::RGB)
 }
 
 // Draws with `draw` into a transparent image made current and returns it.
-template <typename F>
-QImage drawn(int w, int h, F draw)
+template <typename F> QImage drawn(int w, int h, F draw)
 {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -28,7 +27,8 @@ TEST(Gradient, RejectsUnusableStopsAndSortsTheRest)
 {
     EXPECT_FALSE(Gradient::create({Color::redColor()}, {0}, GradientColorSpace::RGB));
     EXPECT_FALSE(Gradient::create({Color::redColor(), Color::blueColor()}, {0}, GradientColorSpace::RGB));
-    EXPECT_FALSE(Gradient::create({Color::redColor(), Color::colorWithPatternImage(nullptr)}, {0, 1}, GradientColorSpace::RGB));
+    EXPECT_FALSE(
+        Gradient::create({Color::redColor(), Color::colorWithPatternImage(nullptr)}, {0, 1}, GradientColorSpace::RGB));
     const auto g = Gradient::create({Color::blueColor(), Color::redColor()}, {1, 0}, GradientColorSpace::RGB);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->locationAtStop(0), 0);
@@ -46,8 +46,9 @@ TEST(Gradient, MixesInItsOwnSpace)
     EXPECT_EQ(rgb->interpolatedColorAtLocation(-3), rgb->colorAtStop(0));
     EXPECT_EQ(rgb->interpolatedColorAtLocation(7), rgb->colorAtStop(1));
 
-    const auto cmyk = Gradient::create({Color::colorWithDeviceCyan(1, 0, 0, 0), Color::colorWithDeviceCyan(0, 1, 0, 0.5f)},
-                                       {0, 1}, GradientColorSpace::CMYK);
+    const auto cmyk = Gradient::create(
+        {Color::colorWithDeviceCyan(1, 0, 0, 0), Color::colorWithDeviceCyan(0, 1, 0, 0.5f)}, {0, 1},
+        GradientColorSpace::CMYK);
     const Color c = cmyk->interpolatedColorAtLocation(0.5f);
     EXPECT_EQ(c.colorSpace(), ColorSpace::genericCMYKColorSpace());
     EXPECT_FLOAT_EQ(c.cyanComponent(), 0.5f);
@@ -90,9 +91,11 @@ TEST(Gradient, RadialRunsFromTheStartCircleToTheEndCircle)
     EXPECT_LT(qGray(bare.pixel(50, 50)), 10);
     EXPECT_NEAR(qGray(bare.pixel(70, 50)), 128, 8);
     EXPECT_EQ(qAlpha(bare.pixel(2, 2)), 0);
-    const QImage padded = drawn(100, 100, [&] { g.drawFromCenter({50, 50}, 10, {50, 50}, 40, GradientDrawsAfterEndingLocation); });
+    const QImage padded = drawn(100, 100, [&] {
+        g.drawFromCenter({50, 50}, 10, {50, 50}, 40, GradientDrawsAfterEndingLocation);
+    });
     EXPECT_EQ(padded.pixel(2, 2), qRgb(255, 255, 255));
-    EXPECT_EQ(qAlpha(padded.pixel(50, 50)), 0);  // inside the start circle, not drawn before the start
+    EXPECT_EQ(qAlpha(padded.pixel(50, 50)), 0);   // inside the start circle, not drawn before the start
 }
 
 TEST(Gradient, SquaresAndSweepArePerPixel)
@@ -107,8 +110,8 @@ TEST(Gradient, SquaresAndSweepArePerPixel)
     EXPECT_GT(qGray(turned.pixel(30, 30)), qGray(turned.pixel(30, 20)));
 
     const QImage sweep = g.renderSweep(QSize(40, 40), {20, 20}, 0);
-    EXPECT_LT(qGray(sweep.pixel(38, 20)), 10);                 // angle 0
-    EXPECT_NEAR(qGray(sweep.pixel(20, 38)), 64, 6);             // a quarter turn towards +y
+    EXPECT_LT(qGray(sweep.pixel(38, 20)), 10);        // angle 0
+    EXPECT_NEAR(qGray(sweep.pixel(20, 38)), 64, 6);   // a quarter turn towards +y
     EXPECT_NEAR(qGray(sweep.pixel(1, 20)), 128, 6);
     EXPECT_TRUE(g.renderSweep(QSize(0, 5), {0, 0}, 0).isNull());
 }
@@ -124,4 +127,4 @@ TEST(Gradient, CmykGradientFollowsCmykMixingOnScreen)
     EXPECT_NEAR(qGreen(image.pixel(50, 2)), 191, 4);
 }
 
-} // namespace
+}   // namespace

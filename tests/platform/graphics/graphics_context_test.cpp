@@ -89,7 +89,7 @@ TEST(GraphicsContext, SaveAndRestoreCoverColoursClipTransformAndFlags)
     context.setShadow(Shadow{});
     context.fillRect(Rect(0, 0, 10, 10));
     context.restoreGraphicsState();
-    context.restoreGraphicsState();  // unbalanced: ignored
+    context.restoreGraphicsState();   // unbalanced: ignored
     context.fillRect(Rect(0, 0, 10, 10));
 
     EXPECT_EQ(context.fillColor(), Color::redColor());
@@ -130,9 +130,9 @@ TEST(GraphicsContext, ClipsFollowTheWindingRuleAndIntersectOrReplace)
         GraphicsContext context(image);
         context.addClip(BezierPath::bezierPathWithRect(Rect(0, 0, 20, 40)));
         context.addClip(BezierPath::bezierPathWithRect(Rect(10, 0, 30, 40)));
-        context.fillRect(Rect(0, 0, 40, 20));  // only x 10..20 survives both clips
+        context.fillRect(Rect(0, 0, 40, 20));   // only x 10..20 survives both clips
         context.setClip(BezierPath::bezierPathWithRect(Rect(30, 20, 10, 20)));
-        context.fillRect(Rect(0, 20, 40, 20));  // the replaced clip lets x 30..40 through
+        context.fillRect(Rect(0, 20, 40, 20));   // the replaced clip lets x 30..40 through
     }
     EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);
     EXPECT_EQ(qAlpha(image.pixel(15, 5)), 255);
@@ -172,7 +172,8 @@ TEST(GraphicsContext, ShadowIsDrawnBelowTheShapeOffsetAndBlurred)
     EXPECT_LT(qGray(image.pixel(35, 35)), 40);
     EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));
     // Blurred: the shadow's edge at x = 40 fades instead of stopping.
-    const int inside = qGray(image.pixel(38, 30)), edge = qGray(image.pixel(40, 30)), outside = qGray(image.pixel(42, 30));
+    const int inside = qGray(image.pixel(38, 30)), edge = qGray(image.pixel(40, 30)),
+              outside = qGray(image.pixel(42, 30));
     EXPECT_LT(inside, edge);
     EXPECT_LT(edge, outside);
     EXPECT_GT(edge, 60);
@@ -189,14 +190,14 @@ TEST(GraphicsContext, ShadowIsOneImageDrawnBeforeTheShapeWhereItLands)
         context.setShadow(Shadow{5, 5, 2, Color::clearColor()});
         context.fillRect(Rect(40, 40, 10, 10));
         context.setShadow(Shadow{0, 500, 2, Color::blackColor()});
-        context.fillRect(Rect(60, 60, 10, 10));  // the shadow lands off the device
+        context.fillRect(Rect(60, 60, 10, 10));   // the shadow lands off the device
     }
     const auto &draws = device.draws();
     ASSERT_EQ(draws.size(), 4u);
     EXPECT_EQ(draws[0].kind, RecordedDraw::Kind::Image);
     EXPECT_EQ(draws[0].target, QRectF(15, 5, 20, 20));
     EXPECT_TRUE(draws[1].isFill());
-    EXPECT_TRUE(draws[2].isFill());  // clear shadow colour: no shadow drawn
+    EXPECT_TRUE(draws[2].isFill());   // clear shadow colour: no shadow drawn
     EXPECT_TRUE(draws[3].isFill());
 }
 
@@ -211,7 +212,7 @@ TEST(GraphicsContext, TransparencyLayerCastsOneShadowForItsWholeContent)
         EXPECT_FALSE(context.shadow());
         context.setFillColor(Color::blueColor());
         context.fillRect(Rect(10, 0, 20, 10));
-        context.fillRect(Rect(20, 0, 20, 10));  // overlaps the first
+        context.fillRect(Rect(20, 0, 20, 10));   // overlaps the first
         context.endTransparencyLayer();
         EXPECT_TRUE(context.shadow());
     }
@@ -251,9 +252,9 @@ TEST(GraphicsContext, LayerComposesOnlyTheAreaItsDrawingCovers)
         context.fillRect(Rect(300, 300, 5, 5));
         context.endTransparencyLayer();
         context.endTransparencyLayer();
-        context.beginTransparencyLayer();  // empty: draws nothing
+        context.beginTransparencyLayer();   // empty: draws nothing
         context.endTransparencyLayer();
-        context.endTransparencyLayer();    // unbalanced: ignored
+        context.endTransparencyLayer();   // unbalanced: ignored
     }
     const auto &draws = device.draws();
     ASSERT_EQ(draws.size(), 1u);
@@ -279,7 +280,7 @@ TEST(GraphicsContext, CompositingOperationsAndImageFraction)
     const QRgb mixed = image.pixel(7, 2);
     EXPECT_NEAR(qRed(mixed), 128, 2);
     EXPECT_NEAR(qBlue(mixed), 128, 2);
-    EXPECT_EQ(image.pixel(2, 7), qRgb(0, 0, 255));  // behind nothing: the image shows
+    EXPECT_EQ(image.pixel(2, 7), qRgb(0, 0, 255));   // behind nothing: the image shows
     EXPECT_EQ(compositingOperationFromNumber(13), CompositingOperation::PlusLighter);
     EXPECT_EQ(compositingOperationFromNumber(99), CompositingOperation::SourceOver);
 }
@@ -375,4 +376,4 @@ TEST(GraphicsContext, DeviceThatCannotBePaintedOnDrawsNothing)
     EXPECT_TRUE(null.isNull());
 }
 
-} // namespace
+}   // namespace

@@ -19,12 +19,9 @@ TEST(PathConversion, DashLengthsBecomePenWidthUnitsAndOddPatternsRepeat)
         QList<qreal> expected;
         qreal offset;
     } cases[] = {
-        {{6, 2}, 1, 2, {3, 1}, 0.5},
-        {{3}, 0, 1, {3, 3}, 0},
-        {{3, 1, 2}, 0, 0.5f, {6, 2, 4, 6, 2, 4}, 0},
-        {{}, 0, 1, {}, 0},
-        {{0, 0}, 0, 1, {}, 0},        // nothing to draw: solid
-        {{4, -1}, 0, 1, {}, 0},       // negative length: solid
+        {{6, 2}, 1, 2, {3, 1}, 0.5}, {{3}, 0, 1, {3, 3}, 0}, {{3, 1, 2}, 0, 0.5f, {6, 2, 4, 6, 2, 4}, 0},
+        {{}, 0, 1, {}, 0},           {{0, 0}, 0, 1, {}, 0},   // nothing to draw: solid
+        {{4, -1}, 0, 1, {}, 0},                               // negative length: solid
     };
     for (const Case &c : cases) {
         const QtDash dash = toQtDash(c.pattern, c.phase, c.width);
@@ -113,10 +110,10 @@ TEST(PathConversion, ElementsMapOneToOne)
     path.lineToPoint({9, 9});
     path.closePath();
     const QPainterPath q = toQPainterPath(path);
-    ASSERT_EQ(q.elementCount(), 6);  // move, curve (3 Qt elements), line, close back to the start
+    ASSERT_EQ(q.elementCount(), 6);   // move, curve (3 Qt elements), line, close back to the start
     EXPECT_EQ(q.elementAt(1).x, 3);
     EXPECT_EQ(q.elementAt(3).y, 8);
     EXPECT_EQ(QPointF(q.elementAt(5)), QPointF(1, 2));
 }
 
-} // namespace
+}   // namespace

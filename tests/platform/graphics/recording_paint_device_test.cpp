@@ -75,7 +75,7 @@ TEST(RecordingPaintDevice, ContextOnAnActivePainterLeavesItsStateAsItWas)
     {
         GraphicsContext context(&painter, GraphicsContext::Output::Window);
         EXPECT_TRUE(context.isDrawingToScreen());
-        context.saveGraphicsState();  // left open: the context unwinds it
+        context.saveGraphicsState();   // left open: the context unwinds it
         context.clipRect(Rect(0, 0, 10, 10));
         AffineTransform t;
         t.scaleBy(3);
@@ -91,7 +91,7 @@ TEST(RecordingPaintDevice, ContextOnAnActivePainterLeavesItsStateAsItWas)
     EXPECT_EQ(device.draws()[0].devicePath.boundingRect(), QRectF(3, 3, 3, 3));
 }
 
-} // namespace
+}   // namespace
 
 TEST(RecordingPaintDevice, ReplaysPathsAndTextUnchangedAtAnyResolution)
 {

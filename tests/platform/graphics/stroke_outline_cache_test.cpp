@@ -47,17 +47,20 @@ QPen pen(qreal width, Qt::PenCapStyle cap, Qt::PenJoinStyle join, Qt::PenStyle s
     return p;
 }
 
-} // namespace
+}   // namespace
 
 TEST(StrokeOutlineCache, PaintsThePixelsOfQtsStrokeForEveryPenAndTransform)
 {
     ensureGuiApp();
-    const QTransform transforms[] = {QTransform(), QTransform(1.5, 0, 0, 1.5, 3.25, -2), QTransform::fromScale(2, 2),
-                                     QTransform::fromScale(0.5, 0.5), QTransform::fromScale(2, 1),
+    const QTransform transforms[] = {QTransform(),
+                                     QTransform(1.5, 0, 0, 1.5, 3.25, -2),
+                                     QTransform::fromScale(2, 2),
+                                     QTransform::fromScale(0.5, 0.5),
+                                     QTransform::fromScale(2, 1),
                                      QTransform().rotate(20).scale(1.3, 1.3)};
     const QPen pens[] = {pen(1.5, Qt::FlatCap, Qt::SvgMiterJoin), pen(6, Qt::RoundCap, Qt::RoundJoin),
-                         pen(9, Qt::SquareCap, Qt::BevelJoin), pen(0.8, Qt::FlatCap, Qt::MiterJoin),
-                         pen(0, Qt::FlatCap, Qt::MiterJoin), pen(4, Qt::FlatCap, Qt::MiterJoin, Qt::DashLine)};
+                         pen(9, Qt::SquareCap, Qt::BevelJoin),    pen(0.8, Qt::FlatCap, Qt::MiterJoin),
+                         pen(0, Qt::FlatCap, Qt::MiterJoin),      pen(4, Qt::FlatCap, Qt::MiterJoin, Qt::DashLine)};
     for (size_t t = 0; t < std::size(transforms); ++t)
         for (size_t p = 0; p < std::size(pens); ++p) {
             const QImage expected = painted(transforms[t], pens[p], false);

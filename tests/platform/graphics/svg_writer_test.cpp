@@ -67,7 +67,7 @@ QString skeleton(const QByteArray &svg)
     return tree;
 }
 
-} // namespace
+}   // namespace
 
 TEST(SvgWriter, PenBecomesStrokeAttributes)
 {
@@ -197,14 +197,17 @@ TEST(SvgWriter, TextKeepsGlyphPositionsOrTheRunsWidthWhenGlyphsAndCharactersDoNo
     };
     for (const Case &c : {Case{QStringLiteral("ab"), "x=\"10 22\" y=\"50 50\""},
                           // two glyphs for three characters, as a ligature makes them
-                          Case{QStringLiteral("a&b"), "x=\"10\" y=\"50\" textLength=\"" + QByteArray::number(qRound((12 + bAdvance) * 1000) / 1000.0) + "\" lengthAdjust=\"spacingAndGlyphs\""}}) {
+                          Case{QStringLiteral("a&b"), "x=\"10\" y=\"50\" textLength=\""
+                                                          + QByteArray::number(qRound((12 + bAdvance) * 1000) / 1000.0)
+                                                          + "\" lengthAdjust=\"spacingAndGlyphs\""}}) {
         const QByteArray svg = svgOf([&](QPainter &p) {
             p.setPen(QColor(200, 0, 0));
             const GlyphRunCharacters told(c.characters);
             RecordingPaintDevice::drawGlyphRun(p, run);
         });
         SCOPED_TRACE(svg.toStdString());
-        EXPECT_TRUE(svg.contains("<text xml:space=\"preserve\" " + c.placement + " font-family=\"DejaVu Sans\" font-size=\"20\" font-weight=\"700\""));
+        EXPECT_TRUE(svg.contains("<text xml:space=\"preserve\" " + c.placement
+                                 + " font-family=\"DejaVu Sans\" font-size=\"20\" font-weight=\"700\""));
         EXPECT_TRUE(svg.contains("font-style=\"oblique\"") || svg.contains("font-style=\"italic\""));
         EXPECT_TRUE(svg.contains("fill=\"#c80000\">" + c.characters.toHtmlEscaped().toUtf8() + "</text>"));
     }

@@ -82,7 +82,7 @@ TEST(BitmapRep, SamplesAreInRgbaOrderCountedFromTheTopLeft)
 {
     QImage image(2, 2, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    image.setPixelColor(1, 0, QColor(10, 20, 30, 40)); // top right
+    image.setPixelColor(1, 0, QColor(10, 20, 30, 40));   // top right
     BitmapRep rep(image);
     unsigned int s[4];
     rep.getPixel(s, 1, 0);
@@ -91,9 +91,9 @@ TEST(BitmapRep, SamplesAreInRgbaOrderCountedFromTheTopLeft)
     EXPECT_EQ(s[3], 0u);
 
     const unsigned int red[4] = {255, 0, 0, 255};
-    rep.setPixel(red, 0, 1); // bottom left
+    rep.setPixel(red, 0, 1);   // bottom left
     EXPECT_EQ(rep.toQImage().pixelColor(0, 1), QColor(255, 0, 0));
-    rep.setPixel(red, 7, 7); // outside: ignored
+    rep.setPixel(red, 7, 7);   // outside: ignored
     rep.getPixel(s, -1, 0);
     EXPECT_EQ(s[0] + s[1] + s[2] + s[3], 0u);
 }

@@ -41,12 +41,12 @@ QImage readWithQt(const QByteArray &data)
     return QImageReader(&buffer).read();
 }
 
-} // namespace
+}   // namespace
 
 TEST(CmykFiles, TiffKeepsEveryInkAndAlphaExactly)
 {
     BitmapRep source = cmykPicture(true);
-    source.setSize(Size{4, 2}); // 144 dpi
+    source.setSize(Size{4, 2});   // 144 dpi
     const QByteArray tiff = encodeBitmap(source, "tiff");
     ASSERT_FALSE(tiff.isEmpty());
     const Image image = readImageData(tiff);

@@ -5,7 +5,8 @@
 
 TEST(GenericCMYK, ConvertsThroughTheShippedProfile)
 {
-    EXPECT_FALSE(genericCMYKProfilePath().isEmpty()) << "libgs-common's default_cmyk.icc is installed by tools/setup.sh";
+    EXPECT_FALSE(genericCMYKProfilePath().isEmpty())
+        << "libgs-common's default_cmyk.icc is installed by tools/setup.sh";
 
     QImage image(4, 1, QImage::Format_ARGB32);
     image.setPixelColor(0, 0, Qt::white);

@@ -23,8 +23,14 @@ BitmapRep smallCmyk()
 }
 
 // Writes a big-endian 16-bit or 32-bit number into the data at the offset.
-void putBigEndian16(QByteArray &data, qsizetype at, quint16 value) { qToBigEndian(value, data.data() + at); }
-void putBigEndian32(QByteArray &data, qsizetype at, quint32 value) { qToBigEndian(value, data.data() + at); }
+void putBigEndian16(QByteArray &data, qsizetype at, quint16 value)
+{
+    qToBigEndian(value, data.data() + at);
+}
+void putBigEndian32(QByteArray &data, qsizetype at, quint32 value)
+{
+    qToBigEndian(value, data.data() + at);
+}
 
 // A CMYK JPEG whose frame header claims width x height.
 QByteArray cmykJpegClaiming(quint16 width, quint16 height)
@@ -66,7 +72,7 @@ QByteArray jpeg2000Claiming(quint32 width, quint32 height)
     EXPECT_GT(siz, 0);
     putBigEndian32(codestream, siz + 6, width);
     putBigEndian32(codestream, siz + 10, height);
-    putBigEndian32(codestream, siz + 22, width);    // one tile the size of the image
+    putBigEndian32(codestream, siz + 22, width);   // one tile the size of the image
     putBigEndian32(codestream, siz + 26, height);
     return codestream;
 }
@@ -78,7 +84,7 @@ QByteArray pdfWithPage(const std::string &mediaBox)
                            streamObject("", "1 0 0 rg 0 0 100 100 re f")});
 }
 
-} // namespace
+}   // namespace
 
 TEST(PixelBudget, FitsRenderingsAndRefusesOversizeAllocations)
 {

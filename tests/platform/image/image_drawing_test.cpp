@@ -19,7 +19,7 @@ Image markedImage()
     return Image(image);
 }
 
-} // namespace
+}   // namespace
 
 TEST(ImageDrawing, ThroughAContextUprightUnderItsTransform)
 {

@@ -30,10 +30,10 @@ QImage patternImage(bool withAlpha)
 bool closeTo(const QColor &a, const QColor &b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+           && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
 }
 
-} // namespace
+}   // namespace
 
 TEST(ImageFile, RoundTripsEveryWrittenFormatUprightAndUnmirrored)
 {
@@ -42,8 +42,8 @@ TEST(ImageFile, RoundTripsEveryWrittenFormatUprightAndUnmirrored)
         bool alpha;
         int tolerance;
     };
-    const Case cases[] = {{"png", true, 0}, {"tiff", true, 0}, {"bmp", false, 0},
-                          {"jp2", true, 0}, {"jpeg", false, 40}};
+    const Case cases[] = {
+        {"png", true, 0}, {"tiff", true, 0}, {"bmp", false, 0}, {"jp2", true, 0}, {"jpeg", false, 40}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.format);
         const QImage source = patternImage(c.alpha);
@@ -68,7 +68,7 @@ TEST(ImageFile, TheResolutionInTheFileGivesTheSizeInPoints)
 {
     BitmapRep rep(patternImage(false));
     EXPECT_EQ(readImageData(encodeBitmap(rep, "png")).size(), (Size{8, 6}));
-    rep.setSize(Size{4, 3}); // 144 dpi
+    rep.setSize(Size{4, 3});   // 144 dpi
     for (const char *format : {"png", "tiff"}) {
         const Size size = readImageData(encodeBitmap(rep, format)).size();
         EXPECT_NEAR(size.width, 4, 0.01) << format;
@@ -113,7 +113,7 @@ TEST(ImageFile, WrittenIconFilesReadBackMemberByMember)
     big.fill(Qt::transparent);
     QImage small(16, 16, QImage::Format_ARGB32);
     small.fill(QColor(200, 0, 0, 255));
-    small.setPixelColor(15, 0, QColor(0, 0, 200, 0)); // a transparent top-right pixel
+    small.setPixelColor(15, 0, QColor(0, 0, 200, 0));   // a transparent top-right pixel
     QImage medium = small.scaled(32, 32);
     const BitmapRep s(small), m(medium), b(big);
 
@@ -170,7 +170,7 @@ TEST(ImageFile, PackedRgbRunsDecodeToThePixels)
     // First channel: the first 20 nines... the run of 20 repeats (0x80 + 17), then literals.
     EXPECT_EQ(uchar(packed[4]), 0x80u + 17);
     EXPECT_EQ(uchar(packed[5]), 9u);
-    EXPECT_EQ(uchar(packed[6]), 2u); // three literals follow
+    EXPECT_EQ(uchar(packed[6]), 2u);   // three literals follow
     EXPECT_EQ(packed.mid(7, 3), QByteArray("\x01\x02\x03", 3));
 }
 

@@ -17,7 +17,7 @@ QImage markedImage()
     return image;
 }
 
-} // namespace
+}   // namespace
 
 TEST(Image, TakesTheSizeOfItsFirstBitmapAndPicksTheLargestRepresentation)
 {
@@ -92,7 +92,8 @@ TEST(Image, DrawsAPartWithAFractionAndAnOperation)
 
 TEST(Image, ImageByDrawingWorksYDownFromTheTopLeft)
 {
-    const Image image = Image::imageByDrawing(Size{4.5f, 3}, [](QPainter &p) { p.fillRect(QRectF(0, 0, 1, 1), Qt::green); });
+    const Image image = Image::imageByDrawing(Size{4.5f, 3},
+                                              [](QPainter &p) { p.fillRect(QRectF(0, 0, 1, 1), Qt::green); });
     EXPECT_EQ(image.size(), (Size{4.5f, 3}));
     const QImage pixels = image.bitmap().toQImage();
     ASSERT_EQ(pixels.size(), QSize(5, 3));

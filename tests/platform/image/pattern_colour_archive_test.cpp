@@ -65,7 +65,8 @@ TEST_F(PatternColours, AColourListKeepsOrderNamesAndKinds)
 
     EXPECT_FALSE(colorListWithData(QByteArray(), QStringLiteral("x")));
     EXPECT_FALSE(colorListWithData(data.left(data.size() / 2), QStringLiteral("x")));
-    EXPECT_FALSE(colorListWithData(*archivedDataWithRootObject(PropertyList::fromString("x")).value, QStringLiteral("x")));
+    EXPECT_FALSE(
+        colorListWithData(*archivedDataWithRootObject(PropertyList::fromString("x")).value, QStringLiteral("x")));
 }
 
-} // namespace
+}   // namespace

@@ -32,7 +32,7 @@ QImage noiseAndShapes(int width, int height, QImage::Format format)
     return image.convertToFormat(format);
 }
 
-} // namespace
+}   // namespace
 
 TEST(PngEncoder, ReadsBackAsTheImageForEveryFormatBandCountAndLevel)
 {
@@ -43,10 +43,10 @@ TEST(PngEncoder, ReadsBackAsTheImageForEveryFormatBandCountAndLevel)
     };
     const Case cases[] = {
         {1, 1, QImage::Format_ARGB32, 3},
-        {37, 63, QImage::Format_RGB32, 1},              // one band
-        {1100, 2000, QImage::Format_ARGB32, 3},         // bands on every core
+        {37, 63, QImage::Format_RGB32, 1},        // one band
+        {1100, 2000, QImage::Format_ARGB32, 3},   // bands on every core
         {301, 517, QImage::Format_ARGB32_Premultiplied, 9},
-        {2000, 260, QImage::Format_RGB32, 6},           // two bands
+        {2000, 260, QImage::Format_RGB32, 6},                   // two bands
         {257, 300, QImage::Format_RGBA8888_Premultiplied, 3},   // the bitmaps' own formats
         {64, 640, QImage::Format_RGBA8888, 3},
     };
@@ -69,7 +69,8 @@ TEST(PngEncoder, ReadsBackAsTheImageForEveryFormatBandCountAndLevel)
             const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
-                    expected.setPixel(x, y, qUnpremultiply(reinterpret_cast<const QRgb *>(premultiplied.constScanLine(y))[x]));
+                    expected.setPixel(
+                        x, y, qUnpremultiply(reinterpret_cast<const QRgb *>(premultiplied.constScanLine(y))[x]));
         }
         EXPECT_EQ(back.convertToFormat(expected.format()), expected);
     }
@@ -111,7 +112,7 @@ private:
     qint64 m_room;
 };
 
-} // namespace
+}   // namespace
 
 // Bands drawn elsewhere arrive from several threads in any order; the file holds them in
 // order, each band's first row needing no row of another.
@@ -133,7 +134,8 @@ TEST(PngBandWriter, BandsFromThreadsInAnyOrderMakeTheImage)
             threads.emplace_back([&, t] {
                 for (size_t i = size_t(t); i < order.size(); i += 4) {
                     const int band = order[i];
-                    writer.addBand(band, rowsOf(image, band * bandRows, std::min(image.height(), (band + 1) * bandRows)));
+                    writer.addBand(band,
+                                   rowsOf(image, band * bandRows, std::min(image.height(), (band + 1) * bandRows)));
                 }
             });
         for (std::thread &thread : threads)

@@ -54,7 +54,7 @@ int operatorCount(const QByteArray &stream, const QByteArray &name)
     return n;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PdfContentCompaction, MergesFillAndStrokeDropsUnusedStateAndShortensNumbers)
 {
@@ -81,7 +81,8 @@ TEST(PdfContentCompaction, MergesFillAndStrokeDropsUnusedStateAndShortensNumbers
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             different += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                   std::abs(qBlue(p) - qBlue(q))}) > 48;
+                                   std::abs(qBlue(p) - qBlue(q))})
+                         > 48;
         }
     EXPECT_LT(different, a.width() * a.height() / 200) << different;
     EXPECT_EQ(qRgb(255, 0, 0), b.pixel(100, 70));   // the fill
@@ -102,19 +103,24 @@ TEST(PdfContentCompaction, StateThatIsReplacedOrAlreadyCurrentIsLeftOutOnlyWhere
         std::string stream;
         std::vector<std::pair<QByteArray, int>> counts;
     } cases[] = {
-        {"shapes of one colour and line, the pen reset after each", "q /CSp CS " + oneColour + "Q",
+        {"shapes of one colour and line, the pen reset after each",
+         "q /CSp CS " + oneColour + "Q",
          {{"B", 6}, {"scn", 1}, {"SCN", 1}, {"w", 1}, {"J", 1}, {"j", 1}, {"d", 1}, {"cs", 1}, {"gs", 1}}},
         {"a colour replaced before painting goes; one painted with stays, and so does the same one later",
          "1 0 0 rg 0 1 0 rg 10 10 20 20 re f 0 0 1 rg 40 10 20 20 re f 0 0 1 rg 70 10 20 20 re f",
          {{"rg", 2}, {"f", 3}}},
         {"a restore brings back the saved colour: the colour after it is set again",
-         "1 0 0 rg q 0 0 1 rg 10 10 20 20 re f Q 0 0 1 rg 40 10 20 20 re f", {{"rg", 3}}},
+         "1 0 0 rg q 0 0 1 rg 10 10 20 20 re f Q 0 0 1 rg 40 10 20 20 re f",
+         {{"rg", 3}}},
         {"a graphics state may set the line width: the width after it is set again",
-         "4 w 10 10 m 50 50 l S /GSb gs 4 w 10 50 m 50 10 l S", {{"w", 2}, {"gs", 1}}},
+         "4 w 10 10 m 50 50 l S /GSb gs 4 w 10 50 m 50 10 l S",
+         {{"w", 2}, {"gs", 1}}},
         {"a colour space resets the colour: the colour after it is set again",
-         "/CSp cs 1 0 0 scn 10 10 20 20 re f /CSq cs 1 0 0 scn 40 10 20 20 re f", {{"cs", 2}, {"scn", 2}}},
+         "/CSp cs 1 0 0 scn 10 10 20 20 re f /CSq cs 1 0 0 scn 40 10 20 20 re f",
+         {{"cs", 2}, {"scn", 2}}},
         {"a colour space with a colour and no painting before the next goes",
-         "/CSq cs 0 1 0 scn /CSp cs 1 0 0 scn 10 10 20 20 re f", {{"cs", 1}, {"scn", 1}}},
+         "/CSq cs 0 1 0 scn /CSp cs 1 0 0 scn 10 10 20 20 re f",
+         {{"cs", 1}, {"scn", 1}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr double PageHeight = 200;
-const QPointF HelloAt(50, 60);      // baselines, y down from the page's top
+const QPointF HelloAt(50, 60);   // baselines, y down from the page's top
 const QPointF LowerHelloAt(50, 150);
 const QPointF WorldOnPage3At(200, 40);
 
@@ -38,7 +38,8 @@ QByteArray threePagePdf()
     painter.setFont(testFont());
     const QFontMetricsF metrics(testFont());
     painter.drawText(HelloAt, QStringLiteral("Hello"));
-    painter.drawText(HelloAt + QPointF(metrics.horizontalAdvance(QStringLiteral("Hello ")), 0), QStringLiteral("world"));
+    painter.drawText(HelloAt + QPointF(metrics.horizontalAdvance(QStringLiteral("Hello ")), 0),
+                     QStringLiteral("world"));
     painter.drawText(LowerHelloAt, QStringLiteral("Hello"));
     writer.newPage();
     painter.fillRect(QRectF(20, 20, 100, 50), Qt::blue);
@@ -53,11 +54,11 @@ QByteArray threePagePdf()
 bool coversLineAt(const Rect &bounds, QPointF baseline)
 {
     const float baselineUp = float(PageHeight - baseline.y());
-    return std::abs(bounds.minX() - baseline.x()) < 2 && bounds.minY() < baselineUp
-        && bounds.maxY() > baselineUp + 5 && bounds.height() < 20;
+    return std::abs(bounds.minX() - baseline.x()) < 2 && bounds.minY() < baselineUp && bounds.maxY() > baselineUp + 5
+           && bounds.height() < 20;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PdfDocumentSearch, FindsLiteralTextInReadingOrderAcrossRunsAndPages)
 {

@@ -30,7 +30,7 @@ bool isRed(QRgb c)
     return qRed(c) > 200 && qGreen(c) < 50 && qBlue(c) < 50 && qAlpha(c) > 200;
 }
 
-} // namespace
+}   // namespace
 
 TEST(PdfDocument, ReadsPageBoxesRotationAndShownSize)
 {
@@ -41,11 +41,11 @@ TEST(PdfDocument, ReadsPageBoxesRotationAndShownSize)
     EXPECT_EQ(pdf->boundsForBox(0, PdfBox::Media), Rect(0, 0, 200, 100));
     EXPECT_EQ(pdf->boundsForBox(0, PdfBox::Crop), Rect(10, 20, 100, 50));
     EXPECT_EQ(pdf->boundsForBox(0, PdfBox::Trim), Rect(15, 25, 90, 40));
-    EXPECT_EQ(pdf->boundsForBox(0, PdfBox::Bleed), Rect(10, 20, 100, 50)); // falls back to the crop box
+    EXPECT_EQ(pdf->boundsForBox(0, PdfBox::Bleed), Rect(10, 20, 100, 50));   // falls back to the crop box
     EXPECT_EQ(pdf->rotation(0), 0);
     EXPECT_EQ(pdf->pageSize(0), (Size{100, 50}));
 
-    EXPECT_EQ(pdf->boundsForBox(1, PdfBox::Crop), Rect(0, 0, 200, 100)); // the inherited media box
+    EXPECT_EQ(pdf->boundsForBox(1, PdfBox::Crop), Rect(0, 0, 200, 100));   // the inherited media box
     EXPECT_EQ(pdf->rotation(1), 90);
     EXPECT_EQ(pdf->pageSize(1), (Size{100, 200}));
 

@@ -35,7 +35,7 @@ inline QByteArray pdfFromObjects(const std::vector<std::string> &objects)
         out += line;
     }
     out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + std::to_string(xref) + "\n%%EOF\n";
+           + std::to_string(xref) + "\n%%EOF\n";
     return QByteArray::fromStdString(out);
 }
 
@@ -81,8 +81,8 @@ inline QByteArray qtPdfWithTextPathAndImage()
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(72);
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(200, 200), QPageSize::Point), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(200, 200), QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter(&writer);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(20);

@@ -34,7 +34,8 @@ QImage busyPicture(QImage::Format format)
     QImage image(37, 23, QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgba((x * 53 + y * 11) % 256, (x * y * 7) % 256, (x ^ y) * 9 % 256, (x * 29 + y * 61) % 256));
+            image.setPixel(
+                x, y, qRgba((x * 53 + y * 11) % 256, (x * y * 7) % 256, (x ^ y) * 9 % 256, (x * 29 + y * 61) % 256));
     if (format == QImage::Format_Mono) {
         QImage mono(image.size(), QImage::Format_Mono);
         mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
@@ -80,7 +81,7 @@ protected:
     void SetUp() override { ensureGuiApp(); }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(PdfOutputImagesTest, LosslessPicturesKeepEveryPixel)
 {
@@ -112,8 +113,8 @@ TEST_F(PdfOutputImagesTest, LosslessPicturesKeepEveryPixel)
                 const QRgb want = expected.pixel(x, y);
                 const QRgb colour = images[0].pixel(x, y);
                 const int alpha = c.alpha ? qRed(images[1].pixel(x, y)) : 255;
-                differing += qRed(colour) != qRed(want) || qGreen(colour) != qGreen(want) || qBlue(colour) != qBlue(want)
-                          || alpha != qAlpha(want);
+                differing += qRed(colour) != qRed(want) || qGreen(colour) != qGreen(want)
+                             || qBlue(colour) != qBlue(want) || alpha != qAlpha(want);
             }
         EXPECT_EQ(differing, 0);
     }

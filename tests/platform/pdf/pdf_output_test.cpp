@@ -51,7 +51,7 @@ protected:
     void SetUp() override { ensureGuiApp(); }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(PdfOutputTest, TextStaysTextWithItsFontEmbeddedAlsoInsideLayers)
 {
@@ -160,7 +160,9 @@ TEST_F(PdfOutputTest, WritesInformationEntriesAndLinks)
 {
     PdfOutput output(Size(200, 200));
     output.newPage();
-    output.setInfo({{"Title", "Plan"}, {"Author", QString::fromUtf8("Jürgen Maß")}, {"Subject", "Gardens"},
+    output.setInfo({{"Title", "Plan"},
+                    {"Author", QString::fromUtf8("Jürgen Maß")},
+                    {"Subject", "Gardens"},
                     {"Keywords", "green, water"}});
     output.addLink({0, QRectF(10, 10, 50, 20), "https://example.org/x", 0, {}});
     output.addLink({0, QRectF(10, 50, 50, 20), QString(), 1, QPointF(0, 200)});
@@ -202,8 +204,11 @@ TEST_F(PdfOutputTest, PlacesLinksOnTheFinishedPagesBeforeAnnotating)
         if (!match)
             return {};
         placed = match->bounds;
-        return {{match->page, QRectF(placed.minX(), placed.minY(), placed.width(), placed.height()),
-                 "https://example.org/ink", 0, {}}};
+        return {{match->page,
+                 QRectF(placed.minX(), placed.minY(), placed.width(), placed.height()),
+                 "https://example.org/ink",
+                 0,
+                 {}}};
     });
     const QByteArray pdf = output.finish();
     ASSERT_FALSE(pdf.isEmpty());

@@ -1,6 +1,6 @@
 // PdfRewriter: atomic writes, object streams, QPDF's check.
-#include "platform/pdf/pdf_rewriter.h"
 #include "platform/pdf/pdf_document.h"
+#include "platform/pdf/pdf_rewriter.h"
 #include "tests/platform/pdf/pdf_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace
+}   // namespace
 
 TEST(PdfRewriter, WritesAValidFileAndPacksObjectsOnRequest)
 {

@@ -21,13 +21,14 @@ namespace {
 // The unpacked contents of the first page, as qpdf reads them.
 QByteArray firstPageContents(const QByteArray &pdf)
 {
-    const QRegularExpressionMatch contents = QRegularExpression(R"(/Contents (\d+) 0 R)").match(QString::fromLatin1(pdf));
+    const QRegularExpressionMatch contents =
+        QRegularExpression(R"(/Contents (\d+) 0 R)").match(QString::fromLatin1(pdf));
     if (!contents.hasMatch())
         return {};
     return pdfToolOutput("qpdf", {"--show-object=" + contents.captured(1), "--filtered-stream-data"}, pdf);
 }
 
-} // namespace
+}   // namespace
 
 TEST(QtPdfFinishing, GivesAValidFileOfTheExactSizeWithItsInformationAndCompactedContents)
 {
@@ -53,10 +54,12 @@ TEST(QtPdfFinishing, GivesAValidFileOfTheExactSizeWithItsInformationAndCompacted
     // Qt's 200-point page cut to the size, its top edge where it was.
     EXPECT_EQ(document->boundsForBox(0, PdfBox::Media), Rect(0, 200 - 120.25f, 150.5f, 120.25f));
     const QImage shown = document->renderPage(0, 72).convertToFormat(QImage::Format_ARGB32);
-    const auto near = [](QRgb a, QRgb b) { return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 8; };
-    EXPECT_TRUE(near(shown.pixel(50, 110), qRgb(255, 0, 0)));   // the rectangle
-    EXPECT_TRUE(near(shown.pixel(130, 110), qRgb(0, 0, 255)));  // the image
-    EXPECT_LT(qAlpha(shown.pixel(50, 90)), 10);   // above the rectangle
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 8;
+    };
+    EXPECT_TRUE(near(shown.pixel(50, 110), qRgb(255, 0, 0)));    // the rectangle
+    EXPECT_TRUE(near(shown.pixel(130, 110), qRgb(0, 0, 255)));   // the image
+    EXPECT_LT(qAlpha(shown.pixel(50, 90)), 10);                  // above the rectangle
 
     const QByteArray before = firstPageContents(qt), after = firstPageContents(*pdf);
     ASSERT_FALSE(after.isEmpty());
@@ -112,9 +115,9 @@ TEST(QtPdfFinishing, LeavesFilesLaidOutOtherwiseToTheGeneralRewriter)
         {"streams not deflated", changed("/Filter /FlateDecode", "/Filter /LZWDecode  ")},
         {"streams that do not unpack", changed("stream\nx", "stream\n!")},
         {"an encrypted file", changed("trailer\n<<\n", "trailer\n<<\n/Encrypt 9 0 R\n")},
-        {"no information dictionary", pdfFromObjects({"<< /Type /Catalog /Pages 2 0 R >>",
-                                                      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"})},
+        {"no information dictionary",
+         pdfFromObjects({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"})},
     };
     for (const auto &c : cases)
         EXPECT_FALSE(finishQtPdf(c.pdf, 200, 200, {})) << c.what;

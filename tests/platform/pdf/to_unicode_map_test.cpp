@@ -7,10 +7,11 @@ namespace {
 std::string cmap(const std::string &sections)
 {
     return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n1 begincodespacerange\n<0000> <FFFF>\n"
-           "endcodespacerange\n" + sections + "endcmap\nend\nend\n";
+           "endcodespacerange\n"
+           + sections + "endcmap\nend\nend\n";
 }
 
-} // namespace
+}   // namespace
 
 TEST(ToUnicodeMap, ReadsEveryFormWritersUse)
 {
@@ -21,11 +22,15 @@ TEST(ToUnicodeMap, ReadsEveryFormWritersUse)
     };
     const Case cases[] = {
         {"single codes", "2 beginbfchar\n<0003> <0041>\n<0004><00660069>\nendbfchar\n", {{3, u"A"}, {4, u"fi"}}},
-        {"a range counting up", "1 beginbfrange\n<0010> <0012> <0061>\nendbfrange\n", {{16, u"a"}, {17, u"b"}, {18, u"c"}}},
-        {"a range with a list", "1 beginbfrange\n<0001> <0003> [<0054> <FB01> <D83DDE00>]\nendbfrange\n",
+        {"a range counting up",
+         "1 beginbfrange\n<0010> <0012> <0061>\nendbfrange\n",
+         {{16, u"a"}, {17, u"b"}, {18, u"c"}}},
+        {"a range with a list",
+         "1 beginbfrange\n<0001> <0003> [<0054> <FB01> <D83DDE00>]\nendbfrange\n",
          {{1, u"T"}, {2, u"\uFB01"}, {3, u"\U0001F600"}}},
         {"lower-case hex without spaces", "1 beginbfrange\n<000a><000a><20ac>\nendbfrange\n", {{10, u"\u20AC"}}},
-        {"sections of both kinds", "1 beginbfchar\n<0001> <0031>\nendbfchar\n1 beginbfrange\n<0002> <0002> <0032>\nendbfrange\n",
+        {"sections of both kinds",
+         "1 beginbfchar\n<0001> <0031>\nendbfchar\n1 beginbfrange\n<0002> <0002> <0032>\nendbfrange\n",
          {{1, u"1"}, {2, u"2"}}},
     };
     for (const Case &c : cases) {
@@ -51,9 +56,10 @@ TEST(ToUnicodeMap, OneByteCodesStayOneByteAndMalformedMapsAreRefused)
     EXPECT_NE(written.find("<41> <0041>"), std::string::npos) << written;
     EXPECT_NE(written.find("<00> <FF>"), std::string::npos) << written;
 
-    for (const char *broken : {"", "1 beginbfchar\n<0001>\nendbfchar\n", "1 beginbfrange\n<0005> <0001> <0041>\nendbfrange\n",
-                               "1 beginbfrange\n<0000> <FFFFFFFF> <0041>\nendbfrange\n",
-                               "1 beginbfrange\n<0001> <0002> [<0041> <0042>\nendbfrange\n"}) {
+    for (const char *broken :
+         {"", "1 beginbfchar\n<0001>\nendbfchar\n", "1 beginbfrange\n<0005> <0001> <0041>\nendbfrange\n",
+          "1 beginbfrange\n<0000> <FFFFFFFF> <0041>\nendbfrange\n",
+          "1 beginbfrange\n<0001> <0002> [<0041> <0042>\nendbfrange\n"}) {
         SCOPED_TRACE(broken);
         EXPECT_FALSE(readToUnicodeMap(cmap(broken)));
     }

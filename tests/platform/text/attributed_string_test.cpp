@@ -24,7 +24,7 @@ AttributedString sample()
     return s;
 }
 
-} // namespace
+}   // namespace
 
 TEST(AttributedString, RunsAreSplitAndMerged)
 {
@@ -58,9 +58,9 @@ TEST(AttributedString, ReplacingTakesNeighbourAttributes)
     s.replaceCharacters({5, 0}, QStringLiteral("!!"));   // after "Hello": Times
     EXPECT_EQ(s.string(), "Hello!! world");
     EXPECT_EQ(s.attributesAt(6).font->name, "Times-Roman");
-    s.replaceCharacters({0, 0}, QStringLiteral(">"));    // at the start: the first character's
+    s.replaceCharacters({0, 0}, QStringLiteral(">"));   // at the start: the first character's
     EXPECT_EQ(s.attributesAt(0).font->name, "Times-Roman");
-    s.replaceCharacters({9, 3}, QStringLiteral("W"));    // replaces "wor": the link stays
+    s.replaceCharacters({9, 3}, QStringLiteral("W"));   // replaces "wor": the link stays
     EXPECT_EQ(s.string(), ">Hello!! Wld");
     EXPECT_EQ(s.attributesAt(9).link, QStringLiteral("https://example.org"));
 
@@ -99,9 +99,12 @@ TEST(AttributedString, SubstringKeepsRuns)
 TEST(AttributedString, ParagraphRanges)
 {
     AttributedString s(QStringLiteral("ab\ncd\r\nef\r\rg"));
-    struct Case { TextRange in; TextRange out; } cases[] = {
-        {{0, 0}, {0, 3}}, {{2, 0}, {0, 3}}, {{3, 0}, {3, 4}}, {{6, 0}, {3, 4}},
-        {{5, 0}, {3, 4}}, {{1, 3}, {0, 7}}, {{7, 0}, {7, 3}}, {{10, 0}, {10, 1}},
+    struct Case {
+        TextRange in;
+        TextRange out;
+    } cases[] = {
+        {{0, 0}, {0, 3}}, {{2, 0}, {0, 3}},   {{3, 0}, {3, 4}},   {{6, 0}, {3, 4}},
+        {{5, 0}, {3, 4}}, {{1, 3}, {0, 7}},   {{7, 0}, {7, 3}},   {{10, 0}, {10, 1}},
         {{9, 0}, {7, 3}}, {{11, 0}, {11, 1}}, {{12, 0}, {11, 1}}, {{0, 3}, {0, 3}},
     };
     for (const auto &c : cases)

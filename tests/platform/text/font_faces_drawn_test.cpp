@@ -25,10 +25,11 @@ struct Face {
 // Every style of the families; families not installed on this machine are left out.
 std::vector<Face> facesToCheck()
 {
-    const QStringList families = {
-        "Helvetica", "Helvetica Narrow", "Times", "Courier", "Palatino", "New Century Schoolbook", "Bookman",
-        "Avant Garde", "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "Liberation Sans", "Liberation Serif",
-        "Liberation Mono"};
+    const QStringList families = {"Helvetica",        "Helvetica Narrow", "Times",
+                                  "Courier",          "Palatino",         "New Century Schoolbook",
+                                  "Bookman",          "Avant Garde",      "DejaVu Sans",
+                                  "DejaVu Serif",     "DejaVu Sans Mono", "Liberation Sans",
+                                  "Liberation Serif", "Liberation Mono"};
     std::vector<Face> faces;
     for (const QString &family : families) {
         for (const bool bold : {false, true})
@@ -154,4 +155,4 @@ TEST_F(FontFacesDrawn, PdfEmbedsEveryFaceUnderItsOwnName)
             << describe(face).toStdString() << " not in " << embedded.join(", ").toStdString();
 }
 
-} // namespace
+}   // namespace

@@ -39,7 +39,8 @@ TEST(FontRegistry, Traits)
 // weight and width where only the slant changes.
 TEST(FontRegistry, TraitsChooseTheFaceFontconfigMatchesNotTheThinnest)
 {
-    ASSERT_GE(fontFacesOfFamily(QStringLiteral("Roboto")).size(), 12u) << "tools/setup.sh installs fonts-roboto-unhinted";
+    ASSERT_GE(fontFacesOfFamily(QStringLiteral("Roboto")).size(), 12u)
+        << "tools/setup.sh installs fonts-roboto-unhinted";
     struct Case {
         const char *name;
         bool bold;

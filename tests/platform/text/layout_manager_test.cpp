@@ -83,7 +83,7 @@ private:
     Rect m_obstacle;
 };
 
-} // namespace
+}   // namespace
 
 class Layout : public ::testing::Test {
 protected:
@@ -278,7 +278,7 @@ TEST_F(Layout, ParagraphSpacingAndLineHeights)
     lm.setAttributedString(text);
     const auto &f = lm.lineFragments();
     ASSERT_EQ(f.size(), 3u);
-    EXPECT_NEAR(f[0].rect.height(), 20 + 2 + 6, 0.01);        // no spacing before at the top
+    EXPECT_NEAR(f[0].rect.height(), 20 + 2 + 6, 0.01);   // no spacing before at the top
     EXPECT_NEAR(f[1].rect.minY(), 28, 0.01);
     EXPECT_NEAR(f[1].rect.height(), 4 + 20 + 2 + 6, 0.01);
     FontMetrics m = fontMetrics(Font{QStringLiteral("DejaVuSansMono"), 10});

@@ -46,7 +46,10 @@ struct PlatformTabArray {
     std::vector<float> locations;
 };
 
-QByteArray littleEndian(quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); }
+QByteArray littleEndian(quint32 v)
+{
+    return QByteArray(reinterpret_cast<const char *>(&v), 4);
+}
 
 QByteArray padded(QByteArray bytes)
 {
@@ -55,7 +58,10 @@ QByteArray padded(QByteArray bytes)
     return bytes;
 }
 
-QByteArray latin1Name(const QByteArray &name) { return littleEndian(5) + littleEndian(quint32(name.size())) + padded(name); }
+QByteArray latin1Name(const QByteArray &name)
+{
+    return littleEndian(5) + littleEndian(quint32(name.size())) + padded(name);
+}
 
 QByteArray utf16Name(const QString &name)
 {
@@ -64,8 +70,7 @@ QByteArray utf16Name(const QString &name)
     return littleEndian(6) + littleEndian(quint32(bytes.size())) + padded(bytes);
 }
 
-template <typename T>
-void addEncoder(ArchiveCoderTable &table, bool (*encoder)(Archiver &, const T &))
+template <typename T> void addEncoder(ArchiveCoderTable &table, bool (*encoder)(Archiver &, const T &))
 {
     table.encoders[std::type_index(typeid(T))] = [encoder](Archiver &out, const std::any &o) {
         return encoder(out, *std::any_cast<T>(&o));
@@ -144,7 +149,7 @@ std::any unarchived(const QByteArray &data)
     return result ? *result.value : std::any();
 }
 
-} // namespace
+}   // namespace
 
 TEST(PlatformTextCoders, FontsReadWithLatin1AndUtf16Names)
 {
@@ -168,8 +173,8 @@ TEST(PlatformTextCoders, AttributedStringsReadTheirRunsFontsColoursAndLinks)
                               {"NSColor", red},
                               {"NSUnderline", PropertyList::fromInt(1)},
                               {"NSKern", PropertyList::fromFloat(0.5f)}}};
-    PlatformDictionary second{{{"NSLink", QUrl(QStringLiteral("https://example.org/a"))},
-                               {"NSParagraphStyle", PropertyList("left out")}}};
+    PlatformDictionary second{
+        {{"NSLink", QUrl(QStringLiteral("https://example.org/a"))}, {"NSParagraphStyle", PropertyList("left out")}}};
     // "Zoë 😀 x": the emoji counts two UTF-16 units; set 1 comes back without its dictionary.
     const QString text = QStringLiteral("Zo\u00eb \U0001F600 x");
     PlatformAttributedString s{text, {{1, 4, first}, {2, 2, second}, {1, 2, std::nullopt}}};
@@ -201,8 +206,8 @@ TEST(PlatformTextCoders, ParagraphStylesOfUnknownLayoutAreLeftOutWithANote)
                                {"NSColor", blue}}};
     PlatformDictionary plain{{{"NSUnderline", PropertyList::fromInt(1)}}};
     registerTextCoders(ArchiveCoderRegistry::shared());
-    const auto result = unarchiveObjectWithData(archived(PlatformAttributedString{
-        QStringLiteral("one\ttwo\n3"), {{1, 8, styled}, {2, 1, plain}}}));
+    const auto result = unarchiveObjectWithData(
+        archived(PlatformAttributedString{QStringLiteral("one\ttwo\n3"), {{1, 8, styled}, {2, 1, plain}}}));
     ASSERT_TRUE(result) << result.error.toStdString();
     const auto *read = std::any_cast<AttributedString>(&*result.value);
     ASSERT_NE(read, nullptr);
@@ -212,7 +217,8 @@ TEST(PlatformTextCoders, ParagraphStylesOfUnknownLayoutAreLeftOutWithANote)
     EXPECT_EQ(a.foregroundColor, blue);
     EXPECT_FALSE(a.paragraphStyle);
     EXPECT_EQ(read->attributesAt(8).underlineStyle, 1);
-    EXPECT_TRUE(result.notes.contains(QStringLiteral("left out an object of the unsupported class NSMutableParagraphStyle")))
+    EXPECT_TRUE(
+        result.notes.contains(QStringLiteral("left out an object of the unsupported class NSMutableParagraphStyle")))
         << result.notes.join(QLatin1Char('|')).toStdString();
 }
 
@@ -220,10 +226,10 @@ TEST(PlatformTextCoders, DamagedRunsAreErrors)
 {
     PlatformDictionary none;
     const PlatformAttributedString cases[] = {
-        {QStringLiteral("abc"), {{1, 2, none}}},                      // runs stop short
-        {QStringLiteral("abc"), {{1, 4, none}}},                      // past the end
-        {QStringLiteral("abc"), {{1, 0, none}, {1, 3, std::nullopt}}},// empty run
-        {QStringLiteral("abc"), {{0, 3, none}}},                      // set numbers start at 1
+        {QStringLiteral("abc"), {{1, 2, none}}},                         // runs stop short
+        {QStringLiteral("abc"), {{1, 4, none}}},                         // past the end
+        {QStringLiteral("abc"), {{1, 0, none}, {1, 3, std::nullopt}}},   // empty run
+        {QStringLiteral("abc"), {{0, 3, none}}},                         // set numbers start at 1
     };
     for (const PlatformAttributedString &c : cases) {
         registerTextCoders(ArchiveCoderRegistry::shared());

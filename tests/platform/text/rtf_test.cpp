@@ -34,8 +34,7 @@ TextAttributes base(const char *font = "Helvetica", float size = 12)
 // A text using every attribute the writer knows, in two paragraphs with their own styles.
 AttributedString richText()
 {
-    AttributedString s(QStringLiteral("Plain bold\tlink under\u00A0\u20AC\u4E2D{x}\\ \U0001F600\nSecond line"),
-                       base());
+    AttributedString s(QStringLiteral("Plain bold\tlink under\u00A0\u20AC\u4E2D{x}\\ \U0001F600\nSecond line"), base());
     TextAttributes bold = base("Helvetica-Bold", 14.5f);
     bold.foregroundColor = Color::colorWithDeviceRed(0.2f, 0.4f, 0.6f);
     bold.backgroundColor = Color::colorWithCalibratedWhite(0.5f, 0.25f);
@@ -68,8 +67,8 @@ AttributedString richText()
     first.maximumLineHeight = 30;
     first.lineSpacing = 2;
     first.hyphenationFactor = 0.9f;
-    first.tabStops = {{TextTabType::Left, 28}, {TextTabType::Right, 100}, {TextTabType::Center, 150.5f},
-                      {TextTabType::Decimal, 200}};
+    first.tabStops = {
+        {TextTabType::Left, 28}, {TextTabType::Right, 100}, {TextTabType::Center, 150.5f}, {TextTabType::Decimal, 200}};
     ParagraphStyle second;
     second.alignment = TextAlignment::Center;
     second.tailIndent = 300;
@@ -104,7 +103,7 @@ std::string firstDifference(const AttributedString &a, const AttributedString &b
     return "runs";
 }
 
-} // namespace
+}   // namespace
 
 TEST(Rtf, WriterAndReaderRoundTrip)
 {
@@ -191,8 +190,8 @@ TEST(Rtf, BoldAndItalicFindTheFacesOfTheFamilyOrOfItsStandIn)
                                + ";}\\f0\\fs24 plain \\b bold\\b0 \\i italic\\i0 \\b\\i both}";
         const auto text = attributedStringWithRTF(rtf);
         ASSERT_TRUE(text.has_value()) << c.family;
-        for (const auto &[word, bold, italic] : {std::tuple{u"bold", true, false}, std::tuple{u"italic", false, true},
-                                                  std::tuple{u"both", true, true}}) {
+        for (const auto &[word, bold, italic] :
+             {std::tuple{u"bold", true, false}, std::tuple{u"italic", false, true}, std::tuple{u"both", true, true}}) {
             const QString name = text->attributesAt(int(text->string().indexOf(word))).font->name;
             const FontFace face = fontFace(name);
             EXPECT_EQ(face.bold, bold) << c.family << " " << name.toStdString();
@@ -207,8 +206,9 @@ TEST(Rtf, BoldAndItalicFindTheFacesOfTheFamilyOrOfItsStandIn)
 TEST(Rtf, TraitsOffANamedFaceKeepItsWeightOrGoToTheRegularFace)
 {
     ASSERT_TRUE(fontExists(QStringLiteral("Roboto-Light"))) << "tools/setup.sh installs fonts-roboto-unhinted";
-    const auto text = attributedStringWithRTF("{\\rtf1\\ansi{\\fonttbl\\f0\\fnil Roboto-BoldItalic;\\f1\\fnil Roboto-LightItalic;}"
-                                              "\\f0\\fs24\\b\\i both\\b0\\i0  plain \\f1\\i light\\i0  upright}");
+    const auto text = attributedStringWithRTF(
+        "{\\rtf1\\ansi{\\fonttbl\\f0\\fnil Roboto-BoldItalic;\\f1\\fnil Roboto-LightItalic;}"
+        "\\f0\\fs24\\b\\i both\\b0\\i0  plain \\f1\\i light\\i0  upright}");
     ASSERT_TRUE(text.has_value());
     for (const auto &[word, face] : {std::pair{u"both", "Roboto-BoldItalic"}, std::pair{u"plain", "Roboto-Regular"},
                                      std::pair{u"upright", "Roboto-Light"}})

@@ -46,7 +46,7 @@ AttributedString sample()
     return s;
 }
 
-} // namespace
+}   // namespace
 
 TEST(TextArchiving, AttributedStringRoundTrip)
 {

@@ -42,7 +42,7 @@ QColor fillColour(const RecordedDraw &draw)
     return draw.kind == RecordedDraw::Kind::Text ? draw.pen.color() : draw.brush.color();
 }
 
-} // namespace
+}   // namespace
 
 class TextDrawing : public ::testing::Test {
 protected:
@@ -59,7 +59,7 @@ TEST_F(TextDrawing, FillsGlyphsOnTheBaseline)
     EXPECT_EQ(fillColour(draws[0]), QColor(Qt::red));
     FontMetrics m = fontMetrics(*a.font);
     QRectF box = drawnBounds(draws[0]);
-    EXPECT_NEAR(box.bottom(), 10 + m.ascender, 0.1);             // sits on the baseline
+    EXPECT_NEAR(box.bottom(), 10 + m.ascender, 0.1);   // sits on the baseline
     EXPECT_NEAR(box.height(), m.capHeight, 0.1);
     EXPECT_NEAR(attributedStringSize(AttributedString(QStringLiteral("H"), a)).height, m.lineHeight(), 0.01);
 }
@@ -70,7 +70,7 @@ TEST_F(TextDrawing, StrokeSlantAndBaselineOffset)
     QRectF upright = drawnBounds(record(AttributedString(QStringLiteral("I"), plain))[0]);
 
     TextAttributes outlined = font();
-    outlined.strokeWidth = 5;                 // outline only
+    outlined.strokeWidth = 5;   // outline only
     outlined.strokeColor = Color::blueColor();
     auto draws = record(AttributedString(QStringLiteral("I"), outlined));
     ASSERT_EQ(draws.size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(TextDrawing, StrokeSlantAndBaselineOffset)
     EXPECT_NEAR(drawnBounds(draws[0]).width(), upright.width() + 1.0, 0.05);   // 5 % of 20 pt
 
     TextAttributes both = font();
-    both.strokeWidth = -5;                    // fill and outline
+    both.strokeWidth = -5;   // fill and outline
     EXPECT_EQ(record(AttributedString(QStringLiteral("I"), both)).size(), 2u);
 
     TextAttributes slanted = font();
@@ -87,8 +87,8 @@ TEST_F(TextDrawing, StrokeSlantAndBaselineOffset)
     const RecordedDraw leaning = record(AttributedString(QStringLiteral("I"), slanted))[0];
     EXPECT_EQ(leaning.kind, RecordedDraw::Kind::Path);   // slanted glyphs are outlines
     QRectF s = drawnBounds(leaning);
-    EXPECT_NEAR(s.left(), upright.left(), 0.05);                          // the foot stays
-    EXPECT_NEAR(s.width(), upright.width() + 0.5 * upright.height(), 0.1); // the top leans right
+    EXPECT_NEAR(s.left(), upright.left(), 0.05);                             // the foot stays
+    EXPECT_NEAR(s.width(), upright.width() + 0.5 * upright.height(), 0.1);   // the top leans right
 
     TextAttributes raised = font();
     raised.baselineOffset = 4;
@@ -183,10 +183,14 @@ TEST_F(TextDrawing, ImageAttachmentTakesItsSizeInTheLine)
 
 TEST_F(TextDrawing, InvisibleCharacterMarks)
 {
-    struct Case { char16_t c; bool glyph; char16_t mark; } cases[] = {
-        {u' ', true, 0x00B7}, {u'\t', true, 0x2192}, {0x21E5, true, 0x2192}, {u'\n', true, 0x00B6},
+    struct Case {
+        char16_t c;
+        bool glyph;
+        char16_t mark;
+    } cases[] = {
+        {u' ', true, 0x00B7},  {u'\t', true, 0x2192},  {0x21E5, true, 0x2192}, {u'\n', true, 0x00B6},
         {u'\f', true, 0x21CB}, {0x0001, true, 0xFFFD}, {0x0085, true, 0xFFFD}, {0x0378, true, 0xFFFD},
-        {u'x', false, 0xFFFD}, {u'x', true, 0}, {0x00A0, true, 0},
+        {u'x', false, 0xFFFD}, {u'x', true, 0},        {0x00A0, true, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(invisibleCharacterMark(QChar(c.c), c.glyph), QChar(c.mark)) << int(c.c);

@@ -7,8 +7,8 @@
 #include "app/tool_controller.h"
 #include "canvas/ui/vek_view.h"
 #include "tests/support/golden_image.h"
-#include "toolkit/ui/drag_session.h"
 #include "tests/support/gtest_waits.h"
+#include "toolkit/ui/drag_session.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -364,4 +364,4 @@ TEST_F(ShellPanels, TheMemoWithAPictureSurvivesARestart)
     start();
 }
 
-} // namespace
+}   // namespace

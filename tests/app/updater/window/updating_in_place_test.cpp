@@ -38,8 +38,8 @@ void installInto(const QString &prefix)
     QProcess install;
     install.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     install.setStandardOutputFile(QProcess::nullDevice());
-    install.start(QStringLiteral(VEK_CMAKE), {QStringLiteral("--install"), QStringLiteral(VEK_BUILD_DIR), QStringLiteral("--prefix"),
-                                              prefix, QStringLiteral("--strip")});
+    install.start(QStringLiteral(VEK_CMAKE), {QStringLiteral("--install"), QStringLiteral(VEK_BUILD_DIR),
+                                              QStringLiteral("--prefix"), prefix, QStringLiteral("--strip")});
     ASSERT_TRUE(install.waitForFinished(120000));
     ASSERT_EQ(install.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(install.exitCode(), 0);
@@ -59,8 +59,10 @@ void stageNextVersion(const QString &stage)
         paths << file.path;
     for (const QString &changed : {QStringLiteral("bin/vekanto"), QStringLiteral("share/vekanto/help/readme.html")}) {
         ASSERT_TRUE(paths.contains(changed));
-        writeFile(stage + QLatin1Char('/') + changed, fileContents(stage + QLatin1Char('/') + changed) + "\nversion 9.0\n");
-        QFile::setPermissions(stage + QLatin1Char('/') + changed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeFile(stage + QLatin1Char('/') + changed,
+                  fileContents(stage + QLatin1Char('/') + changed) + "\nversion 9.0\n");
+        QFile::setPermissions(stage + QLatin1Char('/') + changed,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     writeFile(stage + QStringLiteral("/share/vekanto/help/whats-new.txt"), "What is new in 9.0.");
     paths << QStringLiteral("share/vekanto/help/whats-new.txt");
@@ -107,7 +109,8 @@ void expectInstalledProgramStarts(const QString &home, const QString &prefix)
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(prefix + QStringLiteral("/bin/vekanto"));
     ASSERT_TRUE(program.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(updateJournalPath(prefix)) || program.state() != QProcess::Running, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(updateJournalPath(prefix)) || program.state() != QProcess::Running,
+                             20000);
     QTest::qWait(1000);
     EXPECT_EQ(program.state(), QProcess::Running) << "the installed program did not start";
     program.terminate();
@@ -123,7 +126,8 @@ QByteArray updateList(const QUrl &download, const QByteArray &archive)
     list.insert(QStringLiteral("productDownloadURL"), PropertyList::fromStringList({download.toString()}));
     list.insert(QStringLiteral("productReleaseNotes"), PropertyList::fromString(QStringLiteral("What is new in 9.0.")));
     list.insert(QStringLiteral("productSHA256"),
-                PropertyList::fromString(QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex())));
+                PropertyList::fromString(
+                    QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex())));
     list.insert(QStringLiteral("productSize"), PropertyList::fromInt(archive.size()));
     return xmlPropertyListData(list);
 }
@@ -166,7 +170,7 @@ QList<pid_t> relaunchScriptsFor(const QString &program)
     return found;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(WindowTest, AnUpdateReplacesOnlyTheProgramsFilesInAPrefixSharedWithOthers)
 {
@@ -180,7 +184,8 @@ TEST_F(WindowTest, AnUpdateReplacesOnlyTheProgramsFilesInAPrefixSharedWithOthers
 
     LocalHttpServer server;
     const QByteArray archive = tarOfFolder(stage, "vekanto-9.0", false);
-    server.bodies[QStringLiteral("/update.plist")] = updateList(server.url(QStringLiteral("/vekanto-9.0.tar")), archive);
+    server.bodies[QStringLiteral("/update.plist")] = updateList(server.url(QStringLiteral("/vekanto-9.0.tar")),
+                                                                archive);
     server.bodies[QStringLiteral("/vekanto-9.0.tar")] = archive;
     ScopedVariable feed(UpdateFeedVariable, server.url(QStringLiteral("/update.plist")).toEncoded());
 
@@ -250,15 +255,18 @@ TEST_F(WindowTest, CancellingTheSaveQuestionAfterAnUpdateKeepsTheProgramAsItWas)
     const QString prefix = home.filePath(QStringLiteral(".local")), temporary = home.filePath(QStringLiteral("tmp"));
     writeFile(temporary + QStringLiteral("/vekanto-update-abandoned/vekanto-9.0.tar"), "a download cut short");
     ScopedVariable temporaryFolder("TMPDIR", temporary.toLocal8Bit());
-    const FileTree installed = {{QStringLiteral("bin/vekanto"), "#!/bin/sh\n"}, {QStringLiteral("share/vekanto/help/readme.html"), "old"}};
+    const FileTree installed = {{QStringLiteral("bin/vekanto"), "#!/bin/sh\n"},
+                                {QStringLiteral("share/vekanto/help/readme.html"), "old"}};
     writeInstall(prefix, installed);
     writeFiles(prefix, ForeignFiles);
     const FileTree foreign = restrictedTo(snapshot(prefix), ForeignFiles);
     const QString stage = home.filePath(QStringLiteral("stage"));
-    writeInstall(stage, {{QStringLiteral("bin/vekanto"), "#!/bin/sh\n# 9.0\n"}, {QStringLiteral("share/vekanto/help/readme.html"), "new"}});
+    writeInstall(stage, {{QStringLiteral("bin/vekanto"), "#!/bin/sh\n# 9.0\n"},
+                         {QStringLiteral("share/vekanto/help/readme.html"), "new"}});
     LocalHttpServer server;
     const QByteArray archive = tarOfFolder(stage, "vekanto-9.0");
-    server.bodies[QStringLiteral("/update.plist")] = updateList(server.url(QStringLiteral("/vekanto-9.0.tar.gz")), archive);
+    server.bodies[QStringLiteral("/update.plist")] = updateList(server.url(QStringLiteral("/vekanto-9.0.tar.gz")),
+                                                                archive);
     server.bodies[QStringLiteral("/vekanto-9.0.tar.gz")] = archive;
     ScopedVariable feed(UpdateFeedVariable, server.url(QStringLiteral("/update.plist")).toEncoded());
 

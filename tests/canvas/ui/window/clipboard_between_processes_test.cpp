@@ -83,4 +83,4 @@ TEST(ClipboardBetweenProcesses, ThreeCopiedObjectsPasteAsTheSameObjectsPlacedByT
     EXPECT_EQ(doc.undoManager()->undoActionName(), "Paste");
 }
 
-} // namespace
+}   // namespace

@@ -26,7 +26,7 @@ struct FloatingFixture {
     FloatingRulerController controller;
 };
 
-} // namespace
+}   // namespace
 
 TEST(FloatingRulerWindow, TheMenuShowsAndHidesEachRulerOnItsOwn)
 {

@@ -11,7 +11,7 @@ public:
     int unit = 0;
 };
 
-} // namespace
+}   // namespace
 
 TEST(RulerWindow, CentimetresAndInchesAt100And250PercentMatchTheGoldenImages)
 {
@@ -45,7 +45,8 @@ TEST(RulerWindow, CentimetresAndInchesAt100And250PercentMatchTheGoldenImages)
         canvas.host->drawTemporaryLinesAt({float(mouse.x()), float(mouse.y())});
 
         const QString name = QString::fromLatin1(c.name);
-        expectMatchesGolden(canvas.host->horizontalRuler().grab().toImage(), QStringLiteral("ruler_h_%1.png").arg(name));
+        expectMatchesGolden(canvas.host->horizontalRuler().grab().toImage(),
+                            QStringLiteral("ruler_h_%1.png").arg(name));
         expectMatchesGolden(canvas.host->verticalRuler().grab().toImage(), QStringLiteral("ruler_v_%1.png").arg(name));
     }
 }

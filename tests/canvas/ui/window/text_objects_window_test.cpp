@@ -48,7 +48,7 @@ void scrollAndRedraw(VekView &view)
     }
 }
 
-} // namespace
+}   // namespace
 
 TEST(TextObjectsWindow, ScrolledAndRedrawnAt100And400PercentMatchesTheGoldenImages)
 {

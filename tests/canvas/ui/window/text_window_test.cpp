@@ -105,4 +105,4 @@ TEST_F(TextWindow, TextInsideAClipOvalMatchesTheGoldenImage)
     expectMatchesGolden(shot(), QStringLiteral("text_oval_200.png"));
 }
 
-} // namespace
+}   // namespace

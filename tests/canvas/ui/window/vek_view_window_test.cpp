@@ -21,7 +21,7 @@ std::shared_ptr<VekObject> shape(const BezierPath &path, const Color &fill, floa
     return o;
 }
 
-} // namespace
+}   // namespace
 
 TEST(VekViewWindow, AFewObjectsAt100And400PercentMatchTheGoldenImages)
 {
@@ -29,7 +29,9 @@ TEST(VekViewWindow, AFewObjectsAt100And400PercentMatchTheGoldenImages)
     VekDocument doc;
     doc.setDrawAreaSizePerPage({240, 160});
     doc.insertObject(shape(BezierPath::bezierPathWithRect(Rect(20, 20, 80, 50)), Color::redColor(), 2), 0, false);
-    doc.insertObject(shape(BezierPath::bezierPathWithOvalInRect(Rect(70, 50, 90, 70)), Color::colorWithCalibratedRed(0.2f, 0.6f, 0.3f, 0.8f), 4), 0, false);
+    doc.insertObject(shape(BezierPath::bezierPathWithOvalInRect(Rect(70, 50, 90, 70)),
+                           Color::colorWithCalibratedRed(0.2f, 0.6f, 0.3f, 0.8f), 4),
+                     0, false);
     BezierPath curve;
     curve.moveToPoint({30, 140});
     curve.curveToPoint({220, 130}, {90, 40}, {180, 180});

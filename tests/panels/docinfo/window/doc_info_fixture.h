@@ -86,10 +86,22 @@ protected:
         QTest::keyClick(field, Qt::Key_Return);
     }
     // Runs one undo or redo step from the Edit menu, as separate passes of the event loop.
-    void undo() { choose(QStringLiteral("Edit"), QStringLiteral("Undo")); QCoreApplication::processEvents(); }
-    void redo() { choose(QStringLiteral("Edit"), QStringLiteral("Redo")); QCoreApplication::processEvents(); }
+    void undo()
+    {
+        choose(QStringLiteral("Edit"), QStringLiteral("Undo"));
+        QCoreApplication::processEvents();
+    }
+    void redo()
+    {
+        choose(QStringLiteral("Edit"), QStringLiteral("Redo"));
+        QCoreApplication::processEvents();
+    }
     // Lets the pass end, so that what was registered in it becomes one undo step.
-    static void endPass() { QCoreApplication::processEvents(); QCoreApplication::processEvents(); }
+    static void endPass()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
 
     static QString run(const QString &program, const QStringList &arguments)
     {

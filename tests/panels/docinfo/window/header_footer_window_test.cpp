@@ -42,7 +42,7 @@ void answerFilePanel(const QString &path)
     poll->start(20);
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(DocInfoWindowTest, HeadersWithPageVariablesAppearInThePrintedPdf)
 {

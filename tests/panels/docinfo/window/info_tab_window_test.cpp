@@ -20,7 +20,7 @@ QString windowTitleShown(const QWidget &window)
     return window.windowTitle().remove(QStringLiteral("[*]"));
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(DocInfoWindowTest, MetadataReachTheWindowTitleAndTheExportedPdfAndUndoAll)
 {
@@ -39,12 +39,13 @@ TEST_F(DocInfoWindowTest, MetadataReachTheWindowTitleAndTheExportedPdfAndUndoAll
 
     const QString pdf = path(QStringLiteral("plan.pdf"));
     QString error;
-    ASSERT_TRUE(saveAsPdf(document(), pdf, ExportSelection{}, 0, window->displayName(), &error))
-        << error.toStdString();
+    ASSERT_TRUE(saveAsPdf(document(), pdf, ExportSelection{}, 0, window->displayName(), &error)) << error.toStdString();
     const QString pdfInfo = run(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(pdfInfo.contains(QRegularExpression(QStringLiteral("Title:\\s+Quarterly Plan")))) << pdfInfo.toStdString();
+    EXPECT_TRUE(pdfInfo.contains(QRegularExpression(QStringLiteral("Title:\\s+Quarterly Plan"))))
+        << pdfInfo.toStdString();
     EXPECT_TRUE(pdfInfo.contains(QRegularExpression(QStringLiteral("Author:\\s+Ada Byron")))) << pdfInfo.toStdString();
-    EXPECT_TRUE(pdfInfo.contains(QRegularExpression(QStringLiteral("Keywords:\\s+plan, money")))) << pdfInfo.toStdString();
+    EXPECT_TRUE(pdfInfo.contains(QRegularExpression(QStringLiteral("Keywords:\\s+plan, money"))))
+        << pdfInfo.toStdString();
 
     // A drawing option, then undo of everything and redo of everything.
     const bool smooth = document().smoothFonts();

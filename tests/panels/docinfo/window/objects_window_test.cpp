@@ -41,13 +41,13 @@ QImage shotOf(VekView &view, const Rect &r)
     const double scale = view.rulerCanvasScale();
     const QPointF origin = view.rulerCanvasOrigin();
     return view.viewport()
-        ->grab(QRectF(origin.x() + r.minX() * scale, origin.y() + r.minY() * scale, r.width() * scale,
-                      r.height() * scale)
-                   .toAlignedRect())
+        ->grab(
+            QRectF(origin.x() + r.minX() * scale, origin.y() + r.minY() * scale, r.width() * scale, r.height() * scale)
+                .toAlignedRect())
         .toImage();
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(DocInfoWindowTest, AClipShapeMovedAwayInTheTableReflowsTheLinkedBoxOnTheCanvasAndUndoes)
 {
@@ -55,7 +55,8 @@ TEST_F(DocInfoWindowTest, AClipShapeMovedAwayInTheTableReflowsTheLinkedBoxOnTheC
     // Front-most first: a linked box whose text the oval behind it clips, and the box it
     // flows into.
     const Rect area(20, 20, 220, 160);
-    auto second = text_objects::textBox(document(), Rect(20, 220, 220, 300), AttributedString(QStringLiteral(" "), style(11)));
+    auto second = text_objects::textBox(document(), Rect(20, 220, 220, 300),
+                                        AttributedString(QStringLiteral(" "), style(11)));
     auto oval = VekObjPath::create();
     oval->setBezierPath(BezierPath::bezierPathWithOvalInRect(area));
     oval->setBounds(area);

@@ -12,10 +12,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QImage>
+#include <QLabel>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 
@@ -58,7 +58,7 @@ struct PageState {
     PrintInfo info;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(DocInfoWindowTest, PaperAndOrientationChangeTheCanvasAndRulersAndUndoAll)
 {
@@ -149,7 +149,8 @@ TEST_F(DocInfoWindowTest, APageCentredOnItsPaperAndAPaperFittedToThePageReachThe
     const auto exported = [this](const QString &name) {
         const QString pdf = path(name + QStringLiteral(".pdf"));
         QString error;
-        EXPECT_TRUE(saveAsPdf(document(), pdf, ExportSelection{}, 0, window->displayName(), &error)) << error.toStdString();
+        EXPECT_TRUE(saveAsPdf(document(), pdf, ExportSelection{}, 0, window->displayName(), &error))
+            << error.toStdString();
         return std::pair(pdfPaperSize(run(QStringLiteral("pdfinfo"), {pdf})), darkArea(pdf, path(name)));
     };
 

@@ -28,7 +28,7 @@ void drag(QWidget *target, QPoint from, QPoint to)
     VEK_WAIT_FOR(released);
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(DocInfoWindowTest, TheWordCountFollowsTypingAndAFontPlaceIsEditedOnTheCanvas)
 {

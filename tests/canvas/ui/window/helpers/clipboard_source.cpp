@@ -24,7 +24,7 @@ std::shared_ptr<VekObject> shape(const BezierPath &path, const Color &fill)
     return o;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {
@@ -35,8 +35,7 @@ int main(int argc, char *argv[])
     document.insertObject(shape(BezierPath::bezierPathWithRect(Rect(50, 40, 60, 30)), Color::redColor()), 0, false);
     document.insertObject(shape(BezierPath::bezierPathWithOvalInRect(Rect(120, 80, 50, 50)), Color::blueColor()), 0,
                           false);
-    document.insertObject(shape(BezierPath::bezierPathWithRect(Rect(200, 150, 30, 70)), Color::greenColor()), 0,
-                          false);
+    document.insertObject(shape(BezierPath::bezierPathWithRect(Rect(200, 150, 30, 70)), Color::greenColor()), 0, false);
     VekView view(document);
     view.selectAll();
     view.copy();
