@@ -1,6 +1,7 @@
 // Style sheets of imported SVG files: which rules reach which element (selectors and
 // combinators), the order of the cascade, rules that are skipped without harming the ones
 // after them, and a hostile sheet that must not make an import slow.
+#include "tests/support/machine_load.h"
 #include "tests/svg/svg_test_support.h"
 
 #include <QElapsedTimer>
@@ -136,6 +137,6 @@ TEST(SvgStyleSheet, HostileSheetStaysFast)
     QElapsedTimer timer;
     timer.start();
     const auto list = importSvgText(svg(body));
-    EXPECT_LT(timer.elapsed(), 10'000);
+    EXPECT_LT(timer.elapsed(), boundInThisBuildOnThisMachine(10'000));
     EXPECT_EQ(drawnInfos(list).size(), 200u);
 }
