@@ -74,6 +74,10 @@ private:
     mutable qint64 m_matchingSteps = 0;
 };
 
+// The attribute that marks an element whose style attribute already holds what the sheet
+// gave it elsewhere (a copy made for `use`): the sheet is not matched against it again.
+inline constexpr char SvgCascadedMark[] = "data-vek-cascaded";
+
 // The sheet an import reads a document's elements with (null when there is none); the
 // attributes of an element are read through it wherever they are read.
 void svgSetStyleSheet(xmlDoc *document, const SvgStyleSheet *sheet);

@@ -5,6 +5,7 @@
 #include "platform/foundation/c_locale.h"
 #include "svg/svg_colors.h"
 #include "svg/svg_copy_budget.h"
+#include "svg/svg_css.h"
 #include "svg/svg_filters.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_image.h"
@@ -24,6 +25,19 @@ namespace {
 // and text all instances together copy (their elements are bounded by the import's limits).
 constexpr int MaximumUseNesting = 32;
 constexpr qint64 MaximumUseCopiedBytes = 32 * 1024 * 1024;
+
+const xmlChar *utf8(const QByteArray &bytes)
+{
+    return reinterpret_cast<const xmlChar *>(bytes.constData());
+}
+
+QString attributeValue(const SvgAttributes &attributes, QStringView name)
+{
+    for (const auto &[n, v] : attributes)
+        if (n == name)
+            return v;
+    return QString();
+}
 
 // Nodes that never draw anything: comments, descriptions, titles and metadata.
 bool isDrawnContent(const xmlNode *node)
@@ -50,6 +64,20 @@ bool chargeUseCopy(SvgImportTables &tables, qint64 elements, qint64 bytes)
     return false;
 }
 
+// Style sheet rules match a copied element where its original stands, not where the copy
+// goes: the copy takes the original's cascaded declarations as its style attribute, marked
+// so that the sheet is not matched against it again.
+void keepCascadedStyle(const xmlNode *original, xmlNode *copy)
+{
+    const SvgStyleSheet *sheet = svgStyleSheetOf(original->doc);
+    if (original->type != XML_ELEMENT_NODE || !sheet || sheet->isEmpty())
+        return;
+    const SvgAttributes attributes = svgAttributes(original);
+    const QString style = attributeValue(attributes, u"style");
+    xmlSetProp(copy, utf8("style"), utf8(style.toUtf8()));
+    xmlSetProp(copy, utf8(SvgCascadedMark), utf8("1"));
+}
+
 // A copy of the node and the drawn content below it; every node copied counts against the
 // budget of `use` copies, and nothing is copied once it is spent. A `use` element is copied
 // without the instance the walk may have given it: the copy makes its own.
@@ -61,6 +89,7 @@ xmlNode *copyDrawnContent(const xmlNode *node, xmlDoc *doc, SvgImportTables &tab
     xmlNode *copy = xmlDocCopyNode(const_cast<xmlNode *>(node), doc, 2);
     if (!copy)
         throw std::bad_alloc();
+    keepCascadedStyle(node, copy);
     if (node->type == XML_ELEMENT_NODE && qstrcmp(reinterpret_cast<const char *>(node->name), "use") == 0)
         return copy;
     for (const xmlNode *child = node->children; child; child = child->next) {
@@ -74,19 +103,6 @@ xmlNode *copyDrawnContent(const xmlNode *node, xmlDoc *doc, SvgImportTables &tab
         xmlAddChild(copy, childCopy);
     }
     return copy;
-}
-
-const xmlChar *utf8(const QByteArray &bytes)
-{
-    return reinterpret_cast<const xmlChar *>(bytes.constData());
-}
-
-QString attributeValue(const SvgAttributes &attributes, QStringView name)
-{
-    for (const auto &[n, v] : attributes)
-        if (n == name)
-            return v;
-    return QString();
 }
 
 bool hasAttribute(const SvgAttributes &attributes, QStringView name)

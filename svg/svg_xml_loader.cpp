@@ -201,8 +201,10 @@ SvgAttributes svgAttributes(const xmlNode *element)
         const auto style = std::find_if(result.begin(), result.end(),
                                         [](const auto &a) { return a.first == u"style"; });
         const bool hasStyle = style != result.end();
-        if (sheet->isEmpty() && (!hasStyle || !style->second.contains(u'!'))) {
-            // Nothing to weigh (the common case, kept cheap): the attribute only moves last.
+        if ((sheet->isEmpty() && (!hasStyle || !style->second.contains(u'!')))
+            || xmlHasProp(element, reinterpret_cast<const xmlChar *>(SvgCascadedMark))) {
+            // Nothing to weigh (the common case, kept cheap, and a copy whose rules were already
+            // weighed where its original stands): the attribute only moves last.
             if (hasStyle)
                 std::rotate(style, style + 1, result.end());
             return result;

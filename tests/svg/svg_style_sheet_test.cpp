@@ -85,6 +85,12 @@ const CascadeCase cascadeCases[] = {
      0xff0000},
     {"escaped class name", ".a\\:b{fill:#000019}", R"(<rect class="a:b" width="5" height="5"/>)", 25},
     {"group element rules reach content", "g.x{fill:#00001a}", R"(<g class="x"><rect width="5" height="5"/></g>)", 26},
+    {"a clone keeps the rules its original matches", "g.x rect{fill:#00001b}",
+     R"(<g class="x"><rect id="o" width="5" height="5"/></g><use href="#o"/>)", 27},
+    {"a clone matches no rule by where it is copied to", "g rect{fill:#00001c} g>rect{fill:#00001c}",
+     R"(<rect id="o" width="5" height="5"/><g><use href="#o"/></g>)", 0},
+    {"a clone's content keeps its rules", "#o>rect{fill:#00001d}",
+     R"(<g id="o"><rect width="5" height="5"/></g><use href="#o"/>)", 29},
 };
 
 }   // namespace
