@@ -11,6 +11,7 @@
 // the work), the peer's wall time ("peer_ms"), the peer's time over ours ("ratio"), our time
 // per object against that at 1,000 objects ("growth", 1 for linear work) and the machine's
 // load.
+#include "canvas/ui/interactions/move_interaction.h"
 #include "canvas/ui/vek_view.h"
 #include "document/vek_document.h"
 #include "model/services/event_source.h"
@@ -160,7 +161,8 @@ void dragSelection(Page &page, int steps)
 {
     ScriptedDrag script(steps);
     page.view->setEventSource(&script);
-    page.view->moveSelectedObjectsWithEvent({EventType::LeftMouseDown, {100, 100}});
+    MoveInteraction move(*page.view);
+    page.view->runInteraction(move, {EventType::LeftMouseDown, {100, 100}});
     page.view->setEventSource(nullptr);
     page.document.undoManager()->closeEventGroup();
 }

@@ -1,15 +1,14 @@
 // VekView: the canvas widget of a document window. It shows the document's pages one below
 // the other on a grey desk, at a zoom, drawn by the page loop (canvas/document_renderer.h)
 // through a graphics context on the viewport; it keeps the selection, turns mouse-downs into
-// selections, moves, resizes, reshapes and new objects, and answers the drawing objects'
-// questions of their canvas (CanvasServices).
+// interactions (one per kind of gesture, canvas/ui/interactions/) and runs them, and answers
+// the drawing objects' questions of their canvas (CanvasServices).
 //
 // Its members are spread over files by job: geometry and scrolling (vek_view.cpp), drawing
 // (vek_view_drawing.cpp), the selection and hit testing (vek_view_selection.cpp), mouse-down
-// dispatch and creation (vek_view_mouse.cpp), move, resize and reshape tracking
-// (vek_view_tracking.cpp), keys (vek_view_keys.cpp), in-place editing with the cursor
-// areas (vek_view_editing.cpp), the grab area (vek_view_grab.cpp) and dragging the
-// selection out of the canvas (vek_view_drag.cpp).
+// routing (vek_view_mouse.cpp), keys and the nudge (vek_view_keys.cpp), in-place editing
+// with the cursor areas (vek_view_editing.cpp), the grab area (vek_view_grab.cpp) and
+// dragging the selection out of the canvas (vek_view_drag.cpp).
 #pragma once
 
 #include "canvas/canvas_command_context.h"
@@ -34,6 +33,7 @@
 #include <vector>
 
 class BackgroundColourTarget;
+class CanvasInteraction;
 class Image;
 class QMimeData;
 class VekDocument;
@@ -150,23 +150,28 @@ public:
     void objectsChanged();
     void clearPasteConditions() { m_modelObject.reset(); }
 
-    // ---- Mouse (vek_view_mouse.cpp, vek_view_tracking.cpp) ----
+    // ---- Mouse (vek_view_mouse.cpp; the gestures in canvas/ui/interactions/) ----
 
     // Every mouse-down of the canvas: what it means follows from the tool, the clicks, the
     // modifier keys and what lies under it.
     void mouseDownWithEvent(const MouseEvent &event);
-    // Lets a new object of the class track its creation and inserts it as "Create Object".
-    void createObjectOfClass(const QString &className, const MouseEvent &event);
-    // The arrow tool: select, move, resize, reshape or drag a rubber band.
-    void selectAndTrackMouseWithEvent(const MouseEvent &event);
-    void rubberbandSelectWithEvent(const MouseEvent &event);
-    void moveSelectedObjectsWithEvent(const MouseEvent &event);
-    void resizeObjectDraggingKnobWithEvent(const std::shared_ptr<VekObject> &object, int knob, const MouseEvent &event);
-    void trackPointNrInElementOfObjectWithEvent(int point, int element, const std::shared_ptr<VekObject> &object,
-                                                const MouseEvent &event);
+    // Runs a gesture from the press to the release, with the events of the event source.
+    void runInteraction(CanvasInteraction &interaction, const MouseEvent &down);
     // The keyboard nudge: one undo step "Nudge".
     void moveSelectedObjectsByPoint(Point offset);
-    Rect rubberbandRect() const { return m_rubberbandRect; }
+    // The rubber band being dragged; empty for none.
+    Rect rubberbandRect() const;
+
+    // What the gestures change of the canvas's state.
+    SpatialIndex &objectIndex() const { return m_index; }
+    // Whether so many areas are marked that the whole viewport is: an object's area need
+    // not be worked out to be marked.
+    bool marksWholeViewport() const;
+    void setKnobsHidden(bool hidden) { m_knobsHidden = hidden; }
+    // The selected objects' bounds changed without the selection changing.
+    void selectedBoundsChanged() { m_selectedBoundsCache = Rect(); }
+    // The shape keeps its resize knobs drawn over its points until it leaves the selection.
+    void showResizeKnobsOf(const std::shared_ptr<VekObject> &shape) { m_knobsShape = shape; }
 
     // ---- Keys (vek_view_keys.cpp) ----
 
@@ -281,7 +286,7 @@ public:
     void endEditing() override;
     // Ends the editing of an object the document no longer holds, registering no undo.
     void endEditingOfRemovedObject();
-    std::shared_ptr<VekObject> creatingObject() const override { return m_creating.lock(); }
+    std::shared_ptr<VekObject> creatingObject() const override;
     std::shared_ptr<VekObject> currentPageLineSpaceHolder() const override { return nullptr; }
     Point currentGlobalMouseInView() const override;
     bool showInvisibleChars() const override { return m_showInvisibleChars; }
@@ -348,9 +353,6 @@ private:
     void updateScrollBars();
     // The rulers' markers follow every change of the selected objects' bounds.
     void followSelectedBoundsWithRulers();
-    // Whether so many areas are marked that the whole viewport is: an object's area need
-    // not be worked out to be marked.
-    bool marksWholeViewport() const;
     bool showsAsSelected(const VekObject &object) const;
     // The anchor marks (name and place on the canvas) and their drawing, half transparent.
     std::vector<std::pair<QString, Rect>> anchorMarks() const;
@@ -370,7 +372,10 @@ private:
     // Makes the list the selection and the object current, as one undo step.
     void replaceSelection(std::vector<std::weak_ptr<VekObject>> selection, const std::shared_ptr<VekObject> &current);
     int selectedTool() const;
-    void replaceFreehandStrokeByPath(const std::shared_ptr<VekObject> &stroke, int index);
+    // What the press starts, in a fixed order: the edited object's own clicks first, then
+    // the selected tool's; null when the press did all there is to do.
+    std::unique_ptr<CanvasInteraction> interactionForPress(const MouseEvent &event, Point p);
+    std::unique_ptr<CanvasInteraction> interactionForTool(int tool);
     void setCurrentPage(int page);
     bool pasteObjects(const QByteArray &data, Point mouse);
     ContourCloseQuestion askToCloseContour();
@@ -398,21 +403,15 @@ private:
     bool m_showInvisibleChars = false;
     bool m_showAnchors = false;
     QTimer m_unhideKnobsTimer;
-    bool m_rubberbandIsDeselecting = false;
-    bool m_movingObject = false;
-    bool m_draggingPathPoint = false;
-    int m_draggingKnob = 0;
+    CanvasInteraction *m_interaction = nullptr;   // the gesture under way
 
     SelectionList m_selection;
     std::weak_ptr<VekObject> m_current;
-    std::weak_ptr<VekObject> m_creating;
     std::weak_ptr<VekObjText> m_linkSource;
     std::weak_ptr<VekObject> m_modelObject;
     std::weak_ptr<VekObject> m_editing;
     TextView *m_editor = nullptr;
     Rect m_selectedBoundsCache;
-    Rect m_rubberbandRect;
-    std::vector<std::weak_ptr<VekObject>> m_rubberbandObjects;
     std::vector<CursorRect> m_cursorRects;
     ContourCapture m_contour;
     GrabArea m_grab;

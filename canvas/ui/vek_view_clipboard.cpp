@@ -192,24 +192,20 @@ void VekView::duplicate()
                       front->bounds().origin.y - model->bounds().origin.y};
         m_modelObject.reset();
     }
-    // Made first, so that a linked box copied without its next box is unlinked before it
-    // joins the document.
-    std::vector<std::pair<std::shared_ptr<VekObject>, QString>> made;   // copy, original's group
-    for (const auto &original : sorted)
-        if (std::shared_ptr<VekObject> copy = original->copy())
-            made.emplace_back(copy, original->groupID());
-    ObjectList madeInOrder;
-    for (const auto &[copy, group] : made)
-        madeInOrder.push_back(copy);
-    unlinkBoxesWithoutTheirNext(madeInOrder);
+    // Made back to front, the order they go in (each in front of all), and all made first,
+    // so that a linked box copied without its next box is unlinked before it joins the
+    // document.
     ObjectList copies;
     GroupCollector groups;
-    for (auto it = made.rbegin(); it != made.rend(); ++it) {
-        const auto &[copy, group] = *it;
-        groups.note(group, copy);
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+        if (std::shared_ptr<VekObject> copy = (*it)->copy()) {
+            groups.note((*it)->groupID(), copy);
+            copies.push_back(copy);
+        }
+    unlinkBoxesWithoutTheirNext(ObjectList(copies.rbegin(), copies.rend()));
+    for (const auto &copy : copies) {
         m_document.insertObject(copy, 0, true);
         copy->moveBy(offset.x, offset.y);
-        copies.push_back(copy);
     }
     groups.regroup(m_document);
     m_modelObject = sorted.front();

@@ -5,6 +5,7 @@
 #include "canvas/document_renderer.h"
 #include "canvas/grid_drawing.h"
 #include "canvas/tiled_renderer.h"
+#include "canvas/ui/interactions/canvas_interaction.h"
 #include "document/vek_document.h"
 #include "model/services/shell_services.h"
 #include "model/text/text_view.h"
@@ -85,7 +86,7 @@ void VekView::paintEvent(QPaintEvent *event)
     GraphicsContext context(&painter, GraphicsContext::Output::Window);
     GraphicsContext::Scope scope(context);
     // The object a creation tool is dragging out is not in the document yet.
-    const auto creating = m_creating.lock();
+    const auto creating = creatingObject();
     if (creating && intersectsRect(creating->drawingBounds(), request.dirty)) {
         GraphicsStateSaver saver(context);
         context.clipRect(creating->drawingBounds());
@@ -103,9 +104,9 @@ void VekView::paintEvent(QPaintEvent *event)
         shape && !m_knobsHidden && objectIsSelected(*shape) && shouldDrawControlPoints() && shape->hasEditablePath())
         shape->drawResizeKnobsOnBounds(shape->bounds(), this);
     m_contour.drawPoints(*this);
-    if (m_rubberbandRect != Rect()) {
+    if (const Rect rubberband = rubberbandRect(); rubberband != Rect()) {
         GraphicsStateSaver saver(context);
-        BezierPath band = BezierPath::bezierPathWithRect(m_rubberbandRect);
+        BezierPath band = BezierPath::bezierPathWithRect(rubberband);
         band.setLineWidth(0);
         context.setStrokeColor(systemKnobColor());
         context.strokePath(band);
@@ -121,12 +122,8 @@ bool VekView::showsAsSelected(const VekObject &object) const
 {
     if (m_editing.lock().get() == &object)
         return false;
-    bool selected = objectIsSelected(object);
-    if (m_rubberbandRect != Rect() && selected == m_rubberbandIsDeselecting
-        && std::any_of(m_rubberbandObjects.begin(), m_rubberbandObjects.end(),
-                       [&object](const auto &weak) { return weak.lock().get() == &object; }))
-        selected = !selected;
-    return selected;
+    const bool selected = objectIsSelected(object);
+    return m_interaction ? m_interaction->showsSelected(object, selected) : selected;
 }
 
 void VekView::hideKnobsMomentarily()

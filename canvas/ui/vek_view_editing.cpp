@@ -2,6 +2,7 @@
 // state (tool, edited object, tracking, selection) whenever any of them changes.
 #include "canvas/ui/vek_view.h"
 
+#include "canvas/ui/interactions/canvas_interaction.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
 #include "model/services/shell_services.h"
@@ -247,18 +248,8 @@ void VekView::resetCursorRects()
     }
     if (editing)
         return;
-    if (m_draggingPathPoint)
-        return add(visible, CursorKind::PointingHand);
-    if (m_movingObject)
-        return add(visible, CursorKind::OpenHand);
-    if (m_draggingKnob > 0) {
-        const int k = m_draggingKnob;
-        const CursorKind kind = (k == 1 || k == 8)   ? CursorKind::ResizeCornerLR
-                                : (k == 3 || k == 6) ? CursorKind::ResizeCornerRL
-                                : (k == 4 || k == 5) ? CursorKind::ResizeLeftRight
-                                                     : CursorKind::ResizeUpDown;
-        return add(visible, kind);
-    }
+    if (const std::optional<CursorKind> tracking = m_interaction ? m_interaction->trackingCursor() : std::nullopt)
+        return add(visible, *tracking);
     if (tool != 0 || selected.empty() || !current)
         return;
 

@@ -3,6 +3,7 @@
 #include "canvas/ui/vek_view.h"
 
 #include "canvas/arrange_commands.h"
+#include "canvas/ui/busy_cursor.h"
 #include "canvas/ui/control_gesture.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
@@ -174,6 +175,21 @@ bool VekView::doEventForChar(QChar c, unsigned flags)
     if (recoloured)
         m_document.undoManager()->setActionName(localizedString(QStringLiteral("Marker Change")));
     return true;
+}
+
+void VekView::moveSelectedObjectsByPoint(Point offset)
+{
+    const ObjectList selected = selectedObjects();
+    if (selected.empty())
+        return;
+    BusyCursor busy(selected.size() >= BusyCursor::ManyObjects);
+    hideKnobsMomentarily();
+    m_document.beginChangeBatch();
+    for (const auto &object : selected)
+        object->moveSimplyBy(offset.x, offset.y);
+    m_document.endChangeBatch();
+    m_selectedBoundsCache = Rect();
+    m_document.undoManager()->setActionName(localizedString(QStringLiteral("Nudge")));
 }
 
 void VekView::deleteSelection()

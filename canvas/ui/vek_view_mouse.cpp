@@ -1,23 +1,25 @@
-// The canvas's mouse-down: what a click means, in a fixed order (page change, double-click
-// editing, the edited object, caps-lock path editing, the selected tool), the creation of
-// new objects and the rubber band.
+// The canvas's mouse-down: what a click means, in a fixed order (the modes of grabbing, colour
+// picking and linking, page change, double-click editing, the edited object, caps-lock path
+// editing, the selected tool), chosen as an interaction (canvas/ui/interactions/) that the
+// canvas then runs to the release.
 #include "canvas/ui/vek_view.h"
 
-#include "canvas/path_object_commands.h"
 #include "canvas/ui/control_gesture.h"
+#include "canvas/ui/interactions/contour_interaction.h"
+#include "canvas/ui/interactions/creation_interaction.h"
+#include "canvas/ui/interactions/edit_object_interaction.h"
+#include "canvas/ui/interactions/select_interaction.h"
+#include "canvas/ui/interactions/table_border_interaction.h"
 #include "canvas/ui/widget_event_source.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
-#include "model/object_registry.h"
 #include "model/services/shell_services.h"
 #include "model/text/text_view.h"
 #include "model/vek_obj_grid.h"
-#include "model/vek_obj_marker.h"
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_points.h"
 #include "model/vek_object.h"
 #include "panels/picker/colour_pick.h"
-#include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 #include "toolkit/geometry_extensions.h"
 
@@ -25,6 +27,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QToolTip>
+
+#include <utility>
 
 namespace {
 
@@ -153,24 +157,35 @@ void VekView::mouseDownWithEvent(const MouseEvent &event)
         linkTextBoxAt(p);
         return;
     }
+    if (const std::unique_ptr<CanvasInteraction> interaction = interactionForPress(event, p))
+        runInteraction(*interaction, event);
+}
+
+void VekView::runInteraction(CanvasInteraction &interaction, const MouseEvent &down)
+{
+    CanvasInteraction *const outer = std::exchange(m_interaction, &interaction);
+    if (interaction.press(down)) {
+        resetCursorRects();   // the gesture's cursor
+        for (;;) {
+            const MouseEvent next = eventSource().nextEvent(DragOrUpMask);
+            if (next.type == EventType::LeftMouseUp || !interaction.drag(next)) {
+                interaction.release(next);
+                break;
+            }
+        }
+    }
+    m_interaction = outer;
+    resetCursorRects();
+}
+
+std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent &event, Point p)
+{
     const int tool = selectedTool();
     const unsigned flags = event.modifierFlags;
 
-    // The contour tool adds points to the contour under way; a double-click hands over to
-    // the arrow tool, the option key ends the contour as a path and starts the next one.
-    if (tool == ContourTool && m_contour.isCapturing()) {
-        if (event.clickCount > 1) {
-            shellServices().selectArrowTool();
-        } else if (flags & AlternateKeyMask) {
-            CanvasCommandContext context = commandContext();
-            if (const auto path = m_contour.finish(context, askToCloseContour()))
-                invalidateObject(*path);
-            setNeedsDisplayInRect(m_contour.startContourAt(p));
-        } else {
-            setNeedsDisplayInRect(m_contour.continueContourAt(p));
-        }
-        return;
-    }
+    // The contour tool adds points to the contour under way.
+    if (tool == ContourTool && m_contour.isCapturing())
+        return std::make_unique<ContourInteraction>(*this, m_contour, askToCloseContour());
 
     setCurrentPage(pageIncludingPoint(p));
 
@@ -181,14 +196,8 @@ void VekView::mouseDownWithEvent(const MouseEvent &event)
         if (editing)
             endEditing();
         const auto hit = objectUnderPoint(p, false);
-        if (hit && hit->isEditable() && hit->editing()) {
-            selectObjectExclusively(hit);
-            if (dynamic_cast<VekObjPoints *>(hit.get()) && tool != PointPenTool)
-                shellServices().selectPointPenTool();
-            hit->editing()->startEditingWithEvent(event, this);
-            resetCursorRects();
-            return;
-        }
+        if (hit && hit->isEditable() && hit->editing())
+            return std::make_unique<EditObjectInteraction>(*this, hit, EditObjectInteraction::Step::Start);
         editing = nullptr;
     }
 
@@ -196,40 +205,24 @@ void VekView::mouseDownWithEvent(const MouseEvent &event)
     // show the resize cursors there); elsewhere the arrow moves it as any object.
     if (tool == ArrowTool) {
         if (const auto table = selectedTableAlone()) {
-            const CursorKind border = table->borderAtPoint(p);
-            if (border != CursorKind::Arrow) {
-                if (border == CursorKind::ResizeLeftRight)
-                    table->changeColumnWidth(event, this);
-                else
-                    table->changeRowHeight(event, this);
-                resetCursorRects();
-                return;
-            }
+            if (const CursorKind border = table->borderAtPoint(p); border != CursorKind::Arrow)
+                return std::make_unique<TableBorderInteraction>(*this, table, border);
         }
     }
 
+    using Step = EditObjectInteraction::Step;
     // A click in the hosted editor goes to it, as to a view laid over the canvas.
-    if (editing && m_editor && pointInRect(p, m_editor->frame()) && editing->editing()) {
-        editing->editing()->editWithEvent(event, this);
-        viewport()->update();
-        return;
-    }
+    if (editing && m_editor && pointInRect(p, m_editor->frame()) && editing->editing())
+        return std::make_unique<EditObjectInteraction>(*this, editing, Step::ContinueRedraw);
     // An edited table takes clicks on and around it (cells, strips, borders).
     if (editing && isClass(editing.get(), "VekObjGrid") && pointInRect(p, insetRect(editing->bounds(), -4, -4))
-        && editing->editing()) {
-        editing->editing()->editWithEvent(event, this);
-        resetCursorRects();
-        viewport()->update();
-        return;
-    }
+        && editing->editing())
+        return std::make_unique<EditObjectInteraction>(*this, editing, Step::ContinueRedraw);
     if (editing) {
-        ObjectEditing *editor = editing->editing();
         // A path being edited takes clicks near it (the point pen adds its own below).
         if (tool != PointPenTool && dynamic_cast<VekObjPath *>(editing.get())
-            && pointInRect(p, insetRect(editing->bounds(), -10, -10)) && editor) {
-            editor->editWithEvent(event, this);
-            return;
-        }
+            && pointInRect(p, insetRect(editing->bounds(), -10, -10)) && editing->editing())
+            return std::make_unique<EditObjectInteraction>(*this, editing, Step::Continue);
         // The point pen keeps editing its own path; anything else ends the editing.
         if (!(tool == PointPenTool && dynamic_cast<VekObjPoints *>(editing.get()))) {
             endEditing();
@@ -241,10 +234,8 @@ void VekView::mouseDownWithEvent(const MouseEvent &event)
     if (!editing && (flags & AlphaShiftKeyMask) && tool == ArrowTool) {
         const auto current = currentObject();
         if (current && objectUnderPoint(p, false) == current && dynamic_cast<VekObjPath *>(current.get())
-            && pointInRect(p, insetRect(current->bounds(), -10, -10)) && current->editing()) {
-            current->editing()->editWithEvent(event, this);
-            return;
-        }
+            && pointInRect(p, insetRect(current->bounds(), -10, -10)) && current->editing())
+            return std::make_unique<EditObjectInteraction>(*this, current, Step::Continue);
     }
 
     // Control-click drags the selection into the object-set palette: with the arrow, or
@@ -255,215 +246,41 @@ void VekView::mouseDownWithEvent(const MouseEvent &event)
         if (toPalette && !selected.empty()) {
             if (selected.front()->canGoToObjMatrix())
                 prepareDragToObjMatrix();
-            return;
+            return nullptr;
         }
     }
 
-    if (tool == ArrowTool) {
-        selectAndTrackMouseWithEvent(event);
-    } else {
-        clearSelection();
-        clearPasteConditions();
-        if (tool == PointPenTool && editing && !(flags & AlternateKeyMask)) {
-            editing->editing()->editWithEvent(event, this);
-        } else {
-            if (tool == PointPenTool && editing)
-                endEditing();
-            const QString className = classForTool(tool);
-            if (!className.isEmpty())
-                createObjectOfClass(className, event);
-            else if (tool == ContourTool)
-                setNeedsDisplayInRect(m_contour.startContourAt(p));
-            else
-                selectAndTrackMouseWithEvent(event);
-        }
+    if (tool == ArrowTool)
+        return std::make_unique<SelectInteraction>(*this);
+    // Every other tool starts from an empty selection.
+    clearSelection();
+    clearPasteConditions();
+    if (tool == PointPenTool && editing) {
+        // The point pen adds points to the path it edits; with the option key it starts
+        // a new one.
+        if (!(flags & AlternateKeyMask))
+            return std::make_unique<EditObjectInteraction>(*this, editing, Step::Continue);
+        endEditing();
     }
-    resetCursorRects();
+    return interactionForTool(tool);
 }
 
-void VekView::createObjectOfClass(const QString &className, const MouseEvent &event)
+std::unique_ptr<CanvasInteraction> VekView::interactionForTool(int tool)
 {
-    const std::shared_ptr<VekObject> object = ::createObjectOfClass(className);
-    if (!object)
-        return;   // a kind this build does not make
-    m_creating = object;
-    if (!object->createWithEvent(event, this)) {
-        setNeedsDisplayInRect(insetRect(object->drawingBounds(), -5, -5));
-        m_creating.reset();
-        return;
-    }
-    // A new object goes in front of all others, where the user sees it, whatever was
-    // selected before: it never lands between the boxes of a chain of linked text.
-    m_document.insertObject(object, 0, true);
-
-    if (isClass(object.get(), "VekObjFormat")) {
-        const int repeat = shellServices().selectedRepeatType();
-        shellServices().selectArrowTool();
-        if (repeat != 0)
-            object->setRepeatType(repeat);
-    } else if (isClass(object.get(), "VekObjGrid") || isClass(object.get(), "VekObjText")) {
-        shellServices().selectArrowTool();
-        selectObject(object);
-        if (ObjectEditing *editing = object->editing())
-            editing->startEditingWithEvent(MouseEvent{}, this);
-        // Typing goes straight into the first cell of a table just drawn.
-        if (auto *table = dynamic_cast<VekObjGrid *>(object.get()))
-            table->startEditCellAt(0, 0);
-    } else if (dynamic_cast<VekObjPoints *>(object.get())) {
-        selectObject(object);
-        if (ObjectEditing *editing = object->editing())
-            editing->startEditingWithEvent(MouseEvent{}, this);
-    } else if (isClass(object.get(), "VekObjObj")) {
-        const std::size_t others = m_document.objects().size() - 1;
-        CanvasCommandContext context = commandContext();
-        createObjPathFromObjObj(context, object);
-        // Without a chosen object set the drawn shape stays: as the rectangle it was dragged
-        // out as, since a shape without a path would draw nothing.
-        if (m_document.indexOfObject(object.get()) >= 0 && !object->hasEditablePath())
-            object->setBezierPath(BezierPath::bezierPathWithRect(object->bounds()));
-        // What was drawn (the front objects) is selected; a single shape shows its resize
-        // knobs, so that its corners resize it.
-        const ObjectList all = m_document.objects();
-        const std::size_t made = all.size() > others ? all.size() - others : 0;
-        for (std::size_t i = 0; i < made; ++i)
-            selectObject(all[i]);
-        if (made == 1)
-            m_knobsShape = all.front();
-    } else if (isClass(object.get(), "VekObjFree")) {
-        replaceFreehandStrokeByPath(object, 0);
-    }
-    m_document.undoManager()->setActionName(localizedString(QStringLiteral("Create Object")));
-    m_creating.reset();
+    const QString className = classForTool(tool);
+    if (!className.isEmpty())
+        return std::make_unique<CreationInteraction>(*this, className);
+    if (tool == ContourTool)
+        return std::make_unique<ContourInteraction>(*this, m_contour, askToCloseContour());
+    return std::make_unique<SelectInteraction>(*this);
 }
 
-// A free-hand stroke is kept as a plain path with the same dictionary.
-void VekView::replaceFreehandStrokeByPath(const std::shared_ptr<VekObject> &stroke, int index)
+std::shared_ptr<VekObject> VekView::creatingObject() const
 {
-    PropertyList dict = stroke->propertyListRepresentation();
-    dict.insert(QStringLiteral("class"), QStringLiteral("VekObjPath"));
-    const std::shared_ptr<VekObject> path = ::createObjectOfClass(QStringLiteral("VekObjPath"));
-    path->loadPropertyListRepresentation(dict);
-    m_document.insertObject(path, index, false);
-    m_document.removeObject(stroke);
+    return m_interaction ? m_interaction->objectBeingCreated() : nullptr;
 }
 
-void VekView::selectAndTrackMouseWithEvent(const MouseEvent &event)
+Rect VekView::rubberbandRect() const
 {
-    const bool shift = event.modifierFlags & ShiftKeyMask;
-    const Point p = convertPointFromWindow(event.locationInWindow);
-    const auto hit = objectUnderPoint(p, true);
-    const bool hitSelected = hit && objectIsSelected(*hit);
-
-    if (!shift && !hitSelected)
-        clearSelection();
-    if (!hit) {
-        rubberbandSelectWithEvent(event);
-        resetCursorRects();
-        return;
-    }
-    if (shift && hitSelected) {
-        deselectObject(hit);
-        for (MouseEvent next = event; next.type != EventType::LeftMouseUp;)
-            next = eventSource().nextEvent(DragOrUpMask);
-        return;
-    }
-
-    // Control on an object drags it (with the selection it joins) to the object-set palette.
-    if (!shift && hasControlGesture(event.modifierFlags) && hit->canGoToObjMatrix()) {
-        selectObject(hit);
-        prepareDragToObjMatrix();
-        return;
-    }
-    if (!shift && !isClass(hit.get(), "VekObjFormat")) {
-        // A point of an editable path drags that point.
-        if (shouldDrawControlPointsOf(*hit) && hit->hasEditablePath()) {
-            const int savedElement = hit->selectedElementNr(), savedPoint = hit->selectedPointNr();
-            int element = -1, point = -1;
-            if (hit->bezierPathElementUnderPointSelectedElementNrPointNr(nullptr, p, &element, &point)) {
-                m_draggingPathPoint = true;
-                resetCursorRects();
-                trackPointNrInElementOfObjectWithEvent(point, element, hit, event);
-                m_draggingPathPoint = false;
-                resetCursorRects();
-                return;
-            }
-            hit->setSelectedElementNr(savedElement, savedPoint);
-        }
-        // A knob resizes the object.
-        if (!isClass(hit.get(), "VekObjGrid")
-            && (!shouldDrawControlPointsOf(*hit) || !hit->hasEditablePath() || hit == m_editing.lock())) {
-            if (const int knob = hit->knobUnderPoint(p, this); knob > 0) {
-                if (hit->selectedElementNr() >= 0) {
-                    hit->setSelectedElementNr(-1, -1);
-                    displayRect(hit->boundsToRedraw());
-                }
-                m_draggingKnob = knob;
-                resetCursorRects();
-                resizeObjectDraggingKnobWithEvent(hit, knob, event);
-                m_draggingKnob = 0;
-                resetCursorRects();
-                return;
-            }
-        }
-    }
-
-    selectObject(hit);
-    if (event.clickCount > 1 && hit->isEditable()) {
-        for (MouseEvent next = event; next.type != EventType::LeftMouseUp;)
-            next = eventSource().nextEvent(DragOrUpMask);
-        return;
-    }
-    m_movingObject = true;
-    resetCursorRects();
-    moveSelectedObjectsWithEvent(event);
-    m_movingObject = false;
-    resetCursorRects();
-}
-
-void VekView::rubberbandSelectWithEvent(const MouseEvent &event)
-{
-    m_rubberbandIsDeselecting = event.modifierFlags & AlternateKeyMask;
-    const Point start = convertPointFromWindow(event.locationInWindow);
-    const auto invalidateBand = [this] {
-        if (m_rubberbandRect != Rect())
-            setNeedsDisplayInRect(insetRect(m_rubberbandRect, -1, -1));
-        for (const auto &weak : m_rubberbandObjects)
-            if (auto o = weak.lock())
-                invalidateObject(*o);
-    };
-    unsigned lastFlags = event.modifierFlags;
-    for (MouseEvent next = event; next.type != EventType::LeftMouseUp;) {
-        next = eventSource().nextEvent(DragOrUpMask);
-        lastFlags = next.modifierFlags;
-        const Point c = convertPointFromWindow(next.locationInWindow);
-        autoscroll(next);
-        const Rect band = c == start ? Rect() : VekRectFromPoints(start, c);
-        if (band == m_rubberbandRect)
-            continue;
-        invalidateBand();
-        m_rubberbandRect = band;
-        m_rubberbandObjects.clear();
-        if (band != Rect())
-            for (const auto &object : objectsIntersectingRect(band))
-                m_rubberbandObjects.push_back(object);
-        invalidateBand();
-    }
-    for (const auto &weak : m_rubberbandObjects)
-        if (auto object = weak.lock())
-            m_rubberbandIsDeselecting ? deselectObject(object) : selectObject(object);
-    // An empty band drawn while the shape panel is open places the chosen object set in it.
-    if (m_rubberbandObjects.empty() && m_rubberbandRect != Rect() && !hasControlGesture(lastFlags)
-        && selectedObjects().empty() && shellServices().visibleToolOption() == 1
-        && !shellServices().selectedObjectSetObjects().empty()) {
-        shellServices().selectObjectTool();
-        const std::shared_ptr<VekObject> shape = ::createObjectOfClass(QStringLiteral("VekObjObj"));
-        m_document.insertObject(shape, 0, true);
-        shape->setBoundsSimplyAs(m_rubberbandRect);
-        CanvasCommandContext context = commandContext();
-        createObjPathFromObjObj(context, shape);
-        m_document.undoManager()->setActionName(localizedString(QStringLiteral("Create Object")));
-    }
-    invalidateBand();
-    m_rubberbandRect = Rect();
-    m_rubberbandObjects.clear();
+    return m_interaction ? m_interaction->rubberBand() : Rect();
 }

@@ -90,6 +90,47 @@ TEST_F(CanvasSession, CutIsOneStepAndDuplicateRepeatsTheOffset)
     EXPECT_EQ(doc.objects()[0]->bounds().origin, (Point{80, 40}));
 }
 
+TEST_F(CanvasSession, DuplicateKeepsTheOrderAndGroupsTheCopiesOfAGroupAgain)
+{
+    const auto back = add(Rect(10, 10, 50, 50));
+    const auto middle = add(Rect(100, 10, 50, 60));
+    add(Rect(200, 10, 50, 70));
+    doc.groupObjects({back, middle});
+    doc.undoManager()->removeAllActions();
+    // Each object's bounds and whether it shares the group of the object behind it.
+    const auto state = [this] {
+        std::vector<std::pair<Rect, bool>> objects;
+        for (size_t i = 0; i < doc.objects().size(); ++i) {
+            const QString group = doc.objects()[i]->groupID();
+            objects.emplace_back(doc.objects()[i]->bounds(), i + 1 < doc.objects().size() && !group.isEmpty()
+                                                                 && group == doc.objects()[i + 1]->groupID());
+        }
+        return objects;
+    };
+    const auto before = state();
+
+    view->selectObjects({back, middle, doc.objects()[0]});
+    view->duplicate();
+    doc.undoManager()->closeEventGroup();
+    const auto after = state();
+    ASSERT_EQ(after.size(), 6u);
+    // The copies lie in front in the originals' order, 10 points off; the copies of the
+    // grouped two share a group of their own, and they are what is selected.
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(after[i].first, offsetRect(after[i + 3].first, 10, 10)) << i;
+    EXPECT_FALSE(after[0].second);
+    EXPECT_TRUE(after[1].second);
+    EXPECT_FALSE(after[2].second);
+    EXPECT_NE(doc.objects()[1]->groupID(), back->groupID());
+    EXPECT_EQ(view->selectedObjectsInObjectsOrder(),
+              (VekView::ObjectList{doc.objects()[0], doc.objects()[1], doc.objects()[2]}));
+
+    undo();
+    EXPECT_EQ(state(), before);
+    redo();
+    EXPECT_EQ(state(), after);
+}
+
 TEST_F(CanvasSession, DropsRecolourTheSelectedObjectAndMakeImagesFromFiles)
 {
     const auto a = add(Rect(20, 20, 40, 30));

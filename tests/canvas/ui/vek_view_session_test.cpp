@@ -193,6 +193,51 @@ TEST_F(CanvasSession, DraggingAPathPointReshapesIt)
     EXPECT_EQ(a->bezierPath().element(0).endPoint(), (Point{10, 10}));
 }
 
+// While an arrow drag runs, its cursor covers the whole canvas (far from the object too);
+// the release gives the canvas its areas back.
+TEST_F(CanvasSession, AnArrowDragShowsItsCursorOverTheWholeCanvasUntilTheRelease)
+{
+    // Asks for the cursor far from the object before handing out each scripted event.
+    class CursorWatch : public EventSource {
+    public:
+        CursorWatch(EventSource &events, const VekView &view) : m_events(events), m_view(view) {}
+        MouseEvent nextEvent(unsigned mask) override
+        {
+            seen.push_back(m_view.cursorKindAtPoint({390, 290}));
+            return m_events.nextEvent(mask);
+        }
+        std::vector<CursorKind> seen;
+
+    private:
+        EventSource &m_events;
+        const VekView &m_view;
+    };
+    const struct {
+        const char *gesture;
+        bool controlPoints;
+        Point press;
+        CursorKind cursor;
+    } cases[] = {
+        {"move", true, {60, 35}, CursorKind::OpenHand},
+        {"bottom-right knob", false, {110, 60}, CursorKind::ResizeCornerLR},
+        {"right knob", false, {110, 35}, CursorKind::ResizeLeftRight},
+        {"path point", true, {10, 10}, CursorKind::PointingHand},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.gesture);
+        doc.setObjects({});
+        view->setDrawControlPoints(c.controlPoints);
+        add(Rect(10, 10, 100, 50));
+        click({60, 35});
+        CursorWatch watch(events, *view);
+        view->setEventSource(&watch);
+        drag(c.press, {{c.press.x + 10, c.press.y + 5}, {c.press.x + 20, c.press.y + 10}});
+        view->setEventSource(&events);
+        EXPECT_EQ(watch.seen, std::vector<CursorKind>(3, c.cursor));
+        EXPECT_EQ(view->cursorKindAtPoint({390, 290}), CursorKind::Arrow);
+    }
+}
+
 TEST_F(CanvasSession, ArrowKeysNudgeDeleteRemovesAndPagesTurnWithoutASelection)
 {
     doc.setNumberOfPages(3);

@@ -1,0 +1,99 @@
+#include "canvas/ui/interactions/creation_interaction.h"
+
+#include "canvas/path_object_commands.h"
+#include "canvas/ui/vek_view.h"
+#include "document/vek_document.h"
+#include "model/object_editing.h"
+#include "model/object_registry.h"
+#include "model/services/shell_services.h"
+#include "model/vek_obj_grid.h"
+#include "model/vek_obj_points.h"
+#include "model/vek_object.h"
+#include "platform/foundation/localized_strings.h"
+#include "toolkit/geometry_extensions.h"
+
+namespace {
+
+bool isClass(const VekObject &object, const char *name)
+{
+    return object.className() == QLatin1String(name);
+}
+
+}   // namespace
+
+bool CreationInteraction::press(const MouseEvent &event)
+{
+    const std::shared_ptr<VekObject> object = ::createObjectOfClass(m_className);
+    if (!object)
+        return false;   // a kind this build does not make
+    m_creating = object;
+    if (!object->createWithEvent(event, &m_view)) {
+        m_view.setNeedsDisplayInRect(insetRect(object->drawingBounds(), -5, -5));
+        m_creating.reset();
+        return false;
+    }
+    // A new object goes in front of all others, where the user sees it, whatever was
+    // selected before: it never lands between the boxes of a chain of linked text.
+    m_view.document().insertObject(object, 0, true);
+    finishCreation(object);
+    m_view.document().undoManager()->setActionName(localizedString(QStringLiteral("Create Object")));
+    m_creating.reset();
+    return false;
+}
+
+void CreationInteraction::finishCreation(const std::shared_ptr<VekObject> &object)
+{
+    if (isClass(*object, "VekObjFormat")) {
+        const int repeat = shellServices().selectedRepeatType();
+        shellServices().selectArrowTool();
+        if (repeat != 0)
+            object->setRepeatType(repeat);
+    } else if (isClass(*object, "VekObjGrid") || isClass(*object, "VekObjText")) {
+        shellServices().selectArrowTool();
+        m_view.selectObject(object);
+        if (ObjectEditing *editing = object->editing())
+            editing->startEditingWithEvent(MouseEvent{}, &m_view);
+        // Typing goes straight into the first cell of a table just drawn.
+        if (auto *table = dynamic_cast<VekObjGrid *>(object.get()))
+            table->startEditCellAt(0, 0);
+    } else if (dynamic_cast<VekObjPoints *>(object.get())) {
+        m_view.selectObject(object);
+        if (ObjectEditing *editing = object->editing())
+            editing->startEditingWithEvent(MouseEvent{}, &m_view);
+    } else if (isClass(*object, "VekObjObj")) {
+        selectDrawnShapes(object);
+    } else if (isClass(*object, "VekObjFree")) {
+        replaceFreehandStrokeByPath(object);
+    }
+}
+
+void CreationInteraction::selectDrawnShapes(const std::shared_ptr<VekObject> &shape)
+{
+    VekDocument &document = m_view.document();
+    const std::size_t others = document.objects().size() - 1;
+    CanvasCommandContext context = m_view.commandContext();
+    createObjPathFromObjObj(context, shape);
+    // Without a chosen object set the drawn shape stays: as the rectangle it was dragged
+    // out as, since a shape without a path would draw nothing.
+    if (document.indexOfObject(shape.get()) >= 0 && !shape->hasEditablePath())
+        shape->setBezierPath(BezierPath::bezierPathWithRect(shape->bounds()));
+    // What was drawn (the front objects) is selected; a single shape shows its resize
+    // knobs, so that its corners resize it.
+    const VekView::ObjectList all = document.objects();
+    const std::size_t made = all.size() > others ? all.size() - others : 0;
+    for (std::size_t i = 0; i < made; ++i)
+        m_view.selectObject(all[i]);
+    if (made == 1)
+        m_view.showResizeKnobsOf(all.front());
+}
+
+void CreationInteraction::replaceFreehandStrokeByPath(const std::shared_ptr<VekObject> &stroke)
+{
+    PropertyList dict = stroke->propertyListRepresentation();
+    dict.insert(QStringLiteral("class"), QStringLiteral("VekObjPath"));
+    const std::shared_ptr<VekObject> path = ::createObjectOfClass(QStringLiteral("VekObjPath"));
+    path->loadPropertyListRepresentation(dict);
+    VekDocument &document = m_view.document();
+    document.insertObject(path, 0, false);
+    document.removeObject(stroke);
+}

@@ -1,0 +1,31 @@
+// The creation tools: the press makes a new object of the tool's class, which tracks the
+// mouse itself while it is dragged out, and inserts it in front of all others as "Create
+// Object". What follows depends on the kind: a text box or table is edited at once, a
+// point path goes on taking points, a shape becomes the chosen object set, a free-hand
+// stroke becomes a plain path.
+#pragma once
+
+#include "canvas/ui/interactions/canvas_interaction.h"
+
+#include <QString>
+
+class VekView;
+
+class CreationInteraction : public CanvasInteraction {
+public:
+    CreationInteraction(VekView &view, QString className) : m_view(view), m_className(std::move(className)) {}
+
+    bool press(const MouseEvent &event) override;
+    std::shared_ptr<VekObject> objectBeingCreated() const override { return m_creating; }
+
+private:
+    // What the tool does once the object is in the document.
+    void finishCreation(const std::shared_ptr<VekObject> &object);
+    void selectDrawnShapes(const std::shared_ptr<VekObject> &shape);
+    // A free-hand stroke is kept as a plain path with the same dictionary.
+    void replaceFreehandStrokeByPath(const std::shared_ptr<VekObject> &stroke);
+
+    VekView &m_view;
+    const QString m_className;
+    std::shared_ptr<VekObject> m_creating;
+};

@@ -1,0 +1,29 @@
+#include "canvas/ui/interactions/edit_object_interaction.h"
+
+#include "canvas/ui/vek_view.h"
+#include "model/object_editing.h"
+#include "model/services/shell_services.h"
+#include "model/vek_obj_points.h"
+
+namespace {
+
+constexpr int PointPenTool = 3;
+
+}   // namespace
+
+bool EditObjectInteraction::press(const MouseEvent &event)
+{
+    ObjectEditing *editor = m_object->editing();
+    if (m_step == Step::Start) {
+        m_view.selectObjectExclusively(m_object);
+        // Points are edited with the point pen.
+        if (dynamic_cast<VekObjPoints *>(m_object.get()) && shellServices().selectedTool() != PointPenTool)
+            shellServices().selectPointPenTool();
+        editor->startEditingWithEvent(event, &m_view);
+        return false;
+    }
+    editor->editWithEvent(event, &m_view);
+    if (m_step == Step::ContinueRedraw)
+        m_view.viewport()->update();
+    return false;
+}

@@ -1,0 +1,24 @@
+// The arrow's drag of one point of an editable path (the point `point` of the path's
+// element `element`): the point follows the mouse. One undo step "Reshape".
+#pragma once
+
+#include "canvas/ui/interactions/canvas_interaction.h"
+#include "platform/geometry/geometry.h"
+
+class VekView;
+
+class PathPointInteraction : public CanvasInteraction {
+public:
+    PathPointInteraction(VekView &view, std::shared_ptr<VekObject> object, int element, int point);
+
+    bool press(const MouseEvent &event) override;
+    bool drag(const MouseEvent &event) override;
+    void release(const MouseEvent &event) override;
+    std::optional<CursorKind> trackingCursor() const override { return CursorKind::PointingHand; }
+
+private:
+    VekView &m_view;
+    std::shared_ptr<VekObject> m_object;
+    const int m_element, m_point;
+    Point m_last;
+};
