@@ -70,7 +70,7 @@ def os2_table(first, last):
     return struct.pack(
         ">HhHHHhhhhhhhhhhh10sIIII4sHHHhhhHHIIhhHHH",
         4, 600, 400, 5, 0, 650, 600, 0, 75, 650, 600, 0, 350, 50, 300, 0, b"\0" * 10,
-        1, 0, 0x08000000 >> 0 if False else (1 << (59 - 32)), 0, b"VEK ", 0x40, first, last,
+        1, 1 << (59 - 32), 0, 0, b"VEK ", 0x40, first, last,   # Basic Latin, CJK ideographs
         ASCENT, -DESCENT, 0, ASCENT, DESCENT, 1 | (1 << 17), 0, 500, 700, 0, 0x20, 1)
 
 
