@@ -217,6 +217,9 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
     if (run.string.isEmpty() || (run.glyphOrigins.empty() && !run.alongPath))
         return objects;
     AttributedString text(run.string, run.attributes);
+    for (const TextRun &span : run.styledSpans)
+        if (span.range.location >= 0 && span.range.end() <= text.length())
+            text.setAttributes(span.attributes, span.range);
     for (const TextRange &range : run.smallCapitals)
         if (range.location >= 0 && range.location + range.length <= text.length())
             text.modifyAttributes(range, [](TextAttributes &attributes) {
@@ -232,6 +235,8 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
     const QStringList rotations = positionList(run.textRotationString);
     const int pieces = int(std::min<size_t>(run.glyphOrigins.size(), size_t(text.length())));
     auto pieceStart = [&](int k) { return k < int(run.pieceStarts.size()) ? run.pieceStarts[size_t(k)] : k; };
+    // An upright piece of vertical text takes back the text's quarter turn.
+    auto turn = [&](int k) { return size_t(k) < run.uprightPieces.size() && run.uprightPieces[size_t(k)] ? -90 : 0; };
     if (pieces > 1) {
         for (int k = 0; k < pieces; ++k) {
             const int from = std::min(pieceStart(k), text.length() - 1);
@@ -241,11 +246,11 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
                                  : !rotations.isEmpty()  ? listValue(rotations, rotations.size() - 1)
                                                          : rotate;
             objects.push_back(
-                textObjectAt(text.substring(TextRange{from, to - from}), run.glyphOrigins[size_t(k)], angle));
+                textObjectAt(text.substring(TextRange{from, to - from}), run.glyphOrigins[size_t(k)], angle + turn(k)));
         }
         return objects;
     }
-    auto object = textObjectAt(text, run.glyphOrigins.front(), rotate);
+    auto object = textObjectAt(text, run.glyphOrigins.front(), rotate + turn(0));
     if (info.state.skewX != 0)
         object->setSkewX(float(info.state.skewX), false);
     if (info.state.skewY != 0)

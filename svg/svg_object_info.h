@@ -8,6 +8,7 @@
 
 #include "platform/geometry/bezier_path.h"
 #include "platform/image/image.h"
+#include "platform/text/attributed_string.h"
 #include "platform/text/text_attributes.h"
 #include "platform/text/text_range.h"
 #include "svg/svg_filter_effect.h"
@@ -46,12 +47,18 @@ struct SvgTextRun {
     // Stretches of the string (in capitals) drawn at the small-capitals size, a share of
     // the run's font size.
     std::vector<TextRange> smallCapitals{};
+    // Stretches of the string drawn with attributes of their own in place of the run's (the
+    // spans of text along a path).
+    std::vector<TextRun> styledSpans{};
     // Text along a path: the path in page coordinates, from where the first glyph starts,
     // and the space added between glyphs (page units); the glyph origins are then unused.
     std::optional<BezierPath> alongPath{};
     float spaceAlongPath = 0;
-    // Vertical text: the glyphs advance down the page and are turned a quarter turn.
+    // Vertical text: the glyphs advance down the page and are turned a quarter turn, but
+    // for the pieces marked here (one wide East Asian character each), which stand upright;
+    // empty when none does.
     bool vertical = false;
+    std::vector<bool> uprightPieces{};
     // The text chunk the run belongs to (a new one starts at each text element and each
     // absolute position) and the run's extent along its advance (x, or y when vertical) in
     // its own user units: anchoring

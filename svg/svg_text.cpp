@@ -70,6 +70,22 @@ xmlNode *spanWithText(xmlNode *element, const QString &text)
     return span;
 }
 
+// Whether the character at i is East Asian wide or fullwidth (ideographs, kana, hangul,
+// fullwidth forms): such characters stand upright in vertical text, the others are turned.
+bool standsUpright(const QString &text, qsizetype i)
+{
+    char32_t c = text[i].unicode();
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+    static constexpr std::pair<char32_t, char32_t> wide[] = {
+        {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
+        {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
+        {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1B000, 0x1B2FF}, {0x1F200, 0x1F2FF},
+        {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD}};
+    return std::any_of(std::begin(wide), std::end(wide),
+                       [c](const auto &range) { return range.first <= c && c <= range.second; });
+}
+
 // The text cut to what the import's bound on text still allows; what is left out is
 // counted so that the import can say so.
 QString boundedText(const QString &text, SvgImportTables &tables)
@@ -290,10 +306,17 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         count, qsizetype(std::max({xs.size(), ys.size(), dxs.size(), dys.size(), size_t(1)})));
     std::vector<Point> origins;
     std::vector<int> starts;
-    double penX = start.x, penY = start.y;
+    std::vector<bool> upright;
+    double penX = start.x, penY = start.y, startPen = 0;
     // Vertical glyphs are turned a quarter turn clockwise about their origin: their central
-    // baseline (the middle of the font's height) runs down the text's x.
+    // baseline (the middle of the font's height) runs down the text's x. Wide East Asian
+    // characters stand upright instead, each centred on the text's x with the top of the
+    // font's height at the pen, and move the pen down by that height.
     const double central = vertical ? (metrics.ascender + metrics.descender) / 2 : 0;
+    const double height = metrics.ascender - metrics.descender;
+    auto characterEnd = [&](qsizetype i) {
+        return i + (text[i].isHighSurrogate() && i + 1 < count && text[i + 1].isLowSurrogate() ? 2 : 1);
+    };
     for (qsizetype g = 0; g < count;) {
         const size_t k = size_t(g);
         if (g < placed) {
@@ -306,14 +329,24 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             if (k < dys.size())
                 penY += dys[k];
         }
-        qsizetype end = g + 1;
-        while (end < count && end >= placed && letter == 0 && !(word != 0 && text[end - 1] == u' '))
-            ++end;
-        origins.push_back(Point(float(penX - central), float(penY)));
+        if (g == 0)
+            startPen = vertical ? penY : penX;
+        const bool standing = vertical && standsUpright(text, g);
+        qsizetype end = characterEnd(g);
+        while (!standing && end < count && end >= placed && letter == 0 && !(word != 0 && text[end - 1] == u' ')
+               && !(vertical && standsUpright(text, end)))
+            end = characterEnd(end);
+        // A piece cut off before the run's end moves the pen as the whole run would: by its
+        // advance kerned with the character after it.
+        const qsizetype next = end < count && !standing ? characterEnd(end) : end;
+        const double own = measure.advance(text, g, next, smallCapitals)
+                           - measure.advance(text, end, next, smallCapitals);
+        origins.push_back(standing ? Point(float(penX - own / 2), float(penY + metrics.ascender))
+                                   : Point(float(penX - central), float(penY)));
         starts.push_back(int(g));
+        upright.push_back(standing);
         const qsizetype blanks = word != 0 ? QStringView(text).sliced(g, end - g).count(u' ') : 0;
-        const double advance = measure.advance(text, g, end, smallCapitals) + letter * double(end - g)
-                               + word * double(blanks);
+        const double advance = (standing ? height : own) + letter * double(end - g) + word * double(blanks);
         (vertical ? penY : penX) += advance;
         g = end;
     }
@@ -332,11 +365,13 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         ++tables.textChunks;
     run->chunk = tables.textChunks;
     run->vertical = vertical;
-    run->startX = vertical ? origins.front().y : origins.front().x + central;
+    run->startX = startPen;
     run->endX = vertical ? penY : penX;
     for (const Point &origin : origins)
         run->glyphOrigins.push_back(state.ctm.map(origin.x, origin.y));
     run->pieceStarts = std::move(starts);
+    if (std::find(upright.begin(), upright.end(), true) != upright.end())
+        run->uprightPieces = std::move(upright);
     run->smallCapitals = std::move(smallCapitals);
     info.text = std::move(run);
     state.textGraphic = true;
@@ -422,6 +457,59 @@ BezierPath pathFrom(const BezierPath &path, double length)
     return bezierPathByTrimmingToLength(path.bezierPathByReversingPath(), total - length).bezierPathByReversingPath();
 }
 
+// A stretch of the text along a path with the state of the element that holds it.
+struct PathTextPiece {
+    QString text;
+    SvgGraphicsState state;
+};
+
+// The style a span inside text along a path gives its text; its positions and transform
+// are left out, as the path places the glyphs.
+SvgGraphicsState pathSpanState(xmlNode *element, const SvgGraphicsState &parent)
+{
+    SvgGraphicsState state = parent;
+    for (const auto &[name, value] : svgAttributes(element)) {
+        if (name == u"style")
+            cssStyle(value, state);
+        else if (name == u"xml:space")
+            state.text.edit().xmlSpace = value != u"preserve";
+        else if (!QStringList{"x", "y", "dx", "dy", "rotate", "transform", "class", "id", "href", "xlink:href",
+                              "xml:lang"}
+                      .contains(name))
+            xmlStyle(name, value, state);
+    }
+    return state;
+}
+
+// The text of a textPath's content in reading order, each stretch with the state of the
+// span that holds it: nested spans keep their own fill, size and weight along the path.
+void collectPathText(xmlNode *element, const SvgGraphicsState &state, std::vector<PathTextPiece> &pieces)
+{
+    SvgImportTables &tables = *state.tables;
+    auto add = [&](const QString &raw, const SvgGraphicsState &holder) {
+        const QString text = boundedText(
+            tspanString(boundedText(raw, tables), holder.text->xmlSpace, tables.whiteSpaceStatus), tables);
+        if (text.isEmpty())
+            return;
+        tables.textCharacters += text.size();
+        pieces.push_back({text, holder});
+    };
+    for (xmlNode *child = element->children; child; child = child->next) {
+        if (svgIsText(child)) {
+            add(svgTextContent(child), state);
+        } else if (svgIsElement(child)) {
+            const SvgGraphicsState span = pathSpanState(child, state);
+            if (svgQualifiedName(child) == u"tref") {
+                for (const auto &[name, value] : svgAttributes(child))
+                    if (name == u"xlink:href" || name == u"href")
+                        add(referencedText(value, state), span);
+            } else {
+                collectPathText(child, span, pieces);
+            }
+        }
+    }
+}
+
 }   // namespace
 
 std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraphicsState &parent, SvgObjectInfo &info)
@@ -456,37 +544,48 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
         xmlFreeNode(span);
         return result;
     }
-    if (state.text->fontChanged) {
-        fontWithGstate(state);
-        state.text.edit().fontChanged = false;
-    }
-    // All the text inside (its spans' too) goes along the path in the textPath's style.
-    SvgImportTables &tables = *state.tables;
-    QString text = tspanString(boundedText(svgTextContent(element), tables), state.text->xmlSpace,
-                               tables.whiteSpaceStatus);
-    text = boundedText(text, tables);
-    const double sx = state.scaleX, sy = state.scaleY, size = state.text->fontSize;
-    if (text.isEmpty() || size == 0 || sx == 0 || sy == 0 || !std::isfinite(size))
+    std::vector<PathTextPiece> pieces;
+    collectPathText(element, state, pieces);
+    const double sx = state.scaleX, sy = state.scaleY;
+    if (pieces.empty() || sx == 0 || sy == 0)
         return state;
-    tables.textCharacters += text.size();
-    if (!state.fillColor.isColor())
-        state.fillColor = SvgPaint{svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3), nullptr};
-    if (!state.strokeColor.isColor())
-        state.strokeColor = SvgPaint{svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3), nullptr};
 
     // Page units per user unit along the path.
     const double scale = (std::abs(sx) + std::abs(sy)) / 2;
-    const Font font{state.text->fontName, float(scale * size)};
-    TextAttributes attributes = runAttributes(state, font);
-    // Letter spacing goes between the glyphs the path places, not into the run's kerning.
-    attributes.kerning.reset();
-    std::vector<TextRange> smallCapitals;
-    if (state.text->smallCaps)
-        smallCapitals = toSmallCapitals(text);
-    const RunMeasure measure(state, font, 1);
     const double letter = scale * state.text->letterSpacing;
-    const double advance = measure.advance(text, 0, text.size(), smallCapitals) + letter * double(text.size());
-
+    const QString dominant = state.text->dominantBaseline;
+    auto run = std::make_shared<SvgTextRun>();
+    double advance = 0;
+    for (PathTextPiece &piece : pieces) {
+        SvgGraphicsState &span = piece.state;
+        const double size = span.text->fontSize;
+        if (size == 0 || !std::isfinite(size))
+            continue;
+        if (span.text->fontChanged) {
+            fontWithGstate(span);
+            span.text.edit().fontChanged = false;
+        }
+        if (!span.fillColor.isColor())
+            span.fillColor = SvgPaint{svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3), nullptr};
+        if (!span.strokeColor.isColor())
+            span.strokeColor = SvgPaint{svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3), nullptr};
+        const Font font{span.text->fontName, float(scale * size)};
+        TextAttributes attributes = runAttributes(span, font);
+        // Letter spacing goes between the glyphs the path places, not into the run's kerning.
+        attributes.kerning.reset();
+        const RunMeasure measure(span, font, 1);
+        const double shift = baselineTableShift(dominant, measure.metrics());
+        attributes.baselineOffset = float(scale * (span.text->baselineOffset + shift));
+        std::vector<TextRange> capitals;
+        if (span.text->smallCaps)
+            capitals = toSmallCapitals(piece.text);
+        advance += measure.advance(piece.text, 0, piece.text.size(), capitals) + letter * double(piece.text.size());
+        const int at = int(run->string.size());
+        for (const TextRange &range : capitals)
+            run->smallCapitals.push_back(TextRange{at + range.location, range.length});
+        run->string += piece.text;
+        run->styledSpans.push_back({TextRange{at, int(piece.text.size())}, attributes});
+    }
     // The text starts at the start offset (a length, or a share of the path's length) and
     // is anchored there: middle text centred on it, end text ending at it.
     const BezierPath along = rightSide ? path->bezierPathByReversingPath() : *path;
@@ -494,16 +593,12 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     const double offset = startOffset.endsWith(u'%') ? svgLeadingDouble(startOffset) / 100 * total
                                                      : scale * unitToPix(startOffset, state, 0);
     const double anchor = state.text->textAnchor == 2 ? 0.5 : state.text->textAnchor == 1 ? 1 : 0;
-    const double shift = baselineTableShift(state.text->dominantBaseline, measure.metrics());
-    attributes.baselineOffset = float(scale * (state.text->baselineOffset + shift));
-
-    info.classNr = SvgTextObject;
-    auto run = std::make_shared<SvgTextRun>();
-    run->string = text;
-    run->attributes = attributes;
-    run->smallCapitals = std::move(smallCapitals);
+    if (run->string.isEmpty())
+        return state;
+    run->attributes = run->styledSpans.front().attributes;
     run->alongPath = pathFrom(along, offset - anchor * advance);
     run->spaceAlongPath = float(letter);
+    info.classNr = SvgTextObject;
     info.text = std::move(run);
     state.textGraphic = true;
     info.state = state;

@@ -17,9 +17,13 @@ struct LayoutManager::Paragraph {
 
 class QGlyphRun;
 class QPainterPath;
+class QTransform;
 struct TextAttributes;
 
-// The outlines of a glyph run set on a line whose baseline is at `baseline`, with the
-// container at origin, raised by the run's baseline offset and slanted about the baseline
-// by its obliqueness (text_drawing.cpp).
+// Where a glyph run set on a line whose baseline is at `baseline`, with the container at
+// origin, is drawn: moved to the origin, raised by the run's baseline offset and slanted
+// about the baseline by its obliqueness (text_drawing.cpp).
+QTransform runPlacement(float baseline, const TextAttributes &a, QPointF origin);
+
+// The outlines of the glyph run, placed by runPlacement.
 QPainterPath runPath(const QGlyphRun &run, float baseline, const TextAttributes &a, QPointF origin);

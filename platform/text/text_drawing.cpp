@@ -40,24 +40,26 @@ QPainterPath glyphPath(const QRawFont &raw, quint32 glyph)
 
 }   // namespace
 
+QTransform runPlacement(float baseline, const TextAttributes &a, QPointF origin)
+{
+    const float raise = a.baselineOffset.value_or(0);
+    const float slant = a.obliqueness.value_or(0);
+    const float baseY = float(origin.y()) + baseline - raise;
+    QTransform placement = QTransform::fromTranslate(origin.x(), origin.y() - raise);
+    if (slant != 0)
+        placement = placement * QTransform(1, 0, -slant, 1, slant * baseY, 0);   // x += slant * (base - y)
+    return placement;
+}
+
 QPainterPath runPath(const QGlyphRun &run, float baseline, const TextAttributes &a, QPointF origin)
 {
     QPainterPath path;
     QRawFont raw = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
-    float raise = a.baselineOffset.value_or(0);
-    float slant = a.obliqueness.value_or(0);
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        const QPainterPath glyph = glyphPath(raw, glyphs[i]);
-        QPointF at = positions[i] + origin - QPointF(0, raise);
-        float baseY = float(origin.y()) + baseline - raise;
-        QTransform t(1, 0, 0, 1, at.x(), at.y());
-        if (slant != 0)
-            t = t * QTransform(1, 0, -slant, 1, slant * baseY, 0);   // x += slant * (base - y)
-        path.addPath(t.map(glyph));
-    }
-    return path;
+    for (qsizetype i = 0; i < glyphs.size(); ++i)
+        path.addPath(glyphPath(raw, glyphs[i]).translated(positions[i]));
+    return runPlacement(baseline, a, origin).map(path);
 }
 
 namespace {
@@ -110,12 +112,7 @@ void drawRun(GraphicsContext &gc, const QGlyphRun &run, float baseline, const Te
              bool outlinesOnScreen, const std::vector<GlyphSpan> &spans = {})
 {
     if (a.strokeWidth.value_or(0) == 0) {
-        const float raise = a.baselineOffset.value_or(0);
-        const float slant = a.obliqueness.value_or(0);
-        const float baseY = float(origin.y()) + baseline - raise;
-        QTransform placement = QTransform::fromTranslate(origin.x(), origin.y() - raise);
-        if (slant != 0)
-            placement = placement * QTransform(1, 0, -slant, 1, slant * baseY, 0);
+        const QTransform placement = runPlacement(baseline, a, origin);
         const bool upright = !outlinesOnScreen
                              && (placement * gc.painter()->worldTransform()).type() <= QTransform::TxScale;
         QGlyphRun text = !gc.isDrawingToScreen() ? fileBackedRun(run, a) : upright ? run : QGlyphRun();
@@ -142,48 +139,55 @@ bool drawsTheCharactersOwnGlyphs(const QList<QGlyphRun> &runs, QString character
     return runs.first().rawFont().glyphIndexesForString(characters.remove(u'\t')) == drawn;
 }
 
-// The glyphs of `run`, drawn for the characters [from, from + length) of the line's text,
-// that stand for other characters than their font's character map gives them: ligatures,
-// contextual forms, characters drawn in several glyphs. Asked for one character, the line
-// gives the glyphs of that character's cluster, found in the run by glyph and place (a cost
-// that grows with the line's length for every character: callers ask only where
-// drawsTheCharactersOwnGlyphs says no).
-std::vector<GlyphSpan> glyphSpans(const QTextLine &line, const QString &text, int from, int length,
-                                  const QGlyphRun &run)
+// For each of `runs`, the line's glyph runs of the characters [from, from + length) of its
+// text, the glyphs that stand for other characters than their font's character map gives
+// them: ligatures, contextual forms, characters drawn in several glyphs. Asked for one
+// character, the line gives the glyphs of that character's cluster, found among the runs by
+// glyph and place. That costs a pass over the line for every character, so it is paid once
+// for all the runs, and callers ask only where drawsTheCharactersOwnGlyphs says no.
+std::vector<std::vector<GlyphSpan>> glyphSpans(const QTextLine &line, const QString &text, int from, int length,
+                                               const QList<QGlyphRun> &runs)
 {
-    const QList<quint32> glyphs = run.glyphIndexes();
-    const QRawFont font = run.rawFont();
-    const QList<QPointF> positions = run.positions();
-    const auto glyphAt = [&](quint32 glyph, QPointF place) -> qsizetype {
-        for (qsizetype k = 0; k < glyphs.size(); ++k)
-            if (glyphs[k] == glyph && std::abs(positions[k].x() - place.x()) < 0.01
-                && std::abs(positions[k].y() - place.y()) < 0.01)
-                return k;
-        return -1;
+    std::vector<QList<quint32>> glyphs;
+    std::vector<QList<QPointF>> positions;
+    for (const QGlyphRun &run : runs) {
+        glyphs.push_back(run.glyphIndexes());
+        positions.push_back(run.positions());
+    }
+    // The run and index in it of a glyph at a place, or (-1, -1).
+    const auto glyphAt = [&](quint32 glyph, QPointF place) -> std::pair<qsizetype, qsizetype> {
+        for (size_t r = 0; r < glyphs.size(); ++r)
+            for (qsizetype k = 0; k < glyphs[r].size(); ++k)
+                if (glyphs[r][k] == glyph && std::abs(positions[r][k].x() - place.x()) < 0.01
+                    && std::abs(positions[r][k].y() - place.y()) < 0.01)
+                    return {qsizetype(r), k};
+        return {-1, -1};
     };
-    // Each cluster by its first glyph in the run: its glyph count and characters.
-    std::map<qsizetype, std::pair<qsizetype, QString>> clusters;
+    // Each cluster by its run and first glyph in it: its glyph count and characters.
+    std::map<std::pair<qsizetype, qsizetype>, std::pair<qsizetype, QString>> clusters;
     for (int i = from; i < from + length;) {
         const int size = text[i].isHighSurrogate() && i + 1 < from + length && text[i + 1].isLowSurrogate() ? 2 : 1;
         for (const QGlyphRun &part : line.glyphRuns(i, size)) {
             if (part.glyphIndexes().isEmpty())
                 continue;
-            const qsizetype k = glyphAt(part.glyphIndexes().first(), part.positions().first());
-            if (k < 0)
+            const auto at = glyphAt(part.glyphIndexes().first(), part.positions().first());
+            if (at.first < 0)
                 continue;
-            auto &[count, characters] = clusters[k];
+            auto &[count, characters] = clusters[at];
             count = part.glyphIndexes().size();
             characters += text.mid(i, size);
             break;
         }
         i += size;
     }
-    std::vector<GlyphSpan> spans;
-    for (const auto &[k, cluster] : clusters) {
+    std::vector<std::vector<GlyphSpan>> spans(runs.size());
+    for (const auto &[at, cluster] : clusters) {
+        const auto &[r, k] = at;
         const auto &[count, characters] = cluster;
-        if (count == 1 && font.glyphIndexesForString(characters) == QList<quint32>{glyphs[k]})
+        const QList<quint32> &own = glyphs[size_t(r)];
+        if (count == 1 && runs[r].rawFont().glyphIndexesForString(characters) == QList<quint32>{own[k]})
             continue;
-        spans.push_back({k, std::min(count, glyphs.size() - k), characters});
+        spans[size_t(r)].push_back({k, std::min(count, own.size() - k), characters});
     }
     return spans;
 }
@@ -279,10 +283,12 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
                                                 a.link.value_or(QString()));
             const bool spansNeeded = gc->marksGlyphSpans()
                                      && !drawsTheCharactersOwnGlyphs(runs, layout->text().mid(from, length));
-            for (const QGlyphRun &glyphs : runs)
-                drawRun(*gc, glyphs, f.baseline, a, at, m_drawsOutlines,
-                        spansNeeded ? glyphSpans(line, layout->text(), from, length, glyphs)
-                                    : std::vector<GlyphSpan>());
+            const std::vector<std::vector<GlyphSpan>> spans = spansNeeded
+                                                                  ? glyphSpans(line, layout->text(), from, length, runs)
+                                                                  : std::vector<std::vector<GlyphSpan>>(
+                                                                      size_t(runs.size()));
+            for (qsizetype r = 0; r < runs.size(); ++r)
+                drawRun(*gc, runs[r], f.baseline, a, at, m_drawsOutlines, spans[size_t(r)]);
             FontMetrics m = fontMetrics(fontOf(a));
             float x1 = float(line.cursorToX(from)) + origin.x;
             float x2 = float(line.cursorToX(from + length)) + origin.x;

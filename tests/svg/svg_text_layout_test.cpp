@@ -67,8 +67,9 @@ QImage importedPage(const QString &path)
 TEST(SvgTextLayout, RunsLandWhereRsvgDrawsThem)
 {
     ensureGuiApp();
-    for (const char *name : {"anchor_chunks.svg", "span_advance.svg", "baseline_shift.svg", "font_sizes.svg",
-                             "font_weights.svg", "font_stretch.svg", "vertical.svg"}) {
+    for (const char *name :
+         {"anchor_chunks.svg", "span_advance.svg", "baseline_shift.svg", "font_sizes.svg", "font_weights.svg",
+          "font_stretch.svg", "vertical.svg", "vertical_upright.svg", "letter_spacing.svg"}) {
         SCOPED_TRACE(name);
         const QString path = textCase(QString::fromLatin1(name));
         const QImage theirs = renderWithRsvg(path), mine = importedPage(path);
@@ -94,7 +95,8 @@ TEST(SvgTextLayout, RunsLandWhereRsvgDrawsThem)
 // Text along a path follows it: the glyphs of the arch's text lie near the arch (none at
 // the text's own x and y, the top left corner). Along a straight path the text lands where
 // rsvg-convert draws the same text set on that line: from a start offset (a length or a
-// share of the path's length), by its anchor, on either side of the path.
+// share of the path's length), by its anchor, on either side of the path, its spans each in
+// their own style (and size: a span's glyphs are as tall as rsvg-convert draws them).
 TEST(SvgTextLayout, TextAlongAPath)
 {
     ensureGuiApp();
@@ -119,6 +121,9 @@ TEST(SvgTextLayout, TextAlongAPath)
         {R"(<textPath href="#p" startOffset="100%" text-anchor="end">At the end</textPath>)",
          R"(x="350" y="100" text-anchor="end">At the end)"},
         {R"(<textPath href="#back" side="right">On the right side</textPath>)", R"(x="50" y="100">On the right side)"},
+        // Spans along the path keep their own fill and weight.
+        {R"(<textPath href="#p">Own <tspan fill="#ff0000" font-weight="bold">bold</tspan> and <tspan fill="#00c000" font-style="italic">italic</tspan></textPath>)",
+         R"(x="50" y="100">Own <tspan fill="#ff0000" font-weight="bold">bold</tspan> and <tspan fill="#00c000" font-style="italic">italic</tspan>)"},
     };
     QTemporaryDir dir;
     const QByteArray head =
@@ -135,13 +140,30 @@ TEST(SvgTextLayout, TextAlongAPath)
         b.write(head + R"(<text fill="#0000ff" )" + c.plain + "</text></svg>");
         a.close();
         b.close();
-        const Ink expected = inkOf(renderWithRsvg(plain), 0x0000ff), actual = inkOf(importedPage(along), 0x0000ff);
-        ASSERT_GT(expected.pixels, 0);
-        EXPECT_NEAR(actual.box.left(), expected.box.left(), EdgeTolerance);
-        EXPECT_NEAR(actual.box.right(), expected.box.right(), EdgeTolerance);
-        EXPECT_NEAR(actual.box.top(), expected.box.top(), EdgeTolerance);
-        EXPECT_NEAR(actual.box.bottom(), expected.box.bottom(), EdgeTolerance);
+        const QImage theirs = renderWithRsvg(plain), mine = importedPage(along);
+        for (const QRgb color : {0x0000ff, 0xff0000, 0x00c000}) {
+            SCOPED_TRACE(QString::number(color, 16).toStdString());
+            const Ink expected = inkOf(theirs, color), actual = inkOf(mine, color);
+            EXPECT_NEAR(actual.pixels, expected.pixels, expected.pixels * InkTolerance + InkPixelTolerance);
+            if (expected.pixels == 0)
+                continue;
+            EXPECT_NEAR(actual.box.left(), expected.box.left(), EdgeTolerance);
+            EXPECT_NEAR(actual.box.right(), expected.box.right(), EdgeTolerance);
+            EXPECT_NEAR(actual.box.top(), expected.box.top(), EdgeTolerance);
+            EXPECT_NEAR(actual.box.bottom(), expected.box.bottom(), EdgeTolerance);
+        }
     }
+    const QByteArray sized =
+        head
+        + R"(<text fill="#0000ff"><textPath href="#p">HH <tspan fill="#ff0000" font-size="30">HH</tspan></textPath></text></svg>)";
+    const QString sizedPath = dir.filePath(QStringLiteral("sized.svg"));
+    QFile sizedFile(sizedPath);
+    ASSERT_TRUE(sizedFile.open(QIODevice::WriteOnly));
+    sizedFile.write(sized);
+    sizedFile.close();
+    const Ink big = inkOf(importedPage(sizedPath), 0xff0000), own = inkOf(importedPage(sizedPath), 0x0000ff);
+    EXPECT_NEAR(big.box.height(), own.box.height() * 1.5, 2);
+    EXPECT_EQ(big.box.bottom(), own.box.bottom());
 }
 
 namespace {

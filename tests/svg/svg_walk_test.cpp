@@ -357,7 +357,9 @@ TEST(SvgWalk, TextRuns)
     double pen = 10;
     for (int k = 0; k < 5; ++k) {
         EXPECT_NEAR(words.glyphOrigins[size_t(k)].x, pen, 1e-3) << k;
-        pen += metrics.horizontalAdvance(words.string[k]) + 6 + (k == 2 ? 20 : 0);
+        // Each glyph's advance kerned with the next one's.
+        pen += metrics.horizontalAdvance(words.string.mid(k, 2)) - metrics.horizontalAdvance(words.string.mid(k + 1, 1))
+               + 6 + (k == 2 ? 20 : 0);
     }
     EXPECT_NEAR(spaced[0]->glyphOrigins[0].x, pen, 1e-3);
     // Word spacing alone moves the words apart, each word drawn in one piece.
