@@ -79,6 +79,13 @@ void runOnTileThreads(size_t count, int threads, const std::function<void(size_t
         for (size_t i = next++; i < count; i = next++)
             work(i);
     };
+    // A single tile is drawn by the caller: handing it to a pool thread and waiting would only
+    // add a thread's start and two wake-ups (a small picture's export is one band). With no
+    // other tile beside it, the engine fanning out its fills is the only parallel work there is.
+    if (count <= 1) {
+        drawTiles();
+        return;
+    }
     // A caller that is itself a pool thread draws tiles too, and asks only for threads that
     // are free: waiting for queued helpers could wait for itself. Any other caller waits.
     const bool callerInPool = pool.contains(QThread::currentThread());

@@ -7,6 +7,7 @@
 #include "svg/svg_scanner.h"
 
 #include <QGuiApplication>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -86,14 +87,39 @@ TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font)
 }
 
 RunMeasure::RunMeasure(const SvgGraphicsState &state, const Font &font, double toUser)
-    : m_font(font), m_toUser(toUser), m_userSize(state.text->fontSize)
+    : m_font(font), m_smallFont{font.name, font.size * SvgSmallCapitalsScale}, m_toUser(toUser),
+      m_userSize(state.text->fontSize)
 {
     if (QGuiApplication::instance()) {
         m_regular.emplace(qFont(font), layoutPaintDevice());
         if (state.text->smallCaps)
-            m_small.emplace(qFont(Font{font.name, font.size * SvgSmallCapitalsScale}), layoutPaintDevice());
+            m_small.emplace(qFont(m_smallFont), layoutPaintDevice());
     }
 }
+
+namespace {
+
+// The advance of one character in the font `metrics` measures (`font` at its size): letter
+// spacing and per-glyph positions ask it of every glyph, and shaping each glyph on its own
+// again and again cost more than the rest of the text. Kept per thread, as the fonts are;
+// dropped all at once when many fonts and sizes have filled it.
+double characterAdvance(const QFontMetricsF &metrics, const Font &font, QChar c)
+{
+    static thread_local QHash<QPair<QString, float>, QHash<char16_t, double>> advances;
+    const QPair<QString, float> key{font.name, font.size};
+    auto face = advances.find(key);
+    if (face == advances.end()) {
+        if (advances.size() > 500)
+            advances.clear();
+        face = advances.insert(key, {});
+    }
+    auto known = face->constFind(c.unicode());
+    if (known == face->constEnd())
+        known = face->insert(c.unicode(), metrics.horizontalAdvance(QString(c)));
+    return *known;
+}
+
+}   // namespace
 
 double RunMeasure::advance(const QString &text, qsizetype from, qsizetype to,
                            const std::vector<TextRange> &smallCapitals) const
@@ -115,7 +141,10 @@ double RunMeasure::advance(const QString &text, qsizetype from, qsizetype to,
                 break;
             }
         }
-        if (m_regular)
+        if (m_regular && end - i == 1 && !text[i].isSurrogate())
+            sum += small && m_small ? characterAdvance(*m_small, m_smallFont, text[i])
+                                    : characterAdvance(*m_regular, m_font, text[i]);
+        else if (m_regular)
             sum += (small && m_small ? *m_small : *m_regular).horizontalAdvance(text.mid(i, end - i));
         else
             sum += double(end - i) * m_font.size * 0.5 * (small ? SvgSmallCapitalsScale : 1.0);

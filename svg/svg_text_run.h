@@ -39,7 +39,7 @@ public:
     FontMetrics metrics() const;
 
 private:
-    Font m_font;
+    Font m_font, m_smallFont;   // the small capitals' at their size
     double m_toUser, m_userSize;
     std::optional<QFontMetricsF> m_regular, m_small;
 };

@@ -204,19 +204,24 @@ bool hasTwin(const FontFace &face)
 }
 
 // The faces of a family (none when it is not installed) in the order fontconfig matches
-// them for the traits: upright or italic, the regular or bold weight and the regular width,
-// or the weight and width of `near` (an installed face) where it has the boldness asked for.
-QList<FontFace> familyFacesFor(const QString &family, bool bold, bool italic, const FontFace *near = nullptr)
+// them for a weight and a width (on fontconfig's scales), upright or italic.
+QList<FontFace> familyFacesNear(const QString &family, int fontconfigWeight, int fontconfigWidth, bool italic)
 {
     FcPattern *request = patternWith(FC_FAMILY, family);
-    const bool nearWeight = near && near->bold == bold;
-    FcPatternAddInteger(request, FC_WEIGHT,
-                        nearWeight ? near->fontconfigWeight
-                        : bold     ? FC_WEIGHT_BOLD
-                                   : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(request, FC_WEIGHT, fontconfigWeight);
     FcPatternAddInteger(request, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddInteger(request, FC_WIDTH, near ? near->fontconfigWidth : FC_WIDTH_NORMAL);
+    FcPatternAddInteger(request, FC_WIDTH, fontconfigWidth);
     return rankedFaces(patternWith(FC_FAMILY, family), request);
+}
+
+// The faces of a family ranked for the traits: the regular or bold weight and the regular
+// width, or the weight and width of `near` (an installed face) where it has the boldness
+// asked for.
+QList<FontFace> familyFacesFor(const QString &family, bool bold, bool italic, const FontFace *near = nullptr)
+{
+    const bool nearWeight = near && near->bold == bold;
+    const int weight = nearWeight ? near->fontconfigWeight : bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    return familyFacesNear(family, weight, near ? near->fontconfigWidth : FC_WIDTH_NORMAL, italic);
 }
 
 // The best-matched of the faces that has the traits (a family without a bold face has no
@@ -581,11 +586,8 @@ std::optional<QString> installedFaceOfFamilyNear(const QString &family, int cssW
             return *it;
     }
     std::optional<QString> answer;
-    FcPattern *request = patternWith(FC_FAMILY, family);
-    FcPatternAddInteger(request, FC_WEIGHT, FcWeightFromOpenType(std::clamp(cssWeight, 1, 1000)));
-    FcPatternAddInteger(request, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddInteger(request, FC_WIDTH, width);
-    for (const FontFace &face : rankedFaces(patternWith(FC_FAMILY, family), request)) {
+    const int weight = FcWeightFromOpenType(std::clamp(cssWeight, 1, 1000));
+    for (const FontFace &face : familyFacesNear(family, weight, width, italic)) {
         if (!face.postScriptName.isEmpty()) {
             answer = face.postScriptName;
             break;

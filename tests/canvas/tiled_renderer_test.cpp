@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMutex>
 #include <QPainter>
 
 #include <sys/resource.h>
@@ -26,6 +27,8 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -211,6 +214,30 @@ TEST(TiledRenderer, PageImageForExport)
     ASSERT_EQ(second.size(), QSize(int(PageWidth * 1.5), int(PageHeight * 1.5)));
     EXPECT_LE(largestDifference(whole.copy(0, int(PageHeight * 1.5), second.width(), second.height()), second),
               ResamplingTolerance);
+}
+
+// A picture of one band is drawn on the thread that asks for it (a small export starts no
+// thread and waits for none); several bands are drawn on the pool.
+TEST(TiledRenderer, OnlyASingleBandIsDrawnOnTheCallingThread)
+{
+    VariedDocument t;
+    OffscreenCanvas canvas(t.doc);
+    RenderRequest request;
+    request.dirty = canvas.rectForPage(1);
+    const PixelGrid grid = gridCovering(request.dirty, 1.0);
+    for (const int bandRows : {grid.pixels.height(), 32}) {
+        QMutex mutex;
+        std::set<std::thread::id> drawers;
+        ASSERT_TRUE(renderInBands(t.doc, canvas, request, grid, bandRows, [&](int, const QImage &) {
+            QMutexLocker lock(&mutex);
+            drawers.insert(std::this_thread::get_id());
+        }));
+        const bool onCaller = drawers.count(std::this_thread::get_id()) > 0;
+        if (bandRows == grid.pixels.height())
+            EXPECT_TRUE(onCaller && drawers.size() == 1);
+        else
+            EXPECT_FALSE(onCaller);
+    }
 }
 
 TEST(TiledRenderer, EachTileDrawsItsPartOfTheBackgroundPdfPage)
