@@ -363,15 +363,16 @@ void paintContent(QPainter &painter, const SvgObjectInfo &info, const QTransform
     };
     QPainterPath path = toQPainterPath(info.bezierPath);
     path.setFillRule(s.fillRule == 1 ? Qt::OddEvenFill : Qt::WindingFill);
+    std::optional<bool> byRows;   // the fill's decision, which the stroke takes
     if (s.fillColor.color && s.fillColor.color->alphaComponent() > 0)
-        fillPathByRows(painter, path, qtColor(*s.fillColor.color, s.fillOpacity * s.effectiveOpacity()));
+        byRows = fillPathByRows(painter, path, qtColor(*s.fillColor.color, s.fillOpacity * s.effectiveOpacity()));
     if (s.strokeColor.color && s.strokeColor.color->alphaComponent() > 0 && s.strokeWidth > 0) {
         const double scale = 0.5 * (std::abs(s.scaleX) + std::abs(s.scaleY));
         QPen pen(qtColor(*s.strokeColor.color, s.strokeOpacity * s.effectiveOpacity()), s.strokeWidth * scale);
         pen.setCapStyle(s.lineCap == 1 ? Qt::RoundCap : s.lineCap == 2 ? Qt::SquareCap : Qt::FlatCap);
         pen.setJoinStyle(s.lineJoin == 1 ? Qt::RoundJoin : s.lineJoin == 2 ? Qt::BevelJoin : Qt::SvgMiterJoin);
         pen.setMiterLimit(s.miterLimit);
-        strokePathByRows(painter, path, pen);
+        strokePathByRows(painter, path, pen, byRows);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -135,14 +136,14 @@ QImage *blendableDevice(QPainter &painter)
                : nullptr;
 }
 
-void fillByCoverage(QPainter &painter, const QPainterPath &path, const QBrush &brush)
+// Fills the path, whose edges in the painter's device pixels are `edges`, by rows.
+void fillByCoverage(QPainter &painter, const QPainterPath &path, std::vector<Edge> &edges, const QBrush &brush)
 {
     const QTransform toDevice = painter.combinedTransform();
     bool invertible = false;
     const QTransform fromDevice = toDevice.inverted(&invertible);
     if (!invertible)
         return;
-    std::vector<Edge> edges = edgesOf(path, toDevice);
     QRectF shown(0, 0, painter.device()->width(), painter.device()->height());
     shown &= toDevice.mapRect(path.boundingRect());
     if (painter.hasClipping())
@@ -201,32 +202,49 @@ void fillByCoverage(QPainter &painter, const QPainterPath &path, const QBrush &b
     painter.restore();
 }
 
+// The path's edges in the painter's device pixels when it is filled faster through the
+// coverage filler: on a raster device, a path that crosses a row of its device pixels many
+// times on average. Flattening the path is most of what deciding costs, so the edges found
+// are the ones filled.
+std::optional<std::vector<Edge>> edgesToFillByRows(const QPainter &painter, const QPainterPath &path)
+{
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster || path.elementCount() < 64)
+        return std::nullopt;
+    std::vector<Edge> edges = edgesOf(path, painter.combinedTransform());
+    double crossings = 0;
+    for (const Edge &e : edges)
+        crossings += e.bottom - e.top;
+    const double rows = painter.combinedTransform().mapRect(path.boundingRect()).height();
+    if (crossings > MinimumCrossings && crossings > MinimumCrossingsPerRow * std::max(1.0, rows))
+        return edges;
+    return std::nullopt;
+}
+
 }   // namespace
 
 bool fillsByCoverage(const QPainter &painter, const QPainterPath &path)
 {
-    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster || path.elementCount() < 64)
-        return false;
-    double crossings = 0;
-    const std::vector<Edge> edges = edgesOf(path, painter.combinedTransform());
-    for (const Edge &e : edges)
-        crossings += e.bottom - e.top;
-    const double rows = painter.combinedTransform().mapRect(path.boundingRect()).height();
-    return crossings > MinimumCrossings && crossings > MinimumCrossingsPerRow * std::max(1.0, rows);
+    return edgesToFillByRows(painter, path).has_value();
 }
 
-void fillPathByRows(QPainter &painter, const QPainterPath &path, const QBrush &brush)
+bool fillPathByRows(QPainter &painter, const QPainterPath &path, const QBrush &brush)
 {
-    if (fillsByCoverage(painter, path))
-        fillByCoverage(painter, path, brush);
+    auto edges = edgesToFillByRows(painter, path);
+    if (edges)
+        fillByCoverage(painter, path, *edges, brush);
     else
         painter.fillPath(path, brush);
+    return edges.has_value();
 }
 
-void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
+void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &pen, std::optional<bool> pathFillsByRows)
 {
-    if (!pen.isCosmetic() && pen.widthF() > 0 && pen.style() != Qt::NoPen && fillsByCoverage(painter, path))
-        fillByCoverage(painter, QPainterPathStroker(pen).createStroke(path), pen.brush());
-    else
+    const bool outlined = !pen.isCosmetic() && pen.widthF() > 0 && pen.style() != Qt::NoPen;
+    if (!outlined || !pathFillsByRows.value_or(fillsByCoverage(painter, path))) {
         painter.strokePath(path, pen);
+        return;
+    }
+    const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
+    std::vector<Edge> edges = edgesOf(outline, painter.combinedTransform());
+    fillByCoverage(painter, outline, edges, pen.brush());
 }

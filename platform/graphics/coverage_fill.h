@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <optional>
+
 class QPainter;
 
 // Whether the painter fills the path faster through the coverage filler: a raster device and
@@ -19,5 +21,9 @@ bool fillsByCoverage(const QPainter &painter, const QPainterPath &path);
 
 // Fill and stroke the path as QPainter's fillPath and strokePath do, through the coverage
 // filler where `fillsByCoverage` says so (a stroke: its outline, for a pen of some width).
-void fillPathByRows(QPainter &painter, const QPainterPath &path, const QBrush &brush);
-void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &pen);
+// The fill answers whether it went through the filler; a stroke of the same path on the
+// same painter may be told that answer (`pathFillsByRows`), which spares flattening the
+// path again to make it.
+bool fillPathByRows(QPainter &painter, const QPainterPath &path, const QBrush &brush);
+void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &pen,
+                      std::optional<bool> pathFillsByRows = std::nullopt);

@@ -222,10 +222,18 @@ void GraphicsContext::fillPath(const BezierPath &path)
 
 void GraphicsContext::fillPathWithBrush(const QPainterPath &path, const QBrush &brush)
 {
+    paintFill(path, brush);
+}
+
+bool GraphicsContext::paintFill(const QPainterPath &path, const QBrush &brush)
+{
     if (!painter()->isActive())
-        return;
-    paint([&](QPainter &p) { fillPathByRows(p, path, brush); },
+        return false;
+    // The painter itself is drawn on last (after a shadow's): its decision is the one kept.
+    bool byRows = false;
+    paint([&](QPainter &p) { byRows = fillPathByRows(p, path, brush); },
           painter()->worldTransform().mapRect(path.boundingRect()));
+    return byRows;
 }
 
 void GraphicsContext::drawGlyphRun(const QGlyphRun &run, const QTransform &placement, const QBrush &brush,
@@ -299,9 +307,14 @@ QRectF GraphicsContext::clipBounds() const
 
 void GraphicsContext::strokePath(const BezierPath &path)
 {
+    paintStroke(path, toQPainterPath(path), std::nullopt);
+}
+
+void GraphicsContext::paintStroke(const BezierPath &path, const QPainterPath &qpath,
+                                  std::optional<bool> pathFillsByRows)
+{
     if (!painter()->isActive())
         return;
-    const QPainterPath qpath = toQPainterPath(path);
     const QTransform &world = painter()->worldTransform();
     const QPen pen = penForPath(path, brushFor(state().stroke), std::sqrt(std::abs(world.determinant())),
                                 minimumDashPeriod(*painter()));
@@ -314,7 +327,7 @@ void GraphicsContext::strokePath(const BezierPath &path)
             if (m_keepsStrokeOutlines)
                 strokePathKeepingOutline(p, qpath, pen);
             else
-                strokePathByRows(p, qpath, pen);
+                strokePathByRows(p, qpath, pen, &p == painter() ? pathFillsByRows : std::nullopt);
         },
         bounds);
 }
@@ -325,10 +338,10 @@ void GraphicsContext::fillAndStrokePath(const BezierPath &path)
     const bool apart = isDrawingToScreen() || !m_layers.empty() || (shadow && shadow->color.alphaComponent() > 0)
                        || !painter()->isActive();
     // A path crossing pixel rows very often is filled and stroked apart too, each by rows.
-    const QPainterPath qpath = apart ? QPainterPath() : toQPainterPath(path);
+    const QPainterPath qpath = toQPainterPath(path);
     if (apart || fillsByCoverage(*painter(), qpath)) {
-        fillPath(path);
-        strokePath(path);
+        const bool byRows = paintFill(qpath, brushFor(state().fill));
+        paintStroke(path, qpath, byRows);
         return;
     }
     QPainter &p = *painter();

@@ -217,6 +217,11 @@ private:
     // covers in the painter's device coordinates.
     void paint(const std::function<void(QPainter &)> &draw, const QRectF &bounds);
     void paintShadowOf(const std::function<void(QPainter &)> &draw, const QRectF &bounds, const Shadow &shadow);
+    // fillPathWithBrush, answering whether the fill on the painter went through the coverage
+    // filler; and strokePath told that decision for the path, when it is known, so that the
+    // path is not flattened again to make it.
+    bool paintFill(const QPainterPath &path, const QBrush &brush);
+    void paintStroke(const BezierPath &path, const QPainterPath &qpath, std::optional<bool> pathFillsByRows);
     // Device units per point (1 on screen and in images).
     qreal baseScale() const;
     QRectF deviceRect() const;

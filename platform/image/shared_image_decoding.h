@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 class SharedImageDecoding {
 public:
     SharedImageDecoding();
@@ -28,7 +30,7 @@ public:
     // The outermost scope of this thread, or null.
     static SharedImageDecoding *current();
     // The image decoded before from equal data, or null.
-    const Image *decodedBefore(const QByteArray &data, QString *error) const;
+    const Image *decodedBefore(const QByteArray &data, QString *error);
     void keep(const QByteArray &data, const Image &image, const QString &error);
 
 private:
@@ -36,6 +38,14 @@ private:
         Image image;
         QString error;
     };
-    QHash<QByteArray, Decoded> m_images;   // by content: equal data shared or not
+    // Data held in one storage by every value that refers to it, kept so that no other data
+    // takes its address while it is known.
+    struct Storage {
+        QByteArray data;
+        qsizetype index;
+    };
+    std::vector<Decoded> m_images;
+    QHash<const char *, Storage> m_byStorage;
+    QHash<QByteArray, qsizetype> m_byContent;   // equal data in storages of their own
     qint64 m_pixels = 0;
 };

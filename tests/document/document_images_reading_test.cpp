@@ -3,6 +3,7 @@
 #include "document/vek_document.h"
 
 #include "model/vek_obj_image.h"
+#include "platform/graphics/graphics_context.h"
 #include "platform/image/image_file.h"
 #include "tests/support/gui_app.h"
 #include "tests/support/machine_load.h"
@@ -140,6 +141,33 @@ TEST(DocumentImages, FortyObjectsOverOnePosterSizedPictureOpenAndSaveWithinBound
     EXPECT_LT(savedBytes, 2 * data.size()) << "saved bytes";
     EXPECT_LT(grown, qint64(600) << 20) << grown / (1 << 20) << " MB more held";
     std::cout << "open and save " << spent << " ms, " << grown / (1 << 20) << " MB more held\n";
+}
+
+// Fifteen hundred objects over one picture of four megabytes open and draw in a fraction of a
+// second: the picture's data is found again by where it is held, not compared or hashed
+// whole for each object (6 GB of hashing).
+TEST(DocumentImages, ManyObjectsOverOnePictureOpenAndDrawQuickly)
+{
+    ensureGuiApp();
+    const QByteArray png = noisePng(1200);
+    ASSERT_GT(png.size(), 4 * 1000 * 1000);
+    const QByteArray data = documentOfImages(1500, {png});
+    const qint64 start = processorMs();
+    VekDocument document;
+    ASSERT_TRUE(document.readFromData(data, nullptr));
+    ASSERT_EQ(document.objects().size(), 1500u);
+    QImage pixels(400, 200, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::white);
+    {
+        GraphicsContext context(pixels);
+        GraphicsContext::Scope scope(context);
+        for (const auto &object : document.objects())
+            object->drawInViewIsSelected(nullptr, false);
+    }
+    const qint64 spent = processorMs() - start;
+    EXPECT_NE(pixels.pixel(50, 50), qRgb(255, 255, 255)) << "the picture is drawn";
+    EXPECT_LT(spent, boundInThisBuildOnThisMachine(300)) << "opening and drawing, ms";
+    std::cout << "open and draw " << spent << " ms\n";
 }
 
 }   // namespace

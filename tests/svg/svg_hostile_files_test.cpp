@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -67,6 +68,9 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
     EXPECT_EQ(pipe(channel), 0);
     QElapsedTimer timer;
     timer.start();
+    // The child has none of the pool's threads: Qt's raster engine would hand a large fill to
+    // one it believes idle and wait for it for ever. Waiting for the pool ends its threads.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);

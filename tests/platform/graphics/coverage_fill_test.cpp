@@ -124,10 +124,12 @@ TEST(CoverageFill, ManyCrossingsAreQuick)
     path.setFillRule(Qt::WindingFill);
     QElapsedTimer timer;
     timer.start();
-    fillPathByRows(painter, path, QColor(Qt::red));
+    // The stroke takes the fill's decision, the path flattened once for both.
+    const bool byRows = fillPathByRows(painter, path, QColor(Qt::red));
+    EXPECT_TRUE(byRows);
     // The centre lies inside 1,500 turns of the winding: filled.
     EXPECT_EQ(image.pixel(1000, 1000), qRgb(255, 0, 0));
-    strokePathByRows(painter, path, QPen(Qt::blue, 3));
+    strokePathByRows(painter, path, QPen(Qt::blue, 3), byRows);
     EXPECT_LT(timer.elapsed(), boundInThisBuildOnThisMachine(3000));
     EXPECT_EQ(image.pixel(1000, 1000), qRgb(0, 0, 255));
 }
