@@ -104,15 +104,6 @@ void changePages(CanvasCommandContext &context, PageChange change, int page)
 
 }   // namespace
 
-void setPageCount(CanvasCommandContext &context, int count)
-{
-    count = std::max(1, count);
-    if (count == context.document.numberOfPages())
-        return;
-    context.document.setNumberOfPages(count);
-    context.host.updateFrame();
-}
-
 void addPageAfter(CanvasCommandContext &context, int page)
 {
     changePages(context, PageChange::Add, page);

@@ -9,8 +9,6 @@
 
 #include "canvas/canvas_command_context.h"
 
-// Sets the page count alone (at least 1): no objects move and nothing is undoable.
-void setPageCount(CanvasCommandContext &context, int count);
 // A new page after page p (the objects of later pages move down; after the last page
 // nothing moves and the current page stays), before page p (the objects of page p and
 // later move down; page p becomes current), or page p removed (the objects lying wholly on

@@ -67,16 +67,6 @@ void createObjPathFromObjObj(CanvasCommandContext &context, const std::shared_pt
     }
 }
 
-std::shared_ptr<VekObject> createObjPathWith(CanvasCommandContext &context, BezierPath path,
-                                             const std::shared_ptr<VekObject> &imageObject)
-{
-    if (path.isEmpty())
-        return nullptr;
-    const bool imageInDocument = imageObject && context.document.indexOfObject(imageObject.get()) >= 0;
-    movePath(path, imageInDocument ? imageObject->bounds().origin : context.host.visibleRect().origin);
-    return insertNewPathObject(context, path);
-}
-
 std::shared_ptr<VekObject> makeGlyphObjectsFrom(CanvasCommandContext &context, const AttributedString &text,
                                                 const Rect &rect)
 {

@@ -1,6 +1,5 @@
-// Commands that make new path objects: from a path (traced out of an image), from text
-// (its glyph outlines), and the shapes of the chosen object set in place of a shape drawn
-// with the shape tool.
+// Commands that make new path objects: from a path, from text (its glyph outlines), and the
+// shapes of the chosen object set in place of a shape drawn with the shape tool.
 #pragma once
 
 #include "canvas/canvas_command_context.h"
@@ -18,12 +17,6 @@ std::shared_ptr<VekObject> insertNewPathObject(CanvasCommandContext &context, co
 // as their natural size. Without a chosen set the drawn shape stays. The caller names the
 // step (the creation's "Create Object").
 void createObjPathFromObjObj(CanvasCommandContext &context, const std::shared_ptr<VekObject> &drawn);
-
-// A new path object of the path, moved by the image object's origin when the image object
-// is given and in the document, else by the visible rectangle's; in front of everything and
-// the only selected object. Null for an empty path. The caller names the step.
-std::shared_ptr<VekObject> createObjPathWith(CanvasCommandContext &context, BezierPath path,
-                                             const std::shared_ptr<VekObject> &imageObject);
 
 // A new path object of the glyph outlines of as much of the text as fits into the
 // rectangle (see bezierPathWithText), placed at the rectangle's origin, in front of

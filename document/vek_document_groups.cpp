@@ -16,6 +16,17 @@ void appendUnique(std::vector<std::shared_ptr<VekObject>> &to, const std::shared
         to.push_back(object);
 }
 
+// The group's objects join its parent group, or no group at the top.
+void moveObjectMembersUp(const VekGroup &group, const std::shared_ptr<VekGroup> &parent)
+{
+    for (const auto &member : std::vector(group.objectMembers())) {
+        if (parent)
+            parent->addObjectMember(member);
+        else
+            member->setGroupID(QString());
+    }
+}
+
 }   // namespace
 
 std::shared_ptr<VekGroup> VekDocument::groupFor(const QString &groupID) const
@@ -355,12 +366,7 @@ void VekDocument::dissolveDownwards(const QString &groupID, bool looping, QSet<Q
     for (const QString &child : QStringList(group->groupMemberIDs()))
         dissolveDownwards(child, true, dissolving);
     const auto parent = groupFor(group->parentID());
-    for (const auto &member : std::vector(group->objectMembers())) {
-        if (parent)
-            parent->addObjectMember(member);
-        else
-            member->setGroupID(QString());
-    }
+    moveObjectMembersUp(*group, parent);
     if (parent)
         parent->removeMember(group);
     m_groups.remove(groupID);
@@ -383,12 +389,7 @@ void VekDocument::ungroupLocally(const QString &groupID)
     if (!tree.empty())
         snapshot = groupSnapshot(tree);
     const auto parent = groupFor(group->parentID());
-    for (const auto &member : std::vector(group->objectMembers())) {
-        if (parent)
-            parent->addObjectMember(member);
-        else
-            member->setGroupID(QString());
-    }
+    moveObjectMembersUp(*group, parent);
     for (const QString &child : QStringList(group->groupMemberIDs()))
         if (const auto childGroup = groupFor(child)) {
             childGroup->setParentID(QString());

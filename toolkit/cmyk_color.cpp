@@ -1,4 +1,4 @@
-// CMYK output colours, RGB conversion and colour comparison for the drawing objects.
+// CMYK output colours and RGB conversion for the drawing objects.
 #include "toolkit/cmyk_color.h"
 
 #include "platform/graphics/graphics_context.h"
@@ -97,88 +97,4 @@ Color rgbColor(const Color &color)
         return Color::colorWithCalibratedRed(read.redF(), read.greenF(), read.blueF(), read.alphaF());
     }
     return Color::colorWithCalibratedHue(0, 0, 0, 1);
-}
-
-bool isCalibratedRGB(const Color &color)
-{
-    return color.colorSpaceName() == CalibratedRGBColorSpace;
-}
-
-Color calibratedColorIfPossible(const Color &color)
-{
-    switch (color.kind()) {
-    case Color::Kind::DeviceRGB: return *color.colorUsingColorSpaceName(CalibratedRGBColorSpace);
-    case Color::Kind::DeviceWhite: return *color.colorUsingColorSpaceName(CalibratedWhiteColorSpace);
-    case Color::Kind::DeviceBlack: return *color.colorUsingColorSpaceName(CalibratedBlackColorSpace);
-    default: return color;
-    }
-}
-
-std::optional<DeviceColor> convertColorToDeviceColor(const Color &color)
-{
-    DeviceColor out;
-    const QString name = color.colorSpaceName();
-    if ((name == CustomColorSpace && color.numberOfComponents() == 5) || name == DeviceCMYKColorSpace) {
-        const auto cmyk = color.colorUsingColorSpaceName(DeviceCMYKColorSpace);
-        if (!cmyk)
-            return std::nullopt;
-        out.model = DeviceColor::Model::CMYK;
-        cmyk->getCyan(&out.components[0], &out.components[1], &out.components[2], &out.components[3], &out.alpha);
-        return out;
-    }
-    float v[4];
-    rgbaOf(color, v);
-    std::copy(v, v + 3, out.components);
-    out.alpha = v[3];
-    return out;
-}
-
-bool isEqualToColor(const Color &a, const Color &b)
-{
-    const QString name = a.colorSpaceName();
-    if (name != b.colorSpaceName() || a.alphaComponent() != b.alphaComponent())
-        return false;
-    const auto da = convertColorToDeviceColor(a), db = convertColorToDeviceColor(b);
-    if (da && db)
-        return *da == *db;
-    if (name == CalibratedRGBColorSpace || name == DeviceRGBColorSpace)
-        return a.redComponent() == b.redComponent() && a.greenComponent() == b.greenComponent()
-               && a.blueComponent() == b.blueComponent();
-    if (name == CalibratedWhiteColorSpace || name == DeviceWhiteColorSpace || name == CalibratedBlackColorSpace
-        || name == DeviceBlackColorSpace)
-        return a.whiteComponent() == b.whiteComponent();
-    if (name == DeviceCMYKColorSpace)
-        return a.cyanComponent() == b.cyanComponent() && a.magentaComponent() == b.magentaComponent()
-               && a.yellowComponent() == b.yellowComponent() && a.blackComponent() == b.blackComponent();
-    if (name == NamedColorSpace)
-        return a.catalogNameComponent() == b.catalogNameComponent() && a.colorNameComponent() == b.colorNameComponent();
-    if (name == PatternColorSpace)
-        return a.patternImage() == b.patternImage();
-    if (name == CustomColorSpace) {
-        if (a.numberOfComponents() != b.numberOfComponents())
-            return false;
-        float ca[Color::maxComponents + 1], cb[Color::maxComponents + 1];
-        a.getComponents(ca);
-        b.getComponents(cb);
-        return std::equal(ca, ca + a.numberOfComponents(), cb);
-    }
-    return false;
-}
-
-QImage colorToTexture(const Color &color)
-{
-    return filledImage(QSize(256, 256), color);
-}
-
-QImage colorClip(const Color &color, const QImage &image)
-{
-    if (image.isNull())
-        return QImage();
-    QImage out = filledImage(image.size(), color);
-    {
-        GraphicsContext context(out);
-        const Rect all(0, 0, float(image.width()), float(image.height()));
-        context.drawImage(image, all, Rect(), CompositingOperation::DestinationIn, 1.0f);
-    }
-    return out;
 }

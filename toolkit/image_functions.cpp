@@ -2,8 +2,6 @@
 #include "toolkit/image_functions.h"
 #include "toolkit/image_functions_private.h"
 
-#include "toolkit/cmyk_color.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -30,17 +28,6 @@ Color pixelColor(const BitmapRep &bitmap, int x, int y)
     return Color::colorWithDeviceRed(f(s[0]), f(s[1]), f(s[2]), alpha);
 }
 
-std::optional<Color> colorAtX(const Image &image, float x, float y, bool cmyk)
-{
-    const BitmapRep bitmap = image.bitmap();
-    const int px = int(std::floor(x));
-    const int py = int(std::floor(y));
-    if (bitmap.isNull() || px < 0 || py < 0 || px >= bitmap.pixelsWide() || py >= bitmap.pixelsHigh())
-        return std::nullopt;
-    const Color color = pixelColor(bitmap, px, py);
-    return cmyk ? cmykColor(color) : color;
-}
-
 std::optional<ImageRep> getLargestRep(const Image &image)
 {
     const ImageRep *best = nullptr;
@@ -54,26 +41,4 @@ std::optional<ImageRep> getLargestRep(const Image &image)
     if (copy.size() != pixels)
         copy.setSize(pixels);
     return copy;
-}
-
-Size getMaxRepSize(const Image &image)
-{
-    Size size;
-    for (const ImageRep &rep : image.representations()) {
-        size.width = std::max(size.width, float(rep.pixelsWide()));
-        size.height = std::max(size.height, float(rep.pixelsHigh()));
-    }
-    return size;
-}
-
-bool hasStraightAlphaTransparent(const BitmapRep &bitmap)
-{
-    return bitmap.hasAlpha() && !bitmap.isAlphaPremultiplied();
-}
-
-BitmapAlphaInfo GetAlphaInfoFromBitmapImageRep(const BitmapRep &bitmap)
-{
-    if (!bitmap.hasAlpha())
-        return BitmapAlphaInfo::None;
-    return bitmap.isAlphaPremultiplied() ? BitmapAlphaInfo::PremultipliedLast : BitmapAlphaInfo::Last;
 }

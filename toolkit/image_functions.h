@@ -1,5 +1,5 @@
 // Operations on images and bitmaps: CMYK versions, tinting, rotating, skewing, flipping,
-// resizing, clipping, trimming, scans, square icon images, one-page PDF files and the
+// resizing, trimming, scans, square icon images, one-page PDF files and the
 // screen resolution.
 //
 // Every operation leaves its argument unchanged and returns a new value; an invalid
@@ -17,7 +17,6 @@
 
 #include <QString>
 
-#include <array>
 #include <optional>
 
 // CMYK versions.
@@ -35,13 +34,6 @@ Image imageInCMYKnoAlpha(const Image &image);
 // The bitmap converted to a colour space of the CMYK, RGB or grey model (CMYK through the
 // generic CMYK profile); invalid for other models.
 Image convertBitmapImageRep(const BitmapRep &bitmap, const ColorSpace &space);
-// CMYK + alpha by the plain byte formula: K = 255 - max(R, G, B), C = (255 - R - K) /
-// (255 - K) x 255 and so on, rounded; alpha copied. No alpha threshold.
-Image imageInCMYKcolorspaceWithAlpha(const Image &image);
-
-// How a bitmap's alpha is stored (always after the colour samples).
-enum class BitmapAlphaInfo { None, PremultipliedLast, Last };
-BitmapAlphaInfo GetAlphaInfoFromBitmapImageRep(const BitmapRep &bitmap);
 
 // Transforms and copies.
 
@@ -65,36 +57,19 @@ Image resizeProportionallyTo(const Image &image, float side);
 // A copy whose size in points equals its pixel size; *resolution (when given) receives
 // the dots per inch the image had: pixels wide / points wide x 72 (72 for a zero width).
 Image createDefaultResolutionImage(const Image &image, float *resolution);
-// One bitmap: the largest representation (getLargestRep) drawn at its pixel size.
-Image largestImageWithOneRep(const Image &image);
-// An image of the pixel size of a QImage, holding it.
-Image imageFromCGImageRef(const QImage &image);
-// The image drawn at (0, 0) through the path moved so that its bounds start at (0, 0),
-// in an image of the path's bounds size.
-Image ClipImage(const Image &image, const BezierPath &path);
 
 // Scans and lookups.
 
-// True when the bitmap has alpha that is not premultiplied.
-bool hasStraightAlphaTransparent(const BitmapRep &bitmap);
 // True when every pixel with any alpha is pure black (bitmaps of any layout).
 bool isBlackOnly(const BitmapRep &bitmap);
-// The fully transparent columns and rows at the edges: left, right, top, bottom. A
-// fully transparent bitmap gives (width, 0, height, 0): no visible box at all.
-std::array<int, 4> marginLRTB(const BitmapRep &bitmap);
 // The bitmap cropped to its visible pixels (alpha above 0.009), keeping one transparent
 // row above and below where there is one, and grown towards size (when wider than 1) by
 // half the difference on each side that has room. A fully transparent bitmap is returned
 // unchanged.
 BitmapRep trimToSize(const BitmapRep &bitmap, Size size);
-// The colour of the pixel at (x, y) of the image's bitmap, through cmykColor when cmyk is
-// set; nothing outside the bitmap.
-std::optional<Color> colorAtX(const Image &image, float x, float y, bool cmyk);
 // The representation at least as many pixels wide and high as every earlier one (a later
 // one wins a tie), with its size in points set to its pixel size; nothing without any.
 std::optional<ImageRep> getLargestRep(const Image &image);
-// The largest pixel width and height among the representations.
-Size getMaxRepSize(const Image &image);
 
 // Files, icons and the screen.
 
@@ -106,8 +81,6 @@ bool SaveImageAsPDF(const Image &image, const QString &path);
 // copy when it is that size already. Unless exclusive, each other representation adds a
 // square one of 512, 256, 128, 32 or 16 pixels (the largest its own size reaches).
 Image squareImageInSize(const Image &image, float side, bool exclusive);
-// A shaded glossy ball of size x size, tinted with the colour; invalid for a size below 1.
-Image aquaBallInSize(float size, const Color &color);
 // Pixels per inch of the screen: its width in pixels over the display's physical width;
 // 72 where there is no screen or it reports no physical size (offscreen, CI).
 float GetCurrentScreenResolution();

@@ -89,31 +89,3 @@ Image convertBitmapImageRep(const BitmapRep &bitmap, const ColorSpace &space)
     default: return {};
     }
 }
-
-Image imageInCMYKcolorspaceWithAlpha(const Image &image)
-{
-    float resolution = 72;
-    const BitmapRep source = createDefaultResolutionImage(image, &resolution).bitmap();
-    if (source.isNull())
-        return {};
-    const QImage rgba = straightRgba(source);
-    BitmapRep cmyk = BitmapRep::cmykBitmap(rgba.width(), rgba.height(), true);
-    for (int y = 0; y < rgba.height(); ++y) {
-        const uchar *p = rgba.constScanLine(y);
-        uchar *out = cmyk.bitmapData() + qsizetype(y) * cmyk.bytesPerRow();
-        for (int x = 0; x < rgba.width(); ++x, p += 4, out += 5) {
-            const int c = 255 - p[0], m = 255 - p[1], yellow = 255 - p[2];
-            const int k = std::min({c, m, yellow});
-            auto ink = [k](int v) { return k == 255 ? 255 : int(std::lround(double(v - k) / (255 - k) * 255)); };
-            out[0] = uchar(ink(c));
-            out[1] = uchar(ink(m));
-            out[2] = uchar(ink(yellow));
-            out[3] = uchar(k);
-            out[4] = source.hasAlpha() ? p[3] : 255;
-        }
-    }
-    cmyk.setSize(image.size());
-    Image result(image.size());
-    result.addRepresentation(ImageRep(cmyk));
-    return result;
-}

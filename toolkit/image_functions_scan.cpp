@@ -47,15 +47,6 @@ bool isBlackOnly(const BitmapRep &bitmap)
     return true;
 }
 
-std::array<int, 4> marginLRTB(const BitmapRep &bitmap)
-{
-    const QImage rgba = straightRgba(bitmap);
-    const VisibleBox box = visibleBox(rgba, 9e-07);
-    if (box.isEmpty())
-        return {rgba.width(), 0, rgba.height(), 0};
-    return {box.left, rgba.width() - 1 - box.right, box.top, rgba.height() - 1 - box.bottom};
-}
-
 BitmapRep trimToSize(const BitmapRep &bitmap, Size size)
 {
     const QImage rgba = straightRgba(bitmap);

@@ -1,10 +1,9 @@
-// Transformed and redrawn copies of images: rotation, shear, flips, resizing, clipping,
+// Transformed and redrawn copies of images: rotation, shear, flips, resizing,
 // tinting, and the copies at pixel size.
 #include "toolkit/image_functions.h"
 #include "toolkit/image_functions_private.h"
 
 #include "platform/geometry/affine_transform.h"
-#include "platform/graphics/path_conversion.h"
 #include "toolkit/geometry_extensions.h"
 
 #include <QTransform>
@@ -108,37 +107,6 @@ Image createDefaultResolutionImage(const Image &image, float *resolution)
     BitmapRep copy = bitmap;
     copy.setSize(Size{float(bitmap.pixelsWide()), float(bitmap.pixelsHigh())});
     return Image(copy);
-}
-
-Image largestImageWithOneRep(const Image &image)
-{
-    const std::optional<ImageRep> largest = getLargestRep(image);
-    if (!largest)
-        return {};
-    const Size pixels{float(largest->pixelsWide()), float(largest->pixelsHigh())};
-    return Image::imageByDrawing(pixels, [&](QPainter &p) { largest->drawInRect(p, fullRect(pixels)); });
-}
-
-Image imageFromCGImageRef(const QImage &image)
-{
-    if (image.isNull())
-        return {};
-    const Size pixels{float(image.width()), float(image.height())};
-    return Image::imageByDrawing(pixels, [&](QPainter &p) { p.drawImage(fullRect(pixels), image); });
-}
-
-Image ClipImage(const Image &image, const BezierPath &path)
-{
-    const Rect bounds = path.bounds();
-    if (bounds.isEmpty())
-        return {};
-    BezierPath moved = path;
-    moved.transformUsingAffineTransform(AffineTransform(1, 0, 0, 1, -bounds.minX(), -bounds.minY()));
-    const QPainterPath clip = toQPainterPath(moved);
-    return Image::imageByDrawing(bounds.size, [&](QPainter &p) {
-        p.setClipPath(clip);
-        image.drawInRect(p, fullRect(image.size()));
-    });
 }
 
 Image colorWith(const Image &image, const Color &color, unsigned modifierFlags)

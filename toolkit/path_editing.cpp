@@ -1,4 +1,4 @@
-// Element editing of Bezier paths: counts, deletion, insertion, closing, joining, placing.
+// Element editing of Bezier paths: deletion, insertion, joining, placing.
 #include "toolkit/path_editing.h"
 
 #include "platform/geometry/affine_transform.h"
@@ -6,15 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-int countElements(const BezierPath &path, BezierPathElement kind)
-{
-    return int(std::count_if(path.elements().begin(), path.elements().end(),
-                             [kind](const PathElement &e) { return e.kind == kind; }));
-}
 
 // An empty path that carries the line attributes of `path`.
 BezierPath emptyLike(const BezierPath &path)
@@ -49,16 +42,6 @@ void translatePath(BezierPath &path, float dx, float dy)
 }
 
 }   // namespace
-
-int moveElementCount(const BezierPath &path)
-{
-    return countElements(path, MoveToBezierPathElement);
-}
-
-int closeElementCount(const BezierPath &path)
-{
-    return countElements(path, ClosePathBezierPathElement);
-}
 
 void appendElement(BezierPath &path, const PathElement &element)
 {
@@ -95,31 +78,6 @@ std::optional<BezierPath> deleteElementNr(const BezierPath &path, int k)
     appendElements(out, path, 1, k);
     appendElements(out, path, k + 1, count);
     return out;
-}
-
-bool closePathIncludingElement(BezierPath &path, int k)
-{
-    const int count = path.elementCount();
-    if (count == 0 || k < -1 || k >= count)
-        return false;
-    // The sub-path ends before the first move-to behind element k, or at the path's end.
-    int end = count;
-    if (k >= 0 && moveElementCount(path) > 1) {
-        for (int i = std::max(k + 1, 1); i < count; ++i) {
-            if (path.element(i).kind == MoveToBezierPathElement) {
-                end = i;
-                break;
-            }
-        }
-    }
-    if (path.element(end - 1).kind == ClosePathBezierPathElement)
-        return false;
-    const BezierPath old = path;
-    path.removeAllPoints();
-    appendElements(path, old, 0, end);
-    path.closePath();
-    appendElements(path, old, end, count);
-    return true;
 }
 
 int addPointAt(BezierPath &path, Point p, int e, int kind, Point a)
@@ -256,15 +214,6 @@ BezierPath setAllPointsToPositive(const BezierPath &path)
         return kind == CurveToBezierPathElement ? HalfPosition(moved) : moved;
     });
     return out;
-}
-
-float angleX(float x, float y)
-{
-    float degrees = float(std::atan2(double(y), double(x)) * 180.0 / std::numbers::pi);
-    if (degrees < 0)
-        degrees += 360.0f;
-    // A tiny negative angle rounds up to 360 in single precision.
-    return degrees >= 360.0f ? 0.0f : degrees;
 }
 
 Point HalfPosition(Point p)

@@ -1,6 +1,6 @@
-// Editing Bezier paths element by element: counting, appending, deleting and inserting
-// points, closing sub-paths, joining two paths, and moving a path to the origin, onto pixel
-// centres or into positive coordinates.
+// Editing Bezier paths element by element: appending, deleting and inserting points,
+// joining two paths, and moving a path to the origin, onto pixel centres or into positive
+// coordinates.
 //
 // The point of an element is the point of a move-to or line-to and the end point of a
 // curve-to; a close-path's point is the start of its sub-path. Operations that build a new
@@ -10,9 +10,6 @@
 #include "platform/geometry/bezier_path.h"
 
 #include <optional>
-
-int moveElementCount(const BezierPath &path);
-int closeElementCount(const BezierPath &path);
 
 // Appends one element with its own kind and points.
 void appendElement(BezierPath &path, const PathElement &element);
@@ -24,11 +21,6 @@ void appendBezierPathRemovingInitialMove(BezierPath &path, const BezierPath &oth
 // start and joins the neighbours. nullopt when the path has exactly one element; an index
 // out of range gives an unchanged copy.
 std::optional<BezierPath> deleteElementNr(const BezierPath &path, int k);
-
-// Closes the sub-path that holds element k (k = -1: the last sub-path) by inserting a
-// close-path at its end. Answers false, leaving the path as it is, when that sub-path is
-// already closed, k is out of range or the path is empty.
-bool closePathIncludingElement(BezierPath &path, int k);
 
 // Inserts the point p behind the first element whose point equals `a` exactly; with e = -1
 // every element is looked at, otherwise only element e - 1. `kind` 1 inserts a curve from
@@ -58,7 +50,5 @@ BezierPath adjustToHalfPosition(const BezierPath &path, bool eachPoint);
 // coordinates; the points of curves also go onto pixel centres.
 BezierPath setAllPointsToPositive(const BezierPath &path);
 
-// The direction of the vector (x, y) in degrees, in [0, 360); (0, 0) gives 0.
-float angleX(float x, float y);
 // The centre of the pixel that holds p: (floor(x) + 0.5, floor(y) + 0.5).
 Point HalfPosition(Point p);

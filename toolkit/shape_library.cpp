@@ -402,45 +402,6 @@ BezierPath ShapeLibrary::flower(float petalAngle)
     return path;
 }
 
-BezierPath ShapeLibrary::bezierPathXCrossInRect(const Rect &r)
-{
-    const float w = r.size.width;
-    const Point corners[] = {{0, w / 3},         {w / 3, w / 3}, {w / 3, 0},         {2 * w / 3, 0},
-                             {2 * w / 3, w / 3}, {w, w / 3},     {w, 2 * w / 3},     {2 * w / 3, 2 * w / 3},
-                             {2 * w / 3, w},     {w / 3, w},     {w / 3, 2 * w / 3}, {0, 2 * w / 3}};
-    BezierPath path;
-    path.appendBezierPathWithPoints(corners, 12);
-    path.closePath();
-    rotatePath(path, angleX(2, 1), {w / 2, w / 2});
-    const Rect turned = path.bounds();
-    if (turned.size.width > 0 && turned.size.height > 0)
-        scalePath(path, r.size.width / turned.size.width, r.size.height / turned.size.height);
-    const Rect scaled = path.bounds();
-    AffineTransform move;
-    move.translateXBy(r.origin.x - scaled.origin.x, r.origin.y - scaled.origin.y);
-    path.transformUsingAffineTransform(move);
-    return path;
-}
-
-BezierPath ShapeLibrary::arrowType(int type, float height, float angle, float direction)
-{
-    const double q = height / std::tan(-angle / 2.0 * Pi / 180.0);
-    BezierPath path;
-    path.moveToPoint({0, 0});
-    path.relativeLineToPoint(pt(height, q / 2));
-    if (type == 1) {
-        path.relativeLineToPoint(pt(0, -q));
-        path.closePath();
-    } else {
-        path.relativeMoveToPoint(pt(0, -q));
-        path.lineToPoint({0, 0});
-    }
-    AffineTransform t;
-    t.rotateByRadians(direction);
-    path.transformUsingAffineTransform(t);
-    return path;
-}
-
 // ---- arcs, triangles, rectangles ------------------------------------------------
 
 BezierPath ShapeLibrary::fan()

@@ -22,8 +22,6 @@ struct ShapeLibrary {
     static BezierPath star(int n);
     static BezierPath kazaguruma(int n);
     static BezierPath flower(float petalAngle);
-    static BezierPath bezierPathXCrossInRect(const Rect &r);
-    static BezierPath arrowType(int type, float height, float angle, float direction);
 
     // Arcs, triangles and rectangles.
     static BezierPath fan();

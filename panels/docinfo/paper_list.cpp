@@ -152,14 +152,6 @@ QString PaperList::paperLocalNameForName(const QString &name) const
     return builtIn ? builtIn->shownName : QString();
 }
 
-QString PaperList::paperNameForLocalName(const QString &displayName) const
-{
-    for (const PaperEntry &paper : m_papers)
-        if (!paper.displayName.isEmpty() && paper.displayName == displayName)
-            return paper.name;
-    return QString();
-}
-
 bool PaperList::isPaperNameAvailable(const QString &name) const
 {
     return std::any_of(m_papers.begin(), m_papers.end(), [&name](const PaperEntry &p) { return p.name == name; });
@@ -171,23 +163,6 @@ Size PaperList::paperSizeForPaperName(const QString &name) const
         if (paper.name == name)
             return paper.size;
     return Size();
-}
-
-QString PaperList::bestPaperNameForPageSize(Size page) const
-{
-    QString best;
-    double bestSpare = 0;
-    for (const PaperEntry &paper : m_papers) {
-        const double dw = double(paper.size.width) - page.width, dh = double(paper.size.height) - page.height;
-        if (dw < 0 || dh < 0)
-            continue;
-        const double spare = double(paper.size.width) * paper.size.height - double(page.width) * page.height;
-        if (best.isEmpty() || spare <= bestSpare) {
-            best = paper.name;
-            bestSpare = spare;
-        }
-    }
-    return best;
 }
 
 std::optional<PaperMargins> PaperList::minimumMarginsOf(const QString &printer) const

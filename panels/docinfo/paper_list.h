@@ -58,14 +58,9 @@ public:
     // The display name of a listed paper (empty when its printer gave none); for a paper not
     // listed, the built-in papers' shown name; else empty.
     QString paperLocalNameForName(const QString &name) const;
-    // The first paper whose display name this is; papers without one never match.
-    QString paperNameForLocalName(const QString &displayName) const;
     bool isPaperNameAvailable(const QString &name) const;
     // The zero size for an unknown name.
     Size paperSizeForPaperName(const QString &name) const;
-    // The paper that holds the page with the least spare area (ties: the later paper); empty
-    // when none holds it.
-    QString bestPaperNameForPageSize(Size page) const;
     std::optional<PaperMargins> minimumMarginsOf(const QString &printer) const;
     // The printer printing starts with (the default printer, else the first one); empty with
     // no printer.

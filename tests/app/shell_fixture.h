@@ -23,6 +23,16 @@ inline void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Closes every document window of the controller, its changes dropped, and deletes them.
+inline void closeDocumentWindows(VekMainController &controller)
+{
+    for (VekDocumentWindow *w : controller.docController().documentWindows()) {
+        w->document().documentWasSaved();
+        w->close();
+    }
+    flushDeletes();
+}
+
 // The whole test program keeps its defaults in a folder of its own.
 class PrivateConfigHome : public ::testing::Environment {
 public:
@@ -120,11 +130,7 @@ protected:
     }
     void TearDown() override
     {
-        for (VekDocumentWindow *w : controller->docController().documentWindows()) {
-            w->document().documentWasSaved();
-            w->close();
-        }
-        flushDeletes();
+        closeDocumentWindows(*controller);
         controller.reset();
         setDocumentDialogs(nullptr);
     }

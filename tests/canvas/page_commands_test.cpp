@@ -197,18 +197,6 @@ TEST(PageCommands, MenuCommandsOnTheCurrentPage)
     EXPECT_EQ(single.doc.numberOfPages(), 1);
 }
 
-TEST(PageCommands, SettingTheCountAloneMovesNothingAndIsNotUndoable)
-{
-    ThreePages f;
-    auto context = f.context();
-    setPageCount(context, 0);
-    EXPECT_EQ(f.doc.numberOfPages(), 1);
-    EXPECT_EQ(f.allBounds(), f.original);
-    EXPECT_EQ(f.host.frameUpdates, 1);
-    f.step();
-    EXPECT_FALSE(f.doc.undoManager()->canUndo());
-}
-
 TEST(PageCommands, TheBackgroundPagesFollow)
 {
     CommandFixture f;

@@ -115,29 +115,6 @@ TEST(PathObjectCommands, GlyphObjectLiesAtTheRectangleSelectedAndUndoable)
     EXPECT_EQ(f.doc.objects().size(), 1u);
 }
 
-TEST(PathObjectCommands, PathGoesToTheImageObjectOrTheVisibleCorner)
-{
-    CommandFixture f;
-    const auto image = f.add({30, 40, 50, 50});
-    f.host.visible = Rect(7, 9, 100, 100);
-    f.settle();
-    auto context = f.context();
-    const BezierPath path = polyline({{0, 0}, {10, 0}, {10, 5}});
-
-    const auto onImage = createObjPathWith(context, path, image);
-    ASSERT_TRUE(onImage);
-    EXPECT_EQ(onImage->bounds(), Rect(30, 40, 10, 5));
-    EXPECT_EQ(f.doc.objects().front(), onImage);
-
-    const auto gone = VekObject::create();   // not in the document
-    for (const auto &imageObject : {std::shared_ptr<VekObject>(), gone}) {
-        const auto onCorner = createObjPathWith(context, path, imageObject);
-        ASSERT_TRUE(onCorner);
-        EXPECT_EQ(onCorner->bounds(), Rect(7, 9, 10, 5));
-    }
-    EXPECT_FALSE(createObjPathWith(context, BezierPath(), image));
-}
-
 TEST(PathObjectCommands, ChosenObjectSetReplacesTheDrawnShapeScaledToIt)
 {
     CommandFixture f;

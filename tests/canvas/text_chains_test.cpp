@@ -7,39 +7,18 @@
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_text.h"
 #include "tests/canvas/command_fixture.h"
+#include "tests/support/linked_boxes.h"
 
 namespace {
 
-QString words(int count, const QString &stem)
-{
-    QStringList all;
-    for (int i = 0; i < count; ++i)
-        all << stem + QString::number(i);
-    return all.join(u' ');
-}
+using namespace linked_boxes;
 
 struct Chains : CommandFixture {
     Chains() : CommandFixture(3) {}
 
     // A text box behind the objects added before it.
-    std::shared_ptr<VekObjText> box(const Rect &bounds, const QString &text)
-    {
-        auto object = VekObjText::create();
-        object->setBounds(bounds);
-        TextAttributes a;
-        a.font = Font{QStringLiteral("DejaVuSans"), 12};
-        object->setContents(AttributedString(text, a));
-        doc.insertObject(object, int(doc.objects().size()), false);
-        return object;
-    }
-    // The document as stored: every object's dictionary form, in stacking order.
-    PropertyList state() const
-    {
-        PropertyList all = PropertyList::array();
-        for (const auto &o : doc.objects())
-            all.append(o->propertyListRepresentation());
-        return all;
-    }
+    std::shared_ptr<VekObjText> box(const Rect &bounds, const QString &text) { return addBoxBehind(doc, bounds, text); }
+    PropertyList state() const { return objectsAsStored(doc); }
     // Undoing every step gives back `before` exactly, redoing them all `after`.
     void expectUndoAllRedoAll(const PropertyList &before, const PropertyList &after)
     {
@@ -62,7 +41,7 @@ struct Chains : CommandFixture {
 };
 
 // Words too short to be hyphenated, so that the boxes' texts put together give it back.
-const QString Story = words(120, QStringLiteral("w"));
+const QString Story = numberedWords(120, QStringLiteral("w"));
 
 }   // namespace
 

@@ -5,20 +5,13 @@
 #include "platform/foundation/undo_manager.h"
 #include "tests/model/fakes.h"
 #include "tests/support/gui_app.h"
+#include "tests/support/linked_boxes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::shared_ptr<VekObjText> box(const Rect &bounds, const QString &text)
-{
-    auto object = VekObjText::create();
-    object->setBounds(bounds);
-    TextAttributes a;
-    a.font = Font{QStringLiteral("DejaVuSans"), 12};
-    object->setContents(AttributedString(text, a));
-    return object;
-}
+using linked_boxes::sansTextBox;
 
 QStringList texts(const std::vector<std::shared_ptr<VekObjText>> &boxes)
 {
@@ -41,8 +34,8 @@ TEST(DocumentTextChain, ABoxInsertedIntoOrRemovedFromAChainFlowsItAnew)
     for (int i = 0; i < 80; ++i)
         words << QStringLiteral("word%1").arg(i);
     const QString whole = words.join(u' ');
-    auto last = box(Rect(20, 400, 200, 60), QString());
-    auto first = box(Rect(20, 20, 200, 60), whole);
+    auto last = sansTextBox(Rect(20, 400, 200, 60), QString());
+    auto first = sansTextBox(Rect(20, 20, 200, 60), whole);
     doc.insertObject(last, 0, false);
     doc.insertObject(first, 0, false);
     first->setGroupWithNext(true);
@@ -52,7 +45,7 @@ TEST(DocumentTextChain, ABoxInsertedIntoOrRemovedFromAChainFlowsItAnew)
 
     // A linked box put between them (behind the first, in front of the last) takes the text
     // after the first box's and passes the rest on.
-    auto middle = box(Rect(20, 200, 200, 60), QString());
+    auto middle = sansTextBox(Rect(20, 200, 200, 60), QString());
     middle->setGroupWithNext(true);
     doc.insertObject(middle, 1, false);
     doc.undoManager()->closeEventGroup();

@@ -1,4 +1,4 @@
-// Tests of CMYK output colours, RGB conversion and colour comparison.
+// Tests of CMYK output colours and RGB conversion.
 #include "toolkit/cmyk_color.h"
 
 #include "platform/graphics/pattern_tile.h"
@@ -79,82 +79,6 @@ TEST(CmykColor, PatternsGoThroughTheirSwatch)
     EXPECT_NEAR(cmyk.cyanComponent(), 155 / 205.0, 1e-5);
 
     EXPECT_EQ(rgbColor(Color::colorWithDeviceWhite(0.5f)), Color::colorWithCalibratedRed(0.5f, 0.5f, 0.5f));
-}
-
-TEST(CmykColor, CalibratedCounterparts)
-{
-    EXPECT_TRUE(isCalibratedRGB(Color::redColor()));
-    EXPECT_FALSE(isCalibratedRGB(Color::colorWithDeviceRed(1, 0, 0)));
-    EXPECT_EQ(calibratedColorIfPossible(Color::colorWithDeviceRed(0.1f, 0.2f, 0.3f, 0.4f)),
-              Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f, 0.4f));
-    EXPECT_EQ(calibratedColorIfPossible(Color::colorWithDeviceWhite(0.3f)), Color::colorWithCalibratedWhite(0.3f));
-    EXPECT_EQ(calibratedColorIfPossible(Color::colorWithDeviceBlack(0.3f)), Color::colorWithCalibratedBlack(0.3f));
-    const Color cmyk = Color::colorWithDeviceCyan(1, 0, 0, 0);
-    EXPECT_EQ(calibratedColorIfPossible(cmyk), cmyk);
-}
-
-TEST(CmykColor, DeviceColours)
-{
-    const auto cmyk = convertColorToDeviceColor(Color::colorWithGenericCyan(0.1f, 0.2f, 0.3f, 0.4f, 0.5f));
-    ASSERT_TRUE(cmyk);
-    EXPECT_EQ(cmyk->model, DeviceColor::Model::CMYK);
-    EXPECT_EQ(cmyk->components[3], 0.4f);
-    EXPECT_EQ(cmyk->alpha, 0.5f);
-    const auto grey = convertColorToDeviceColor(Color::colorWithCalibratedWhite(0.25f));
-    EXPECT_EQ(grey->model, DeviceColor::Model::RGB);
-    EXPECT_EQ(grey->components[1], 0.25f);
-    // A 5-component colour of a space with no CMYK conversion has no device colour.
-    const float comps[5] = {1, 2, 3, 4, 1};
-    const auto odd = Color::colorWithColorSpace(std::make_shared<const ColorSpace>(ColorSpaceModel::DeviceN, 4, "Inks"),
-                                                comps, 5);
-    EXPECT_FALSE(convertColorToDeviceColor(*odd));
-}
-
-TEST(CmykColor, EqualityTable)
-{
-    struct Case {
-        const char *what;
-        Color a, b;
-        bool equal;
-    } cases[] = {
-        {"same RGB", Color::colorWithDeviceRed(0.1f, 0.2f, 0.3f), Color::colorWithDeviceRed(0.1f, 0.2f, 0.3f), true},
-        {"device vs calibrated", Color::colorWithDeviceRed(0.1f, 0.2f, 0.3f),
-         Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f), false},
-        {"alpha differs", Color::colorWithDeviceWhite(0.5f, 1), Color::colorWithDeviceWhite(0.5f, 0.9f), false},
-        {"grey differs", Color::colorWithDeviceWhite(0.5f), Color::colorWithDeviceWhite(0.6f), false},
-        {"CMYK same", Color::colorWithDeviceCyan(0, 1, 0, 0), Color::colorWithDeviceCyan(0, 1, 0, 0), true},
-        {"named with the same colour", Color::colorWithCatalogName("A", "x", Color::redColor()),
-         Color::colorWithCatalogName("B", "y", Color::redColor()), true},
-        {"named with other colours", Color::colorWithCatalogName("A", "x", Color::redColor()),
-         Color::colorWithCatalogName("A", "x", Color::blueColor()), false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(isEqualToColor(c.a, c.b), c.equal) << c.what;
-
-    // Without device colours the components of the common space decide.
-    auto inks = std::make_shared<const ColorSpace>(ColorSpaceModel::DeviceN, 4, "Inks");
-    const float p[5] = {1, 2, 3, 4, 1}, q[5] = {1, 2, 3, 5, 1};
-    EXPECT_TRUE(isEqualToColor(*Color::colorWithColorSpace(inks, p, 5), *Color::colorWithColorSpace(inks, p, 5)));
-    EXPECT_FALSE(isEqualToColor(*Color::colorWithColorSpace(inks, p, 5), *Color::colorWithColorSpace(inks, q, 5)));
-}
-
-TEST(CmykColor, TextureAndClip)
-{
-    const QImage texture = colorToTexture(Color::colorWithDeviceRed(0, 1, 0));
-    EXPECT_EQ(texture.size(), QSize(256, 256));
-    EXPECT_EQ(texture.pixel(255, 255), qRgb(0, 255, 0));
-
-    QImage mask(4, 1, QImage::Format_ARGB32_Premultiplied);
-    mask.setPixel(0, 0, qRgba(0, 0, 0, 0));
-    mask.setPixel(1, 0, qPremultiply(qRgba(255, 255, 255, 128)));
-    mask.setPixel(2, 0, qRgba(0, 0, 255, 255));
-    mask.setPixel(3, 0, qRgba(0, 0, 255, 255));
-    const QImage clipped = colorClip(Color::redColor(), mask);
-    ASSERT_EQ(clipped.size(), mask.size());
-    EXPECT_EQ(qAlpha(clipped.pixel(0, 0)), 0);
-    EXPECT_NEAR(qAlpha(clipped.pixel(1, 0)), 128, 1);
-    EXPECT_EQ(clipped.pixel(2, 0), qRgb(255, 0, 0));
-    EXPECT_TRUE(colorClip(Color::redColor(), QImage()).isNull());
 }
 
 }   // namespace

@@ -1,4 +1,4 @@
-// Image functions: orientation of rotations, shears and flips; resizing, clipping,
+// Image functions: orientation of rotations, shears and flips; resizing,
 // tinting; CMYK versions; scans and trimming; icons; PDF output; screen resolution.
 #include "toolkit/image_functions.h"
 
@@ -159,33 +159,7 @@ TEST(ImageTransforms, LargestRepresentationRules)
     EXPECT_EQ(largest->pixelsWide(), 64);
     EXPECT_EQ(largest->toQImage().pixelColor(0, 0), QColor(Qt::green)) << "a later one wins a tie";
     EXPECT_EQ(largest->size(), (Size{64, 32})) << "the size in points becomes the pixel size";
-    EXPECT_EQ(getMaxRepSize(image), (Size{64, 64}));
     EXPECT_FALSE(getLargestRep(Image()));
-
-    const Image one = largestImageWithOneRep(image);
-    ASSERT_EQ(one.representations().size(), 1u);
-    EXPECT_EQ(one.size(), (Size{64, 32}));
-    EXPECT_EQ(at(one, 10, 10), QColor(Qt::green));
-
-    QImage q(7, 3, QImage::Format_RGB32);
-    q.fill(Qt::red);
-    EXPECT_EQ(imageFromCGImageRef(q).size(), (Size{7, 3}));
-}
-
-TEST(ImageTransforms, ClipImageKeepsWhatLiesInsideThePath)
-{
-    BezierPath triangle;
-    triangle.moveToPoint({10, 10});
-    triangle.lineToPoint({30, 10});
-    triangle.lineToPoint({10, 30});
-    triangle.closePath();
-    const Image clipped = ClipImage(markedImage(40, 40), triangle);
-    EXPECT_EQ(clipped.size(), (Size{20, 20}));
-    // The image is drawn at the origin, the clip moved there with it.
-    EXPECT_TRUE(isRed(at(clipped, 2, 2)));
-    EXPECT_TRUE(isBlue(at(clipped, 15, 2)));
-    EXPECT_EQ(at(clipped, 18, 18).alpha(), 0) << "outside the triangle";
-    EXPECT_FALSE(ClipImage(markedImage(), BezierPath()).isValid());
 }
 
 TEST(ImageTint, MapsGreyLevelsThroughTheColour)
@@ -248,18 +222,6 @@ TEST(ImageCMYK, PerPixelVersionFollowsTheColourRules)
     EXPECT_NEAR(int(grey[3]), 127, 1);
 }
 
-TEST(ImageCMYK, ByteFormulaWithAlpha)
-{
-    const Image source = rgbaImage({Qt::white, Qt::black, Qt::red, QColor(128, 64, 32, 77)});
-    const BitmapRep cmyk = imageInCMYKcolorspaceWithAlpha(source).bitmap();
-    ASSERT_EQ(cmyk.samplesPerPixel(), 5);
-    EXPECT_EQ(samples(cmyk, 0, 0), (std::vector<unsigned>{0, 0, 0, 0, 255}));
-    EXPECT_EQ(samples(cmyk, 1, 0), (std::vector<unsigned>{255, 255, 255, 255, 255}));
-    EXPECT_EQ(samples(cmyk, 2, 0), (std::vector<unsigned>{0, 255, 255, 0, 255}));
-    // c' 127, m' 191, y' 223, K 127: M = 64 / 128 x 255 = 127.5, Y = 96 / 128 x 255 = 191.25.
-    EXPECT_EQ(samples(cmyk, 3, 0), (std::vector<unsigned>{0, 128, 191, 127, 77}));
-}
-
 TEST(ImageScans, BlackOnlyIgnoresTransparentPixels)
 {
     EXPECT_TRUE(isBlackOnly(rgbaImage({Qt::black, QColor(255, 0, 0, 0)}).bitmap()));
@@ -269,12 +231,9 @@ TEST(ImageScans, BlackOnlyIgnoresTransparentPixels)
     EXPECT_TRUE(isBlackOnly(BitmapRep(rgb))) << "24-bit bitmaps are read as opaque";
     rgb.setPixelColor(1, 1, Qt::darkGray);
     EXPECT_FALSE(isBlackOnly(BitmapRep(rgb)));
-    EXPECT_TRUE(hasStraightAlphaTransparent(rgbaImage({Qt::black}).bitmap()));
-    EXPECT_FALSE(hasStraightAlphaTransparent(BitmapRep(rgb)));
-    EXPECT_EQ(GetAlphaInfoFromBitmapImageRep(BitmapRep(rgb)), BitmapAlphaInfo::None);
 }
 
-TEST(ImageScans, MarginsAndTrimming)
+TEST(ImageScans, TrimmingKeepsTheVisiblePixels)
 {
     // 10 x 8, visible pixels in columns 3..5 and rows 2..4.
     QImage image(10, 8, QImage::Format_ARGB32);
@@ -282,9 +241,8 @@ TEST(ImageScans, MarginsAndTrimming)
     for (int y = 2; y <= 4; ++y)
         for (int x = 3; x <= 5; ++x)
             image.setPixelColor(x, y, Qt::red);
-    image.setPixelColor(9, 7, QColor(0, 0, 0, 2));   // below the trimming threshold, above the margins'
+    image.setPixelColor(9, 7, QColor(0, 0, 0, 2));   // below the trimming threshold
     const BitmapRep rep(image);
-    EXPECT_EQ(marginLRTB(rep), (std::array<int, 4>{3, 0, 2, 0}));
 
     const BitmapRep trimmed = trimToSize(rep, Size{0, 0});
     EXPECT_EQ(trimmed.pixelsWide(), 3);
@@ -297,28 +255,9 @@ TEST(ImageScans, MarginsAndTrimming)
 
     QImage clear(6, 4, QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
-    EXPECT_EQ(marginLRTB(BitmapRep(clear)), (std::array<int, 4>{6, 0, 4, 0}));
     const BitmapRep untouched = trimToSize(BitmapRep(clear), Size{0, 0});
     EXPECT_EQ(untouched.pixelsWide(), 6);
     EXPECT_EQ(untouched.pixelsHigh(), 4);
-
-    QImage opaque(5, 5, QImage::Format_RGB888);
-    opaque.fill(Qt::white);
-    EXPECT_EQ(marginLRTB(BitmapRep(opaque)), (std::array<int, 4>{0, 0, 0, 0}));
-}
-
-TEST(ImageScans, ColourAtCountsFromTheTopLeft)
-{
-    const Image image = markedImage();
-    const std::optional<Color> topLeft = colorAtX(image, 2.5f, 1, false);
-    ASSERT_TRUE(topLeft);
-    EXPECT_EQ(topLeft->redComponent(), 1.0f);
-    EXPECT_EQ(colorAtX(image, 2, 18, false)->blueComponent(), 1.0f);
-    const std::optional<Color> inCmyk = colorAtX(image, 2, 18, true);
-    ASSERT_TRUE(inCmyk);
-    EXPECT_TRUE(inCmyk->isCMYK());
-    EXPECT_FALSE(colorAtX(image, 30, 0, false));
-    EXPECT_FALSE(colorAtX(image, -0.5f, 0, false));
 }
 
 TEST(ImageIcons, SquareImagesAndExtraSizes)
@@ -344,18 +283,6 @@ TEST(ImageIcons, SquareImagesAndExtraSizes)
 
     const Image ready = markedImage(64, 64);
     EXPECT_EQ(squareImageInSize(ready, 64, true).bitmap().image(), ready.bitmap().image());
-}
-
-TEST(ImageIcons, AquaBallIsTintedRoundAndGlossy)
-{
-    const Image ball = aquaBallInSize(40, Color::colorWithCalibratedRed(0, 0, 1));
-    ASSERT_TRUE(ball.isValid());
-    EXPECT_EQ(ball.size(), (Size{40, 40}));
-    EXPECT_EQ(at(ball, 0, 0).alpha(), 0) << "clipped to the circle";
-    const QColor middle = at(ball, 20, 30);
-    EXPECT_GT(middle.blue(), middle.red());
-    EXPECT_GT(at(ball, 20, 8).lightness(), at(ball, 20, 30).lightness() - 40) << "the gloss lightens the top";
-    EXPECT_FALSE(aquaBallInSize(0, Color::blueColor()).isValid());
 }
 
 TEST(ImagePdf, SaveImageAsPDFWritesAnUprightPageOfTheImageSize)

@@ -8,14 +8,8 @@
 
 using Kinds = std::vector<int>;
 
-TEST(PathCounts, MovesClosesAndAppendingWithoutTheInitialMove)
+TEST(AppendPath, DropsTheInitialMove)
 {
-    BezierPath two = BezierPath::bezierPathWithRect({0, 0, 10, 10});
-    two.appendBezierPathWithRect({20, 0, 10, 10});
-    EXPECT_EQ(moveElementCount(two), 2);
-    EXPECT_EQ(closeElementCount(two), 2);
-    EXPECT_EQ(moveElementCount(BezierPath()), 0);
-
     BezierPath path = polyline({{0, 0}, {10, 0}});
     BezierPath other = polyline({{10, 0}, {20, 0}});
     other.moveToPoint({30, 0});
@@ -67,42 +61,6 @@ TEST(DeleteElement, Cases)
     const auto outOfRange = deleteElementNr(line, 7);
     ASSERT_TRUE(outOfRange);
     EXPECT_EQ(outOfRange->elements().size(), 3u);
-}
-
-TEST(ClosePath, ClosesTheSubPathHoldingTheElement)
-{
-    BezierPath open = polyline({{0, 0}, {10, 0}, {10, 10}});
-    EXPECT_TRUE(closePathIncludingElement(open, 1));
-    EXPECT_EQ(kinds(open), (Kinds{0, 1, 1, 3}));
-    // Closing a closed sub-path again adds nothing.
-    EXPECT_FALSE(closePathIncludingElement(open, 1));
-    EXPECT_EQ(open.elementCount(), 4);
-
-    const BezierPath twoSubPaths = [] {
-        BezierPath p = polyline({{0, 0}, {10, 0}, {10, 10}});
-        p.moveToPoint({20, 0});
-        p.lineToPoint({30, 0});
-        p.lineToPoint({30, 10});
-        return p;
-    }();
-    BezierPath first = twoSubPaths;
-    EXPECT_TRUE(closePathIncludingElement(first, 2));
-    EXPECT_EQ(kinds(first), (Kinds{0, 1, 1, 3, 0, 1, 1}));
-    EXPECT_FALSE(closePathIncludingElement(first, 0));
-
-    // The last of several sub-paths is closed at the path's end, for its own index and for -1.
-    for (int k : {4, 5, -1}) {
-        BezierPath last = twoSubPaths;
-        EXPECT_TRUE(closePathIncludingElement(last, k)) << k;
-        EXPECT_EQ(kinds(last), (Kinds{0, 1, 1, 0, 1, 1, 3})) << k;
-    }
-
-    BezierPath empty;
-    EXPECT_FALSE(closePathIncludingElement(empty, -1));
-    EXPECT_TRUE(empty.isEmpty());
-    BezierPath untouched = twoSubPaths;
-    EXPECT_FALSE(closePathIncludingElement(untouched, 6 + 1));
-    EXPECT_EQ(untouched.elementCount(), 6);
 }
 
 TEST(AddPoint, InsertsBehindTheMatchingPoint)
@@ -288,20 +246,4 @@ TEST(SetAllPointsToPositive, ShiftsByTheMostNegativeCoordinates)
 
     const BezierPath positive = polyline({{0, 0}, {3.3f, 4}});
     EXPECT_EQ(setAllPointsToPositive(positive).element(1).points[0], (Point{3.3f, 4}));
-}
-
-TEST(AngleX, DirectionInDegreesFrom0To360)
-{
-    struct Case {
-        float x, y, degrees;
-    };
-    const Case cases[] = {
-        {1, 0, 0},     {1, 1, 45},   {0, 1, 90},   {-1, 1, 135}, {-1, 0, 180},
-        {-1, -1, 225}, {0, -1, 270}, {1, -1, 315}, {0, 0, 0},
-    };
-    for (const Case &c : cases)
-        EXPECT_NEAR(angleX(c.x, c.y), c.degrees, 1e-4) << c.x << ", " << c.y;
-    const float tiny = angleX(1, -1e-10f);
-    EXPECT_GE(tiny, 0.0f);
-    EXPECT_LT(tiny, 360.0f);
 }

@@ -162,30 +162,6 @@ TEST(ShapeLibrary, FlowerPetalsAndPinwheels)
     expectNear(pinwheel.element(pinwheel.elementCount() - 1).points[2], {50, 60});
 }
 
-TEST(ShapeLibrary, CrossFillsItsRectangle)
-{
-    const Rect r{10, 20, 60, 30};
-    const Rect b = ShapeLibrary::bezierPathXCrossInRect(r).bounds();
-    EXPECT_NEAR(b.origin.x, 10, 1e-3f);
-    EXPECT_NEAR(b.origin.y, 20, 1e-3f);
-    EXPECT_NEAR(b.size.width, 60, 1e-3f);
-    EXPECT_NEAR(b.size.height, 30, 1e-3f);
-}
-
-TEST(ShapeLibrary, ArrowHeads)
-{
-    // A 90-degree head of height 10: q = 10 / tan(-45 deg) = -10.
-    const BezierPath filled = ShapeLibrary::arrowType(1, 10, 90, 0);
-    expectNear(filled.element(1).points[0], {10, -5});
-    expectNear(filled.element(2).points[0], {10, 5});
-    EXPECT_TRUE(endsClosed(filled));
-
-    const BezierPath open = ShapeLibrary::arrowType(0, 10, 90, float(M_PI / 2));
-    EXPECT_EQ(open.element(2).kind, MoveToBezierPathElement);
-    expectNear(open.element(1).points[0], {5, 10});
-    expectNear(open.element(3).points[0], {0, 0});
-}
-
 TEST(ShapeLibrary, OutlineDetails)
 {
     EXPECT_EQ(ShapeLibrary::heart().lineJoinStyle(), RoundLineJoinStyle);

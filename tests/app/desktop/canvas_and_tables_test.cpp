@@ -68,43 +68,17 @@ void expectLinesAroundOpenCell(const CanvasDriver &canvas, const VekObjGrid &tab
               bottomElsewhere + 16);
 }
 
-QWidget &tableOptionsPanel()
-{
-    QWidget *panel = nullptr;
-    [&] { QTRY_VERIFY((panel = visibleTopLevelTitled(QStringLiteral("Table Options")))); }();
-    return *panel;
-}
-
-QAbstractButton *buttonTitled(QWidget &panel, const QString &title)
-{
-    for (QPushButton *button : panel.findChildren<QPushButton *>())
-        if (button->text() == title)
-            return button;
-    return nullptr;
-}
-
 }   // namespace
 
 TEST_F(WindowTest, ATableTakesTypingRightAfterItIsDrawnAndAfterADoubleClickOnACell)
 {
     VekDocumentWindow &window = start();
     CanvasDriver canvas(window);
-    chooseTool(QStringLiteral("Table"));
-    activate(window);
-    canvas.drag({40, 40}, {340, 160});
-    const auto table = onlyTableOf(window.document());
+    const auto table = drawTable(canvas);
     ASSERT_TRUE(table);
-    const auto cellText = [&](int column, int row) {
-        const auto text = table->textOfCell(table->cellIDOfColumn(column, row));
-        return text ? text->string() : QString();
-    };
-    const auto middleOf = [&](int column, int row) {
-        const Rect cell = table->cellFrameOfColumn(column, row);
-        return Point{cell.midX(), cell.midY()};
-    };
     // Straight after the drag, the first cell is open.
     canvas.type(QStringLiteral("abc"));
-    EXPECT_EQ(cellText(0, 0), QStringLiteral("abc"));
+    EXPECT_EQ(cellText(*table, 0, 0), QStringLiteral("abc"));
     // The open editor leaves the cell's lines on the screen.
     ASSERT_TRUE(table->currentCellEditor());
     expectLinesAroundOpenCell(canvas, *table, 0, 0);
@@ -113,9 +87,9 @@ TEST_F(WindowTest, ATableTakesTypingRightAfterItIsDrawnAndAfterADoubleClickOnACe
     // Later, a double-click on another cell of the table opens that cell.
     canvas.click(450, 500);
     ASSERT_FALSE(canvas.view.editingObject());
-    canvas.doubleClick(middleOf(1, 1).x, middleOf(1, 1).y);
+    canvas.doubleClick(cellMiddle(*table, 1, 1).x, cellMiddle(*table, 1, 1).y);
     canvas.type(QStringLiteral("xyz"));
-    EXPECT_EQ(cellText(1, 1), QStringLiteral("xyz"));
+    EXPECT_EQ(cellText(*table, 1, 1), QStringLiteral("xyz"));
     canvas.key(Qt::Key_Return);
 
     expectTableUndoneAwayAndRedoneWith(canvas, table->cells());
@@ -127,20 +101,15 @@ TEST_F(WindowTest, AnOpenCellKeepsItsLinesThroughAddRowAndClosesWhenItsCellOrTab
     window.resize(1600, 1000);
     QTRY_COMPARE(window.size(), QSize(1600, 1000));
     CanvasDriver canvas(window);
-    chooseTool(QStringLiteral("Table"));
-    activate(window);
-    canvas.drag({40, 40}, {340, 160});
-    const auto table = onlyTableOf(window.document());
+    const auto table = drawTable(canvas);
     ASSERT_TRUE(table);
     const Rect drawn = table->bounds();
     // The panel shows the open (empty) cell's font and size as typing then takes them, also
     // when no installed face has that name (fontconfig stands in for it).
-    QWidget &panel = tableOptionsPanel();
-    auto *options = dynamic_cast<TableOptionsPanel *>(&panel);
-    ASSERT_TRUE(options);
+    TableOptionsPanel &panel = tableOptions();
     QCoreApplication::processEvents();
-    const QString shownFont = options->gridCellFont->currentText();
-    const QString shownSize = options->gridCellFontSize->currentText();
+    const QString shownFont = panel.gridCellFont->currentText();
+    const QString shownSize = panel.gridCellFontSize->currentText();
     canvas.type(QStringLiteral("abc"));
     const Font typed = *table->textOfColumn(0, 0)->attributesAt(0).font;
     EXPECT_EQ(shownFont, typed.name);

@@ -1,16 +1,16 @@
 // What the desktop tests add to the window driver: menus opened as a user opens them (so
-// their items validate and take their titles) and the undo history walked to both ends.
+// their items validate and take their titles), the table panel and a table's undo history.
 #pragma once
 
 #include "tests/app/window/window_driver.h"
 
 #include "document/vek_document.h"
-#include "model/vek_obj_grid.h"
-#include "platform/foundation/undo_manager.h"
+#include "panels/table_options_panel.h"
 #include "tests/support/gtest_waits.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 inline QMenu *menuTitled(QMainWindow &window, const QString &title)
 {
@@ -48,33 +48,22 @@ inline int inkIn(const CanvasDriver &canvas, const Rect &rect)
     return ink;
 }
 
-// Every step undone by the key, then every step redone; `before` sees the state with nothing
-// done, `after` the state with everything redone.
-inline void undoAllThenRedoAll(CanvasDriver &canvas, const std::function<void()> &before,
-                               const std::function<void()> &after)
+// The Table Options panel, once it shows.
+inline TableOptionsPanel &tableOptions()
 {
-    UndoManager &undo = *canvas.window.document().undoManager();
-    undo.closeEventGroup();
-    // The keys reach the menus of the active window.
-    canvas.window.activateWindow();
-    QTRY_VERIFY(canvas.window.isActiveWindow());
-    canvas.view.setFocus();
-    for (int step = 0; step < 100 && undo.canUndo(); ++step)
-        canvas.key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_FALSE(undo.canUndo());
-    before();
-    for (int step = 0; step < 100 && undo.canRedo(); ++step)
-        canvas.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_FALSE(undo.canRedo());
-    after();
+    TableOptionsPanel *panel = nullptr;
+    [&] {
+        QTRY_VERIFY(
+            (panel = dynamic_cast<TableOptionsPanel *>(visibleTopLevelTitled(QStringLiteral("Table Options")))));
+    }();
+    return *panel;
 }
 
-// The document's table, if it has one.
-inline std::shared_ptr<VekObjGrid> onlyTableOf(const VekDocument &document)
+inline QPushButton *buttonTitled(QWidget &panel, const QString &title)
 {
-    for (const auto &o : document.objects())
-        if (auto table = std::dynamic_pointer_cast<VekObjGrid>(o))
-            return table;
+    for (QPushButton *button : panel.findChildren<QPushButton *>())
+        if (button->text() == title)
+            return button;
     return nullptr;
 }
 

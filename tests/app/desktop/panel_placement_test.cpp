@@ -150,11 +150,7 @@ TEST_F(WindowTest, PanelsOpenBesideTheActiveDocumentAndStayWhereTheUserPutsThem)
     EXPECT_EQ(memo->pos(), chosen);
     memoItem(window)->trigger();
 
-    for (VekDocumentWindow *w : controller->docController().documentWindows()) {
-        w->document().documentWasSaved();
-        w->close();
-    }
-    flushDeletes();
+    closeDocumentWindows(*controller);
     controller.reset();
     UserDefaults::standardUserDefaults().synchronize();
     VekDocumentWindow &again = start();

@@ -34,24 +34,6 @@ PropertyList objectsOf(const VekDocument &document)
     return document.vekDocumentDictionaryForObjects(document.objects(), std::nullopt, false);
 }
 
-TableOptionsPanel &tableOptions()
-{
-    TableOptionsPanel *panel = nullptr;
-    [&] {
-        QTRY_VERIFY(
-            (panel = dynamic_cast<TableOptionsPanel *>(visibleTopLevelTitled(QStringLiteral("Table Options")))));
-    }();
-    return *panel;
-}
-
-QPushButton *buttonTitled(QWidget &panel, const QString &title)
-{
-    for (QPushButton *button : panel.findChildren<QPushButton *>())
-        if (button->text() == title)
-            return button;
-    return nullptr;
-}
-
 // The Edit menu's Undo and Redo titles over the whole history: each step undone by the key
 // after its title is read, then each redone. Leaves everything redone.
 struct History {
@@ -173,15 +155,9 @@ TEST_F(WindowTest, TypingInACellIsUndoneAWordOrABurstAtATime)
 {
     VekDocumentWindow &window = start();
     CanvasDriver canvas(window);
-    chooseTool(QStringLiteral("Table"));
-    activate(window);
-    canvas.drag({40, 40}, {340, 160});
-    const auto table = onlyTableOf(window.document());
+    const auto table = drawTable(canvas);
     ASSERT_TRUE(table);
-    const auto firstCell = [&] {
-        const auto text = table->textOfCell(table->cellIDOfColumn(0, 0));
-        return text ? text->string() : QString();
-    };
+    const auto firstCell = [&] { return cellText(*table, 0, 0); };
     UndoManager &undo = *window.document().undoManager();
     const auto pause = undo.typingPause();
     undo.setTypingPause(std::chrono::milliseconds(300));
@@ -209,10 +185,7 @@ TEST_F(WindowTest, TableOptionsFollowsUndoAndRedo)
 {
     VekDocumentWindow &window = start();
     CanvasDriver canvas(window);
-    chooseTool(QStringLiteral("Table"));
-    activate(window);
-    canvas.drag({40, 40}, {340, 160});
-    const auto table = onlyTableOf(window.document());
+    const auto table = drawTable(canvas);
     ASSERT_TRUE(table);
     UndoManager &undo = *window.document().undoManager();
     undo.closeEventGroup();   // the pass ends, as the event loop waits for the user

@@ -146,10 +146,7 @@ protected:
     void SetUp() override
     {
         ensureWidgetApp();
-        // As main() names the application.
-        QApplication::setApplicationName(QStringLiteral("Vekanto"));
-        QApplication::setOrganizationDomain(QStringLiteral("kestrum"));
-        QApplication::setDesktopFileName(QStringLiteral("org.kestrum.Vekanto"));
+        nameApplication();   // as main() does
     }
     QString path(const QString &name) const { return folder.filePath(name); }
     QTemporaryDir folder;

@@ -11,6 +11,7 @@
 #include "panels/obj_info/vek_obj_info_controller.h"
 #include "platform/foundation/undo_manager.h"
 #include "tests/support/gtest_waits.h"
+#include "tests/support/linked_boxes.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
@@ -19,36 +20,9 @@
 
 namespace {
 
-QString shortWords(int count)
-{
-    QStringList all;
-    for (int i = 0; i < count; ++i)
-        all << QStringLiteral("w%1").arg(i);
-    return all.join(u' ');
-}
+using namespace linked_boxes;
 
-const QString Paragraph = shortWords(120);
-
-// A text box put behind the objects there are, as opened documents hold them.
-std::shared_ptr<VekObjText> addBox(VekDocument &document, const Rect &bounds, const QString &text)
-{
-    auto box = VekObjText::create();
-    box->setBounds(bounds);
-    TextAttributes a;
-    a.font = Font{QStringLiteral("DejaVuSans"), 12};
-    box->setContents(AttributedString(text, a));
-    document.insertObject(box, int(document.objects().size()), false);
-    return box;
-}
-
-// The document as stored: every object's dictionary form, in stacking order.
-PropertyList stateOf(const VekDocument &document)
-{
-    PropertyList all = PropertyList::array();
-    for (const auto &o : document.objects())
-        all.append(o->propertyListRepresentation());
-    return all;
-}
+const QString Paragraph = numberedWords(120, QStringLiteral("w"));
 
 // The stacking order, front-most first.
 std::vector<const VekObject *> orderOf(const VekDocument &document)
@@ -102,17 +76,13 @@ int bluePixels(const QImage &image, const QRect &area)
 
 class LinkedBoxesWindow : public WindowTest {
 protected:
-    // Undo and Redo with their keys, as often as there are steps.
-    void undoAllThenRedoAll(CanvasDriver &canvas, const PropertyList &before, const PropertyList &after)
+    // Undo and Redo with their keys, as often as there are steps, retrace the stored states.
+    static void undoAllThenRedoAll(CanvasDriver &canvas, const PropertyList &before, const PropertyList &after)
     {
-        activate(canvas.window);
-        UndoManager &undo = *canvas.window.document().undoManager();
-        for (int i = 0; i < 20 && undo.canUndo(); ++i)
-            canvas.key(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(stateOf(canvas.window.document()), before);
-        for (int i = 0; i < 20 && undo.canRedo(); ++i)
-            canvas.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(stateOf(canvas.window.document()), after);
+        const VekDocument &document = canvas.window.document();
+        ::undoAllThenRedoAll(
+            canvas, [&] { EXPECT_EQ(objectsAsStored(document), before); },
+            [&] { EXPECT_EQ(objectsAsStored(document), after); });
     }
     // Arrange > Link to... (enabled for one selected text box).
     static void chooseLinkTo(VekDocumentWindow &window)
@@ -172,10 +142,10 @@ TEST_F(LinkedBoxesWindow, LinkedWithNextInObjectInfoAsksBeforeTheOverflowGoesInt
     VekDocumentWindow &window = start();
     CanvasDriver canvas(window);
     VekDocument &document = window.document();
-    const auto paragraph = addBox(document, Rect(40, 40, 160, 40), Paragraph);
-    const auto title = addBox(document, Rect(40, 160, 160, 40), QStringLiteral("Summer"));
+    const auto paragraph = addBoxBehind(document, Rect(40, 40, 160, 40), Paragraph);
+    const auto title = addBoxBehind(document, Rect(40, 160, 160, 40), QStringLiteral("Summer"));
     settleSetUp(document);
-    const PropertyList before = stateOf(document);
+    const PropertyList before = objectsAsStored(document);
 
     clickMiddleOf(canvas, *paragraph);
     menuItem(window, QStringLiteral("Window"), QStringLiteral("Open Object Info Panel"))->trigger();
@@ -194,7 +164,7 @@ TEST_F(LinkedBoxesWindow, LinkedWithNextInObjectInfoAsksBeforeTheOverflowGoesInt
     EXPECT_TRUE(question.contains(QStringLiteral("Summer"))) << question.toStdString();
     QCoreApplication::processEvents();
     EXPECT_FALSE(linked->isChecked());
-    EXPECT_EQ(stateOf(document), before);
+    EXPECT_EQ(objectsAsStored(document), before);
     EXPECT_NE(document.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
 
     pressInMessage(clickLinked, QStringLiteral("Join the Texts"));
@@ -204,7 +174,7 @@ TEST_F(LinkedBoxesWindow, LinkedWithNextInObjectInfoAsksBeforeTheOverflowGoesInt
     EXPECT_EQ(paragraph->contents().string() + title->contents().string(), Paragraph + QStringLiteral("Summer"));
     EXPECT_GT(title->contents().length(), 6);
     EXPECT_EQ(document.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
-    undoAllThenRedoAll(canvas, before, stateOf(document));
+    undoAllThenRedoAll(canvas, before, objectsAsStored(document));
     inspector.hide();
 }
 
@@ -213,11 +183,11 @@ TEST_F(LinkedBoxesWindow, ObjectInfosLinkToButtonLetsAClickChooseTheNextBox)
     VekDocumentWindow &window = start();
     CanvasDriver canvas(window);
     VekDocument &document = window.document();
-    const auto paragraph = addBox(document, Rect(40, 40, 160, 40), Paragraph);
-    const auto title = addBox(document, Rect(40, 160, 160, 40), QStringLiteral("Summer"));
-    const auto empty = addBox(document, Rect(260, 40, 160, 300), QString());
+    const auto paragraph = addBoxBehind(document, Rect(40, 40, 160, 40), Paragraph);
+    const auto title = addBoxBehind(document, Rect(40, 160, 160, 40), QStringLiteral("Summer"));
+    const auto empty = addBoxBehind(document, Rect(260, 40, 160, 300), QString());
     settleSetUp(document);
-    const PropertyList before = stateOf(document);
+    const PropertyList before = objectsAsStored(document);
 
     clickMiddleOf(canvas, *paragraph);
     menuItem(window, QStringLiteral("Window"), QStringLiteral("Open Object Info Panel"))->trigger();
@@ -235,7 +205,7 @@ TEST_F(LinkedBoxesWindow, ObjectInfosLinkToButtonLetsAClickChooseTheNextBox)
     EXPECT_EQ(paragraph->connectedTextObject(), empty);
     EXPECT_EQ(title->contents().string(), QStringLiteral("Summer"));
     EXPECT_EQ(document.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
-    undoAllThenRedoAll(canvas, before, stateOf(document));
+    undoAllThenRedoAll(canvas, before, objectsAsStored(document));
     inspector.hide();
 }
 
@@ -244,11 +214,11 @@ TEST_F(LinkedBoxesWindow, LinkToAndAClickChooseTheNextBoxAndRefuseWhatWouldBreak
     VekDocumentWindow &window = start();
     CanvasDriver canvas(window);
     VekDocument &document = window.document();
-    const auto paragraph = addBox(document, Rect(40, 40, 160, 40), Paragraph);
-    const auto title = addBox(document, Rect(40, 160, 160, 40), QStringLiteral("Summer"));
-    const auto empty = addBox(document, Rect(260, 40, 160, 300), QString());
+    const auto paragraph = addBoxBehind(document, Rect(40, 40, 160, 40), Paragraph);
+    const auto title = addBoxBehind(document, Rect(40, 160, 160, 40), QStringLiteral("Summer"));
+    const auto empty = addBoxBehind(document, Rect(260, 40, 160, 300), QString());
     settleSetUp(document);
-    const PropertyList before = stateOf(document);
+    const PropertyList before = objectsAsStored(document);
     const QString paragraphText = paragraph->contents().string();
 
     // Esc gives up: the next click selects as usual.
@@ -259,7 +229,7 @@ TEST_F(LinkedBoxesWindow, LinkToAndAClickChooseTheNextBoxAndRefuseWhatWouldBreak
     canvas.key(Qt::Key_Escape);
     EXPECT_FALSE(canvas.view.textBoxBeingLinked());
     clickMiddleOf(canvas, *empty);
-    EXPECT_EQ(stateOf(document), before);
+    EXPECT_EQ(objectsAsStored(document), before);
     EXPECT_TRUE(canvas.view.objectIsSelected(*empty));
 
     // The paragraph flows into the empty box; the title keeps its text.
@@ -271,7 +241,7 @@ TEST_F(LinkedBoxesWindow, LinkToAndAClickChooseTheNextBoxAndRefuseWhatWouldBreak
     EXPECT_EQ(paragraph->contents().string() + empty->contents().string(), paragraphText);
     EXPECT_FALSE(empty->contents().string().isEmpty());
     EXPECT_EQ(document.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
-    const PropertyList linked = stateOf(document);
+    const PropertyList linked = objectsAsStored(document);
 
     // The paragraph itself would make the chain run in a circle: refused with a message.
     const QString refusal = pressInMessage(
@@ -282,7 +252,7 @@ TEST_F(LinkedBoxesWindow, LinkToAndAClickChooseTheNextBoxAndRefuseWhatWouldBreak
         },
         QStringLiteral("OK"));
     EXPECT_TRUE(refusal.contains(QStringLiteral("circle"))) << refusal.toStdString();
-    EXPECT_EQ(stateOf(document), linked);
+    EXPECT_EQ(objectsAsStored(document), linked);
 
     // The title holds text: asked, and left alone when the user says so.
     const QString question = pressInMessage(
@@ -293,7 +263,7 @@ TEST_F(LinkedBoxesWindow, LinkToAndAClickChooseTheNextBoxAndRefuseWhatWouldBreak
         },
         QStringLiteral("Don't Link"));
     EXPECT_TRUE(question.contains(QStringLiteral("Summer"))) << question.toStdString();
-    EXPECT_EQ(stateOf(document), linked);
+    EXPECT_EQ(objectsAsStored(document), linked);
 
     undoAllThenRedoAll(canvas, before, linked);
 }
@@ -303,8 +273,8 @@ TEST_F(LinkedBoxesWindow, TheCanvasShowsWhereAChainGoesAndExportsDoNot)
     VekDocumentWindow &window = start();
     CanvasDriver canvas(window);
     VekDocument &document = window.document();
-    const auto paragraph = addBox(document, Rect(40, 40, 160, 40), Paragraph);
-    const auto next = addBox(document, Rect(260, 200, 160, 300), QString());
+    const auto paragraph = addBoxBehind(document, Rect(40, 40, 160, 40), Paragraph);
+    const auto next = addBoxBehind(document, Rect(260, 200, 160, 300), QString());
     paragraph->setGroupWithNext(true);
     settleSetUp(document);
     canvas.view.viewport()->repaint();
@@ -334,8 +304,8 @@ TEST_F(LinkedBoxesWindow, ADuplicatedLinkedBoxDoesNotFlowIntoTheBoxesBehindIt)
     VekDocumentWindow &window = start();
     CanvasDriver canvas(window);
     VekDocument &document = window.document();
-    const auto paragraph = addBox(document, Rect(40, 40, 160, 40), Paragraph);
-    const auto next = addBox(document, Rect(260, 40, 160, 300), QString());
+    const auto paragraph = addBoxBehind(document, Rect(40, 40, 160, 40), Paragraph);
+    const auto next = addBoxBehind(document, Rect(260, 40, 160, 300), QString());
     paragraph->setGroupWithNext(true);
     settleSetUp(document);
     const QString kept = paragraph->contents().string(), flowed = next->contents().string();

@@ -8,19 +8,6 @@
 #include "model/vek_obj_grid.h"
 #include "tests/support/gtest_waits.h"
 
-namespace {
-
-std::shared_ptr<VekObjGrid> onlyTableOf(const VekDocument &document)
-{
-    std::shared_ptr<VekObjGrid> found;
-    for (const auto &o : document.objects())
-        if (auto table = std::dynamic_pointer_cast<VekObjGrid>(o))
-            found = table;
-    return found;
-}
-
-}   // namespace
-
 TEST_F(WindowTest, TableTypingUndoesInTheOpenCellAndASelectedTablesBorderResizesItsColumn)
 {
     VekDocumentWindow &window = start();
@@ -28,16 +15,10 @@ TEST_F(WindowTest, TableTypingUndoesInTheOpenCellAndASelectedTablesBorderResizes
     QTRY_COMPARE(window.size(), QSize(1600, 1000));
     activate(window);
     CanvasDriver canvas(window);
-    chooseTool(QStringLiteral("Table"));
-    activate(window);
-    canvas.drag({40, 40}, {340, 160});
-    const auto table = onlyTableOf(window.document());
+    const auto table = drawTable(canvas);
     ASSERT_TRUE(table);
     ASSERT_GE(table->numberOfGridColumns(), 2);
-    const auto middleOf = [&](int column, int row) {
-        const Rect cell = table->cellFrameOfColumn(column, row);
-        return Point{cell.midX(), cell.midY()};
-    };
+    const auto middleOf = [&](int column, int row) { return cellMiddle(*table, column, row); };
     const auto documentText = [&] {
         const auto text = table->textOfColumn(0, 0);
         return text ? text->string() : QString();

@@ -1,14 +1,18 @@
 // What the window tests share: the application started as main() starts it, and a user's
 // hands on its windows (the palette's buttons, menu items, clicks, drags and keys on the
-// canvas at page coordinates).
+// canvas at page coordinates, the undo history walked to both ends by its keys, tables drawn
+// and their cells found).
 #pragma once
 
 #include "tests/app/shell_fixture.h"
 
+#include "app/application_identity.h"
 #include "app/menu_mnemonics.h"
 #include "app/object_sets/object_set_palette.h"
 #include "app/tool_controller.h"
 #include "canvas/ui/vek_view.h"
+#include "model/vek_obj_grid.h"
+#include "platform/foundation/undo_manager.h"
 #include "tests/support/golden_image.h"
 #include "tests/support/gtest_waits.h"
 
@@ -162,6 +166,54 @@ struct CanvasDriver {
     VekView &view;
 };
 
+// Every step undone by the key, then every step redone; `before` sees the state with nothing
+// done, `after` the state with everything redone.
+inline void undoAllThenRedoAll(CanvasDriver &canvas, const std::function<void()> &before,
+                               const std::function<void()> &after)
+{
+    UndoManager &undo = *canvas.window.document().undoManager();
+    undo.closeEventGroup();
+    // The keys reach the menus of the active window.
+    canvas.window.activateWindow();
+    QTRY_VERIFY(canvas.window.isActiveWindow());
+    canvas.view.setFocus();
+    for (int step = 0; step < 100 && undo.canUndo(); ++step)
+        canvas.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(undo.canUndo());
+    before();
+    for (int step = 0; step < 100 && undo.canRedo(); ++step)
+        canvas.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(undo.canRedo());
+    after();
+}
+
+// The document's object of type T, if it has one.
+template <typename T> std::shared_ptr<T> onlyObjectOf(const VekDocument &document)
+{
+    for (const auto &o : document.objects())
+        if (auto typed = std::dynamic_pointer_cast<T>(o))
+            return typed;
+    return nullptr;
+}
+
+inline std::shared_ptr<VekObjGrid> onlyTableOf(const VekDocument &document)
+{
+    return onlyObjectOf<VekObjGrid>(document);
+}
+
+// Where a user clicks into a table's cell, and the text typed into it.
+inline Point cellMiddle(const VekObjGrid &table, int column, int row)
+{
+    const Rect cell = table.cellFrameOfColumn(column, row);
+    return Point{cell.midX(), cell.midY()};
+}
+
+inline QString cellText(const VekObjGrid &table, int column, int row)
+{
+    const auto text = table.textOfCell(table.cellIDOfColumn(column, row));
+    return text ? text->string() : QString();
+}
+
 // The application controller started as main() starts it, with its first document window
 // active and shown.
 class WindowTest : public ::testing::Test {
@@ -169,19 +221,12 @@ protected:
     void SetUp() override
     {
         ensureWidgetApp();
-        // As main() names the application.
-        QApplication::setApplicationName(QStringLiteral("Vekanto"));
-        QApplication::setOrganizationDomain(QStringLiteral("kestrum"));
-        QApplication::setDesktopFileName(QStringLiteral("org.kestrum.Vekanto"));
+        nameApplication();   // as main() does
     }
     void TearDown() override
     {
         if (controller) {
-            for (VekDocumentWindow *w : controller->docController().documentWindows()) {
-                w->document().documentWasSaved();
-                w->close();
-            }
-            flushDeletes();
+            closeDocumentWindows(*controller);
             controller.reset();
         }
         QCoreApplication::processEvents();
@@ -221,6 +266,14 @@ protected:
         chooseTool(QStringLiteral("Object"));
         canvas.drag(from, to);
         chooseTool(QStringLiteral("Arrow"));
+    }
+    // A table drawn with the Table tool from `from` to `to` (the document's table afterwards).
+    std::shared_ptr<VekObjGrid> drawTable(CanvasDriver &canvas, Point from = {40, 40}, Point to = {340, 160})
+    {
+        chooseTool(QStringLiteral("Table"));
+        activate(canvas.window);
+        canvas.drag(from, to);
+        return onlyTableOf(canvas.window.document());
     }
     QString path(const QString &name) const { return folder.filePath(name); }
 

@@ -80,11 +80,7 @@ protected:
     }
     void stop()
     {
-        for (VekDocumentWindow *w : controller->docController().documentWindows()) {
-            w->document().documentWasSaved();
-            w->close();
-        }
-        flushDeletes();
+        closeDocumentWindows(*controller);
         controller.reset();
         defaults.reset();
     }

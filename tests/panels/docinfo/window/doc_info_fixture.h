@@ -37,11 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        for (VekDocumentWindow *w : controller->docController().documentWindows()) {
-            w->document().documentWasSaved();
-            w->close();
-        }
-        flushDeletes();
+        closeDocumentWindows(*controller);
         controller.reset();
     }
 

@@ -81,11 +81,7 @@ TEST_F(DocInfoWindowTest, FollowsTheMainWindowAndBlanksWithoutOne)
     VEK_WAIT_FOR(panel().currentDocument() == &second->document());
     EXPECT_EQ(panel().infoTab->txTitle->text(), QString());
 
-    for (VekDocumentWindow *w : controller->docController().documentWindows()) {
-        w->document().documentWasSaved();
-        w->close();
-    }
-    flushDeletes();
+    closeDocumentWindows(*controller);
     VEK_WAIT_FOR(!panel().isVisible());
     EXPECT_FALSE(panel().currentDocument());
     EXPECT_FALSE(panel().infoTab->txTitle->isEnabled());
