@@ -80,9 +80,9 @@ std::optional<Rect> svgObjectsArea(const SvgMadeObjects &objects)
     return area;
 }
 
-Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObjects &content,
-                      const SvgMadeObjects &mask, const SvgMadeObjects &backdrop, SvgPictureBudget &budget)
+Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObjects &objects, SvgPictureBudget &budget)
 {
+    const SvgMadeObjects &backdrop = objects.backdrop;
     if (area.isEmpty())
         return Image();
     const double pixels = double(area.size.width) * area.size.height * SvgFillImageScale * SvgFillImageScale;
@@ -97,19 +97,25 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObje
                      std::max(1, int(std::ceil(area.size.height * scale))));
     budget.pixels -= double(size.width()) * size.height();
     QImage picture = blankImage(size);
-    drawObjects(content, picture, area);
+    drawObjects(objects.content, picture, area);
     if (layer.filter) {
         budget.filterWork -= double(size.width()) * size.height() * layer.filter->workPerPixel;
         const QTransform pageToPixel = QTransform::fromTranslate(-area.origin.x, -area.origin.y)
                                        * QTransform::fromScale(size.width() / area.size.width,
                                                                size.height() / area.size.height);
-        picture = svgFilteredPicture(*layer.filter, picture, svgQtTransform(layer.filter->userToPage) * pageToPixel);
+        std::vector<QImage> drawings;
+        for (const SvgMadeObjects &drawing : objects.filterDrawings) {
+            drawings.push_back(blankImage(size));
+            drawObjects(drawing, drawings.back(), area);
+        }
+        picture = svgFilteredPicture(*layer.filter, picture, drawings,
+                                     svgQtTransform(layer.filter->userToPage) * pageToPixel);
     }
 
     QImage maskImage;
     if (layer.masked) {
         maskImage = blankImage(size);
-        drawObjects(mask, maskImage, area, layer.maskRegion.path);
+        drawObjects(objects.mask, maskImage, area, layer.maskRegion.path);
     }
     Blend blend = layer.blendMode;
     QImage behind;

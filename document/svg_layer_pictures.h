@@ -33,9 +33,18 @@ struct SvgPictureBudget {
 // when they paint nothing.
 std::optional<Rect> svgObjectsArea(const SvgMadeObjects &objects);
 
+// What a layer's picture is made of, each in back-to-front order: its content, the objects
+// of its mask, of each of its filter's drawings, and those behind it (its backdrop).
+struct SvgLayerObjects {
+    SvgMadeObjects content;
+    SvgMadeObjects mask;
+    std::vector<SvgMadeObjects> filterDrawings;
+    const SvgMadeObjects &backdrop;
+};
+
 // The picture of the layer over `area` on the page, at the resolution of the import's other
-// pictures: `content` drawn alone, through the layer's filter, multiplied inside the mask's region by the values of
-// `mask` (luminance, or alpha), by the opacity, and blended with `backdrop` (the objects
-// behind it) under the layer's blend mode. Objects are in back-to-front order.
-Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgMadeObjects &content,
-                      const SvgMadeObjects &mask, const SvgMadeObjects &backdrop, SvgPictureBudget &budget);
+// pictures: the content drawn alone, through the layer's filter (which reads the pictures of
+// its drawings), multiplied inside the mask's region by the values of the mask (luminance,
+// or alpha), by the opacity, and blended with the backdrop under the layer's blend mode.
+Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObjects &objects,
+                      SvgPictureBudget &budget);

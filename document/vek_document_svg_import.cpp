@@ -325,6 +325,13 @@ struct SvgObjectMaker {
             content.add(info);
         for (const SvgObjectInfo &info : layer.maskContent)
             mask.add(info);
+        std::vector<SvgMadeObjects> drawings;
+        for (const std::vector<SvgObjectInfo> &infos : layer.filterDrawings) {
+            SvgObjectMaker drawing{budget};
+            for (const SvgObjectInfo &info : infos)
+                drawing.add(info);
+            drawings.push_back(std::move(drawing.made));
+        }
         // A filtered picture covers its filter's area; its content may draw nothing there.
         std::optional<Rect> area = layer.filter ? std::optional(layer.filter->pageArea) : svgObjectsArea(content.made);
         std::optional<Rect> shown = layer.filter ? area : content.united;
@@ -337,7 +344,9 @@ struct SvgObjectMaker {
         }
         if (!area || area->isEmpty())
             return;
-        const Image picture = svgLayerPicture(layer, *area, content.made, mask.made, made, budget);
+        const Image picture = svgLayerPicture(
+            layer, *area, SvgLayerObjects{std::move(content.made), std::move(mask.made), std::move(drawings), made},
+            budget);
         if (!picture.isValid())
             return;
         if (clip && !clip->path.isEmpty()) {

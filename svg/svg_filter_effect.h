@@ -10,11 +10,18 @@
 #include "svg/svg_graphics_state.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 // The inputs a primitive may take besides the results of the primitives before it (which
 // are numbered from 0).
-enum SvgFilterInput : int { SvgSourceGraphic = -1, SvgSourceAlpha = -2, SvgTransparentInput = -3 };
+enum SvgFilterInput : int {
+    SvgSourceGraphic = -1,
+    SvgSourceAlpha = -2,
+    SvgTransparentInput = -3,
+    SvgFillPaintInput = -4,
+    SvgStrokePaintInput = -5
+};
 
 enum class SvgFilterKind {
     Blur,
@@ -71,9 +78,21 @@ struct SvgFilterStep {
     std::array<SvgTransferFunction, 4> transfer;
     int orderX = 3, orderY = 3;
     bool preserveAlpha = false;
-    // An image's picture, fitted into the subregion under its preserveAspectRatio.
+    // An image's picture, fitted into the subregion under its preserveAspectRatio; or the
+    // drawing of the element it shows (an index into the effect's drawings).
     Image picture;
     SvgAspectRatio aspectRatio;
+    int drawing = -1;
+};
+
+// A picture the chain reads besides the element's own, drawn over the filter region before
+// the chain runs: the element's fill or stroke paint, or an element of the file that an
+// image shows (walked under `state`: the image primitive's properties, the filtered element's
+// user space).
+struct SvgFilterDrawing {
+    enum class Kind { FillPaint, StrokePaint, Element } kind = Kind::FillPaint;
+    SvgDefinitionRef element;
+    std::shared_ptr<const SvgGraphicsState> state;
 };
 
 // The composite operators, in the order `mode` numbers them.
@@ -87,6 +106,9 @@ struct SvgFilterEffect {
     // the content can show).
     Rect pageArea;
     std::vector<SvgFilterStep> steps;
+    // The drawings the steps read; which of them stand for FillPaint and StrokePaint.
+    std::vector<SvgFilterDrawing> drawings;
+    int fillPaintDrawing = -1, strokePaintDrawing = -1;
     // The most images the chain holds at once, and its work for each pixel of the picture
     // (passes over it), both counted before any pixel is made.
     int peakImages = 1;

@@ -35,7 +35,8 @@ QRect pixelRect(const QTransform &userToPixel, const Rect &r)
 
 }   // namespace
 
-QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, const QTransform &userToPixel)
+QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, const std::vector<QImage> &drawings,
+                          const QTransform &userToPixel)
 {
     const QSize size = source.size();
     const QRect regionPixels = pixelRect(userToPixel, effect.region);
@@ -50,12 +51,24 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
 
     std::vector<Result> results(effect.steps.size());
     const auto storedLinear = [&](int input) { return input >= 0 && results[size_t(input)].linear; };
+    // A drawing as the chain reads it: within the filter region, blank where it is missing.
+    const auto drawing = [&](int index) {
+        QImage picture = index >= 0 && size_t(index) < drawings.size() ? drawings[size_t(index)] : QImage();
+        if (picture.size() != size)
+            return svgBlankImage(size);
+        picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        svgClearOutside(picture, regionPixels);
+        return picture;
+    };
     const auto fetch = [&](int input, bool linear) -> QImage {
         if (input == SvgSourceAlpha)
             return svgAlphaOf(sourceGraphic);
         if (input == SvgTransparentInput || (input >= 0 && results[size_t(input)].image.isNull()))
             return svgBlankImage(size);
-        const Result &from = input >= 0 ? results[size_t(input)] : Result{sourceGraphic, false};
+        const Result from = input >= 0                     ? results[size_t(input)]
+                            : input == SvgFillPaintInput   ? Result{drawing(effect.fillPaintDrawing), false}
+                            : input == SvgStrokePaintInput ? Result{drawing(effect.strokePaintDrawing), false}
+                                                           : Result{sourceGraphic, false};
         if (from.linear == linear)
             return from.image;
         QImage converted = from.image;
@@ -134,7 +147,7 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
                                       : svgLit(in[0], step, userToPixel, unitX, unitY, colorIn(step.color, linear));
             break;
         case SvgFilterKind::Image:
-            out = svgBlankImage(size);
+            out = step.drawing >= 0 ? drawing(step.drawing) : svgBlankImage(size);
             if (step.picture.isValid()) {
                 const Rect placed = svgFittedRect(step.picture.size(), step.subregion, step.aspectRatio);
                 const QRectF target = userToPixel.mapRect(

@@ -4,11 +4,13 @@
 
 #include "platform/image/image_file.h"
 #include "svg/svg_colors.h"
+#include "svg/svg_css.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_image.h"
 #include "svg/svg_references.h"
 #include "svg/svg_scanner.h"
+#include "svg/svg_shapes.h"
 #include "svg/svg_styles.h"
 
 #include <QHash>
@@ -30,31 +32,47 @@ QHash<QString, QString> propertiesOf(const xmlNode *node)
             properties.insert(name, value.trimmed());
             continue;
         }
-        for (const QString &declaration : value.split(u';', Qt::SkipEmptyParts)) {
-            const qsizetype colon = declaration.indexOf(u':');
-            if (colon <= 0)
-                continue;
-            QString text = declaration.mid(colon + 1).trimmed();
-            if (text.endsWith(QLatin1String("!important")))
-                text = text.chopped(10).trimmed();
-            properties.insert(declaration.left(colon).trimmed(), text);
-        }
+        for (const SvgCssDeclaration &declaration : svgCssDeclarations(value))
+            properties.insert(declaration.name, declaration.value);
     }
     return properties;
 }
 
-// color-interpolation-filters of the element, inherited from its ancestors; linear light
-// unless one of them asks for sRGB.
-bool worksInLinearLight(const xmlNode *node)
+// Whether color-interpolation-filters, as the properties set it, asks for linear light;
+// `inherited` where they do not set it.
+bool asksForLinearLight(const QHash<QString, QString> &properties, bool inherited)
 {
-    for (; node && node->type == XML_ELEMENT_NODE; node = node->parent) {
-        const QString value = propertiesOf(node).value(QStringLiteral("color-interpolation-filters"));
-        if (value == u"sRGB")
-            return false;
-        if (value == u"linearRGB" || value == u"auto")
-            return true;
+    const QString value = properties.value(QStringLiteral("color-interpolation-filters"));
+    if (value == u"sRGB")
+        return false;
+    return value == u"linearRGB" || value == u"auto" || inherited;
+}
+
+// What the filter element's children inherit: linear light unless the filter or its nearest
+// ancestor setting color-interpolation-filters asks for sRGB.
+bool inheritedLinearLight(const xmlNode *node)
+{
+    if (!node || node->type != XML_ELEMENT_NODE)
+        return true;
+    return asksForLinearLight(propertiesOf(node), inheritedLinearLight(node->parent));
+}
+
+// The primitive element as read, with the elements it holds.
+SvgFilterPrimitive primitiveOf(const xmlNode *node, bool inheritedLinear)
+{
+    SvgFilterPrimitive primitive;
+    primitive.tag = svgQualifiedName(node);
+    primitive.properties = propertiesOf(node);
+    primitive.linearRgb = asksForLinearLight(primitive.properties, inheritedLinear);
+    primitive.element = node;
+    for (const xmlNode *child : svgElementChildren(node)) {
+        SvgFilterPrimitive part;
+        part.tag = svgQualifiedName(child);
+        part.properties = propertiesOf(child);
+        part.element = child;
+        primitive.children.push_back(std::move(part));
     }
-    return true;
+    return primitive;
 }
 
 std::vector<double> numbersOf(const QString &text)
@@ -205,22 +223,14 @@ const QHash<QString, SvgFilterKind> &primitiveKinds()
     return kinds;
 }
 
-// Primitives the import does not apply: an image of an element of the file.
-bool isPrimitiveLeftOut(const xmlNode *node)
-{
-    if (svgQualifiedName(node) != u"feImage")
-        return false;
-    const QHash<QString, QString> p = propertiesOf(node);
-    return p.value(QStringLiteral("href"), p.value(QStringLiteral("xlink:href"))).startsWith(u'#');
-}
-
 // A light's kind and place (svg_filter_lighting.h) from the lighting primitive's light
 // element; `place` maps a point written in primitive units to user space, `depth` a height.
-std::vector<double> lightOf(const xmlNode *node, const std::function<QPointF(double, double)> &place, double depth)
+std::vector<double> lightOf(const SvgFilterPrimitive &primitive, const std::function<QPointF(double, double)> &place,
+                            double depth)
 {
-    for (const xmlNode *child : svgElementChildren(node)) {
-        const QString tag = svgQualifiedName(child);
-        const QHash<QString, QString> p = propertiesOf(child);
+    for (const SvgFilterPrimitive &child : primitive.children) {
+        const QString &tag = child.tag;
+        const QHash<QString, QString> &p = child.properties;
         if (tag == u"feDistantLight")
             return {0, numberOr(p, "azimuth", 0), numberOr(p, "elevation", 0)};
         const QPointF at = place(numberOr(p, "x", 0), numberOr(p, "y", 0));
@@ -244,10 +254,10 @@ std::vector<double> lightOf(const xmlNode *node, const std::function<QPointF(dou
 
 // The primitive's own settings read into the step (lengths in user units: `lengthX` and
 // `lengthY` scale the numbers as written).
-void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString, QString> &p,
-                  const SvgGraphicsState &element, double lengthX, double lengthY, const Rect &box, bool boxUnits,
-                  const SvgDefinition &filter)
+void readSettings(SvgFilterStep &step, const SvgFilterPrimitive &primitive, const SvgGraphicsState &element,
+                  double lengthX, double lengthY, const Rect &box, bool boxUnits, const SvgDefinition &filter)
 {
+    const QHash<QString, QString> &p = primitive.properties;
     switch (step.kind) {
     case SvgFilterKind::Blur: {
         const auto [sx, sy] = pairOf(p, "stdDeviation", 0);
@@ -280,11 +290,11 @@ void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString,
         break;
     }
     case SvgFilterKind::ComponentTransfer:
-        for (const xmlNode *child : svgElementChildren(node)) {
+        for (const SvgFilterPrimitive &child : primitive.children) {
             static const QStringList functions = {"feFuncR", "feFuncG", "feFuncB", "feFuncA"};
-            const qsizetype channel = functions.indexOf(svgQualifiedName(child));
+            const qsizetype channel = functions.indexOf(child.tag);
             if (channel >= 0)
-                step.transfer[size_t(channel)] = transferFunction(propertiesOf(child));
+                step.transfer[size_t(channel)] = transferFunction(child.properties);
         }
         break;
     case SvgFilterKind::Morphology: {
@@ -333,7 +343,7 @@ void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString,
         break;
     }
     case SvgFilterKind::Lighting: {
-        step.mode = svgQualifiedName(node) == u"feSpecularLighting" ? 1 : 0;
+        step.mode = primitive.tag == u"feSpecularLighting" ? 1 : 0;
         step.color = floodColor(p, element, "lighting-color", "white");
         step.numbers = {numberOr(p, "surfaceScale", 1),
                         numberOr(p, step.mode ? "specularConstant" : "diffuseConstant", 1),
@@ -345,30 +355,53 @@ void readSettings(SvgFilterStep &step, const xmlNode *node, const QHash<QString,
         const double depth = boxUnits
                                  ? std::sqrt((box.size.width * box.size.width + box.size.height * box.size.height) / 2)
                                  : 1;
-        const std::vector<double> light = lightOf(node, place, depth);
+        const std::vector<double> light = lightOf(primitive, place, depth);
         step.numbers.insert(step.numbers.end(), light.begin(), light.end());
         break;
     }
     case SvgFilterKind::Image: {
+        step.aspectRatio = svgAspectRatio(p.value(QStringLiteral("preserveAspectRatio")));
+        const QString href = p.value(QStringLiteral("href"), p.value(QStringLiteral("xlink:href")));
+        if (href.startsWith(u'#'))
+            break;   // an element of the file, drawn apart (elementDrawing)
         // A picture file or data URL (an SVG picture would re-enter this importer; one that
         // cannot be read leaves the subregion transparent).
         // Decoded once for every element the filter applies to.
-        auto known = filter.filterPictures.constFind(node);
+        auto known = filter.filterPictures.constFind(primitive.element);
         if (known == filter.filterPictures.cend()) {
-            const QString href = p.value(QStringLiteral("href"), p.value(QStringLiteral("xlink:href")));
             Image picture;
             if (const auto data = svgReferencedData(href, element);
                 data && data->mediaType != u"image/svg" && data->mediaType != u"image/svg+xml")
                 picture = readImageData(data->bytes);
-            known = filter.filterPictures.insert(node, picture);
+            known = filter.filterPictures.insert(primitive.element, picture);
         }
         step.picture = *known;
-        step.aspectRatio = svgAspectRatio(p.value(QStringLiteral("preserveAspectRatio")));
         break;
     }
     case SvgFilterKind::Merge:
     case SvgFilterKind::Tile: break;
     }
+}
+
+// The drawing of the element an image primitive shows (`href="#id"`), added to `drawings`:
+// its index, or -1 (the image stays transparent) for a picture file or a reference to
+// nothing drawable. The element is drawn in the filtered element's user space, inheriting
+// from the image primitive (as `use` content inherits from the `use`).
+int elementDrawing(const SvgFilterPrimitive &primitive, const SvgDefinition &filter, const SvgGraphicsState &element,
+                   std::vector<SvgFilterDrawing> &drawings)
+{
+    const QString href = primitive.properties.value(QStringLiteral("href"), primitive.value("xlink:href"));
+    if (!href.startsWith(u'#') || !primitive.element || !filter.state)
+        return -1;
+    const SvgDefinitionRef target = svgDefinitionById(href.mid(1), element);
+    if (!target || target->kind != SvgDefinition::Kind::Elements || target->elements.empty())
+        return -1;
+    const SvgGraphicsState inherited = svgAttributePass(svgAttributes(primitive.element), primitive.tag, *filter.state,
+                                                        {});
+    drawings.push_back(
+        {SvgFilterDrawing::Kind::Element, target,
+         std::make_shared<const SvgGraphicsState>(svgStateWithMatrix(inherited, svgQtTransform(element.ctm)))});
+    return int(drawings.size()) - 1;
 }
 
 // Passes the kind makes over each pixel of the picture.
@@ -411,10 +444,28 @@ int noteReadsAndCountImages(std::vector<SvgFilterStep> &steps)
     return peak + 3;
 }
 
-Rect boxOfMapped(const SvgMatrix &m, const Rect &r)
+Rect boxOfMapped(const QTransform &m, const Rect &r)
 {
-    const QRectF mapped = svgQtTransform(m).mapRect(QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height));
+    const QRectF mapped = m.mapRect(QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height));
     return Rect(float(mapped.x()), float(mapped.y()), float(mapped.width()), float(mapped.height()));
+}
+
+// The filter's region in the element's user space: as the filter sets it, or (filter
+// functions) all of the page limit the user space shows.
+Rect filterRegion(const SvgDefinition &filter, const Rect &box, bool boxUnits, const SvgGraphicsState &element,
+                  const Rect &pageLimit)
+{
+    if (filter.filterCoversPage) {
+        bool invertible = false;
+        const QTransform toUser = svgQtTransform(element.ctm).inverted(&invertible);
+        return invertible ? boxOfMapped(toUser, pageLimit) : Rect();
+    }
+    const auto value = [&](const char *key, double fallback, bool vertical, bool isOrigin) {
+        return float(
+            svgRegionValue(filter.text(QLatin1String(key)), fallback, boxUnits, box, element, vertical, isOrigin));
+    };
+    return Rect(value("x", -0.1, false, true), value("y", -0.1, true, true), value("width", 1.2, false, false),
+                value("height", 1.2, true, false));
 }
 
 }   // namespace
@@ -433,7 +484,7 @@ std::optional<std::pair<QString, SvgDefinitionRef>> filterElement(xmlNode *eleme
                 for (auto it = base->texts.cbegin(); it != base->texts.cend(); ++it)
                     if (!definition->texts.contains(it.key()))
                         definition->texts.insert(it.key(), it.value());
-                definition->elements = base->elements;
+                definition->filterPrimitives = base->filterPrimitives;
             }
         } else if (name == u"id") {
             id = value;
@@ -444,50 +495,42 @@ std::optional<std::pair<QString, SvgDefinitionRef>> filterElement(xmlNode *eleme
     }
     if (id.isEmpty())
         return std::nullopt;
-    std::vector<xmlNode *> primitives;
-    for (xmlNode *child : svgElementChildren(element)) {
-        const QString tag = svgQualifiedName(child);
-        if (primitiveKinds().contains(tag))
-            primitives.push_back(child);
-    }
-    if (!primitives.empty() || definition->elements.empty())
-        definition->elements = std::move(primitives);
+    // What the elements its images show inherit.
+    definition->state = std::make_shared<SvgGraphicsState>(
+        svgAttributePass(svgAttributes(element), svgQualifiedName(element), state, {}));
+    std::vector<SvgFilterPrimitive> primitives;
+    const bool linear = inheritedLinearLight(element);
+    for (const xmlNode *child : svgElementChildren(element))
+        if (primitiveKinds().contains(svgQualifiedName(child)))
+            primitives.push_back(primitiveOf(child, linear));
+    if (!primitives.empty())
+        definition->filterPrimitives = std::move(primitives);
     return std::pair{id, definition};
 }
 
-SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional<Rect> &userBox,
-                                const SvgGraphicsState &element, const Rect &pageLimit)
+std::shared_ptr<const SvgFilterEffect> svgLayOutFilter(const SvgDefinition &filter, const std::optional<Rect> &userBox,
+                                                       const SvgGraphicsState &element, const Rect &pageLimit)
 {
-    SvgFilterLayout layout;
     const bool hasBox = userBox && userBox->size.width > 0 && userBox->size.height > 0;
     const bool boxUnits = filter.text(QStringLiteral("filterUnits")) != u"userSpaceOnUse";
     const bool primitiveBoxUnits = filter.text(QStringLiteral("primitiveUnits")) == u"objectBoundingBox";
     if ((boxUnits || primitiveBoxUnits) && !hasBox)
-        return layout;
+        return nullptr;
     const Rect box = userBox.value_or(Rect());
-    const auto regionValue = [&](const char *key, double fallback, bool vertical, bool isOrigin) {
-        return svgRegionValue(filter.text(QLatin1String(key)), fallback, boxUnits, box, element, vertical, isOrigin);
-    };
-    const Rect region(float(regionValue("x", -0.1, false, true)), float(regionValue("y", -0.1, true, true)),
-                      float(regionValue("width", 1.2, false, false)), float(regionValue("height", 1.2, true, false)));
+    const Rect region = filterRegion(filter, box, boxUnits, element, pageLimit);
     if (!(region.size.width > 0 && region.size.height > 0) || !std::isfinite(region.size.width * region.size.height))
-        return layout;
+        return nullptr;
 
     auto effect = std::make_shared<SvgFilterEffect>();
     effect->region = region;
     effect->userToPage = element.ctm;
     const double lengthX = primitiveBoxUnits ? box.size.width : 1, lengthY = primitiveBoxUnits ? box.size.height : 1;
     QHash<QString, int> results;
-    for (const xmlNode *node : filter.elements) {
-        const QString tag = svgQualifiedName(node);
-        if (isPrimitiveLeftOut(node)) {
-            layout.outcome = SvgFilterLayout::Outcome::LeftOut;
-            layout.primitiveLeftOut = tag + QStringLiteral(" of an element");
-            return layout;
-        }
+    for (const SvgFilterPrimitive &primitive : filter.filterPrimitives) {
+        const QString &tag = primitive.tag;
         SvgFilterStep step;
         step.kind = primitiveKinds().value(tag);
-        const QHash<QString, QString> p = propertiesOf(node);
+        const QHash<QString, QString> &p = primitive.properties;
         // An input that names no result before this one is taken as not given: the result
         // before, or the source for the first primitive.
         const int previous = effect->steps.empty() ? SvgSourceGraphic : int(effect->steps.size()) - 1;
@@ -496,15 +539,26 @@ SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional
                 return int(SvgSourceGraphic);
             if (name == u"SourceAlpha")
                 return int(SvgSourceAlpha);
-            if (name == u"BackgroundImage" || name == u"BackgroundAlpha" || name == u"FillPaint"
-                || name == u"StrokePaint")
+            // Without enable-background there is no background to read: transparent black.
+            if (name == u"BackgroundImage" || name == u"BackgroundAlpha")
                 return int(SvgTransparentInput);
+            if (name == u"FillPaint" || name == u"StrokePaint") {
+                const bool fill = name == u"FillPaint";
+                int &drawing = fill ? effect->fillPaintDrawing : effect->strokePaintDrawing;
+                if (drawing < 0) {
+                    drawing = int(effect->drawings.size());
+                    effect->drawings.push_back(
+                        {fill ? SvgFilterDrawing::Kind::FillPaint : SvgFilterDrawing::Kind::StrokePaint, nullptr,
+                         nullptr});
+                }
+                return int(fill ? SvgFillPaintInput : SvgStrokePaintInput);
+            }
             return results.value(name, previous);
         };
         if (step.kind == SvgFilterKind::Merge) {
-            for (const xmlNode *child : svgElementChildren(node))
-                if (svgQualifiedName(child) == u"feMergeNode")
-                    step.inputs.push_back(input(propertiesOf(child).value(QStringLiteral("in"))));
+            for (const SvgFilterPrimitive &child : primitive.children)
+                if (child.tag == u"feMergeNode")
+                    step.inputs.push_back(input(child.value("in")));
         } else if (step.kind != SvgFilterKind::Flood && step.kind != SvgFilterKind::Turbulence
                    && step.kind != SvgFilterKind::Image) {
             step.inputs.push_back(input(p.value(QStringLiteral("in"))));
@@ -534,8 +588,10 @@ SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional
         given("width", sub.size.width, false, false);
         given("height", sub.size.height, true, false);
         step.subregion = sub.size.width > 0 && sub.size.height > 0 ? intersectionRect(sub, region) : Rect();
-        step.linearRgb = worksInLinearLight(node);
-        readSettings(step, node, p, element, lengthX, lengthY, box, primitiveBoxUnits, filter);
+        step.linearRgb = primitive.linearRgb;
+        readSettings(step, primitive, element, lengthX, lengthY, box, primitiveBoxUnits, filter);
+        if (step.kind == SvgFilterKind::Image)
+            step.drawing = elementDrawing(primitive, filter, element, effect->drawings);
         const QString result = p.value(QStringLiteral("result"));
         if (!result.isEmpty())
             results.insert(result, int(effect->steps.size()));
@@ -543,15 +599,13 @@ SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional
     }
     // A filter without primitives draws nothing.
     if (effect->steps.empty())
-        return layout;
-    effect->pageArea = intersectionRect(boxOfMapped(element.ctm, region), pageLimit);
+        return nullptr;
+    effect->pageArea = intersectionRect(boxOfMapped(svgQtTransform(element.ctm), region), pageLimit);
     if (effect->pageArea.isEmpty())
-        return layout;
-    effect->peakImages = noteReadsAndCountImages(effect->steps);
+        return nullptr;
+    effect->peakImages = noteReadsAndCountImages(effect->steps) + int(effect->drawings.size());
     effect->workPerPixel = 1;
     for (const SvgFilterStep &step : effect->steps)
         effect->workPerPixel += workOf(step) + double(step.inputs.size());
-    layout.outcome = SvgFilterLayout::Outcome::Applied;
-    layout.effect = std::move(effect);
-    return layout;
+    return effect;
 }

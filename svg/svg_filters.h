@@ -15,17 +15,9 @@
 // primitives (those of the filter it refers to by `href` when it has none of its own).
 std::optional<std::pair<QString, SvgDefinitionRef>> filterElement(xmlNode *element, const SvgGraphicsState &state);
 
-// What laying a filter out for an element gives.
-struct SvgFilterLayout {
-    enum class Outcome { Applied, NotDrawn, LeftOut } outcome = Outcome::NotDrawn;
-    std::shared_ptr<const SvgFilterEffect> effect;   // when applied
-    QString primitiveLeftOut;                        // the first primitive the import cannot apply
-};
-
 // The filter laid out for the element whose state is `element`, with `userBox` the box of its
 // content in its user space (nothing when it has none) and `pageLimit` what its picture may
-// cover on the page. NotDrawn: the element draws nothing (an empty or inverted region, box
-// units without a box, a filter without primitives); LeftOut: a primitive the import does
-// not apply, and the element draws unfiltered.
-SvgFilterLayout svgLayOutFilter(const SvgDefinition &filter, const std::optional<Rect> &userBox,
-                                const SvgGraphicsState &element, const Rect &pageLimit);
+// cover on the page. Null where the element draws nothing: an empty or inverted region, box
+// units without a box, a filter without primitives.
+std::shared_ptr<const SvgFilterEffect> svgLayOutFilter(const SvgDefinition &filter, const std::optional<Rect> &userBox,
+                                                       const SvgGraphicsState &element, const Rect &pageLimit);

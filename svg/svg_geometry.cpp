@@ -3,6 +3,7 @@
 
 #include "platform/foundation/c_locale.h"
 #include "platform/text/font_registry.h"
+#include "svg/svg_css.h"
 #include "svg/svg_scanner.h"
 
 #include <cmath>
@@ -259,11 +260,9 @@ QString transformOriginText(const std::vector<std::pair<QString, QString>> &attr
         if (name == u"transform-origin") {
             origin = value;
         } else if (name == u"style") {
-            for (const QString &declaration : value.split(u';')) {
-                const qsizetype colon = declaration.indexOf(u':');
-                if (colon > 0 && declaration.first(colon).trimmed() == u"transform-origin")
-                    origin = declaration.mid(colon + 1).trimmed();
-            }
+            for (const SvgCssDeclaration &declaration : svgCssDeclarations(value))
+                if (declaration.name == u"transform-origin")
+                    origin = declaration.value;
         }
     }
     return origin.trimmed();

@@ -116,10 +116,8 @@ struct SvgImportTables {
     QHash<QString, SvgSharedFillPicture> sharedFillPictures;
     // Page area the layers made so far cover.
     double layerArea = 0;
-    // Filter primitives the filtered elements run, and those left out (the elements draw
-    // unfiltered), for the import's notes.
+    // Filter primitives the filtered elements run.
     qint64 filterPrimitives = 0;
-    QStringList filterPrimitivesLeftOut;
     // The stops of each gradient as Qt takes them, made once.
     QHash<const SvgDefinition *, QGradientStops> gradientStops;
     int markerDepth = 0;

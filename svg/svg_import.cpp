@@ -164,8 +164,9 @@ struct Walk {
         layeredObjects += taken.size();
         return taken;
     }
-    // The infos a mask's content makes, walked like any content under the given state.
-    std::vector<SvgObjectInfo> walkMask(const SvgDefinition &mask, const SvgGraphicsState &contentState)
+    // The infos a mask's content or an element a filter shows makes, walked like any content
+    // under the given state.
+    std::vector<SvgObjectInfo> walkContent(const std::vector<xmlNode *> &elements, const SvgGraphicsState &contentState)
     {
         // The mask element's own opacity is left out, as renderers do.
         SvgGraphicsState state = contentState;
@@ -173,7 +174,7 @@ struct Walk {
         state.enterGroup();
         stack.push_back(std::move(state));
         const size_t start = result.objectInfos.size();
-        for (xmlNode *element : mask.elements)
+        for (xmlNode *element : elements)
             collectInfo(element);
         stack.pop_back();
         return takeInfosFrom(start);
@@ -187,7 +188,9 @@ struct Walk {
         const size_t taken = content.size();
         const bool layered = svgAppendComposited(
             std::move(content), request, element,
-            [this](const SvgDefinition &mask, const SvgGraphicsState &state) { return walkMask(mask, state); },
+            [this](const std::vector<xmlNode *> &elements, const SvgGraphicsState &state) {
+                return walkContent(elements, state);
+            },
             result.objectInfos);
         // Content that stays infos counts in the result again (or not at all, left out).
         if (!layered)
@@ -550,10 +553,6 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
         result.refusal = tables.refusal;
     }
     result.picturePixels = tables.picturePixels;
-    if (!tables.filterPrimitivesLeftOut.isEmpty())
-        result.notes.append(
-            QStringLiteral("Filter effects using %1 are not applied: those elements are drawn unfiltered.")
-                .arg(tables.filterPrimitivesLeftOut.join(QStringLiteral(", "))));
     if (tables.textCharactersCut > 0)
         result.notes.append(formatC("The text was cut to %lld characters: %lld more characters were left out.",
                                     SvgMaximumTextCharacters, tables.textCharactersCut));

@@ -10,6 +10,7 @@
 #include "svg/svg_definitions.h"
 #include "svg/svg_filters.h"
 #include "svg/svg_geometry.h"
+#include "svg/svg_paint_servers.h"
 #include "svg/svg_scanner.h"
 
 #include <QPainterPath>
@@ -150,7 +151,7 @@ std::optional<Rect> userBox(const std::vector<SvgObjectInfo> &content, const Svg
 // infos; false when the element draws nothing (no box for box units, an empty region, a mask
 // nested too deep or naming nothing).
 bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &content, const SvgGraphicsState &element,
-                const SvgMaskWalker &walkMask, SvgLayer &layer)
+                const SvgContentWalker &walk, SvgLayer &layer)
 {
     if (mask.kind != SvgDefinition::Kind::Mask || !mask.state)
         return false;
@@ -190,7 +191,7 @@ bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &con
     if (!svgChargeInstances(tables, mask, 1, false))
         return false;
     ++tables.maskDepth;
-    layer.maskContent = walkMask(mask, contentState);
+    layer.maskContent = walk(mask.elements, contentState);
     --tables.maskDepth;
     layer.masked = true;
     layer.maskByAlpha = mask.state->maskByAlpha;
@@ -230,6 +231,46 @@ void applyOpacity(SvgObjectInfo &info, float opacity)
     }
 }
 
+// The infos of the pictures the filter reads besides the content: the element's fill or
+// stroke paint over the filter region (a gradient or pattern laid out in the content's box,
+// as on the element), and the elements its images show, each walked once within the bounds
+// on copies (an element showing itself through its filter shows nothing the second time).
+std::vector<std::vector<SvgObjectInfo>> filterDrawings(const SvgFilterEffect &effect, const std::optional<Rect> &box,
+                                                       const SvgGraphicsState &element, const SvgContentWalker &walk)
+{
+    std::vector<std::vector<SvgObjectInfo>> drawings;
+    const QTransform toPage = svgQtTransform(element.ctm);
+    const auto onPage = [&](const Rect &r) {
+        QPainterPath path;
+        path.addPolygon(toPage.map(QPolygonF(QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height))));
+        path.closeSubpath();
+        return fromQPainterPath(path);
+    };
+    for (const SvgFilterDrawing &drawing : effect.drawings) {
+        std::vector<SvgObjectInfo> &infos = drawings.emplace_back();
+        if (drawing.kind == SvgFilterDrawing::Kind::Element) {
+            SvgImportTables &tables = *element.tables;
+            const SvgInstantiation instantiation(tables, *drawing.element);
+            if (instantiation.entered() && svgChargeInstances(tables, *drawing.element, 1, false)) {
+                SvgGraphicsState state = *drawing.state;
+                svgTakeLayerRequest(state);
+                state.enterGroup();
+                infos = walk(drawing.element->elements, state);
+            }
+            continue;
+        }
+        const bool fill = drawing.kind == SvgFilterDrawing::Kind::FillPaint;
+        SvgObjectInfo shape;
+        shape.classNr = SvgPathObject;
+        shape.state = element;
+        if (box)
+            shape.bezierPath = onPage(*box);
+        infos = svgPaintOver(onPage(effect.region), fill ? element.fillColor : element.strokeColor,
+                             fill ? element.fillOpacity : element.strokeOpacity, shape);
+    }
+    return drawings;
+}
+
 }   // namespace
 
 SvgLayerRequest svgTakeLayerRequest(SvgGraphicsState &state)
@@ -244,37 +285,52 @@ SvgLayerRequest svgTakeLayerRequest(SvgGraphicsState &state)
 }
 
 bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerRequest &request,
-                         const SvgGraphicsState &element, const SvgMaskWalker &walkMask,
-                         std::vector<SvgObjectInfo> &out)
+                         const SvgGraphicsState &element, const SvgContentWalker &walk, std::vector<SvgObjectInfo> &out)
 {
     if (!(request.opacity > 0))
         return false;
+    if (request.filter && !request.filter->filterStages.empty()) {
+        // A list of filters: each but the last makes a layer of what the one before made
+        // (unclipped: the clip applies to the end result), the last takes the element's
+        // opacity, mask and blending with it.
+        const std::vector<SvgDefinitionRef> &stages = request.filter->filterStages;
+        SvgGraphicsState unclipped = element;
+        unclipped.removeClip();
+        for (size_t i = 0; i + 1 < stages.size(); ++i) {
+            std::vector<SvgObjectInfo> filtered;
+            svgAppendComposited(std::move(content), SvgLayerRequest{1, stages[i], nullptr, SvgBlendMode::Normal, false},
+                                unclipped, walk, filtered);
+            content = std::move(filtered);
+        }
+        SvgLayerRequest last = request;
+        last.filter = stages.back();
+        return svgAppendComposited(std::move(content), last, element, walk, out);
+    }
     SvgImportTables &tables = *element.tables;
-    std::optional<Rect> area;
-    for (const SvgObjectInfo &info : content)
-        if (const auto box = pageBounds(info, true))
-            area = united(area, *box);
+    const auto contentArea = [&content] {
+        std::optional<Rect> area;
+        for (const SvgObjectInfo &info : content)
+            if (const auto box = pageBounds(info, true))
+                area = united(area, *box);
+        return area;
+    };
     std::shared_ptr<const SvgFilterEffect> filter;
+    std::vector<std::vector<SvgObjectInfo>> drawings;
     if (request.filter) {
         // The filtered picture may cover the page and whatever the content covers beyond it.
-        SvgFilterLayout laidOut = svgLayOutFilter(*request.filter, userBox(content, element.ctm), element,
-                                                  area ? unionRect(*area, tables.page) : tables.page);
-        if (laidOut.outcome == SvgFilterLayout::Outcome::NotDrawn)
+        const std::optional<Rect> area = contentArea();
+        const std::optional<Rect> box = userBox(content, element.ctm);
+        filter = svgLayOutFilter(*request.filter, box, element, area ? unionRect(*area, tables.page) : tables.page);
+        if (!filter)
             return false;
-        if (laidOut.outcome == SvgFilterLayout::Outcome::LeftOut
-            && !tables.filterPrimitivesLeftOut.contains(laidOut.primitiveLeftOut))
-            tables.filterPrimitivesLeftOut.append(laidOut.primitiveLeftOut);
-        filter = std::move(laidOut.effect);
-        if (filter) {
-            area = filter->pageArea;
-            tables.filterPrimitives += qint64(filter->steps.size());
-            if (tables.filterPrimitives > SvgMaximumFilterPrimitives) {
-                tables.refusal = formatC(
-                    "The file filters too much: its filter effects would run more than %lld primitives.",
-                    SvgMaximumFilterPrimitives);
-                return false;
-            }
+        tables.filterPrimitives += qint64(filter->steps.size());
+        if (tables.filterPrimitives > SvgMaximumFilterPrimitives) {
+            tables.refusal = formatC(
+                "The file filters too much: its filter effects would run more than %lld primitives.",
+                SvgMaximumFilterPrimitives);
+            return false;
         }
+        drawings = filterDrawings(*filter, box, element, walk);
     }
     if (content.empty() && !filter)
         return false;
@@ -295,13 +351,14 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
             return false;
         }
     }
-    if (!chargeLayerArea(area, tables))
+    if (!chargeLayerArea(filter ? std::optional(filter->pageArea) : contentArea(), tables))
         return false;
     auto layer = std::make_shared<SvgLayer>();
     layer->filter = std::move(filter);
+    layer->filterDrawings = std::move(drawings);
     layer->opacity = std::min(request.opacity, 1.0f);
     layer->blendMode = request.blendMode;
-    if (request.mask && !layOutMask(*request.mask, content, element, walkMask, *layer))
+    if (request.mask && !layOutMask(*request.mask, content, element, walk, *layer))
         return false;
     layer->content = std::move(content);
     SvgObjectInfo info;

@@ -22,18 +22,18 @@ struct SvgLayerRequest {
 // it makes draws plainly (the layer applies them).
 SvgLayerRequest svgTakeLayerRequest(SvgGraphicsState &state);
 
-// The infos a mask's content makes when walked under `contentState` (its user space mapped
-// to the page, its properties those of the mask element).
-using SvgMaskWalker =
-    std::function<std::vector<SvgObjectInfo>(const SvgDefinition &mask, const SvgGraphicsState &contentState)>;
+// The infos the elements make when walked under `contentState` (their user space mapped to
+// the page, the properties they inherit): a mask's content, or an element a filter shows.
+using SvgContentWalker = std::function<std::vector<SvgObjectInfo>(const std::vector<xmlNode *> &elements,
+                                                                  const SvgGraphicsState &contentState)>;
 
 // Appends the infos that draw `content` (the infos made by the element, drawn plainly) under
 // the request: the infos themselves with the opacity in their colours where that draws the
 // same, nothing where the element draws nothing (opacity 0, a mask or filter that cannot be
-// laid out), else one layer info. A filter the import cannot apply leaves the content
-// unfiltered (and is noted in the tables). `element` is the element's state (its user space lays out the
-// mask). Masks nest at most 4 deep; deeper, the masked content is left out. True when the
-// content went into a layer.
+// laid out), else one layer info. `element` is the element's state (its user space lays
+// out the mask and the filter, its paints are the filter's FillPaint and StrokePaint). Masks
+// nest at most 4 deep; deeper, the masked content is left out. True when the content went
+// into a layer.
 bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerRequest &request,
-                         const SvgGraphicsState &element, const SvgMaskWalker &walkMask,
+                         const SvgGraphicsState &element, const SvgContentWalker &walk,
                          std::vector<SvgObjectInfo> &out);

@@ -83,6 +83,8 @@ struct SvgObjectInfo;
 struct SvgLayer {
     std::vector<SvgObjectInfo> content;
     std::shared_ptr<const SvgFilterEffect> filter;
+    // The infos of each of the filter's drawings (page coordinates), in its order.
+    std::vector<std::vector<SvgObjectInfo>> filterDrawings;
     float opacity = 1;
     SvgBlendMode blendMode = SvgBlendMode::Normal;
     bool masked = false;

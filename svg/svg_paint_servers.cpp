@@ -660,3 +660,29 @@ void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
     info.markerInfos.clear();
     appendInPaintOrder(std::move(info), std::move(fillImage), std::move(strokeImage), std::move(markers), out);
 }
+
+std::vector<SvgObjectInfo> svgPaintOver(const BezierPath &area, const SvgPaint &paint, float opacity,
+                                        const SvgObjectInfo &shape)
+{
+    std::vector<SvgObjectInfo> out;
+    const SvgPaint plain = paint.server ? plainPaint(*paint.server).value_or(paint) : paint;
+    if (plain.server) {
+        if (const auto painter = serverPainter(shape, plain.server))
+            if (auto image = filledImage(shape, SvgClip{area, 0}, opacity * shape.state.effectiveOpacity(), *painter,
+                                         std::nullopt))
+                out.push_back(std::move(*image));
+        return out;
+    }
+    if (!plain.color || !(plain.color->alphaComponent() > 0))
+        return out;
+    SvgObjectInfo filled;
+    filled.classNr = SvgPathObject;
+    filled.state = shape.state;
+    filled.state.fillColor = plain;
+    filled.state.fillOpacity = opacity;
+    filled.state.fillRule = 0;
+    filled.state.strokeColor = SvgPaint{svgColor(0, 0, 0, 0), nullptr};
+    filled.bezierPath = area;
+    out.push_back(std::move(filled));
+    return out;
+}

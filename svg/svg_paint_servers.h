@@ -15,6 +15,12 @@
 // included) clipped to the outline, followed by the path with its stroke alone.
 void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out);
 
+// The infos that paint `paint`, faded by `opacity`, over `area` (page coordinates): a colour
+// fills it, a gradient or pattern is laid out as on `shape` (its box, its user space) and
+// drawn clipped to it. Nothing for a paint that paints nothing.
+std::vector<SvgObjectInfo> svgPaintOver(const BezierPath &area, const SvgPaint &paint, float opacity,
+                                        const SvgObjectInfo &shape);
+
 // Pixels per point of the images that stand for fills.
 inline constexpr double SvgFillImageScale = 2;
 // The most pixels one such image holds; a larger fill is drawn at a lower resolution.

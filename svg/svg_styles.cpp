@@ -4,6 +4,7 @@
 #include "svg/svg_clipping.h"
 #include "svg/svg_colors.h"
 #include "svg/svg_definitions.h"
+#include "svg/svg_filter_functions.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_object_info.h"
 #include "svg/svg_scanner.h"
@@ -341,9 +342,7 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             if (value == u"small-caps" || value == u"normal")
                 state.text.edit().smallCaps = value == u"small-caps";
         } else if (name == u"filter") {
-            // A reference to anything but a filter is ignored: the element draws unfiltered.
-            const SvgDefinitionRef filter = value == u"none" ? nullptr : svgUrlDefinition(value, state);
-            state.filter = filter && filter->kind == SvgDefinition::Kind::Filter ? filter : nullptr;
+            state.filter = svgFilterProperty(value, state);
         }
         return;
     case 'i':

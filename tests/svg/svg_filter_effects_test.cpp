@@ -1,7 +1,7 @@
 // Filter effects on import: each case of tests/svg/filter_cases drawn as rsvg-convert draws
 // it, and the rules for filters that cannot apply (missing references, empty regions and
-// filters, inputs naming nothing, primitives the import leaves out) drawn as their
-// equivalent file without the filter.
+// filters, inputs naming nothing, unreadable filter functions) drawn as their equivalent
+// file without the filter.
 #include "tests/svg/svg_test_support.h"
 
 #include <QDir>
@@ -86,6 +86,11 @@ TEST(SvgFilterEffects, CasesDrawAsRsvgDrawsThem)
         // A convolution kernel steps a pixel of the picture: ours has two a point, rsvg-convert's
         // one, so one-pixel edge lines come out half as wide.
         {"convolve", nullptr, 0.03},
+        {"filter_functions"},
+        {"filter_function_shadows"},
+        {"filter_list"},
+        {"paint_inputs"},
+        {"image_of_element"},
     };
     // Every case in the folder is in the table.
     EXPECT_EQ(QDir(QStringLiteral(VEK_TEST_DATA_DIR "/../filter_cases")).entryList({QStringLiteral("*.svg")}).size(),
@@ -117,6 +122,11 @@ TEST(SvgFilterEffects, FiltersThatCannotApply)
         {"missing filter", page(with(R"x(filter="url(#none)")x")), page(with(""))},
         {"not a filter", page(R"x(<linearGradient id="g"/>)x" + with(R"x(filter="url(#g)")x")), page(with(""))},
         {"filter none", page(with(R"x(filter="none")x")), page(with(""))},
+        // A list of filter functions with one that cannot be read (unknown, or an argument of
+        // the wrong kind) leaves the element unfiltered.
+        {"unknown function", page(with(R"x(filter="blur(2) glow(3)")x")), page(with(""))},
+        {"negative amount", page(with(R"x(filter="invert(-1)")x")), page(with(""))},
+        {"percentage blur", page(with(R"x(filter="blur(10%)")x")), page(with(""))},
         // A filter without primitives (unknown elements are none), or with an empty region,
         // draws nothing.
         {"no primitives", page(R"x(<filter id="f"/>)x" + with(R"x(filter="url(#f)")x")), page("")},
@@ -150,6 +160,18 @@ TEST(SvgFilterEffects, FiltersThatCannotApply)
              R"x(<filter id="f" x="-1" y="-1" width="3" height="3"><feGaussianBlur stdDeviation="-3"/><feUnknown/><feOffset dy="10"/></filter>)x"
              + with(R"x(filter="url(#f)")x")),
          page(R"x(<rect x="20" y="30" width="60" height="40" fill="teal"/>)x")},
+        // Without enable-background the background inputs are transparent black (rsvg-convert
+        // reads the page's background colour there, so they are compared here).
+        {"background alpha",
+         page(R"x(<filter id="f"><feFlood flood-color="red"/><feComposite in2="BackgroundAlpha" operator="in"/>)x"
+              R"x(<feComposite in="SourceGraphic" operator="xor"/></filter>)x"
+              + with(R"x(filter="url(#f)")x")),
+         page(with(""))},
+        {"background image",
+         page(R"x(<filter id="f" x="-1" y="-1" width="3" height="3"><feMerge><feMergeNode in="BackgroundImage"/>)x"
+              R"x(<feMergeNode in="SourceGraphic"/></feMerge><feOffset dx="4" dy="4"/></filter>)x"
+              + with(R"x(filter="url(#f)")x")),
+         page(R"x(<rect x="24" y="24" width="60" height="40" fill="teal"/>)x")},
         // A filter's region clips what it draws.
         {"region clips",
          page(R"x(<filter id="f" x="0" y="0" width="0.5" height="1"><feOffset/></filter>)x"
@@ -164,24 +186,6 @@ TEST(SvgFilterEffects, FiltersThatCannotApply)
         const QImage expected = drawn(written(dir, QStringLiteral("e%1.svg").arg(file++), c.expected));
         EXPECT_LE(mismatchRatio(filtered, expected, 24), 0.005);
     }
-}
-
-// A primitive the import does not apply leaves the element unfiltered, and the import says so.
-TEST(SvgFilterEffects, PrimitivesLeftOutAreNoted)
-{
-    ensureGuiApp();
-    QTemporaryDir dir;
-    QStringList notes;
-    const QImage filtered = drawn(
-        written(dir, QStringLiteral("image.svg"),
-                page(R"x(<filter id="f"><feImage href="#r"/><feComposite in2="SourceGraphic" operator="in"/></filter>)x"
-                     R"x(<rect x="20" y="20" width="60" height="40" fill="teal" filter="url(#f)"/>)x")),
-        &notes);
-    const QImage plain = drawn(written(dir, QStringLiteral("plain.svg"),
-                                       page(R"x(<rect x="20" y="20" width="60" height="40" fill="teal"/>)x")));
-    EXPECT_LE(mismatchRatio(filtered, plain, 24), 0.005);
-    ASSERT_EQ(notes.size(), 1);
-    EXPECT_TRUE(notes[0].contains(QLatin1String("feImage"))) << notes[0].toStdString();
 }
 
 // The filter belongs to the element that names it: a group's filter applies once to the
