@@ -1,7 +1,7 @@
-// The inspector's attribute actions: colours, line width, the pop-ups, matrices, switches
-// and sliders, the shadow switches, the text along a path, the gradient presets and the
-// images it makes. Each goes to every selected object that has the attribute, through the
-// object's own setter, and names the undo step.
+// The inspector's actions beyond its table of bound attributes: colours, line width, linking
+// text boxes, the shadow values, the repeated pages, the text along a path, the gradient
+// presets and the images it makes. Each goes to every selected object that has the
+// attribute, through the object's own setter, and names the undo step.
 #include "panels/obj_info/vek_obj_info_controller.h"
 
 #include "document/vek_document.h"
@@ -37,7 +37,6 @@ namespace {
 
 const QString SetObjectColor = QStringLiteral("Set Object Color");
 const QString SetObjectProperty = QStringLiteral("Set Object Property");
-const QString ObjectProperty = QStringLiteral("Object Property");
 
 // Colours from the panel: a five-component custom colour (CMYK) becomes device CMYK, device
 // RGB becomes calibrated RGB; others stay as they are.
@@ -52,11 +51,6 @@ Color normalised(const Color &color)
         if (auto calibrated = color.colorUsingColorSpaceName(CalibratedRGBColorSpace))
             return *calibrated;
     return color;
-}
-
-int matrixColumn(QButtonGroup *matrix)
-{
-    return std::max(0, matrix->checkedId());
 }
 
 // Puts a gradient's stops back (undo and redo of applying a preset).
@@ -84,14 +78,14 @@ void VekObjInfoController::changeObjectColor(ColourWell *well)
         return;
     const Color color = normalised(well->color());
     for (const auto &o : objects) {
-        if (well == cwObjFill)
+        if (well == fillColorWell)
             o->setFillColor(color);
-        else if (well == cwObjStroke)
+        else if (well == strokeColorWell)
             o->setObjStrokeColor(color);
-        else if (well == cwTxtOutline) {
+        else if (well == textOutlineColorWell) {
             if (auto *text = dynamic_cast<VekObjText *>(o.get()))
                 text->setOutlineColor(color);
-        } else if (well == cwImgColor) {
+        } else if (well == tintColorWell) {
             if (auto *image = dynamic_cast<VekObjImage *>(o.get()))
                 image->setColorizeWith(color);
         }
@@ -104,7 +98,7 @@ void VekObjInfoController::resetImageColor()
     for (const auto &o : selection())
         if (auto *image = dynamic_cast<VekObjImage *>(o.get()))
             image->setColorizeWith(Color::clearColor());
-    btnImgColorReset->setEnabled(false);
+    noTintButton->setEnabled(false);
 }
 
 void VekObjInfoController::changeLineWidth(QObject *sender)
@@ -112,108 +106,37 @@ void VekObjInfoController::changeLineWidth(QObject *sender)
     const auto objects = selection();
     if (objects.empty())
         return;
-    float v = sender == txLineWidth ? floatValueOf(txLineWidth->text())
-                                    : float(static_cast<FloatSlider *>(sender)->floatValue());
+    float v = sender == lineWidthField ? floatValueOf(lineWidthField->text())
+                                       : float(static_cast<FloatSlider *>(sender)->floatValue());
     if (std::fabs(v) < 0.1f || !std::isfinite(v))
         v = 0;
-    if (v < 0 && sender != sldrTxtOutline)
+    if (v < 0 && sender != textOutlineSlider)
         v = 0;
-    if (sender == sldrLineWidth)
-        txLineWidth->setText(formatFloat(v));
-    else if (sender == txLineWidth) {
-        if (sldrLineWidth->floatMaximum() < v)
-            sldrLineWidth->setFloatRange(sldrLineWidth->floatMinimum(), v);
-        sldrLineWidth->setFloatValue(v);
+    if (sender == lineWidthSlider)
+        lineWidthField->setText(formatFloat(v));
+    else if (sender == lineWidthField) {
+        if (lineWidthSlider->floatMaximum() < v)
+            lineWidthSlider->setFloatRange(lineWidthSlider->floatMinimum(), v);
+        lineWidthSlider->setFloatValue(v);
     }
     m_refreshing = true;
     for (const auto &o : objects)
         if (o->canDrawStroke() || dynamic_cast<VekObjText *>(o.get()))
             o->setObjLineWidth(v);
     m_refreshing = false;
-    if (sender == sldrTxtOutline)
-        sldrTxtOutline->setFloatValue(0);
+    if (sender == textOutlineSlider)
+        textOutlineSlider->setFloatValue(0);
     nameUndo(SetObjectProperty);
     updateInfo();
 }
 
-void VekObjInfoController::changeObjectProperty(QObject *sender)
+void VekObjInfoController::linkWithNextBox()
 {
     const auto objects = selection();
     if (objects.empty())
         return;
-    int value = 0;
-    if (auto *popUp = qobject_cast<QComboBox *>(sender))
-        value = popUp->currentIndex();
-    else
-        value = matrixColumn(static_cast<QButtonGroup *>(sender));
-    for (const auto &o : objects) {
-        auto *path = o->hasEditablePath() ? dynamic_cast<VekObjPath *>(o.get()) : nullptr;
-        if (sender == pupGradType)
-            o->setGradientType(pupGradType->currentData().toInt(), true);
-        else if (sender == pupRepeat)
-            o->setRepeatType(value);
-        else if (sender == pupImgCompositeOps) {
-            if (auto *image = dynamic_cast<VekObjImage *>(o.get()))
-                image->setCompositeOperation(unsigned(value));
-        } else if (sender == mtxCap && o->hasEditablePath())
-            o->setCapStyle(value);
-        else if (sender == mtxJoin && o->hasEditablePath())
-            o->setJoinStyle(value);
-        else if (sender == mtxFillRule && o->hasEditablePath())
-            o->setObjFillRule(value);
-        else if (sender == pupDash && o->hasEditablePath())
-            // The item's dash number, which is not its index once a pattern was left out.
-            o->setDashPatternUpdate(pupDash->currentData().toInt(), true);
-        else if (sender == pupLDrawStyles && o->hasEditablePath())
-            o->setLineDrawPattern(pupLDrawStyles->currentData().toInt(), true);
-        else if (path) {
-            if (sender == mtxArrowS)
-                path->setStartArrow(value);
-            else if (sender == mtxArrowE)
-                path->setEndArrow(value);
-            else if (sender == mtxAttType)
-                path->setAttType(value);
-            else if (sender == mtxClipType)
-                path->setClipType(value);
-        }
-    }
-    nameUndo(SetObjectProperty);
-    updateInfo();
-}
-
-void VekObjInfoController::changeObjectOption(QAbstractButton *sender)
-{
-    const auto objects = selection();
-    if (objects.empty())
-        return;
-    const bool on = sender->isChecked();
-    // Linking asks before the chain's text flows into a box with text of its own.
-    if (sender == optTxtConnect && on) {
-        PanelCanvas *canvas = mainPanelCanvas();
-        reportLinkOutcome(this, linkWithNext(canvas->document(), objects, askToJoinTextIn(this)));
-        updateInfo();
-        return;
-    }
-    for (const auto &o : objects) {
-        if (sender == optObjFill)
-            o->setDrawsFill(on);
-        else if (sender == optExclusive)
-            o->setExclusive(on);
-        else if (sender == optObjStroke) {
-            if (o->canDrawStroke())
-                o->setDrawsStroke(on);
-        } else if (sender == optTxtConnect)
-            o->setGroupWithNext(on);
-        else if (sender == optTxtSimpleClip)
-            o->setSimpleClip(on);
-        else if (sender == optFlipHGrad)
-            o->setGradientFlip(on ? 1 : 0, true);
-        else if (sender == optFlipH)
-            o->setFlippedHorizontally(on);
-        else if (sender == optFlipV)
-            o->setFlippedVertically(on);
-    }
-    nameUndo(ObjectProperty);
+    PanelCanvas *canvas = mainPanelCanvas();
+    reportLinkOutcome(this, linkWithNext(canvas->document(), objects, askToJoinTextIn(this)));
     updateInfo();
 }
 
@@ -224,116 +147,23 @@ void VekObjInfoController::linkTextBoxTo()
         canvas->startLinkingTextBox(box);
 }
 
-void VekObjInfoController::changeObjectShadowOption(QObject *sender)
+void VekObjInfoController::showShadowValues()
 {
-    const auto objects = selection();
-    if (objects.empty())
-        return;
-    if (sender == btnIndvShdwVals) {
+    if (!selection().empty())
         VekShadowController::sharedShadowController().updateAndShowWindow(true, ShadowPanelLevel::Objects);
-        return;
-    }
-    for (const auto &o : objects) {
-        if (sender == optNoShadow)
-            o->setNoShadow(optNoShadow->isChecked());
-        else
-            o->setIndvShadowValue(PropertyList::fromInt(optIndvShadow->isChecked() ? 1 : 0), QStringLiteral("state"));
-    }
-    nameUndo(SetObjectProperty);
-    updateShadowInfoFor(currentObject());
 }
 
-void VekObjInfoController::changeObjectValue(VekTextField &field)
+void VekObjInfoController::changeRepeatPages(VekTextField &field)
 {
     const auto objects = selection();
     if (objects.empty())
         return;
-    const float v = floatValueOf(field.text());
-    FloatSlider *slider = nullptr;
-    if (&field == txLineWidth) {
-        changeLineWidth(txLineWidth);
-        return;
-    }
-    if (&field == txRepeatStart || &field == txRepeatEnd) {
-        for (const auto &o : objects) {
-            if (&field == txRepeatStart)
-                o->setRepeatStart(intValueOf(field.text()));
-            else
-                o->setRepeatEnd(intValueOf(field.text()));
-        }
-        updateInfo();
-        return;
-    }
-    if (&field == txtFillAlpha) {
-        sldrFillAlpha->setFloatValue(std::clamp(v / 100, 0.0f, 1.0f));
-        slider = sldrFillAlpha;
-    } else if (&field == txSkewX)
-        slider = sldrSkewX;
-    else if (&field == txSkewY)
-        slider = sldrSkewY;
-    else if (&field == txRotateGrad)
-        slider = sldrRotateGrad;
-    else if (&field == txTxtPadding)
-        slider = sldrTxtPadding;
-    else if (&field == txTxtHyphen)
-        slider = sldrTxtHyphen;
-    if (!slider)
-        return;
-    if (slider != sldrFillAlpha) {
-        if (slider == sldrTxtPadding || slider == sldrTxtHyphen)
-            slider->setFloatValue(std::clamp(double(v), 0.0, slider->floatMaximum()));
-        else
-            slider->setFloatValue(v);
-    }
-    changeSliderValue(slider, true);
-}
-
-void VekObjInfoController::changeSliderValue(FloatSlider *slider, bool released)
-{
-    const auto objects = selection();
-    if (objects.empty())
-        return;
-    const float v = float(slider->floatValue());
-    m_refreshing = true;
     for (const auto &o : objects) {
-        auto *path = o->hasEditablePath() ? dynamic_cast<VekObjPath *>(o.get()) : nullptr;
-        auto *text = dynamic_cast<VekObjText *>(o.get());
-        if (slider == sldrSkewX)
-            o->setSkewX(v, true);
-        else if (slider == sldrSkewY)
-            o->setSkewY(v, true);
-        else if (slider == sldrFlatness)
-            o->setObjFlatness(v);
-        else if (slider == sldrDashScale)
-            o->setDashScale(v, true);
-        else if (slider == sldrDrawIntensity)
-            o->setLineDrawIntensity(v, true);
-        else if (slider == sldrFillAlpha)
-            o->setFillAlpha(v);
-        else if (slider == sldrRotateGrad)
-            o->setGradientRotate(v, true);
-        else if (slider == sldrGradCenterX || slider == sldrGradCenterY)
-            o->setGradientCenter(Point(float(sldrGradCenterX->floatValue()), float(sldrGradCenterY->floatValue())),
-                                 true);
-        else if (path && slider == sldrAttOffset)
-            path->setAttOffset(v);
-        else if (path && slider == sldrAttSpace)
-            path->setAttSpace(v);
-        else if (path && slider == sldrArrowLength)
-            path->setArrowLength(v, int(sldrArrowAngle->floatValue()));
-        else if (path && slider == sldrArrowAngle)
-            path->setArrowLength(path->arrowLength(), int(v));
-        else if (text && slider == sldrTxtPadding) {
-            text->setTCPadding(std::clamp(v, 0.0f, float(slider->floatMaximum())));
-            if (released)
-                text->controlConnection();
-        } else if (text && slider == sldrTxtHyphen) {
-            text->setHyphenFactor(std::clamp(v, 0.0f, 1.0f));
-            if (released)
-                text->controlConnection();
-        }
+        if (&field == repeatFirstPageField)
+            o->setRepeatStart(intValueOf(field.text()));
+        else
+            o->setRepeatEnd(intValueOf(field.text()));
     }
-    m_refreshing = false;
     updateInfo();
 }
 
@@ -343,7 +173,7 @@ void VekObjInfoController::updateAttString()
     auto *path = current && current->hasEditablePath() ? dynamic_cast<VekObjPath *>(current.get()) : nullptr;
     if (!path)
         return;
-    const QString typed = txAtt->text();
+    const QString typed = pathTextField->text();
     const auto old = path->attStringForPath();
     if (old && old->string() == typed)
         return;
@@ -358,55 +188,65 @@ void VekObjInfoController::updateAttString()
 
 // ---- Gradient presets ----
 
-void VekObjInfoController::toFromGradViews(QObject *sender)
+void VekObjInfoController::keepGradientPreset()
 {
     const auto current = currentObject();
     if (!current || !current->gradientView()) {
         qWarning("obj has no gradview to be saved...");
         return;
     }
-    const int i = gradStepper->value();
     const std::shared_ptr<VekGradientView> &view = current->gradientView();
-    if (sender == btnToGradMini) {
-        const int position = m_presets.insert(i, view->gradColors(), view->colorProportionList());
-        if (position < 0)
-            return;
-        const QSignalBlocker blocker(gradStepper);
-        gradStepper->setRange(0, m_presets.count() - 1);
-        gradStepper->setValue(position);
-        gradStepper->setEnabled(m_presets.count() > 1);
-        btnDelGrad->setEnabled(true);
-        btnFromGradMini->setEnabled(true);
-        showPreset(position);
+    const int position = m_presets.insert(gradientPresetStepper->value(), view->gradColors(),
+                                          view->colorProportionList());
+    if (position < 0)
+        return;
+    const QSignalBlocker blocker(gradientPresetStepper);
+    gradientPresetStepper->setRange(0, m_presets.count() - 1);
+    gradientPresetStepper->setValue(position);
+    gradientPresetStepper->setEnabled(m_presets.count() > 1);
+    deleteGradientButton->setEnabled(true);
+    applyGradientButton->setEnabled(true);
+    showPreset(position);
+}
+
+void VekObjInfoController::applyGradientPreset()
+{
+    const auto current = currentObject();
+    if (!current || !current->gradientView()) {
+        qWarning("obj has no gradview to be saved...");
         return;
     }
+    const int i = gradientPresetStepper->value();
     if (i < 0 || i >= m_presets.count())
         return;
     setGradientStops(*current, m_presets.at(i).colors, m_presets.at(i).proportions);
     nameUndo(SetObjectProperty);
 }
 
-void VekObjInfoController::updateGradViewMini(QObject *sender)
+void VekObjInfoController::showChosenGradientPreset()
 {
-    int i = gradStepper->value();
+    const int i = gradientPresetStepper->value();
+    if (i >= 0 && i < m_presets.count())
+        showPreset(i);
+}
+
+void VekObjInfoController::deleteGradientPreset()
+{
+    int i = gradientPresetStepper->value();
     if (i < 0 || i >= m_presets.count())
         return;
-    if (sender == gradStepper) {
-        showPreset(i);
-        return;
-    }
     m_presets.remove(i);
     if (i > 0)
         --i;
-    const QSignalBlocker blocker(gradStepper);
-    gradStepper->setRange(0, std::max(0, m_presets.count() - 1));
-    gradStepper->setValue(i);
-    gradStepper->setEnabled(m_presets.count() > 1);
+    const QSignalBlocker blocker(gradientPresetStepper);
+    gradientPresetStepper->setRange(0, std::max(0, m_presets.count() - 1));
+    gradientPresetStepper->setValue(i);
+    gradientPresetStepper->setEnabled(m_presets.count() > 1);
     if (m_presets.count() == 0) {
-        btnFromGradMini->setEnabled(false);
-        btnDelGrad->setEnabled(false);
-        gradViewMini->clear();
-        txGradInfo->setText(QStringLiteral("0/0"));
+        applyGradientButton->setEnabled(false);
+        deleteGradientButton->setEnabled(false);
+        gradientPresetSample->clear();
+        gradientPresetLabel->setText(QStringLiteral("0/0"));
         return;
     }
     showPreset(i);
@@ -414,7 +254,7 @@ void VekObjInfoController::updateGradViewMini(QObject *sender)
 
 // ---- Images ----
 
-void VekObjInfoController::updateEffectParameterOutlets()
+void VekObjInfoController::updateEffectParameters()
 {
     struct Parameter {
         const char *label;
@@ -424,19 +264,19 @@ void VekObjInfoController::updateEffectParameterOutlets()
         {{"Radius", 0, 300, 10}, {"Scale", 0, 100, 10}, {"Angle", -3.14, 3.14, 0.6}, {"Width", 0.5, 10, 1.5}},
         {{"Radius", 0, 800, 15}, {"Scale", 0, 10, 2.58}, {"Strength", 0, 3, 0.5}, {"Contrast", 0, 5, 1.38}},
         {{"Radius", 0, 1000, 10}, {"Width", 0, 300, 50}, {"Overlap", 0, 1, 0.77}, {"Strength", 0, 3, 0.5}}};
-    const int effect = pupImgEffects->currentIndex();
+    const int effect = effectMenu->currentIndex();
     if (effect < 0 || effect > 2)
         return;
     for (int i = 0; i < 4; ++i) {
         const Parameter &p = table[effect][i];
-        txImgEfctPara[i]->setText(localizedString(QString::fromLatin1(p.label)));
-        sldrImgEfctPara[i]->setAccessibleName(txImgEfctPara[i]->text());
-        sldrImgEfctPara[i]->setFloatRange(p.minimum, p.maximum);
-        sldrImgEfctPara[i]->setFloatValue(p.initial);
+        effectParameterLabels[i]->setText(localizedString(QString::fromLatin1(p.label)));
+        effectParameterSliders[i]->setAccessibleName(effectParameterLabels[i]->text());
+        effectParameterSliders[i]->setFloatRange(p.minimum, p.maximum);
+        effectParameterSliders[i]->setFloatValue(p.initial);
     }
 }
 
-void VekObjInfoController::openIFPanel()
+void VekObjInfoController::openImageFilterPanel()
 {
     const auto image = std::dynamic_pointer_cast<VekObjImage>(currentObject());
     if (!image) {
@@ -462,12 +302,12 @@ void VekObjInfoController::addEffectImage()
     const auto current = currentObject();
     if (!canvas || !current)
         return;
-    progIndImgHandling->setRange(0, 0);
+    imageProgressBar->setRange(0, 0);
     const QImage image = generateCIFilterImage(
-        pupImgEffects->currentIndex(), current->bounds().size, cwEffectColor->color(),
-        float(sldrImgEfctPara[0]->floatValue()), float(sldrImgEfctPara[1]->floatValue()),
-        float(sldrImgEfctPara[2]->floatValue()), float(sldrImgEfctPara[3]->floatValue()));
-    progIndImgHandling->setRange(0, 1);
+        effectMenu->currentIndex(), current->bounds().size, effectColorWell->color(),
+        float(effectParameterSliders[0]->floatValue()), float(effectParameterSliders[1]->floatValue()),
+        float(effectParameterSliders[2]->floatValue()), float(effectParameterSliders[3]->floatValue()));
+    imageProgressBar->setRange(0, 1);
     if (image.isNull())
         return;
     canvas->createObjImageWith(Image(image), current->bounds().origin,

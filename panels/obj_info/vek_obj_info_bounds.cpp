@@ -59,13 +59,14 @@ void VekObjInfoController::changeObjectBounds(VekTextField &field)
     for (const auto &o : objects)
         bounds.push_back(o->bounds());
     std::optional<std::vector<Rect>> changed;
-    if (&field == txLocX || &field == txLocY)
-        changed = boundsForLocation(bounds, current->bounds(), &field == txLocX ? BoundsAxis::X : BoundsAxis::Y, v,
-                                    optRelativeMove->isChecked());
-    else if (&field == txSzW || &field == txSzH)
-        changed = boundsForSize(
-            bounds, current->bounds(), canvas->selectedObjectsBounds(), &field == txSzW ? BoundsAxis::X : BoundsAxis::Y,
-            v, {optResizeProportional->isChecked(), optResizeWHtogether->isChecked(), optRelativeMove->isChecked()});
+    if (&field == locationXField || &field == locationYField)
+        changed = boundsForLocation(bounds, current->bounds(), &field == locationXField ? BoundsAxis::X : BoundsAxis::Y,
+                                    v, moveRelativelyCheck->isChecked());
+    else if (&field == widthField || &field == heightField)
+        changed = boundsForSize(bounds, current->bounds(), canvas->selectedObjectsBounds(),
+                                &field == widthField ? BoundsAxis::X : BoundsAxis::Y, v,
+                                {resizeProportionallyCheck->isChecked(), resizeTogetherCheck->isChecked(),
+                                 moveRelativelyCheck->isChecked()});
     if (!changed) {
         updateLocSizeInfo();
         return;
@@ -79,7 +80,7 @@ void VekObjInfoController::changeObjectBounds(VekTextField &field)
 
 void VekObjInfoController::rotate(VekTextField &field)
 {
-    sldrRotate->setFloatValue(std::fmod(floatValueOf(field.text()), 360.0f));
+    rotationSlider->setFloatValue(std::fmod(floatValueOf(field.text()), 360.0f));
     rotateBySlider();
 }
 
@@ -89,7 +90,7 @@ void VekObjInfoController::rotateBySlider()
     const auto current = currentObject();
     if (!canvas || !current)
         return;
-    const float v = float(sldrRotate->floatValue());
+    const float v = float(rotationSlider->floatValue());
     const auto objects = canvas->selectedObjects();
     m_refreshing = true;
     if (objects.size() == 1) {
@@ -101,8 +102,8 @@ void VekObjInfoController::rotateBySlider()
             o->setRotation(v, Point(s.midX(), s.midY()), true);
     }
     m_refreshing = false;
-    sldrRotate->setFloatValue(current->objRotation());
-    txRotate->setText(QString::number(int(sldrRotate->floatValue())));
+    rotationSlider->setFloatValue(current->objRotation());
+    rotationField->setText(QString::number(int(rotationSlider->floatValue())));
     updateLocSizeInfo();
 }
 
@@ -110,8 +111,8 @@ void VekObjInfoController::scaleProportionally(bool released)
 {
     PanelCanvas *canvas = mainPanelCanvas();
     const auto current = currentObject();
-    const float s = float(sldrScale->floatValue());
-    txScale->setText(QString::number(int(s)));
+    const float s = float(scaleSlider->floatValue());
+    scaleField->setText(QString::number(int(s)));
     if (!canvas || !current)
         return;
     const int unit = selectedUnit();
@@ -125,10 +126,10 @@ void VekObjInfoController::scaleProportionally(bool released)
         if (objects.size() > 1)
             preview += formatC(" %.1f x %.1f", double(ConvertPointsTo(unit, selection.width() * s / 100)),
                                double(ConvertPointsTo(unit, selection.height() * s / 100)));
-        txMultiSelInfo->setText(preview);
+        selectionBoundsLabel->setText(preview);
         return;
     }
-    txMultiSelInfo->clear();
+    selectionBoundsLabel->clear();
     std::vector<Rect> bounds;
     for (const auto &o : objects)
         bounds.push_back(o->bounds());
@@ -142,8 +143,8 @@ void VekObjInfoController::scaleProportionally(bool released)
         }
         m_refreshing = false;
     }
-    sldrScale->setFloatValue(100);
-    txScale->setText(QStringLiteral("100"));
+    scaleSlider->setFloatValue(100);
+    scaleField->setText(QStringLiteral("100"));
     finishBoundsChange(scaled ? SetBounds : QString());
 }
 
@@ -156,7 +157,7 @@ void VekObjInfoController::changeToNaturalSize()
     const auto objects = canvas->selectedObjects();
     bool changed = false;
     m_refreshing = true;
-    if (objects.size() == 1 || !optResizeProportional->isChecked() || !current->hasEditablePath()) {
+    if (objects.size() == 1 || !resizeProportionallyCheck->isChecked() || !current->hasEditablePath()) {
         for (const auto &o : objects)
             if (o->hasNaturalSize()) {
                 o->setToNaturalSize();
@@ -187,14 +188,14 @@ void VekObjInfoController::changeImageSize(VekTextField &field)
         return;
     const float v = ConvertToPoints(selectedUnit(), floatValueOf(field.text()));
     const Size p(std::max(image->imgrepSize().width, 0.1f), std::max(image->imgrepSize().height, 0.1f));
-    const bool width = &field == txImgSzW;
+    const bool width = &field == pixelWidthField;
     const float side = width ? p.width : p.height;
     if (!(v > 0) || std::fabs(v - side) < 0.1f) {
         updateLocSizeInfo();
         return;
     }
     const float f = v / side;
-    const float other = optImgResizeWH->isChecked() ? f : 1;
+    const float other = keepPixelProportionCheck->isChecked() ? f : 1;
     const Size factors = width ? Size(f, other) : Size(other, f);
     m_refreshing = true;
     for (const auto &o : selection())
@@ -210,7 +211,7 @@ void VekObjInfoController::changeImageSize(VekTextField &field)
 void VekObjInfoController::locateAtIntegralOrigin()
 {
     for (const auto &o : selection())
-        if (!optImageObjOnly->isChecked() || dynamic_cast<VekObjImage *>(o.get()))
+        if (!imagesOnlyCheck->isChecked() || dynamic_cast<VekObjImage *>(o.get()))
             o->setBounds(roundedOrigin(o->bounds()));
     updateLocSizeInfo();
 }
@@ -218,7 +219,7 @@ void VekObjInfoController::locateAtIntegralOrigin()
 void VekObjInfoController::setSizeIntegral()
 {
     for (const auto &o : selection())
-        if (!optImageObjOnly->isChecked() || dynamic_cast<VekObjImage *>(o.get()))
+        if (!imagesOnlyCheck->isChecked() || dynamic_cast<VekObjImage *>(o.get()))
             o->setBounds(roundedSize(o->bounds()));
     updateLocSizeInfo();
 }

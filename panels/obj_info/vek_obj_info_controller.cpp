@@ -55,10 +55,10 @@ void VekObjInfoController::prepareForFirstDisplay()
 {
     buildControls();
     nameControlsByTheirLabels(*this);
-    setupLineDrawStylePopups();
+    setupDashAndPatternMenus();
     setupGradientTypes();
-    updateEffectParameterOutlets();
-    setupGradViews();
+    updateEffectParameters();
+    loadGradientPresets();
     setupUserPrefs();
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(this, VekViewSelectionDidChangeNotification, nullptr,
@@ -178,7 +178,7 @@ void VekObjInfoController::objectPathSelectionChanged(const void *sender)
 
 void VekObjInfoController::togglePickColor(QObject *sender)
 {
-    QPushButton *const buttons[] = {btnColorPickStroke, btnColorPickFill, btnColorPickTxtO, btnColorPickImg};
+    QPushButton *const buttons[] = {strokePickButton, fillPickButton, textOutlinePickButton, tintPickButton};
     if (pickColorOwner() == this) {
         ColourWell *well = endScreenColourPick(this);
         for (QPushButton *b : buttons)
@@ -190,7 +190,7 @@ void VekObjInfoController::togglePickColor(QObject *sender)
     }
     if (pickColorOwner())
         return;
-    ColourWell *const wells[] = {cwObjStroke, cwObjFill, cwTxtOutline, cwImgColor};
+    ColourWell *const wells[] = {strokeColorWell, fillColorWell, textOutlineColorWell, tintColorWell};
     for (int i = 0; i < 4; ++i)
         if (sender == buttons[i]) {
             m_pickTarget = wells[i];

@@ -8,15 +8,20 @@
 // the objects when the selection or the shown object changes; it keeps no attribute values
 // of its own beyond the point rows, the dash table and the gradient presets. Every edit goes
 // through the objects' own setters, which register the undo, and the inspector names the
-// undo step. The controls are public outlets named as the objects' attributes call them.
+// undo step. The controls are public, each named for what it edits and the kind of control
+// it is (`lineWidthSlider`, `linePatternMenu`, `fillRuleChoice` for a row of radio buttons).
+// Most are bound to one attribute each through one table (AttributeBinding): the value's
+// setter, the undo step's name and how the refresh reads it back.
 //
 // The members are spread over files by job: set-up, observation and picking
 // (vek_obj_info_controller.cpp), the controls (vek_obj_info_controls.cpp), the refresh
-// (vek_obj_info_refresh.cpp), the attribute actions (vek_obj_info_attributes.cpp), location,
+// (vek_obj_info_refresh.cpp), the table of bound attributes (vek_obj_info_bindings.cpp),
+// the other attribute actions (vek_obj_info_attributes.cpp), location,
 // size and transforms (vek_obj_info_bounds.cpp) and the point table, points as text and
 // remembered options (vek_obj_info_points.cpp).
 #pragma once
 
+#include "panels/obj_info/attribute_binding.h"
 #include "panels/obj_info/dash_table.h"
 #include "panels/obj_info/gradient_presets.h"
 #include "panels/picker/colour_pick.h"
@@ -73,31 +78,36 @@ public:
 
     void changeObjectColor(ColourWell *well);
     void resetImageColor();
+    // The line width from its slider or field, or the text outline's slider.
     void changeLineWidth(QObject *sender);
-    void changeObjectProperty(QObject *sender);
-    void changeObjectOption(QAbstractButton *sender);
+    // Links the selected text boxes, each into the next.
+    void linkWithNextBox();
     // "Link to...": the next click on the main canvas chooses the box the shown text box
     // flows on into.
     void linkTextBoxTo();
-    void changeObjectShadowOption(QObject *sender);
+    // The shadow panel on the selected objects' own shadow values.
+    void showShadowValues();
     void updateAttString();
-    void toFromGradViews(QObject *sender);
-    void updateGradViewMini(QObject *sender);
+    // The gradient presets: the shown object's gradient kept as a preset, a preset applied
+    // to it, the stepper's preset shown, the shown preset deleted.
+    void keepGradientPreset();
+    void applyGradientPreset();
+    void showChosenGradientPreset();
+    void deleteGradientPreset();
     void addEffectImage();
     void createTextImage();
     void createPathImage();
-    void updateEffectParameterOutlets();
+    // The effect parameters' names, ranges and starting values for the chosen effect.
+    void updateEffectParameters();
     void togglePickColor(QObject *sender) override;
     // The image filter panel on the current image object (the inspector goes meanwhile);
     // for another object the filter panel goes.
-    void openIFPanel();
+    void openImageFilterPanel();
 
     // VekTextFieldController: tag 10 bounds, 11 rotation, 12 values.
     void changeObjectBounds(VekTextField &field) override;
     void rotate(VekTextField &field) override;
     void changeObjectValue(VekTextField &field) override;
-    // The sliders' values (the value fields arrive through changeObjectValue).
-    void changeSliderValue(FloatSlider *slider, bool released);
     void rotateBySlider();
     void scaleProportionally(bool released);
     void changeToNaturalSize();
@@ -119,96 +129,98 @@ public:
     const DashTable &dashTable() const { return m_dashes; }
     const GradientPresets &gradientPresets() const { return m_presets; }
 
-    // ---- The controls (outlets) ----
+    // ---- The controls ----
 
     // Stroke and fill.
-    ColourWell *cwObjStroke = nullptr, *cwObjFill = nullptr;
-    QCheckBox *optObjStroke = nullptr, *optObjFill = nullptr;
-    QPushButton *btnColorPickStroke = nullptr, *btnColorPickFill = nullptr;
-    FloatSlider *sldrLineWidth = nullptr;
-    VekTextField *txLineWidth = nullptr;
-    QButtonGroup *mtxFillRule = nullptr;
-    FloatSlider *sldrFillAlpha = nullptr;
-    VekTextField *txtFillAlpha = nullptr;
+    ColourWell *strokeColorWell = nullptr, *fillColorWell = nullptr;
+    QCheckBox *strokeCheck = nullptr, *fillCheck = nullptr;
+    QPushButton *strokePickButton = nullptr, *fillPickButton = nullptr;
+    FloatSlider *lineWidthSlider = nullptr;
+    VekTextField *lineWidthField = nullptr;
+    QButtonGroup *fillRuleChoice = nullptr;
+    FloatSlider *fillOpacitySlider = nullptr;
+    VekTextField *fillOpacityField = nullptr;
     // Line style.
-    QButtonGroup *mtxCap = nullptr, *mtxJoin = nullptr;
-    FloatSlider *sldrFlatness = nullptr;
-    QComboBox *pupDash = nullptr;
-    FloatSlider *sldrDashScale = nullptr;
-    QComboBox *pupLDrawStyles = nullptr;
-    FloatSlider *sldrDrawIntensity = nullptr;
-    QButtonGroup *mtxArrowS = nullptr, *mtxArrowE = nullptr;
-    FloatSlider *sldrArrowLength = nullptr, *sldrArrowAngle = nullptr;
+    QButtonGroup *lineCapChoice = nullptr, *lineJoinChoice = nullptr;
+    FloatSlider *flatnessSlider = nullptr;
+    QComboBox *dashMenu = nullptr;
+    FloatSlider *dashScaleSlider = nullptr;
+    QComboBox *linePatternMenu = nullptr;
+    FloatSlider *patternIntensitySlider = nullptr;
+    QButtonGroup *startArrowChoice = nullptr, *endArrowChoice = nullptr;
+    FloatSlider *arrowLengthSlider = nullptr, *arrowAngleSlider = nullptr;
     // Object options.
-    QCheckBox *optExclusive = nullptr, *optNoShadow = nullptr, *optIndvShadow = nullptr;
-    QPushButton *btnIndvShdwVals = nullptr;
-    QButtonGroup *mtxClipType = nullptr;
-    QComboBox *pupRepeat = nullptr;
-    VekTextField *txRepeatStart = nullptr, *txRepeatEnd = nullptr;
+    QCheckBox *exclusiveCheck = nullptr, *noShadowCheck = nullptr, *ownShadowCheck = nullptr;
+    QPushButton *shadowValuesButton = nullptr;
+    QButtonGroup *clipChoice = nullptr;
+    QComboBox *repeatMenu = nullptr;
+    VekTextField *repeatFirstPageField = nullptr, *repeatLastPageField = nullptr;
     // Text.
-    QCheckBox *optTxtConnect = nullptr, *optTxtSimpleClip = nullptr;
-    QPushButton *btnTxtLinkTo = nullptr;   // the next click on the canvas chooses the next box
-    ColourWell *cwTxtOutline = nullptr;
-    QPushButton *btnColorPickTxtO = nullptr;
-    FloatSlider *sldrTxtOutline = nullptr;
-    FloatSlider *sldrTxtPadding = nullptr;
-    VekTextField *txTxtPadding = nullptr;
-    FloatSlider *sldrTxtHyphen = nullptr;
-    VekTextField *txTxtHyphen = nullptr;
-    QTableWidget *txtInfoTable = nullptr;
-    QPushButton *btnCreateTextImage = nullptr;
+    QCheckBox *linkedWithNextCheck = nullptr, *simpleClipCheck = nullptr;
+    QPushButton *linkToButton = nullptr;   // the next click on the canvas chooses the next box
+    ColourWell *textOutlineColorWell = nullptr;
+    QPushButton *textOutlinePickButton = nullptr;
+    FloatSlider *textOutlineSlider = nullptr;
+    FloatSlider *textPaddingSlider = nullptr;
+    VekTextField *textPaddingField = nullptr;
+    FloatSlider *hyphenationSlider = nullptr;
+    VekTextField *hyphenationField = nullptr;
+    QTableWidget *textRunsTable = nullptr;
+    QPushButton *textImageButton = nullptr;
     // Text along a path.
-    FloatSlider *sldrAttOffset = nullptr, *sldrAttSpace = nullptr;
-    QButtonGroup *mtxAttType = nullptr;
-    QLineEdit *txAtt = nullptr;
+    FloatSlider *pathTextOffsetSlider = nullptr, *pathTextSpacingSlider = nullptr;
+    QButtonGroup *pathTextPlacementChoice = nullptr;
+    QLineEdit *pathTextField = nullptr;
     // Gradient.
-    QComboBox *pupGradType = nullptr;
-    VekGradientStrip *gradView = nullptr;
-    QLabel *gradViewMini = nullptr;
-    QSpinBox *gradStepper = nullptr;
-    QLabel *txGradInfo = nullptr;
-    QPushButton *btnToGradMini = nullptr, *btnFromGradMini = nullptr, *btnDelGrad = nullptr;
-    QCheckBox *optFlipHGrad = nullptr;
-    FloatSlider *sldrRotateGrad = nullptr;
-    VekTextField *txRotateGrad = nullptr;
-    FloatSlider *sldrGradCenterX = nullptr, *sldrGradCenterY = nullptr;
+    QComboBox *gradientTypeMenu = nullptr;
+    VekGradientStrip *gradientStrip = nullptr;
+    QLabel *gradientPresetSample = nullptr;
+    QSpinBox *gradientPresetStepper = nullptr;
+    QLabel *gradientPresetLabel = nullptr;
+    QPushButton *keepGradientButton = nullptr, *applyGradientButton = nullptr, *deleteGradientButton = nullptr;
+    QCheckBox *flipGradientCheck = nullptr;
+    FloatSlider *gradientRotationSlider = nullptr;
+    VekTextField *gradientRotationField = nullptr;
+    FloatSlider *gradientCenterXSlider = nullptr, *gradientCenterYSlider = nullptr;
     // Transform.
-    QCheckBox *optFlipH = nullptr, *optFlipV = nullptr;
-    FloatSlider *sldrScale = nullptr;
-    VekTextField *txScale = nullptr;
-    FloatSlider *sldrRotate = nullptr;
-    VekTextField *txRotate = nullptr;
-    FloatSlider *sldrSkewX = nullptr, *sldrSkewY = nullptr;
-    VekTextField *txSkewX = nullptr, *txSkewY = nullptr;
-    QPushButton *btnNaturalSize = nullptr;
+    QCheckBox *flipHorizontallyCheck = nullptr, *flipVerticallyCheck = nullptr;
+    FloatSlider *scaleSlider = nullptr;
+    VekTextField *scaleField = nullptr;
+    FloatSlider *rotationSlider = nullptr;
+    VekTextField *rotationField = nullptr;
+    FloatSlider *skewXSlider = nullptr, *skewYSlider = nullptr;
+    VekTextField *skewXField = nullptr, *skewYField = nullptr;
+    QPushButton *naturalSizeButton = nullptr;
     // Location and size.
-    QLabel *txUnit = nullptr;
-    VekTextField *txLocX = nullptr, *txLocY = nullptr, *txSzW = nullptr, *txSzH = nullptr;
-    QLabel *txMultiSelInfo = nullptr;
-    QCheckBox *optRelativeMove = nullptr, *optResizeProportional = nullptr, *optResizeWHtogether = nullptr;
-    QPushButton *btnLocateIntegral = nullptr, *btnSizeIntegral = nullptr;
+    QLabel *unitLabel = nullptr;
+    VekTextField *locationXField = nullptr, *locationYField = nullptr, *widthField = nullptr, *heightField = nullptr;
+    QLabel *selectionBoundsLabel = nullptr;
+    QCheckBox *moveRelativelyCheck = nullptr, *resizeProportionallyCheck = nullptr, *resizeTogetherCheck = nullptr;
+    QPushButton *wholeOriginButton = nullptr, *wholeSizeButton = nullptr;
     // Image.
-    QComboBox *pupImgCompositeOps = nullptr;
-    ColourWell *cwImgColor = nullptr;
-    QPushButton *btnImgColorReset = nullptr, *btnColorPickImg = nullptr;
-    QCheckBox *optImgResizeWH = nullptr, *optImageObjOnly = nullptr;
-    VekTextField *txImgSzW = nullptr, *txImgSzH = nullptr;
-    QLabel *txImgBoundSz = nullptr;
-    QProgressBar *progIndImgHandling = nullptr;
-    QComboBox *pupImgEffects = nullptr;
-    ColourWell *cwEffectColor = nullptr;
-    QPushButton *btnImgGenerate = nullptr, *btnImgOpenIFpanel = nullptr, *btnCreatePathImage = nullptr;
-    FloatSlider *sldrImgEfctPara[4] = {};
-    QLabel *txImgEfctPara[4] = {};
+    QComboBox *compositingMenu = nullptr;
+    ColourWell *tintColorWell = nullptr;
+    QPushButton *noTintButton = nullptr, *tintPickButton = nullptr;
+    QCheckBox *keepPixelProportionCheck = nullptr, *imagesOnlyCheck = nullptr;
+    VekTextField *pixelWidthField = nullptr, *pixelHeightField = nullptr;
+    QLabel *imageBoundsLabel = nullptr;
+    QProgressBar *imageProgressBar = nullptr;
+    QComboBox *effectMenu = nullptr;
+    ColourWell *effectColorWell = nullptr;
+    QPushButton *generateImageButton = nullptr, *imageFiltersButton = nullptr, *pathImageButton = nullptr;
+    FloatSlider *effectParameterSliders[4] = {};
+    QLabel *effectParameterLabels[4] = {};
     // Points.
-    QTableWidget *ptsTable = nullptr;
-    QPushButton *btnPtsAdjust = nullptr, *btnDeselectPoint = nullptr, *btnCopyPoints = nullptr,
-                *btnDeletePoint = nullptr;
-    QCheckBox *optPtsEach = nullptr, *optPtsCopyL = nullptr, *optPtsCopyP = nullptr, *optPtsCopyC = nullptr;
-    QButtonGroup *mtxPtsRelative = nullptr;
-    QLineEdit *txMove = nullptr, *txLine = nullptr, *txCurve = nullptr, *txClose = nullptr;
+    QTableWidget *pointTable = nullptr;
+    QPushButton *halfPointButton = nullptr, *deselectPointButton = nullptr, *copyPointsButton = nullptr,
+                *deletePointButton = nullptr;
+    QCheckBox *eachPointCheck = nullptr, *copyKeywordsCheck = nullptr, *copyBracketsCheck = nullptr,
+              *copyCommasCheck = nullptr;
+    QButtonGroup *pointReferenceChoice = nullptr;
+    QLineEdit *moveKeywordField = nullptr, *lineKeywordField = nullptr, *curveKeywordField = nullptr,
+              *closeKeywordField = nullptr;
     // Label.
-    QLabel *txObjClass = nullptr;
+    QLabel *objectKindLabel = nullptr;
 
 private:
     VekObjInfoController();
@@ -227,10 +239,20 @@ private:
     QWidget *buildPointsPage();
     void connectControls();
     void connectPointTable();
-    void setupLineDrawStylePopups();
+    void setupDashAndPatternMenus();
     void setupGradientTypes();
-    void setupGradViews();
+    void loadGradientPresets();
     void setupUserPrefs();
+    // The table of bound attributes (vek_obj_info_bindings.cpp): made once the controls are,
+    // then connected; a binding applied goes to every selected object.
+    void bindAttributes();
+    void connectBindings();
+    const AttributeBinding *bindingOf(const QObject *controlOrField) const;
+    void applyAttribute(const AttributeBinding &binding, bool released);
+    // Shows the bound attributes of the one selected object.
+    void showBoundAttributes(VekObject &o);
+    void setGradientCenterFromSliders(VekObject &o);
+    void changeRepeatPages(VekTextField &field);
     // Records a remembered option's new value.
     void updatePreferences(QObject *sender);
     // Adds a dash pop-up item (sample image, the number as its data).
@@ -245,8 +267,8 @@ private:
     void updateObjectClassInfo(const std::shared_ptr<VekObject> &o, int count);
     void updateLocSizeInfo();
     void updateGradientBox(const std::shared_ptr<VekObject> &o);
-    // The dash item of an object, matching a dash of another run to this run's table.
-    int dashItemFor(VekObject &o);
+    // The dash number an object shows, matching a dash of another run to this run's table.
+    int dashNumberFor(VekObject &o);
     void showPreset(int index);
     void setAllControlsEnabled(bool enabled);
 
@@ -264,6 +286,10 @@ private:
     void finishBoundsChange(const QString &undoName);
     int selectedUnit() const;
 
+    // Compositing operation 2 (source over) is what objects other than images show.
+    static constexpr int SourceOverOperation = 2;
+
+    std::vector<AttributeBinding> m_bindings;
     PanelCanvas *m_canvas = nullptr;   // the canvas last looked at (valid while refreshing)
     QStringList m_points;
     DashTable m_dashes;

@@ -127,8 +127,8 @@ QIcon dashSample(const PropertyList &info)
 void VekObjInfoController::buildControls()
 {
     auto *layout = new QVBoxLayout(this);
-    txObjClass = label(this, "txObjClass");
-    layout->addWidget(txObjClass);
+    objectKindLabel = label(this, "objectKindLabel");
+    layout->addWidget(objectKindLabel);
     auto *tabs = named(new QTabWidget(this), "tabs");
     // "&&": a lone "&" would mark the next letter as the tab's mnemonic.
     tabs->addTab(buildStrokeFillPage(), tr_("Stroke && Fill"));
@@ -147,37 +147,37 @@ QWidget *VekObjInfoController::buildStrokeFillPage()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    cwObjStroke = named(new ColourWell(page), "cwObjStroke");
-    optObjStroke = check(page, "optObjStroke", "Stroke");
-    btnColorPickStroke = button(page, "btnColorPickStroke", "Pick", true);
+    strokeColorWell = named(new ColourWell(page), "strokeColorWell");
+    strokeCheck = check(page, "strokeCheck", "Stroke");
+    strokePickButton = button(page, "strokePickButton", "Pick", true);
     auto *strokeRow = new QHBoxLayout;
-    strokeRow->addWidget(optObjStroke);
-    strokeRow->addWidget(cwObjStroke);
-    strokeRow->addWidget(btnColorPickStroke);
+    strokeRow->addWidget(strokeCheck);
+    strokeRow->addWidget(strokeColorWell);
+    strokeRow->addWidget(strokePickButton);
     form->addRow(strokeRow);
-    sldrLineWidth = slider(page, "sldrLineWidth", 0, 20);
-    txLineWidth = field(page, "txLineWidth", 12, this);
+    lineWidthSlider = slider(page, "lineWidthSlider", 0, 20);
+    lineWidthField = field(page, "lineWidthField", 12, this);
     auto *widthRow = new QHBoxLayout;
-    widthRow->addWidget(sldrLineWidth);
-    widthRow->addWidget(txLineWidth);
+    widthRow->addWidget(lineWidthSlider);
+    widthRow->addWidget(lineWidthField);
     form->addRow(tr_("Line width:"), widthRow);
-    cwObjFill = named(new ColourWell(page), "cwObjFill");
-    optObjFill = check(page, "optObjFill", "Fill");
-    btnColorPickFill = button(page, "btnColorPickFill", "Pick", true);
+    fillColorWell = named(new ColourWell(page), "fillColorWell");
+    fillCheck = check(page, "fillCheck", "Fill");
+    fillPickButton = button(page, "fillPickButton", "Pick", true);
     auto *fillRow = new QHBoxLayout;
-    fillRow->addWidget(optObjFill);
-    fillRow->addWidget(cwObjFill);
-    fillRow->addWidget(btnColorPickFill);
+    fillRow->addWidget(fillCheck);
+    fillRow->addWidget(fillColorWell);
+    fillRow->addWidget(fillPickButton);
     form->addRow(fillRow);
-    mtxFillRule = matrix(page, "mtxFillRule", {"Non-zero", "Even-odd"}, form, "Fill rule:");
-    sldrFillAlpha = slider(page, "sldrFillAlpha", 0, 1);
-    txtFillAlpha = field(page, "txtFillAlpha", 12, this);
+    fillRuleChoice = matrix(page, "fillRuleChoice", {"Non-zero", "Even-odd"}, form, "Fill rule:");
+    fillOpacitySlider = slider(page, "fillOpacitySlider", 0, 1);
+    fillOpacityField = field(page, "fillOpacityField", 12, this);
     auto *alphaRow = new QHBoxLayout;
-    alphaRow->addWidget(sldrFillAlpha);
-    alphaRow->addWidget(txtFillAlpha);
+    alphaRow->addWidget(fillOpacitySlider);
+    alphaRow->addWidget(fillOpacityField);
     form->addRow(tr_("Fill opacity:"), alphaRow);
-    optExclusive = check(page, "optExclusive", "Exclusive");
-    form->addRow(optExclusive);
+    exclusiveCheck = check(page, "exclusiveCheck", "Exclusive");
+    form->addRow(exclusiveCheck);
     return page;
 }
 
@@ -185,25 +185,25 @@ QWidget *VekObjInfoController::buildLinePage()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    mtxCap = matrix(page, "mtxCap", {"Butt", "Round", "Square"}, form, "Line cap:");
-    mtxJoin = matrix(page, "mtxJoin", {"Miter", "Round", "Bevel"}, form, "Line join:");
-    sldrFlatness = slider(page, "sldrFlatness", 0.1, 10);
-    form->addRow(tr_("Flatness:"), sldrFlatness);
-    pupDash = named(new QComboBox(page), "pupDash");
-    pupDash->setIconSize(QSize(48, 13));
-    form->addRow(tr_("Dash:"), pupDash);
-    sldrDashScale = slider(page, "sldrDashScale", 0, 10);
-    form->addRow(tr_("Dash scale:"), sldrDashScale);
-    pupLDrawStyles = popUp(page, "pupLDrawStyles", {"No pattern"});
-    form->addRow(tr_("Line pattern:"), pupLDrawStyles);
-    sldrDrawIntensity = slider(page, "sldrDrawIntensity", 0.1, 1);
-    form->addRow(tr_("Intensity:"), sldrDrawIntensity);
-    mtxArrowS = matrix(page, "mtxArrowS", {"None", "Open", "Filled", "Closed"}, form, "Start arrow:");
-    mtxArrowE = matrix(page, "mtxArrowE", {"None", "Open", "Filled", "Closed"}, form, "End arrow:");
-    sldrArrowLength = slider(page, "sldrArrowLength", 1, 50);
-    form->addRow(tr_("Arrow length:"), sldrArrowLength);
-    sldrArrowAngle = slider(page, "sldrArrowAngle", 5, 90);
-    form->addRow(tr_("Arrow angle:"), sldrArrowAngle);
+    lineCapChoice = matrix(page, "lineCapChoice", {"Butt", "Round", "Square"}, form, "Line cap:");
+    lineJoinChoice = matrix(page, "lineJoinChoice", {"Miter", "Round", "Bevel"}, form, "Line join:");
+    flatnessSlider = slider(page, "flatnessSlider", 0.1, 10);
+    form->addRow(tr_("Flatness:"), flatnessSlider);
+    dashMenu = named(new QComboBox(page), "dashMenu");
+    dashMenu->setIconSize(QSize(48, 13));
+    form->addRow(tr_("Dash:"), dashMenu);
+    dashScaleSlider = slider(page, "dashScaleSlider", 0, 10);
+    form->addRow(tr_("Dash scale:"), dashScaleSlider);
+    linePatternMenu = popUp(page, "linePatternMenu", {"No pattern"});
+    form->addRow(tr_("Line pattern:"), linePatternMenu);
+    patternIntensitySlider = slider(page, "patternIntensitySlider", 0.1, 1);
+    form->addRow(tr_("Intensity:"), patternIntensitySlider);
+    startArrowChoice = matrix(page, "startArrowChoice", {"None", "Open", "Filled", "Closed"}, form, "Start arrow:");
+    endArrowChoice = matrix(page, "endArrowChoice", {"None", "Open", "Filled", "Closed"}, form, "End arrow:");
+    arrowLengthSlider = slider(page, "arrowLengthSlider", 1, 50);
+    form->addRow(tr_("Arrow length:"), arrowLengthSlider);
+    arrowAngleSlider = slider(page, "arrowAngleSlider", 5, 90);
+    form->addRow(tr_("Arrow angle:"), arrowAngleSlider);
     return page;
 }
 
@@ -211,24 +211,24 @@ QWidget *VekObjInfoController::buildOptionsPage()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    optNoShadow = check(page, "optNoShadow", "No shadow");
-    optIndvShadow = check(page, "optIndvShadow", "Own shadow");
-    btnIndvShdwVals = button(page, "btnIndvShdwVals", "Shadow Values...");
+    noShadowCheck = check(page, "noShadowCheck", "No shadow");
+    ownShadowCheck = check(page, "ownShadowCheck", "Own shadow");
+    shadowValuesButton = button(page, "shadowValuesButton", "Shadow Values...");
     auto *shadowRow = new QHBoxLayout;
-    shadowRow->addWidget(optNoShadow);
-    shadowRow->addWidget(optIndvShadow);
-    shadowRow->addWidget(btnIndvShdwVals);
+    shadowRow->addWidget(noShadowCheck);
+    shadowRow->addWidget(ownShadowCheck);
+    shadowRow->addWidget(shadowValuesButton);
     form->addRow(shadowRow);
     form->addRow(new QLabel(tr_("Clip:"), page));
-    mtxClipType = matrix(page, "mtxClipType", {"None", "Inside", "Outside"}, form);
-    pupRepeat = popUp(page, "pupRepeat", {"This page only", "Odd pages", "Even pages", "Every page"});
-    form->addRow(tr_("Repeat:"), pupRepeat);
-    txRepeatStart = field(page, "txRepeatStart", 12, this);
-    txRepeatEnd = field(page, "txRepeatEnd", 12, this);
+    clipChoice = matrix(page, "clipChoice", {"None", "Inside", "Outside"}, form);
+    repeatMenu = popUp(page, "repeatMenu", {"This page only", "Odd pages", "Even pages", "Every page"});
+    form->addRow(tr_("Repeat:"), repeatMenu);
+    repeatFirstPageField = field(page, "repeatFirstPageField", 12, this);
+    repeatLastPageField = field(page, "repeatLastPageField", 12, this);
     auto *pagesRow = new QHBoxLayout;
-    pagesRow->addWidget(txRepeatStart);
+    pagesRow->addWidget(repeatFirstPageField);
     pagesRow->addWidget(new QLabel(tr_("to"), page));
-    pagesRow->addWidget(txRepeatEnd);
+    pagesRow->addWidget(repeatLastPageField);
     form->addRow(tr_("Pages:"), pagesRow);
     return page;
 }
@@ -237,48 +237,48 @@ QWidget *VekObjInfoController::buildTextPage()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    optTxtConnect = check(page, "optTxtConnect", "Linked with next");
-    optTxtSimpleClip = check(page, "optTxtSimpleClip", "Simple clip");
-    btnTxtLinkTo = button(page, "btnTxtLinkTo", "Link to...");
+    linkedWithNextCheck = check(page, "linkedWithNextCheck", "Linked with next");
+    simpleClipCheck = check(page, "simpleClipCheck", "Simple clip");
+    linkToButton = button(page, "linkToButton", "Link to...");
     auto *optionsRow = new QHBoxLayout;
-    optionsRow->addWidget(optTxtConnect);
-    optionsRow->addWidget(btnTxtLinkTo);
-    optionsRow->addWidget(optTxtSimpleClip);
+    optionsRow->addWidget(linkedWithNextCheck);
+    optionsRow->addWidget(linkToButton);
+    optionsRow->addWidget(simpleClipCheck);
     form->addRow(optionsRow);
-    cwTxtOutline = named(new ColourWell(page), "cwTxtOutline");
-    btnColorPickTxtO = button(page, "btnColorPickTxtO", "Pick", true);
-    sldrTxtOutline = slider(page, "sldrTxtOutline", -10, 10);
+    textOutlineColorWell = named(new ColourWell(page), "textOutlineColorWell");
+    textOutlinePickButton = button(page, "textOutlinePickButton", "Pick", true);
+    textOutlineSlider = slider(page, "textOutlineSlider", -10, 10);
     auto *outlineRow = new QHBoxLayout;
-    outlineRow->addWidget(cwTxtOutline);
-    outlineRow->addWidget(btnColorPickTxtO);
-    outlineRow->addWidget(sldrTxtOutline);
+    outlineRow->addWidget(textOutlineColorWell);
+    outlineRow->addWidget(textOutlinePickButton);
+    outlineRow->addWidget(textOutlineSlider);
     form->addRow(tr_("Outline:"), outlineRow);
-    sldrTxtPadding = slider(page, "sldrTxtPadding", 0, 50);
-    txTxtPadding = field(page, "txTxtPadding", 12, this);
+    textPaddingSlider = slider(page, "textPaddingSlider", 0, 50);
+    textPaddingField = field(page, "textPaddingField", 12, this);
     auto *paddingRow = new QHBoxLayout;
-    paddingRow->addWidget(sldrTxtPadding);
-    paddingRow->addWidget(txTxtPadding);
+    paddingRow->addWidget(textPaddingSlider);
+    paddingRow->addWidget(textPaddingField);
     form->addRow(tr_("Padding:"), paddingRow);
-    sldrTxtHyphen = slider(page, "sldrTxtHyphen", 0, 1);
-    txTxtHyphen = field(page, "txTxtHyphen", 12, this);
+    hyphenationSlider = slider(page, "hyphenationSlider", 0, 1);
+    hyphenationField = field(page, "hyphenationField", 12, this);
     auto *hyphenRow = new QHBoxLayout;
-    hyphenRow->addWidget(sldrTxtHyphen);
-    hyphenRow->addWidget(txTxtHyphen);
+    hyphenRow->addWidget(hyphenationSlider);
+    hyphenRow->addWidget(hyphenationField);
     form->addRow(tr_("Hyphenation:"), hyphenRow);
-    txtInfoTable = named(new QTableWidget(0, 3, page), "txtInfoTable");
-    txtInfoTable->setHorizontalHeaderLabels({tr_("Font"), tr_("Size"), tr_("Text")});
-    txtInfoTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    form->addRow(txtInfoTable);
-    btnCreateTextImage = button(page, "btnCreateTextImage", "Make Image of Text");
-    form->addRow(btnCreateTextImage);
+    textRunsTable = named(new QTableWidget(0, 3, page), "textRunsTable");
+    textRunsTable->setHorizontalHeaderLabels({tr_("Font"), tr_("Size"), tr_("Text")});
+    textRunsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    form->addRow(textRunsTable);
+    textImageButton = button(page, "textImageButton", "Make Image of Text");
+    form->addRow(textImageButton);
     form->addRow(new QLabel(tr_("Text along the path:"), page));
-    txAtt = named(new QLineEdit(page), "txAtt");
-    form->addRow(tr_("Text:"), txAtt);
-    sldrAttOffset = slider(page, "sldrAttOffset", -50, 50);
-    form->addRow(tr_("Offset:"), sldrAttOffset);
-    sldrAttSpace = slider(page, "sldrAttSpace", 0, 50);
-    form->addRow(tr_("Spacing:"), sldrAttSpace);
-    mtxAttType = matrix(page, "mtxAttType", {"Above", "Centred", "Below"}, form);
+    pathTextField = named(new QLineEdit(page), "pathTextField");
+    form->addRow(tr_("Text:"), pathTextField);
+    pathTextOffsetSlider = slider(page, "pathTextOffsetSlider", -50, 50);
+    form->addRow(tr_("Offset:"), pathTextOffsetSlider);
+    pathTextSpacingSlider = slider(page, "pathTextSpacingSlider", 0, 50);
+    form->addRow(tr_("Spacing:"), pathTextSpacingSlider);
+    pathTextPlacementChoice = matrix(page, "pathTextPlacementChoice", {"Above", "Centred", "Below"}, form);
     return page;
 }
 
@@ -286,40 +286,40 @@ QWidget *VekObjInfoController::buildGradientPage()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    pupGradType = popUp(page, "pupGradType", {"None"});
-    form->addRow(tr_("Gradient:"), pupGradType);
-    gradView = named(new VekGradientStrip(page), "gradView");
-    form->addRow(gradView);
-    gradViewMini = label(page, "gradViewMini");
-    gradViewMini->setFixedSize(186, 36);
-    gradStepper = named(new QSpinBox(page), "gradStepper");
-    gradStepper->setAccessibleName(tr_("Gradient Preset"));
-    txGradInfo = label(page, "txGradInfo");
+    gradientTypeMenu = popUp(page, "gradientTypeMenu", {"None"});
+    form->addRow(tr_("Gradient:"), gradientTypeMenu);
+    gradientStrip = named(new VekGradientStrip(page), "gradientStrip");
+    form->addRow(gradientStrip);
+    gradientPresetSample = label(page, "gradientPresetSample");
+    gradientPresetSample->setFixedSize(186, 36);
+    gradientPresetStepper = named(new QSpinBox(page), "gradientPresetStepper");
+    gradientPresetStepper->setAccessibleName(tr_("Gradient Preset"));
+    gradientPresetLabel = label(page, "gradientPresetLabel");
     auto *presetRow = new QHBoxLayout;
-    presetRow->addWidget(gradViewMini);
-    presetRow->addWidget(gradStepper);
-    presetRow->addWidget(txGradInfo);
+    presetRow->addWidget(gradientPresetSample);
+    presetRow->addWidget(gradientPresetStepper);
+    presetRow->addWidget(gradientPresetLabel);
     form->addRow(presetRow);
-    btnToGradMini = button(page, "btnToGradMini", "Keep");
-    btnFromGradMini = button(page, "btnFromGradMini", "Apply");
-    btnDelGrad = button(page, "btnDelGrad", "Delete");
+    keepGradientButton = button(page, "keepGradientButton", "Keep");
+    applyGradientButton = button(page, "applyGradientButton", "Apply");
+    deleteGradientButton = button(page, "deleteGradientButton", "Delete");
     auto *presetButtons = new QHBoxLayout;
-    presetButtons->addWidget(btnToGradMini);
-    presetButtons->addWidget(btnFromGradMini);
-    presetButtons->addWidget(btnDelGrad);
+    presetButtons->addWidget(keepGradientButton);
+    presetButtons->addWidget(applyGradientButton);
+    presetButtons->addWidget(deleteGradientButton);
     form->addRow(presetButtons);
-    optFlipHGrad = check(page, "optFlipHGrad", "Flip");
-    form->addRow(optFlipHGrad);
-    sldrRotateGrad = slider(page, "sldrRotateGrad", 0, 359);
-    txRotateGrad = field(page, "txRotateGrad", 12, this);
+    flipGradientCheck = check(page, "flipGradientCheck", "Flip");
+    form->addRow(flipGradientCheck);
+    gradientRotationSlider = slider(page, "gradientRotationSlider", 0, 359);
+    gradientRotationField = field(page, "gradientRotationField", 12, this);
     auto *rotateRow = new QHBoxLayout;
-    rotateRow->addWidget(sldrRotateGrad);
-    rotateRow->addWidget(txRotateGrad);
+    rotateRow->addWidget(gradientRotationSlider);
+    rotateRow->addWidget(gradientRotationField);
     form->addRow(tr_("Rotation:"), rotateRow);
-    sldrGradCenterX = slider(page, "sldrGradCenterX", -1, 1);
-    form->addRow(tr_("Centre x:"), sldrGradCenterX);
-    sldrGradCenterY = slider(page, "sldrGradCenterY", -1, 1);
-    form->addRow(tr_("Centre y:"), sldrGradCenterY);
+    gradientCenterXSlider = slider(page, "gradientCenterXSlider", -1, 1);
+    form->addRow(tr_("Centre x:"), gradientCenterXSlider);
+    gradientCenterYSlider = slider(page, "gradientCenterYSlider", -1, 1);
+    form->addRow(tr_("Centre y:"), gradientCenterYSlider);
     return page;
 }
 
@@ -327,71 +327,71 @@ QWidget *VekObjInfoController::buildTransformPage()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    txUnit = label(page, "txUnit");
-    form->addRow(txUnit);
-    txLocX = field(page, "txLocX", 10, this);
-    txLocY = field(page, "txLocY", 10, this);
+    unitLabel = label(page, "unitLabel");
+    form->addRow(unitLabel);
+    locationXField = field(page, "locationXField", 10, this);
+    locationYField = field(page, "locationYField", 10, this);
     auto *locRow = new QHBoxLayout;
-    locRow->addWidget(txLocX);
-    locRow->addWidget(txLocY);
-    txLocX->setAccessibleName(tr_("Location X"));
-    txLocY->setAccessibleName(tr_("Location Y"));
+    locRow->addWidget(locationXField);
+    locRow->addWidget(locationYField);
+    locationXField->setAccessibleName(tr_("Location X"));
+    locationYField->setAccessibleName(tr_("Location Y"));
     form->addRow(tr_("Location:"), locRow);
-    txSzW = field(page, "txSzW", 10, this);
-    txSzH = field(page, "txSzH", 10, this);
+    widthField = field(page, "widthField", 10, this);
+    heightField = field(page, "heightField", 10, this);
     auto *sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(txSzW);
-    sizeRow->addWidget(txSzH);
-    txSzW->setAccessibleName(tr_("Width"));
-    txSzH->setAccessibleName(tr_("Height"));
+    sizeRow->addWidget(widthField);
+    sizeRow->addWidget(heightField);
+    widthField->setAccessibleName(tr_("Width"));
+    heightField->setAccessibleName(tr_("Height"));
     form->addRow(tr_("Size:"), sizeRow);
-    txMultiSelInfo = label(page, "txMultiSelInfo");
-    form->addRow(txMultiSelInfo);
-    optRelativeMove = check(page, "optRelativeMove", "Move relatively");
-    optResizeProportional = check(page, "optResizeProportional", "Resize proportionally");
-    optResizeWHtogether = check(page, "optResizeWHtogether", "Width and height together");
-    form->addRow(optRelativeMove);
-    form->addRow(optResizeProportional);
-    form->addRow(optResizeWHtogether);
-    btnLocateIntegral = button(page, "btnLocateIntegral", "Whole-point Origin");
-    btnSizeIntegral = button(page, "btnSizeIntegral", "Whole-point Size");
+    selectionBoundsLabel = label(page, "selectionBoundsLabel");
+    form->addRow(selectionBoundsLabel);
+    moveRelativelyCheck = check(page, "moveRelativelyCheck", "Move relatively");
+    resizeProportionallyCheck = check(page, "resizeProportionallyCheck", "Resize proportionally");
+    resizeTogetherCheck = check(page, "resizeTogetherCheck", "Width and height together");
+    form->addRow(moveRelativelyCheck);
+    form->addRow(resizeProportionallyCheck);
+    form->addRow(resizeTogetherCheck);
+    wholeOriginButton = button(page, "wholeOriginButton", "Whole-point Origin");
+    wholeSizeButton = button(page, "wholeSizeButton", "Whole-point Size");
     auto *integralRow = new QHBoxLayout;
-    integralRow->addWidget(btnLocateIntegral);
-    integralRow->addWidget(btnSizeIntegral);
+    integralRow->addWidget(wholeOriginButton);
+    integralRow->addWidget(wholeSizeButton);
     form->addRow(integralRow);
-    optFlipH = check(page, "optFlipH", "Flip horizontally");
-    optFlipV = check(page, "optFlipV", "Flip vertically");
+    flipHorizontallyCheck = check(page, "flipHorizontallyCheck", "Flip horizontally");
+    flipVerticallyCheck = check(page, "flipVerticallyCheck", "Flip vertically");
     auto *flipRow = new QHBoxLayout;
-    flipRow->addWidget(optFlipH);
-    flipRow->addWidget(optFlipV);
+    flipRow->addWidget(flipHorizontallyCheck);
+    flipRow->addWidget(flipVerticallyCheck);
     form->addRow(flipRow);
-    sldrScale = slider(page, "sldrScale", 10, 400);
-    txScale = field(page, "txScale", 0, this);
-    txScale->setReadOnly(true);
+    scaleSlider = slider(page, "scaleSlider", 10, 400);
+    scaleField = field(page, "scaleField", 0, this);
+    scaleField->setReadOnly(true);
     auto *scaleRow = new QHBoxLayout;
-    scaleRow->addWidget(sldrScale);
-    scaleRow->addWidget(txScale);
+    scaleRow->addWidget(scaleSlider);
+    scaleRow->addWidget(scaleField);
     form->addRow(tr_("Scale %:"), scaleRow);
-    sldrRotate = slider(page, "sldrRotate", 0, 359);
-    txRotate = field(page, "txRotate", 11, this);
+    rotationSlider = slider(page, "rotationSlider", 0, 359);
+    rotationField = field(page, "rotationField", 11, this);
     auto *rotateRow = new QHBoxLayout;
-    rotateRow->addWidget(sldrRotate);
-    rotateRow->addWidget(txRotate);
+    rotateRow->addWidget(rotationSlider);
+    rotateRow->addWidget(rotationField);
     form->addRow(tr_("Rotation:"), rotateRow);
-    sldrSkewX = slider(page, "sldrSkewX", -1, 1);
-    txSkewX = field(page, "txSkewX", 12, this);
+    skewXSlider = slider(page, "skewXSlider", -1, 1);
+    skewXField = field(page, "skewXField", 12, this);
     auto *skewXRow = new QHBoxLayout;
-    skewXRow->addWidget(sldrSkewX);
-    skewXRow->addWidget(txSkewX);
+    skewXRow->addWidget(skewXSlider);
+    skewXRow->addWidget(skewXField);
     form->addRow(tr_("Skew x:"), skewXRow);
-    sldrSkewY = slider(page, "sldrSkewY", -1, 1);
-    txSkewY = field(page, "txSkewY", 12, this);
+    skewYSlider = slider(page, "skewYSlider", -1, 1);
+    skewYField = field(page, "skewYField", 12, this);
     auto *skewYRow = new QHBoxLayout;
-    skewYRow->addWidget(sldrSkewY);
-    skewYRow->addWidget(txSkewY);
+    skewYRow->addWidget(skewYSlider);
+    skewYRow->addWidget(skewYField);
     form->addRow(tr_("Skew y:"), skewYRow);
-    btnNaturalSize = button(page, "btnNaturalSize", "Natural Size");
-    form->addRow(btnNaturalSize);
+    naturalSizeButton = button(page, "naturalSizeButton", "Natural Size");
+    form->addRow(naturalSizeButton);
     return page;
 }
 
@@ -399,61 +399,61 @@ QWidget *VekObjInfoController::buildImagePage()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    pupImgCompositeOps = popUp(page, "pupImgCompositeOps",
-                               {"Clear", "Copy", "Source Over", "Source In", "Source Out", "Source Atop",
-                                "Destination Over", "Destination In", "Destination Out", "Destination Atop", "XOR",
-                                "Plus Darker", "Highlight", "Plus Lighter"});
-    form->addRow(tr_("Compositing:"), pupImgCompositeOps);
-    cwImgColor = named(new ColourWell(page), "cwImgColor");
-    btnColorPickImg = button(page, "btnColorPickImg", "Pick", true);
-    btnImgColorReset = button(page, "btnImgColorReset", "No Tint");
+    compositingMenu = popUp(page, "compositingMenu",
+                            {"Clear", "Copy", "Source Over", "Source In", "Source Out", "Source Atop",
+                             "Destination Over", "Destination In", "Destination Out", "Destination Atop", "XOR",
+                             "Plus Darker", "Highlight", "Plus Lighter"});
+    form->addRow(tr_("Compositing:"), compositingMenu);
+    tintColorWell = named(new ColourWell(page), "tintColorWell");
+    tintPickButton = button(page, "tintPickButton", "Pick", true);
+    noTintButton = button(page, "noTintButton", "No Tint");
     auto *tintRow = new QHBoxLayout;
-    tintRow->addWidget(cwImgColor);
-    tintRow->addWidget(btnColorPickImg);
-    tintRow->addWidget(btnImgColorReset);
+    tintRow->addWidget(tintColorWell);
+    tintRow->addWidget(tintPickButton);
+    tintRow->addWidget(noTintButton);
     form->addRow(tr_("Tint:"), tintRow);
-    txImgSzW = field(page, "txImgSzW", 0, this);
-    txImgSzH = field(page, "txImgSzH", 0, this);
-    optImgResizeWH = check(page, "optImgResizeWH", "Keep proportion");
+    pixelWidthField = field(page, "pixelWidthField", 0, this);
+    pixelHeightField = field(page, "pixelHeightField", 0, this);
+    keepPixelProportionCheck = check(page, "keepPixelProportionCheck", "Keep proportion");
     auto *pixelRow = new QHBoxLayout;
-    pixelRow->addWidget(txImgSzW);
-    pixelRow->addWidget(txImgSzH);
-    txImgSzW->setAccessibleName(tr_("Pixel Width"));
-    txImgSzH->setAccessibleName(tr_("Pixel Height"));
-    pixelRow->addWidget(optImgResizeWH);
+    pixelRow->addWidget(pixelWidthField);
+    pixelRow->addWidget(pixelHeightField);
+    pixelWidthField->setAccessibleName(tr_("Pixel Width"));
+    pixelHeightField->setAccessibleName(tr_("Pixel Height"));
+    pixelRow->addWidget(keepPixelProportionCheck);
     form->addRow(tr_("Pixels:"), pixelRow);
-    txImgBoundSz = label(page, "txImgBoundSz");
-    form->addRow(tr_("Bounds:"), txImgBoundSz);
-    optImageObjOnly = check(page, "optImageObjOnly", "Whole points for images only");
-    form->addRow(optImageObjOnly);
-    pupImgEffects = popUp(page, "pupImgEffects", {"Star Shine", "Sunbeams", "Lenticular Halo"});
-    cwEffectColor = named(new ColourWell(page), "cwEffectColor");
-    cwEffectColor->setColor(Color::colorWithCalibratedRed(1, 0.8f, 0.3f));
+    imageBoundsLabel = label(page, "imageBoundsLabel");
+    form->addRow(tr_("Bounds:"), imageBoundsLabel);
+    imagesOnlyCheck = check(page, "imagesOnlyCheck", "Whole points for images only");
+    form->addRow(imagesOnlyCheck);
+    effectMenu = popUp(page, "effectMenu", {"Star Shine", "Sunbeams", "Lenticular Halo"});
+    effectColorWell = named(new ColourWell(page), "effectColorWell");
+    effectColorWell->setColor(Color::colorWithCalibratedRed(1, 0.8f, 0.3f));
     auto *effectRow = new QHBoxLayout;
-    effectRow->addWidget(pupImgEffects);
-    effectRow->addWidget(cwEffectColor);
+    effectRow->addWidget(effectMenu);
+    effectRow->addWidget(effectColorWell);
     form->addRow(tr_("Effect:"), effectRow);
     for (int i = 0; i < 4; ++i) {
-        txImgEfctPara[i] = named(new QLabel(page), "txImgEfctPara");
-        txImgEfctPara[i]->setObjectName(QStringLiteral("txImgEfctPara%1").arg(i + 1));
-        sldrImgEfctPara[i] = new FloatSlider(0, 1, page);
-        sldrImgEfctPara[i]->setObjectName(QStringLiteral("sldrImgEfctPara%1").arg(i + 1));
+        effectParameterLabels[i] = new QLabel(page);
+        effectParameterLabels[i]->setObjectName(QStringLiteral("effectParameterLabel%1").arg(i + 1));
+        effectParameterSliders[i] = new FloatSlider(0, 1, page);
+        effectParameterSliders[i]->setObjectName(QStringLiteral("effectParameterSlider%1").arg(i + 1));
         // Named after its parameter once an effect is chosen.
-        sldrImgEfctPara[i]->setAccessibleName(tr_("Effect Parameter %1").arg(i + 1));
-        form->addRow(txImgEfctPara[i], sldrImgEfctPara[i]);
+        effectParameterSliders[i]->setAccessibleName(tr_("Effect Parameter %1").arg(i + 1));
+        form->addRow(effectParameterLabels[i], effectParameterSliders[i]);
     }
-    btnImgGenerate = button(page, "btnImgGenerate", "Generate Image");
-    btnImgOpenIFpanel = button(page, "btnImgOpenIFpanel", "Image Filters...");
-    btnCreatePathImage = button(page, "btnCreatePathImage", "Make Image of Paths");
+    generateImageButton = button(page, "generateImageButton", "Generate Image");
+    imageFiltersButton = button(page, "imageFiltersButton", "Image Filters...");
+    pathImageButton = button(page, "pathImageButton", "Make Image of Paths");
     auto *effectButtons = new QHBoxLayout;
-    effectButtons->addWidget(btnImgGenerate);
-    effectButtons->addWidget(btnImgOpenIFpanel);
-    effectButtons->addWidget(btnCreatePathImage);
+    effectButtons->addWidget(generateImageButton);
+    effectButtons->addWidget(imageFiltersButton);
+    effectButtons->addWidget(pathImageButton);
     form->addRow(effectButtons);
-    progIndImgHandling = named(new QProgressBar(page), "progIndImgHandling");
-    progIndImgHandling->setRange(0, 1);
-    progIndImgHandling->setValue(0);
-    form->addRow(progIndImgHandling);
+    imageProgressBar = named(new QProgressBar(page), "imageProgressBar");
+    imageProgressBar->setRange(0, 1);
+    imageProgressBar->setValue(0);
+    form->addRow(imageProgressBar);
     return page;
 }
 
@@ -461,48 +461,48 @@ QWidget *VekObjInfoController::buildPointsPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    mtxPtsRelative = matrix(page, "mtxPtsRelative", {"Document", "Page", "Bounds"}, layout);
-    ptsTable = named(new QTableWidget(0, 4, page), "ptsTable");
-    ptsTable->setHorizontalHeaderLabels({QString(), QStringLiteral("x"), QStringLiteral("y"), tr_("Kind")});
-    ptsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ptsTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    ptsTable->verticalHeader()->hide();
-    layout->addWidget(ptsTable);
-    btnDeselectPoint = button(page, "btnDeselectPoint", "Deselect Point");
-    btnDeletePoint = button(page, "btnDeletePoint", "Delete Point");
-    btnPtsAdjust = button(page, "btnPtsAdjust", "Half-point Positions");
-    optPtsEach = check(page, "optPtsEach", "Each point");
+    pointReferenceChoice = matrix(page, "pointReferenceChoice", {"Document", "Page", "Bounds"}, layout);
+    pointTable = named(new QTableWidget(0, 4, page), "pointTable");
+    pointTable->setHorizontalHeaderLabels({QString(), QStringLiteral("x"), QStringLiteral("y"), tr_("Kind")});
+    pointTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    pointTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    pointTable->verticalHeader()->hide();
+    layout->addWidget(pointTable);
+    deselectPointButton = button(page, "deselectPointButton", "Deselect Point");
+    deletePointButton = button(page, "deletePointButton", "Delete Point");
+    halfPointButton = button(page, "halfPointButton", "Half-point Positions");
+    eachPointCheck = check(page, "eachPointCheck", "Each point");
     auto *pointRow = new QHBoxLayout;
-    pointRow->addWidget(btnDeselectPoint);
-    pointRow->addWidget(btnDeletePoint);
-    pointRow->addWidget(btnPtsAdjust);
-    pointRow->addWidget(optPtsEach);
+    pointRow->addWidget(deselectPointButton);
+    pointRow->addWidget(deletePointButton);
+    pointRow->addWidget(halfPointButton);
+    pointRow->addWidget(eachPointCheck);
     layout->addLayout(pointRow);
     auto *copyForm = new QGridLayout;
-    txMove = named(new QLineEdit(page), "txMove");
-    txLine = named(new QLineEdit(page), "txLine");
-    txCurve = named(new QLineEdit(page), "txCurve");
-    txClose = named(new QLineEdit(page), "txClose");
-    txMove->setPlaceholderText(QStringLiteral("M"));
-    txLine->setPlaceholderText(QStringLiteral("L"));
-    txCurve->setPlaceholderText(QStringLiteral("C"));
-    txClose->setPlaceholderText(QStringLiteral("Z"));
-    txMove->setAccessibleName(tr_("Move Command"));
-    txLine->setAccessibleName(tr_("Line Command"));
-    txCurve->setAccessibleName(tr_("Curve Command"));
-    txClose->setAccessibleName(tr_("Close Command"));
-    copyForm->addWidget(txMove, 0, 0);
-    copyForm->addWidget(txLine, 0, 1);
-    copyForm->addWidget(txCurve, 0, 2);
-    copyForm->addWidget(txClose, 0, 3);
-    optPtsCopyL = check(page, "optPtsCopyL", "Keywords");
-    optPtsCopyP = check(page, "optPtsCopyP", "Brackets");
-    optPtsCopyC = check(page, "optPtsCopyC", "Commas");
-    copyForm->addWidget(optPtsCopyL, 1, 0);
-    copyForm->addWidget(optPtsCopyP, 1, 1);
-    copyForm->addWidget(optPtsCopyC, 1, 2);
-    btnCopyPoints = button(page, "btnCopyPoints", "Copy Points");
-    copyForm->addWidget(btnCopyPoints, 1, 3);
+    moveKeywordField = named(new QLineEdit(page), "moveKeywordField");
+    lineKeywordField = named(new QLineEdit(page), "lineKeywordField");
+    curveKeywordField = named(new QLineEdit(page), "curveKeywordField");
+    closeKeywordField = named(new QLineEdit(page), "closeKeywordField");
+    moveKeywordField->setPlaceholderText(QStringLiteral("M"));
+    lineKeywordField->setPlaceholderText(QStringLiteral("L"));
+    curveKeywordField->setPlaceholderText(QStringLiteral("C"));
+    closeKeywordField->setPlaceholderText(QStringLiteral("Z"));
+    moveKeywordField->setAccessibleName(tr_("Move Command"));
+    lineKeywordField->setAccessibleName(tr_("Line Command"));
+    curveKeywordField->setAccessibleName(tr_("Curve Command"));
+    closeKeywordField->setAccessibleName(tr_("Close Command"));
+    copyForm->addWidget(moveKeywordField, 0, 0);
+    copyForm->addWidget(lineKeywordField, 0, 1);
+    copyForm->addWidget(curveKeywordField, 0, 2);
+    copyForm->addWidget(closeKeywordField, 0, 3);
+    copyKeywordsCheck = check(page, "copyKeywordsCheck", "Keywords");
+    copyBracketsCheck = check(page, "copyBracketsCheck", "Brackets");
+    copyCommasCheck = check(page, "copyCommasCheck", "Commas");
+    copyForm->addWidget(copyKeywordsCheck, 1, 0);
+    copyForm->addWidget(copyBracketsCheck, 1, 1);
+    copyForm->addWidget(copyCommasCheck, 1, 2);
+    copyPointsButton = button(page, "copyPointsButton", "Copy Points");
+    copyForm->addWidget(copyPointsButton, 1, 3);
     layout->addLayout(copyForm);
     return page;
 }
@@ -510,116 +510,104 @@ QWidget *VekObjInfoController::buildPointsPage()
 void VekObjInfoController::connectControls()
 {
     // Colours.
-    for (ColourWell *well : {cwObjStroke, cwObjFill, cwTxtOutline, cwImgColor})
+    for (ColourWell *well : {strokeColorWell, fillColorWell, textOutlineColorWell, tintColorWell})
         connect(well, &ColourWell::colorChanged, this, [this, well] { changeObjectColor(well); });
-    connect(btnImgColorReset, &QPushButton::clicked, this, &VekObjInfoController::resetImageColor);
-    for (QPushButton *pick : {btnColorPickStroke, btnColorPickFill, btnColorPickTxtO, btnColorPickImg})
+    connect(noTintButton, &QPushButton::clicked, this, &VekObjInfoController::resetImageColor);
+    for (QPushButton *pick : {strokePickButton, fillPickButton, textOutlinePickButton, tintPickButton})
         connect(pick, &QPushButton::clicked, this, [this, pick] {
             // The button's state follows the pick, not the click.
             pick->setChecked(pickColorOwner() == this && m_pickTarget);
             togglePickColor(pick);
         });
     // Line width.
-    connect(sldrLineWidth, &FloatSlider::floatValueChanged, this, [this] { changeLineWidth(sldrLineWidth); });
-    connect(sldrTxtOutline, &FloatSlider::floatValueChanged, this, [this](double, bool released) {
+    connect(lineWidthSlider, &FloatSlider::floatValueChanged, this, [this] { changeLineWidth(lineWidthSlider); });
+    connect(textOutlineSlider, &FloatSlider::floatValueChanged, this, [this](double, bool released) {
         if (released)
-            changeLineWidth(sldrTxtOutline);
+            changeLineWidth(textOutlineSlider);
     });
-    // Pop-ups and matrices.
-    for (QComboBox *p : {pupGradType, pupRepeat, pupImgCompositeOps, pupDash, pupLDrawStyles})
-        connect(p, &QComboBox::activated, this, [this, p] { changeObjectProperty(p); });
-    for (QButtonGroup *m : {mtxCap, mtxJoin, mtxArrowS, mtxArrowE, mtxAttType, mtxFillRule, mtxClipType})
-        connect(m, &QButtonGroup::idClicked, this, [this, m] { changeObjectProperty(m); });
-    // Switches.
-    for (QCheckBox *c :
-         {optObjFill, optExclusive, optObjStroke, optTxtConnect, optTxtSimpleClip, optFlipHGrad, optFlipH, optFlipV})
-        connect(c, &QCheckBox::clicked, this, [this, c] { changeObjectOption(c); });
-    for (QObject *s : std::initializer_list<QObject *>{optNoShadow, optIndvShadow, btnIndvShdwVals})
-        connect(static_cast<QAbstractButton *>(s), &QAbstractButton::clicked, this,
-                [this, s] { changeObjectShadowOption(s); });
-    // Sliders whose value goes to the objects.
-    for (FloatSlider *s : {sldrSkewX, sldrSkewY, sldrFlatness, sldrDashScale, sldrDrawIntensity, sldrFillAlpha,
-                           sldrRotateGrad, sldrGradCenterX, sldrGradCenterY, sldrAttOffset, sldrAttSpace,
-                           sldrArrowLength, sldrArrowAngle, sldrTxtPadding, sldrTxtHyphen})
-        connect(s, &FloatSlider::floatValueChanged, this,
-                [this, s](double, bool released) { changeSliderValue(s, released); });
-    connect(sldrRotate, &FloatSlider::floatValueChanged, this, &VekObjInfoController::rotateBySlider);
-    connect(sldrScale, &FloatSlider::floatValueChanged, this,
+    // The bound attributes: switches, choices, pop-ups and sliders.
+    bindAttributes();
+    connectBindings();
+    connect(shadowValuesButton, &QPushButton::clicked, this, &VekObjInfoController::showShadowValues);
+    connect(rotationSlider, &FloatSlider::floatValueChanged, this, &VekObjInfoController::rotateBySlider);
+    connect(scaleSlider, &FloatSlider::floatValueChanged, this,
             [this](double, bool released) { scaleProportionally(released); });
-    connect(btnNaturalSize, &QPushButton::clicked, this, &VekObjInfoController::changeToNaturalSize);
-    connect(btnTxtLinkTo, &QPushButton::clicked, this, &VekObjInfoController::linkTextBoxTo);
-    connect(btnLocateIntegral, &QPushButton::clicked, this, &VekObjInfoController::locateAtIntegralOrigin);
-    connect(btnSizeIntegral, &QPushButton::clicked, this, &VekObjInfoController::setSizeIntegral);
-    for (VekTextField *f : {txImgSzW, txImgSzH})
+    connect(naturalSizeButton, &QPushButton::clicked, this, &VekObjInfoController::changeToNaturalSize);
+    connect(linkToButton, &QPushButton::clicked, this, &VekObjInfoController::linkTextBoxTo);
+    connect(wholeOriginButton, &QPushButton::clicked, this, &VekObjInfoController::locateAtIntegralOrigin);
+    connect(wholeSizeButton, &QPushButton::clicked, this, &VekObjInfoController::setSizeIntegral);
+    for (VekTextField *f : {pixelWidthField, pixelHeightField})
         connect(f, &QLineEdit::editingFinished, this, [this, f] { changeImageSize(*f); });
-    connect(txAtt, &QLineEdit::editingFinished, this, &VekObjInfoController::updateAttString);
+    connect(pathTextField, &QLineEdit::editingFinished, this, &VekObjInfoController::updateAttString);
     // Gradient presets.
-    for (QPushButton *b : {btnToGradMini, btnFromGradMini})
-        connect(b, &QPushButton::clicked, this, [this, b] { toFromGradViews(b); });
-    connect(gradStepper, &QSpinBox::valueChanged, this, [this] { updateGradViewMini(gradStepper); });
-    connect(btnDelGrad, &QPushButton::clicked, this, [this] { updateGradViewMini(btnDelGrad); });
+    connect(keepGradientButton, &QPushButton::clicked, this, &VekObjInfoController::keepGradientPreset);
+    connect(applyGradientButton, &QPushButton::clicked, this, &VekObjInfoController::applyGradientPreset);
+    connect(gradientPresetStepper, &QSpinBox::valueChanged, this, &VekObjInfoController::showChosenGradientPreset);
+    connect(deleteGradientButton, &QPushButton::clicked, this, &VekObjInfoController::deleteGradientPreset);
     // Images.
-    connect(pupImgEffects, &QComboBox::activated, this, &VekObjInfoController::updateEffectParameterOutlets);
-    connect(btnImgGenerate, &QPushButton::clicked, this, &VekObjInfoController::addEffectImage);
-    connect(btnImgOpenIFpanel, &QPushButton::clicked, this, &VekObjInfoController::openIFPanel);
-    connect(btnCreateTextImage, &QPushButton::clicked, this, &VekObjInfoController::createTextImage);
-    connect(btnCreatePathImage, &QPushButton::clicked, this, &VekObjInfoController::createPathImage);
+    connect(effectMenu, &QComboBox::activated, this, &VekObjInfoController::updateEffectParameters);
+    connect(generateImageButton, &QPushButton::clicked, this, &VekObjInfoController::addEffectImage);
+    connect(imageFiltersButton, &QPushButton::clicked, this, &VekObjInfoController::openImageFilterPanel);
+    connect(textImageButton, &QPushButton::clicked, this, &VekObjInfoController::createTextImage);
+    connect(pathImageButton, &QPushButton::clicked, this, &VekObjInfoController::createPathImage);
     // Points.
-    connect(btnDeselectPoint, &QPushButton::clicked, this, &VekObjInfoController::deselectPoint);
-    connect(btnDeletePoint, &QPushButton::clicked, this, &VekObjInfoController::deleteAction);
-    connect(btnPtsAdjust, &QPushButton::clicked, this, &VekObjInfoController::adjustHalfPosition);
-    connect(btnCopyPoints, &QPushButton::clicked, this,
+    connect(deselectPointButton, &QPushButton::clicked, this, &VekObjInfoController::deselectPoint);
+    connect(deletePointButton, &QPushButton::clicked, this, &VekObjInfoController::deleteAction);
+    connect(halfPointButton, &QPushButton::clicked, this, &VekObjInfoController::adjustHalfPosition);
+    connect(copyPointsButton, &QPushButton::clicked, this,
             [this] { copyPointsToClipboard(QGuiApplication::keyboardModifiers() & Qt::AltModifier); });
-    connect(mtxPtsRelative, &QButtonGroup::idClicked, this, [this] { updatePoints(mtxPtsRelative); });
-    for (QLineEdit *keyword : {txMove, txLine, txCurve, txClose})
+    connect(pointReferenceChoice, &QButtonGroup::idClicked, this, [this] { updatePoints(pointReferenceChoice); });
+    for (QLineEdit *keyword : {moveKeywordField, lineKeywordField, curveKeywordField, closeKeywordField})
         connect(keyword, &QLineEdit::editingFinished, this, [this, keyword] { updatePoints(keyword); });
-    for (QCheckBox *option :
-         {optPtsCopyL, optPtsCopyP, optPtsCopyC, optRelativeMove, optResizeProportional, optResizeWHtogether})
+    for (QCheckBox *option : {copyKeywordsCheck, copyBracketsCheck, copyCommasCheck, moveRelativelyCheck,
+                              resizeProportionallyCheck, resizeTogetherCheck})
         connect(option, &QCheckBox::clicked, this, [this, option] { updatePreferences(option); });
     connectPointTable();
 }
 
 void VekObjInfoController::addDashItem(int number, const PropertyList &info)
 {
-    pupDash->addItem(dashSample(info), QString(), number);
+    dashMenu->addItem(dashSample(info), QString(), number);
 }
 
-void VekObjInfoController::setupLineDrawStylePopups()
+void VekObjInfoController::setupDashAndPatternMenus()
 {
-    pupDash->clear();
+    dashMenu->clear();
     addDashItem(0, {});
     m_dashes.build(availableDashPatterns());
     for (const auto &[number, info] : m_dashes.infos())
         addDashItem(number, info);
-    const QString noPattern = pupLDrawStyles->itemText(0);
-    pupLDrawStyles->clear();
-    pupLDrawStyles->addItem(noPattern, 0);
+    const QString noPattern = linePatternMenu->itemText(0);
+    linePatternMenu->clear();
+    linePatternMenu->addItem(noPattern, 0);
     for (int n = 1; n <= 4; ++n)
-        pupLDrawStyles->addItem(localizedString(QStringLiteral("Pattern %1")).arg(n), n);
+        linePatternMenu->addItem(localizedString(QStringLiteral("Pattern %1")).arg(n), n);
 }
 
 void VekObjInfoController::setupGradientTypes()
 {
+    // Each item carries its gradient kind; "None" is kind 0.
+    gradientTypeMenu->setItemData(0, 0);
     const std::vector<const char *> titles = {"Linear", "Rectangular", "Circular", "Oval", "Radial"};
     for (int n = 1; n <= int(titles.size()); ++n)
-        if (pupGradType->count() <= n)
-            pupGradType->addItem(tr_(titles[size_t(n - 1)]), n);
+        if (gradientTypeMenu->count() <= n)
+            gradientTypeMenu->addItem(tr_(titles[size_t(n - 1)]), n);
 }
 
-void VekObjInfoController::setupGradViews()
+void VekObjInfoController::loadGradientPresets()
 {
     m_presets.load(UserDefaults::standardUserDefaults());
     if (m_presets.count() > 0) {
-        gradStepper->setRange(0, m_presets.count() - 1);
+        gradientPresetStepper->setRange(0, m_presets.count() - 1);
         showPreset(0);
     } else {
-        gradStepper->setRange(0, 0);
-        txGradInfo->setText(QStringLiteral("0/0"));
+        gradientPresetStepper->setRange(0, 0);
+        gradientPresetLabel->setText(QStringLiteral("0/0"));
     }
 }
 
 void VekObjInfoController::showPreset(int index)
 {
-    gradViewMini->setPixmap(QPixmap::fromImage(m_presets.sampleImage(index)));
-    txGradInfo->setText(QStringLiteral("%1/%2").arg(index + 1).arg(m_presets.count()));
+    gradientPresetSample->setPixmap(QPixmap::fromImage(m_presets.sampleImage(index)));
+    gradientPresetLabel->setText(QStringLiteral("%1/%2").arg(index + 1).arg(m_presets.count()));
 }

@@ -25,44 +25,40 @@ namespace {
 constexpr int ColumnX = 1;
 constexpr int ColumnY = 2;
 
-// The remembered options: key, and whether the control is a switch, the reference matrix or
-// a keyword field.
+// The remembered options: the key they are stored under (kept as earlier runs wrote it) and
+// the control's object name (a switch, the reference choice or a keyword field).
 struct Remembered {
     const char *key;
     const char *control;
 };
 
-const Remembered rememberedOptions[] = {{"optPtsCopyL", "optPtsCopyL"},
-                                        {"optPtsCopyP", "optPtsCopyP"},
-                                        {"optPtsCopyC", "optPtsCopyC"},
-                                        {"optPtsRelative", "mtxPtsRelative"},
-                                        {"txPEMove", "txMove"},
-                                        {"txPELine", "txLine"},
-                                        {"txPECurve", "txCurve"},
-                                        {"txPEClose", "txClose"},
-                                        {"optRelMove", "optRelativeMove"},
-                                        {"optRelSize", "optResizeProportional"},
-                                        {"optWHtogether", "optResizeWHtogether"}};
+const Remembered rememberedOptions[] = {
+    {"optPtsCopyL", "copyKeywordsCheck"},    {"optPtsCopyP", "copyBracketsCheck"},
+    {"optPtsCopyC", "copyCommasCheck"},      {"optPtsRelative", "pointReferenceChoice"},
+    {"txPEMove", "moveKeywordField"},        {"txPELine", "lineKeywordField"},
+    {"txPECurve", "curveKeywordField"},      {"txPEClose", "closeKeywordField"},
+    {"optRelMove", "moveRelativelyCheck"},   {"optRelSize", "resizeProportionallyCheck"},
+    {"optWHtogether", "resizeTogetherCheck"}};
 
 }   // namespace
 
 void VekObjInfoController::updatePointTable(const std::shared_ptr<VekObject> &o)
 {
-    const QSignalBlocker blocker(ptsTable);
-    const int reference = std::max(0, mtxPtsRelative->checkedId());
+    const QSignalBlocker blocker(pointTable);
+    const int reference = std::max(0, pointReferenceChoice->checkedId());
     m_points = o ? o->pointArrayRelativeTo(reference) : QStringList();
     const auto keyword = [this](const QString &kind) {
-        QLineEdit *field = kind == QLatin1String("M")   ? txMove
-                           : kind == QLatin1String("L") ? txLine
-                           : kind == QLatin1String("C") ? txCurve
-                           : kind == QLatin1String("Z") ? txClose
+        QLineEdit *field = kind == QLatin1String("M")   ? moveKeywordField
+                           : kind == QLatin1String("L") ? lineKeywordField
+                           : kind == QLatin1String("C") ? curveKeywordField
+                           : kind == QLatin1String("Z") ? closeKeywordField
                                                         : nullptr;
         if (!field)
             return QString();
         return field->text().isEmpty() ? kind : field->text();
     };
-    ptsTable->clearContents();
-    ptsTable->setRowCount(int(m_points.size()));
+    pointTable->clearContents();
+    pointTable->setRowCount(int(m_points.size()));
     const bool editable = o && o->canDrawStroke();
     for (int row = 0; row < m_points.size(); ++row) {
         const PointRow point = parsePointRow(m_points[row]);
@@ -75,27 +71,27 @@ void VekObjInfoController::updatePointTable(const std::shared_ptr<VekObject> &o)
         for (QTableWidgetItem *item : {x, y})
             if (!editable || !point.hasCoordinates())
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        ptsTable->setItem(row, 0, number);
-        ptsTable->setItem(row, ColumnX, x);
-        ptsTable->setItem(row, ColumnY, y);
-        ptsTable->setItem(row, 3, kind);
+        pointTable->setItem(row, 0, number);
+        pointTable->setItem(row, ColumnX, x);
+        pointTable->setItem(row, ColumnY, y);
+        pointTable->setItem(row, 3, kind);
     }
     const bool absolute = o && reference == 0;
-    btnPtsAdjust->setEnabled(absolute);
-    optPtsEach->setEnabled(absolute);
-    ptsTable->setEnabled(o != nullptr);
-    btnDeletePoint->setEnabled(o != nullptr);
-    btnCopyPoints->setEnabled(!m_points.isEmpty());
+    halfPointButton->setEnabled(absolute);
+    eachPointCheck->setEnabled(absolute);
+    pointTable->setEnabled(o != nullptr);
+    deletePointButton->setEnabled(o != nullptr);
+    copyPointsButton->setEnabled(!m_points.isEmpty());
     if (o)
         selectRowOfElementNrAndPointNr(o->selectedElementNr(), o->selectedPointNr());
     else
-        btnDeselectPoint->setEnabled(false);
+        deselectPointButton->setEnabled(false);
 }
 
 // A typed coordinate moves the point; a chosen row selects it on the canvas.
 void VekObjInfoController::connectPointTable()
 {
-    connect(ptsTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+    connect(pointTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         const auto current = currentObject();
         PanelCanvas *canvas = mainPanelCanvas();
         const int row = item->row();
@@ -107,7 +103,7 @@ void VekObjInfoController::connectPointTable()
         (item->column() == ColumnX ? p.x : p.y) = floatValueOf(item->text());
         m_points[row] = rowWithPoint(m_points[row], p);
         // Back to document coordinates.
-        const int reference = std::max(0, mtxPtsRelative->checkedId());
+        const int reference = std::max(0, pointReferenceChoice->checkedId());
         if (reference == 1) {
             const Point pathOrigin = current->bezierPath().bounds().origin;
             const Point pageOrigin = canvas->canvasServices().convertRelativeToPage(pathOrigin);
@@ -119,7 +115,7 @@ void VekObjInfoController::connectPointTable()
         current->dragPathPointNr(point.point, point.element, p);
         nameUndo(QStringLiteral("Set Object Property"));
     });
-    connect(ptsTable, &QTableWidget::currentCellChanged, this, [this](int row) {
+    connect(pointTable, &QTableWidget::currentCellChanged, this, [this](int row) {
         const auto current = currentObject();
         if (!current || row < 0 || row >= m_points.size() || m_refreshing)
             return;
@@ -127,27 +123,27 @@ void VekObjInfoController::connectPointTable()
         current->setSelectedElementNr(point.element, point.point);
         if (PanelCanvas *canvas = mainPanelCanvas())
             canvas->canvasServices().setNeedsDisplayInRect(current->boundsToRedraw());
-        btnDeselectPoint->setEnabled(true);
+        deselectPointButton->setEnabled(true);
     });
 }
 
 void VekObjInfoController::selectRowOfElementNrAndPointNr(int element, int point)
 {
-    const QSignalBlocker blocker(ptsTable);
+    const QSignalBlocker blocker(pointTable);
     for (int row = 0; row < m_points.size(); ++row) {
         const PointRow p = parsePointRow(m_points[row]);
         if (p.element == element && p.point == point) {
-            ptsTable->setCurrentCell(row, ColumnX);
-            ptsTable->selectRow(row);
-            ptsTable->scrollToItem(ptsTable->item(row, 0));
-            btnDeselectPoint->setEnabled(true);
+            pointTable->setCurrentCell(row, ColumnX);
+            pointTable->selectRow(row);
+            pointTable->scrollToItem(pointTable->item(row, 0));
+            deselectPointButton->setEnabled(true);
             return;
         }
     }
-    ptsTable->clearSelection();
-    ptsTable->setCurrentCell(-1, -1);
-    ptsTable->scrollToTop();
-    btnDeselectPoint->setEnabled(false);
+    pointTable->clearSelection();
+    pointTable->setCurrentCell(-1, -1);
+    pointTable->scrollToTop();
+    deselectPointButton->setEnabled(false);
 }
 
 void VekObjInfoController::deselectPoint()
@@ -158,7 +154,7 @@ void VekObjInfoController::deselectPoint()
     current->setSelectedElementNr(-1, -1);
     if (PanelCanvas *canvas = mainPanelCanvas())
         canvas->canvasServices().setNeedsDisplayInRect(current->boundsToRedraw());
-    btnDeselectPoint->setEnabled(false);
+    deselectPointButton->setEnabled(false);
 }
 
 void VekObjInfoController::adjustHalfPosition()
@@ -166,7 +162,7 @@ void VekObjInfoController::adjustHalfPosition()
     const auto current = currentObject();
     if (!current || !current->hasEditablePath())
         return;
-    current->setBezierPathAdjust(adjustToHalfPosition(current->bezierPath(), optPtsEach->isChecked()), false);
+    current->setBezierPathAdjust(adjustToHalfPosition(current->bezierPath(), eachPointCheck->isChecked()), false);
     nameUndo(QStringLiteral("Set Object Property"));
 }
 
@@ -185,13 +181,13 @@ void VekObjInfoController::deleteAction()
 QString VekObjInfoController::pointsAsString(bool round) const
 {
     PointsTextStyle style;
-    style.move = txMove->text();
-    style.line = txLine->text();
-    style.curve = txCurve->text();
-    style.close = txClose->text();
-    style.keywords = optPtsCopyL->isChecked();
-    style.brackets = optPtsCopyP->isChecked();
-    style.commas = optPtsCopyC->isChecked();
+    style.move = moveKeywordField->text();
+    style.line = lineKeywordField->text();
+    style.curve = curveKeywordField->text();
+    style.close = closeKeywordField->text();
+    style.keywords = copyKeywordsCheck->isChecked();
+    style.brackets = copyBracketsCheck->isChecked();
+    style.commas = copyCommasCheck->isChecked();
     style.round = round;
     return ::pointsAsString(m_points, style);
 }
@@ -236,16 +232,16 @@ void VekObjInfoController::setupUserPrefs()
         const PropertyList value = states.value(QString::fromLatin1(option.key));
         const QString control = QString::fromLatin1(option.control);
         if (value.isAbsent()) {
-            if (control == QLatin1String("mtxPtsRelative"))
-                mtxPtsRelative->button(0)->setChecked(true);
+            if (control == QLatin1String("pointReferenceChoice"))
+                pointReferenceChoice->button(0)->setChecked(true);
             continue;
         }
         if (auto *box = findChild<QCheckBox *>(control))
             box->setChecked(value.intValue() != 0);
         else if (auto *field = findChild<QLineEdit *>(control))
             field->setText(value.stringValue());
-        else if (control == QLatin1String("mtxPtsRelative"))
-            if (QAbstractButton *b = mtxPtsRelative->button(std::clamp(value.intValue(), 0, 2)))
+        else if (control == QLatin1String("pointReferenceChoice"))
+            if (QAbstractButton *b = pointReferenceChoice->button(std::clamp(value.intValue(), 0, 2)))
                 b->setChecked(true);
     }
 }

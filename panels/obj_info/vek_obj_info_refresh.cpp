@@ -23,14 +23,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 
 namespace {
-
-// Compositing operation 2 (source over) is what objects other than images show.
-constexpr int SourceOverItem = 2;
 
 void checkMatrix(QButtonGroup *matrix, int column)
 {
@@ -89,17 +87,21 @@ void VekObjInfoController::updateInfo()
 
 void VekObjInfoController::setAllControlsEnabled(bool enabled)
 {
+    // The point page's reference and copy settings, the remembered move and resize options,
+    // the effect settings and the object's kind stay usable without a selection.
+    QSet<const QWidget *> stayUsable = {
+        copyKeywordsCheck,         copyBracketsCheck, copyCommasCheck, moveKeywordField,    lineKeywordField,
+        curveKeywordField,         closeKeywordField, objectKindLabel, moveRelativelyCheck, resizeTogetherCheck,
+        resizeProportionallyCheck, effectMenu,        effectColorWell};
+    for (const QAbstractButton *b : pointReferenceChoice->buttons())
+        stayUsable.insert(b);
+    for (const FloatSlider *s : effectParameterSliders)
+        stayUsable.insert(s);
     for (QWidget *w : findChildren<QWidget *>()) {
         const QString name = w->objectName();
-        // Qt's own parts of composite widgets are left alone; the point page's own options
-        // and the copy settings stay usable.
+        // Unnamed pages and labels, and Qt's own parts of composite widgets, are left alone.
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || name == QLatin1String("tabs")
-            || name.startsWith(QLatin1String("optPtsCopy")) || name.startsWith(QLatin1String("mtxPtsRelative"))
-            || name == QLatin1String("txMove") || name == QLatin1String("txLine") || name == QLatin1String("txCurve")
-            || name == QLatin1String("txClose") || name == QLatin1String("txObjClass")
-            || name == QLatin1String("optRelativeMove") || name == QLatin1String("optResizeProportional")
-            || name == QLatin1String("optResizeWHtogether") || name == QLatin1String("pupImgEffects")
-            || name == QLatin1String("cwEffectColor") || name.startsWith(QLatin1String("sldrImgEfctPara")))
+            || stayUsable.contains(w))
             continue;
         w->setEnabled(enabled);
     }
@@ -109,15 +111,15 @@ void VekObjInfoController::updateForZeroSelection()
 {
     updateShadowInfoFor(nullptr);
     setAllControlsEnabled(false);
-    txtFillAlpha->setText(QStringLiteral("100"));
-    sldrFillAlpha->setFloatValue(1.0);
-    pupRepeat->setCurrentIndex(0);
-    txRepeatStart->setText(QStringLiteral("1"));
-    txRepeatEnd->setText(QStringLiteral("1"));
-    pupImgCompositeOps->setCurrentIndex(SourceOverItem);
-    gradView->setGradientModel(nullptr);
-    setChecked(optFlipH, false);
-    setChecked(optFlipV, false);
+    fillOpacityField->setText(QStringLiteral("100"));
+    fillOpacitySlider->setFloatValue(1.0);
+    repeatMenu->setCurrentIndex(0);
+    repeatFirstPageField->setText(QStringLiteral("1"));
+    repeatLastPageField->setText(QStringLiteral("1"));
+    compositingMenu->setCurrentIndex(SourceOverOperation);
+    gradientStrip->setGradientModel(nullptr);
+    setChecked(flipHorizontallyCheck, false);
+    setChecked(flipVerticallyCheck, false);
     updateLocSizeInfo();
     updateTxtInfoTable(nullptr);
     updatePointTable(nullptr);
@@ -127,15 +129,15 @@ void VekObjInfoController::updateForZeroSelection()
 void VekObjInfoController::updateGradientBox(const std::shared_ptr<VekObject> &o)
 {
     const bool hasGradient = o && o->objGradientType() != 0 && o->gradientView();
-    gradView->setGradientModel(hasGradient ? o->gradientView() : nullptr);
-    gradView->setEnabled(hasGradient);
-    btnToGradMini->setEnabled(hasGradient);
-    btnFromGradMini->setEnabled(hasGradient && m_presets.count() > 0);
-    btnDelGrad->setEnabled(hasGradient && m_presets.count() > 0);
-    gradStepper->setEnabled(hasGradient && m_presets.count() > 1);
+    gradientStrip->setGradientModel(hasGradient ? o->gradientView() : nullptr);
+    gradientStrip->setEnabled(hasGradient);
+    keepGradientButton->setEnabled(hasGradient);
+    applyGradientButton->setEnabled(hasGradient && m_presets.count() > 0);
+    deleteGradientButton->setEnabled(hasGradient && m_presets.count() > 0);
+    gradientPresetStepper->setEnabled(hasGradient && m_presets.count() > 1);
 }
 
-int VekObjInfoController::dashItemFor(VekObject &o)
+int VekObjInfoController::dashNumberFor(VekObject &o)
 {
     int d = o.objDashPattern();
     if (auto *path = dynamic_cast<VekObjPath *>(&o); path && d > 0) {
@@ -150,8 +152,7 @@ int VekObjInfoController::dashItemFor(VekObject &o)
             path->setDashInfo(info);
         }
     }
-    const int item = pupDash->findData(d);
-    return item < 0 ? 0 : item;
+    return d;
 }
 
 void VekObjInfoController::updateForOneObject(const std::shared_ptr<VekObject> &o)
@@ -159,121 +160,88 @@ void VekObjInfoController::updateForOneObject(const std::shared_ptr<VekObject> &
     const bool stroke = o->canDrawStroke(), fill = o->canDrawFill(), transform = o->canTransform();
     const bool path = o->hasEditablePath();
     const bool text = isText(*o), marker = isMarker(*o), image = isImage(*o);
+    showBoundAttributes(*o);
 
-    cwObjStroke->setEnabled(marker ? false : (text ? true : stroke));
-    cwObjStroke->setColor(o->strokeColor());
-    optObjStroke->setEnabled(!marker && !text && stroke);
-    setChecked(optObjStroke, o->drawsStroke());
+    strokeColorWell->setEnabled(marker ? false : (text ? true : stroke));
+    strokeColorWell->setColor(o->strokeColor());
+    strokeCheck->setEnabled(!marker && !text && stroke);
     if (!text) {
-        sldrLineWidth->setEnabled(marker || stroke);
-        txLineWidth->setEnabled(stroke);
+        lineWidthSlider->setEnabled(marker || stroke);
+        lineWidthField->setEnabled(stroke);
         const float width = stroke ? o->lineWidth() : 1.0f;
-        sldrLineWidth->setFloatValue(width);
-        txLineWidth->setText(formatFloat(width));
+        lineWidthSlider->setFloatValue(width);
+        lineWidthField->setText(formatFloat(width));
     }
-    btnColorPickStroke->setEnabled(cwObjStroke->isEnabled());
-    cwObjFill->setEnabled(fill);
-    cwObjFill->setColor(o->fillColor());
-    btnColorPickFill->setEnabled(fill);
-    optObjFill->setEnabled(fill);
-    optObjFill->setTristate(false);
-    setChecked(optObjFill, o->drawsFill());
-    enableMatrix(mtxFillRule, fill);
-    checkMatrix(mtxFillRule, o->fillRule());
-    sldrFillAlpha->setEnabled(fill || text);
-    txtFillAlpha->setEnabled(fill || text);
-    sldrFillAlpha->setFloatValue(o->fillAlpha());
-    txtFillAlpha->setText(QString::number(int(o->fillAlpha() * 100)));
-    optExclusive->setEnabled(!marker);
-    setChecked(optExclusive, o->isExclusive());
-    optTxtConnect->setEnabled(text);
-    optTxtSimpleClip->setEnabled(text);
-    setChecked(optTxtConnect, o->groupWithNext());
-    setChecked(optTxtSimpleClip, o->simpleClip());
+    strokePickButton->setEnabled(strokeColorWell->isEnabled());
+    fillColorWell->setEnabled(fill);
+    fillColorWell->setColor(o->fillColor());
+    fillPickButton->setEnabled(fill);
+    fillCheck->setEnabled(fill);
+    fillCheck->setTristate(false);
+    enableMatrix(fillRuleChoice, fill);
+    fillOpacitySlider->setEnabled(fill || text);
+    fillOpacityField->setEnabled(fill || text);
+    exclusiveCheck->setEnabled(!marker);
+    linkedWithNextCheck->setEnabled(text);
+    simpleClipCheck->setEnabled(text);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{pupGradType, optFlipHGrad, sldrRotateGrad, sldrGradCenterX,
-                                                       sldrGradCenterY, txRotateGrad, gradViewMini})
+    for (QWidget *w : std::initializer_list<QWidget *>{gradientTypeMenu, flipGradientCheck, gradientRotationSlider,
+                                                       gradientCenterXSlider, gradientCenterYSlider,
+                                                       gradientRotationField, gradientPresetSample})
         w->setEnabled(fill);
-    pupGradType->setCurrentIndex(std::max(0, pupGradType->findData(o->objGradientType())));
-    setChecked(optFlipHGrad, o->gradientFlip() != 0);
-    sldrRotateGrad->setFloatValue(o->gradientRotate());
-    sldrGradCenterX->setFloatValue(o->gradientCenter().x);
-    sldrGradCenterY->setFloatValue(o->gradientCenter().y);
-    txRotateGrad->setText(intText(o->gradientRotate()));
     updateGradientBox(o);
 
     const auto *pathObject = dynamic_cast<const VekObjPath *>(o.get());
-    enableMatrix(mtxClipType, pathObject != nullptr);
-    checkMatrix(mtxClipType, o->clipType());
+    enableMatrix(clipChoice, pathObject != nullptr);
     const auto along = o->attStringForPath();
-    for (QWidget *w : std::initializer_list<QWidget *>{sldrAttOffset, sldrAttSpace, txAtt})
+    for (QWidget *w : std::initializer_list<QWidget *>{pathTextOffsetSlider, pathTextSpacingSlider, pathTextField})
         w->setEnabled(path);
-    enableMatrix(mtxAttType, path);
-    if (pathObject && along) {
-        sldrAttOffset->setFloatValue(pathObject->attOffset());
-        sldrAttSpace->setFloatValue(pathObject->attSpace());
-        checkMatrix(mtxAttType, pathObject->attType());
-        txAtt->setText(along->string());
-    } else
-        txAtt->clear();
+    enableMatrix(pathTextPlacementChoice, path);
+    if (pathObject && along)
+        pathTextField->setText(along->string());
+    else
+        pathTextField->clear();
 
-    pupRepeat->setEnabled(o->canRepeat());
-    txRepeatStart->setEnabled(o->canRepeat());
-    txRepeatEnd->setEnabled(o->canRepeat());
-    pupRepeat->setCurrentIndex(o->repeatType());
-    txRepeatStart->setText(QString::number(o->repeatStartPage()));
-    txRepeatEnd->setText(QString::number(o->repeatEndPage()));
+    repeatMenu->setEnabled(o->canRepeat());
+    repeatFirstPageField->setEnabled(o->canRepeat());
+    repeatLastPageField->setEnabled(o->canRepeat());
+    repeatFirstPageField->setText(QString::number(o->repeatStartPage()));
+    repeatLastPageField->setText(QString::number(o->repeatEndPage()));
 
-    for (QWidget *w : std::initializer_list<QWidget *>{sldrFlatness, sldrArrowLength, sldrArrowAngle})
+    for (QWidget *w : std::initializer_list<QWidget *>{flatnessSlider, arrowLengthSlider, arrowAngleSlider})
         w->setEnabled(path);
-    enableMatrix(mtxArrowS, path);
-    enableMatrix(mtxArrowE, path);
-    sldrFlatness->setFloatValue(o->flatness());
-    sldrArrowLength->setFloatValue(pathObject && path ? pathObject->arrowLength() : 5.0);
-    sldrArrowAngle->setFloatValue(pathObject && path ? pathObject->arrowAngle() : 45.0);
-    checkMatrix(mtxArrowS, pathObject ? pathObject->startArrow() : 0);
-    checkMatrix(mtxArrowE, pathObject ? pathObject->endArrow() : 0);
+    enableMatrix(startArrowChoice, path);
+    enableMatrix(endArrowChoice, path);
     const bool noPattern = o->lineDrawPattern() == 0;
-    enableMatrix(mtxCap, path && noPattern);
-    enableMatrix(mtxJoin, path && noPattern);
-    checkMatrix(mtxCap, o->capStyle());
-    checkMatrix(mtxJoin, o->joinStyle());
-    pupDash->setCurrentIndex(dashItemFor(*o));
-    pupDash->setEnabled(path && noPattern);
-    pupLDrawStyles->setCurrentIndex(std::max(0, pupLDrawStyles->findData(o->lineDrawPattern())));
-    pupLDrawStyles->setEnabled(path && o->objDashPattern() == 0);
-    sldrDashScale->setEnabled(path && pupDash->currentIndex() > 0);
-    sldrDrawIntensity->setEnabled(path && pupLDrawStyles->currentIndex() > 0);
-    sldrDashScale->setFloatValue(o->dashScale());
-    sldrDrawIntensity->setFloatValue(o->lineDrawIntensity());
+    enableMatrix(lineCapChoice, path && noPattern);
+    enableMatrix(lineJoinChoice, path && noPattern);
+    dashMenu->setEnabled(path && noPattern);
+    linePatternMenu->setEnabled(path && o->objDashPattern() == 0);
+    dashScaleSlider->setEnabled(path && dashMenu->currentIndex() > 0);
+    patternIntensitySlider->setEnabled(path && linePatternMenu->currentIndex() > 0);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{optFlipH, optFlipV, sldrScale, sldrRotate, txRotate, sldrSkewX,
-                                                       sldrSkewY, txSkewX, txSkewY})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{flipHorizontallyCheck, flipVerticallyCheck, scaleSlider, rotationSlider,
+                                          rotationField, skewXSlider, skewYSlider, skewXField, skewYField})
         w->setEnabled(transform);
-    setChecked(optFlipH, o->flippedHorizontally());
-    setChecked(optFlipV, o->flippedVertically());
-    sldrScale->setFloatValue(100);
-    txScale->setText(QStringLiteral("100"));
-    sldrRotate->setFloatValue(transform ? o->objRotation() : 0);
-    txRotate->setText(intText(float(sldrRotate->floatValue())));
-    sldrSkewX->setFloatValue(transform ? o->skewX() : 0);
-    sldrSkewY->setFloatValue(transform ? o->skewY() : 0);
-    txSkewX->setText(formatFloat(float(sldrSkewX->floatValue())));
-    txSkewY->setText(formatFloat(float(sldrSkewY->floatValue())));
-    btnNaturalSize->setEnabled(o->hasNaturalSize());
+    scaleSlider->setFloatValue(100);
+    scaleField->setText(QStringLiteral("100"));
+    rotationSlider->setFloatValue(transform ? o->objRotation() : 0);
+    rotationField->setText(intText(float(rotationSlider->floatValue())));
+    naturalSizeButton->setEnabled(o->hasNaturalSize());
 
     const auto *imageObject = dynamic_cast<const VekObjImage *>(o.get());
-    for (QWidget *w : std::initializer_list<QWidget *>{pupImgCompositeOps, cwImgColor, btnColorPickImg, btnImgGenerate,
-                                                       cwEffectColor, pupImgEffects, btnImgOpenIFpanel})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{compositingMenu, tintColorWell, tintPickButton, generateImageButton,
+                                          effectColorWell, effectMenu, imageFiltersButton})
         w->setEnabled(image);
-    for (FloatSlider *s : sldrImgEfctPara)
+    for (FloatSlider *s : effectParameterSliders)
         s->setEnabled(image);
-    btnImgColorReset->setEnabled(imageObject && imageObject->colorizingColor().has_value());
-    pupImgCompositeOps->setCurrentIndex(imageObject ? int(imageObject->compositeOperation()) : SourceOverItem);
-    cwImgColor->setColor(imageObject && imageObject->colorizingColor() ? *imageObject->colorizingColor()
-                                                                       : Color::clearColor());
-    btnCreateTextImage->setEnabled(text);
-    btnCreatePathImage->setEnabled(pathObject != nullptr);
+    noTintButton->setEnabled(imageObject && imageObject->colorizingColor().has_value());
+    tintColorWell->setColor(imageObject && imageObject->colorizingColor() ? *imageObject->colorizingColor()
+                                                                          : Color::clearColor());
+    textImageButton->setEnabled(text);
+    pathImageButton->setEnabled(pathObject != nullptr);
 
     updateShadowInfoFor(o);
     updateLocSizeInfo();
@@ -291,73 +259,74 @@ void VekObjInfoController::updateForSeveralObjects(int count)
     }
     const bool text = isText(*c);
     updateShadowInfoFor(c);
-    optExclusive->setEnabled(false);
-    setChecked(optExclusive, false);
-    optTxtConnect->setEnabled(text);
-    optTxtSimpleClip->setEnabled(text);
-    cwObjStroke->setEnabled(text || (c->canDrawStroke() && !isMarker(*c)));
-    cwObjStroke->setColor(c->strokeColor());
-    optObjStroke->setEnabled(c->canDrawStroke());
-    btnColorPickStroke->setEnabled(cwObjStroke->isEnabled());
-    enableMatrix(mtxClipType, false);
-    optObjFill->setTristate(true);
-    optObjFill->setCheckState(Qt::PartiallyChecked);
-    optObjFill->setEnabled(false);
+    exclusiveCheck->setEnabled(false);
+    setChecked(exclusiveCheck, false);
+    linkedWithNextCheck->setEnabled(text);
+    simpleClipCheck->setEnabled(text);
+    strokeColorWell->setEnabled(text || (c->canDrawStroke() && !isMarker(*c)));
+    strokeColorWell->setColor(c->strokeColor());
+    strokeCheck->setEnabled(c->canDrawStroke());
+    strokePickButton->setEnabled(strokeColorWell->isEnabled());
+    enableMatrix(clipChoice, false);
+    fillCheck->setTristate(true);
+    fillCheck->setCheckState(Qt::PartiallyChecked);
+    fillCheck->setEnabled(false);
     // Several objects show no one fill, but a fill colour chosen still goes to all of them.
-    cwObjFill->setColor(Color::whiteColor());
-    cwObjFill->setEnabled(true);
-    btnColorPickFill->setEnabled(true);
-    pupGradType->setCurrentIndex(0);
-    gradView->setGradientModel(nullptr);
-    setChecked(optFlipHGrad, false);
-    sldrRotateGrad->setFloatValue(0);
-    sldrGradCenterX->setFloatValue(0);
-    sldrGradCenterY->setFloatValue(0);
-    txRotateGrad->setText(QStringLiteral("0"));
-    for (QWidget *w : std::initializer_list<QWidget *>{pupGradType, gradView, optFlipHGrad, sldrRotateGrad,
-                                                       txRotateGrad, sldrGradCenterX, sldrGradCenterY, gradViewMini,
-                                                       gradStepper, btnToGradMini, btnFromGradMini, btnDelGrad})
+    fillColorWell->setColor(Color::whiteColor());
+    fillColorWell->setEnabled(true);
+    fillPickButton->setEnabled(true);
+    gradientTypeMenu->setCurrentIndex(0);
+    gradientStrip->setGradientModel(nullptr);
+    setChecked(flipGradientCheck, false);
+    gradientRotationSlider->setFloatValue(0);
+    gradientCenterXSlider->setFloatValue(0);
+    gradientCenterYSlider->setFloatValue(0);
+    gradientRotationField->setText(QStringLiteral("0"));
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             gradientTypeMenu, gradientStrip, flipGradientCheck, gradientRotationSlider, gradientRotationField,
+             gradientCenterXSlider, gradientCenterYSlider, gradientPresetSample, gradientPresetStepper,
+             keepGradientButton, applyGradientButton, deleteGradientButton})
         w->setEnabled(false);
-    pupRepeat->setEnabled(true);
-    pupRepeat->setCurrentIndex(0);
-    txRepeatStart->setEnabled(true);
-    txRepeatEnd->setEnabled(true);
-    txRepeatStart->setText(QString::number(c->repeatStartPage()));
-    txRepeatEnd->setText(QString::number(c->repeatEndPage()));
-    sldrLineWidth->setEnabled(c->canDrawStroke());
-    txLineWidth->setEnabled(c->canDrawStroke());
+    repeatMenu->setEnabled(true);
+    repeatMenu->setCurrentIndex(0);
+    repeatFirstPageField->setEnabled(true);
+    repeatLastPageField->setEnabled(true);
+    repeatFirstPageField->setText(QString::number(c->repeatStartPage()));
+    repeatLastPageField->setText(QString::number(c->repeatEndPage()));
+    lineWidthSlider->setEnabled(c->canDrawStroke());
+    lineWidthField->setEnabled(c->canDrawStroke());
     const float width = c->canDrawStroke() ? c->lineWidth() : 1.0f;
-    sldrLineWidth->setFloatValue(width);
-    txLineWidth->setText(formatFloat(width));
+    lineWidthSlider->setFloatValue(width);
+    lineWidthField->setText(formatFloat(width));
     const bool path = c->hasEditablePath();
-    sldrArrowLength->setFloatValue(5.0);
-    sldrArrowAngle->setFloatValue(45.0);
-    checkMatrix(mtxArrowS, 0);
-    checkMatrix(mtxArrowE, 0);
-    sldrArrowLength->setEnabled(path);
-    sldrArrowAngle->setEnabled(path);
-    enableMatrix(mtxArrowS, path);
-    enableMatrix(mtxArrowE, path);
-    for (QWidget *w : std::initializer_list<QWidget *>{sldrAttOffset, sldrAttSpace, txAtt})
+    arrowLengthSlider->setFloatValue(5.0);
+    arrowAngleSlider->setFloatValue(45.0);
+    checkMatrix(startArrowChoice, 0);
+    checkMatrix(endArrowChoice, 0);
+    arrowLengthSlider->setEnabled(path);
+    arrowAngleSlider->setEnabled(path);
+    enableMatrix(startArrowChoice, path);
+    enableMatrix(endArrowChoice, path);
+    for (QWidget *w : std::initializer_list<QWidget *>{pathTextOffsetSlider, pathTextSpacingSlider, pathTextField})
         w->setEnabled(false);
-    enableMatrix(mtxAttType, false);
-    txAtt->clear();
+    enableMatrix(pathTextPlacementChoice, false);
+    pathTextField->clear();
     const bool transform = c->canTransform();
-    for (QWidget *w : std::initializer_list<QWidget *>{sldrScale, txRotate, sldrSkewX, sldrSkewY, txSkewX, txSkewY,
-                                                       optFlipH, optFlipV})
+    for (QWidget *w : std::initializer_list<QWidget *>{scaleSlider, rotationField, skewXSlider, skewYSlider, skewXField,
+                                                       skewYField, flipHorizontallyCheck, flipVerticallyCheck})
         w->setEnabled(transform);
-    sldrRotate->setEnabled(true);
-    txRotate->setText(intText(float(sldrRotate->floatValue())));
-    setChecked(optFlipH, false);
-    setChecked(optFlipV, false);
-    btnNaturalSize->setEnabled(c->hasNaturalSize());
-    for (QWidget *w : std::initializer_list<QWidget *>{pupImgCompositeOps, cwImgColor, btnColorPickImg,
-                                                       btnImgColorReset, btnImgGenerate, btnImgOpenIFpanel})
+    rotationSlider->setEnabled(true);
+    rotationField->setText(intText(float(rotationSlider->floatValue())));
+    setChecked(flipHorizontallyCheck, false);
+    setChecked(flipVerticallyCheck, false);
+    naturalSizeButton->setEnabled(c->hasNaturalSize());
+    for (QWidget *w : std::initializer_list<QWidget *>{compositingMenu, tintColorWell, tintPickButton, noTintButton,
+                                                       generateImageButton, imageFiltersButton})
         w->setEnabled(false);
-    pupImgCompositeOps->setCurrentIndex(SourceOverItem);
-    cwImgColor->setColor(Color::clearColor());
-    btnCreateTextImage->setEnabled(true);
-    btnCreatePathImage->setEnabled(true);
+    compositingMenu->setCurrentIndex(SourceOverOperation);
+    tintColorWell->setColor(Color::clearColor());
+    textImageButton->setEnabled(true);
+    pathImageButton->setEnabled(true);
     updateLocSizeInfo();
     updateTxtInfoTable(nullptr);
     updatePointTable(nullptr);
@@ -367,58 +336,55 @@ void VekObjInfoController::updateForSeveralObjects(int count)
 void VekObjInfoController::updateShadowInfoFor(const std::shared_ptr<VekObject> &o)
 {
     if (!o) {
-        for (QWidget *w : std::initializer_list<QWidget *>{optNoShadow, optIndvShadow, btnIndvShdwVals})
+        for (QWidget *w : std::initializer_list<QWidget *>{noShadowCheck, ownShadowCheck, shadowValuesButton})
             w->setEnabled(false);
         return;
     }
-    optNoShadow->setEnabled(true);
-    setChecked(optNoShadow, o->noShadow());
+    noShadowCheck->setEnabled(true);
+    setChecked(noShadowCheck, o->noShadow());
     if (!o->noShadow()) {
-        optIndvShadow->setEnabled(true);
-        setChecked(optIndvShadow, o->indvShadow());
+        ownShadowCheck->setEnabled(true);
+        setChecked(ownShadowCheck, o->indvShadow());
     } else {
-        optIndvShadow->setEnabled(false);
-        setChecked(optIndvShadow, false);
+        ownShadowCheck->setEnabled(false);
+        setChecked(ownShadowCheck, false);
     }
-    btnIndvShdwVals->setEnabled(optIndvShadow->isChecked());
+    shadowValuesButton->setEnabled(ownShadowCheck->isChecked());
 }
 
 void VekObjInfoController::updateTxtInfoTable(const std::shared_ptr<VekObject> &o)
 {
     auto *textObject = dynamic_cast<VekObjText *>(o.get());
-    const QList<QWidget *> textControls = {cwTxtOutline, btnColorPickTxtO, sldrTxtOutline, sldrTxtPadding,
-                                           txTxtPadding, sldrTxtHyphen,    txTxtHyphen,    btnTxtLinkTo};
-    txtInfoTable->setRowCount(0);
+    const QList<QWidget *> textControls = {textOutlineColorWell, textOutlinePickButton, textOutlineSlider,
+                                           textPaddingSlider,    textPaddingField,      hyphenationSlider,
+                                           hyphenationField,     linkToButton};
+    textRunsTable->setRowCount(0);
     if (!textObject) {
         for (QWidget *w : textControls)
             w->setEnabled(false);
-        txtInfoTable->setEnabled(false);
+        textRunsTable->setEnabled(false);
         return;
     }
     // One row per run of one font: name, size, the run's text.
     const PropertyList runs = textObject->textInfo();
-    txtInfoTable->setRowCount(int(runs.count()));
+    textRunsTable->setRowCount(int(runs.count()));
     for (int row = 0; row < runs.count(); ++row)
         for (int column = 0; column < 3; ++column)
-            txtInfoTable->setItem(row, column, new QTableWidgetItem(runs.at(row).at(column).stringValue()));
-    txtInfoTable->setEnabled(true);
-    sldrTxtPadding->setFloatValue(textObject->tcPadding());
-    txTxtPadding->setText(formatFloat(textObject->tcPadding()));
-    sldrTxtHyphen->setFloatValue(textObject->hyphenFactor());
-    txTxtHyphen->setText(formatFloat(textObject->hyphenFactor()));
+            textRunsTable->setItem(row, column, new QTableWidgetItem(runs.at(row).at(column).stringValue()));
+    textRunsTable->setEnabled(true);
     for (QWidget *w : textControls)
         w->setEnabled(true);
-    sldrTxtOutline->setFloatValue(0);
+    textOutlineSlider->setFloatValue(0);
 }
 
 void VekObjInfoController::updateObjectClassInfo(const std::shared_ptr<VekObject> &o, int count)
 {
     if (count == 0)
-        txObjClass->setText(localizedString(QStringLiteral("Current Object: -- none --")));
+        objectKindLabel->setText(localizedString(QStringLiteral("Current Object: -- none --")));
     else if (count > 1)
-        txObjClass->setText(localizedString(QStringLiteral("Current Object: -- multiple --")));
+        objectKindLabel->setText(localizedString(QStringLiteral("Current Object: -- multiple --")));
     if (o)
-        txObjClass->setText(
+        objectKindLabel->setText(
             localizedString(QStringLiteral("Current Object: %1")).arg(displayNameOfObjClass(o->className())));
 }
 
@@ -441,62 +407,63 @@ void VekObjInfoController::updateLocSizeInfo()
         return;
     const int unit = selectedUnit();
     const auto inUnit = [unit](float points) { return ConvertPointsTo(unit, points); };
-    txUnit->setText(localizedString(QStringLiteral("Unit: ")) + localizedString(UnitIndexToName(unit)));
+    unitLabel->setText(localizedString(QStringLiteral("Unit: ")) + localizedString(UnitIndexToName(unit)));
     PanelCanvas *canvas = mainPanelCanvas();
     const auto selected = canvas ? canvas->selectedObjects() : std::vector<std::shared_ptr<VekObject>>();
     const auto c = selected.empty() ? nullptr : currentObject();
-    QLineEdit *const fields[] = {txLocX, txLocY, txSzW, txSzH};
-    const QList<QWidget *> imageControls = {txImgSzW, txImgSzH, optImgResizeWH};
+    QLineEdit *const fields[] = {locationXField, locationYField, widthField, heightField};
+    const QList<QWidget *> imageControls = {pixelWidthField, pixelHeightField, keepPixelProportionCheck};
     if (!c) {
         for (QLineEdit *f : fields) {
             f->setText(QStringLiteral("--"));
             f->setEnabled(false);
         }
-        txMultiSelInfo->clear();
-        for (QWidget *w : std::initializer_list<QWidget *>{optRelativeMove, optResizeProportional, optResizeWHtogether})
+        selectionBoundsLabel->clear();
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{moveRelativelyCheck, resizeProportionallyCheck, resizeTogetherCheck})
             w->setEnabled(false);
         for (QWidget *w : imageControls)
             w->setEnabled(false);
-        txImgSzW->setText(QStringLiteral("--"));
-        txImgSzH->setText(QStringLiteral("--"));
-        txImgBoundSz->setText(QStringLiteral("--"));
+        pixelWidthField->setText(QStringLiteral("--"));
+        pixelHeightField->setText(QStringLiteral("--"));
+        imageBoundsLabel->setText(QStringLiteral("--"));
         return;
     }
     const Rect b = c->bounds();
-    txLocX->setText(formatC("%.2f", double(inUnit(b.origin.x))));
-    txLocY->setText(formatC("%.2f", double(inUnit(b.origin.y))));
-    txSzW->setText(formatC("%.2f", double(inUnit(b.width()))));
-    txSzH->setText(formatC("%.2f", double(inUnit(b.height()))));
-    txLocX->setEnabled(true);
-    txLocY->setEnabled(true);
+    locationXField->setText(formatC("%.2f", double(inUnit(b.origin.x))));
+    locationYField->setText(formatC("%.2f", double(inUnit(b.origin.y))));
+    widthField->setText(formatC("%.2f", double(inUnit(b.width()))));
+    heightField->setText(formatC("%.2f", double(inUnit(b.height()))));
+    locationXField->setEnabled(true);
+    locationYField->setEnabled(true);
     const bool table = dynamic_cast<const VekObjGrid *>(c.get()) != nullptr;
-    txSzW->setEnabled(!table);
-    txSzH->setEnabled(!table);
-    optResizeWHtogether->setEnabled(!table);
-    optResizeProportional->setEnabled(true);
+    widthField->setEnabled(!table);
+    heightField->setEnabled(!table);
+    resizeTogetherCheck->setEnabled(!table);
+    resizeProportionallyCheck->setEnabled(true);
     const auto *image = dynamic_cast<const VekObjImage *>(c.get());
     if (image && selected.size() == 1) {
         for (QWidget *w : imageControls)
             w->setEnabled(true);
         const Size pixels = image->imgrepSize();
-        txImgSzW->setText(QString::number(int(inUnit(pixels.width))));
-        txImgSzH->setText(QString::number(int(inUnit(pixels.height))));
-        txImgBoundSz->setText(formatC("%.2f x %.2f", double(inUnit(b.width())), double(inUnit(b.height()))));
+        pixelWidthField->setText(QString::number(int(inUnit(pixels.width))));
+        pixelHeightField->setText(QString::number(int(inUnit(pixels.height))));
+        imageBoundsLabel->setText(formatC("%.2f x %.2f", double(inUnit(b.width())), double(inUnit(b.height()))));
     } else {
         for (QWidget *w : imageControls)
             w->setEnabled(false);
-        txImgSzW->setText(QStringLiteral("--"));
-        txImgSzH->setText(QStringLiteral("--"));
-        txImgBoundSz->setText(QStringLiteral("--"));
+        pixelWidthField->setText(QStringLiteral("--"));
+        pixelHeightField->setText(QStringLiteral("--"));
+        imageBoundsLabel->setText(QStringLiteral("--"));
     }
     if (selected.size() > 1) {
         const Rect s = canvas->selectedObjectsBounds();
-        txMultiSelInfo->setText(formatC("x:%.1f y:%.1f w:%.1f h:%.1f", double(inUnit(s.origin.x)),
-                                        double(inUnit(s.origin.y)), double(inUnit(s.width())),
-                                        double(inUnit(s.height()))));
-        optRelativeMove->setEnabled(true);
+        selectionBoundsLabel->setText(formatC("x:%.1f y:%.1f w:%.1f h:%.1f", double(inUnit(s.origin.x)),
+                                              double(inUnit(s.origin.y)), double(inUnit(s.width())),
+                                              double(inUnit(s.height()))));
+        moveRelativelyCheck->setEnabled(true);
     } else {
-        txMultiSelInfo->clear();
-        optRelativeMove->setEnabled(false);
+        selectionBoundsLabel->clear();
+        moveRelativelyCheck->setEnabled(false);
     }
 }

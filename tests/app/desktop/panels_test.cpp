@@ -81,9 +81,9 @@ TEST_F(WindowTest, TheInspectorReadsPlainlyAndItsShadowBoxFollowsUndo)
     EXPECT_TRUE(labels.contains(QStringLiteral("End arrow:")));
 
     const auto box = window.document().objects().front();
-    QTRY_VERIFY(inspector.optIndvShadow->isEnabled());
-    ASSERT_FALSE(inspector.optIndvShadow->isChecked());
-    QTest::mouseClick(inspector.optIndvShadow, Qt::LeftButton);
+    QTRY_VERIFY(inspector.ownShadowCheck->isEnabled());
+    ASSERT_FALSE(inspector.ownShadowCheck->isChecked());
+    QTest::mouseClick(inspector.ownShadowCheck, Qt::LeftButton);
     ASSERT_TRUE(box->indvShadow());
     activate(window);
     undoAllThenRedoAll(
@@ -91,17 +91,17 @@ TEST_F(WindowTest, TheInspectorReadsPlainlyAndItsShadowBoxFollowsUndo)
         [&] {
             EXPECT_TRUE(box->indvShadow());
             canvas.click(120, 80);
-            EXPECT_TRUE(inspector.optIndvShadow->isChecked());
+            EXPECT_TRUE(inspector.ownShadowCheck->isChecked());
         });
     // Undo of the box alone, the object staying selected: the box follows at once.
     canvas.key(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_FALSE(box->indvShadow());
-    EXPECT_FALSE(inspector.optIndvShadow->isChecked());
+    EXPECT_FALSE(inspector.ownShadowCheck->isChecked());
     canvas.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(inspector.optIndvShadow->isChecked());
+    EXPECT_TRUE(inspector.ownShadowCheck->isChecked());
 
     // The shadow panel's dial is a circle.
-    QTest::mouseClick(inspector.btnIndvShdwVals, Qt::LeftButton);
+    QTest::mouseClick(inspector.shadowValuesButton, Qt::LeftButton);
     VekShadowController &shadow = VekShadowController::sharedShadowController();
     QTRY_VERIFY(shadow.isVisible());
     EXPECT_EQ(shadow.shadowView->width(), shadow.shadowView->height());

@@ -110,8 +110,8 @@ TEST_F(WindowTest, EveryStepOfASessionIsNamedInTheEditMenu)
     endOfPass(canvas);
     menuItem(window, QStringLiteral("Window"), QStringLiteral("Open Object Info Panel"))->trigger();
     VekObjInfoController &inspector = VekObjInfoController::sharedObjInfoController();
-    QTRY_VERIFY(inspector.optIndvShadow->isEnabled());
-    QTest::mouseClick(inspector.optIndvShadow, Qt::LeftButton);
+    QTRY_VERIFY(inspector.ownShadowCheck->isEnabled());
+    QTest::mouseClick(inspector.ownShadowCheck, Qt::LeftButton);
     QCoreApplication::processEvents();
 
     activate(window);
@@ -230,9 +230,9 @@ TEST_F(WindowTest, TheShadowPanelFollowsUndoAndRedo)
     const auto box = window.document().objects().front();
     menuItem(window, QStringLiteral("Window"), QStringLiteral("Open Object Info Panel"))->trigger();
     VekObjInfoController &inspector = VekObjInfoController::sharedObjInfoController();
-    QTRY_VERIFY(inspector.optIndvShadow->isEnabled());
-    QTest::mouseClick(inspector.optIndvShadow, Qt::LeftButton);
-    QTest::mouseClick(inspector.btnIndvShdwVals, Qt::LeftButton);
+    QTRY_VERIFY(inspector.ownShadowCheck->isEnabled());
+    QTest::mouseClick(inspector.ownShadowCheck, Qt::LeftButton);
+    QTest::mouseClick(inspector.shadowValuesButton, Qt::LeftButton);
     VekShadowController &shadow = VekShadowController::sharedShadowController();
     QTRY_VERIFY(shadow.isVisible());
     ASSERT_EQ(shadow.level(), ShadowPanelLevel::Objects);

@@ -153,10 +153,10 @@ TEST_F(LinkedBoxesWindow, LinkedWithNextInObjectInfoAsksBeforeTheOverflowGoesInt
     QTRY_VERIFY(inspector.isVisible());
     auto *tabs = inspector.findChild<QTabWidget *>(QStringLiteral("tabs"));
     ASSERT_TRUE(tabs);
-    for (QWidget *w = inspector.optTxtConnect; w; w = w->parentWidget())
+    for (QWidget *w = inspector.linkedWithNextCheck; w; w = w->parentWidget())
         if (tabs->indexOf(w) >= 0)
             tabs->setCurrentWidget(w);
-    QCheckBox *linked = inspector.optTxtConnect;
+    QCheckBox *linked = inspector.linkedWithNextCheck;
     ASSERT_TRUE(linked->isEnabled());
     const auto clickLinked = [&] { QTest::mouseClick(linked, Qt::LeftButton, {}, QPoint(6, linked->height() / 2)); };
 
@@ -195,11 +195,11 @@ TEST_F(LinkedBoxesWindow, ObjectInfosLinkToButtonLetsAClickChooseTheNextBox)
     QTRY_VERIFY(inspector.isVisible());
     auto *tabs = inspector.findChild<QTabWidget *>(QStringLiteral("tabs"));
     ASSERT_TRUE(tabs);
-    for (QWidget *w = inspector.btnTxtLinkTo; w; w = w->parentWidget())
+    for (QWidget *w = inspector.linkToButton; w; w = w->parentWidget())
         if (tabs->indexOf(w) >= 0)
             tabs->setCurrentWidget(w);
-    ASSERT_TRUE(inspector.btnTxtLinkTo->isEnabled());
-    QTest::mouseClick(inspector.btnTxtLinkTo, Qt::LeftButton);
+    ASSERT_TRUE(inspector.linkToButton->isEnabled());
+    QTest::mouseClick(inspector.linkToButton, Qt::LeftButton);
     EXPECT_EQ(canvas.view.textBoxBeingLinked(), paragraph);
     clickMiddleOf(canvas, *empty);
     EXPECT_EQ(paragraph->connectedTextObject(), empty);

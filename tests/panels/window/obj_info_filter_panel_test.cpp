@@ -14,7 +14,7 @@ TEST_F(InspectorWindow, ImageFiltersOpensTheFilterPanelOnTheSelectedImageObject)
     image->setImage(Image(pixels));
     add(image);
     select({image});
-    auto *button = inspector().findChild<QAbstractButton *>(QStringLiteral("btnImgOpenIFpanel"));
+    auto *button = inspector().findChild<QAbstractButton *>(QStringLiteral("imageFiltersButton"));
     ASSERT_TRUE(button);
     ASSERT_TRUE(button->isEnabled());
     press(button);

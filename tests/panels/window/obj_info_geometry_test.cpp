@@ -79,61 +79,61 @@ protected:
 TEST_F(InspectorGeometry, ALocationInCentimetresMovesThreeObjectsRelativelyOrLinesThemUp)
 {
     selectThree();
-    EXPECT_EQ(inspector().txUnit->text(), "Unit: Centimeters");
-    EXPECT_TRUE(inspector().optRelativeMove->isEnabled());
-    EXPECT_FALSE(inspector().txMultiSelInfo->text().isEmpty());
+    EXPECT_EQ(inspector().unitLabel->text(), "Unit: Centimeters");
+    EXPECT_TRUE(inspector().moveRelativelyCheck->isEnabled());
+    EXPECT_FALSE(inspector().selectionBoundsLabel->text().isEmpty());
 
-    setOption(inspector().optRelativeMove, true);
+    setOption(inspector().moveRelativelyCheck, true);
     std::vector<float> xs;
     for (const auto &o : objects)
         xs.push_back(o->bounds().origin.x);
     const float d = 5 * PointsPerCm - current->bounds().origin.x;
     PropertyList before = snapshot();
-    type(inspector().txLocX, "5");
+    type(inspector().locationXField, "5");
     for (size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(objects[i]->bounds().origin.x, xs[i] + d, 1e-3) << i;
-    EXPECT_EQ(inspector().txLocX->text(), "5.00");
+    EXPECT_EQ(inspector().locationXField->text(), "5.00");
     expectOneUndoableStep(before, "Set Bounds");
 
-    setOption(inspector().optRelativeMove, false);
+    setOption(inspector().moveRelativelyCheck, false);
     before = snapshot();
-    type(inspector().txLocY, "2.5");
+    type(inspector().locationYField, "2.5");
     for (size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(objects[i]->bounds().origin.y, 2.5f * PointsPerCm, 1e-3) << i;
     expectOneUndoableStep(before, "Set Bounds");
 
     // Within 0.1 point of where it is: no step at all.
     doc.undoManager()->removeAllActions();
-    type(inspector().txLocY, "2.5");
+    type(inspector().locationYField, "2.5");
     EXPECT_FALSE(doc.undoManager()->canUndo());
 }
 
 TEST_F(InspectorGeometry, ASizeInCentimetresGoesToAllOrScalesThemInProportion)
 {
     selectThree();
-    setOption(inspector().optResizeProportional, false);
-    setOption(inspector().optResizeWHtogether, false);
+    setOption(inspector().resizeProportionallyCheck, false);
+    setOption(inspector().resizeTogetherCheck, false);
     std::vector<float> before = geometry();
-    type(inspector().txSzW, "3");
+    type(inspector().widthField, "3");
     for (const auto &o : objects)
         EXPECT_NEAR(o->bounds().width(), 3 * PointsPerCm, 1e-3);
     expectGeometryStep(before, "Set Bounds");
 
-    setOption(inspector().optResizeProportional, true);
-    setOption(inspector().optRelativeMove, true);
+    setOption(inspector().resizeProportionallyCheck, true);
+    setOption(inspector().moveRelativelyCheck, true);
     std::vector<Rect> old;
     for (const auto &o : objects)
         old.push_back(o->bounds());
     const float k = 2 * PointsPerCm / current->bounds().height();
     before = geometry();
-    type(inspector().txSzH, "2");
+    type(inspector().heightField, "2");
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_NEAR(objects[i]->bounds().height(), old[i].height() * k, 1e-3) << i;
         EXPECT_NEAR(objects[i]->bounds().width(), old[i].width(), 1e-3) << i;
     }
     expectGeometryStep(before, "Set Bounds");
-    setOption(inspector().optResizeProportional, false);
-    setOption(inspector().optRelativeMove, false);
+    setOption(inspector().resizeProportionallyCheck, false);
+    setOption(inspector().moveRelativelyCheck, false);
 }
 
 TEST_F(InspectorGeometry, RotatingASelectionTurnsEveryObjectAboutItsCentre)
@@ -142,17 +142,17 @@ TEST_F(InspectorGeometry, RotatingASelectionTurnsEveryObjectAboutItsCentre)
     const auto b = addRect(Rect(200, 60, 40, 80));
     select({a, b});
     const std::vector<float> turned = geometry();
-    type(inspector().txRotate, "30");
+    type(inspector().rotationField, "30");
     EXPECT_FLOAT_EQ(a->objRotation(), 30);
     EXPECT_FLOAT_EQ(b->objRotation(), 30);
-    EXPECT_EQ(inspector().txRotate->text(), "30");
+    EXPECT_EQ(inspector().rotationField->text(), "30");
     // The rotation names no step of its own.
     expectGeometryStep(turned, "");
 
     // One object flipped through its switch.
     select({a});
     const std::vector<float> unflipped = geometry();
-    press(inspector().optFlipH);
+    press(inspector().flipHorizontallyCheck);
     EXPECT_TRUE(a->flippedHorizontally());
     expectGeometryStep(unflipped, "Object Property");
 }
@@ -168,9 +168,9 @@ TEST_F(InspectorGeometry, APointEditedInTheTableMovesThePathsPoint)
     path->setBounds(shape.bounds());
     add(path);
     select({path});
-    showPageOf(inspector().ptsTable);
-    press(inspector().mtxPtsRelative->button(0));
-    QTableWidget *table = inspector().ptsTable;
+    showPageOf(inspector().pointTable);
+    press(inspector().pointReferenceChoice->button(0));
+    QTableWidget *table = inspector().pointTable;
     ASSERT_EQ(table->rowCount(), 3);
     EXPECT_EQ(table->item(1, 1)->text(), "200.00");
     EXPECT_EQ(table->item(1, 3)->text(), "L");
@@ -203,17 +203,17 @@ TEST_F(InspectorGeometry, APointEditedInTheTableMovesThePathsPoint)
     (void)before;
 
     // Copied as text with keywords, then with brackets and commas.
-    if (!inspector().optPtsCopyL->isChecked())
-        press(inspector().optPtsCopyL);
-    if (inspector().optPtsCopyP->isChecked())
-        press(inspector().optPtsCopyP);
-    if (inspector().optPtsCopyC->isChecked())
-        press(inspector().optPtsCopyC);
-    press(inspector().btnCopyPoints);
+    if (!inspector().copyKeywordsCheck->isChecked())
+        press(inspector().copyKeywordsCheck);
+    if (inspector().copyBracketsCheck->isChecked())
+        press(inspector().copyBracketsCheck);
+    if (inspector().copyCommasCheck->isChecked())
+        press(inspector().copyCommasCheck);
+    press(inspector().copyPointsButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "M 100.00 100.00 L 200.00 150.00 L 150.00 200.00");
-    press(inspector().optPtsCopyP);
-    press(inspector().optPtsCopyC);
-    press(inspector().btnCopyPoints);
+    press(inspector().copyBracketsCheck);
+    press(inspector().copyCommasCheck);
+    press(inspector().copyPointsButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "{\nM {100.00,100.00}, L {200.00,150.00}, L {150.00,200.00}\n}");
     // The options are remembered.
     const PropertyList states = UserDefaults::standardUserDefaults().dictionaryForKey(DefaultsKey::LastStates);
@@ -231,13 +231,13 @@ TEST_F(InspectorGeometry, TheScaleSliderScalesTheSelectionAboutItsCentre)
     const auto b = addRect(Rect(200, 100, 100, 50));
     select({a, b});
     const std::vector<float> before = geometry();
-    slide(inspector().sldrScale, 150);
+    slide(inspector().scaleSlider, 150);
     // 200 x 100 becomes 300 x 150 about the same centre (200, 150).
     EXPECT_NEAR(a->bounds().origin.x, 50, 1e-3);
     EXPECT_NEAR(a->bounds().origin.y, 75, 1e-3);
     EXPECT_NEAR(b->bounds().maxX(), 350, 1e-3);
     EXPECT_NEAR(b->bounds().height(), 75, 1e-3);
-    EXPECT_DOUBLE_EQ(inspector().sldrScale->floatValue(), 100);
+    EXPECT_DOUBLE_EQ(inspector().scaleSlider->floatValue(), 100);
     expectGeometryStep(before, "Set Bounds");
 }
 
@@ -255,14 +255,14 @@ TEST_F(InspectorGeometry, ADashOfAnotherDocumentGetsANumberAndAPopUpItemOfThisRu
     path->setDashPatternUpdate(1, false);
     path->setDashInfo(foreign);
     add(path);
-    const int items = inspector().pupDash->count();
+    const int items = inspector().dashMenu->count();
     select({path});
     EXPECT_GT(path->objDashPattern(), 1);
     EXPECT_EQ(path->dashInfo(), foreign);
     EXPECT_EQ(inspector().dashInfoFor(path->objDashPattern()), foreign);
     // The pop-up offers it, and shows it chosen.
-    EXPECT_EQ(inspector().pupDash->count(), items + 1);
-    EXPECT_EQ(inspector().pupDash->currentData().toInt(), path->objDashPattern());
+    EXPECT_EQ(inspector().dashMenu->count(), items + 1);
+    EXPECT_EQ(inspector().dashMenu->currentData().toInt(), path->objDashPattern());
 }
 
 }   // namespace
@@ -278,15 +278,15 @@ TEST_F(InspectorGeometry, AUnitChangedWhileTheInspectorIsHiddenShowsWhenItComesB
 {
     const auto a = addRect(Rect(72, 144, 36, 18));
     select({a});
-    EXPECT_EQ(inspector().txLocX->text(), formatC("%.2f", 72 / 28.35));
+    EXPECT_EQ(inspector().locationXField->text(), formatC("%.2f", 72 / 28.35));
     inspector().hide();
     InchShell inches;
     setShellServices(&inches);
     NotificationCenter::defaultCenter().postNotificationName(VekRulerUnitDidChangeNotification, nullptr);
-    EXPECT_EQ(inspector().txUnit->text(), "Unit: Inches");
-    EXPECT_EQ(inspector().txLocX->text(), "1.00");
-    EXPECT_EQ(inspector().txLocY->text(), "2.00");
-    EXPECT_EQ(inspector().txSzH->text(), "0.25");
+    EXPECT_EQ(inspector().unitLabel->text(), "Unit: Inches");
+    EXPECT_EQ(inspector().locationXField->text(), "1.00");
+    EXPECT_EQ(inspector().locationYField->text(), "2.00");
+    EXPECT_EQ(inspector().heightField->text(), "0.25");
     setShellServices(nullptr);
     NotificationCenter::defaultCenter().postNotificationName(VekRulerUnitDidChangeNotification, nullptr);
 }

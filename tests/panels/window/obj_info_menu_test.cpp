@@ -63,7 +63,7 @@ TEST(InspectorMenu, TheWindowMenuOpensAndClosesTheInspectorOnTheMainDocument)
     VekObjInfoController &inspector = VekObjInfoController::sharedObjInfoController();
     EXPECT_TRUE(inspector.isVisible());
     EXPECT_EQ(inspector.currentObject(), path);
-    EXPECT_EQ(inspector.txObjClass->text(), "Current Object: Path");
+    EXPECT_EQ(inspector.objectKindLabel->text(), "Current Object: Path");
     QAction *close = windowMenuItem(*window, QStringLiteral("Close Object Info Panel"));
     ASSERT_TRUE(close);
     close->trigger();

@@ -35,8 +35,8 @@ TEST_F(InspectorWindow, AScreenPickTakesTheColourOfAKnownPixel)
 
     const auto a = addRect(Rect(40, 40, 100, 60));
     select({a});
-    press(inspector().btnColorPickFill);
-    EXPECT_TRUE(inspector().btnColorPickFill->isChecked());
+    press(inspector().fillPickButton);
+    EXPECT_TRUE(inspector().fillPickButton->isChecked());
     EXPECT_EQ(pickColorOwner(), &inspector());
     VekFullView *picker = pickerWindow();
     ASSERT_TRUE(picker);
@@ -47,7 +47,7 @@ TEST_F(InspectorWindow, AScreenPickTakesTheColourOfAKnownPixel)
     QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, picker->mapFromGlobal(QPoint(760, 860)));
     settle();
     EXPECT_EQ(pickColorOwner(), nullptr);
-    EXPECT_FALSE(inspector().btnColorPickFill->isChecked());
+    EXPECT_FALSE(inspector().fillPickButton->isChecked());
     expectColour(a->fillColor(), known);
     EXPECT_EQ(doc.undoManager()->undoActionName(), "Set Object Color");
     QTest::qWait(50);
@@ -59,7 +59,7 @@ TEST_F(InspectorWindow, ACanvasClickWhileAPickRunsTakesTheCanvasColour)
     const auto green = addRect(Rect(300, 200, 100, 100), Color::colorWithCalibratedRed(0, 1, 0));
     const auto a = addRect(Rect(40, 40, 100, 60));
     select({a});
-    press(inspector().btnColorPickStroke);
+    press(inspector().strokePickButton);
     ASSERT_EQ(pickColorOwner(), &inspector());
     if (VekFullView *picker = pickerWindow())
         picker->hide();
@@ -76,7 +76,7 @@ TEST_F(InspectorWindow, EscapeEndsAPickWithoutAColour)
     const auto a = addRect(Rect(40, 40, 100, 60), Color::colorWithCalibratedRed(0.5f, 0.5f, 0.5f));
     select({a});
     const PropertyList before = snapshot();
-    press(inspector().btnColorPickFill);
+    press(inspector().fillPickButton);
     VekFullView *picker = pickerWindow();
     ASSERT_TRUE(picker);
     QTest::keyClick(picker, Qt::Key_Escape);

@@ -74,14 +74,14 @@ TEST_F(ShadowPanel, TheObjectLevelEditsTheSelectedObjectsOwnShadows)
     const auto a = addRect(Rect(40, 40, 100, 60));
     const auto b = addRect(Rect(200, 40, 100, 60));
     select({a});
-    press(inspector().optIndvShadow);
+    press(inspector().ownShadowCheck);
     ASSERT_TRUE(a->indvShadow());
     // The object with its own shadow is the one shown, so the values button is on.
     select({b, a});
     ASSERT_EQ(inspector().currentObject(), a);
     doc.undoManager()->removeAllActions();
     // The inspector's button opens the panel for the objects.
-    press(inspector().btnIndvShdwVals);
+    press(inspector().shadowValuesButton);
     EXPECT_TRUE(panel().isVisible());
     EXPECT_EQ(panel().level(), ShadowPanelLevel::Objects);
     EXPECT_EQ(panel().windowTitle(), "Object Shadow Values");
