@@ -7,7 +7,11 @@
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 
+#include <unordered_set>
+
 namespace {
+
+using ObjectList = std::vector<std::shared_ptr<VekObject>>;
 
 void postNotification(const CanvasCommandContext &context, const QString &name)
 {
@@ -19,13 +23,15 @@ void nameUndoStep(CanvasCommandContext &context, const char *name)
     context.document.undoManager()->setActionName(localizedString(QString::fromLatin1(name)));
 }
 
-// Names the step of a reordering, unless nothing moved (then there is no step of its own
-// and the one before keeps its name).
-void nameReorderStep(CanvasCommandContext &context, const std::vector<std::shared_ptr<VekObject>> &before,
-                     const char *name)
+// Appends the objects of `all` that are not among `left`, in their order.
+void appendAllBut(ObjectList &list, const ObjectList &all, const ObjectList &left)
 {
-    if (context.document.objects() != before)
-        nameUndoStep(context, name);
+    std::unordered_set<const VekObject *> leftOut;
+    for (const auto &object : left)
+        leftOut.insert(object.get());
+    for (const auto &object : all)
+        if (!leftOut.contains(object.get()))
+            list.push_back(object);
 }
 
 }   // namespace
@@ -50,24 +56,27 @@ void bringToFront(CanvasCommandContext &context)
 {
     if (context.selection.empty())
         return;
-    const auto before = context.document.objects();
-    const auto moving = withWholeTextChains(context.selection);
-    for (auto it = moving.rbegin(); it != moving.rend(); ++it)
-        context.document.moveObject(*it, 0);
+    const ObjectList moving = withWholeTextChains(context.selection);
+    ObjectList order = moving;
+    appendAllBut(order, context.document.objects(), moving);
+    const bool moved = reorderKeepingTextChains(context.document, order);
     postNotification(context, VekViewSelectionDidChangeNotification);
-    nameReorderStep(context, before, "Bring To Front");
+    if (moved)
+        nameUndoStep(context, "Bring To Front");
 }
 
 void sendToBack(CanvasCommandContext &context)
 {
     if (context.selection.empty())
         return;
-    const auto before = context.document.objects();
-    const int behindAll = int(before.size());
-    for (const auto &object : withWholeTextChains(context.selection))
-        context.document.moveObject(object, behindAll);
+    const ObjectList moving = withWholeTextChains(context.selection);
+    ObjectList order;
+    appendAllBut(order, context.document.objects(), moving);
+    order.insert(order.end(), moving.begin(), moving.end());
+    const bool moved = reorderKeepingTextChains(context.document, order);
     postNotification(context, VekViewSelectionDidChangeNotification);
-    nameReorderStep(context, before, "Send To Back");
+    if (moved)
+        nameUndoStep(context, "Send To Back");
 }
 
 void deleteSelection(CanvasCommandContext &context)

@@ -1,6 +1,7 @@
 // Stacking-order sorts and the objects table's column sort.
 #include "canvas/stacking_order.h"
 
+#include "canvas/text_chains.h"
 #include "document/vek_document.h"
 #include "model/vek_object.h"
 
@@ -143,6 +144,6 @@ bool sortObjectsWithKey(VekDocument &document, const QString &key, const Objects
     }
     if (!isPermutationOfList(document, list))
         return false;
-    document.setObjectsAsItIs(list);
+    reorderKeepingTextChains(document, list);
     return true;
 }

@@ -33,7 +33,8 @@ enum class ObjectsTableOption {
 // Reorders the document's stacking order by the clicked column of the objects table, whose
 // rows are `displayed`, as one undo step "Sort". The options that show one object per group
 // move each group's whole tree with it; the options that show a part of the document put the
-// sorted rows as one block where the front-most of them stood. A list that would lose or
-// repeat an object is never applied: false, and the document is unchanged.
+// sorted rows as one block where the front-most of them stood. Linked text boxes keep their
+// chains (orderKeepingTextChains). A list that would lose or repeat an object is never
+// applied: false, and the document is unchanged.
 bool sortObjectsWithKey(VekDocument &document, const QString &key,
                         const std::vector<std::shared_ptr<VekObject>> &displayed, ObjectsTableOption option);

@@ -7,6 +7,7 @@
 #include "platform/foundation/undo_manager.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -113,6 +114,62 @@ std::vector<TextLink> textLinksOf(const VekDocument &document)
     return links;
 }
 
+ObjectList orderKeepingTextChains(const VekDocument &document, const ObjectList &order)
+{
+    // Each chain's boxes, first to last: the links come front-most first, so a chain's links
+    // come in its order.
+    std::vector<std::vector<std::shared_ptr<VekObjText>>> chains;
+    std::unordered_map<const VekObject *, size_t> chainIndex;
+    for (const TextLink &link : textLinksOf(document)) {
+        auto found = chainIndex.find(link.from.get());
+        if (found == chainIndex.end()) {
+            found = chainIndex.emplace(link.from.get(), chains.size()).first;
+            chains.push_back({link.from});
+        }
+        chains[found->second].push_back(link.to);
+        chainIndex.emplace(link.to.get(), found->second);
+    }
+    const auto isTextBox = [](const std::shared_ptr<VekObject> &o) { return dynamic_cast<VekObjText *>(o.get()); };
+    ObjectList boxes;
+    std::vector<bool> placed(chains.size(), false);
+    for (const auto &object : order) {
+        if (!isTextBox(object))
+            continue;
+        const auto found = chainIndex.find(object.get());
+        if (found == chainIndex.end()) {
+            boxes.push_back(object);
+        } else if (!placed[found->second]) {
+            placed[found->second] = true;
+            boxes.insert(boxes.end(), chains[found->second].begin(), chains[found->second].end());
+        }
+    }
+    ObjectList kept = order;
+    auto box = boxes.begin();
+    for (auto &object : kept)
+        if (isTextBox(object))
+            object = *box++;
+    return kept;
+}
+
+bool reorderKeepingTextChains(VekDocument &document, const ObjectList &order)
+{
+    const ObjectList kept = orderKeepingTextChains(document, order);
+    if (kept == document.objects())
+        return false;
+    // Unlinked before the order changes, so that the new order flows nothing into them.
+    bool textBoxBehind = false;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+        auto *text = dynamic_cast<VekObjText *>(it->get());
+        if (!text)
+            continue;
+        if (textBoxBehind && text->groupWithNext() && !text->connectedTextObject())
+            text->setGroupWithNext(false);
+        textBoxBehind = true;
+    }
+    document.setObjectsAsItIs(kept);
+    return true;
+}
+
 void unlinkBoxesWithoutTheirNext(const ObjectList &objects)
 {
     bool nextBehind = false;   // a text box lies behind the one looked at
@@ -134,13 +191,14 @@ LinkOutcome linkWithNext(VekDocument &document, const ObjectList &objects, const
         const auto box = std::dynamic_pointer_cast<VekObjText>(object);
         if (!box || box->groupWithNext())
             continue;
-        if (const auto next = box->nextTextObjectInOrder()) {
+        const auto next = box->nextTextObjectInOrder();
+        if (next) {
             if (const LinkOutcome allowed = mayFlowInto(*next, askToJoin); allowed.result != LinkOutcome::Linked) {
                 outcome = allowed;
                 continue;
             }
         }
-        box->setGroupWithNext(true);
+        box->linkWithNextFlowingOn(next && next->holdsText());
         linkedAny = true;
     }
     if (linkedAny)
@@ -161,6 +219,9 @@ LinkOutcome linkTextBoxTo(VekDocument &document, const std::shared_ptr<VekObjTex
         return refused("That text box is part of this chain already: the text would run in a circle.");
     if (box->isInChain())
         return refused("That text box belongs to another chain. Unlink it there first.");
+    // Put between two boxes, its own text would split the chain's text in two.
+    if (source->groupWithNext() && box->holdsText())
+        return refused("That text box holds text of its own: it can follow only the last box of a chain.");
     if (const LinkOutcome allowed = mayFlowInto(*box, askToJoin); allowed.result != LinkOutcome::Linked)
         return allowed;
 
@@ -172,7 +233,7 @@ LinkOutcome linkTextBoxTo(VekDocument &document, const std::shared_ptr<VekObjTex
     if (sourceWasLinked)
         box->setGroupWithNext(true);
     else
-        source->setGroupWithNext(true);
+        source->linkWithNextFlowingOn(box->holdsText());
     nameLinkStep(document);
     return {LinkOutcome::Linked, {}};
 }

@@ -34,13 +34,25 @@ std::vector<std::shared_ptr<VekObjText>> textChainOf(const std::shared_ptr<VekOb
 // every chain as it was.
 std::vector<std::shared_ptr<VekObject>> withWholeTextChains(const std::vector<std::shared_ptr<VekObject>> &objects);
 
+// `order`, a new stacking order of the document's objects, with every chain of the document
+// kept: each chain's boxes follow one another in their order where the front-most of them
+// stands in `order`. Only text boxes move, into the places text boxes take in `order`; every
+// other object stays where `order` puts it (objects between linked boxes do not count).
+std::vector<std::shared_ptr<VekObject>> orderKeepingTextChains(const VekDocument &document,
+                                                               const std::vector<std::shared_ptr<VekObject>> &order);
+// Gives the document that order (setObjectsAsItIs) and, in the same undo step, unlinks each
+// linked box that has no next box and would find one behind it there: no box's chain changes
+// through a reordering. False, and nothing changes, when the order stays as it is.
+bool reorderKeepingTextChains(VekDocument &document, const std::vector<std::shared_ptr<VekObject>> &order);
+
 // Copies (pasted, duplicated) are put in front of everything: a linked box among them whose
 // next box is not among them would flow on into whatever text box lies behind it there. Such
 // boxes are unlinked; `objects` are in stacking order, front-most first, and in no document.
 void unlinkBoxesWithoutTheirNext(const std::vector<std::shared_ptr<VekObject>> &objects);
 
 // Asked before a chain's text flows into `into`, a box that holds text of its own: true
-// joins that text to the chain (it follows the text flowing in).
+// joins that text to the chain. It follows the text flowing in, in a paragraph of its own,
+// and stays in its box: linking only moves on what the box in front cannot hold.
 using JoinTextQuestion = std::function<bool(const VekObjText &into)>;
 
 struct LinkOutcome {
@@ -61,7 +73,8 @@ LinkOutcome linkWithNext(VekDocument &document, const std::vector<std::shared_pt
 // behind it) moves directly behind `source` (and its own clip shape) in the stacking order
 // and `source` is linked; a box `source` already flowed into follows `target`. Refused with
 // a message when `target` is no text box, lies in `source`'s own chain (the chain would run
-// in a circle) or in another chain; when `target` holds text, linked only when `askToJoin`
-// says so. One undo step "Link Text Boxes".
+// in a circle) or in another chain, or holds text and would go between two linked boxes;
+// when `target` holds text, linked only when `askToJoin` says so. One undo step "Link Text
+// Boxes".
 LinkOutcome linkTextBoxTo(VekDocument &document, const std::shared_ptr<VekObjText> &source,
                           const std::shared_ptr<VekObject> &target, const JoinTextQuestion &askToJoin);

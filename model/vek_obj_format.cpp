@@ -106,9 +106,18 @@ void VekObjFormat::setExample(const std::optional<AttributedString> &example)
 
 void VekObjFormat::setFormatAlign(int align)
 {
+    const bool changed = align != m_formatAlign;
+    // Undo puts the bounds back exactly too: placing and fitting below round them up.
+    if (changed)
+        registerUndo([old = m_formatAlign, bounds = m_bounds](VekObject &object) {
+            static_cast<VekObjFormat &>(object).setFormatAlign(old);
+            object.VekObject::setBounds(bounds);
+        });
     m_formatAlign = align;
     setBounds(m_bounds);
     fitBoundsToValue();
+    if (changed)
+        didChange();
 }
 
 void VekObjFormat::setObjStrokeColor(const std::optional<Color> &color)

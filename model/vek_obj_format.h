@@ -43,7 +43,7 @@ public:
     // The first example is only stored; a later one is undoable, drops the cached texts and
     // sizes the bounds to the example.
     void setExample(const std::optional<AttributedString> &example);
-    // Stores it and re-applies the bounds so that the placement rules run.
+    // Stores it (undoably) and re-applies the bounds so that the placement rules run.
     void setFormatAlign(int align);
     // The field's colour is its example's text colour: recolours the example (keeping its
     // font) and leaves the base stroke colour alone.

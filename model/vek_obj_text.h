@@ -129,6 +129,11 @@ public:
     std::shared_ptr<VekObjText> preceedingConnectedTextObject() const;
     // Flows the chain this box belongs to again (see reflow).
     void controlConnection();
+    // Links this box, the last of its chain, with the next box in order. Only text this box
+    // cannot hold moves on: no box takes text back from the one behind it, so the next box's
+    // own text never pours into a box in front of it. With `joinText` the next box holds text
+    // of its own, and a paragraph break keeps the two texts apart.
+    void linkWithNextFlowingOn(bool joinText);
     // Takes what fits into this box of the text from start, ended as a flow through linked
     // boxes ends a box (a word cut there moves on whole or is hyphenated), and answers where
     // its part ends: start when not one line fits. Filling a new chain box by box so never
@@ -257,9 +262,11 @@ private:
     void replaceContentsSilently(const AttributedString &text);
     // The room or the text of this box changed: flows its chain again from the box before
     // it (from this box while it is edited), each box taking what fits and the last one the
-    // rest, until the boxes behind begin as they did. Each replaced text is an undo registration of its box. Nothing while
-    // undoing or redoing: the step replays the replacements itself.
-    void reflow();
+    // rest, until the boxes behind begin as they did. Each replaced text is an undo
+    // registration of its box. Nothing while undoing or redoing: the step replays the
+    // replacements itself. Without `takeBack` no box takes more than its own text, so that
+    // only overflow moves on.
+    void reflow(bool takeBack = true);
     // This box's chain to its last box, from the box that flows into this one when asked
     // and there is one, else from this box; one box when there is nothing to flow into.
     std::vector<std::shared_ptr<VekObjText>> chainToFlow(bool fromPredecessor) const;

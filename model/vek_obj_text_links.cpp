@@ -189,7 +189,7 @@ void VekObjText::takeFlowedText(const AttributedString &text)
     }
 }
 
-void VekObjText::reflow()
+void VekObjText::reflow(bool takeBack)
 {
     if (m_isLoadingPropertyList)
         return;
@@ -215,7 +215,9 @@ void VekObjText::reflow()
             box.takeFlowedText(text.slice(start, text.length()));
             break;
         }
-        const BoxEnd end = boxEnd(text, start, box.charactersThatFit(text, start, previousFit));
+        BoxEnd end = boxEnd(text, start, box.charactersThatFit(text, start, previousFit));
+        if (!takeBack && end.end > text.pieceStart(int(i) + 1))
+            end = {text.pieceStart(int(i) + 1)};
         const AttributedString kept = text.slice(start, end.end);
         box.takeFlowedText(end.hyphen ? withAddedHyphen(kept) : kept);
         previousFit = end.end - start;
@@ -238,4 +240,22 @@ int VekObjText::takeTextFrom(const AttributedString &text, int start)
 void VekObjText::controlConnection()
 {
     reflow();
+}
+
+void VekObjText::linkWithNextFlowingOn(bool joinText)
+{
+    const auto next = nextTextObjectInOrder();
+    // No character there counts as a break: an empty text needs none.
+    const auto paragraphBreakAt = [](const AttributedString &text, int at) {
+        return at < 0 || at >= text.length() || isParagraphSeparator(text.string().at(at));
+    };
+    const AttributedString &own = m_contents.text();
+    if (joinText && next && holdsText() && !paragraphBreakAt(own, own.length() - 1)
+        && !paragraphBreakAt(next->contents().text(), 0)) {
+        AttributedString apart = own;
+        apart.append(AttributedString(QStringLiteral("\n"), own.attributesAt(own.length() - 1)));
+        setContents(apart);
+    }
+    VekObject::setGroupWithNext(true);
+    reflow(false);
 }

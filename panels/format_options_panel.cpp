@@ -2,10 +2,13 @@
 #include "panels/format_options_panel.h"
 
 #include "model/calendar_date_format.h"
+#include "model/object_change_observing.h"
 #include "model/vek_obj_format.h"
 #include "panels/colour_well.h"
 #include "panels/font_choices.h"
+#include "panels/label_names.h"
 #include "platform/foundation/notification_center.h"
+#include "platform/foundation/undo_manager.h"
 #include "platform/text/font_registry.h"
 
 #include <QComboBox>
@@ -62,6 +65,19 @@ FormatOptionsPanel::FormatOptionsPanel(UserDefaults &defaults, QWidget *parent)
     btnDelFmtDate = new QPushButton(tr("Delete"), this);
     formatExample = new QLabel(this);
     formatColor = new ColourWell(this);
+    // The panel has no labels: these names are what a screen reader says and what the undo
+    // steps of the controls are called.
+    formatTypes->setAccessibleName(tr("Kind"));
+    repeatTypes->setAccessibleName(tr("Repeat"));
+    formatAlign->setAccessibleName(tr("Alignment"));
+    formatFont->setAccessibleName(tr("Font"));
+    formatSize->setAccessibleName(tr("Font Size"));
+    formatsPage->setAccessibleName(tr("Page Number Format"));
+    formatsDate->setAccessibleName(tr("Date Format"));
+    btnDelFmtPage->setAccessibleName(tr("Delete Page Number Format"));
+    btnDelFmtDate->setAccessibleName(tr("Delete Date Format"));
+    formatColor->setAccessibleName(tr("Colour"));
+    formatExample->setAccessibleName(tr("Example"));
 
     auto *layout = new QGridLayout(this);
     int row = 0;
@@ -90,6 +106,16 @@ FormatOptionsPanel::FormatOptionsPanel(UserDefaults &defaults, QWidget *parent)
     connect(btnDelFmtPage, &QPushButton::clicked, this, [this] { updateFormatsPage(btnDelFmtPage); });
     connect(btnDelFmtDate, &QPushButton::clicked, this, [this] { updateFormatsDate(btnDelFmtDate); });
     updateFormatExample(this);
+    // The edited field's changes from elsewhere, undo's and redo's among them, show here.
+    observeObjectChanges(this, [this](const ChangedObjects &changed) {
+        if (const VekObjFormat *field = editedField(); field && changed(field))
+            showField(*field);
+    });
+}
+
+FormatOptionsPanel::~FormatOptionsPanel()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 // ---- Settings for new fields ----
@@ -129,29 +155,34 @@ void FormatOptionsPanel::optionPanelFormat(VekObject *object, bool edit)
     m_editingFormat.reset();
     auto *field = dynamic_cast<VekObjFormat *>(object);
     if (edit && field) {
-        const AttributedString example = field->example().value_or(AttributedString());
-        TextAttributes first;
-        if (!example.isEmpty())
-            first = example.attributesAt(0);
-        const Font font = first.font.value_or(labelFont(FallbackFontSize));
-        formatTypes->setCurrentIndex(field->formatType() == 0 ? 0 : 1);
-        repeatTypes->setCurrentIndex(field->repeatType());
-        formatAlign->setCurrentIndex(std::clamp(field->formatAlign(), 0, 5));
-        formatFont->setCurrentIndex(std::max(0, formatFont->findText(font.name)));
-        formatSize->setEditText(QString::number(int(font.size)));
-        formatColor->setColor(first.foregroundColor.value_or(Color::blackColor()));
+        showField(*field);
         const bool page = field->formatType() == 0;
-        (page ? formatsPage : formatsDate)->setEditText(field->format());
         formatsPage->setEnabled(page);
         btnDelFmtPage->setEnabled(page);
         formatsDate->setEnabled(!page);
         btnDelFmtDate->setEnabled(!page);
-        m_example = example;
-        formatExample->setText(example.string());
         m_editingFormat = field->shared_from_this();
     }
     show();
     raise();
+}
+
+void FormatOptionsPanel::showField(const VekObjFormat &field)
+{
+    const AttributedString example = field.example().value_or(AttributedString());
+    TextAttributes first;
+    if (!example.isEmpty())
+        first = example.attributesAt(0);
+    const Font font = first.font.value_or(labelFont(FallbackFontSize));
+    formatTypes->setCurrentIndex(field.formatType() == 0 ? 0 : 1);
+    repeatTypes->setCurrentIndex(field.repeatType());
+    formatAlign->setCurrentIndex(std::clamp(field.formatAlign(), 0, 5));
+    formatFont->setCurrentIndex(std::max(0, formatFont->findText(font.name)));
+    formatSize->setEditText(QString::number(int(font.size)));
+    formatColor->setColor(first.foregroundColor.value_or(Color::blackColor()));
+    (field.formatType() == 0 ? formatsPage : formatsDate)->setEditText(field.format());
+    m_example = example;
+    formatExample->setText(example.string());
 }
 
 // ---- The lists ----
@@ -174,6 +205,7 @@ void FormatOptionsPanel::storeList(FormatKind kind)
 void FormatOptionsPanel::updateFormats(FormatKind kind, QObject *sender)
 {
     QComboBox *list = kind == FormatKind::Page ? formatsPage : formatsDate;
+    const UndoCommandName name(controlTitle(list));
     VekObjFormat *field = editedField();
     const QString text = list->currentText();
     if (sender == list) {
@@ -220,7 +252,7 @@ void FormatOptionsPanel::addDateFormat(const QString &format)
 
 void FormatOptionsPanel::selectFormatType()
 {
-    updateFormatExample(this);
+    updateFormatExample(formatTypes);
 }
 
 void FormatOptionsPanel::selectRepeatType()
@@ -228,6 +260,7 @@ void FormatOptionsPanel::selectRepeatType()
     VekObjFormat *field = editedField();
     if (!field)
         return;
+    const UndoCommandName name(controlTitle(repeatTypes));
     const int type = repeatTypes->currentIndex();
     field->setRepeatType(type);
     if (type != 0) {
@@ -252,6 +285,7 @@ void FormatOptionsPanel::updateFormatExample(QObject *sender)
     formatExample->setText(text);
     emit exampleChanged();
     if (VekObjFormat *field = editedField()) {
+        const UndoCommandName name(controlTitle(sender));
         if (sender == formatAlign)
             field->setFormatAlign(formatAlign->currentIndex());
         else

@@ -27,6 +27,7 @@ class FormatOptionsPanel : public QWidget {
     Q_OBJECT
 public:
     explicit FormatOptionsPanel(UserDefaults &defaults, QWidget *parent = nullptr);
+    ~FormatOptionsPanel() override;
 
     // Settings for new fields.
     int selectedFormatType() const;
@@ -67,6 +68,8 @@ signals:
     void exampleChanged();
 
 private:
+    // The controls show the field's settings.
+    void showField(const VekObjFormat &field);
     void updateFormats(FormatKind kind, QObject *sender);
     void storeList(FormatKind kind);
 

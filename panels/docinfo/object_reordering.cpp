@@ -1,6 +1,7 @@
 // Moving blocks of objects in the stacking order.
 #include "panels/docinfo/object_reordering.h"
 
+#include "canvas/text_chains.h"
 #include "document/vek_document.h"
 #include "model/vek_group.h"
 #include "model/vek_object.h"
@@ -24,10 +25,13 @@ QString topGroupOf(const VekDocument &document, const VekObject &object)
 
 namespace {
 
-void applyOrder(VekDocument &document, const ObjectList &order)
+// False when the order, its text chains kept, stays as it was.
+bool applyOrder(VekDocument &document, const ObjectList &order)
 {
-    document.setObjectsAsItIs(order);
+    if (!reorderKeepingTextChains(document, order))
+        return false;
     document.undoManager()->setActionName(localizedString(QStringLiteral("Reorder")));
+    return true;
 }
 
 bool contains(const ObjectList &list, const std::shared_ptr<VekObject> &object)
@@ -85,10 +89,7 @@ bool moveObjects(VekDocument &document, ObjectList moving, ObjectsTableOption op
     }
     at = std::clamp(at, 0, int(order.size()));
     order.insert(order.begin() + at, block.begin(), block.end());
-    if (order == all)
-        return false;
-    applyOrder(document, order);
-    return true;
+    return applyOrder(document, order);
 }
 
 bool moveWithinGroup(VekDocument &document, const std::shared_ptr<VekObject> &object, bool towardsFront)
@@ -101,6 +102,5 @@ bool moveWithinGroup(VekDocument &document, const std::shared_ptr<VekObject> &ob
         return false;
     ObjectList order = all;
     std::swap(order[size_t(index)], order[size_t(other)]);
-    applyOrder(document, order);
-    return true;
+    return applyOrder(document, order);
 }

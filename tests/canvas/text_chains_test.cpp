@@ -4,6 +4,9 @@
 // exactly.
 #include "canvas/text_chains.h"
 
+#include "canvas/arrange_commands.h"
+#include "canvas/stacking_order.h"
+
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_text.h"
 #include "tests/canvas/command_fixture.h"
@@ -71,16 +74,68 @@ TEST(TextChains, LinkingIntoABoxWithTextAsksAndWithoutAnAnswerRefuses)
     EXPECT_EQ(f.state(), before);
     EXPECT_FALSE(f.doc.undoManager()->canUndo());
 
-    // The user joins the texts: the overflow goes in front of the title's own text.
+    // The user joins the texts: the overflow goes in front of the title's own text, which
+    // stays a paragraph of its own.
     outcome = linkWithNext(f.doc, {paragraph}, f.answering(true));
     f.step();
     EXPECT_EQ(outcome.result, LinkOutcome::Linked);
     EXPECT_TRUE(paragraph->groupWithNext());
-    EXPECT_EQ(paragraph->contents().string() + title->contents().string(), Story + QStringLiteral("Summer"));
-    EXPECT_TRUE(title->contents().string().endsWith(QStringLiteral("Summer")));
-    EXPECT_GT(title->contents().length(), 6);
+    EXPECT_EQ(paragraph->contents().string() + title->contents().string(), Story + QStringLiteral("\nSummer"));
+    EXPECT_TRUE(title->contents().string().endsWith(QStringLiteral("\nSummer")));
+    EXPECT_GT(title->contents().length(), 7);
     EXPECT_EQ(f.doc.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
     f.expectUndoAllRedoAll(before, f.state());
+}
+
+// Joined, a box's own text begins a paragraph after the text flowing in and stays in its box:
+// a box in front with room to spare takes none of it.
+TEST(TextChains, JoinedTextsStayApartAndNothingPoursIntoTheBoxInFront)
+{
+    const QString night = QStringLiteral("Fireworks on Sunday night.");
+    const struct {
+        const char *why;
+        QString text;
+        bool linkTo;   // Link to... in place of Linked with next
+        QString joined;
+    } cases[] = {
+        {"linked with next", night, false, night + u'\n'},
+        {"link to", night, true, night + u'\n'},
+        {"a text that ends its paragraph", night + u'\n', false, night + u'\n'},
+    };
+    for (const auto &c : cases) {
+        Chains f;
+        const auto note = f.box(Rect(20, 20, 150, 200), c.text);
+        const auto title = f.box(Rect(20, 250, 150, 40), QStringLiteral("Summer"));
+        f.settle();
+        const PropertyList before = f.state();
+        const LinkOutcome outcome = c.linkTo ? linkTextBoxTo(f.doc, note, title, f.answering(true))
+                                             : linkWithNext(f.doc, {note}, f.answering(true));
+        f.step();
+        ASSERT_EQ(outcome.result, LinkOutcome::Linked) << c.why;
+        EXPECT_EQ(note->connectedTextObject(), title) << c.why;
+        EXPECT_EQ(note->contents().string(), c.joined) << c.why;
+        EXPECT_EQ(title->contents().string(), QStringLiteral("Summer")) << c.why;
+        f.expectUndoAllRedoAll(before, f.state());
+    }
+}
+
+// Put between two linked boxes, a box's own text would cut the chain's text in two.
+TEST(TextChains, LinkToRefusesABoxWithTextBetweenTwoLinkedBoxes)
+{
+    Chains f;
+    const auto first = f.box(Rect(20, 20, 150, 40), Story);
+    const auto second = f.box(Rect(20, 120, 150, 200), QString());
+    const auto title = f.box(Rect(200, 20, 150, 40), QStringLiteral("Summer"));
+    ASSERT_EQ(linkWithNext(f.doc, {first}, nullptr).result, LinkOutcome::Linked);
+    f.settle();
+    const PropertyList before = f.state();
+    const LinkOutcome outcome = linkTextBoxTo(f.doc, first, title, f.answering(true));
+    f.step();
+    EXPECT_EQ(outcome.result, LinkOutcome::Refused);
+    EXPECT_FALSE(outcome.message.isEmpty());
+    EXPECT_TRUE(f.asked.empty());
+    EXPECT_EQ(f.state(), before);
+    EXPECT_EQ(first->connectedTextObject(), second);
 }
 
 TEST(TextChains, LinkingIntoAnEmptyBoxInOrderNeedsNoQuestion)
@@ -235,4 +290,86 @@ TEST(TextChains, CopiesKeepOnlyTheLinksWhoseNextBoxCameAlong)
     const auto alone = linkedBox();
     unlinkBoxesWithoutTheirNext({alone, shape});
     EXPECT_FALSE(alone->groupWithNext());
+}
+
+// The objects table's sort and the stacking commands move boxes about: each box keeps the
+// boxes before and after it in its chain, so that no text moves, and a linked box with no
+// text box behind it gets none (it is unlinked instead).
+TEST(TextChains, SortingAndStackingKeepEveryChainAsItWas)
+{
+    const struct {
+        const char *why;
+        std::function<void(Chains &, const std::vector<std::shared_ptr<VekObject>> &)> reorder;
+    } cases[] = {
+        {"sort by left edge",
+         [](Chains &f, const auto &) {
+             sortObjectsWithKey(f.doc, QStringLiteral("tcPosX"), f.doc.objects(), ObjectsTableOption::AllObjects);
+         }},
+        {"sort by top edge",
+         [](Chains &f, const auto &) {
+             sortObjectsWithKey(f.doc, QStringLiteral("tcPosY"), f.doc.objects(), ObjectsTableOption::AllObjects);
+         }},
+        {"sort by width",
+         [](Chains &f, const auto &) {
+             sortObjectsWithKey(f.doc, QStringLiteral("tcSzW"), f.doc.objects(), ObjectsTableOption::AllObjects);
+         }},
+        {"send the lone box to the back",
+         [](Chains &f, const auto &o) {
+             auto context = f.context({o[5]});
+             sendToBack(context);
+         }},
+        {"bring the box linked with nothing to the front",
+         [](Chains &f, const auto &o) {
+             auto context = f.context({o[7]});
+             bringToFront(context);
+         }},
+        {"send a shape and the middle box to the back",
+         [](Chains &f, const auto &o) {
+             auto context = f.context({o[0], o[2]});
+             sendToBack(context);
+         }},
+    };
+    for (const auto &reordering : cases) {
+        // Front-most first: a shape, the chain a -> b -> c with a shape between b and c, a
+        // lone box, a shape and a box linked with nothing behind it; placed and sized so
+        // that every sort takes them out of this order.
+        Chains f;
+        const auto shape0 = f.add(Rect(60, 5, 30, 10));
+        const auto a = f.box(Rect(100, 10, 150, 40), Story);
+        const auto b = f.box(Rect(10, 120, 120, 40), QString());
+        const auto shape1 = f.add(Rect(5, 300, 20, 10));
+        const auto c = f.box(Rect(150, 60, 90, 300), QString());
+        const auto lone = f.box(Rect(50, 0, 60, 30), QStringLiteral("Summer"));
+        const auto shape2 = f.add(Rect(0, 200, 300, 10));
+        const auto loose = f.box(Rect(0, 400, 100, 30), QStringLiteral("end"));
+        ASSERT_EQ(linkWithNext(f.doc, {a, b}, nullptr).result, LinkOutcome::Linked);
+        loose->setGroupWithNext(true);
+        f.settle();
+        ASSERT_EQ(a->connectedTextObject(), b);
+        ASSERT_EQ(b->connectedTextObject(), c);
+        const std::vector<std::shared_ptr<VekObjText>> boxes{a, b, c, lone, loose};
+        const auto links = [&] {
+            std::vector<std::pair<VekObjText *, VekObjText *>> all;
+            for (const auto &box : boxes)
+                all.emplace_back(box->preceedingConnectedTextObject().get(), box->connectedTextObject().get());
+            return all;
+        };
+        const auto texts = [&] {
+            QStringList all;
+            for (const auto &box : boxes)
+                all << box->contents().string();
+            return all;
+        };
+        const auto linksBefore = links();
+        const QStringList textsBefore = texts();
+        const auto orderBefore = f.order();
+        const PropertyList before = f.state();
+
+        reordering.reorder(f, {shape0, a, b, shape1, c, lone, shape2, loose});
+        f.step();
+        EXPECT_NE(f.order(), orderBefore) << reordering.why;
+        EXPECT_EQ(links(), linksBefore) << reordering.why;
+        EXPECT_EQ(texts(), textsBefore) << reordering.why;
+        f.expectUndoAllRedoAll(before, f.state());
+    }
 }

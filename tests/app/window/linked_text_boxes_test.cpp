@@ -171,7 +171,7 @@ TEST_F(LinkedBoxesWindow, LinkedWithNextInObjectInfoAsksBeforeTheOverflowGoesInt
     QCoreApplication::processEvents();
     EXPECT_TRUE(linked->isChecked());
     EXPECT_TRUE(paragraph->groupWithNext());
-    EXPECT_EQ(paragraph->contents().string() + title->contents().string(), Paragraph + QStringLiteral("Summer"));
+    EXPECT_EQ(paragraph->contents().string() + title->contents().string(), Paragraph + QStringLiteral("\nSummer"));
     EXPECT_GT(title->contents().length(), 6);
     EXPECT_EQ(document.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
     undoAllThenRedoAll(canvas, before, objectsAsStored(document));

@@ -9,6 +9,7 @@
 #include "model/vek_obj_grid.h"
 #include "panels/format_options_panel.h"
 #include "panels/table_options_panel.h"
+#include "platform/foundation/undo_manager.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -64,6 +65,57 @@ TEST_F(WindowTest, TheFieldToolsPanelChoosesTheKindOfTheNextFieldAndChangesAnEdi
     EXPECT_EQ(field->format(), QStringLiteral("%Y/%m/%d"));
     window.document().undoManager()->redo();
     EXPECT_EQ(field->format(), QStringLiteral("%d.%m.%Y"));
+}
+
+// Each change of an edited field is an undo step named after its control, and the panel
+// shows the field as Undo and Redo leave it.
+TEST_F(WindowTest, TheFieldOptionsStepsAreNamedAndThePanelFollowsUndoAndRedo)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    chooseTool(QStringLiteral("Page number and date"));
+    auto *panel = qobject_cast<FormatOptionsPanel *>(visibleTopLevelTitled(QStringLiteral("Field Options")));
+    ASSERT_TRUE(panel);
+    activate(window);
+    canvas.click(100, 100);
+    const auto field = onlyObjectOf<VekObjFormat>(window.document());
+    ASSERT_TRUE(field);
+    QCoreApplication::processEvents();
+    canvas.doubleClick(field->bounds().midX(), field->bounds().midY());
+    ASSERT_EQ(panel->editedField(), field.get());
+    UndoManager &undo = *window.document().undoManager();
+    undo.removeAllActions();   // the set-up is not undoable
+    const PropertyList before = field->propertyListRepresentation();
+    const auto shows = [&](int align, int repeat) {
+        EXPECT_EQ(field->formatAlign(), align);
+        EXPECT_EQ(field->repeatType(), repeat);
+        EXPECT_EQ(panel->formatAlign->currentIndex(), align);
+        EXPECT_EQ(panel->repeatTypes->currentIndex(), repeat);
+    };
+    shows(0, 0);
+
+    pickItem(*panel->formatAlign, QStringLiteral("Right"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Alignment"));
+    pickItem(*panel->repeatTypes, QStringLiteral("Every Page"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Repeat"));
+    shows(2, 3);
+    const PropertyList after = field->propertyListRepresentation();
+
+    // Edit > Undo and Redo by their keys, each step as often as the keys made one.
+    activate(window);
+    while (undo.canUndo() && field->repeatType() != 0)
+        canvas.key(Qt::Key_Z, Qt::ControlModifier);
+    shows(2, 0);
+    while (undo.canUndo())
+        canvas.key(Qt::Key_Z, Qt::ControlModifier);
+    shows(0, 0);
+    EXPECT_EQ(field->propertyListRepresentation(), before);
+    while (undo.canRedo())
+        canvas.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    shows(2, 3);
+    EXPECT_EQ(field->propertyListRepresentation(), after);
 }
 
 TEST_F(WindowTest, TheTableToolsPanelSetsTheColumnsAndRowsOfTheNextTable)

@@ -2,7 +2,7 @@
 // selected object one place in the stacking order (undo and redo), a typed line number moves
 // it there, a clip shape moved away from a linked text box lets the box show more of its
 // chain's text on the canvas at once, the table's selection selects on the canvas, and the
-// outline ungroups downwards.
+// outline ungroups downwards, and sorting by a column keeps every chain of linked boxes.
 #include "tests/panels/docinfo/window/doc_info_fixture.h"
 
 #include "model/vek_obj_path.h"
@@ -10,8 +10,10 @@
 #include "panels/docinfo/objects_tab.h"
 #include "tests/support/text_objects_document.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -173,4 +175,67 @@ TEST_F(DocInfoWindowTest, TheOutlineUngroupsDownwards)
     EXPECT_TRUE(document().groups().isEmpty());
     for (const auto &object : objects)
         EXPECT_TRUE(object->groupID().isEmpty());
+}
+
+// Sorting the table by a column reorders the objects, but every box of a chain keeps the boxes
+// before and after it, and so its text; undo and redo give back both orders exactly.
+TEST_F(DocInfoWindowTest, SortingTheTableByAColumnKeepsEveryTextChain)
+{
+    using text_objects::style;
+    const auto inFront = [&](const std::shared_ptr<VekObject> &object) {
+        document().insertObject(object, 0, false);
+        return object;
+    };
+    // Front-most first: a rectangle, the chain first -> second -> third with a rectangle
+    // between first and second, placed so that sorting by X reverses the chain.
+    auto third = text_objects::textBox(document(), Rect(10, 300, 200, 200),
+                                       AttributedString(QStringLiteral(" "), style(11)));
+    auto second = text_objects::textBox(document(), Rect(100, 200, 200, 60),
+                                        AttributedString(QStringLiteral(" "), style(11)));
+    auto between = inFront(VekObjPath::create());
+    between->setBounds(Rect(0, 50, 40, 40));
+    auto first = text_objects::textBox(document(), Rect(200, 20, 200, 60),
+                                       AttributedString(text_objects::words(160), style(11)));
+    auto front = inFront(VekObjPath::create());
+    front->setBounds(Rect(300, 50, 40, 40));
+    first->setGroupWithNext(true);
+    second->setGroupWithNext(true);
+    first->controlConnection();
+    endPass();
+    document().undoManager()->removeAllActions();
+    const std::vector<std::shared_ptr<VekObjText>> chain{first, second, third};
+    const auto chainState = [&] {
+        std::vector<std::pair<VekObjText *, VekObjText *>> links;
+        QStringList texts;
+        for (const auto &box : chain) {
+            links.emplace_back(box->preceedingConnectedTextObject().get(), box->connectedTextObject().get());
+            texts << box->contents().string();
+        }
+        return std::pair(links, texts);
+    };
+    const auto chainBefore = chainState();
+    ASSERT_EQ(chainBefore.first[0].second, second.get());
+    const auto orderBefore = document().objects();
+
+    openPanel();
+    panel().selectTab(QStringLiteral("obj"));
+    endPass();
+    ObjectsTab &tab = *panel().objectsTab;
+    ASSERT_EQ(tab.objTable->rowCount(), 5);
+    tab.confirmSort = [] { return true; };
+    QHeaderView *header = tab.objTable->horizontalHeader();
+    ASSERT_EQ(tab.objTable->horizontalHeaderItem(2)->text(), QStringLiteral("X"));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2));
+    endPass();
+    const auto orderAfter = document().objects();
+    EXPECT_EQ(orderAfter.front(), between) << "the table was not sorted";
+    EXPECT_EQ(chainState(), chainBefore);
+
+    undo();
+    EXPECT_EQ(document().objects(), orderBefore);
+    EXPECT_EQ(chainState(), chainBefore);
+    redo();
+    EXPECT_EQ(document().objects(), orderAfter);
+    EXPECT_EQ(chainState(), chainBefore);
 }
