@@ -61,8 +61,8 @@ FormatOptionsPanel::FormatOptionsPanel(UserDefaults &defaults, QWidget *parent)
     formatSize->setCurrentIndex(DefaultFontSizeChoice);
     formatsPage = editableList(m_lists.storedFormats(FormatKind::Page), this);
     formatsDate = editableList(m_lists.storedFormats(FormatKind::Date), this);
-    btnDelFmtPage = new QPushButton(tr("Delete"), this);
-    btnDelFmtDate = new QPushButton(tr("Delete"), this);
+    deletePageFormatButton = new QPushButton(tr("Delete"), this);
+    deleteDateFormatButton = new QPushButton(tr("Delete"), this);
     formatExample = new QLabel(this);
     formatColor = new ColourWell(this);
     // The panel has no labels: these names are what a screen reader says and what the undo
@@ -74,8 +74,8 @@ FormatOptionsPanel::FormatOptionsPanel(UserDefaults &defaults, QWidget *parent)
     formatSize->setAccessibleName(tr("Font Size"));
     formatsPage->setAccessibleName(tr("Page Number Format"));
     formatsDate->setAccessibleName(tr("Date Format"));
-    btnDelFmtPage->setAccessibleName(tr("Delete Page Number Format"));
-    btnDelFmtDate->setAccessibleName(tr("Delete Date Format"));
+    deletePageFormatButton->setAccessibleName(tr("Delete Page Number Format"));
+    deleteDateFormatButton->setAccessibleName(tr("Delete Date Format"));
     formatColor->setAccessibleName(tr("Colour"));
     formatExample->setAccessibleName(tr("Example"));
 
@@ -84,9 +84,9 @@ FormatOptionsPanel::FormatOptionsPanel(UserDefaults &defaults, QWidget *parent)
     layout->addWidget(formatTypes, row, 0);
     layout->addWidget(repeatTypes, row++, 1);
     layout->addWidget(formatsPage, row, 0);
-    layout->addWidget(btnDelFmtPage, row++, 1);
+    layout->addWidget(deletePageFormatButton, row++, 1);
     layout->addWidget(formatsDate, row, 0);
-    layout->addWidget(btnDelFmtDate, row++, 1);
+    layout->addWidget(deleteDateFormatButton, row++, 1);
     layout->addWidget(formatFont, row, 0);
     layout->addWidget(formatSize, row++, 1);
     layout->addWidget(formatAlign, row, 0);
@@ -103,8 +103,8 @@ FormatOptionsPanel::FormatOptionsPanel(UserDefaults &defaults, QWidget *parent)
     connect(formatsPage->lineEdit(), &QLineEdit::returnPressed, this, [this] { updateFormatsPage(formatsPage); });
     connect(formatsDate, &QComboBox::activated, this, [this] { updateFormatsDate(formatsDate); });
     connect(formatsDate->lineEdit(), &QLineEdit::returnPressed, this, [this] { updateFormatsDate(formatsDate); });
-    connect(btnDelFmtPage, &QPushButton::clicked, this, [this] { updateFormatsPage(btnDelFmtPage); });
-    connect(btnDelFmtDate, &QPushButton::clicked, this, [this] { updateFormatsDate(btnDelFmtDate); });
+    connect(deletePageFormatButton, &QPushButton::clicked, this, [this] { updateFormatsPage(deletePageFormatButton); });
+    connect(deleteDateFormatButton, &QPushButton::clicked, this, [this] { updateFormatsDate(deleteDateFormatButton); });
     updateFormatExample(this);
     // The edited field's changes from elsewhere, undo's and redo's among them, show here.
     observeObjectChanges(this, [this](const ChangedObjects &changed) {
@@ -149,8 +149,8 @@ VekObjFormat *FormatOptionsPanel::editedField() const
 
 void FormatOptionsPanel::optionPanelFormat(VekObject *object, bool edit)
 {
-    for (QWidget *control :
-         std::initializer_list<QWidget *>{formatTypes, formatsPage, formatsDate, btnDelFmtDate, btnDelFmtPage})
+    for (QWidget *control : std::initializer_list<QWidget *>{formatTypes, formatsPage, formatsDate,
+                                                             deleteDateFormatButton, deletePageFormatButton})
         control->setEnabled(true);
     m_editingFormat.reset();
     auto *field = dynamic_cast<VekObjFormat *>(object);
@@ -158,9 +158,9 @@ void FormatOptionsPanel::optionPanelFormat(VekObject *object, bool edit)
         showField(*field);
         const bool page = field->formatType() == 0;
         formatsPage->setEnabled(page);
-        btnDelFmtPage->setEnabled(page);
+        deletePageFormatButton->setEnabled(page);
         formatsDate->setEnabled(!page);
-        btnDelFmtDate->setEnabled(!page);
+        deleteDateFormatButton->setEnabled(!page);
         m_editingFormat = field->shared_from_this();
     }
     show();

@@ -51,8 +51,8 @@ public:
     void addDateFormat(const QString &format);
 
     // The controls (the panel's outlets).
-    QPushButton *btnDelFmtDate = nullptr;
-    QPushButton *btnDelFmtPage = nullptr;
+    QPushButton *deleteDateFormatButton = nullptr;
+    QPushButton *deletePageFormatButton = nullptr;
     QComboBox *formatTypes = nullptr;
     QComboBox *repeatTypes = nullptr;
     QComboBox *formatFont = nullptr;

@@ -65,14 +65,14 @@ GroupsTab::GroupsTab(VekDocInfoController &controller, QWidget *parent) : QWidge
     optGrpPartialSelection->setObjectName(QStringLiteral("optGrpPartialSelection"));
     layout->addWidget(optGrpPartialSelection);
     auto *buttons = new QHBoxLayout;
-    btnUngroupDownwards = new QPushButton(localized("Ungroup All Levels"), this);
-    btnUngroupDownwards->setObjectName(QStringLiteral("btnUngroupDownwards"));
-    btnUngroupLocally = new QPushButton(localized("Ungroup One Level"), this);
-    btnUngroupLocally->setObjectName(QStringLiteral("btnUngroupLocally"));
-    connect(btnUngroupDownwards, &QPushButton::clicked, this, [this] { ungroupSelected(1); });
-    connect(btnUngroupLocally, &QPushButton::clicked, this, [this] { ungroupSelected(0); });
-    buttons->addWidget(btnUngroupDownwards);
-    buttons->addWidget(btnUngroupLocally);
+    ungroupDownwardsButton = new QPushButton(localized("Ungroup All Levels"), this);
+    ungroupDownwardsButton->setObjectName(QStringLiteral("btnUngroupDownwards"));
+    ungroupLocallyButton = new QPushButton(localized("Ungroup One Level"), this);
+    ungroupLocallyButton->setObjectName(QStringLiteral("btnUngroupLocally"));
+    connect(ungroupDownwardsButton, &QPushButton::clicked, this, [this] { ungroupSelected(1); });
+    connect(ungroupLocallyButton, &QPushButton::clicked, this, [this] { ungroupSelected(0); });
+    buttons->addWidget(ungroupDownwardsButton);
+    buttons->addWidget(ungroupLocallyButton);
     layout->addLayout(buttons);
 }
 

@@ -44,7 +44,7 @@ public:
 
     VekGroupOutlineView *grpTable = nullptr;
     QCheckBox *optGrpPartialSelection = nullptr;
-    QPushButton *btnUngroupDownwards = nullptr, *btnUngroupLocally = nullptr;
+    QPushButton *ungroupDownwardsButton = nullptr, *ungroupLocallyButton = nullptr;
 
 private:
     void addMembers(QTreeWidgetItem *parent, const QString &groupID);

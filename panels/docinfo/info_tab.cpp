@@ -91,10 +91,10 @@ InfoTab::InfoTab(VekDocInfoController &controller, QWidget *parent) : QWidget(pa
             row->addWidget(button);
         }
     };
-    defaultsButtons(field(txAuthor, "txAuthor", "Author"), 10);
-    field(txTitle, "txTitle", "Title");
-    defaultsButtons(field(txCopyright, "txCopyright", "Copyright"), 12);
-    field(txKeywords, "txKeywords", "Keywords");
+    defaultsButtons(field(authorField, "txAuthor", "Author"), 10);
+    field(titleField, "txTitle", "Title");
+    defaultsButtons(field(copyrightField, "txCopyright", "Copyright"), 12);
+    field(keywordsField, "txKeywords", "Keywords");
 
     auto box = [this, form](QCheckBox *&check, const char *name, const char *label) {
         check = new QCheckBox(localized(label), this);
@@ -108,11 +108,11 @@ InfoTab::InfoTab(VekDocInfoController &controller, QWidget *parent) : QWidget(pa
         connect(option, &QCheckBox::clicked, this, [this, option] { changeDrawOption(option); });
 
     box(optShadow, "optShadow", "Document shadow");
-    btnShowShadowPanel = new QPushButton(localized("Shadow..."), this);
-    btnShowShadowPanel->setObjectName(QStringLiteral("btnShowShadowPanel"));
-    form->addRow(btnShowShadowPanel);
+    showShadowPanelButton = new QPushButton(localized("Shadow..."), this);
+    showShadowPanelButton->setObjectName(QStringLiteral("btnShowShadowPanel"));
+    form->addRow(showShadowPanelButton);
     connect(optShadow, &QCheckBox::clicked, this, [this] { changeShadowOption(); });
-    connect(btnShowShadowPanel, &QPushButton::clicked, this, [this] {
+    connect(showShadowPanelButton, &QPushButton::clicked, this, [this] {
         if (m_openShadowPanel)
             m_openShadowPanel();
     });
@@ -126,18 +126,18 @@ InfoTab::InfoTab(VekDocInfoController &controller, QWidget *parent) : QWidget(pa
 
     cwBackground = new ColourWell(this);
     cwBackground->setObjectName(QStringLiteral("cwBackground"));
-    btnColorPickBG = new QPushButton(localized("Pick"), this);
-    btnColorPickBG->setObjectName(QStringLiteral("btnColorPickBG"));
-    btnColorPickBG->setCheckable(true);
+    backgroundPickButton = new QPushButton(localized("Pick"), this);
+    backgroundPickButton->setObjectName(QStringLiteral("btnColorPickBG"));
+    backgroundPickButton->setCheckable(true);
     auto *backgroundRow = new QHBoxLayout;
     backgroundRow->addWidget(cwBackground);
-    backgroundRow->addWidget(btnColorPickBG);
+    backgroundRow->addWidget(backgroundPickButton);
     form->addRow(localized("Background colour"), backgroundRow);
     connect(cwBackground, &ColourWell::colorChanged, this, [this] { changeBackgroundColor(); });
-    connect(btnColorPickBG, &QPushButton::clicked, this, [this] {
+    connect(backgroundPickButton, &QPushButton::clicked, this, [this] {
         // The button's state follows the pick, not the click.
-        btnColorPickBG->setChecked(pickColorOwner() == this);
-        togglePickColor(btnColorPickBG);
+        backgroundPickButton->setChecked(pickColorOwner() == this);
+        togglePickColor(backgroundPickButton);
     });
 
     box(optQL, "optQL", "Store a preview in the document");
@@ -150,20 +150,20 @@ InfoTab::InfoTab(VekDocInfoController &controller, QWidget *parent) : QWidget(pa
 void InfoTab::updateDocumentInfo()
 {
     VekDocument *document = m_controller.currentDocument();
-    const QList<QWidget *> controls = {txAuthor,       txTitle,        txCopyright,  txKeywords,
-                                       cwBackground,   btnColorPickBG, cwLinkText,   optLinkTextULine,
-                                       optSmoothFonts, optAntialias,   optCMYK,      optShadow,
-                                       optQL,          optQLthumbD,    optQLpreviewD};
+    const QList<QWidget *> controls = {authorField,    titleField,           copyrightField, keywordsField,
+                                       cwBackground,   backgroundPickButton, cwLinkText,     optLinkTextULine,
+                                       optSmoothFonts, optAntialias,         optCMYK,        optShadow,
+                                       optQL,          optQLthumbD,          optQLpreviewD};
     for (QWidget *control : controls)
         control->setEnabled(document != nullptr);
     if (!document) {
-        btnShowShadowPanel->setEnabled(false);
+        showShadowPanelButton->setEnabled(false);
         return;
     }
-    txAuthor->setText(document->author());
-    txTitle->setText(document->title());
-    txCopyright->setText(document->copyright());
-    txKeywords->setText(document->keywords());
+    authorField->setText(document->author());
+    titleField->setText(document->title());
+    copyrightField->setText(document->copyright());
+    keywordsField->setText(document->keywords());
     cwBackground->setColor(document->backgroundColor());
     cwLinkText->setColor(document->storedLinkTextColor());
     optLinkTextULine->setChecked(document->linkTextULine() != 0);
@@ -174,14 +174,14 @@ void InfoTab::updateDocumentInfo()
     optQL->setChecked(document->qlOption() != 0);
     optQLthumbD->setChecked(document->qlOptDataT() != 0);
     optQLpreviewD->setChecked(document->qlOptDataP() != 0);
-    btnShowShadowPanel->setEnabled(optShadow->isChecked() && m_openShadowPanel);
+    showShadowPanelButton->setEnabled(optShadow->isChecked() && m_openShadowPanel);
 }
 
 void InfoTab::changeMetaInfoWithTag(int tag)
 {
     const bool author = tag == 10 || tag == 11;
     const QString key = author ? QStringLiteral("author") : QStringLiteral("copyright");
-    QLineEdit *field = author ? txAuthor : txCopyright;
+    QLineEdit *field = author ? authorField : copyrightField;
     if (tag == 11 || tag == 13) {
         storeDefaultMetaValue(key, field->text());
         return;
@@ -198,11 +198,11 @@ void InfoTab::changeMetaInfo(QLineEdit *field)
     if (!document)
         return;
     const QString text = field->text();
-    if (field == txAuthor)
+    if (field == authorField)
         changeMetadata(*document, localized("Set Author"), &VekDocument::author, &VekDocument::setAuthor, text);
-    else if (field == txTitle)
+    else if (field == titleField)
         changeMetadata(*document, localized("Set Title"), &VekDocument::title, &VekDocument::setTitle, text);
-    else if (field == txCopyright)
+    else if (field == copyrightField)
         changeMetadata(*document, localized("Set Copyright"), &VekDocument::copyright, &VekDocument::setCopyright,
                        text);
     else
@@ -232,7 +232,7 @@ void InfoTab::changeShadowOption()
     const int state = optShadow->isChecked() ? 1 : 0;
     changeDocumentSetting<int>(*document, localized("Document Shadow"), document->shadowState() ? 1 : 0, state,
                                [](VekDocument &d, const int &v) { d.setShadowState(v); });
-    btnShowShadowPanel->setEnabled(state == 1 && m_openShadowPanel);
+    showShadowPanelButton->setEnabled(state == 1 && m_openShadowPanel);
 }
 
 void InfoTab::changeLinkTextOption(QObject *sender)
@@ -281,9 +281,9 @@ void InfoTab::togglePickColor(QObject *sender)
     if (pickColorOwner() == this) {
         if (endScreenColourPick(this) == cwBackground)
             changeBackgroundColor();
-        btnColorPickBG->setChecked(false);
+        backgroundPickButton->setChecked(false);
         return;
     }
-    if (!pickColorOwner() && sender == btnColorPickBG && beginScreenColourPick(this, cwBackground))
-        btnColorPickBG->setChecked(true);
+    if (!pickColorOwner() && sender == backgroundPickButton && beginScreenColourPick(this, cwBackground))
+        backgroundPickButton->setChecked(true);
 }

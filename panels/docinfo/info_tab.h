@@ -29,17 +29,17 @@ public:
     // The default author and copyright in the user defaults ("meta"); tags 10 to 13 as the
     // buttons send them: 10 take the default author, 11 store it, 12 and 13 the copyright.
     void changeMetaInfoWithTag(int tag);
-    // The screen pick for the background colour: btnColorPickBG starts it, the picker's
+    // The screen pick for the background colour: backgroundPickButton starts it, the picker's
     // callback ends it and gives the picked colour to the document.
     void togglePickColor(QObject *sender) override;
 
-    QLineEdit *txAuthor = nullptr, *txTitle = nullptr, *txCopyright = nullptr, *txKeywords = nullptr;
+    QLineEdit *authorField = nullptr, *titleField = nullptr, *copyrightField = nullptr, *keywordsField = nullptr;
     ColourWell *cwBackground = nullptr, *cwLinkText = nullptr;
-    QPushButton *btnColorPickBG = nullptr;
+    QPushButton *backgroundPickButton = nullptr;
     QCheckBox *optLinkTextULine = nullptr;
     QCheckBox *optSmoothFonts = nullptr, *optAntialias = nullptr, *optCMYK = nullptr;
     QCheckBox *optShadow = nullptr;
-    QPushButton *btnShowShadowPanel = nullptr;
+    QPushButton *showShadowPanelButton = nullptr;
     QCheckBox *optQL = nullptr, *optQLthumbD = nullptr, *optQLpreviewD = nullptr;
 
 private:

@@ -88,12 +88,12 @@ void VekDocTableView::dropEvent(QDropEvent *event)
 ObjectsTab::ObjectsTab(VekDocInfoController &controller, QWidget *parent) : QWidget(parent), m_controller(controller)
 {
     auto *layout = new QVBoxLayout(this);
-    pupDisplayOption = new QComboBox(this);
-    pupDisplayOption->setObjectName(QStringLiteral("pupDisplayOption"));
-    pupDisplayOption->addItems({localized("All objects"), localized("Objects of the current page"),
-                                localized("One object per group"), localized("One object per group on the page")});
-    connect(pupDisplayOption, &QComboBox::activated, this, [this] { updateObjectsTableDisplay(); });
-    layout->addWidget(pupDisplayOption);
+    displayOptionMenu = new QComboBox(this);
+    displayOptionMenu->setObjectName(QStringLiteral("pupDisplayOption"));
+    displayOptionMenu->addItems({localized("All objects"), localized("Objects of the current page"),
+                                 localized("One object per group"), localized("One object per group on the page")});
+    connect(displayOptionMenu, &QComboBox::activated, this, [this] { updateObjectsTableDisplay(); });
+    layout->addWidget(displayOptionMenu);
 
     objTable = new VekDocTableView(*this, this);
     objTable->setObjectName(QStringLiteral("objTable"));
@@ -110,9 +110,9 @@ ObjectsTab::ObjectsTab(VekDocInfoController &controller, QWidget *parent) : QWid
     });
     connect(objTable->horizontalHeader(), &QHeaderView::sectionClicked, this, &ObjectsTab::sortByColumn);
 
-    txObjectsDisplayInfo = new QLabel(QStringLiteral("-/-"), this);
-    txObjectsDisplayInfo->setObjectName(QStringLiteral("txObjectsDisplayInfo"));
-    layout->addWidget(txObjectsDisplayInfo);
+    objectsDisplayInfoLabel = new QLabel(QStringLiteral("-/-"), this);
+    objectsDisplayInfoLabel->setObjectName(QStringLiteral("txObjectsDisplayInfo"));
+    layout->addWidget(objectsDisplayInfoLabel);
 
     confirmSort = [this] {
         QMessageBox box(QMessageBox::Question, localized("Sort Object Drawing Order"),
@@ -126,7 +126,7 @@ ObjectsTab::ObjectsTab(VekDocInfoController &controller, QWidget *parent) : QWid
 
 ObjectsTableOption ObjectsTab::displayOption() const
 {
-    return ObjectsTableOption(std::max(0, pupDisplayOption->currentIndex()));
+    return ObjectsTableOption(std::max(0, displayOptionMenu->currentIndex()));
 }
 
 ObjectsTab::ObjectList ObjectsTab::objectsToDisplay() const
@@ -176,8 +176,8 @@ void ObjectsTab::updateObjectsTableDisplay()
     m_filling = false;
     updateSelectionFromCanvas();
     VekDocument *document = m_controller.currentDocument();
-    txObjectsDisplayInfo->setText(document ? QStringLiteral("%1/%2").arg(m_rows.size()).arg(document->objects().size())
-                                           : QStringLiteral("-/-"));
+    objectsDisplayInfoLabel->setText(
+        document ? QStringLiteral("%1/%2").arg(m_rows.size()).arg(document->objects().size()) : QStringLiteral("-/-"));
 }
 
 void ObjectsTab::updateSelectionFromCanvas()

@@ -57,8 +57,8 @@ public:
     // What the sort question answers; true to sort (tests answer it).
     std::function<bool()> confirmSort;
 
-    QComboBox *pupDisplayOption = nullptr;
-    QLabel *txObjectsDisplayInfo = nullptr;
+    QComboBox *displayOptionMenu = nullptr;
+    QLabel *objectsDisplayInfoLabel = nullptr;
     VekDocTableView *objTable = nullptr;
 
 private:

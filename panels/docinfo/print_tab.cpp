@@ -61,21 +61,21 @@ PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(
         l = new QLabel(this);
         l->setObjectName(QLatin1String(name));
     };
-    label(txUnit, "txUnit");
-    form->addRow(txUnit);
+    label(unitLabel, "txUnit");
+    form->addRow(unitLabel);
 
-    pupPaperSizes = new QComboBox(this);
-    pupPaperSizes->setObjectName(QStringLiteral("pupPaperSizes"));
-    form->addRow(localized("Paper"), pupPaperSizes);
-    connect(pupPaperSizes, &QComboBox::activated, this, [this] { changePrintInfo(pupPaperSizes); });
-    label(txPaperSize, "txPaperSize");
-    form->addRow(localized("Paper size"), txPaperSize);
+    paperSizeMenu = new QComboBox(this);
+    paperSizeMenu->setObjectName(QStringLiteral("pupPaperSizes"));
+    form->addRow(localized("Paper"), paperSizeMenu);
+    connect(paperSizeMenu, &QComboBox::activated, this, [this] { changePrintInfo(paperSizeMenu); });
+    label(paperSizeLabel, "txPaperSize");
+    form->addRow(localized("Paper size"), paperSizeLabel);
 
-    pupOrientation = new QComboBox(this);
-    pupOrientation->setObjectName(QStringLiteral("pupOrientation"));
-    pupOrientation->addItems({localized("Portrait"), localized("Landscape")});
-    form->addRow(localized("Orientation"), pupOrientation);
-    connect(pupOrientation, &QComboBox::activated, this, [this] { changePrintInfo(pupOrientation); });
+    orientationMenu = new QComboBox(this);
+    orientationMenu->setObjectName(QStringLiteral("pupOrientation"));
+    orientationMenu->addItems({localized("Portrait"), localized("Landscape")});
+    form->addRow(localized("Orientation"), orientationMenu);
+    connect(orientationMenu, &QComboBox::activated, this, [this] { changePrintInfo(orientationMenu); });
 
     auto field = [this](VekTextField *&f, const char *name) {
         f = new VekTextField(this);
@@ -97,8 +97,8 @@ PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(
     margins->addWidget(new QLabel(localized("Bottom"), this), 1, 2);
     margins->addWidget(marginB, 1, 3);
     form->addRow(localized("Margins"), margins);
-    label(txMinMargin, "txMinMargin");
-    form->addRow(txMinMargin);
+    label(minMarginLabel, "txMinMargin");
+    form->addRow(minMarginLabel);
 
     auto box = [this](QCheckBox *&b, const char *name, const char *text) {
         b = new QCheckBox(localized(text), this);
@@ -110,31 +110,31 @@ PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(
     form->addRow(optCenterH);
     form->addRow(optCenterV);
 
-    field(txDrawAreaW, "txDrawAreaW");
-    field(txDrawAreaH, "txDrawAreaH");
+    field(drawAreaWidthField, "txDrawAreaW");
+    field(drawAreaHeightField, "txDrawAreaH");
     auto *area = new QHBoxLayout;
-    area->addWidget(txDrawAreaW);
+    area->addWidget(drawAreaWidthField);
     area->addWidget(new QLabel(QStringLiteral("x"), this));
-    area->addWidget(txDrawAreaH);
-    txDrawAreaW->setAccessibleName(localized("Drawing Area Width"));
-    txDrawAreaH->setAccessibleName(localized("Drawing Area Height"));
+    area->addWidget(drawAreaHeightField);
+    drawAreaWidthField->setAccessibleName(localized("Drawing Area Width"));
+    drawAreaHeightField->setAccessibleName(localized("Drawing Area Height"));
     form->addRow(localized("Drawing area per page"), area);
-    label(txPageWidth, "txPageWidth");
-    label(txPageHeight, "txPageHeight");
+    label(pageWidthLabel, "txPageWidth");
+    label(pageHeightLabel, "txPageHeight");
     auto *page = new QHBoxLayout;
-    page->addWidget(txPageWidth);
-    page->addWidget(txPageHeight);
+    page->addWidget(pageWidthLabel);
+    page->addWidget(pageHeightLabel);
     form->addRow(localized("Page needs"), page);
-    label(txMaxDrawArea, "txMaxDrawArea");
-    form->addRow(localized("Largest drawing area"), txMaxDrawArea);
-    label(txPrintScale, "txPrintScale");
-    form->addRow(localized("Print scale"), txPrintScale);
-    label(txSufficientSize, "txSufficientSize");
-    form->addRow(localized("Paper needed"), txSufficientSize);
-    btnAdjustPaperSize = new QPushButton(localized("Fit Paper to Page"), this);
-    btnAdjustPaperSize->setObjectName(QStringLiteral("btnAdjustPaperSize"));
-    connect(btnAdjustPaperSize, &QPushButton::clicked, this, [this] { changePrintInfo(btnAdjustPaperSize); });
-    form->addRow(btnAdjustPaperSize);
+    label(maxDrawAreaLabel, "txMaxDrawArea");
+    form->addRow(localized("Largest drawing area"), maxDrawAreaLabel);
+    label(printScaleLabel, "txPrintScale");
+    form->addRow(localized("Print scale"), printScaleLabel);
+    label(sufficientSizeLabel, "txSufficientSize");
+    form->addRow(localized("Paper needed"), sufficientSizeLabel);
+    adjustPaperSizeButton = new QPushButton(localized("Fit Paper to Page"), this);
+    adjustPaperSizeButton->setObjectName(QStringLiteral("btnAdjustPaperSize"));
+    connect(adjustPaperSizeButton, &QPushButton::clicked, this, [this] { changePrintInfo(adjustPaperSizeButton); });
+    form->addRow(adjustPaperSizeButton);
 
     selResolution = new QComboBox(this);
     selResolution->setObjectName(QStringLiteral("selResolution"));
@@ -145,17 +145,17 @@ PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(
     form->addRow(localized("Resolution"), selResolution);
 
     box(optAddBorder, "optAddBorder", "Print headers and footers");
-    btnEditBorder = new QPushButton(localized("Edit..."), this);
-    btnEditBorder->setObjectName(QStringLiteral("btnEditBorder"));
-    connect(btnEditBorder, &QPushButton::clicked, this, [this] { m_controller.showBorderPanel(); });
+    editBorderButton = new QPushButton(localized("Edit..."), this);
+    editBorderButton->setObjectName(QStringLiteral("btnEditBorder"));
+    connect(editBorderButton, &QPushButton::clicked, this, [this] { m_controller.showBorderPanel(); });
     auto *border = new QHBoxLayout;
     border->addWidget(optAddBorder);
-    border->addWidget(btnEditBorder);
+    border->addWidget(editBorderButton);
     form->addRow(border);
 
-    btnShowPreview = new QPushButton(localized("Page Preview"), this);
-    btnShowPreview->setObjectName(QStringLiteral("btnShowPreview"));
-    connect(btnShowPreview, &QPushButton::clicked, this, [this] {
+    showPreviewButton = new QPushButton(localized("Page Preview"), this);
+    showPreviewButton->setObjectName(QStringLiteral("btnShowPreview"));
+    connect(showPreviewButton, &QPushButton::clicked, this, [this] {
         if (!m_controller.isVisibleSubpanel(1))
             m_controller.toggleSubPanel(1);
     });
@@ -163,20 +163,32 @@ PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(
     optShowMargin->setObjectName(QStringLiteral("optShowMargin"));
     connect(optShowMargin, &QCheckBox::clicked, this, [this] { m_controller.updatePagePreview(); });
     auto *preview = new QHBoxLayout;
-    preview->addWidget(btnShowPreview);
+    preview->addWidget(showPreviewButton);
     preview->addWidget(optShowMargin);
     form->addRow(preview);
 
-    PaperList::shared().fillPopup(*pupPaperSizes);
+    PaperList::shared().fillPopup(*paperSizeMenu);
 }
 
 void PrintTab::updatePrintInfo()
 {
     VekDocument *document = m_controller.currentDocument();
-    const QList<QWidget *> editable = {txDrawAreaW,   txDrawAreaH,   marginL,        marginR,
-                                       marginT,       marginB,       selResolution,  optCenterH,
-                                       optCenterV,    optAddBorder,  btnEditBorder,  btnShowPreview,
-                                       optShowMargin, pupPaperSizes, pupOrientation, btnAdjustPaperSize};
+    const QList<QWidget *> editable = {drawAreaWidthField,
+                                       drawAreaHeightField,
+                                       marginL,
+                                       marginR,
+                                       marginT,
+                                       marginB,
+                                       selResolution,
+                                       optCenterH,
+                                       optCenterV,
+                                       optAddBorder,
+                                       editBorderButton,
+                                       showPreviewButton,
+                                       optShowMargin,
+                                       paperSizeMenu,
+                                       orientationMenu,
+                                       adjustPaperSizeButton};
     for (QWidget *control : editable)
         control->setEnabled(document != nullptr);
     if (!document)
@@ -184,7 +196,7 @@ void PrintTab::updatePrintInfo()
     const int unit = shellServices().selectedUnit();
     const PrintSettings settings = PrintSettings::of(*document);
     const PrintInfo &info = settings.info;
-    txUnit->setText(localized("Unit: ") + UnitIndexToName(unit));
+    unitLabel->setText(localized("Unit: ") + UnitIndexToName(unit));
     optCenterH->setChecked(info.horizontallyCentered);
     optCenterV->setChecked(info.verticallyCentered);
     const auto showLength = [unit](QLineEdit *field, float points) {
@@ -194,59 +206,59 @@ void PrintTab::updatePrintInfo()
     showLength(marginR, info.rightMargin);
     showLength(marginT, info.topMargin);
     showLength(marginB, info.bottomMargin);
-    txPaperSize->setText(pair(unit, info.paperSize, true));
+    paperSizeLabel->setText(pair(unit, info.paperSize, true));
 
     // The item of the paper's name, else the item its shown name titles.
-    int paper = info.paperName.isEmpty() ? -1 : pupPaperSizes->findData(info.paperName);
+    int paper = info.paperName.isEmpty() ? -1 : paperSizeMenu->findData(info.paperName);
     if (const QString shown = PaperList::shared().paperLocalNameForName(info.paperName); paper < 0 && !shown.isEmpty())
-        paper = pupPaperSizes->findText(shown);
+        paper = paperSizeMenu->findText(shown);
     if (paper >= 0)
-        pupPaperSizes->setCurrentIndex(paper);
+        paperSizeMenu->setCurrentIndex(paper);
     else {
-        pupPaperSizes->setCurrentIndex(-1);
-        pupPaperSizes->setPlaceholderText(localized("custom"));
+        paperSizeMenu->setCurrentIndex(-1);
+        paperSizeMenu->setPlaceholderText(localized("custom"));
     }
-    pupOrientation->setCurrentIndex(info.orientation == PrintInfo::Orientation::Landscape ? 1 : 0);
+    orientationMenu->setCurrentIndex(info.orientation == PrintInfo::Orientation::Landscape ? 1 : 0);
 
     const Size page = pageSizeInPoints(settings);
     const Size shownPage = wholeUnits(unit) ? Size(std::floor(page.width), std::floor(page.height)) : page;
     const auto showPageSide = [unit](QLineEdit *field, float points) {
         field->setText(wholeUnits(unit) ? QString::number(int(std::floor(points))) : length(unit, points));
     };
-    showPageSide(txDrawAreaW, page.width);
-    showPageSide(txDrawAreaH, page.height);
+    showPageSide(drawAreaWidthField, page.width);
+    showPageSide(drawAreaHeightField, page.height);
     const Size needed{info.leftMargin + info.rightMargin + shownPage.width,
                       info.topMargin + info.bottomMargin + shownPage.height};
-    txPageWidth->setText(
+    pageWidthLabel->setText(
         localized("width: ")
         + (wholeUnits(unit) ? QString::number(int(std::ceil(needed.width))) : length(unit, needed.width)));
-    txPageHeight->setText(
+    pageHeightLabel->setText(
         localized("height: ")
         + (wholeUnits(unit) ? QString::number(int(std::ceil(needed.height))) : length(unit, needed.height)));
-    txMaxDrawArea->setText(pair(
+    maxDrawAreaLabel->setText(pair(
         unit, VekDocument::convertDefaultSizeToResolution(drawAreaSizePerPaper(settings), settings.resolution), false));
     float scale = info.scalingFactor;
     if (!(scale > 0))
         scale = 1;
-    txPrintScale->setText(QStringLiteral("%1 %").arg(int(std::lround(scale * 100))));
-    txSufficientSize->setText(pair(unit,
-                                   {info.leftMargin + info.rightMargin + scale * page.width,
-                                    info.topMargin + info.bottomMargin + scale * page.height},
-                                   true));
-    txMinMargin->clear();
-    txMinMargin->setToolTip(QString());
+    printScaleLabel->setText(QStringLiteral("%1 %").arg(int(std::lround(scale * 100))));
+    sufficientSizeLabel->setText(pair(unit,
+                                      {info.leftMargin + info.rightMargin + scale * page.width,
+                                       info.topMargin + info.bottomMargin + scale * page.height},
+                                      true));
+    minMarginLabel->clear();
+    minMarginLabel->setToolTip(QString());
     const QString printer = PaperList::shared().currentPrinter();
     if (const auto least = PaperList::shared().minimumMarginsOf(printer)) {
-        txMinMargin->setText(formatC("Minimum margins:\nl:%d  r:%d  t:%d  b:%d", int(least->left), int(least->right),
-                                     int(least->top), int(least->bottom)));
-        txMinMargin->setToolTip(localized("these values are valid for the currently selected printer: %@")
-                                    .replace(QStringLiteral("%@"), printer));
+        minMarginLabel->setText(formatC("Minimum margins:\nl:%d  r:%d  t:%d  b:%d", int(least->left), int(least->right),
+                                        int(least->top), int(least->bottom)));
+        minMarginLabel->setToolTip(localized("these values are valid for the currently selected printer: %@")
+                                       .replace(QStringLiteral("%@"), printer));
     }
     selResolution->setCurrentText(QString::number(settings.resolution));
     const bool anyMargin = info.leftMargin > 0 || info.rightMargin > 0 || info.topMargin > 0 || info.bottomMargin > 0;
     optAddBorder->setChecked(settings.addBorder != 0);
     optAddBorder->setEnabled(anyMargin);
-    btnEditBorder->setEnabled(anyMargin && optAddBorder->isChecked());
+    editBorderButton->setEnabled(anyMargin && optAddBorder->isChecked());
 }
 
 void PrintTab::changePrintInfo(QObject *sender)
@@ -265,18 +277,18 @@ void PrintTab::changePrintInfo(QObject *sender)
     } else if (sender == selResolution) {
         const int resolution = int(intValueOf(selResolution->currentText()));
         changePrintSettings(*document, name, [resolution](PrintSettings &s) { setResolution(s, resolution); });
-    } else if (sender == btnAdjustPaperSize) {
+    } else if (sender == adjustPaperSizeButton) {
         changePrintSettings(*document, name, [](PrintSettings &s) { setPaperSizeToMatchPage(s); });
-    } else if (sender == pupPaperSizes) {
-        const QString paper = pupPaperSizes->currentData().toString();
+    } else if (sender == paperSizeMenu) {
+        const QString paper = paperSizeMenu->currentData().toString();
         const Size size = PaperList::shared().paperSizeForPaperName(paper);
         changePrintSettings(*document, name, [paper, size](PrintSettings &s) { setPaper(s, paper, size); });
-    } else if (sender == pupOrientation) {
-        const auto orientation = pupOrientation->currentIndex() == 1 ? PrintInfo::Orientation::Landscape
-                                                                     : PrintInfo::Orientation::Portrait;
+    } else if (sender == orientationMenu) {
+        const auto orientation = orientationMenu->currentIndex() == 1 ? PrintInfo::Orientation::Landscape
+                                                                      : PrintInfo::Orientation::Portrait;
         changePrintSettings(*document, name, [orientation](PrintSettings &s) { setOrientation(s, orientation); });
-    } else if (sender == txDrawAreaW || sender == txDrawAreaH) {
-        const Size points{typedLength(unit, txDrawAreaW), typedLength(unit, txDrawAreaH)};
+    } else if (sender == drawAreaWidthField || sender == drawAreaHeightField) {
+        const Size points{typedLength(unit, drawAreaWidthField), typedLength(unit, drawAreaHeightField)};
         changePrintSettings(*document, name, [points](PrintSettings &s) { setPageSizeInPoints(s, points); });
     } else {
         const float l = typedLength(unit, marginL), r = typedLength(unit, marginR), t = typedLength(unit, marginT),

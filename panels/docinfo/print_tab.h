@@ -25,13 +25,14 @@ public:
     void changePrintInfo(QObject *sender);
     void changePrintInfo(VekTextField &field) override { changePrintInfo(&field); }
 
-    QComboBox *pupPaperSizes = nullptr, *pupOrientation = nullptr, *selResolution = nullptr;
+    QComboBox *paperSizeMenu = nullptr, *orientationMenu = nullptr, *selResolution = nullptr;
     VekTextField *marginL = nullptr, *marginR = nullptr, *marginT = nullptr, *marginB = nullptr;
-    VekTextField *txDrawAreaW = nullptr, *txDrawAreaH = nullptr;
-    QLabel *txUnit = nullptr, *txPaperSize = nullptr, *txPageWidth = nullptr, *txPageHeight = nullptr;
-    QLabel *txSufficientSize = nullptr, *txMaxDrawArea = nullptr, *txPrintScale = nullptr, *txMinMargin = nullptr;
+    VekTextField *drawAreaWidthField = nullptr, *drawAreaHeightField = nullptr;
+    QLabel *unitLabel = nullptr, *paperSizeLabel = nullptr, *pageWidthLabel = nullptr, *pageHeightLabel = nullptr;
+    QLabel *sufficientSizeLabel = nullptr, *maxDrawAreaLabel = nullptr, *printScaleLabel = nullptr,
+           *minMarginLabel = nullptr;
     QCheckBox *optCenterH = nullptr, *optCenterV = nullptr, *optAddBorder = nullptr, *optShowMargin = nullptr;
-    QPushButton *btnAdjustPaperSize = nullptr, *btnEditBorder = nullptr, *btnShowPreview = nullptr;
+    QPushButton *adjustPaperSizeButton = nullptr, *editBorderButton = nullptr, *showPreviewButton = nullptr;
 
 private:
     VekDocInfoController &m_controller;

@@ -46,11 +46,11 @@ TextStatisticsTab::TextStatisticsTab(VekDocInfoController &controller, QWidget *
     : QWidget(parent), m_controller(controller)
 {
     auto *layout = new QVBoxLayout(this);
-    txWordCount = new QLabel(QStringLiteral(" -"), this);
-    txWordCount->setObjectName(QStringLiteral("txWordCount"));
+    wordCountLabel = new QLabel(QStringLiteral(" -"), this);
+    wordCountLabel->setObjectName(QStringLiteral("txWordCount"));
     auto *words = new QHBoxLayout;
     words->addWidget(new QLabel(localized("Words:"), this));
-    words->addWidget(txWordCount, 1);
+    words->addWidget(wordCountLabel, 1);
     layout->addLayout(words);
     layout->addWidget(new QLabel(localized("Fonts used"), this));
     tblFontInfo = new QListWidget(this);
@@ -76,12 +76,12 @@ void TextStatisticsTab::updateWordCount()
 {
     VekDocument *document = m_controller.currentDocument();
     if (!document || document->objects().empty()) {
-        txWordCount->setText(QStringLiteral(" -"));
+        wordCountLabel->setText(QStringLiteral(" -"));
     } else {
         int words = 0;
         for (const auto &object : document->objects())
             words += object->wordCount();
-        txWordCount->setText(QString::number(words));
+        wordCountLabel->setText(QString::number(words));
     }
     updateFontInfo();
 }

@@ -45,7 +45,7 @@ public:
     // Shows the metrics of the selected font; nothing when the font is not installed.
     void showFontDescription();
 
-    QLabel *txWordCount = nullptr;
+    QLabel *wordCountLabel = nullptr;
     QListWidget *tblFontInfo = nullptr, *tblFontSubInfo = nullptr;
     QWidget *fontInfoPanel = nullptr;
     QLabel *fontDescription = nullptr;

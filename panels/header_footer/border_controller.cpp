@@ -100,31 +100,31 @@ VekBorderController::VekBorderController(QWidget *parent) : QWidget(parent, Qt::
     auto *oneLine = new QLabel(localized("Each cell holds one line of text."), this);
     oneLine->setObjectName(QStringLiteral("txOneLine"));
     layout->addWidget(oneLine);
-    txMsg = new QLabel(this);
-    txMsg->setObjectName(QStringLiteral("txMsg"));
-    layout->addWidget(txMsg);
+    messageLabel = new QLabel(this);
+    messageLabel->setObjectName(QStringLiteral("txMsg"));
+    layout->addWidget(messageLabel);
 
     auto *settings = new QGridLayout;
     pbDateFormat = new QComboBox(this);
     pbDateFormat->setObjectName(QStringLiteral("pbDateFormat"));
-    txEgDate = new QLabel(this);
-    txEgDate->setObjectName(QStringLiteral("txEgDate"));
+    dateExampleLabel = new QLabel(this);
+    dateExampleLabel->setObjectName(QStringLiteral("txEgDate"));
     settings->addWidget(new QLabel(localized("Date format"), this), 0, 0);
     settings->addWidget(pbDateFormat, 0, 1);
-    settings->addWidget(txEgDate, 0, 2);
+    settings->addWidget(dateExampleLabel, 0, 2);
     pbVars = new QComboBox(this);
     pbVars->setObjectName(QStringLiteral("pbVars"));
     pbVars->addItems({localized("Date"), localized("Page number"), localized("Number of pages"), localized("Title"),
                       localized("Author")});
-    btnInsert = new QPushButton(localized("Insert"), this);
-    btnInsert->setObjectName(QStringLiteral("btnInsert"));
-    btnInsert->setFocusPolicy(Qt::NoFocus);
+    insertButton = new QPushButton(localized("Insert"), this);
+    insertButton->setObjectName(QStringLiteral("btnInsert"));
+    insertButton->setFocusPolicy(Qt::NoFocus);
     settings->addWidget(pbVars, 1, 1);
-    settings->addWidget(btnInsert, 1, 2);
-    txPad = new QLineEdit(QStringLiteral("6.00"), this);
-    txPad->setObjectName(QStringLiteral("txPad"));
+    settings->addWidget(insertButton, 1, 2);
+    paddingField = new QLineEdit(QStringLiteral("6.00"), this);
+    paddingField->setObjectName(QStringLiteral("txPad"));
     settings->addWidget(new QLabel(localized("Padding"), this), 2, 0);
-    settings->addWidget(txPad, 2, 1);
+    settings->addWidget(paddingField, 2, 1);
     optEx1 = new QCheckBox(localized("Not on the first page"), this);
     optEx1->setObjectName(QStringLiteral("optEx1"));
     optExL = new QCheckBox(localized("Not on the last page"), this);
@@ -134,10 +134,10 @@ VekBorderController::VekBorderController(QWidget *parent) : QWidget(parent, Qt::
     layout->addLayout(settings);
 
     connect(pbDateFormat, &QComboBox::activated, this, [this] { updateBorderInfo(pbDateFormat); });
-    connect(txPad, &QLineEdit::editingFinished, this, [this] { updateBorderInfo(txPad); });
+    connect(paddingField, &QLineEdit::editingFinished, this, [this] { updateBorderInfo(paddingField); });
     connect(optEx1, &QCheckBox::clicked, this, [this] { updateBorderInfo(optEx1); });
     connect(optExL, &QCheckBox::clicked, this, [this] { updateBorderInfo(optExL); });
-    connect(btnInsert, &QPushButton::clicked, this, &VekBorderController::insertVariable);
+    connect(insertButton, &QPushButton::clicked, this, &VekBorderController::insertVariable);
 
     askToSwitchOn = [this] {
         return QMessageBox::question(this, localized("Border option is off."),
@@ -172,7 +172,7 @@ void VekBorderController::fillDateFormats()
     const QStringList stored = FormatLists(UserDefaults::standardUserDefaults()).storedFormats(FormatKind::Date);
     pbDateFormat->addItems(stored.isEmpty() ? defaultDateFormats() : stored);
     pbDateFormat->setCurrentIndex(0);
-    txEgDate->setText(describeDate(QDateTime::currentDateTime(), pbDateFormat->currentText()));
+    dateExampleLabel->setText(describeDate(QDateTime::currentDateTime(), pbDateFormat->currentText()));
 }
 
 void VekBorderController::setupFor(DocInfoCanvas *canvas, bool showPanel)
@@ -210,8 +210,8 @@ void VekBorderController::loadDocument()
     }
     if (index >= 0)
         pbDateFormat->setCurrentIndex(index);
-    txEgDate->setText(describeDate(QDateTime::currentDateTime(), pbDateFormat->currentText()));
-    txPad->setText(formatC("%.1f", double(info.value(QStringLiteral("pad")).floatValue())));
+    dateExampleLabel->setText(describeDate(QDateTime::currentDateTime(), pbDateFormat->currentText()));
+    paddingField->setText(formatC("%.1f", double(info.value(QStringLiteral("pad")).floatValue())));
     optEx1->setChecked(info.value(QStringLiteral("exFirst")).intValue() != 0);
     optExL->setChecked(info.value(QStringLiteral("exLast")).intValue() != 0);
     // A reload (the info panel renews on every change) keeps each cell's caret, so that a
@@ -236,7 +236,7 @@ void VekBorderController::loadDocument()
         if (row >= 3 && height > MinRowHeight && height > print.bottomMargin)
             footerTooTall = true;
     }
-    txMsg->setText(marginMessage(headerTooTall, footerTooTall));
+    messageLabel->setText(marginMessage(headerTooTall, footerTooTall));
 }
 
 void VekBorderController::updateRowHeights()
@@ -260,8 +260,8 @@ void VekBorderController::cellEdited(int row, int column)
     const float height = float(editor->document()->size().height());
     const PrintInfo &print = document->printInfo();
     const bool header = row < 3;
-    txMsg->setText(
-        marginMessageAfterEdit(txMsg->text(), header, height > (header ? print.topMargin : print.bottomMargin)));
+    messageLabel->setText(
+        marginMessageAfterEdit(messageLabel->text(), header, height > (header ? print.topMargin : print.bottomMargin)));
     if (bordersChanged)
         bordersChanged();
 }
@@ -273,9 +273,10 @@ void VekBorderController::updateBorderInfo(QObject *sender)
         return;
     if (sender == pbDateFormat) {
         document->updateBorderInfoForKey(PropertyList(pbDateFormat->currentText()), QStringLiteral("frmDate"));
-        txEgDate->setText(describeDate(QDateTime::currentDateTime(), pbDateFormat->currentText()));
-    } else if (sender == txPad) {
-        document->updateBorderInfoForKey(PropertyList::fromFloat(floatValueOf(txPad->text())), QStringLiteral("pad"));
+        dateExampleLabel->setText(describeDate(QDateTime::currentDateTime(), pbDateFormat->currentText()));
+    } else if (sender == paddingField) {
+        document->updateBorderInfoForKey(PropertyList::fromFloat(floatValueOf(paddingField->text())),
+                                         QStringLiteral("pad"));
     } else if (sender == optEx1 || sender == optExL) {
         document->updateBorderInfoForKey(PropertyList::fromInt(optEx1->isChecked() ? 1 : 0), QStringLiteral("exFirst"));
         document->updateBorderInfoForKey(PropertyList::fromInt(optExL->isChecked() ? 1 : 0), QStringLiteral("exLast"));

@@ -55,9 +55,9 @@ public:
 
     QTableWidget *tblBorder = nullptr;
     QComboBox *pbDateFormat = nullptr, *pbVars = nullptr;
-    QLabel *txEgDate = nullptr, *txMsg = nullptr;
-    QPushButton *btnInsert = nullptr;
-    QLineEdit *txPad = nullptr;
+    QLabel *dateExampleLabel = nullptr, *messageLabel = nullptr;
+    QPushButton *insertButton = nullptr;
+    QLineEdit *paddingField = nullptr;
     QCheckBox *optEx1 = nullptr, *optExL = nullptr;
 
 protected:

@@ -68,42 +68,42 @@ VekShadowController::VekShadowController() : QWidget(nullptr, Qt::Tool | Qt::Win
     cwShadow = new ColourWell(this);
     cwShadow->setObjectName(QStringLiteral("cwShadow"));
     connect(cwShadow, &ColourWell::colorChanged, this, &VekShadowController::changeShadowColor);
-    btnColorPicker = new QPushButton(localizedString(QStringLiteral("Pick")), this);
-    btnColorPicker->setObjectName(QStringLiteral("btnColorPicker"));
-    btnColorPicker->setCheckable(true);
-    connect(btnColorPicker, &QPushButton::clicked, this, [this] {
+    shadowColorPickButton = new QPushButton(localizedString(QStringLiteral("Pick")), this);
+    shadowColorPickButton->setObjectName(QStringLiteral("btnColorPicker"));
+    shadowColorPickButton->setCheckable(true);
+    connect(shadowColorPickButton, &QPushButton::clicked, this, [this] {
         // The button's state follows the pick, not the click.
-        btnColorPicker->setChecked(pickColorOwner() == this);
-        togglePickColor(btnColorPicker);
+        shadowColorPickButton->setChecked(pickColorOwner() == this);
+        togglePickColor(shadowColorPickButton);
     });
-    sldrBlur = new FloatSlider(0, MaximumBlur, this);
-    sldrBlur->setObjectName(QStringLiteral("sldrBlur"));
-    connect(sldrBlur, &FloatSlider::floatValueChanged, this, &VekShadowController::changeBlur);
-    txAngle = new QLineEdit(this);
-    txAngle->setObjectName(QStringLiteral("txAngle"));
-    connect(txAngle, &QLineEdit::editingFinished, this, &VekShadowController::changeAngle);
-    txOffset = new QLineEdit(this);
-    txOffset->setObjectName(QStringLiteral("txOffset"));
-    connect(txOffset, &QLineEdit::editingFinished, this, &VekShadowController::changeOffset);
-    btnReset = new QPushButton(this);
-    btnReset->setObjectName(QStringLiteral("btnReset"));
-    connect(btnReset, &QPushButton::clicked, this, [this] { handleDefaultShadow(ResetTag); });
-    btnSaveDefault = new QPushButton(this);
-    btnSaveDefault->setObjectName(QStringLiteral("btnSaveDefault"));
-    connect(btnSaveDefault, &QPushButton::clicked, this, [this] { handleDefaultShadow(0); });
+    blurSlider = new FloatSlider(0, MaximumBlur, this);
+    blurSlider->setObjectName(QStringLiteral("sldrBlur"));
+    connect(blurSlider, &FloatSlider::floatValueChanged, this, &VekShadowController::changeBlur);
+    angleField = new QLineEdit(this);
+    angleField->setObjectName(QStringLiteral("txAngle"));
+    connect(angleField, &QLineEdit::editingFinished, this, &VekShadowController::changeAngle);
+    offsetField = new QLineEdit(this);
+    offsetField->setObjectName(QStringLiteral("txOffset"));
+    connect(offsetField, &QLineEdit::editingFinished, this, &VekShadowController::changeOffset);
+    resetButton = new QPushButton(this);
+    resetButton->setObjectName(QStringLiteral("btnReset"));
+    connect(resetButton, &QPushButton::clicked, this, [this] { handleDefaultShadow(ResetTag); });
+    saveDefaultButton = new QPushButton(this);
+    saveDefaultButton->setObjectName(QStringLiteral("btnSaveDefault"));
+    connect(saveDefaultButton, &QPushButton::clicked, this, [this] { handleDefaultShadow(0); });
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(shadowView);
     auto *fields = new QFormLayout;
-    fields->addRow(localizedString(QStringLiteral("Angle:")), txAngle);
-    fields->addRow(localizedString(QStringLiteral("Distance:")), txOffset);
-    fields->addRow(localizedString(QStringLiteral("Blur:")), sldrBlur);
+    fields->addRow(localizedString(QStringLiteral("Angle:")), angleField);
+    fields->addRow(localizedString(QStringLiteral("Distance:")), offsetField);
+    fields->addRow(localizedString(QStringLiteral("Blur:")), blurSlider);
     auto *colourRow = new QHBoxLayout;
     colourRow->addWidget(cwShadow);
-    colourRow->addWidget(btnColorPicker);
+    colourRow->addWidget(shadowColorPickButton);
     fields->addRow(localizedString(QStringLiteral("Color:")), colourRow);
-    fields->addRow(btnReset);
-    fields->addRow(btnSaveDefault);
+    fields->addRow(resetButton);
+    fields->addRow(saveDefaultButton);
     layout->addLayout(fields);
 
     alert = [this](const QString &title, const QString &message) {
@@ -148,19 +148,19 @@ void VekShadowController::showValues(const PropertyList &values, bool angleAsInt
 {
     const float angle = values.value(QStringLiteral("angle")).floatValue();
     const float offset = values.value(QStringLiteral("offset")).floatValue();
-    txAngle->setText(angleAsInteger ? QString::number(int(angle)) : floatText(angle));
-    txOffset->setText(floatText(offset));
+    angleField->setText(angleAsInteger ? QString::number(int(angle)) : floatText(angle));
+    offsetField->setText(floatText(offset));
     shadowView->setAngle(angle);
     shadowView->setOffset(offset);
     shadowView->update();
-    sldrBlur->setFloatValue(values.value(QStringLiteral("blur")).floatValue());
+    blurSlider->setFloatValue(values.value(QStringLiteral("blur")).floatValue());
     cwShadow->setColor(shadowColorOf(values));
 }
 
 void VekShadowController::setValueControlsEnabled(bool enabled)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{shadowView, cwShadow, btnColorPicker, sldrBlur, txAngle,
-                                                             txOffset, btnReset, btnSaveDefault})
+    for (QWidget *control : std::initializer_list<QWidget *>{shadowView, cwShadow, shadowColorPickButton, blurSlider,
+                                                             angleField, offsetField, resetButton, saveDefaultButton})
         control->setEnabled(enabled);
 }
 
@@ -175,14 +175,14 @@ void VekShadowController::updateAndShowWindow(bool show, ShadowPanelLevel level)
     VekDocument &document = main->document();
     if (level == ShadowPanelLevel::Document) {
         setWindowTitle(localizedString(QStringLiteral("Document Shadow Values")));
-        btnReset->setText(localizedString(QStringLiteral("Reset to Application Default")));
-        btnSaveDefault->setText(localizedString(QStringLiteral("Save as Application Default")));
+        resetButton->setText(localizedString(QStringLiteral("Reset to Application Default")));
+        saveDefaultButton->setText(localizedString(QStringLiteral("Save as Application Default")));
         showValues(document.documentShadowValues(), true);
         setValueControlsEnabled(true);
     } else {
         setWindowTitle(localizedString(QStringLiteral("Object Shadow Values")));
-        btnReset->setText(localizedString(QStringLiteral("Reset to Document Default")));
-        btnSaveDefault->setText(localizedString(QStringLiteral("Save as Document Default")));
+        resetButton->setText(localizedString(QStringLiteral("Reset to Document Default")));
+        saveDefaultButton->setText(localizedString(QStringLiteral("Save as Document Default")));
         // Without a current object there are no values to show: the controls wait for one
         // rather than show another document's values.
         const std::shared_ptr<VekObject> current = main->currentObject();
@@ -194,7 +194,7 @@ void VekShadowController::updateAndShowWindow(bool show, ShadowPanelLevel level)
             values.insert(QStringLiteral("blur"), PropertyList::fromFloat(current->indvShadowBlur()));
             values.insert(QStringLiteral("color"), archivedShadowColor(current->indvShadowColor()));
             showValues(values, true);
-            txOffset->setText(formatC("%.1f", double(current->indvShadowOffset())));
+            offsetField->setText(formatC("%.1f", double(current->indvShadowOffset())));
         }
     }
     if (show) {
@@ -236,8 +236,8 @@ void VekShadowController::changeOffsetAngle(float offset, float angle)
     VekDocument *document = currentDocument();
     if (!document)
         return;
-    txAngle->setText(floatText(angle));
-    txOffset->setText(floatText(offset));
+    angleField->setText(floatText(angle));
+    offsetField->setText(floatText(offset));
     if (m_level == ShadowPanelLevel::Document) {
         document->setShadowOffset(offset);
         document->setShadowAngle(angle);
@@ -251,7 +251,7 @@ void VekShadowController::changeOffsetAngle(float offset, float angle)
 
 void VekShadowController::changeOffset()
 {
-    const float offset = clampedShadowOffset(floatValueOf(txOffset->text()));
+    const float offset = clampedShadowOffset(floatValueOf(offsetField->text()));
     shadowView->setOffset(offset);
     changeOffsetAngle(offset, shadowView->angle());
     shadowView->update();
@@ -259,7 +259,7 @@ void VekShadowController::changeOffset()
 
 void VekShadowController::changeAngle()
 {
-    const float angle = clampedShadowAngle(floatValueOf(txAngle->text()));
+    const float angle = clampedShadowAngle(floatValueOf(angleField->text()));
     shadowView->setAngle(angle);
     changeOffsetAngle(shadowView->offset(), angle);
     shadowView->update();
@@ -271,7 +271,7 @@ void VekShadowController::changeBlur()
     VekDocument *document = currentDocument();
     if (!document)
         return;
-    const float blur = float(sldrBlur->floatValue());
+    const float blur = float(blurSlider->floatValue());
     if (m_level == ShadowPanelLevel::Document)
         document->setShadowBlur(blur);
     else if (PanelCanvas *c = canvas())
@@ -316,7 +316,7 @@ void VekShadowController::handleDefaultShadow(int tag)
     }
     PropertyList values = PropertyList::dictionary();
     values.insert(QStringLiteral("color"), archivedShadowColor(cwShadow->color()));
-    values.insert(QStringLiteral("blur"), PropertyList::fromFloat(float(sldrBlur->floatValue())));
+    values.insert(QStringLiteral("blur"), PropertyList::fromFloat(float(blurSlider->floatValue())));
     values.insert(QStringLiteral("angle"), PropertyList::fromFloat(shadowView->angle()));
     values.insert(QStringLiteral("offset"), PropertyList::fromFloat(shadowView->offset()));
     QString message;
@@ -338,11 +338,11 @@ void VekShadowController::togglePickColor(QObject *sender)
         ColourWell *well = endScreenColourPick(this);
         if (well == cwShadow)
             changeShadowColor();
-        btnColorPicker->setChecked(false);
+        shadowColorPickButton->setChecked(false);
         return;
     }
-    if (!pickColorOwner() && sender == btnColorPicker && beginScreenColourPick(this, cwShadow))
-        btnColorPicker->setChecked(true);
+    if (!pickColorOwner() && sender == shadowColorPickButton && beginScreenColourPick(this, cwShadow))
+        shadowColorPickButton->setChecked(true);
 }
 
 void VekShadowController::changeEvent(QEvent *event)

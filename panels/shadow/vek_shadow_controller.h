@@ -60,12 +60,12 @@ public:
     // The controls (the panel's outlets).
     ColourWell *cwShadow = nullptr;
     VekShadowView *shadowView = nullptr;
-    FloatSlider *sldrBlur = nullptr;
-    QPushButton *btnColorPicker = nullptr;
-    QLineEdit *txAngle = nullptr;
-    QLineEdit *txOffset = nullptr;
-    QPushButton *btnReset = nullptr;
-    QPushButton *btnSaveDefault = nullptr;
+    FloatSlider *blurSlider = nullptr;
+    QPushButton *shadowColorPickButton = nullptr;
+    QLineEdit *angleField = nullptr;
+    QLineEdit *offsetField = nullptr;
+    QPushButton *resetButton = nullptr;
+    QPushButton *saveDefaultButton = nullptr;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -89,9 +89,9 @@ TEST_F(FormatOptionsPanelTest, DeletingEveryDateFormatBringsBackTheBuiltInOnes)
     PropertyList formats = PropertyList::dictionary();
     formats.insert("formatsDate", PropertyList::fromStringList({"%Y", "%m"}));
     FormatOptionsPanel panel(defaultsWith(formats));
-    panel.btnDelFmtDate->click();
+    panel.deleteDateFormatButton->click();
     EXPECT_EQ(stored("formatsDate"), QStringList{"%m"});
-    panel.btnDelFmtDate->click();
+    panel.deleteDateFormatButton->click();
     EXPECT_EQ(stored("formatsDate"), FormatLists::builtInFormats(FormatKind::Date));
     EXPECT_EQ(panel.formatsDate->currentIndex(), 0);
 }

@@ -224,7 +224,7 @@ TEST_F(WindowTest, HeaderCellsKeepOneLineAndTakeAVariableAtTheCaret)
     // The caret at the start: the variable goes there.
     QTest::keyClick(cell, Qt::Key_Home);
     panel->pbVars->setCurrentIndex(1);   // the page number
-    QTest::mouseClick(panel->btnInsert, Qt::LeftButton);
+    QTest::mouseClick(panel->insertButton, Qt::LeftButton);
     EXPECT_EQ(cell->toPlainText(), QStringLiteral("#VPAGEPage of "));
     // At the end, after a change elsewhere in the document has reloaded the panel.
     QTest::keyClick(cell, Qt::Key_End);
@@ -233,7 +233,7 @@ TEST_F(WindowTest, HeaderCellsKeepOneLineAndTakeAVariableAtTheCaret)
     panel->activateWindow();
     QTRY_VERIFY(panel->isActiveWindow());
     panel->pbVars->setCurrentIndex(2);   // the number of pages
-    QTest::mouseClick(panel->btnInsert, Qt::LeftButton);
+    QTest::mouseClick(panel->insertButton, Qt::LeftButton);
     EXPECT_EQ(cell->toPlainText(), QStringLiteral("#VPAGEPage of #VPAGETOTAL"));
 }
 

@@ -236,12 +236,12 @@ TEST_F(WindowTest, TheShadowPanelFollowsUndoAndRedo)
     VekShadowController &shadow = VekShadowController::sharedShadowController();
     QTRY_VERIFY(shadow.isVisible());
     ASSERT_EQ(shadow.level(), ShadowPanelLevel::Objects);
-    const QString shownBefore = shadow.txOffset->text();
+    const QString shownBefore = shadow.offsetField->text();
     const float before = box->indvShadowOffset();
     UndoManager &undo = *window.document().undoManager();
     undo.closeEventGroup();
-    shadow.txOffset->setText(QStringLiteral("12"));
-    emit shadow.txOffset->editingFinished();
+    shadow.offsetField->setText(QStringLiteral("12"));
+    emit shadow.offsetField->editingFinished();
     undo.closeEventGroup();
     ASSERT_FLOAT_EQ(box->indvShadowOffset(), 12);
     EXPECT_EQ(undo.undoMenuItemTitle(), QStringLiteral("Undo Change Shadow"));
@@ -249,10 +249,10 @@ TEST_F(WindowTest, TheShadowPanelFollowsUndoAndRedo)
     // The panel keeps the focus: Undo and Redo from the Edit menu.
     menuItem(window, QStringLiteral("Edit"), QStringLiteral("Undo"))->trigger();
     EXPECT_FLOAT_EQ(box->indvShadowOffset(), before);
-    EXPECT_EQ(shadow.txOffset->text(), shownBefore);
+    EXPECT_EQ(shadow.offsetField->text(), shownBefore);
     menuItem(window, QStringLiteral("Edit"), QStringLiteral("Redo"))->trigger();
     EXPECT_FLOAT_EQ(box->indvShadowOffset(), 12);
-    EXPECT_EQ(shadow.txOffset->text(), QStringLiteral("12.0"));
+    EXPECT_EQ(shadow.offsetField->text(), QStringLiteral("12.0"));
 
     shadow.close();   // the keys go to the document again
     undoAllThenRedoAll(

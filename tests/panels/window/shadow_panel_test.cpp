@@ -36,33 +36,33 @@ TEST_F(ShadowPanel, TheDocumentLevelEditsTheDocumentsShadowAndTheApplicationDefa
     EXPECT_EQ(panel().windowTitle(), "Document Shadow Values");
     EXPECT_EQ(panel().currentDocument(), &doc);
 
-    type(panel().txAngle, "400");
+    type(panel().angleField, "400");
     EXPECT_FLOAT_EQ(doc.shadowAngle(), 0);
-    type(panel().txAngle, "359.9");
+    type(panel().angleField, "359.9");
     EXPECT_FLOAT_EQ(doc.shadowAngle(), 359.9f);
-    type(panel().txOffset, "0.1");
+    type(panel().offsetField, "0.1");
     EXPECT_FLOAT_EQ(doc.shadowOffset(), 0.5f);
     // A click at the dial's right edge: the shadow falls right, 30 away.
     QTest::mouseClick(panel().shadowView, Qt::LeftButton, Qt::NoModifier,
                       QPoint(panel().shadowView->width() - 1, panel().shadowView->height() / 2));
     EXPECT_NEAR(doc.shadowAngle(), 90, 2);
     EXPECT_NEAR(doc.shadowOffset(), 30, 1.5);
-    slide(panel().sldrBlur, 8);
+    slide(panel().blurSlider, 8);
     EXPECT_NEAR(doc.shadowBlur(), 8, 0.05);
 
     // Saved as the application's default, then the document reset to it.
-    press(panel().btnSaveDefault);
+    press(panel().saveDefaultButton);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0], "Save as Default|Vekanto default shadow values were updated.");
     const PropertyList saved = UserDefaults::standardUserDefaults().dictionaryForKey(DefaultsKey::Shadow);
     EXPECT_NEAR(saved.value("blur").floatValue(), 8, 0.05);
-    type(panel().txAngle, "45");
-    press(panel().btnReset);
+    type(panel().angleField, "45");
+    press(panel().resetButton);
     EXPECT_NEAR(doc.shadowAngle(), 90, 2);
 
     // Without a default of the user's the built-in one comes back.
     UserDefaults::standardUserDefaults().removeObjectForKey(DefaultsKey::Shadow);
-    press(panel().btnReset);
+    press(panel().resetButton);
     EXPECT_FLOAT_EQ(doc.shadowAngle(), 180);
     EXPECT_FLOAT_EQ(doc.shadowOffset(), 5);
     EXPECT_FLOAT_EQ(doc.shadowBlur(), 5);
@@ -87,7 +87,7 @@ TEST_F(ShadowPanel, TheObjectLevelEditsTheSelectedObjectsOwnShadows)
     EXPECT_EQ(panel().windowTitle(), "Object Shadow Values");
 
     PropertyList before = snapshot();
-    type(panel().txAngle, "-10");
+    type(panel().angleField, "-10");
     EXPECT_FLOAT_EQ(a->indvShadowAngle(), 0);
     EXPECT_FLOAT_EQ(b->indvShadowAngle(), 0);
     doc.undoManager()->undo();
@@ -96,7 +96,7 @@ TEST_F(ShadowPanel, TheObjectLevelEditsTheSelectedObjectsOwnShadows)
     doc.undoManager()->removeAllActions();
 
     before = snapshot();
-    type(panel().txOffset, "12");
+    type(panel().offsetField, "12");
     EXPECT_FLOAT_EQ(a->indvShadowOffset(), 12);
     EXPECT_FLOAT_EQ(b->indvShadowOffset(), 12);
     const PropertyList moved = snapshot();
@@ -113,15 +113,15 @@ TEST_F(ShadowPanel, TheObjectLevelEditsTheSelectedObjectsOwnShadows)
 
     // Reset to the document's values keeps each object's own on/off state.
     doc.setShadowAngle(33);
-    press(panel().btnReset);
+    press(panel().resetButton);
     EXPECT_FLOAT_EQ(a->indvShadowAngle(), 33);
     EXPECT_FLOAT_EQ(b->indvShadowAngle(), 33);
     EXPECT_TRUE(a->indvShadow());
     EXPECT_FALSE(b->indvShadow());
 
     // Saved as the document's default: the document changes, the user defaults do not.
-    type(panel().txAngle, "120");
-    press(panel().btnSaveDefault);
+    type(panel().angleField, "120");
+    press(panel().saveDefaultButton);
     EXPECT_FLOAT_EQ(doc.shadowAngle(), 120);
     EXPECT_TRUE(UserDefaults::standardUserDefaults().objectForKey(DefaultsKey::Shadow).isAbsent());
     ASSERT_EQ(alerts.size(), 1);
@@ -135,7 +135,7 @@ TEST_F(ShadowPanel, AClosingDocumentTakesThePanelAwayAndLeavesItNothingToEdit)
     EXPECT_FALSE(panel().isVisible());
     EXPECT_EQ(panel().currentDocument(), nullptr);
     const float angle = doc.shadowAngle();
-    type(panel().txAngle, "77");
+    type(panel().angleField, "77");
     EXPECT_FLOAT_EQ(doc.shadowAngle(), angle);
 }
 

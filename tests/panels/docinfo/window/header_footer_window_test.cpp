@@ -61,14 +61,14 @@ TEST_F(DocInfoWindowTest, HeadersWithPageVariablesAppearInThePrintedPdf)
     middle->setFocus();
     QTest::keyClicks(middle, QStringLiteral("Page "));
     borders.pbVars->setCurrentIndex(1);
-    borders.btnInsert->click();
+    borders.insertButton->click();
     QTest::keyClicks(middle, QStringLiteral(" of "));
     borders.pbVars->setCurrentIndex(2);
-    borders.btnInsert->click();
+    borders.insertButton->click();
     EXPECT_EQ(middle->toPlainText(), QStringLiteral("Page #VPAGE of #VPAGETOTAL"));
     EXPECT_EQ(cellFromStored(document().borderinfo().value(QStringLiteral("hdMd"))).string(),
               QStringLiteral("Page #VPAGE of #VPAGETOTAL"));
-    EXPECT_TRUE(borders.txMsg->text().isEmpty());
+    EXPECT_TRUE(borders.messageLabel->text().isEmpty());
 
     // Clearing a cell removes its key.
     borders.cell(0, 2)->clear();

@@ -26,13 +26,13 @@ TEST_F(DocInfoWindowTest, MetadataReachTheWindowTitleAndTheExportedPdfAndUndoAll
 {
     openPanel();
     InfoTab &info = *panel().infoTab;
-    ASSERT_TRUE(info.txTitle->isEnabled());
+    ASSERT_TRUE(info.titleField->isEnabled());
 
-    typeInto(info.txTitle, QStringLiteral("Quarterly Plan"));
+    typeInto(info.titleField, QStringLiteral("Quarterly Plan"));
     endPass();
-    typeInto(info.txAuthor, QStringLiteral("Ada Byron"));
+    typeInto(info.authorField, QStringLiteral("Ada Byron"));
     endPass();
-    typeInto(info.txKeywords, QStringLiteral("plan, money"));
+    typeInto(info.keywordsField, QStringLiteral("plan, money"));
     endPass();
     EXPECT_EQ(windowTitleShown(*window), QStringLiteral("Untitled [Quarterly Plan]"));
     EXPECT_EQ(document().author(), QStringLiteral("Ada Byron"));
@@ -59,7 +59,7 @@ TEST_F(DocInfoWindowTest, MetadataReachTheWindowTitleAndTheExportedPdfAndUndoAll
     EXPECT_EQ(document().author(), QString());
     EXPECT_EQ(document().keywords(), QString());
     EXPECT_EQ(windowTitleShown(*window), QStringLiteral("Untitled"));
-    EXPECT_EQ(info.txTitle->text(), QString());
+    EXPECT_EQ(info.titleField->text(), QString());
     for (int step = 0; step < 4; ++step)
         redo();
     EXPECT_EQ(document().title(), QStringLiteral("Quarterly Plan"));
@@ -67,24 +67,24 @@ TEST_F(DocInfoWindowTest, MetadataReachTheWindowTitleAndTheExportedPdfAndUndoAll
     EXPECT_EQ(document().keywords(), QStringLiteral("plan, money"));
     EXPECT_NE(document().smoothFonts(), smooth);
     EXPECT_EQ(windowTitleShown(*window), QStringLiteral("Untitled [Quarterly Plan]"));
-    EXPECT_EQ(info.txAuthor->text(), QStringLiteral("Ada Byron"));
+    EXPECT_EQ(info.authorField->text(), QStringLiteral("Ada Byron"));
 }
 
 TEST_F(DocInfoWindowTest, FollowsTheMainWindowAndBlanksWithoutOne)
 {
     openPanel();
-    typeInto(panel().infoTab->txTitle, QStringLiteral("First"));
+    typeInto(panel().infoTab->titleField, QStringLiteral("First"));
     choose(QStringLiteral("File"), QStringLiteral("New"));
     VEK_WAIT_FOR((controller->docController().documentWindows().size()) == (size_t(2)));
     VekDocumentWindow *second = controller->docController().documentWindows().back();
     second->activateWindow();
     VEK_WAIT_FOR(panel().currentDocument() == &second->document());
-    EXPECT_EQ(panel().infoTab->txTitle->text(), QString());
+    EXPECT_EQ(panel().infoTab->titleField->text(), QString());
 
     closeDocumentWindows(*controller);
     VEK_WAIT_FOR(!panel().isVisible());
     EXPECT_FALSE(panel().currentDocument());
-    EXPECT_FALSE(panel().infoTab->txTitle->isEnabled());
+    EXPECT_FALSE(panel().infoTab->titleField->isEnabled());
 }
 
 TEST_F(DocInfoWindowTest, TheBackgroundColourIsPickedFromTheScreenAndUndoes)
@@ -96,15 +96,15 @@ TEST_F(DocInfoWindowTest, TheBackgroundColourIsPickedFromTheScreenAndUndoes)
     showColourSwatch(swatch, known, QRect(900, 700, 100, 100));
     const Color before = document().backgroundColor();
 
-    info.btnColorPickBG->click();
-    EXPECT_TRUE(info.btnColorPickBG->isChecked());
+    info.backgroundPickButton->click();
+    EXPECT_TRUE(info.backgroundPickButton->isChecked());
     ASSERT_EQ(pickColorOwner(), &info);
     QWidget *picker = fullWindow();
     waitForExposure(*picker);
     QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, picker->mapFromGlobal(QPoint(950, 750)));
     endPass();
     EXPECT_EQ(pickColorOwner(), nullptr);
-    EXPECT_FALSE(info.btnColorPickBG->isChecked());
+    EXPECT_FALSE(info.backgroundPickButton->isChecked());
     const Color picked = document().backgroundColor();
     EXPECT_NEAR(picked.redComponent(), known.redF(), 0.01);
     EXPECT_NEAR(picked.greenComponent(), known.greenF(), 0.01);

@@ -109,7 +109,7 @@ TEST_F(DocInfoWindowTest, ReorderingInTheObjectsTableChangesTheStackingOrderAndU
     endPass();
     ObjectsTab &tab = *panel().objectsTab;
     ASSERT_EQ(tab.objTable->rowCount(), 4);
-    EXPECT_EQ(tab.txObjectsDisplayInfo->text(), QStringLiteral("4/4"));
+    EXPECT_EQ(tab.objectsDisplayInfoLabel->text(), QStringLiteral("4/4"));
 
     // Clicking row 2 selects "c" on the canvas.
     tab.objTable->setFocus();
@@ -159,7 +159,7 @@ TEST_F(DocInfoWindowTest, TheOutlineUngroupsDownwards)
     tab.grpTable->setCurrentItem(top);
     EXPECT_EQ(view().selectedObjects().size(), 3u);   // the whole group
 
-    tab.btnUngroupDownwards->click();
+    tab.ungroupDownwardsButton->click();
     endPass();
     EXPECT_TRUE(document().groups().isEmpty());
     for (const auto &object : objects)

@@ -71,20 +71,20 @@ TEST_F(DocInfoWindowTest, PaperAndOrientationChangeTheCanvasAndRulersAndUndoAll)
     };
     const PageState before = state();
 
-    const int a5 = print.pupPaperSizes->findData(QStringLiteral("iso-a5"));
+    const int a5 = print.paperSizeMenu->findData(QStringLiteral("iso-a5"));
     ASSERT_GE(a5, 0);
-    chooseItem(print.pupPaperSizes, a5);
+    chooseItem(print.paperSizeMenu, a5);
     endPass();
     const Size a5Size = PaperList::shared().paperSizeForPaperName(QStringLiteral("iso-a5"));
     const PrintInfo &info = document().printInfo();
     EXPECT_EQ(info.paperName, QStringLiteral("iso-a5"));
-    EXPECT_EQ(print.pupPaperSizes->currentText(), QStringLiteral("A5"));
+    EXPECT_EQ(print.paperSizeMenu->currentText(), QStringLiteral("A5"));
     EXPECT_NEAR(view().rectForPage(1).width(), a5Size.width - info.leftMargin - info.rightMargin, 1.0);
     EXPECT_NEAR(view().rectForPage(1).height(), a5Size.height - info.topMargin - info.bottomMargin, 1.0);
     const PageState portrait = state();
     EXPECT_NE(portrait.rulerOrigin, before.rulerOrigin);   // a narrower page sits further in
 
-    chooseItem(print.pupOrientation, 1);
+    chooseItem(print.orientationMenu, 1);
     endPass();
     const Rect landscape = view().rectForPage(1);
     EXPECT_GT(landscape.width(), landscape.height());
@@ -92,7 +92,7 @@ TEST_F(DocInfoWindowTest, PaperAndOrientationChangeTheCanvasAndRulersAndUndoAll)
     EXPECT_NE(state().rulerOrigin, portrait.rulerOrigin);
     EXPECT_EQ(view().rulerHost().rulerOrigin(Qt::Horizontal), view().rulerCanvasOrigin().x());
     EXPECT_LE(state().scrollRange, portrait.scrollRange);
-    EXPECT_TRUE(print.txPaperSize->text().startsWith(QString::number(int(std::ceil(a5Size.width)))));
+    EXPECT_TRUE(print.paperSizeLabel->text().startsWith(QString::number(int(std::ceil(a5Size.width)))));
 
     undo();
     EXPECT_EQ(view().rectForPage(1), portrait.page);
@@ -103,7 +103,7 @@ TEST_F(DocInfoWindowTest, PaperAndOrientationChangeTheCanvasAndRulersAndUndoAll)
     redo();
     redo();
     EXPECT_EQ(view().rectForPage(1), landscape);
-    EXPECT_EQ(print.pupOrientation->currentIndex(), 1);
+    EXPECT_EQ(print.orientationMenu->currentIndex(), 1);
 }
 
 TEST_F(DocInfoWindowTest, TypedMarginsAndPageSizeAreUndoableAndHeadersNeedAMargin)
@@ -115,7 +115,7 @@ TEST_F(DocInfoWindowTest, TypedMarginsAndPageSizeAreUndoableAndHeadersNeedAMargi
     typeInto(print.marginL, QStringLiteral("10"));
     endPass();
     EXPECT_EQ(document().printInfo().leftMargin, 10.0f);
-    typeInto(print.txDrawAreaW, QStringLiteral("300"));
+    typeInto(print.drawAreaWidthField, QStringLiteral("300"));
     endPass();
     EXPECT_NEAR(view().rectForPage(1).width(), 300.0, 0.01);
 
@@ -125,7 +125,7 @@ TEST_F(DocInfoWindowTest, TypedMarginsAndPageSizeAreUndoableAndHeadersNeedAMargi
         endPass();
     }
     EXPECT_FALSE(print.optAddBorder->isEnabled());
-    EXPECT_FALSE(print.btnEditBorder->isEnabled());
+    EXPECT_FALSE(print.editBorderButton->isEnabled());
     for (int step = 0; step < 6; ++step)
         undo();
     EXPECT_EQ(document().printInfo(), before);
@@ -154,11 +154,11 @@ TEST_F(DocInfoWindowTest, APageCentredOnItsPaperAndAPaperFittedToThePageReachThe
         return std::pair(pdfPaperSize(run(QStringLiteral("pdfinfo"), {pdf})), darkArea(pdf, path(name)));
     };
 
-    chooseItem(print.pupPaperSizes, print.pupPaperSizes->findData(QStringLiteral("iso-a5")));
+    chooseItem(print.paperSizeMenu, print.paperSizeMenu->findData(QStringLiteral("iso-a5")));
     endPass();
-    typeInto(print.txDrawAreaW, QStringLiteral("300"));
+    typeInto(print.drawAreaWidthField, QStringLiteral("300"));
     endPass();
-    typeInto(print.txDrawAreaH, QStringLiteral("400"));
+    typeInto(print.drawAreaHeightField, QStringLiteral("400"));
     endPass();
     EXPECT_EQ(view().rectForPage(1).size, Size(300, 400));
     print.optCenterH->click();
@@ -177,13 +177,13 @@ TEST_F(DocInfoWindowTest, APageCentredOnItsPaperAndAPaperFittedToThePageReachThe
     EXPECT_NEAR(centredSquare.width(), 50, 1);
 
     // The paper fitted to the page: a custom size without a name, the page still centred.
-    print.btnAdjustPaperSize->click();
+    print.adjustPaperSizeButton->click();
     endPass();
     EXPECT_EQ(info.paperName, QString());
     EXPECT_EQ(info.paperSize, Size(420, 596));
-    EXPECT_EQ(print.pupPaperSizes->currentIndex(), -1);
-    EXPECT_EQ(print.pupPaperSizes->placeholderText(), QStringLiteral("custom"));
-    EXPECT_EQ(print.txPaperSize->text(), QStringLiteral("420 x 596"));
+    EXPECT_EQ(print.paperSizeMenu->currentIndex(), -1);
+    EXPECT_EQ(print.paperSizeMenu->placeholderText(), QStringLiteral("custom"));
+    EXPECT_EQ(print.paperSizeLabel->text(), QStringLiteral("420 x 596"));
     EXPECT_EQ(view().rectForPage(1).size, Size(300, 400));
     const auto [fittedPaper, fittedSquare] = exported(QStringLiteral("fitted"));
     EXPECT_EQ(fittedPaper, QSizeF(420, 596));
@@ -198,7 +198,7 @@ TEST_F(DocInfoWindowTest, APageCentredOnItsPaperAndAPaperFittedToThePageReachThe
     for (int step = 0; step < 6; ++step)
         redo();
     EXPECT_EQ(PrintSettings::of(document()), after);
-    EXPECT_EQ(print.txPaperSize->text(), QStringLiteral("420 x 596"));
+    EXPECT_EQ(print.paperSizeLabel->text(), QStringLiteral("420 x 596"));
 }
 
 TEST_F(DocInfoWindowTest, ThePrintTabShowsTheCurrentPrintersMinimumMargins)
@@ -206,7 +206,7 @@ TEST_F(DocInfoWindowTest, ThePrintTabShowsTheCurrentPrintersMinimumMargins)
     openPanel();
     panel().selectTab(QStringLiteral("print"));
     PaperList &papers = PaperList::shared();
-    const QLabel *shown = panel().printTab->txMinMargin;
+    const QLabel *shown = panel().printTab->minMarginLabel;
     // With no printer installed, Qt's margins for printing into PDF files.
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         EXPECT_EQ(papers.currentPrinter(), QStringLiteral("Print to PDF"));

@@ -35,7 +35,7 @@ TEST_F(DocInfoWindowTest, TheWordCountFollowsTypingAndAFontPlaceIsEditedOnTheCan
     openPanel();
     panel().selectTab(QStringLiteral("txt"));
     TextStatisticsTab &text = *panel().textTab;
-    EXPECT_EQ(text.txWordCount->text(), QStringLiteral(" -"));
+    EXPECT_EQ(text.wordCountLabel->text(), QStringLiteral(" -"));
 
     choose(QStringLiteral("Tools"), QStringLiteral("Text"));
     window->activateWindow();
@@ -44,9 +44,9 @@ TEST_F(DocInfoWindowTest, TheWordCountFollowsTypingAndAFontPlaceIsEditedOnTheCan
     drag(canvas, QPoint(200, 200), QPoint(500, 300));
     VEK_WAIT_FOR(view().editingObject());
     QTest::keyClicks(&view(), QStringLiteral("one two"));
-    VEK_WAIT_FOR((text.txWordCount->text()) == (QStringLiteral("2")));
+    VEK_WAIT_FOR((text.wordCountLabel->text()) == (QStringLiteral("2")));
     QTest::keyClicks(&view(), QStringLiteral(" three"));
-    VEK_WAIT_FOR((text.txWordCount->text()) == (QStringLiteral("3")));
+    VEK_WAIT_FOR((text.wordCountLabel->text()) == (QStringLiteral("3")));
 
     view().endEditing();
     view().clearSelection();
