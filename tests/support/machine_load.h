@@ -47,9 +47,11 @@ inline qint64 boundOnThisMachine(qint64 ms)
 }
 
 // `ms` as it holds in an optimised build on free cores, in this build on this machine: the
-// sanitizers' build runs the same work up to ten times slower (AddressSanitizer's checks and
-// its own allocator), and the load stretches it as above.
+// sanitizers' build runs the same work up to fifty times slower where it allocates much
+// (AddressSanitizer's checks, its own allocator and the whole stack it records for every
+// allocation: a 900 KB style sheet takes 4 s optimised and 196 s there), and the load
+// stretches it as above. There the bounds catch hangs, not slowness.
 inline qint64 boundInThisBuildOnThisMachine(qint64 ms)
 {
-    return boundOnThisMachine(AddressSpaceLimitApplies ? ms : 10 * ms);
+    return boundOnThisMachine(AddressSpaceLimitApplies ? ms : 50 * ms);
 }
