@@ -504,8 +504,9 @@ QImage svgDisplaced(const QImage &image, const QImage &map, double sx, double sy
     return perPixel(image, [&](QRgb, int x, int y) {
         const Rgba m = straight(row(map, y)[x]);
         const float channels[4] = {m.r, m.g, m.b, m.a};
-        const int px = int(std::floor(x + 0.5 + sx * (channels[xChannel] - 0.5)));
-        const int py = int(std::floor(y + 0.5 + sy * (channels[yChannel] - 0.5)));
-        return px >= 0 && px < w && py >= 0 && py < h ? row(image, py)[px] : QRgb(0);
+        // Compared before any conversion: a huge scale moves far beyond what an int holds.
+        const double px = std::floor(x + 0.5 + sx * (channels[xChannel] - 0.5));
+        const double py = std::floor(y + 0.5 + sy * (channels[yChannel] - 0.5));
+        return px >= 0 && px < w && py >= 0 && py < h ? row(image, int(py))[int(px)] : QRgb(0);
     });
 }

@@ -174,8 +174,10 @@ private:
     bool m_placed = false;
     bool m_moved = false;   // since the defaults were last written
     QPoint m_placedAt;
-    QPointer<QMainWindow> m_document;   // the window the panel was placed beside
-    bool m_awaitingDocument = false;    // placed when no document window was showing
+    // The window the panel was placed beside; held as a widget because the filter still sees
+    // its events while it is destroyed, when it is no longer a main window.
+    QPointer<QWidget> m_document;
+    bool m_awaitingDocument = false;   // placed when no document window was showing
 };
 
 }   // namespace
