@@ -220,12 +220,7 @@ void GraphicsContext::fillPath(const BezierPath &path)
     fillPathWithBrush(qpath, brush);
 }
 
-void GraphicsContext::fillPathWithBrush(const QPainterPath &path, const QBrush &brush)
-{
-    paintFill(path, brush);
-}
-
-bool GraphicsContext::paintFill(const QPainterPath &path, const QBrush &brush)
+bool GraphicsContext::fillPathWithBrush(const QPainterPath &path, const QBrush &brush)
 {
     if (!painter()->isActive())
         return false;
@@ -340,7 +335,7 @@ void GraphicsContext::fillAndStrokePath(const BezierPath &path)
     // A path crossing pixel rows very often is filled and stroked apart too, each by rows.
     const QPainterPath qpath = toQPainterPath(path);
     if (apart || fillsByCoverage(*painter(), qpath)) {
-        const bool byRows = paintFill(qpath, brushFor(state().fill));
+        const bool byRows = fillPathWithBrush(qpath, brushFor(state().fill));
         paintStroke(path, qpath, byRows);
         return;
     }

@@ -139,8 +139,9 @@ public:
     void fillAndStrokePath(const BezierPath &path);
     void fillRect(const Rect &rect);
     void fillRectUsingOperation(const Rect &rect, CompositingOperation op);
-    // Fills a Qt path (user space) with a brush of its own, e.g. a gradient.
-    void fillPathWithBrush(const QPainterPath &path, const QBrush &brush);
+    // Fills a Qt path (user space) with a brush of its own, e.g. a gradient; answers whether
+    // the fill on the painter went through the coverage filler.
+    bool fillPathWithBrush(const QPainterPath &path, const QBrush &brush);
     // Draws glyphs as text, placed by `placement` (applied before the current transform)
     // and coloured by `brush`. PDF and print keep them as text, with the font embedded
     // when the run's font comes from a file; inside transparency layers they stay text.
@@ -217,10 +218,8 @@ private:
     // covers in the painter's device coordinates.
     void paint(const std::function<void(QPainter &)> &draw, const QRectF &bounds);
     void paintShadowOf(const std::function<void(QPainter &)> &draw, const QRectF &bounds, const Shadow &shadow);
-    // fillPathWithBrush, answering whether the fill on the painter went through the coverage
-    // filler; and strokePath told that decision for the path, when it is known, so that the
-    // path is not flattened again to make it.
-    bool paintFill(const QPainterPath &path, const QBrush &brush);
+    // strokePath told fillPathWithBrush's decision for the path, when it is known, so that
+    // the path is not flattened again to make it.
     void paintStroke(const BezierPath &path, const QPainterPath &qpath, std::optional<bool> pathFillsByRows);
     // Device units per point (1 on screen and in images).
     qreal baseScale() const;
