@@ -15,6 +15,7 @@
 // (vek_obj_grid_editing.cpp), and the structure commands (vek_obj_grid_structure.cpp).
 #pragma once
 
+#include "model/object_creation.h"
 #include "model/object_editing.h"
 #include "model/vek_object.h"
 #include "platform/text/attributed_string.h"
@@ -33,7 +34,7 @@ inline const QString VekObjGridCellSelectionDidChangeNotification = QStringLiter
 // Ways a cell's editing ends, as the cell editor reports them.
 enum class CellTextMovement { Other = 0, Return = 16, Tab = 17, Backtab = 18 };
 
-class VekObjGrid : public VekObject, public ObjectEditing {
+class VekObjGrid : public VekObject, public ObjectEditing, public ObjectCreation {
 public:
     explicit VekObjGrid(Passkey key);
     ~VekObjGrid() override;
@@ -83,7 +84,9 @@ public:
     // already has columns or rows is left as it is.
     void setupOnCurrentCondition();
     // Follows the drag that creates the table, then builds its grid over the rectangle.
+    ObjectCreation *creation() override { return this; }
     bool createWithEvent(const MouseEvent &event, CanvasServices *view) override;
+    FollowUp followUp() const override { return FollowUp::EditAtOnce; }
     // Recounts the words of the cell texts (posting the word-count notification when the
     // count changes) and drops the cached font statistics.
     void contentsDidChange();

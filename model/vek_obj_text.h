@@ -14,6 +14,7 @@
 // (vek_obj_text_styling.cpp).
 #pragma once
 
+#include "model/object_creation.h"
 #include "model/object_editing.h"
 #include "model/vek_object.h"
 #include "platform/foundation/notification_center.h"
@@ -29,7 +30,7 @@
 class ChainText;
 class VekTextView;
 
-class VekObjText : public VekObject, public ObjectEditing {
+class VekObjText : public VekObject, public ObjectEditing, public ObjectCreation {
 public:
     explicit VekObjText(Passkey key);
     ~VekObjText() override;
@@ -44,6 +45,14 @@ public:
     bool hasEditablePath() const override { return false; }
     bool hasNaturalSize() const override { return true; }
     bool isEditable() const override { return true; }
+
+    // The text tool drags out the box, which is then edited at once.
+    ObjectCreation *creation() override { return this; }
+    bool createWithEvent(const MouseEvent &event, CanvasServices *view) override
+    {
+        return dragOutBounds(*this, event, view);
+    }
+    FollowUp followUp() const override { return FollowUp::EditAtOnce; }
 
     static constexpr Size minSize() { return {10, 10}; }
     // The canvas's size (all pages); the zero size without a canvas.

@@ -21,7 +21,8 @@
 // The members are implemented in several files: the model (vek_object.cpp,
 // vek_object_setters.cpp, vek_object_text_info.cpp), the drawing (vek_object_drawing.cpp,
 // vek_object_shadow.cpp), the geometry, knobs and hit testing (vek_object_geometry.cpp) and
-// the creation by mouse and transforms (vek_object_transforms.cpp).
+// the moves and transforms (vek_object_transforms.cpp). Creation by mouse is the kinds'
+// own (object_creation.h).
 #pragma once
 
 #include "model/services/event_source.h"
@@ -41,6 +42,7 @@
 class AttributedString;
 class CanvasServices;
 class DocumentServices;
+class ObjectCreation;
 class ObjectEditing;
 class UndoManager;
 class VekGradientView;
@@ -125,6 +127,9 @@ public:
     virtual void reverse() {}
     // The object's in-place editing, or null for kinds that are not edited in place.
     virtual ObjectEditing *editing() { return nullptr; }
+    // How the object follows the drag that makes it, or null for kinds the creation tools
+    // do not make.
+    virtual ObjectCreation *creation() { return nullptr; }
     // Sets the font name of the whole text (a size of 0 or less keeps each run's size) or,
     // with an empty name, its size, for the kinds that show text; the document's recent
     // fonts and sizes then learn what was set.
@@ -395,11 +400,8 @@ private:
     void restoreRepeatPlacement(int type, int start, int end, const Rect &bounds);
 
 public:
-    // ---- Creation by mouse and transforms ----
+    // ---- Moves and transforms ----
 
-    // Follows the drag that began with the mouse-down event; answers whether the object has
-    // a size.
-    virtual bool createWithEvent(const MouseEvent &event, CanvasServices *view);
     void moveBy(float dx, float dy);
     // Ask the processor early for what moveBy reads and writes: the object's own fields,
     // then (once those are in) its path's points. A loop moving tens of thousands of objects
