@@ -10,6 +10,7 @@
 #pragma once
 
 #include "model/object_creation.h"
+#include "model/object_drawing.h"
 #include "model/object_editing.h"
 #include "model/vek_object.h"
 #include "platform/text/attributed_string.h"
@@ -18,7 +19,7 @@
 
 #include <optional>
 
-class VekObjFormat : public VekObject, public ObjectEditing, public ObjectCreation {
+class VekObjFormat : public VekObject, public ObjectEditing, public ObjectCreation, public ObjectDrawing {
 public:
     explicit VekObjFormat(Passkey key) : VekObject(key) {}
     // A field with the tool palette's current format, kind, alignment and example, without
@@ -65,6 +66,7 @@ public:
     // Rounds the size up to whole points and places a page-aligned field on the page.
     void setBounds(const Rect &bounds) override;
 
+    ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
                                             const Rect &pageRect) override;
     // The page-less entries of the base drawing: the page is the canvas's drawing page.

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "model/object_creation.h"
+#include "model/object_drawing.h"
 #include "model/object_editing.h"
 #include "model/vek_object.h"
 #include "platform/foundation/notification_center.h"
@@ -30,7 +31,7 @@
 class ChainText;
 class VekTextView;
 
-class VekObjText : public VekObject, public ObjectEditing, public ObjectCreation {
+class VekObjText : public VekObject, public ObjectEditing, public ObjectCreation, public ObjectDrawing {
 public:
     explicit VekObjText(Passkey key);
     ~VekObjText() override;
@@ -113,7 +114,14 @@ public:
     // puts the box's text (clipped, but found by search and extraction) on no page the box
     // itself does not meet; a shadow reaching onto such a page is cut at its edge there.
     Rect paintedBounds() const override;
+    ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
+    // The usual page rule (drawOnPageOrRepeated).
+    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
+                                            const Rect &pageRect) override
+    {
+        drawOnPageOrRepeated(*this, view, selected, page, pageRect);
+    }
     void drawInViewInRect(CanvasServices *view, const Rect &rect) override;
     // The text laid out alone in a plain container of the drawing bounds' size (the
     // inspector's preview), its first line moved down by its largest leading; none for an

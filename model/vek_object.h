@@ -19,10 +19,10 @@
 // the document has no window. The caller names the undo step.
 //
 // The members are implemented in several files: the model (vek_object.cpp,
-// vek_object_setters.cpp, vek_object_text_info.cpp), the drawing (vek_object_drawing.cpp,
-// vek_object_shadow.cpp), the geometry, knobs and hit testing (vek_object_geometry.cpp) and
-// the moves and transforms (vek_object_transforms.cpp). Creation by mouse is the kinds'
-// own (object_creation.h).
+// vek_object_setters.cpp, vek_object_text_info.cpp), the fill and the drawn areas
+// (vek_object_drawing.cpp, vek_object_shadow.cpp), the geometry, knobs and hit testing
+// (vek_object_geometry.cpp) and the moves and transforms (vek_object_transforms.cpp).
+// Drawing and creation by mouse are the kinds' own (object_drawing.h, object_creation.h).
 #pragma once
 
 #include "model/services/event_source.h"
@@ -43,6 +43,7 @@ class AttributedString;
 class CanvasServices;
 class DocumentServices;
 class ObjectCreation;
+class ObjectDrawing;
 class ObjectEditing;
 class UndoManager;
 class VekGradientView;
@@ -273,16 +274,9 @@ public:
 
     // ---- Drawing, fills and shadows ----
 
-    // Base drawing: frames a path-less object being created (or stroked with an editable
-    // path) in the system knob colour, then the selection markers when selected and the
-    // canvas is not saving. The kinds draw their content and call this.
-    virtual void drawInViewIsSelected(CanvasServices *view, bool selected);
-    // Draws the object on one page: nothing when it does not appear there, itself on its own
-    // page, a copy moved into the page (drawInViewInRect) on a repeated page.
-    virtual void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                                    const Rect &pageRect);
-    // Draws a copy of the object into another rectangle (a repeated page); the base draws nothing.
-    virtual void drawInViewInRect(CanvasServices *view, const Rect &rect);
+    // How the object draws itself, or null for the plain object, which draws nothing of its
+    // own (object_drawing.h: drawObject draws any object).
+    virtual ObjectDrawing *drawing() { return nullptr; }
     // Fills the path as the object's fill: a plain colour when its alpha is above 0.09, or
     // the gradient clipped to the path at fillAlpha. In a CMYK document an invisible CMYK
     // fill of the path's bounds comes first.
