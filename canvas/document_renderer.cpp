@@ -6,6 +6,7 @@
 #include "canvas/spatial_index.h"
 
 #include "document/vek_document.h"
+#include "model/object_drawing.h"
 #include "model/services/canvas_services.h"
 #include "model/vek_group.h"
 #include "model/vek_object.h"
@@ -122,9 +123,9 @@ void drawObjectOnPage(GraphicsContext &context, VekDocument &document, CanvasSer
         BezierPath clip = clipObject->bezierPathOnPage(page, pageRect);
         clip.setWindingRule(clipObject->fillRule() == 1 ? EvenOddWindingRule : NonZeroWindingRule);
         if (clipObject->repeatType() == 0)
-            clipObject->drawInViewIsSelected(&view, false);
+            drawObject(*clipObject, &view, false);
         else
-            clipObject->drawInViewIsSelectedOnPagePageRect(&view, false, page, pageRect);
+            ::drawObjectOnPage(*clipObject, &view, false, page, pageRect);
         if (clipObject->clipType() == 2) {
             // Outside the path: a rectangle around both with the path cut out of it. The
             // rectangle is not cut to the dirty one: a part of the object outside it may cast
@@ -148,9 +149,9 @@ void drawObjectOnPage(GraphicsContext &context, VekDocument &document, CanvasSer
         context.clipRect(area);
     const bool selected = request.showSelection && !toSave && request.selected && request.selected(*object);
     if (object->repeatType() == 0 && object->className() != QLatin1String("VekObjFormat"))
-        object->drawInViewIsSelected(&view, selected);
+        drawObject(*object, &view, selected);
     else
-        object->drawInViewIsSelectedOnPagePageRect(&view, selected, page, pageRect);
+        ::drawObjectOnPage(*object, &view, selected, page, pageRect);
 }
 
 }   // namespace

@@ -2,6 +2,7 @@
 // applied pixel by pixel as CSS Compositing defines them.
 #include "document/svg_layer_pictures.h"
 
+#include "model/object_drawing.h"
 #include "model/vek_object.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/image/bitmap_rep.h"
@@ -47,10 +48,10 @@ void drawObjects(const SvgMadeObjects &objects, QImage &image, const Rect &area,
             BezierPath path = object.bezierPath();
             path.setWindingRule(object.fillRule() == 1 ? EvenOddWindingRule : NonZeroWindingRule);
             context.addClip(path);
-            objects[++i]->drawInViewIsSelected(nullptr, false);
+            drawObject(*objects[++i], nullptr, false);
             continue;
         }
-        object.drawInViewIsSelected(nullptr, false);
+        drawObject(object, nullptr, false);
     }
 }
 

@@ -9,6 +9,8 @@
 // the page; any other value keeps the left edge of the bounds.
 #pragma once
 
+#include "model/object_creation.h"
+#include "model/object_drawing.h"
 #include "model/object_editing.h"
 #include "model/vek_object.h"
 #include "platform/text/attributed_string.h"
@@ -17,7 +19,7 @@
 
 #include <optional>
 
-class VekObjFormat : public VekObject, public ObjectEditing {
+class VekObjFormat : public VekObject, public ObjectEditing, public ObjectCreation, public ObjectDrawing {
 public:
     explicit VekObjFormat(Passkey key) : VekObject(key) {}
     // A field with the tool palette's current format, kind, alignment and example, without
@@ -64,6 +66,7 @@ public:
     // Rounds the size up to whole points and places a page-aligned field on the page.
     void setBounds(const Rect &bounds) override;
 
+    ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
                                             const Rect &pageRect) override;
     // The page-less entries of the base drawing: the page is the canvas's drawing page.
@@ -71,7 +74,9 @@ public:
     void drawInViewInRect(CanvasServices *view, const Rect &rect) override;
 
     // Placement by mouse: the field's origin is where the mouse goes up.
+    ObjectCreation *creation() override { return this; }
     bool createWithEvent(const MouseEvent &event, CanvasServices *view) override;
+    FollowUp followUp() const override { return FollowUp::RepeatAsChosen; }
 
     // In-place editing shows the field's options panel; clicks while editing do nothing.
     ObjectEditing *editing() override { return this; }

@@ -217,7 +217,7 @@ void VekObjGrid::setupOnCurrentCondition()
 
 bool VekObjGrid::createWithEvent(const MouseEvent &event, CanvasServices *view)
 {
-    if (!VekObject::createWithEvent(event, view))
+    if (!dragOutBounds(*this, event, view))
         return false;
     setupOnCurrentCondition();
     return true;

@@ -15,6 +15,8 @@
 // (vek_obj_grid_editing.cpp), and the structure commands (vek_obj_grid_structure.cpp).
 #pragma once
 
+#include "model/object_creation.h"
+#include "model/object_drawing.h"
 #include "model/object_editing.h"
 #include "model/vek_object.h"
 #include "platform/text/attributed_string.h"
@@ -33,7 +35,7 @@ inline const QString VekObjGridCellSelectionDidChangeNotification = QStringLiter
 // Ways a cell's editing ends, as the cell editor reports them.
 enum class CellTextMovement { Other = 0, Return = 16, Tab = 17, Backtab = 18 };
 
-class VekObjGrid : public VekObject, public ObjectEditing {
+class VekObjGrid : public VekObject, public ObjectEditing, public ObjectCreation, public ObjectDrawing {
 public:
     explicit VekObjGrid(Passkey key);
     ~VekObjGrid() override;
@@ -83,7 +85,9 @@ public:
     // already has columns or rows is left as it is.
     void setupOnCurrentCondition();
     // Follows the drag that creates the table, then builds its grid over the rectangle.
+    ObjectCreation *creation() override { return this; }
     bool createWithEvent(const MouseEvent &event, CanvasServices *view) override;
+    FollowUp followUp() const override { return FollowUp::EditAtOnce; }
     // Recounts the words of the cell texts (posting the word-count notification when the
     // count changes) and drops the cached font statistics.
     void contentsDidChange();
@@ -118,7 +122,14 @@ public:
 
     // ---- Drawing ----
 
+    ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
+    // The usual page rule (drawOnPageOrRepeated).
+    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
+                                            const Rect &pageRect) override
+    {
+        drawOnPageOrRepeated(*this, view, selected, page, pageRect);
+    }
     // Fill, cells, grid and border lines, outline, resize outline and cell marks; lines
     // follow `rect`, cells and marks the bounds.
     void drawInViewInRect(CanvasServices *view, const Rect &rect) override;

@@ -9,12 +9,13 @@
 // tinted image drops the CMYK image.
 #pragma once
 
+#include "model/object_drawing.h"
 #include "model/vek_object.h"
 #include "platform/image/image.h"
 
 #include <functional>
 
-class VekObjImage : public VekObject {
+class VekObjImage : public VekObject, public ObjectDrawing {
 public:
     explicit VekObjImage(Passkey key) : VekObject(key) {}
     // Tells the filter panel to forget the object.
@@ -101,6 +102,7 @@ public:
 
     // ---- Drawing ----
 
+    ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
     // A repeated page: the bounds moved down to the page, handed to drawInViewInRect.
     void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,

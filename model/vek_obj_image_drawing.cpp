@@ -136,7 +136,7 @@ void VekObjImage::drawInViewIsSelected(CanvasServices *view, bool selected)
     if (drawn == Rect())
         return;
     drawInRect(drawn, selected);
-    VekObject::drawInViewIsSelected(view, selected);
+    drawFrameAndSelectionMarkers(*this, view, selected);
 }
 
 void VekObjImage::drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,

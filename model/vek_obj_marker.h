@@ -14,6 +14,8 @@ public:
     static std::shared_ptr<VekObjMarker> create();
 
     QString className() const override { return QStringLiteral("VekObjMarker"); }
+    // Drawn as a free-hand stroke, but kept as a marker.
+    FollowUp followUp() const override { return FollowUp::None; }
 
     bool drawsStroke() const override { return true; }
     // Text never flows around a marker.

@@ -12,6 +12,7 @@
 // (vek_obj_path_text.cpp).
 #pragma once
 
+#include "model/object_drawing.h"
 #include "model/object_editing.h"
 #include "model/vek_object.h"
 #include "platform/text/attributed_string.h"
@@ -31,7 +32,7 @@ enum class LineDrawPattern : int {
     Brush = 5,
 };
 
-class VekObjPath : public VekObject, public ObjectEditing {
+class VekObjPath : public VekObject, public ObjectEditing, public ObjectDrawing {
 public:
     explicit VekObjPath(Passkey key);
     ~VekObjPath() override;
@@ -140,7 +141,14 @@ public:
 
     // ---- Drawing, stroke patterns and the redraw area ----
 
+    ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
+    // The usual page rule (drawOnPageOrRepeated).
+    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
+                                            const Rect &pageRect) override
+    {
+        drawOnPageOrRepeated(*this, view, selected, page, pageRect);
+    }
     void drawInViewInRect(CanvasServices *view, const Rect &rect) override;
     // Fill, arrows, the stroke by line pattern, then the text along the path.
     void drawPath(const BezierPath &path, CanvasServices *view);

@@ -107,7 +107,7 @@ void VekObjPath::drawInViewIsSelected(CanvasServices *view, bool selected)
             return;
         }
     }
-    VekObject::drawInViewIsSelected(view, selected);
+    drawFrameAndSelectionMarkers(*this, view, selected);
 }
 
 void VekObjPath::drawInViewInRect(CanvasServices *view, const Rect &rect)

@@ -6,9 +6,10 @@
 // end. The pending control points are kept between clicks (not stored, not copied).
 #pragma once
 
+#include "model/object_creation.h"
 #include "model/vek_obj_path.h"
 
-class VekObjPoints : public VekObjPath {
+class VekObjPoints : public VekObjPath, public ObjectCreation {
 public:
     explicit VekObjPoints(Passkey key) : VekObjPath(key) {}
     static std::shared_ptr<VekObjPoints> create();
@@ -19,6 +20,8 @@ public:
     // centre, a drag of 2 or more a single straight segment. Answers whether the path has
     // an element.
     bool createWithEvent(const MouseEvent &event, CanvasServices *view) override;
+    ObjectCreation *creation() override { return this; }
+    FollowUp followUp() const override { return FollowUp::GoOnEditing; }
     // Makes the object the canvas's editing object; a single click is handled as an edit,
     // a double click only enters editing.
     void startEditingWithEvent(const MouseEvent &event, CanvasServices *view) override;

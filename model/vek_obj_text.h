@@ -14,6 +14,8 @@
 // (vek_obj_text_styling.cpp).
 #pragma once
 
+#include "model/object_creation.h"
+#include "model/object_drawing.h"
 #include "model/object_editing.h"
 #include "model/vek_object.h"
 #include "platform/foundation/notification_center.h"
@@ -29,7 +31,7 @@
 class ChainText;
 class VekTextView;
 
-class VekObjText : public VekObject, public ObjectEditing {
+class VekObjText : public VekObject, public ObjectEditing, public ObjectCreation, public ObjectDrawing {
 public:
     explicit VekObjText(Passkey key);
     ~VekObjText() override;
@@ -44,6 +46,14 @@ public:
     bool hasEditablePath() const override { return false; }
     bool hasNaturalSize() const override { return true; }
     bool isEditable() const override { return true; }
+
+    // The text tool drags out the box, which is then edited at once.
+    ObjectCreation *creation() override { return this; }
+    bool createWithEvent(const MouseEvent &event, CanvasServices *view) override
+    {
+        return dragOutBounds(*this, event, view);
+    }
+    FollowUp followUp() const override { return FollowUp::EditAtOnce; }
 
     static constexpr Size minSize() { return {10, 10}; }
     // The canvas's size (all pages); the zero size without a canvas.
@@ -104,7 +114,14 @@ public:
     // puts the box's text (clipped, but found by search and extraction) on no page the box
     // itself does not meet; a shadow reaching onto such a page is cut at its edge there.
     Rect paintedBounds() const override;
+    ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
+    // The usual page rule (drawOnPageOrRepeated).
+    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
+                                            const Rect &pageRect) override
+    {
+        drawOnPageOrRepeated(*this, view, selected, page, pageRect);
+    }
     void drawInViewInRect(CanvasServices *view, const Rect &rect) override;
     // The text laid out alone in a plain container of the drawing bounds' size (the
     // inspector's preview), its first line moved down by its largest leading; none for an

@@ -106,7 +106,7 @@ void VekObjText::drawInViewIsSelected(CanvasServices *view, bool selected)
     } else {
         drawInViewInRect(view, m_bounds);
     }
-    VekObject::drawInViewIsSelected(view, selected);
+    drawFrameAndSelectionMarkers(*this, view, selected);
 }
 
 void VekObjText::drawInViewInRect(CanvasServices *view, const Rect &rect)

@@ -19,9 +19,10 @@
 // the document has no window. The caller names the undo step.
 //
 // The members are implemented in several files: the model (vek_object.cpp,
-// vek_object_setters.cpp, vek_object_text_info.cpp), the drawing (vek_object_drawing.cpp,
-// vek_object_shadow.cpp), the geometry, knobs and hit testing (vek_object_geometry.cpp) and
-// the creation by mouse and transforms (vek_object_transforms.cpp).
+// vek_object_setters.cpp, vek_object_text_info.cpp), the fill and the drawn areas
+// (vek_object_drawing.cpp, vek_object_shadow.cpp), the geometry, knobs and hit testing
+// (vek_object_geometry.cpp) and the moves and transforms (vek_object_transforms.cpp).
+// Drawing and creation by mouse are the kinds' own (object_drawing.h, object_creation.h).
 #pragma once
 
 #include "model/services/event_source.h"
@@ -41,6 +42,8 @@
 class AttributedString;
 class CanvasServices;
 class DocumentServices;
+class ObjectCreation;
+class ObjectDrawing;
 class ObjectEditing;
 class UndoManager;
 class VekGradientView;
@@ -125,6 +128,9 @@ public:
     virtual void reverse() {}
     // The object's in-place editing, or null for kinds that are not edited in place.
     virtual ObjectEditing *editing() { return nullptr; }
+    // How the object follows the drag that makes it, or null for kinds the creation tools
+    // do not make.
+    virtual ObjectCreation *creation() { return nullptr; }
     // Sets the font name of the whole text (a size of 0 or less keeps each run's size) or,
     // with an empty name, its size, for the kinds that show text; the document's recent
     // fonts and sizes then learn what was set.
@@ -268,16 +274,9 @@ public:
 
     // ---- Drawing, fills and shadows ----
 
-    // Base drawing: frames a path-less object being created (or stroked with an editable
-    // path) in the system knob colour, then the selection markers when selected and the
-    // canvas is not saving. The kinds draw their content and call this.
-    virtual void drawInViewIsSelected(CanvasServices *view, bool selected);
-    // Draws the object on one page: nothing when it does not appear there, itself on its own
-    // page, a copy moved into the page (drawInViewInRect) on a repeated page.
-    virtual void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                                    const Rect &pageRect);
-    // Draws a copy of the object into another rectangle (a repeated page); the base draws nothing.
-    virtual void drawInViewInRect(CanvasServices *view, const Rect &rect);
+    // How the object draws itself, or null for the plain object, which draws nothing of its
+    // own (object_drawing.h: drawObject draws any object).
+    virtual ObjectDrawing *drawing() { return nullptr; }
     // Fills the path as the object's fill: a plain colour when its alpha is above 0.09, or
     // the gradient clipped to the path at fillAlpha. In a CMYK document an invisible CMYK
     // fill of the path's bounds comes first.
@@ -395,11 +394,8 @@ private:
     void restoreRepeatPlacement(int type, int start, int end, const Rect &bounds);
 
 public:
-    // ---- Creation by mouse and transforms ----
+    // ---- Moves and transforms ----
 
-    // Follows the drag that began with the mouse-down event; answers whether the object has
-    // a size.
-    virtual bool createWithEvent(const MouseEvent &event, CanvasServices *view);
     void moveBy(float dx, float dy);
     // Ask the processor early for what moveBy reads and writes: the object's own fields,
     // then (once those are in) its path's points. A loop moving tens of thousands of objects

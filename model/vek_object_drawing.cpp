@@ -1,48 +1,13 @@
-// VekObject: the drawing entry points, the fill, and the areas an object covers and redraws.
+// VekObject: the fill, and the areas an object covers and redraws.
 #include "model/vek_object.h"
 
 #include "model/gradient/gradient_fill.h"
 #include "model/services/canvas_services.h"
 #include "model/services/document_services.h"
-#include "model/services/shell_services.h"
 #include "model/vek_object_private.h"
 #include "platform/graphics/graphics_context.h"
 
 #include <algorithm>
-
-void VekObject::drawInViewIsSelected(CanvasServices *view, bool selected)
-{
-    if (!m_path) {
-        // A path-less object shows its frame while it is dragged out, and when it strokes an
-        // editable path (which is then its bounds).
-        GraphicsContext *context = GraphicsContext::current();
-        const bool creating = view && view->creatingObject().get() == this;
-        if (context && (creating || (drawsStroke() && hasEditablePath()))) {
-            GraphicsStateSaver saver(*context);
-            context->setStrokeColor(systemKnobColor());
-            context->strokePath(BezierPath::bezierPathWithRect(m_bounds));
-        }
-    }
-    if (!view || view->drawingToSave() || !selected)
-        return;
-    drawSelectionMarkersFor(m_bounds, view);
-}
-
-void VekObject::drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page, const Rect &pageRect)
-{
-    if (!shouldDrawOnPage(page, pageRect))
-        return;
-    const Rect onPage = boundsOnPage(page, pageRect);
-    if (onPage == m_bounds) {
-        drawInViewIsSelected(view, selected);
-        return;
-    }
-    drawInViewInRect(view, onPage);
-    if (view && !view->drawingToSave() && selected)
-        drawSelectionMarkersFor(onPage, view);
-}
-
-void VekObject::drawInViewInRect(CanvasServices *, const Rect &) {}
 
 void VekObject::fillup(const BezierPath *path)
 {

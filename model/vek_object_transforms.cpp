@@ -1,8 +1,7 @@
-// VekObject's creation by a mouse drag, moves, rotation, skew, flips, and replacing the path
-// and fitting it to the bounds.
+// VekObject's moves, rotation, skew, flips, and replacing the path and fitting it to the
+// bounds.
 #include "model/vek_object.h"
 
-#include "model/services/canvas_services.h"
 #include "platform/foundation/undo_manager.h"
 #include "platform/geometry/affine_transform.h"
 #include "toolkit/path_editing.h"
@@ -48,41 +47,6 @@ private:
 };
 
 }   // namespace
-
-// ---- Creation by mouse ----
-
-bool VekObject::createWithEvent(const MouseEvent &event, CanvasServices *view)
-{
-    if (!view)
-        return false;
-    const bool snaps = view->snapsToGrid();
-    const float grid = view->gridSpacing();
-    // To the nearest grid line, or onto the centre of the pixel; a grid of no size is no grid.
-    const auto snapped = [snaps, grid](Point p) -> Point {
-        if (snaps && grid > 0)
-            return {std::floor(p.x / grid + 0.5f) * grid, std::floor(p.y / grid + 0.5f) * grid};
-        return HalfPosition(p);
-    };
-
-    startBoundsManipulation();
-    const Point start = snapped(view->convertPointFromWindow(event.locationInWindow));
-    setBounds(Rect(start.x, start.y, 0, 0));
-    int knob = 8;
-    MouseEvent current = event;
-    while (current.type != EventType::LeftMouseUp) {
-        current = view->eventSource().nextEvent(DragOrUpMask);
-        const Point location = view->convertPointFromWindow(current.locationInWindow);
-        view->autoscroll(current);
-        const Point p = snapped(location);
-        view->setNeedsDisplayInRect(drawingBounds());
-        knob = resizeByMovingKnob(knob, p);
-        view->setNeedsDisplayInRect(drawingBounds());
-    }
-    if (view->rulersVisible())
-        view->updateRulers();
-    stopBoundsManipulation();
-    return m_bounds.width() > 0 || m_bounds.height() > 0;
-}
 
 // ---- Moves ----
 

@@ -7,6 +7,7 @@
 #include "canvas/tiled_renderer.h"
 #include "canvas/ui/interactions/canvas_interaction.h"
 #include "document/vek_document.h"
+#include "model/object_drawing.h"
 #include "model/services/shell_services.h"
 #include "model/text/text_view.h"
 #include "model/vek_object.h"
@@ -91,7 +92,7 @@ void VekView::paintEvent(QPaintEvent *event)
         GraphicsStateSaver saver(context);
         context.clipRect(creating->drawingBounds());
         context.setStrokeColor(systemKnobColor());
-        creating->drawInViewIsSelected(this, false);
+        drawObject(*creating, this, false);
     }
     if (m_editor) {
         m_editor->drawInContext(context, float(scale()));

@@ -2,6 +2,7 @@
 // the clipboard form, and damaged or hostile data gives the error or a partial document.
 #include "document/vek_document.h"
 
+#include "model/object_drawing.h"
 #include "model/vek_group.h"
 #include "model/vek_obj_format.h"
 #include "model/vek_obj_image.h"
@@ -95,7 +96,7 @@ QImage drawn(VekDocument &doc)
     GraphicsContext context(pixels);
     GraphicsContext::Scope scope(context);
     for (auto it = doc.objects().rbegin(); it != doc.objects().rend(); ++it)
-        (*it)->drawInViewIsSelected(nullptr, false);
+        drawObject(**it, nullptr, false);
     return pixels;
 }
 

@@ -2,6 +2,7 @@
 // and the reading budget counts decoded pixels, each picture once.
 #include "document/vek_document.h"
 
+#include "model/object_drawing.h"
 #include "model/vek_obj_image.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/image/image_file.h"
@@ -162,7 +163,7 @@ TEST(DocumentImages, ManyObjectsOverOnePictureOpenAndDrawQuickly)
         GraphicsContext context(pixels);
         GraphicsContext::Scope scope(context);
         for (const auto &object : document.objects())
-            object->drawInViewIsSelected(nullptr, false);
+            drawObject(*object, nullptr, false);
     }
     const qint64 spent = processorMs() - start;
     EXPECT_NE(pixels.pixel(50, 50), qRgb(255, 255, 255)) << "the picture is drawn";

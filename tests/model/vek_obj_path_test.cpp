@@ -1,5 +1,6 @@
 // Tests of the path object: defaults, undoable setters, clip neighbours, natural size, flips,
 // rotation, the editing click, its own dictionary keys, and the library shape and space holder.
+#include "model/object_creation.h"
 #include "model/vek_obj_obj.h"
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_spaceholder.h"
@@ -43,7 +44,7 @@ protected:
         doc.canvas.events.drag({(from.x + to.x) / 2, (from.y + to.y) / 2});
         doc.canvas.events.drag(to);
         doc.canvas.events.up(to);
-        EXPECT_TRUE(object->createWithEvent({EventType::LeftMouseDown, from}, &doc.canvas));
+        EXPECT_TRUE(dragOutBounds(*object, {EventType::LeftMouseDown, from}, &doc.canvas));
         BezierPath fitted = shape;
         VekObject::adjustPath(fitted, object->bounds());
         object->setBezierPath(fitted);

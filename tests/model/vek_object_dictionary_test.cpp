@@ -2,6 +2,7 @@
 // malformed dictionaries, the class registry, the colour encodings and copies.
 #include "fakes.h"
 
+#include "model/object_drawing.h"
 #include "model/object_registry.h"
 #include "model/vek_obj_format.h"
 #include "model/vek_obj_free.h"
@@ -569,12 +570,12 @@ TEST(VekObjectDrawing, DrawingAnyKindChangesNeitherItsDictionaryNorTheUndoStack)
             GraphicsContext::Scope scope(context);
             doc.canvas.selected = {object.get()};
             for (bool selected : {false, true}) {
-                object->drawInViewIsSelected(&doc.canvas, selected);
+                drawObject(*object, &doc.canvas, selected);
                 for (int page = 1; page <= 3; ++page)
-                    object->drawInViewIsSelectedOnPagePageRect(&doc.canvas, selected, page,
-                                                               doc.canvas.rectForPage(page));
-                object->drawInViewInRect(&doc.canvas, object->boundsOnPage(2, doc.canvas.rectForPage(2)));
-                object->drawInViewIsSelected(nullptr, selected);
+                    drawObjectOnPage(*object, &doc.canvas, selected, page, doc.canvas.rectForPage(page));
+                if (ObjectDrawing *drawing = object->drawing())
+                    drawing->drawInViewInRect(&doc.canvas, object->boundsOnPage(2, doc.canvas.rectForPage(2)));
+                drawObject(*object, nullptr, selected);
             }
         }
         EXPECT_EQ(object->propertyListRepresentation(), before)
@@ -622,7 +623,7 @@ TEST(VekObjectDictionary, HostileNumbersInEachKindsKeysAreRefusedOrClamped)
             QImage pixels(200, 200, QImage::Format_ARGB32_Premultiplied);
             GraphicsContext context(pixels);
             GraphicsContext::Scope scope(context);
-            object->drawInViewIsSelected(nullptr, false);
+            drawObject(*object, nullptr, false);
             EXPECT_TRUE(object->propertyListRepresentation().isDictionary());
         }
     }

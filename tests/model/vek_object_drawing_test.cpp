@@ -3,6 +3,7 @@
 #include "fakes.h"
 
 #include "model/gradient/vek_gradient_view.h"
+#include "model/object_drawing.h"
 #include "platform/foundation/archiving.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/graphics/recording_paint_device.h"
@@ -12,9 +13,10 @@
 
 namespace {
 
-// A base object that records the copies it is asked to draw on other pages, and whose
-// repetition and clip type tests set directly.
-class PageObject : public VekObject {
+// A base object that draws only what every kind draws over its content, records the
+// copies it is asked to draw on other pages, and whose repetition and clip type tests set
+// directly.
+class PageObject : public VekObject, public ObjectDrawing {
 public:
     using VekObject::VekObject;
     static std::shared_ptr<PageObject> make(const Rect &bounds, int repeatType = 0)
@@ -32,6 +34,16 @@ public:
         m_gFlags.drawsFill = on;
     }
     int clipType() const override { return clips; }
+    ObjectDrawing *drawing() override { return this; }
+    void drawInViewIsSelected(CanvasServices *view, bool selected) override
+    {
+        drawFrameAndSelectionMarkers(*this, view, selected);
+    }
+    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
+                                            const Rect &pageRect) override
+    {
+        drawOnPageOrRepeated(*this, view, selected, page, pageRect);
+    }
     void drawInViewInRect(CanvasServices *, const Rect &rect) override { copies.push_back(rect); }
 
     std::vector<Rect> copies;

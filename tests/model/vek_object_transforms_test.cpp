@@ -1,5 +1,6 @@
-// Tests of VekObject's creation by a scripted drag, moves, rotation, skew, flips, and the
-// path setters with their fitting and undo.
+// Tests of the bounds dragged out by a scripted drag, and of VekObject's moves, rotation, skew,
+// flips, and the path setters with their fitting and undo.
+#include "model/object_creation.h"
 #include "model/vek_object.h"
 
 #include "fakes.h"
@@ -77,7 +78,7 @@ TEST_F(TransformTest, CreationFollowsTheDragAndIsOneUndoStepWithOneBoundsNotific
     PostCounter posts(object.get());
 
     const MouseEvent down = scriptDrag({20.2f, 30.7f}, {{40, 50}, {80, 70}, {120.4f, 90.1f}});
-    EXPECT_TRUE(object->createWithEvent(down, &doc.canvas));
+    EXPECT_TRUE(dragOutBounds(*object, down, &doc.canvas));
     doc.undo.closeEventGroup();
 
     EXPECT_EQ(object->bounds(), Rect(20.5f, 30.5f, 100, 60));
@@ -106,7 +107,7 @@ TEST_F(TransformTest, CreationStartsOnTheGridOrOnAPixelCentre)
     for (const auto &c : cases) {
         doc.canvas.snaps = c.snaps;
         auto object = VekObject::create();
-        EXPECT_FALSE(object->createWithEvent(scriptDrag(c.press, {}), &doc.canvas));
+        EXPECT_FALSE(dragOutBounds(*object, scriptDrag(c.press, {}), &doc.canvas));
         EXPECT_EQ(object->bounds(), Rect(c.expected.x, c.expected.y, 0, 0));
     }
 }
@@ -116,7 +117,7 @@ TEST_F(TransformTest, ClickWithoutDragMakesNothingAndAGridOfNoSizeIsIgnored)
     doc.canvas.snaps = true;
     doc.canvas.grid = 0;
     auto object = VekObject::create();
-    EXPECT_FALSE(object->createWithEvent(scriptDrag({14.2f, 26.9f}, {}), &doc.canvas));
+    EXPECT_FALSE(dragOutBounds(*object, scriptDrag({14.2f, 26.9f}, {}), &doc.canvas));
     EXPECT_EQ(object->bounds(), Rect(14.5f, 26.5f, 0, 0));
     EXPECT_TRUE(std::isfinite(object->bounds().origin.x));
 }
@@ -125,7 +126,7 @@ TEST_F(TransformTest, DraggingUpAndLeftFlipsBothWays)
 {
     doc.canvas.showsRulers = true;
     auto object = VekObject::create();
-    EXPECT_TRUE(object->createWithEvent(scriptDrag({100.5f, 100.5f}, {{90, 95}, {40, 60}}), &doc.canvas));
+    EXPECT_TRUE(dragOutBounds(*object, scriptDrag({100.5f, 100.5f}, {{90, 95}, {40, 60}}), &doc.canvas));
     EXPECT_EQ(object->bounds(), Rect(40.5f, 60.5f, 60, 40));
     EXPECT_TRUE(object->flippedHorizontally());
     EXPECT_TRUE(object->flippedVertically());
@@ -135,7 +136,7 @@ TEST_F(TransformTest, DraggingUpAndLeftFlipsBothWays)
 TEST_F(TransformTest, DragCrossingItsStartTwiceFlipsBackAgain)
 {
     auto object = VekObject::create();
-    EXPECT_TRUE(object->createWithEvent(scriptDrag({100.5f, 100.5f}, {{50, 150}, {150, 150}}), &doc.canvas));
+    EXPECT_TRUE(dragOutBounds(*object, scriptDrag({100.5f, 100.5f}, {{50, 150}, {150, 150}}), &doc.canvas));
     EXPECT_EQ(object->bounds(), Rect(100.5f, 100.5f, 50, 50));
     EXPECT_FALSE(object->flippedHorizontally());
     EXPECT_FALSE(object->flippedVertically());

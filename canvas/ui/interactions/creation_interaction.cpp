@@ -7,27 +7,18 @@
 #include "model/object_registry.h"
 #include "model/services/shell_services.h"
 #include "model/vek_obj_grid.h"
-#include "model/vek_obj_points.h"
 #include "model/vek_object.h"
 #include "platform/foundation/localized_strings.h"
 #include "toolkit/geometry_extensions.h"
 
-namespace {
-
-bool isClass(const VekObject &object, const char *name)
-{
-    return object.className() == QLatin1String(name);
-}
-
-}   // namespace
-
 bool CreationInteraction::press(const MouseEvent &event)
 {
     const std::shared_ptr<VekObject> object = ::createObjectOfClass(m_className);
-    if (!object)
-        return false;   // a kind this build does not make
+    ObjectCreation *creation = object ? object->creation() : nullptr;
+    if (!creation)
+        return false;   // a kind this build does not make, or not by dragging
     m_creating = object;
-    if (!object->createWithEvent(event, &m_view)) {
+    if (!creation->createWithEvent(event, &m_view)) {
         m_view.setNeedsDisplayInRect(insetRect(object->drawingBounds(), -5, -5));
         m_creating.reset();
         return false;
@@ -35,36 +26,42 @@ bool CreationInteraction::press(const MouseEvent &event)
     // A new object goes in front of all others, where the user sees it, whatever was
     // selected before: it never lands between the boxes of a chain of linked text.
     m_view.document().insertObject(object, 0, true);
-    finishCreation(object);
+    finishCreation(object, creation->followUp());
     m_view.document().undoManager()->setActionName(localizedString(QStringLiteral("Create Object")));
     m_creating.reset();
     return false;
 }
 
-void CreationInteraction::finishCreation(const std::shared_ptr<VekObject> &object)
+void CreationInteraction::finishCreation(const std::shared_ptr<VekObject> &object, ObjectCreation::FollowUp followUp)
 {
-    if (isClass(*object, "VekObjFormat")) {
+    using FollowUp = ObjectCreation::FollowUp;
+    switch (followUp) {
+    case FollowUp::None: break;
+    case FollowUp::RepeatAsChosen: {
         const int repeat = shellServices().selectedRepeatType();
         shellServices().selectArrowTool();
         if (repeat != 0)
             object->setRepeatType(repeat);
-    } else if (isClass(*object, "VekObjGrid") || isClass(*object, "VekObjText")) {
+        break;
+    }
+    case FollowUp::EditAtOnce:
         shellServices().selectArrowTool();
-        m_view.selectObject(object);
-        if (ObjectEditing *editing = object->editing())
-            editing->startEditingWithEvent(MouseEvent{}, &m_view);
+        startEditing(object);
         // Typing goes straight into the first cell of a table just drawn.
         if (auto *table = dynamic_cast<VekObjGrid *>(object.get()))
             table->startEditCellAt(0, 0);
-    } else if (dynamic_cast<VekObjPoints *>(object.get())) {
-        m_view.selectObject(object);
-        if (ObjectEditing *editing = object->editing())
-            editing->startEditingWithEvent(MouseEvent{}, &m_view);
-    } else if (isClass(*object, "VekObjObj")) {
-        selectDrawnShapes(object);
-    } else if (isClass(*object, "VekObjFree")) {
-        replaceFreehandStrokeByPath(object);
+        break;
+    case FollowUp::GoOnEditing: startEditing(object); break;
+    case FollowUp::BecomeObjectSet: selectDrawnShapes(object); break;
+    case FollowUp::BecomePlainPath: replaceFreehandStrokeByPath(object); break;
     }
+}
+
+void CreationInteraction::startEditing(const std::shared_ptr<VekObject> &object)
+{
+    m_view.selectObject(object);
+    if (ObjectEditing *editing = object->editing())
+        editing->startEditingWithEvent(MouseEvent{}, &m_view);
 }
 
 void CreationInteraction::selectDrawnShapes(const std::shared_ptr<VekObject> &shape)

@@ -1,11 +1,12 @@
-// The creation tools: the press makes a new object of the tool's class, which tracks the
-// mouse itself while it is dragged out, and inserts it in front of all others as "Create
-// Object". What follows depends on the kind: a text box or table is edited at once, a
-// point path goes on taking points, a shape becomes the chosen object set, a free-hand
-// stroke becomes a plain path.
+// The creation tools: the press makes a new object of the tool's class and hands it to the
+// object's creation (object_creation.h), which tracks the mouse itself while it is dragged
+// out; the object goes in front of all others as "Create Object". What follows is the
+// kind's follow-up: a text box or table is edited at once, a point path goes on taking
+// points, a shape becomes the chosen object set, a free-hand stroke becomes a plain path.
 #pragma once
 
 #include "canvas/ui/interactions/canvas_interaction.h"
+#include "model/object_creation.h"
 
 #include <QString>
 
@@ -20,7 +21,9 @@ public:
 
 private:
     // What the tool does once the object is in the document.
-    void finishCreation(const std::shared_ptr<VekObject> &object);
+    void finishCreation(const std::shared_ptr<VekObject> &object, ObjectCreation::FollowUp followUp);
+    // Selects the object and starts its in-place editing.
+    void startEditing(const std::shared_ptr<VekObject> &object);
     void selectDrawnShapes(const std::shared_ptr<VekObject> &shape);
     // A free-hand stroke is kept as a plain path with the same dictionary.
     void replaceFreehandStrokeByPath(const std::shared_ptr<VekObject> &stroke);
