@@ -45,7 +45,7 @@ struct Chains : CommandFixture {
 
 // Words too short to be hyphenated, so that the boxes' texts put together give it back.
 const QString Story = numberedWords(120, QStringLiteral("w"));
-const QString BoxBreak(QChar(BoxBreakCharacter));
+const QString BoxBreak = QString(QChar(BoxBreakCharacter));
 
 }   // namespace
 

@@ -91,7 +91,7 @@ TEST(TextExport, TextBoxesInPlainTextAndEmptyBoxesAddNoBlankLines)
 TEST(TextExport, ABoxBreakIsAColumnBreakInRtfAndALineBreakInPlainTextAndPdf)
 {
     ensureGuiApp();
-    const QString brk(QChar(BoxBreakCharacter));
+    const QString brk = QString(QChar(BoxBreakCharacter));
     VekDocument doc;
     doc.insertObject(textBox(Rect(20, 20, 200, 40), QStringLiteral("Sunday") + brk), 0, false);
     doc.insertObject(textBox(Rect(20, 100, 200, 60), QStringLiteral("Summer") + brk + QStringLiteral("Night")), 1,

@@ -294,7 +294,7 @@ TEST(LinkedTextBoxes, ABoxTooNarrowForAnUnbreakableWordShowsThePartThatFits)
 TEST(LinkedTextBoxes, ABoxBreakEndsItsBoxAndTheTextAfterItKeepsToTheNext)
 {
     const QString night = QStringLiteral("Fireworks on Sunday night.");
-    const QString brk(QChar(BoxBreakCharacter));
+    const QString brk = QString(QChar(BoxBreakCharacter));
     const AttributedString words = styledWords(30);
     const auto plain = [](const QString &text) { return AttributedString(text, styled(false)); };
     const Rect roomy(0, 0, 300, 200), below(0, 300, 300, 200);
@@ -356,7 +356,7 @@ TEST(LinkedTextBoxes, ABoxBreakEndsItsBoxAndTheTextAfterItKeepsToTheNext)
 // after it on the next line; only filling a chain box by box ends the box there.
 TEST(LinkedTextBoxes, WithNoNextBoxABoxBreakIsAParagraphBreak)
 {
-    const QString brk(QChar(BoxBreakCharacter));
+    const QString brk = QString(QChar(BoxBreakCharacter));
     const AttributedString text(QStringLiteral("Sunday") + brk + QStringLiteral("Summer"), styled(false));
     Chain single({Rect(0, 0, 300, 200)});
     VekObjText &box = *single.boxes.front();

@@ -279,7 +279,7 @@ TEST_F(LinkedBoxesWindow, JoinedTextKeepsToItsBoxWhileTheBoxInFrontIsEdited)
     CanvasDriver canvas(window);
     VekDocument &document = window.document();
     const QString night = QStringLiteral("Fireworks on Sunday night.");
-    const QString brk(QChar(BoxBreakCharacter));
+    const QString brk = QString(QChar(BoxBreakCharacter));
     const auto note = addBoxBehind(document, Rect(40, 40, 300, 160), night);
     const auto title = addBoxBehind(document, Rect(40, 260, 300, 60), QStringLiteral("Summer"));
     settleSetUp(document);
@@ -318,6 +318,7 @@ TEST_F(LinkedBoxesWindow, JoinedTextKeepsToItsBoxWhileTheBoxInFrontIsEdited)
     QAction *item = menuItem(window, QStringLiteral("Format"), QStringLiteral("Insert Box Break"));
     ASSERT_TRUE(item);
     ASSERT_TRUE(item->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)));
+    activate(window);   // the menus' keys reach the active window: the message above had it
     editNoteAtItsEnd();
     for (int i = 0; i < 5; ++i)
         canvas.key(Qt::Key_Left);

@@ -122,7 +122,7 @@ TEST(Rtf, WriterAndReaderRoundTrip)
 // page or section break reads as a paragraph end.
 TEST(Rtf, ABoxBreakIsAColumnBreakAndComesBackWithItsParagraphs)
 {
-    const QString brk(QChar(BoxBreakCharacter));
+    const QString brk = QString(QChar(BoxBreakCharacter));
     AttributedString text(QStringLiteral("Before") + brk + QStringLiteral("After"), base());
     ParagraphStyle centered;
     centered.alignment = TextAlignment::Center;
