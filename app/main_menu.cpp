@@ -139,7 +139,10 @@ const std::vector<MenuSpec> &menuSpecs()
            {{"Align Left", "setTextAlignment", {}, int(TextAlignment::Left), true},
             {"Center", "setTextAlignment", {}, int(TextAlignment::Center), true},
             {"Justify", "setTextAlignment", {}, int(TextAlignment::Justified), true},
-            {"Align Right", "setTextAlignment", {}, int(TextAlignment::Right), true}}},
+            {"Align Right", "setTextAlignment", {}, int(TextAlignment::Right), true},
+            {"", "", {}},
+            // The column break key of word processors.
+            {"Insert Box Break", "insertBoxBreak", Qt::CTRL | Qt::SHIFT | Qt::Key_Return}}},
           {"Baseline",
            "",
            {},

@@ -16,11 +16,6 @@ namespace {
 // What text without a font attribute is set in (the layout manager's default).
 const Font DefaultFont{QStringLiteral("Helvetica"), 12};
 
-bool isLineBreak(QChar c)
-{
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0x2028) || c == QChar(0x2029);
-}
-
 // The height of the face's bounding box (the "head" table's yMin to yMax) at the raw
 // font's size; its ascent plus descent when the table is missing.
 float fontBoxHeight(const QRawFont &font)
@@ -84,7 +79,7 @@ BezierPath bezierPathWithText(const AttributedString &text, TextRange range)
     int pendingBreaks = 0;
     for (int start = range.location; start < range.end();) {
         int end = start;
-        while (end < range.end() && !isLineBreak(string[end]))
+        while (end < range.end() && !endsLine(string[end]))
             ++end;
         const QList<QGlyphRun> runs = end > start ? shapeLine(text, {start, end - start}) : QList<QGlyphRun>();
         for (const QGlyphRun &run : runs) {

@@ -5,7 +5,7 @@
 #include "platform/text/attributed_string.h"
 
 // The glyph outlines of the characters in `range`, one line per line break of the text
-// (line feed, carriage return, CR LF, U+2028, U+2029); the layout's own wrapping is not
+// (line feed, carriage return, CR LF, U+2028, U+2029, box break); the layout's own wrapping is not
 // used. Each line is shaped on its own, so every glyph keeps its own character's font (or
 // the fallback face that covers it) and combined characters, ligatures and surrogate pairs
 // never shift a line break or a font run. A line starts at x 0; the next one lies lower by

@@ -260,7 +260,7 @@ QByteArray placedTextCommands(const AttributedString &text, const std::vector<Pl
     QByteArray out;
     for (const PlacedText &piece : pieces) {
         QString characters = text.string().mid(piece.characters.location, piece.characters.length);
-        characters.remove(QRegularExpression(QStringLiteral("[\\n\\r\\x{2028}\\x{2029}]")));
+        characters.removeIf(endsLine);
         characters.replace(QLatin1Char('\t'), QLatin1Char(' '));
         if (characters.isEmpty())
             continue;

@@ -50,7 +50,8 @@ AttributedString documentText(VekDocument &document, bool addBackgroundPdfText)
         const std::optional<AttributedString> piece = textOfObject(*object);
         if (!piece || piece->isEmpty())
             continue;
-        if (!text.isEmpty())
+        // A box ended by a box break is apart from the next piece already.
+        if (!text.isEmpty() && text.string().back() != BoxBreakCharacter)
             text.append(AttributedString(QStringLiteral("\n"), piece->attributesAt(0)));
         text.append(*piece);
     }
@@ -116,7 +117,8 @@ TextExportResult saveTextAs(VekDocument &document, const QString &path, bool rtf
     QByteArray bytes;
     if (rtf) {
         bytes = RTFFromRange(text, {0, text.length()}, currentDocumentAttributes(document));
-    } else if (std::optional<QByteArray> encoded = encodedText(text.string(), encoding)) {
+    } else if (std::optional<QByteArray> encoded = encodedText(
+                   QString(text.string()).replace(QChar(BoxBreakCharacter), u'\n'), encoding)) {
         bytes = *encoded;
     } else {
         if (error)

@@ -14,8 +14,8 @@
 class VekDocument;
 
 // The objects' texts ordered by their top edges (as the objects table sorts them), each non-empty piece separated from the
-// previous by a line feed; with the background PDF's text after a line feed when asked
-// for and there is any.
+// previous by a line feed (a piece that ends with a box break needs none); with the
+// background PDF's text after a line feed when asked for and there is any.
 AttributedString documentText(VekDocument &document, bool addBackgroundPdfText);
 // The background PDF's text, page after page; nothing without a background PDF or text.
 std::optional<QString> backgroundPdfText(VekDocument &document);
@@ -32,7 +32,8 @@ std::optional<QByteArray> encodedText(const QString &text, const QByteArray &enc
 
 enum class TextExportResult { Saved, NoText, Failed };
 
-// Writes the text as RTF (rtf true) or plain text in the encoding, replacing the file only
+// Writes the text as RTF (rtf true) or plain text in the encoding (box breaks as line
+// feeds), replacing the file only
 // with a complete new one. NoText when there is no text (a document without objects still
 // exports its background PDF's text when asked).
 TextExportResult saveTextAs(VekDocument &document, const QString &path, bool rtf, bool addBackgroundPdfText,

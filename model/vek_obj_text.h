@@ -149,7 +149,7 @@ public:
     // Links this box, the last of its chain, with the next box in order. Only text this box
     // cannot hold moves on: no box takes text back from the one behind it, so the next box's
     // own text never pours into a box in front of it. With `joinText` the next box holds text
-    // of its own, and a paragraph break keeps the two texts apart.
+    // of its own, and a box break at the end of this box's text keeps it in its box.
     void linkWithNextFlowingOn(bool joinText);
     // Takes what fits into this box of the text from start, ended as a flow through linked
     // boxes ends a box (a word cut there moves on whole or is hyphenated), and answers where

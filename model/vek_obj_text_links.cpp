@@ -39,13 +39,20 @@ struct BoxEnd {
     bool hyphen = false;   // the box shows a hyphen after it
 };
 
-// Where a box into which `fit` characters from `start` fit ends. A word cut in two there
-// moves on whole, or is hyphenated when it is long enough and has a break point; a word
-// that begins the box and does not fit keeps the part that fits, so that the box shows
-// something and the chain moves on.
+bool isBoxBreak(QChar c)
+{
+    return c == BoxBreakCharacter;
+}
+
+// Where a box into which `fit` characters from `start` fit ends. A box break among them
+// ends it right after the break. A word cut in two there moves on whole, or is hyphenated
+// when it is long enough and has a break point; a word that begins the box and does not
+// fit keeps the part that fits, so that the box shows something and the chain moves on.
 BoxEnd boxEnd(const ChainText &text, int start, int fit)
 {
     const int cut = start + fit;
+    if (const int boxBreak = text.find(start, cut, isBoxBreak); boxBreak < cut)
+        return {boxBreak + 1};
     if (fit <= 0 || cut >= text.length() || !isWordCharacter(text.at(cut - 1)) || !isWordCharacter(text.at(cut)))
         return {cut};
     int wordStart = cut;
@@ -244,16 +251,15 @@ void VekObjText::controlConnection()
 
 void VekObjText::linkWithNextFlowingOn(bool joinText)
 {
+    // The texts flow as one from now on; the box break keeps the next box's own text from
+    // being pulled up into this box when this one gets room to spare.
     const auto next = nextTextObjectInOrder();
-    // No character there counts as a break: an empty text needs none.
-    const auto paragraphBreakAt = [](const AttributedString &text, int at) {
-        return at < 0 || at >= text.length() || isParagraphSeparator(text.string().at(at));
-    };
     const AttributedString &own = m_contents.text();
-    if (joinText && next && holdsText() && !paragraphBreakAt(own, own.length() - 1)
-        && !paragraphBreakAt(next->contents().text(), 0)) {
+    if (joinText && next && !(own.length() > 0 && own.string().back() == BoxBreakCharacter)) {
         AttributedString apart = own;
-        apart.append(AttributedString(QStringLiteral("\n"), own.attributesAt(own.length() - 1)));
+        const TextAttributes &attributes = own.length() > 0 ? own.attributesAt(own.length() - 1)
+                                                            : next->contents().text().attributesAt(0);
+        apart.append(AttributedString(QString(QChar(BoxBreakCharacter)), attributes));
         setContents(apart);
     }
     VekObject::setGroupWithNext(true);

@@ -58,6 +58,7 @@ const QString FindAction = QStringLiteral("performFindPanelAction");
 const QString JumpToSelectionAction = QStringLiteral("centerSelectionInVisibleArea");
 const QString SetAnchorAction = QStringLiteral("setAnchor");
 const QString SetLinkAction = QStringLiteral("setLink");
+const QString InsertBoxBreakAction = QStringLiteral("insertBoxBreak");
 
 // The editor of the text box edited on the canvas, else null.
 VekTextView *textEditor(const VekView &view)
@@ -175,12 +176,24 @@ bool setLink(VekView &view)
     return true;
 }
 
+// A box break replaces the edited selection: the text after it goes on in the next box of
+// the chain.
+bool insertBoxBreak(VekView &view)
+{
+    VekTextView *editor = textEditor(view);
+    if (!editor)
+        return false;
+    editor->insertText(QString(QChar(BoxBreakCharacter)));
+    nameUndoStep(view, localizedString(QStringLiteral("Insert Box Break")));
+    return true;
+}
+
 }   // namespace
 
 bool respondsToTextAction(const QString &action)
 {
     return styleActions().count(action) > 0 || action == FindAction || action == JumpToSelectionAction
-           || action == SetAnchorAction || action == SetLinkAction;
+           || action == SetAnchorAction || action == SetLinkAction || action == InsertBoxBreakAction;
 }
 
 bool validateTextAction(VekView &view, const QString &action, ActionSender &sender)
@@ -195,6 +208,8 @@ bool validateTextAction(VekView &view, const QString &action, ActionSender &send
         return view.editingObject() || view.currentObject();
     if (action == SetLinkAction)
         return hasSelectedText(textEditor(view));
+    if (action == InsertBoxBreakAction)
+        return textEditor(view) != nullptr;
     return false;
 }
 
@@ -216,5 +231,7 @@ bool performTextAction(VekView &view, const QString &action, const ActionSender 
         return setAnchor(view);
     if (action == SetLinkAction)
         return setLink(view);
+    if (action == InsertBoxBreakAction)
+        return insertBoxBreak(view);
     return false;
 }

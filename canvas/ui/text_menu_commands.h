@@ -1,4 +1,5 @@
-// The canvas's text commands of the menus: styling (Format), find (Edit), anchors and links.
+// The canvas's text commands of the menus: styling and box breaks (Format), find (Edit),
+// anchors and links.
 //
 // While a text box is edited in place they act on the editor's selection; otherwise the
 // styling commands act on the whole text of every selected text box. Each command that

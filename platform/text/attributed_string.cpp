@@ -64,7 +64,12 @@ void coalesceAround(std::vector<TextRun> &runs, int first, int last)
 
 bool isParagraphSeparator(QChar c)
 {
-    return c == u'\n' || c == u'\r' || c == QChar(0x2029);
+    return c == u'\n' || c == u'\r' || c == QChar(0x2029) || c == BoxBreakCharacter;
+}
+
+bool endsLine(QChar c)
+{
+    return isParagraphSeparator(c) || c == QChar(0x2028);
 }
 
 AttributedString::AttributedString() : d(std::make_shared<Data>()) {}

@@ -69,5 +69,12 @@ private:
     void detach();
 };
 
-// True for the characters that end a paragraph.
+// The box break: where a text flowing through a chain of linked boxes ends a box and goes
+// on in the next one. Elsewhere it ends a paragraph as a line feed does; RTF keeps it as a
+// column break and plain text as a line feed.
+inline constexpr char16_t BoxBreakCharacter = u'\f';
+
+// True for the characters that end a paragraph (the box break among them).
 bool isParagraphSeparator(QChar c);
+// True for the characters that end a line: those that end a paragraph, and the line separator.
+bool endsLine(QChar c);

@@ -5,7 +5,8 @@
 // character formatting (\f \fs \b \i \ul.. \strike \cf \cb \expnd \expndtw \outl
 // \strokewidth \strokec \up \dn), paragraph formatting (\pard \q. \fi \li \ri \sl \slmult
 // \sa \sb \tx with \tqr \tqc \tqdec), \uc/\u and \'hh in the document's code page,
-// HYPERLINK fields and, in RTFD, attachments as {{\NeXTGraphic name \width w \height h}c}.
+// HYPERLINK fields, the box break as the column break \column (\page and \sect read as
+// paragraph ends) and, in RTFD, attachments as {{\NeXTGraphic name \width w \height h}c}.
 //
 // Attributes that standard RTF cannot express are written with control words of our own
 // that other readers skip: \obliqueness (thousandths), \tailindent (twips, for a tail

@@ -603,6 +603,12 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
         endParagraph();
         return;
     }
+    if (w == "column") {
+        handleText(QChar(BoxBreakCharacter));
+        flushText();
+        endParagraph();
+        return;
+    }
     if (w == "line") {
         handleText(QChar(0x2028));
         return;

@@ -262,6 +262,8 @@ void RtfWriter::writeText(const QString &s)
             out += char(u);
         } else if (u == u'\t') {
             out += "\\tab ";
+        } else if (u == BoxBreakCharacter) {
+            out += "\\column\n";
         } else if (u == u'\n' || u == u'\r' || u == 0x2029) {
             out += "\\\n";
         } else if (u == 0x2028) {

@@ -45,6 +45,7 @@ struct Chains : CommandFixture {
 
 // Words too short to be hyphenated, so that the boxes' texts put together give it back.
 const QString Story = numberedWords(120, QStringLiteral("w"));
+const QString BoxBreak = QString(QChar(BoxBreakCharacter));
 
 }   // namespace
 
@@ -75,20 +76,20 @@ TEST(TextChains, LinkingIntoABoxWithTextAsksAndWithoutAnAnswerRefuses)
     EXPECT_FALSE(f.doc.undoManager()->canUndo());
 
     // The user joins the texts: the overflow goes in front of the title's own text, which
-    // stays a paragraph of its own.
+    // a box break keeps apart.
     outcome = linkWithNext(f.doc, {paragraph}, f.answering(true));
     f.step();
     EXPECT_EQ(outcome.result, LinkOutcome::Linked);
     EXPECT_TRUE(paragraph->groupWithNext());
-    EXPECT_EQ(paragraph->contents().string() + title->contents().string(), Story + QStringLiteral("\nSummer"));
-    EXPECT_TRUE(title->contents().string().endsWith(QStringLiteral("\nSummer")));
+    EXPECT_EQ(paragraph->contents().string() + title->contents().string(), Story + BoxBreak + QStringLiteral("Summer"));
+    EXPECT_TRUE(title->contents().string().endsWith(BoxBreak + QStringLiteral("Summer")));
     EXPECT_GT(title->contents().length(), 7);
     EXPECT_EQ(f.doc.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
     f.expectUndoAllRedoAll(before, f.state());
 }
 
-// Joined, a box's own text begins a paragraph after the text flowing in and stays in its box:
-// a box in front with room to spare takes none of it.
+// Joined, a box's own text follows the text flowing in after a box break and stays in its
+// box: a box in front with room to spare takes none of it.
 TEST(TextChains, JoinedTextsStayApartAndNothingPoursIntoTheBoxInFront)
 {
     const QString night = QStringLiteral("Fireworks on Sunday night.");
@@ -98,9 +99,10 @@ TEST(TextChains, JoinedTextsStayApartAndNothingPoursIntoTheBoxInFront)
         bool linkTo;   // Link to... in place of Linked with next
         QString joined;
     } cases[] = {
-        {"linked with next", night, false, night + u'\n'},
-        {"link to", night, true, night + u'\n'},
-        {"a text that ends its paragraph", night + u'\n', false, night + u'\n'},
+        {"linked with next", night, false, night + BoxBreak},
+        {"link to", night, true, night + BoxBreak},
+        {"a text that ends its paragraph", night + u'\n', false, night + u'\n' + BoxBreak},
+        {"a text that ends with a box break", night + BoxBreak, false, night + BoxBreak},
     };
     for (const auto &c : cases) {
         Chains f;

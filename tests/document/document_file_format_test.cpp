@@ -101,7 +101,8 @@ QImage drawn(VekDocument &doc)
 }
 
 // Three linked text boxes (a shape between the first two) holding a text that overflows the
-// first and the second, with an anchor, a link to it and a link to a web page.
+// first and ends the second at a box break, with an anchor, a link to it and a link to a
+// web page.
 std::unique_ptr<VekDocument> linkedTextDocument()
 {
     auto doc = std::make_unique<VekDocument>();
@@ -124,7 +125,7 @@ std::unique_ptr<VekDocument> linkedTextDocument()
     body.font = Font{QStringLiteral("DejaVuSerif"), 12};
     QString words;
     for (int i = 0; i < 60; ++i)
-        words += QStringLiteral("word%1 ").arg(i);
+        words += (i == 20 ? QString(QChar(BoxBreakCharacter)) : QString()) + QStringLiteral("word%1 ").arg(i);
     AttributedString text(QStringLiteral("See the target. ") + words + QStringLiteral("Here is the target."), body);
     TextAttributes toAnchor;
     toAnchor.link = QStringLiteral("#target");
@@ -163,12 +164,13 @@ std::vector<std::pair<TextRange, Rect>> linesOf(VekObjText &box)
 
 }   // namespace
 
-TEST(DocumentFileFormat, LinkedTextBoxesKeepTheirRunsAnchorsLinksAndLayout)
+TEST(DocumentFileFormat, LinkedTextBoxesKeepTheirRunsAnchorsLinksBoxBreaksAndLayout)
 {
     ensureGuiApp();
     const auto original = linkedTextDocument();
     const auto boxes = textBoxes(*original);
     ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_TRUE(boxes[1]->contents().string().endsWith(QChar(BoxBreakCharacter)));
     ASSERT_FALSE(boxes[2]->contents().text().isEmpty());   // the text reaches the last box
     QTemporaryDir dir;
     for (bool textForm : {false, true}) {

@@ -1,6 +1,8 @@
 // Text export: the collected text, RTF read back by our reader, plain text in an encoding,
 // and a document whose only text is its background PDF's.
 #include "export/text_export.h"
+
+#include "export/pdf_export.h"
 #include "platform/text/rtf.h"
 #include "tests/export/export_fixture.h"
 
@@ -82,6 +84,36 @@ TEST(TextExport, TextBoxesInPlainTextAndEmptyBoxesAddNoBlankLines)
     const QString path = dir.filePath("out.txt");
     ASSERT_EQ(saveTextAs(fixture.doc, path, false, false, "ISO-8859-1"), TextExportResult::Saved);
     EXPECT_EQ(readAll(path), QByteArray("Go to the anchor or example.org\nAlong the path\nHere is the target"));
+}
+
+// A box break is RTF's column break, a line feed in plain text and in PDF only the start of
+// a new line: no mark of its own. A box ended by one needs no line feed before the next.
+TEST(TextExport, ABoxBreakIsAColumnBreakInRtfAndALineBreakInPlainTextAndPdf)
+{
+    ensureGuiApp();
+    const QString brk = QString(QChar(BoxBreakCharacter));
+    VekDocument doc;
+    doc.insertObject(textBox(Rect(20, 20, 200, 40), QStringLiteral("Sunday") + brk), 0, false);
+    doc.insertObject(textBox(Rect(20, 100, 200, 60), QStringLiteral("Summer") + brk + QStringLiteral("Night")), 1,
+                     false);
+    const QString joined = QStringLiteral("Sunday") + brk + QStringLiteral("Summer") + brk + QStringLiteral("Night");
+    EXPECT_EQ(documentText(doc, false).string(), joined);
+
+    QTemporaryDir dir;
+    const QString rtfPath = dir.filePath("out.rtf"), textPath = dir.filePath("out.txt");
+    ASSERT_EQ(saveTextAs(doc, rtfPath, true, false), TextExportResult::Saved);
+    EXPECT_TRUE(readAll(rtfPath).contains("Summer\\column"));
+    EXPECT_EQ(attributedStringWithRTF(readAll(rtfPath))->string(), joined);
+    ASSERT_EQ(saveTextAs(doc, textPath, false, false), TextExportResult::Saved);
+    EXPECT_EQ(readAll(textPath), QByteArray("Sunday\nSummer\nNight"));
+
+    Written pdf;
+    QString error;
+    ASSERT_TRUE(saveAsPdf(doc, pdf.path, {}, 0, "breaks.vek", &error)) << error.toStdString();
+    EXPECT_EQ(pdf.text().simplified(), QStringLiteral("Sunday Summer Night"));
+    // Measured down from the page's top: "Night" stands a line below "Summer".
+    const auto words = wordCentres(pdf.path, 1, 0);
+    EXPECT_GT(-words.value("Night").y(), -words.value("Summer").y() + 8);
 }
 
 TEST(TextExport, PlainTextInTheChosenEncoding)

@@ -289,6 +289,93 @@ TEST(LinkedTextBoxes, ABoxTooNarrowForAnUnbreakableWordShowsThePartThatFits)
     EXPECT_EQ(kept + chain.boxes[1]->contents().string(), word);
 }
 
+// The text after a box break begins in the next box: the box in front keeps to the break
+// whatever room it has, and edits in front of the break never pull the text after it up.
+TEST(LinkedTextBoxes, ABoxBreakEndsItsBoxAndTheTextAfterItKeepsToTheNext)
+{
+    const QString night = QStringLiteral("Fireworks on Sunday night.");
+    const QString brk = QString(QChar(BoxBreakCharacter));
+    const AttributedString words = styledWords(30);
+    const auto plain = [](const QString &text) { return AttributedString(text, styled(false)); };
+    const Rect roomy(0, 0, 300, 200), below(0, 300, 300, 200);
+    const struct Case {
+        const char *name;
+        std::vector<Rect> bounds;
+        AttributedString text;
+        std::function<void(Chain &)> steps;
+        std::vector<QString> after;
+    } cases[] = {
+        {"typing into the box in front, which has room",
+         {roomy, below},
+         plain(night + brk + QStringLiteral("Summer")),
+         [&](Chain &c) { c.type(0, int(night.size()), QStringLiteral(" And music.")); },
+         {night + QStringLiteral(" And music.") + brk, QStringLiteral("Summer")}},
+        {"deleting in the box in front",
+         {roomy, below},
+         plain(night + brk + QStringLiteral("Summer")),
+         [](Chain &c) {
+             c.erase(0, {0, 10});
+         },
+         {night.mid(10) + brk, QStringLiteral("Summer")}},
+        {"growing a full box in front takes back only what lies before the break",
+         {Rect(0, 0, 200, 30), below},
+         [&] {
+             AttributedString t = words;
+             t.append(plain(brk + QStringLiteral("Summer")));
+             return t;
+         }(),
+         [&](Chain &c) {
+             // Its overflow went on into the next box, in front of the break.
+             EXPECT_TRUE(c.boxes[1]->contents().string().endsWith(brk + QStringLiteral("Summer")));
+             EXPECT_GT(c.boxes[1]->contents().length(), 7);
+             c.resize(0, 200, 400);
+         },
+         {words.string() + brk, QStringLiteral("Summer")}},
+        {"a break in the last box stays there as a paragraph break",
+         {roomy, below},
+         plain(QStringLiteral("one") + brk + QStringLiteral("two") + brk + QStringLiteral("three")),
+         [](Chain &c) { c.type(0, 3, QStringLiteral(" more")); },
+         {QStringLiteral("one more") + brk, QStringLiteral("two") + brk + QStringLiteral("three")}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        Chain chain(test.bounds);
+        chain.fill(test.text);
+        const auto before = chain.state();
+        test.steps(chain);
+        EXPECT_EQ(chain.strings(), test.after);
+        const auto after = chain.state();
+        chain.undoAll();
+        EXPECT_EQ(chain.state(), before);
+        chain.redoAll();
+        EXPECT_EQ(chain.state(), after);
+    }
+}
+
+// Outside a chain a box break ends a paragraph and nothing more: the box shows the text
+// after it on the next line; only filling a chain box by box ends the box there.
+TEST(LinkedTextBoxes, WithNoNextBoxABoxBreakIsAParagraphBreak)
+{
+    const QString brk = QString(QChar(BoxBreakCharacter));
+    const AttributedString text(QStringLiteral("Sunday") + brk + QStringLiteral("Summer"), styled(false));
+    Chain single({Rect(0, 0, 300, 200)});
+    VekObjText &box = *single.boxes.front();
+    box.setContents(text);
+    box.controlConnection();
+    EXPECT_EQ(box.contents().text(), text);
+    EXPECT_EQ(text.paragraphRange({7, 0}), (TextRange{7, 6}));
+    {
+        TextBoxLayout layout(box, text, box.bounds().size);
+        EXPECT_EQ(layout.charactersThatFit(), text.length());
+        const std::vector<LineFragment> &lines = layout.layoutManager().lineFragments();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1].characters, (TextRange{7, 6}));
+        EXPECT_GT(lines[1].rect.minY(), lines[0].rect.minY());
+    }
+    EXPECT_EQ(box.takeTextFrom(text, 0), 7);
+    EXPECT_EQ(box.contents().string(), QStringLiteral("Sunday") + brk);
+}
+
 TEST(LinkedTextBoxes, RandomEditsUndoAllAndRedoAllKeepEveryBoxExactly)
 {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {

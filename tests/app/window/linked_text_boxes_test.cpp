@@ -1,8 +1,9 @@
 // Linked text boxes as a user meets them: new objects land in front of everything, turning
 // on "Linked with next" asks before the overflow flows into a box with text of its own,
 // Arrange > Link to... and a click choose the next box (Esc gives up, a box that would break
-// a chain is refused with a message), the canvas shows where each chain goes while exports
-// do not, and every link is one step that Undo and Redo replay exactly.
+// a chain is refused with a message), a joined text keeps to its box while the box in front
+// is edited, the canvas shows where each chain goes while exports do not, and every link is
+// one step that Undo and Redo replay exactly.
 #include "tests/app/window/window_driver.h"
 
 #include "document/vek_document.h"
@@ -171,7 +172,8 @@ TEST_F(LinkedBoxesWindow, LinkedWithNextInObjectInfoAsksBeforeTheOverflowGoesInt
     QCoreApplication::processEvents();
     EXPECT_TRUE(linked->isChecked());
     EXPECT_TRUE(paragraph->groupWithNext());
-    EXPECT_EQ(paragraph->contents().string() + title->contents().string(), Paragraph + QStringLiteral("\nSummer"));
+    EXPECT_EQ(paragraph->contents().string() + title->contents().string(),
+              Paragraph + QChar(BoxBreakCharacter) + QStringLiteral("Summer"));
     EXPECT_GT(title->contents().length(), 6);
     EXPECT_EQ(document.undoManager()->undoActionName(), QStringLiteral("Link Text Boxes"));
     undoAllThenRedoAll(canvas, before, objectsAsStored(document));
@@ -266,6 +268,67 @@ TEST_F(LinkedBoxesWindow, LinkToAndAClickChooseTheNextBoxAndRefuseWhatWouldBreak
     EXPECT_EQ(objectsAsStored(document), linked);
 
     undoAllThenRedoAll(canvas, before, linked);
+}
+
+// Joined by linking, the next box's text keeps to its box while the user types and deletes
+// in the box in front, which has room to spare: a box break ends the box in front. The user
+// makes one with Format > Text > Insert Box Break, and what follows it goes on in the next box.
+TEST_F(LinkedBoxesWindow, JoinedTextKeepsToItsBoxWhileTheBoxInFrontIsEdited)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    VekDocument &document = window.document();
+    const QString night = QStringLiteral("Fireworks on Sunday night.");
+    const QString brk = QString(QChar(BoxBreakCharacter));
+    const auto note = addBoxBehind(document, Rect(40, 40, 300, 160), night);
+    const auto title = addBoxBehind(document, Rect(40, 260, 300, 60), QStringLiteral("Summer"));
+    settleSetUp(document);
+    const PropertyList before = objectsAsStored(document);
+
+    clickMiddleOf(canvas, *note);
+    pressInMessage(
+        [&] {
+            chooseLinkTo(window);
+            clickMiddleOf(canvas, *title);
+        },
+        QStringLiteral("Join the Texts"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(note->connectedTextObject(), title);
+    EXPECT_EQ(note->contents().string(), night + brk);
+    EXPECT_EQ(title->contents().string(), QStringLiteral("Summer"));
+
+    // Into the note's first line, to its end (before the break), and out again.
+    const auto editNoteAtItsEnd = [&] {
+        canvas.doubleClick(note->bounds().minX() + 20, note->bounds().minY() + 8);
+        ASSERT_EQ(canvas.view.editingObject(), note);
+        canvas.key(Qt::Key_End);
+    };
+    const auto endEditing = [&] {
+        canvas.click(500, 500);
+        ASSERT_FALSE(canvas.view.editingObject());
+    };
+    editNoteAtItsEnd();
+    canvas.type(QStringLiteral(" Bring a blanket."));
+    for (int i = 0; i < 11; ++i)
+        canvas.key(Qt::Key_Backspace);
+    endEditing();
+    EXPECT_EQ(note->contents().string(), night + QStringLiteral(" Bring") + brk);
+    EXPECT_EQ(title->contents().string(), QStringLiteral("Summer"));
+
+    QAction *item = menuItem(window, QStringLiteral("Format"), QStringLiteral("Insert Box Break"));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)));
+    activate(window);   // the menus' keys reach the active window: the message above had it
+    editNoteAtItsEnd();
+    for (int i = 0; i < 5; ++i)
+        canvas.key(Qt::Key_Left);
+    canvas.key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(document.undoManager()->undoActionName(), QStringLiteral("Insert Box Break"));
+    endEditing();
+    EXPECT_EQ(note->contents().string(), night + QStringLiteral(" ") + brk);
+    EXPECT_EQ(title->contents().string(), QStringLiteral("Bring") + brk + QStringLiteral("Summer"));
+
+    undoAllThenRedoAll(canvas, before, objectsAsStored(document));
 }
 
 TEST_F(LinkedBoxesWindow, TheCanvasShowsWhereAChainGoesAndExportsDoNot)

@@ -118,6 +118,26 @@ TEST(Rtf, WriterAndReaderRoundTrip)
     EXPECT_EQ(*part, text.substring({6, 9})) << firstDifference(*part, text.substring({6, 9}));
 }
 
+// The box break is RTF's column break, and the paragraph after it keeps its own style; a
+// page or section break reads as a paragraph end.
+TEST(Rtf, ABoxBreakIsAColumnBreakAndComesBackWithItsParagraphs)
+{
+    const QString brk = QString(QChar(BoxBreakCharacter));
+    AttributedString text(QStringLiteral("Before") + brk + QStringLiteral("After"), base());
+    ParagraphStyle centered;
+    centered.alignment = TextAlignment::Center;
+    text.modifyAttributes({7, 5}, [&](TextAttributes &a) { a.paragraphStyle = centered; });
+    const QByteArray rtf = RTFFromRange(text, {0, text.length()});
+    EXPECT_TRUE(rtf.contains("Before\\column")) << rtf.toStdString();
+    const auto back = attributedStringWithRTF(rtf);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, text) << firstDifference(*back, text) << "\n" << rtf.toStdString();
+
+    const auto foreign = attributedStringWithRTF("{\\rtf1\\ansi one\\column two\\page three\\sect four}");
+    ASSERT_TRUE(foreign.has_value());
+    EXPECT_EQ(foreign->string(), QStringLiteral("one") + brk + QStringLiteral("two\nthree\nfour"));
+}
+
 TEST(Rtf, ReadsTheDialect)
 {
     auto text = attributedStringWithRTF(fixture("dialect.rtf"));
