@@ -7,15 +7,12 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -284,69 +281,25 @@ void PngBandWriter::writeChunk(const char *type, const QByteArray &data)
     m_ok = m_ok && m_out.write(chunk) == chunk.size();
 }
 
-namespace {
-
-// Hands each row of the band, filtered, to `take` with whether it is the last.
-template <typename Take> void filterRows(const QImage &rows, bool alpha, Take take)
-{
-    const int bpp = alpha ? 4 : 3;
-    const size_t rowBytes = size_t(rows.width()) * size_t(bpp);
-    std::vector<uchar> row(rowBytes), above(rowBytes), filtered(rowBytes + 1);
-    for (int y = 0; y < rows.height(); ++y) {
-        rowSamples(rows, y, alpha, row);
-        filterRow(row, y > 0 ? &above : nullptr, bpp, filtered);
-        std::swap(row, above);
-        take(filtered, y + 1 == rows.height());
-    }
-}
-
-// The whole image's filtered rows deflated at once, as the stream's last block: a picture of
-// one band has no band after it to join, and libdeflate deflates a buffer in a fraction of
-// zlib's time, into less. Empty when it cannot.
-QByteArray deflatedWhole(const std::vector<uchar> &filtered, int level)
-{
-    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-        libdeflate_alloc_compressor(level), &libdeflate_free_compressor);
-    if (!compressor)
-        return {};
-    QByteArray out(qsizetype(libdeflate_deflate_compress_bound(compressor.get(), filtered.size())), Qt::Uninitialized);
-    const size_t size = libdeflate_deflate_compress(compressor.get(), filtered.data(), filtered.size(), out.data(),
-                                                    size_t(out.size()));
-    out.truncate(qsizetype(size));
-    return out;
-}
-
-}   // namespace
-
 void PngBandWriter::addBand(int index, const QImage &rows)
 {
     Deflated band;
     band.rows = rows.height();
     if (pngEncoderTakes(rows) && rows.width() == m_size.width()) {
-        // The image in one band is deflated at once; a band of several is deflated row by
-        // row, to end where the next band's data begins.
-        const bool whole = index == 0 && rows.height() == m_size.height();
-        std::vector<uchar> all;
-        std::optional<BandDeflater> deflater;
-        if (!whole)
-            deflater.emplace(m_level);
-        band.ok = whole || deflater->ok();
-        filterRows(rows, m_alpha, [&](const std::vector<uchar> &filtered, bool last) {
+        const int bpp = m_alpha ? 4 : 3;
+        const size_t rowBytes = size_t(rows.width()) * size_t(bpp);
+        std::vector<uchar> row(rowBytes), above(rowBytes), filtered(rowBytes + 1);
+        BandDeflater deflater(m_level);
+        band.ok = deflater.ok();
+        for (int y = 0; y < rows.height() && band.ok; ++y) {
+            rowSamples(rows, y, m_alpha, row);
+            filterRow(row, y > 0 ? &above : nullptr, bpp, filtered);
+            std::swap(row, above);
             band.adler = adler32(band.adler, filtered.data(), uInt(filtered.size()));
             band.length += filtered.size();
-            if (whole)
-                all.insert(all.end(), filtered.begin(), filtered.end());
-            else
-                band.ok = band.ok && deflater->add(filtered.data(), filtered.size(), last);
-        });
-        if (whole) {
-            QByteArray deflated = deflatedWhole(all, m_level);
-            band.ok = !deflated.isEmpty();
-            band.final = true;
-            band.pieces.push_back(std::move(deflated));
-        } else {
-            band.pieces = deflater->takePieces();
+            band.ok = deflater.add(filtered.data(), filtered.size(), y + 1 == rows.height());
         }
+        band.pieces = deflater.takePieces();
     }
     {
         QMutexLocker lock(&m_mutex);
@@ -379,7 +332,6 @@ void PngBandWriter::writeReadyBands()
                 writeChunk("IDAT", piece);
             m_adler = adler32_combine(m_adler, band.adler, z_off_t(band.length));
             m_rowsWritten += band.rows;
-            m_ended = band.final;
         }
     }
 }
@@ -389,9 +341,8 @@ bool PngBandWriter::finish()
     QMutexLocker lock(&m_mutex);
     if (!m_ok || !m_waiting.empty() || m_rowsWritten != m_size.height())
         return false;
-    // An empty final block ends the deflate data (unless its last block ended it), the
-    // checksum the zlib stream.
-    QByteArray end = m_ended ? QByteArray() : QByteArray("\x03\x00", 2);
+    // An empty final block ends the deflate data, the checksum the zlib stream.
+    QByteArray end("\x03\x00", 2);
     appendBigEndian(end, quint32(m_adler));
     writeChunk("IDAT", end);
     writeChunk("IEND", {});

@@ -62,7 +62,6 @@ private:
         unsigned long length = 0;
         int rows = 0;
         bool ok = false;
-        bool final = false;   // the pieces end the deflate data (the image in one band)
     };
     void writeChunk(const char *type, const QByteArray &data);
     // Writes the bands whose turn has come, outside the lock, on one thread at a time (the
@@ -82,5 +81,4 @@ private:
     int m_rowsWritten = 0;
     unsigned long m_adler = 1;
     bool m_ok = true;
-    bool m_ended = false;   // the deflate data has its last block
 };
