@@ -9,7 +9,6 @@
 #include "toolkit/image_functions.h"
 
 #include <QPainter>
-#include <QSaveFile>
 #include <QThread>
 
 #include <array>
@@ -62,7 +61,8 @@ BitmapRep gammaAdjusted(const BitmapRep &bitmap)
 bool saveAsPng(const Image &image, const QString &path, QString *error)
 {
     const BitmapRep bitmap = bitmapOf(image);
-    return !bitmap.isNull() && !path.isEmpty() && writeBitmapFile(bitmap, path, "png", -1, error);
+    return !bitmap.isNull() && !path.isEmpty()
+           && writeWholeFile(path, encodeBitmap(bitmap, "png"), error, FileSync::Cached);
 }
 
 bool saveCanvasImageAsPng(VekDocument &document, const CanvasImageRequest &request, const QString &path,
@@ -70,14 +70,10 @@ bool saveCanvasImageAsPng(VekDocument &document, const CanvasImageRequest &reque
 {
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    // Unbuffered, so that a full disk fails the band's write and never reaches the commit.
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = fileWriteFailure(path, file, errno, 1);
+    // An export is made again from its document: it need not wait for the disk.
+    ReplacingFile file(path, FileSync::Cached);
+    if (!file.create(error))
         return false;
-    }
     std::optional<PngBandWriter> writer;
     const auto start = [&](QSize pixels) {
         Size points = sizeInPoints(pixels);
@@ -102,13 +98,10 @@ bool saveCanvasImageAsPng(VekDocument &document, const CanvasImageRequest &reque
     };
     const bool drawn = imageWithinRectInBands(document, request, start,
                                               [&](int band, const QImage &pixels) { writer->addBand(band, pixels); });
-    errno = 0;
-    if (drawn && writer->finish() && file.commit())
-        return true;
-    const int osError = errno;
-    if (error && writer)   // something was drawn, so the file is what failed
-        *error = fileWriteFailure(path, file, drawn ? osError : 0, std::max<qint64>(1, file.size()));
-    file.cancelWriting();
+    if (drawn && writer->finish())
+        return file.commit(error);
+    // A write that failed says why (a full disk); otherwise the caller does.
+    file.discard(error);
     return false;
 }
 
@@ -125,13 +118,15 @@ bool saveAsJpeg(const Image &image, const QString &path, float compressionFactor
         bitmap = BitmapRep(onWhite);
         bitmap.setSize(size);
     }
-    return writeBitmapFile(bitmap, path, jp2 ? "jp2" : "jpeg", std::clamp(compressionFactor, 0.0f, 1.0f), error);
+    return writeWholeFile(path, encodeBitmap(bitmap, jp2 ? "jp2" : "jpeg", std::clamp(compressionFactor, 0.0f, 1.0f)),
+                          error, FileSync::Cached);
 }
 
 bool saveAsTiff(const Image &image, const QString &path, QString *error)
 {
     const BitmapRep bitmap = bitmapOf(image);
-    return !bitmap.isNull() && !path.isEmpty() && writeBitmapFile(bitmap, path, "tiff", -1, error);
+    return !bitmap.isNull() && !path.isEmpty()
+           && writeWholeFile(path, encodeBitmap(bitmap, "tiff"), error, FileSync::Cached);
 }
 
 bool saveImageAsIcns(const Image &image, const QString &path, QString *error)
@@ -188,5 +183,5 @@ bool saveImageAsIcns(const Image &image, const QString &path, QString *error)
             break;
         }
     }
-    return family.write(path, error);
+    return writeWholeFile(path, family.bytes(), error, FileSync::Cached);
 }

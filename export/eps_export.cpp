@@ -355,7 +355,7 @@ bool savePathsAsEps(VekDocument &document, const QString &path, const Rect &area
             eps += pathCommands(**it, page);
     }
     eps += "%%EOF\n";
-    return writeWholeFile(path, eps, error) && QFile::exists(path);
+    return writeWholeFile(path, eps, error, FileSync::Cached) && QFile::exists(path);
 }
 
 bool saveAsEps(VekDocument &document, const QString &path, const ExportSelection &selection, QString *error)
@@ -388,5 +388,5 @@ bool saveAsEps(VekDocument &document, const QString &path, const ExportSelection
     QFile result(output);
     if (!result.open(QIODevice::ReadOnly))
         return failWith(error, QStringLiteral("Ghostscript wrote no EPS."));
-    return writeWholeFile(path, result.readAll(), error);
+    return writeWholeFile(path, result.readAll(), error, FileSync::Cached);
 }

@@ -97,5 +97,5 @@ bool saveAsPdf(VekDocument &document, const QString &path, const ExportSelection
         if (warning)
             *warning = why;
     }
-    return writeWholeFile(path, pdf, error);
+    return writeWholeFile(path, pdf, error, FileSync::Cached);
 }

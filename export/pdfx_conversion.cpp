@@ -152,5 +152,5 @@ bool convertToPdfX3(const QByteArray &pdf, const QString &path, int flattenResol
             return fail(error, QStringLiteral("The text of the PDF/X-3 file Ghostscript wrote cannot be completed."));
         written = *restored;
     }
-    return writeWholeFile(path, written, error);
+    return writeWholeFile(path, written, error, FileSync::Cached);
 }

@@ -32,5 +32,5 @@ bool saveAsSvg(VekDocument &document, const QString &path, const ExportSelection
                QString *error)
 {
     const QByteArray svg = documentAreaAsSVG(document, selection, textAsText, error);
-    return !svg.isEmpty() && writeWholeFile(path, svg, error);
+    return !svg.isEmpty() && writeWholeFile(path, svg, error, FileSync::Cached);
 }

@@ -126,5 +126,5 @@ TextExportResult saveTextAs(VekDocument &document, const QString &path, bool rtf
                 QStringLiteral("The text cannot be written in the encoding %1.").arg(QString::fromLatin1(encoding));
         return TextExportResult::Failed;
     }
-    return writeWholeFile(path, bytes, error) ? TextExportResult::Saved : TextExportResult::Failed;
+    return writeWholeFile(path, bytes, error, FileSync::Cached) ? TextExportResult::Saved : TextExportResult::Failed;
 }

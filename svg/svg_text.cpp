@@ -97,9 +97,44 @@ QString boundedText(const QString &text, SvgImportTables &tables)
     return text.left(room);
 }
 
+// Whether characters other than white space follow the text node in its text element, in
+// the order they are read (spans, links and text along a path, their own text and their
+// children's); a referenced text counts as following.
+bool textFollows(const xmlNode *node)
+{
+    static const QStringList holders = {"tspan", "textPath", "a"};
+    bool descend = false;
+    for (const xmlNode *at = node; at;) {
+        if (descend && at->children) {
+            at = at->children;
+        } else {
+            while (at && !at->next) {
+                at = at->parent;
+                if (!at || !svgIsElement(at) || svgQualifiedName(at) == u"text")
+                    return false;
+            }
+            if (!at)
+                return false;
+            at = at->next;
+        }
+        descend = false;
+        if (svgIsText(at)) {
+            const QString content = svgTextContent(at);
+            if (std::any_of(content.begin(), content.end(), [](QChar c) { return !c.isSpace(); }))
+                return true;
+        } else if (svgIsElement(at)) {
+            const QString name = svgQualifiedName(at);
+            if (name == u"tref")
+                return true;
+            descend = holders.contains(name);
+        }
+    }
+    return false;
+}
+
 }   // namespace
 
-QString tspanString(const QString &text, bool collapse, int &status)
+QString tspanString(const QString &text, bool collapse, int &status, bool textFollows)
 {
     QString out;
     out.reserve(text.size());
@@ -125,6 +160,10 @@ QString tspanString(const QString &text, bool collapse, int &status)
             else if (c != u'\r')
                 out.append(c);
         }
+    }
+    if (collapse && status == 2 && textFollows) {
+        out.append(u' ');
+        status = 0;   // the next text's leading blanks collapse into this space
     }
     return specialConvert(out);
 }
@@ -264,7 +303,9 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     } else {
         if (!xs.empty())
             status = 0;
-        text = hasText ? tspanString(boundedText(ownText, tables), state.text->xmlSpace, status) : QString();
+        text = hasText ? tspanString(boundedText(ownText, tables), state.text->xmlSpace, status,
+                                     textFollows(element->children))
+                       : QString();
     }
     text = boundedText(text, tables);
     const double sx = state.scaleX, sy = state.scaleY, size = state.text->fontSize;
@@ -486,9 +527,10 @@ SvgGraphicsState pathSpanState(xmlNode *element, const SvgGraphicsState &parent)
 void collectPathText(xmlNode *element, const SvgGraphicsState &state, std::vector<PathTextPiece> &pieces)
 {
     SvgImportTables &tables = *state.tables;
-    auto add = [&](const QString &raw, const SvgGraphicsState &holder) {
+    auto add = [&](const QString &raw, const SvgGraphicsState &holder, const xmlNode *node) {
         const QString text = boundedText(
-            tspanString(boundedText(raw, tables), holder.text->xmlSpace, tables.whiteSpaceStatus), tables);
+            tspanString(boundedText(raw, tables), holder.text->xmlSpace, tables.whiteSpaceStatus, textFollows(node)),
+            tables);
         if (text.isEmpty())
             return;
         tables.textCharacters += text.size();
@@ -496,13 +538,13 @@ void collectPathText(xmlNode *element, const SvgGraphicsState &state, std::vecto
     };
     for (xmlNode *child = element->children; child; child = child->next) {
         if (svgIsText(child)) {
-            add(svgTextContent(child), state);
+            add(svgTextContent(child), state, child);
         } else if (svgIsElement(child)) {
             const SvgGraphicsState span = pathSpanState(child, state);
             if (svgQualifiedName(child) == u"tref") {
                 for (const auto &[name, value] : svgAttributes(child))
                     if (name == u"xlink:href" || name == u"href")
-                        add(referencedText(value, state), span);
+                        add(referencedText(value, state), span, child);
             } else {
                 collectPathText(child, span, pieces);
             }
@@ -538,7 +580,7 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
         if (!hasText)
             return std::nullopt;
         const QString text = tspanString(boundedText(ownText, *state.tables), state.text->xmlSpace,
-                                         state.tables->whiteSpaceStatus);
+                                         state.tables->whiteSpaceStatus, textFollows(element->children));
         xmlNode *span = spanWithText(element, text);
         SvgGraphicsState result = textElement(span, state, info);
         xmlFreeNode(span);
@@ -571,15 +613,20 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
             span.strokeColor = SvgPaint{svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3), nullptr};
         const Font font{span.text->fontName, float(scale * size)};
         TextAttributes attributes = runAttributes(span, font);
-        // Letter spacing goes between the glyphs the path places, not into the run's kerning.
+        // The text's letter spacing goes between the glyphs the path places; a span that
+        // sets its own widens (or narrows) its glyphs' advances by the difference, so that
+        // only its glyphs move apart and the text after it goes on from its end.
+        const double spanLetter = scale * span.text->letterSpacing;
         attributes.kerning.reset();
+        if (spanLetter != letter)
+            attributes.kerning = float(spanLetter - letter);
         const RunMeasure measure(span, font, 1);
         const double shift = baselineTableShift(dominant, measure.metrics());
         attributes.baselineOffset = float(scale * (span.text->baselineOffset + shift));
         std::vector<TextRange> capitals;
         if (span.text->smallCaps)
             capitals = toSmallCapitals(piece.text);
-        advance += measure.advance(piece.text, 0, piece.text.size(), capitals) + letter * double(piece.text.size());
+        advance += measure.advance(piece.text, 0, piece.text.size(), capitals) + spanLetter * double(piece.text.size());
         const int at = int(run->string.size());
         for (const TextRange &range : capitals)
             run->smallCapitals.push_back(TextRange{at + range.location, range.length});

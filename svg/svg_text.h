@@ -24,5 +24,7 @@ inline constexpr qint64 SvgMaximumTextCharacters = 1000000;
 void fontWithGstate(SvgGraphicsState &state);
 
 // The SVG white-space rules (collapse: the default; otherwise preserve) with the status kept
-// in `status` across the runs of one text, then character references expanded.
-QString tspanString(const QString &text, bool collapse, int &status);
+// in `status` across the runs of one text, then character references expanded. A collapsed
+// space that ends the text stays in it when `textFollows` (it is drawn in this run's font,
+// as written), and is dropped at the end of the whole text.
+QString tspanString(const QString &text, bool collapse, int &status, bool textFollows);

@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
-#include <QStorageInfo>
 
 #include <cerrno>
 #include <climits>
@@ -73,28 +71,40 @@ QByteArray finalPath(const QByteArray &path)
     return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : path;
 }
 
-// Writes the bytes to a new file beside `target` and renames it over; the system's error of
-// the step that failed, or 0.
-int replaceWith(const QByteArray &target, const QByteArray &bytes)
+// A new file beside `target` to write its bytes to: its name in *temporary, its
+// descriptor in *descriptor; the system's error, or 0.
+int openBeside(const QByteArray &target, QByteArray *temporary, int *descriptor)
 {
     struct stat existing {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
     // A new file gets 0666 less the user's umask; a replaced one the permissions it had,
     // set before any byte is written so the contents are never more open than they were.
     const mode_t mode = exists ? (existing.st_mode & 0777) : 0666;
-    QByteArray temporary;
-    int descriptor = -1;
-    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-        temporary = target + ".part-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        descriptor = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (descriptor < 0 && errno != EEXIST)
+    *descriptor = -1;
+    for (int attempt = 0; attempt < 100 && *descriptor < 0; ++attempt) {
+        *temporary = target + ".part-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        *descriptor = ::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (*descriptor < 0 && errno != EEXIST)
             break;
     }
-    if (descriptor < 0)
+    if (*descriptor < 0)
         return errno;
-    int failure = 0;
-    if ((exists && ::fchmod(descriptor, existing.st_mode & 07777) != 0) || !writeAll(descriptor, bytes)
-        || ::fsync(descriptor) != 0)
+    if (exists && ::fchmod(*descriptor, existing.st_mode & 07777) != 0) {
+        const int failure = errno;
+        ::close(*descriptor);
+        ::unlink(temporary->constData());
+        *descriptor = -1;
+        return failure;
+    }
+    return 0;
+}
+
+// Closes the new file and, when nothing failed so far (`failure` 0), renames it over
+// `target`, flushed to the disk first when `sync` asks; else removes it. The system's error
+// of the step that failed, or `failure`.
+int finishBeside(int descriptor, int failure, const QByteArray &temporary, const QByteArray &target, FileSync sync)
+{
+    if (failure == 0 && sync == FileSync::ToDisk && ::fsync(descriptor) != 0)
         failure = errno;
     if (::close(descriptor) != 0 && failure == 0)
         failure = errno;
@@ -105,8 +115,16 @@ int replaceWith(const QByteArray &target, const QByteArray &bytes)
     return failure;
 }
 
+// The message for a failure of the system's error `failure` writing `target`.
+QString writeFailure(const QString &shown, const QByteArray &target, int failure)
+{
+    return failureMessage(shown, noRoomError(failure), ::access(target.constData(), F_OK) == 0,
+                          QString::fromLocal8Bit(std::strerror(failure)));
+}
+
 // The one writer behind both names of a file: `shown` is the name the messages give.
-bool writeWholeFileAt(const QByteArray &path, const QString &shown, const QByteArray &bytes, QString *error)
+bool writeWholeFileAt(const QByteArray &path, const QString &shown, const QByteArray &bytes, QString *error,
+                      FileSync sync)
 {
     if (bytes.isEmpty()) {
         if (error)
@@ -114,45 +132,94 @@ bool writeWholeFileAt(const QByteArray &path, const QString &shown, const QByteA
         return false;
     }
     const QByteArray target = finalPath(path);
-    const int failure = replaceWith(target, bytes);
+    QByteArray temporary;
+    int descriptor = -1;
+    int failure = openBeside(target, &temporary, &descriptor);
+    if (failure == 0)
+        failure = finishBeside(descriptor, writeAll(descriptor, bytes) ? 0 : errno, temporary, target, sync);
     if (failure == 0)
         return true;
     if (error)
-        *error = failureMessage(shown, noRoomError(failure), ::access(target.constData(), F_OK) == 0,
-                                QString::fromLocal8Bit(std::strerror(failure)));
+        *error = writeFailure(shown, target, failure);
     return false;
+}
+
+QString shownName(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 }   // namespace
 
-QString fileWriteFailure(const QString &path, const QSaveFile &file, int osError, qint64 size)
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error, FileSync sync)
 {
-    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    if (size == 0)
-        return failureMessage(shown, false, false, nothingToWrite());
-    // Without a system error kept, a disk with less room than the bytes need was full.
-    bool full = noRoomError(osError);
-    if (osError == 0) {
-        const QStorageInfo disk(QFileInfo(path).absolutePath());
-        full = disk.isValid() && disk.bytesAvailable() < size;
-    }
-    QString why;
-    if (file.error() != QFileDevice::NoError)
-        why = file.errorString();
-    else if (osError != 0)
-        why = QString::fromLocal8Bit(std::strerror(osError));
-    else
-        why = localizedString(QStringLiteral("the data could not be written"));
-    return failureMessage(shown, full, QFileInfo::exists(path), why);
-}
-
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
-{
-    return writeWholeFileAt(QFile::encodeName(path), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                            bytes, error);
+    return writeWholeFileAt(QFile::encodeName(path), shownName(path), bytes, error, sync);
 }
 
 bool writeWholeFileAtNativePath(const QByteArray &path, const QByteArray &bytes, QString *error)
 {
-    return writeWholeFileAt(path, nativePathForMessages(path), bytes, error);
+    return writeWholeFileAt(path, nativePathForMessages(path), bytes, error, FileSync::ToDisk);
+}
+
+ReplacingFile::ReplacingFile(const QString &path, FileSync sync)
+    : m_path(path), m_target(finalPath(QFile::encodeName(path))), m_sync(sync)
+{
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    discard(nullptr);
+}
+
+void ReplacingFile::discard(QString *error)
+{
+    if (m_descriptor >= 0)
+        finishBeside(m_descriptor, ECANCELED, m_temporary, m_target, m_sync);
+    m_descriptor = -1;
+    if (m_writeError != 0)
+        fail(m_writeError, error);
+}
+
+bool ReplacingFile::fail(int osError, QString *error)
+{
+    if (error)
+        *error = writeFailure(shownName(m_path), m_target, osError);
+    return false;
+}
+
+bool ReplacingFile::create(QString *error)
+{
+    if (const int failure = openBeside(m_target, &m_temporary, &m_descriptor))
+        return fail(failure, error);
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return true;
+}
+
+qint64 ReplacingFile::writeData(const char *data, qint64 size)
+{
+    if (m_descriptor < 0 || m_writeError != 0)
+        return -1;
+    if (!writeAll(m_descriptor, QByteArray::fromRawData(data, size))) {
+        m_writeError = errno;
+        return -1;
+    }
+    m_written += size;
+    return size;
+}
+
+bool ReplacingFile::commit(QString *error)
+{
+    if (m_descriptor < 0)
+        return false;
+    close();
+    // A file that got no bytes was not written: its writer failed before the first.
+    if (m_writeError == 0 && m_written == 0) {
+        discard(nullptr);
+        if (error)
+            *error = failureMessage(shownName(m_path), false, false, nothingToWrite());
+        return false;
+    }
+    const int failure = finishBeside(m_descriptor, m_writeError, m_temporary, m_target, m_sync);
+    m_descriptor = -1;
+    return failure == 0 || fail(failure, error);
 }

@@ -13,6 +13,11 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -445,7 +450,10 @@ FontMetrics measuredMetrics(const Font &font)
     return m;
 }
 
-// The bytes of a font file, read once for all threads (each thread's fonts share them).
+// The bytes of a font file, mapped once for all threads (each thread's fonts share them)
+// and kept mapped while the program runs: a face reads a few of its tables, and only those
+// pages are ever read from the file, where reading the whole file cost a small conversion
+// more than its drawing. The bytes are read when the file cannot be mapped.
 QByteArray fontFileData(const QString &path)
 {
     static QMutex mutex;
@@ -453,8 +461,21 @@ QByteArray fontFileData(const QString &path)
     QMutexLocker lock(&mutex);
     auto it = files.find(path);
     if (it == files.end()) {
-        QFile file(path);
-        it = files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        QByteArray bytes;
+        const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && status.st_size > 0) {
+            void *mapped = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+            if (mapped != MAP_FAILED)
+                bytes = QByteArray::fromRawData(static_cast<const char *>(mapped), qsizetype(status.st_size));
+        }
+        if (descriptor >= 0)
+            ::close(descriptor);
+        if (bytes.isEmpty()) {
+            QFile file(path);
+            bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }
+        it = files.insert(path, bytes);
     }
     return *it;
 }

@@ -124,6 +124,17 @@ TEST(SvgTextLayout, TextAlongAPath)
         // Spans along the path keep their own fill and weight.
         {R"(<textPath href="#p">Own <tspan fill="#ff0000" font-weight="bold">bold</tspan> and <tspan fill="#00c000" font-style="italic">italic</tspan></textPath>)",
          R"(x="50" y="100">Own <tspan fill="#ff0000" font-weight="bold">bold</tspan> and <tspan fill="#00c000" font-style="italic">italic</tspan>)"},
+        // A span's own letter spacing spaces its glyphs only. (After a spaced run's last
+        // glyph rsvg-convert leaves the spacing out where another run follows; the import
+        // spaces every glyph, on a path as on a line.)
+        {R"(<textPath href="#p">Some <tspan fill="#ff0000" letter-spacing="6">spaced</tspan></textPath>)",
+         R"(x="50" y="100">Some <tspan fill="#ff0000" letter-spacing="6">spaced</tspan>)"},
+        // A span of another size sits on the same baseline, its glyphs where the line puts
+        // them: the blank before it is set in the size it was written in.
+        {R"(<textPath href="#p">HH <tspan fill="#ff0000" font-size="30">Hxg</tspan> hh</textPath>)",
+         R"(x="50" y="100">HH <tspan fill="#ff0000" font-size="30">Hxg</tspan> hh)"},
+        {R"(<textPath href="#p" startOffset="50%" text-anchor="middle">ab <tspan fill="#ff0000" font-size="32">Big</tspan> cd</textPath>)",
+         R"(x="200" y="100" text-anchor="middle">ab <tspan fill="#ff0000" font-size="32">Big</tspan> cd)"},
     };
     QTemporaryDir dir;
     const QByteArray head =

@@ -307,16 +307,25 @@ TEST(SvgWalk, TextRuns)
     for (const SvgObjectInfo &info : list.objectInfos)
         if (info.classNr == SvgTextObject)
             runs.push_back(&info);
-    ASSERT_EQ(runs.size(), 3u);
-    // Runs in the order they closed, the text's own last; a blank ending one run is written
-    // at the start of the next.
-    EXPECT_EQ(runs[0]->text->string, " big");
-    EXPECT_EQ(runs[1]->text->string, " world");
-    EXPECT_EQ(runs[2]->text->string, "Hello");
-    EXPECT_EQ(runs[1]->text->textXPositionString.value_or(""), "5 5 5");
+    ASSERT_EQ(runs.size(), 4u);
+    // Runs in the order they closed, the text's own last; a blank stays in the run it was
+    // written in (in that run's font), and the blank that ends the text is dropped.
+    EXPECT_EQ(runs[0]->text->string, "big");
+    EXPECT_EQ(runs[1]->text->string, " ");
+    EXPECT_EQ(runs[2]->text->string, "world");
+    EXPECT_EQ(runs[3]->text->string, "Hello ");
+    EXPECT_EQ(runs[2]->text->textXPositionString.value_or(""), "5 5 5");
     // Each run continues where the previous one ended, also across the blank between them.
     EXPECT_GT(runs[0]->state.currentPoint.x, 10);
     EXPECT_GT(runs[1]->state.currentPoint.x, runs[0]->state.currentPoint.x);
+    EXPECT_GT(runs[2]->state.currentPoint.x, runs[1]->state.currentPoint.x);
+    QStringList trailing;
+    for (const SvgObjectInfo &info :
+         importSvgText(svg(R"x(<text x="10" y="20">end <tspan>here </tspan> </text>)x")).objectInfos) {
+        if (info.classNr == SvgTextObject)
+            trailing.append(info.text->string);
+    }
+    EXPECT_EQ(trailing, (QStringList{QStringLiteral("here"), QStringLiteral("end ")}));
 
     // Where the glyphs land: every transform applied, dx from where the text before ended,
     // the anchor (and right-to-left text) moving the whole chunk.

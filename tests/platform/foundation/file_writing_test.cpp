@@ -15,7 +15,8 @@
 
 namespace {
 
-// The two names of the one writer: a file named as text, and by its bytes.
+// The two names of the one writer, a file named as text and by its bytes, and the file
+// written in pieces (as exports stream theirs) without waiting for the disk.
 struct Writer {
     const char *name;
     std::function<bool(const QString &path, const QByteArray &bytes, QString *error)> write;
@@ -26,6 +27,15 @@ const Writer writers[] = {
     {"named by bytes",
      [](const QString &path, const QByteArray &bytes, QString *error) {
          return writeWholeFileAtNativePath(QFile::encodeName(path), bytes, error);
+     }},
+    {"in pieces",
+     [](const QString &path, const QByteArray &bytes, QString *error) {
+         ReplacingFile file(path, FileSync::Cached);
+         if (!file.create(error))
+             return false;
+         for (qsizetype at = 0; at < bytes.size(); at += 4096)
+             file.write(bytes.mid(at, 4096));
+         return file.commit(error);
      }},
 };
 
@@ -47,19 +57,39 @@ TEST(WriteWholeFile, ReplacesTheFileWithTheBytes)
 
 TEST(WriteWholeFile, FailuresLeaveThePreviousFileAndTellWhy)
 {
+    for (const Writer &writer : writers) {
+        SCOPED_TRACE(writer.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("out.bin"));
+        ASSERT_TRUE(writeWholeFile(path, "kept"));
+
+        QString error;
+        EXPECT_FALSE(writer.write(path, QByteArray(), &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(contentsOf(path), QByteArray("kept"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.bin")});
+
+        error.clear();
+        EXPECT_FALSE(writer.write(folder.filePath(QStringLiteral("missing/out.bin")), "bytes", &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(writer.write(folder.filePath(QStringLiteral("missing/out.bin")), "bytes", nullptr));
+    }
+}
+
+// A file written in pieces and dropped before its commit leaves the earlier file and
+// nothing beside it.
+TEST(WriteWholeFile, AFileDroppedUncommittedLeavesNothing)
+{
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("out.bin"));
-    ASSERT_TRUE(writeWholeFile(path, "kept"));
-
-    QString error;
-    EXPECT_FALSE(writeWholeFile(path, QByteArray(), &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(contentsOf(path), QByteArray("kept"));
-
-    error.clear();
-    EXPECT_FALSE(writeWholeFile(folder.filePath(QStringLiteral("missing/out.bin")), "bytes", &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(writeWholeFile(folder.filePath(QStringLiteral("missing/out.bin")), "bytes"));
+    const QString path = folder.filePath(QStringLiteral("out.png"));
+    ASSERT_TRUE(writeWholeFile(path, "earlier"));
+    {
+        ReplacingFile file(path, FileSync::Cached);
+        ASSERT_TRUE(file.create(nullptr));
+        EXPECT_EQ(file.write("half of it"), 10);
+    }
+    EXPECT_EQ(contentsOf(path), QByteArray("earlier"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.png")});
 }
 
 TEST(WriteWholeFile, AFullDiskIsSaidAndNamesTheFile)
