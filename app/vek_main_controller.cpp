@@ -743,7 +743,7 @@ AttributedString VekMainController::selectedFormatExample() const
 {
     return formatPanel().selectedFormatExample();
 }
-int VekMainController::selectedRepeatType() const
+RepeatKind VekMainController::selectedRepeatType() const
 {
     return formatPanel().selectedRepeatType();
 }

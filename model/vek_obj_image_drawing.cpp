@@ -118,7 +118,7 @@ Rect VekObjImage::boundsToRedraw() const
     float s = 0;
     if (!m_noShadow && m_document && m_document->shadowState())
         s = std::fabs(u.width() / std::cos(std::numbers::pi_v<float> / 4) - u.width());
-    if (repeatType() != 0 && m_document) {
+    if (repeats() && m_document) {
         if (const CanvasServices *view = m_document->vekView()) {
             const Rect visible = view->visibleRect();
             const float pageHeight = m_document->drawAreaSizePerPage().height;

@@ -27,17 +27,17 @@ QString localized(const char *text)
 }
 
 // Pixels and points show whole points; the others show two decimals of the unit.
-bool wholeUnits(int unit)
+bool wholeUnits(MeasurementUnit unit)
 {
-    return MeasurementUnit(unit) == MeasurementUnit::Pixels || MeasurementUnit(unit) == MeasurementUnit::Points;
+    return unit == MeasurementUnit::Pixels || unit == MeasurementUnit::Points;
 }
 
-QString length(int unit, float points)
+QString length(MeasurementUnit unit, float points)
 {
     return formatC("%.2f", double(ConvertPointsTo(unit, points)));
 }
 
-QString pair(int unit, Size size, bool roundUp)
+QString pair(MeasurementUnit unit, Size size, bool roundUp)
 {
     if (wholeUnits(unit)) {
         const auto whole = [roundUp](float v) { return int(roundUp ? std::ceil(v) : std::floor(v)); };
@@ -46,7 +46,7 @@ QString pair(int unit, Size size, bool roundUp)
     return length(unit, size.width) + QStringLiteral(" x ") + length(unit, size.height);
 }
 
-float typedLength(int unit, const QLineEdit *field)
+float typedLength(MeasurementUnit unit, const QLineEdit *field)
 {
     const float value = floatValueOf(field->text());
     return wholeUnits(unit) ? value : ConvertToPoints(unit, value);
@@ -193,7 +193,7 @@ void PrintTab::updatePrintInfo()
         control->setEnabled(document != nullptr);
     if (!document)
         return;
-    const int unit = shellServices().selectedUnit();
+    const MeasurementUnit unit = shellServices().selectedUnit();
     const PrintSettings settings = PrintSettings::of(*document);
     const PrintInfo &info = settings.info;
     unitLabel->setText(localized("Unit: ") + UnitIndexToName(unit));
@@ -266,7 +266,7 @@ void PrintTab::changePrintInfo(QObject *sender)
     VekDocument *document = m_controller.currentDocument();
     if (!document)
         return;
-    const int unit = shellServices().selectedUnit();
+    const MeasurementUnit unit = shellServices().selectedUnit();
     const QString name = localized("Print Settings");
     if (sender == optCenterH || sender == optCenterV) {
         const bool h = optCenterH->isChecked(), v = optCenterV->isChecked();

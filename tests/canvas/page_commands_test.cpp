@@ -18,7 +18,7 @@ struct ThreePages : CommandFixture {
         overhanging = add({190, 130, 40, 20});
         third = add({10, 210, 20, 20});
         repeating = add({100, 10, 10, 10});
-        repeating->setRepeatType(3);
+        repeating->setRepeatType(RepeatKind::EveryPage);
         settle();
         original = allBounds();
         originalOrder = order();

@@ -192,7 +192,7 @@ TEST(VekTextContainer, ExclusiveObjectsAndClipShapesShapeTheLines)
     block->setDocument(nullptr, false);
     auto circle = VekObjPath::create();
     circle->setBezierPath(BezierPath::bezierPathWithOvalInRect(Rect(0, 0, 300, 200)));
-    circle->setClipType(1);
+    circle->setClipType(ClipKind::Inside);
     document.adopt(circle);
     TextBoxLayout layout(*text, text->contents().text(), text->bounds().size);
     const auto &fragments = layout.layoutManager().lineFragments();

@@ -44,9 +44,9 @@ bool CreationInteraction::press(const MouseEvent &event)
 void CreationInteraction::finishCreation(const std::shared_ptr<VekObject> &object)
 {
     if (isClass(*object, "VekObjFormat")) {
-        const int repeat = shellServices().selectedRepeatType();
+        const RepeatKind repeat = shellServices().selectedRepeatType();
         shellServices().selectArrowTool();
-        if (repeat != 0)
+        if (repeat != RepeatKind::None)
             object->setRepeatType(repeat);
     } else if (isClass(*object, "VekObjGrid") || isClass(*object, "VekObjText")) {
         shellServices().selectArrowTool();
