@@ -66,9 +66,9 @@ GroupsTab::GroupsTab(VekDocInfoController &controller, QWidget *parent) : QWidge
     layout->addWidget(optGrpPartialSelection);
     auto *buttons = new QHBoxLayout;
     ungroupDownwardsButton = new QPushButton(localized("Ungroup All Levels"), this);
-    ungroupDownwardsButton->setObjectName(QStringLiteral("btnUngroupDownwards"));
+    ungroupDownwardsButton->setObjectName(QStringLiteral("ungroupDownwardsButton"));
     ungroupLocallyButton = new QPushButton(localized("Ungroup One Level"), this);
-    ungroupLocallyButton->setObjectName(QStringLiteral("btnUngroupLocally"));
+    ungroupLocallyButton->setObjectName(QStringLiteral("ungroupLocallyButton"));
     connect(ungroupDownwardsButton, &QPushButton::clicked, this, [this] { ungroupSelected(1); });
     connect(ungroupLocallyButton, &QPushButton::clicked, this, [this] { ungroupSelected(0); });
     buttons->addWidget(ungroupDownwardsButton);

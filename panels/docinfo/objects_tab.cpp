@@ -89,7 +89,7 @@ ObjectsTab::ObjectsTab(VekDocInfoController &controller, QWidget *parent) : QWid
 {
     auto *layout = new QVBoxLayout(this);
     displayOptionMenu = new QComboBox(this);
-    displayOptionMenu->setObjectName(QStringLiteral("pupDisplayOption"));
+    displayOptionMenu->setObjectName(QStringLiteral("displayOptionMenu"));
     displayOptionMenu->addItems({localized("All objects"), localized("Objects of the current page"),
                                  localized("One object per group"), localized("One object per group on the page")});
     connect(displayOptionMenu, &QComboBox::activated, this, [this] { updateObjectsTableDisplay(); });
@@ -111,7 +111,7 @@ ObjectsTab::ObjectsTab(VekDocInfoController &controller, QWidget *parent) : QWid
     connect(objTable->horizontalHeader(), &QHeaderView::sectionClicked, this, &ObjectsTab::sortByColumn);
 
     objectsDisplayInfoLabel = new QLabel(QStringLiteral("-/-"), this);
-    objectsDisplayInfoLabel->setObjectName(QStringLiteral("txObjectsDisplayInfo"));
+    objectsDisplayInfoLabel->setObjectName(QStringLiteral("objectsDisplayInfoLabel"));
     layout->addWidget(objectsDisplayInfoLabel);
 
     confirmSort = [this] {
