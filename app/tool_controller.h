@@ -74,7 +74,6 @@ public:
     QWidget &shapePanel() const { return *m_shapePanel; }
     FormatOptionsPanel &formatOptPanel() const { return *m_formatOptPanel; }
     TableOptionsPanel &gridOptPanel() const { return *m_gridOptPanel; }
-    QSize toolPanelSize() const { return frameGeometry().size(); }
 
     // The object-set palette in the shape panel, set up on first use.
     VekObjMatrix &objectMatrix();

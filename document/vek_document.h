@@ -102,7 +102,6 @@ public:
 
     UndoManager *undoManager() override { return &m_undo; }
     int resolution() const { return m_resolution; }
-    int documentRotation() const { return m_docRotation; }
     int addBorder() const { return m_addBorder; }
     QString documentVersion() const override { return m_documentVersion; }
     QString author() const { return m_author.value_or(QString()); }
@@ -144,7 +143,6 @@ public:
     const QString &lastWindowFrame() const { return m_lastWinFrame; }
     void setLastWindowFrame(const QString &frame) { m_lastWinFrame = frame; }
     int lastCurrentPage() const { return m_lastCnrtPg; }
-    bool readFromDataInvoked() const { return m_readFromDataInvoked; }
     // What reading the document left out (objects past the reader's bounds), in words for
     // the user; empty when everything was read.
     const QStringList &readingNotes() const { return m_readingNotes; }
@@ -274,7 +272,6 @@ public:
         m_askIncludeHiddenBackground = std::move(askInclude);
     }
     const Image &backgroundImage() const { return m_bgImage; }
-    const QByteArray &backgroundImageData() const { return m_bgImageData; }
     // An invalid image removes the background image. A valid one is taken at one point a
     // pixel and gives the document its resolution; with a zero size the paper and the
     // page take the image's size (margins 0), with another size they stay.

@@ -526,7 +526,6 @@ void VekDocument::readDocumentDictionary(const PropertyList &d, std::vector<std:
 {
     // The order matters: objects join groups that must exist already, and objects of
     // version "1" files are migrated when they are given their document.
-    m_readFromDataInvoked = true;
     if (d.value(VersionKey).isString())
         m_documentVersion = d.value(VersionKey).stringValue();
     m_lastWinFrame = d.value(WindowFrameKey).stringValue();

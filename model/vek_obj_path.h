@@ -53,7 +53,6 @@ public:
     // The cached stroke image of the spray, blur and brush patterns (null when none).
     const QImage &pathStrokeImage() const { return m_pathStrokeImage; }
     Point clickedPoint() const { return m_clickedPoint; }
-    int clickedElement() const { return m_clickedElement; }
 
     // ---- Plain stores: no undo, no notification ----
 

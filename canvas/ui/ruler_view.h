@@ -50,7 +50,6 @@ public:
     ~VekRulerView() override;
 
     Qt::Orientation orientation() const { return m_orientation; }
-    RulerClient *clientView() const { return m_client; }
     void setClientView(RulerClient *client);
 
     // Scale band, marker band and (horizontal only) the accessory strip.

@@ -134,14 +134,6 @@ void GroupsTab::updateGroupTable()
     m_filling = false;
 }
 
-QTreeWidgetItem *GroupsTab::itemForGroup(const QString &groupID) const
-{
-    for (QTreeWidgetItemIterator it(grpTable); *it; ++it)
-        if (groupOf(*it) == groupID)
-            return *it;
-    return nullptr;
-}
-
 QTreeWidgetItem *GroupsTab::itemForObject(const VekObject &object) const
 {
     for (QTreeWidgetItemIterator it(grpTable); *it; ++it)

@@ -282,19 +282,6 @@ bool ObjectsTab::moveSelectedRows(bool towardsFront)
     return true;
 }
 
-bool ObjectsTab::moveSelectedRowsTo(int row)
-{
-    VekDocument *document = m_controller.currentDocument();
-    const ObjectList objects = selectedRowObjects();
-    if (!document || objects.empty() || row < 0 || row >= int(m_rows.size()))
-        return false;
-    const int from = int(std::find(m_rows.begin(), m_rows.end(), objects.front()) - m_rows.begin());
-    if (!moveObjects(*document, objects, displayOption(), row < from, m_rows[size_t(row)]))
-        return false;
-    updateObjectsTableDisplay();
-    return true;
-}
-
 void ObjectsTab::removeSelectedObject()
 {
     VekDocument *document = m_controller.currentDocument();

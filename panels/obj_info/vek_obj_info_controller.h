@@ -126,8 +126,6 @@ public:
     // Copies the points as text; `round` writes round brackets (the Alt key held).
     void copyPointsToClipboard(bool round);
     QString pointsAsString(bool round) const;
-    const QStringList &pointRows() const { return m_points; }
-    const DashTable &dashTable() const { return m_dashes; }
     const GradientPresets &gradientPresets() const { return m_presets; }
 
     // ---- The controls ----

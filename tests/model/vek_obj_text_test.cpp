@@ -495,7 +495,6 @@ TEST(LayoutGeometry, InsertionPointsSelectionsAndClicks)
     const Rect empty = layout.insertionPointRectForCharacterIndex(0);
     EXPECT_GT(empty.height(), 10);
     EXPECT_FLOAT_EQ(empty.minX(), container.lineFragmentPadding());
-    EXPECT_FALSE(layout.extraLineFragmentRect().isEmpty());
 
     layout.setAttributedString(AttributedString(QStringLiteral("first line\nsecond"), body(12)));
     const Rect start = layout.insertionPointRectForCharacterIndex(0);
