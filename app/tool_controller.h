@@ -84,7 +84,7 @@ public:
     // Puts the accessory that makes pattern colours into the shared colour panel.
     void setupColorPanelAccessory();
     // The accessory (null before it is set up).
-    ColourPanelAccessory *vekCPAccImageView() const { return m_colourAccessory; }
+    ColourPanelAccessory *colourAccessory() const { return m_colourAccessory; }
 
     // The menu the palette's menu button shows (not owned).
     void setMenu(QMenu *menu);

@@ -32,7 +32,7 @@ void drawPageBackground(VekDocument &document, GraphicsContext &context, int pag
         return;
     }
     const auto &pdf = document.backgroundPDF();
-    const auto &pages = document.bgPDFpages();
+    const auto &pages = document.bgPDFPages();
     if (!pdf || page > int(pages.size()))
         return;
     const int shown = pages[size_t(page - 1)];

@@ -128,7 +128,7 @@ Image imageWithinRect(VekDocument &document, const CanvasImageRequest &request)
             result = Image(trimmed);
     }
     if (document.useCMYK() && !request.keepRGB) {
-        const Image cmyk = imageInCMYKcolorspace(result, true);
+        const Image cmyk = imageInCMYKColorSpace(result, true);
         if (cmyk.isValid())
             return cmyk;
     }

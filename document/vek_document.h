@@ -173,8 +173,8 @@ public:
     void setAddBorder(int flag);
     // The cells as stored (absent until first requested or read): strings, numbers, and
     // rich text as flat RTFD data.
-    const PropertyList &borderInfo() const { return m_borderinfo; }
-    void setBorderInfo(const PropertyList &info) { m_borderinfo = info; }
+    const PropertyList &borderInfo() const { return m_borderInfo; }
+    void setBorderInfo(const PropertyList &info) { m_borderInfo = info; }
 
     // ---- The object list (index 0 front-most) ----
 
@@ -259,7 +259,7 @@ public:
     // Made with their defaults on first request: the title left and the date right in the
     // header, "- #VPAGE -" in the middle of the footer, the date format, padding 6 and no
     // first- or last-page exception.
-    const PropertyList &borderinfo();
+    const PropertyList &borderInfoWithDefaults();
     // Sets (or, with an absent value, removes) one entry and marks the document edited.
     void updateBorderInfoForKey(const PropertyList &value, const QString &key);
 
@@ -283,7 +283,7 @@ public:
     void setBackgroundPDF(const std::shared_ptr<PdfDocument> &pdf, const QByteArray &data,
                           const QString &sourcePath = QString());
     // Entry i: the PDF page (from 1) behind document page i + 1, 0 for none.
-    const std::vector<int> &bgPDFpages() const { return m_bgPDFpages; }
+    const std::vector<int> &bgPDFPages() const { return m_bgPDFPages; }
     // With update the insertion is undoable and redrawn.
     void insertBgPDFPage(int page, int index, bool update);
     void removeBgPDFPageAtIndex(int index);
@@ -511,11 +511,10 @@ private:
     QByteArray m_bgImageData;
     std::shared_ptr<PdfDocument> m_bgPDF;
     QByteArray m_bgPDFData;   // the background PDF's own bytes
-    std::vector<int> m_bgPDFpages;
+    std::vector<int> m_bgPDFPages;
     Size m_drawAreaSize;
-    PropertyList m_borderinfo;
+    PropertyList m_borderInfo;
     RecentEntriesKeeper *m_recentEntries = nullptr;
-    bool m_readFromDataInvoked = false;
     QStringList m_readingNotes;
     int m_numPages = 1;
     int m_shwState = 0;

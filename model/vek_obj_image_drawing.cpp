@@ -186,7 +186,7 @@ void VekObjImage::drawInRect(const Rect &r, bool)
         if (chosen.isValid() && documentUsesCMYK()) {
             // A CMYK document draws the CMYK version of whichever image is shown.
             if (!m_cmykImage.isValid())
-                m_cmykImage = imageInCMYKcolorspace(chosen, false);
+                m_cmykImage = imageInCMYKColorSpace(chosen, false);
             if (m_cmykImage.isValid())
                 chosen = m_cmykImage;
         }

@@ -249,7 +249,7 @@ void VekObjPath::strokeWithPattern(const BezierPath &path, float width)
         // The blur spreads the image by its margin on every side.
         const float w = path.lineWidth();
         const Rect r = insetRect(path.bounds(), -w, -w);
-        const float m = float(gaussianblurMargin(w, m_lineDrawIntensity));
+        const float m = float(gaussianBlurMargin(w, m_lineDrawIntensity));
         drawImageAt(*context, image, {r.origin.x - m, r.origin.y - m});
         break;
     }
@@ -332,7 +332,7 @@ QImage VekObjPath::strokeImageFor(const BezierPath &path, const Color &color)
             GraphicsContext imageContext(sharp);
             imageContext.setStrokeColor(color);
             imageContext.strokePath(canvas.path);
-            m_pathStrokeImage = gaussianblur(sharp, w, m_lineDrawIntensity);
+            m_pathStrokeImage = gaussianBlur(sharp, w, m_lineDrawIntensity);
         }
         break;
     }

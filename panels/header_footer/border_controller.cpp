@@ -194,7 +194,7 @@ void VekBorderController::setupFor(DocInfoCanvas *canvas, bool showPanel)
 void VekBorderController::loadDocument()
 {
     VekDocument &document = m_canvas->document();
-    const PropertyList &info = document.borderinfo();
+    const PropertyList &info = document.borderInfoWithDefaults();
     m_loading = true;
     const QString format = info.value(QStringLiteral("frmDate")).stringValue();
     int index = pbDateFormat->findText(format);
