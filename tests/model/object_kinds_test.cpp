@@ -31,6 +31,7 @@ std::shared_ptr<VekObjObj> pathReading(const char *key, std::optional<int> store
     if (stored)
         dict.insert(QLatin1String(key), PropertyList::fromInt(*stored));
     auto object = VekObjObj::create();
+    object->setBezierPath(BezierPath::bezierPathWithRect(Rect(0, 0, 40, 20)));   // written only with a path
     object->readPathKeys(dict);
     return object;
 }
