@@ -13,7 +13,6 @@ class VekMemoController : public QWidget {
 public:
     explicit VekMemoController(UserDefaults &defaults, QWidget *parent = nullptr);
 
-    QTextEdit &textView() const { return *m_textView; }
     // Stores the memo under "memo" unless it is empty (then the stored memo stays); a memo
     // that cannot be written as RTFD removes it.
     void saveMemoToUserPreferences();

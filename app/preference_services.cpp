@@ -9,9 +9,9 @@ Color PreferenceServices::markerColor(int number) const
 {
     return m_preferences.markerColor(number);
 }
-int PreferenceServices::selectedUnit() const
+MeasurementUnit PreferenceServices::selectedUnit() const
 {
-    return m_preferences.selectedUnit();
+    return MeasurementUnit(m_preferences.selectedUnit());
 }
 bool PreferenceServices::displayOnRealWorldBase() const
 {

@@ -19,7 +19,7 @@ public:
 
     // ---- ShellServices ----
     Color markerColor(int number) const override;
-    int selectedUnit() const override;
+    MeasurementUnit selectedUnit() const override;
     bool displayOnRealWorldBase() const override;
     float gridScale() const override;
     Color gridColor() const override;

@@ -201,16 +201,6 @@ void VekPreferences::updateLastStates(const PropertyList &value, const QString &
     updateUserPreferences(QStringLiteral("lastStates"), key, value);
 }
 
-PropertyList VekPreferences::metaInfoValueForKey(const QString &key) const
-{
-    return m_defaults.dictionaryForKey(QStringLiteral("meta")).value(key);
-}
-
-void VekPreferences::updateMetaInfo(const PropertyList &value, const QString &key)
-{
-    updateUserPreferences(QStringLiteral("meta"), key, value);
-}
-
 Color VekPreferences::colorForKey(const QString &key) const
 {
     const PropertyList stored = m_defaults.dictionaryForKey(QStringLiteral("colors")).value(key);

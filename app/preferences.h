@@ -48,8 +48,6 @@ public:
     // old top-level key of the same name on first request.
     PropertyList lastStatesForKey(const QString &key);
     void updateLastStates(const PropertyList &value, const QString &key);
-    PropertyList metaInfoValueForKey(const QString &key) const;
-    void updateMetaInfo(const PropertyList &value, const QString &key);
 
     // A preference colour by well name; the built-in colour when the stored one is missing
     // or unreadable.

@@ -74,7 +74,6 @@ public:
     QWidget &shapePanel() const { return *m_shapePanel; }
     FormatOptionsPanel &formatOptPanel() const { return *m_formatOptPanel; }
     TableOptionsPanel &gridOptPanel() const { return *m_gridOptPanel; }
-    QSize toolPanelSize() const { return frameGeometry().size(); }
 
     // The object-set palette in the shape panel, set up on first use.
     VekObjMatrix &objectMatrix();
@@ -85,7 +84,7 @@ public:
     // Puts the accessory that makes pattern colours into the shared colour panel.
     void setupColorPanelAccessory();
     // The accessory (null before it is set up).
-    ColourPanelAccessory *vekCPAccImageView() const { return m_colourAccessory; }
+    ColourPanelAccessory *colourAccessory() const { return m_colourAccessory; }
 
     // The menu the palette's menu button shows (not owned).
     void setMenu(QMenu *menu);

@@ -623,7 +623,7 @@ bool VekMainController::performAction(const QString &action, const ActionSender 
         memoController().setVisible(!memoController().isVisible());
     else if (action == QLatin1String("addDefaultPatterns")) {
         m_toolController->setupColorPanelAccessory();
-        m_toolController->vekCPAccImageView()->addDefaultPatternColors();
+        m_toolController->colourAccessory()->addDefaultPatternColors();
     } else if (action == QLatin1String("addDefaultObjectSet"))
         m_toolController->objectMatrix().addDefaultSet(true);
     else if (action == QLatin1String("readinVekObjSet"))
@@ -743,7 +743,7 @@ AttributedString VekMainController::selectedFormatExample() const
 {
     return formatPanel().selectedFormatExample();
 }
-int VekMainController::selectedRepeatType() const
+RepeatKind VekMainController::selectedRepeatType() const
 {
     return formatPanel().selectedRepeatType();
 }

@@ -84,7 +84,7 @@ public:
     int selectedFormatType() const override;
     int selectedFormatAlign() const override;
     AttributedString selectedFormatExample() const override;
-    int selectedRepeatType() const override;
+    RepeatKind selectedRepeatType() const override;
     int gridCurrentColumnNr() const override;
     int gridCurrentRowNr() const override;
     Color gridCurrentColor() const override;

@@ -27,7 +27,7 @@ void BM_GaussianBlur2000(benchmark::State &state)
     const float radius = float(state.range(0));
     qint64 pixels = 0;
     for (auto _ : state) {
-        const QImage blurred = gaussianblur(image, radius * 4, 1);
+        const QImage blurred = gaussianBlur(image, radius * 4, 1);
         pixels += qint64(blurred.width()) * blurred.height();
         benchmark::DoNotOptimize(blurred.constBits());
     }

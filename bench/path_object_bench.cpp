@@ -30,7 +30,7 @@ std::vector<std::shared_ptr<VekObjPath>> makePaths(int pattern, float width)
         auto object = VekObjPath::create();
         object->setBezierPath(path);
         object->setObjLineWidth(width);
-        object->setLineDrawPattern(pattern, false);
+        object->setLineDrawPattern(LineDrawPattern(pattern), false);
         object->setLineDrawIntensity(0.5f, false);
         paths.push_back(std::move(object));
     }

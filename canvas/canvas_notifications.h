@@ -10,7 +10,6 @@ inline const QString VekViewCurrentObjectDidChangeNotification = QStringLiteral(
 // Posted by a canvas (sender) when a drag of its selection to the object-set palette begins.
 inline const QString VekViewDidPrepareDraggingNotification = QStringLiteral("VekViewDidPrepareDraggingNotification");
 inline const QString VekViewPageDidChangeNotification = QStringLiteral("VekViewPageDidChangeNotification");
-inline const QString VekViewObjectsDidChangeNotification = QStringLiteral("VekViewObjectsDidChangeNotification");
 inline const QString VekViewGroupsDidChangeNotification = QStringLiteral("VekViewGroupsDidChangeNotification");
 // The canvas changed its size: a new zoom or page count.
 inline const QString VekViewFrameDidChangeNotification = QStringLiteral("VekViewFrameDidChangeNotification");

@@ -33,7 +33,7 @@ void drawPageBackground(VekDocument &document, GraphicsContext &context, int pag
         return;
     }
     const auto &pdf = document.backgroundPDF();
-    const auto &pages = document.bgPDFpages();
+    const auto &pages = document.bgPDFPages();
     if (!pdf || page > int(pages.size()))
         return;
     const int shown = pages[size_t(page - 1)];
@@ -50,8 +50,7 @@ void drawPageBackground(VekDocument &document, GraphicsContext &context, int pag
 // for a repeating object, cut to the dirty rectangle when that is smaller than the page.
 Rect wholeRedrawArea(const VekObject &object, int page, const Rect &pageRect)
 {
-    return object.repeatType() == 0 ? object.boundsToRedraw()
-                                    : insetRect(object.boundsOnPage(page, pageRect), -3.0f, -3.0f);
+    return object.repeats() ? insetRect(object.boundsOnPage(page, pageRect), -3.0f, -3.0f) : object.boundsToRedraw();
 }
 Rect redrawArea(const VekObject &object, int page, const Rect &pageRect, const Rect &dirty)
 {
@@ -122,11 +121,11 @@ void drawObjectOnPage(GraphicsContext &context, VekDocument &document, CanvasSer
         const Rect clipArea = redrawArea(*object, page, pageRect, request.dirty);
         BezierPath clip = clipObject->bezierPathOnPage(page, pageRect);
         clip.setWindingRule(clipObject->fillRule() == 1 ? EvenOddWindingRule : NonZeroWindingRule);
-        if (clipObject->repeatType() == 0)
+        if (!clipObject->repeats())
             drawObject(*clipObject, &view, false);
         else
             ::drawObjectOnPage(*clipObject, &view, false, page, pageRect);
-        if (clipObject->clipType() == 2) {
+        if (clipObject->clipType() == ClipKind::Outside) {
             // Outside the path: a rectangle around both with the path cut out of it. The
             // rectangle is not cut to the dirty one: a part of the object outside it may cast
             // a shadow into it.
@@ -145,10 +144,10 @@ void drawObjectOnPage(GraphicsContext &context, VekDocument &document, CanvasSer
     // On screen the redraw area limits the work; vector output draws each object whole
     // anyway, and a clip per object would only make the file larger.
     if (context.isDrawingToScreen() && !context.shadow() && !clipObject && !object->attStringForPath()
-        && !object->hasArrow() && object->lineDrawPattern() == 0)
+        && !object->hasArrow() && object->lineDrawPattern() == LineDrawPattern::Plain)
         context.clipRect(area);
     const bool selected = request.showSelection && !toSave && request.selected && request.selected(*object);
-    if (object->repeatType() == 0 && object->className() != QLatin1String("VekObjFormat"))
+    if (!object->repeats() && object->className() != QLatin1String("VekObjFormat"))
         drawObject(*object, &view, selected);
     else
         ::drawObjectOnPage(*object, &view, selected, page, pageRect);
@@ -227,7 +226,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
         // clip path's repetition decides the pages of both.
         std::shared_ptr<VekObject> clipObject;
         std::shared_ptr<VekObject> object = *it;
-        if (object->clipType() > 0 && object->hasEditablePath() && std::next(it) != list.rend()) {
+        if (isClip(object->clipType()) && object->hasEditablePath() && std::next(it) != list.rend()) {
             clipObject = object;
             object = *++it;
         }
@@ -236,7 +235,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
         Rect reach = reachOf(placed, onScreen);
         if (clipObject)
             reach = unionRect(reach, reachOf(*object, onScreen));
-        if (placed.repeatType() == 0) {
+        if (!placed.repeats()) {
             const int page = intersectsRect(reach, request.dirty) ? firstPageMeeting(view, pageCount, drawing) : 0;
             if (page == 0)
                 continue;

@@ -6,12 +6,12 @@
 
 #include <cmath>
 
-float drawGridWithSettingsInRect(GraphicsContext &context, float spacing, const Rect &page, Point origin, int unitIndex,
-                                 const Color &minorColor, const Color &majorColor)
+float drawGridWithSettingsInRect(GraphicsContext &context, float spacing, const Rect &page, Point origin,
+                                 MeasurementUnit unit, const Color &minorColor, const Color &majorColor)
 {
     if (spacing <= 0)
         return origin.y;
-    const int every = unitIndex == 0 || unitIndex == 1 ? 4 : 5;
+    const int every = unit == MeasurementUnit::Centimetres || unit == MeasurementUnit::Inches ? 4 : 5;
     BezierPath minor, major;
     const auto line = [](BezierPath &path, Point a, Point b) {
         path.moveToPoint(a);

@@ -39,7 +39,7 @@ std::optional<BezierPath> selectionClip(VekDocument &document, const std::vector
         if (!chosen.count(it->get()))
             continue;
         clip.appendBezierPath((*it)->bezierPath());
-        if ((*it)->clipType() == 1 && std::next(it) != objects.rend())
+        if ((*it)->clipType() == ClipKind::Inside && std::next(it) != objects.rend())
             ++it;
     }
     if (clip.elementCount() == 0 || clip.bounds().isEmpty())
@@ -128,7 +128,7 @@ Image imageWithinRect(VekDocument &document, const CanvasImageRequest &request)
             result = Image(trimmed);
     }
     if (document.useCMYK() && !request.keepRGB) {
-        const Image cmyk = imageInCMYKcolorspace(result, true);
+        const Image cmyk = imageInCMYKColorSpace(result, true);
         if (cmyk.isValid())
             return cmyk;
     }

@@ -87,7 +87,7 @@ void changePages(CanvasCommandContext &context, PageChange change, int page)
         document.removeBgPDFPageAtIndex(page - 1);
         const Objects later = objectsOwnedByPages(context, page + 1, count);
         for (const auto &object : objectsInRectOrdered(document, pageRect(document, page), PageMembership::Contained)) {
-            if (object->repeatType() == 0)
+            if (!object->repeats())
                 document.removeObject(object);
         }
         moveObjects(later, -height);

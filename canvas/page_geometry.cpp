@@ -89,17 +89,17 @@ Size canvasFrameSize(VekDocument &document, int percent, double realWorldFactor)
     return {float(page.width * scale), float(page.height * document.numberOfPages() * scale)};
 }
 
-float gridSpacingForUnit(int unit, float gridScale)
+float gridSpacingForUnit(MeasurementUnit unit, float gridScale)
 {
     const float scale = gridScale > 0 ? gridScale : 1.0f;
     float spacing;
     switch (unit) {
-    case 0: spacing = 0.5f * scale; break;
-    case 1: spacing = 0.25f * scale; break;
-    case 3: spacing = 2.0f * scale; break;
+    case MeasurementUnit::Centimetres: spacing = 0.5f * scale; break;
+    case MeasurementUnit::Inches: spacing = 0.25f * scale; break;
+    case MeasurementUnit::Picas: spacing = 2.0f * scale; break;
     default:
-        // Pixels (2, and every number the unit table treats as pixels): the scale applies
-        // as it does for the other units.
+        // Pixels (and every unit the unit table treats as pixels): the scale applies as it
+        // does for the other units.
         spacing = 20.0f * scale;
         break;
     }

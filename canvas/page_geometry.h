@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/geometry/geometry.h"
+#include "toolkit/units.h"
 
 class VekDocument;
 
@@ -38,4 +39,4 @@ Size canvasFrameSize(VekDocument &document, int percent, double realWorldFactor 
 
 // The grid spacing in points for a unit number (0 cm, 1 in, 2 px, 3 pc) and the grid scale
 // preference (0 or less counts as 1).
-float gridSpacingForUnit(int unit, float gridScale);
+float gridSpacingForUnit(MeasurementUnit unit, float gridScale);

@@ -42,7 +42,7 @@ QString userFullName()
 
 std::optional<AttributedString> cell(VekDocument &document, const QString &key)
 {
-    const QByteArray data = document.borderinfo().value(key).dataValue();
+    const QByteArray data = document.borderInfoWithDefaults().value(key).dataValue();
     if (data.isEmpty())
         return std::nullopt;
     return attributedStringWithRTFD(data);
@@ -99,7 +99,7 @@ PageVariables pageVariablesFor(VekDocument &document, int page, int pageCount, c
     v.pageCount = pageCount;
     v.title = document.title().isEmpty() ? displayName : document.title();
     v.author = document.author().isEmpty() ? userFullName() : document.author();
-    v.dateFormat = document.borderinfo().value(QStringLiteral("frmDate")).stringValue();
+    v.dateFormat = document.borderInfoWithDefaults().value(QStringLiteral("frmDate")).stringValue();
     return v;
 }
 
@@ -142,7 +142,7 @@ bool pageShowsHeaderAndFooter(VekDocument &document, int page, int pageCount)
 {
     if (!document.addBorder())
         return false;
-    const PropertyList &info = document.borderinfo();
+    const PropertyList &info = document.borderInfoWithDefaults();
     if (page == 1 && info.value(QStringLiteral("exFirst")).intValue() == 1)
         return false;
     return !(page == pageCount && info.value(QStringLiteral("exLast")).intValue() == 1);

@@ -49,7 +49,7 @@ std::vector<std::shared_ptr<VekObject>> objectsInRectOrdered(const VekDocument &
 
 int owningPage(VekDocument &document, const VekObject &object)
 {
-    if (object.repeatType() != 0)
+    if (object.repeats())
         return 0;
     return pageHoldingY(document, object.bounds().minY());
 }

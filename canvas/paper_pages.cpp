@@ -69,7 +69,7 @@ void drawPageOnPaper(VekDocument &document, CanvasServices &view, const PaperLay
     if (!pageShowsHeaderAndFooter(document, page, pageCount))
         return;
     const PageVariables variables = pageVariablesFor(document, page, pageCount, displayName);
-    const float pad = document.borderinfo().value(QStringLiteral("pad")).floatValue();
+    const float pad = document.borderInfoWithDefaults().value(QStringLiteral("pad")).floatValue();
     // Header and footer scale with the page, from its top left corner.
     GraphicsStateSaver saver(*context);
     AffineTransform toPage;

@@ -41,11 +41,6 @@ std::optional<RulerEdge> rulerEdgeNamed(const QString &name)
     return std::nullopt;
 }
 
-bool isHorizontalEdge(RulerEdge edge)
-{
-    return edge == RulerEdge::Left || edge == RulerEdge::Right;
-}
-
 RulerEdge pairedEdge(RulerEdge edge)
 {
     switch (edge) {

@@ -22,7 +22,6 @@ enum class RulerEdge { Left, Right, Top, Bottom };
 // The markers' represented objects: "Left Edge", "Right Edge", "Top Edge", "Bottom Edge".
 QString rulerEdgeName(RulerEdge edge);
 std::optional<RulerEdge> rulerEdgeNamed(const QString &name);
-bool isHorizontalEdge(RulerEdge edge);
 // The other marker on the same ruler.
 RulerEdge pairedEdge(RulerEdge edge);
 

@@ -14,10 +14,10 @@ struct Subdivision {
     int length;
 };
 
-std::vector<Subdivision> subdivisions(int unit, double z)
+std::vector<Subdivision> subdivisions(MeasurementUnit unit, double z)
 {
     std::vector<Subdivision> out;
-    switch (MeasurementUnit(unit)) {
+    switch (unit) {
     case MeasurementUnit::Centimetres:
         if (z >= 0.5)
             out.push_back({0.25, 3});
@@ -70,9 +70,9 @@ bool divides(long long divisor, long long value)
 
 }   // namespace
 
-double rulerBaseFactor(int unit)
+double rulerBaseFactor(MeasurementUnit unit)
 {
-    switch (MeasurementUnit(unit)) {
+    switch (unit) {
     case MeasurementUnit::Centimetres: return 56.7;
     case MeasurementUnit::Inches: return 72;
     case MeasurementUnit::Picas: return 120;
@@ -80,9 +80,9 @@ double rulerBaseFactor(int unit)
     }
 }
 
-int rulerLabelStep(int unit)
+int rulerLabelStep(MeasurementUnit unit)
 {
-    switch (MeasurementUnit(unit)) {
+    switch (unit) {
     case MeasurementUnit::Centimetres: return 2;
     case MeasurementUnit::Inches: return 1;
     case MeasurementUnit::Picas: return 10;
@@ -101,33 +101,33 @@ double rulerZoomFactor(double canvasZoomFactor, bool realWorld, double screenRes
     return z;
 }
 
-double rulerStepInCanvasUnits(int unit, bool realWorld, int documentResolution)
+double rulerStepInCanvasUnits(MeasurementUnit unit, bool realWorld, int documentResolution)
 {
     const double step = rulerBaseFactor(unit);
     return realWorld && documentResolution > 0 ? step * documentResolution / 72.0 : step;
 }
 
-double rulerBase(double zoomFactor, int unit)
+double rulerBase(double zoomFactor, MeasurementUnit unit)
 {
     const double base = zoomFactor * rulerBaseFactor(unit);
     return base < 1.0 ? 1.0 : base;
 }
 
-bool isLabelledStep(int unit, double z, long long value)
+bool isLabelledStep(MeasurementUnit unit, double z, long long value)
 {
     if (z >= 1.0)
         return true;
-    const bool inUnitTable = unit >= 0 && unit <= 4;
+    const bool inUnitTable = int(unit) >= 0 && int(unit) <= 4;
     if (!inUnitTable)
         return false;
     if (z >= 0.5) {
-        if (MeasurementUnit(unit) == MeasurementUnit::Centimetres)
+        if (unit == MeasurementUnit::Centimetres)
             return divides(5, value);
-        if (MeasurementUnit(unit) == MeasurementUnit::Inches && z < 0.75)
+        if (unit == MeasurementUnit::Inches && z < 0.75)
             return divides(2, value);
         return true;
     }
-    switch (MeasurementUnit(unit)) {
+    switch (unit) {
     case MeasurementUnit::Centimetres: return divides(10, value);
     case MeasurementUnit::Inches: return divides(4, value);
     case MeasurementUnit::Picas: return divides(100, value);
@@ -135,7 +135,7 @@ bool isLabelledStep(int unit, double z, long long value)
     }
 }
 
-std::vector<RulerTick> rulerTicks(int unit, double z, double base, double origin, double from, double to)
+std::vector<RulerTick> rulerTicks(MeasurementUnit unit, double z, double base, double origin, double from, double to)
 {
     std::vector<RulerTick> ticks;
     if (!(z > 0) || !(base >= 1.0) || !std::isfinite(base) || !std::isfinite(origin) || !std::isfinite(from)
@@ -143,7 +143,7 @@ std::vector<RulerTick> rulerTicks(int unit, double z, double base, double origin
         return ticks;
     const std::vector<Subdivision> marks = subdivisions(unit, z);
     // Centimetre marks are rounded to the nearest pixel, all others floored.
-    const bool centimetres = MeasurementUnit(unit) == MeasurementUnit::Centimetres;
+    const bool centimetres = unit == MeasurementUnit::Centimetres;
     const auto snap = [centimetres](double p) { return (centimetres ? std::round(p) : std::floor(p)) + 0.5; };
     const auto keep = [&](const RulerTick &tick) {
         if (tick.position >= from && tick.position < to)

@@ -20,7 +20,7 @@ constexpr qint64 MaxCellsPerObject = 1024;
 
 bool isClipPath(const VekObject &object)
 {
-    return object.clipType() > 0 && object.hasEditablePath();
+    return isClip(object.clipType()) && object.hasEditablePath();
 }
 
 }   // namespace
@@ -143,7 +143,7 @@ Rect SpatialIndex::takeIntoMove(const VekObject *object)
         return {};
     Entry &entry = it->second;
     // Repeating objects answer every query wherever they are: they stay as they are kept.
-    if (!entry.moving && object->repeatType() == 0) {
+    if (!entry.moving && !object->repeats()) {
         entry.moving = true;
         entry.movingSlot = quint32(m_moving.size());
         m_moving.push_back({{object, offsetRect(entry.area, -m_moveOffset.x, -m_moveOffset.y)},
@@ -231,7 +231,7 @@ bool SpatialIndex::isPlaceable(const VekObject &object, const Rect &area, const 
 {
     const bool finite = std::isfinite(area.minX()) && std::isfinite(area.minY()) && std::isfinite(area.maxX())
                         && std::isfinite(area.maxY());
-    return finite && object.repeatType() == 0 && cells.count() <= MaxCellsPerObject;
+    return finite && !object.repeats() && cells.count() <= MaxCellsPerObject;
 }
 
 SpatialIndex::Entry &SpatialIndex::place(const VekObject &object, const Rect &area)
@@ -304,7 +304,7 @@ std::vector<size_t> SpatialIndex::positionsMeeting(const Rect &rect) const
     std::vector<size_t> positions;
     // Moving objects are passed over where they are kept and found in the moving list.
     const auto take = [&](const Placed &p) {
-        if (p.object->repeatType() != 0 || intersectsRect(p.area, rect)) {
+        if (p.object->repeats() || intersectsRect(p.area, rect)) {
             const size_t position = m_entries.at(p.object).position;
             if (m_movingAtPosition.empty() || !m_movingAtPosition[position])
                 positions.push_back(position);

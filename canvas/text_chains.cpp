@@ -34,7 +34,7 @@ LinkOutcome mayFlowInto(const VekObjText &into, const JoinTextQuestion &askToJoi
 // Whether the object at `index` has a clip shape directly behind it (which shapes it).
 bool hasClipBehind(const ObjectList &order, size_t index)
 {
-    return index + 1 < order.size() && order[index + 1]->clipType() > 0;
+    return index + 1 < order.size() && isClip(order[index + 1]->clipType());
 }
 
 // The stacking order with `target`, and the clip shape behind it, directly behind `source`

@@ -43,7 +43,7 @@ void drawObjects(const SvgMadeObjects &objects, QImage &image, const Rect &area,
         context.addClip(*clip);
     for (size_t i = 0; i < objects.size(); ++i) {
         VekObject &object = *objects[i];
-        if (object.clipType() > 0 && i + 1 < objects.size()) {
+        if (isClip(object.clipType()) && i + 1 < objects.size()) {
             GraphicsStateSaver saver(context);
             BezierPath path = object.bezierPath();
             path.setWindingRule(object.fillRule() == 1 ? EvenOddWindingRule : NonZeroWindingRule);
@@ -69,7 +69,7 @@ std::optional<Rect> svgObjectsArea(const SvgMadeObjects &objects)
     std::optional<Rect> area;
     for (size_t i = 0; i < objects.size(); ++i) {
         Rect painted;
-        if (objects[i]->clipType() > 0 && i + 1 < objects.size()) {
+        if (isClip(objects[i]->clipType()) && i + 1 < objects.size()) {
             painted = intersectionRect(objects[i + 1]->paintedBounds(), objects[i]->bezierPath().bounds());
             ++i;
         } else {
@@ -124,7 +124,7 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObj
         SvgMadeObjects under;
         for (size_t i = 0; i < backdrop.size(); ++i) {
             // A clipping path comes with the object it clips.
-            const size_t last = backdrop[i]->clipType() > 0 && i + 1 < backdrop.size() ? i + 1 : i;
+            const size_t last = isClip(backdrop[i]->clipType()) && i + 1 < backdrop.size() ? i + 1 : i;
             if (intersectsRect(backdrop[last]->paintedBounds(), area))
                 under.insert(under.end(), backdrop.begin() + std::ptrdiff_t(i),
                              backdrop.begin() + std::ptrdiff_t(last) + 1);

@@ -282,9 +282,9 @@ PropertyList defaultCell(const QString &text)
 
 }   // namespace
 
-const PropertyList &VekDocument::borderinfo()
+const PropertyList &VekDocument::borderInfoWithDefaults()
 {
-    if (!m_borderinfo.isDictionary()) {
+    if (!m_borderInfo.isDictionary()) {
         PropertyList info = PropertyList::dictionary();
         info.insert(QStringLiteral("frmDate"), PropertyList(QStringLiteral("%A, %B %e, %Y")));
         info.insert(QStringLiteral("pad"), PropertyList::fromFloat(6.0f));
@@ -293,21 +293,21 @@ const PropertyList &VekDocument::borderinfo()
         info.insert(QStringLiteral("hdLt"), defaultCell(QStringLiteral("#VTITLE")));
         info.insert(QStringLiteral("hdRt"), defaultCell(QStringLiteral("#VDATE")));
         info.insert(QStringLiteral("ftMd"), defaultCell(QStringLiteral("- #VPAGE -")));
-        m_borderinfo = info;
+        m_borderInfo = info;
     }
-    return m_borderinfo;
+    return m_borderInfo;
 }
 
 void VekDocument::updateBorderInfoForKey(const PropertyList &value, const QString &key)
 {
-    if (!m_borderinfo.isDictionary() && value.isAbsent())
+    if (!m_borderInfo.isDictionary() && value.isAbsent())
         return;
-    if (!m_borderinfo.isDictionary())
-        m_borderinfo = PropertyList::dictionary();
+    if (!m_borderInfo.isDictionary())
+        m_borderInfo = PropertyList::dictionary();
     if (value.isAbsent())
-        m_borderinfo.remove(key);
+        m_borderInfo.remove(key);
     else
-        m_borderinfo.insert(key, value);
+        m_borderInfo.insert(key, value);
     updateChangeCount();
 }
 

@@ -102,7 +102,6 @@ public:
 
     UndoManager *undoManager() override { return &m_undo; }
     int resolution() const { return m_resolution; }
-    int documentRotation() const { return m_docRotation; }
     int addBorder() const { return m_addBorder; }
     QString documentVersion() const override { return m_documentVersion; }
     QString author() const { return m_author.value_or(QString()); }
@@ -144,7 +143,6 @@ public:
     const QString &lastWindowFrame() const { return m_lastWinFrame; }
     void setLastWindowFrame(const QString &frame) { m_lastWinFrame = frame; }
     int lastCurrentPage() const { return m_lastCnrtPg; }
-    bool readFromDataInvoked() const { return m_readFromDataInvoked; }
     // What reading the document left out (objects past the reader's bounds), in words for
     // the user; empty when everything was read.
     const QStringList &readingNotes() const { return m_readingNotes; }
@@ -175,8 +173,8 @@ public:
     void setAddBorder(int flag);
     // The cells as stored (absent until first requested or read): strings, numbers, and
     // rich text as flat RTFD data.
-    const PropertyList &borderInfo() const { return m_borderinfo; }
-    void setBorderInfo(const PropertyList &info) { m_borderinfo = info; }
+    const PropertyList &borderInfo() const { return m_borderInfo; }
+    void setBorderInfo(const PropertyList &info) { m_borderInfo = info; }
 
     // ---- The object list (index 0 front-most) ----
 
@@ -261,7 +259,7 @@ public:
     // Made with their defaults on first request: the title left and the date right in the
     // header, "- #VPAGE -" in the middle of the footer, the date format, padding 6 and no
     // first- or last-page exception.
-    const PropertyList &borderinfo();
+    const PropertyList &borderInfoWithDefaults();
     // Sets (or, with an absent value, removes) one entry and marks the document edited.
     void updateBorderInfoForKey(const PropertyList &value, const QString &key);
 
@@ -274,7 +272,6 @@ public:
         m_askIncludeHiddenBackground = std::move(askInclude);
     }
     const Image &backgroundImage() const { return m_bgImage; }
-    const QByteArray &backgroundImageData() const { return m_bgImageData; }
     // An invalid image removes the background image. A valid one is taken at one point a
     // pixel and gives the document its resolution; with a zero size the paper and the
     // page take the image's size (margins 0), with another size they stay.
@@ -286,7 +283,7 @@ public:
     void setBackgroundPDF(const std::shared_ptr<PdfDocument> &pdf, const QByteArray &data,
                           const QString &sourcePath = QString());
     // Entry i: the PDF page (from 1) behind document page i + 1, 0 for none.
-    const std::vector<int> &bgPDFpages() const { return m_bgPDFpages; }
+    const std::vector<int> &bgPDFPages() const { return m_bgPDFPages; }
     // With update the insertion is undoable and redrawn.
     void insertBgPDFPage(int page, int index, bool update);
     void removeBgPDFPageAtIndex(int index);
@@ -514,11 +511,10 @@ private:
     QByteArray m_bgImageData;
     std::shared_ptr<PdfDocument> m_bgPDF;
     QByteArray m_bgPDFData;   // the background PDF's own bytes
-    std::vector<int> m_bgPDFpages;
+    std::vector<int> m_bgPDFPages;
     Size m_drawAreaSize;
-    PropertyList m_borderinfo;
+    PropertyList m_borderInfo;
     RecentEntriesKeeper *m_recentEntries = nullptr;
-    bool m_readFromDataInvoked = false;
     QStringList m_readingNotes;
     int m_numPages = 1;
     int m_shwState = 0;

@@ -75,7 +75,7 @@ void VekDocument::setBackgroundPDF(const std::shared_ptr<PdfDocument> &pdf, cons
         m_docRotation = 0;
         m_bgPDF.reset();
         m_bgPDFData.clear();
-        m_bgPDFpages.clear();
+        m_bgPDFPages.clear();
         return;
     }
     const int n = pdf->pageCount();
@@ -100,7 +100,7 @@ void VekDocument::setBackgroundPDF(const std::shared_ptr<PdfDocument> &pdf, cons
         m_drawAreaSize = convertToDefaultSizeFromResolution(size, float(m_resolution));
     }
     m_bgPDF = pdf;
-    m_bgPDFpages.clear();
+    m_bgPDFPages.clear();
     if (n > 0) {
         m_numPages = n;
         for (int i = 1; i <= n; ++i)
@@ -127,40 +127,40 @@ void VekDocument::setBackgroundPDF(const std::shared_ptr<PdfDocument> &pdf, cons
 
 void VekDocument::insertBgPDFPage(int page, int index, bool update)
 {
-    index = std::clamp(index, 0, int(m_bgPDFpages.size()));
+    index = std::clamp(index, 0, int(m_bgPDFPages.size()));
     if (update)
         m_undo.registerUndoWithTarget(this, [this, index] { removeBgPDFPageAtIndex(index); });
-    m_bgPDFpages.insert(m_bgPDFpages.begin() + index, page);
+    m_bgPDFPages.insert(m_bgPDFPages.begin() + index, page);
     if (update && hasWindow())
         m_vekView->display();
 }
 
 void VekDocument::removeBgPDFPageAtIndex(int index)
 {
-    if (index < 0 || index >= int(m_bgPDFpages.size()))
+    if (index < 0 || index >= int(m_bgPDFPages.size()))
         return;
-    const int page = m_bgPDFpages[size_t(index)];
+    const int page = m_bgPDFPages[size_t(index)];
     m_undo.registerUndoWithTarget(this, [this, page, index] { insertBgPDFPage(page, index, true); });
-    m_bgPDFpages.erase(m_bgPDFpages.begin() + index);
+    m_bgPDFPages.erase(m_bgPDFPages.begin() + index);
 }
 
 void VekDocument::moveBgPDFPage(int from, int to)
 {
-    const int count = int(m_bgPDFpages.size());
+    const int count = int(m_bgPDFPages.size());
     if (from < 0 || from >= count)
         return;
     to = std::clamp(to, 0, count - 1);
     if (from == to)
         return;
     m_undo.registerUndoWithTarget(this, [this, from, to] { moveBgPDFPage(to, from); });
-    const int page = m_bgPDFpages[size_t(from)];
-    m_bgPDFpages.erase(m_bgPDFpages.begin() + from);
-    m_bgPDFpages.insert(m_bgPDFpages.begin() + to, page);
+    const int page = m_bgPDFPages[size_t(from)];
+    m_bgPDFPages.erase(m_bgPDFPages.begin() + from);
+    m_bgPDFPages.insert(m_bgPDFPages.begin() + to, page);
 }
 
 VekDocument::BackgroundState VekDocument::backgroundState() const
 {
-    return {m_bgImage,  m_bgImageData, m_bgPDF,     m_bgPDFData,   m_bgPDFpages,
+    return {m_bgImage,  m_bgImageData, m_bgPDF,     m_bgPDFData,   m_bgPDFPages,
             m_numPages, m_docRotation, m_printInfo, m_drawAreaSize};
 }
 
@@ -171,7 +171,7 @@ void VekDocument::restoreBackground(const BackgroundState &state)
     m_bgImageData = state.imageData;
     m_bgPDF = state.pdf;
     m_bgPDFData = state.data;
-    m_bgPDFpages = state.pages;
+    m_bgPDFPages = state.pages;
     m_numPages = state.numPages;
     m_docRotation = state.rotation;
     m_printInfo = state.printInfo;
@@ -213,7 +213,7 @@ bool VekDocument::mergeBackgroundPDF(const QByteArray &pdfData)
     // background image becomes the first of those pages, at the page's size, so that it and
     // the merged pages all show.
     QByteArray present = m_bgPDF ? m_bgPDFData : QByteArray();
-    std::vector<int> shownPages = m_bgPDF ? m_bgPDFpages : std::vector<int>();
+    std::vector<int> shownPages = m_bgPDF ? m_bgPDFPages : std::vector<int>();
     if (!m_bgPDF && m_bgImage.isValid()) {
         Image atPageSize = m_bgImage;
         atPageSize.setSize(convertDefaultSizeToResolution(m_bgImage.size(), m_resolution));
@@ -248,9 +248,9 @@ bool VekDocument::mergeBackgroundPDF(const QByteArray &pdfData)
         m_bgPDF = pdf;
         m_bgPDFData = combined;
         m_docRotation = 0;
-        m_bgPDFpages.clear();
+        m_bgPDFPages.clear();
         for (int i = 1; i <= pdf->pageCount(); ++i)
-            m_bgPDFpages.push_back(i);
+            m_bgPDFPages.push_back(i);
         m_numPages = std::max(m_numPages, pdf->pageCount());
     } else {
         setBackgroundPDF(pdf, combined);

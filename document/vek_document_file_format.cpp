@@ -340,7 +340,8 @@ PropertyList VekDocument::vekDocumentDictionaryWithObjects(const PropertyList &l
         dict.insert(GroupsKey, groups);
     PropertyList border = PropertyList::dictionary();
     border.insert(QStringLiteral("state"), PropertyList::fromInt(m_addBorder));
-    border.insert(QStringLiteral("contents"), borderContentsFrom(const_cast<VekDocument *>(this)->borderinfo()));
+    border.insert(QStringLiteral("contents"),
+                  borderContentsFrom(const_cast<VekDocument *>(this)->borderInfoWithDefaults()));
     dict.insert(BorderInfoKey, border);
     dict.insert(VersionKey, PropertyList(QString::fromLatin1(CurrentVersion)));
     dict.insert(WindowFrameKey, PropertyList(m_lastWinFrame));
@@ -365,11 +366,11 @@ PropertyList VekDocument::vekDocumentDictionaryWithObjects(const PropertyList &l
         background.insert(QStringLiteral("imgdata"), PropertyList::fromData(m_bgImageData));
     // One background page per written page; a subset takes, for each listed page, the PDF
     // page that document page shows.
-    std::vector<int> pageMap = m_bgPDFpages;
+    std::vector<int> pageMap = m_bgPDFPages;
     if (subset) {
         pageMap.clear();
         for (int page : *pages)
-            pageMap.push_back(page >= 1 && page <= int(m_bgPDFpages.size()) ? m_bgPDFpages[size_t(page - 1)] : 0);
+            pageMap.push_back(page >= 1 && page <= int(m_bgPDFPages.size()) ? m_bgPDFPages[size_t(page - 1)] : 0);
     }
     if (const QByteArray pdf = includeData ? backgroundPDFForPages(pageMap) : QByteArray(); !pdf.isEmpty())
         background.insert(PdfDataKey, PropertyList::fromData(pdf));
@@ -526,7 +527,6 @@ void VekDocument::readDocumentDictionary(const PropertyList &d, std::vector<std:
 {
     // The order matters: objects join groups that must exist already, and objects of
     // version "1" files are migrated when they are given their document.
-    m_readFromDataInvoked = true;
     if (d.value(VersionKey).isString())
         m_documentVersion = d.value(VersionKey).stringValue();
     m_lastWinFrame = d.value(WindowFrameKey).stringValue();
@@ -586,7 +586,7 @@ void VekDocument::readDocumentDictionary(const PropertyList &d, std::vector<std:
         const PropertyList contents = border.value(QStringLiteral("contents"));
         if (m_addBorder != 0 && contents.isDictionary()) {
             if (ExpandedSizes().of(contents) <= DocumentReadingLimits{}.objectBytes)
-                m_borderinfo = borderContentsFrom(contents);
+                m_borderInfo = borderContentsFrom(contents);
             else
                 m_readingNotes.append(localizedString(
                     QStringLiteral("The header and footer hold more data than can be opened and were left out.")));

@@ -145,7 +145,7 @@ using ObjectList = std::vector<std::shared_ptr<VekObject>>;
 // The clip shape directly behind the object at `index`, or null.
 const VekObject *clipBehind(const ObjectList &list, size_t index)
 {
-    return index + 1 < list.size() && list[index + 1]->clipType() > 0 ? list[index + 1].get() : nullptr;
+    return index + 1 < list.size() && isClip(list[index + 1]->clipType()) ? list[index + 1].get() : nullptr;
 }
 
 // The next text box behind the one at `index` (where a linked box flows on), and the text
@@ -288,7 +288,7 @@ std::vector<std::shared_ptr<VekObject>> VekDocument::objectsOnPage(int page, con
 
 int VekDocument::objectIsIncludedIn(const VekObject *object, const std::vector<int> &pages) const
 {
-    if (!object || pages.empty() || object->repeatType() != 0)
+    if (!object || pages.empty() || object->repeats())
         return 0;
     const float height = const_cast<VekDocument *>(this)->drawAreaSizePerPage().height;
     for (int page : pages) {
@@ -306,7 +306,7 @@ Rect VekDocument::drawingBoundsForObjects(const std::vector<std::shared_ptr<VekO
     Rect bounds;
     for (int i = int(objects.size()) - 1; i >= 0; --i) {
         const VekObject &object = *objects[size_t(i)];
-        if (object.clipType() == 1 && object.hasEditablePath()) {
+        if (object.clipType() == ClipKind::Inside && object.hasEditablePath()) {
             // A clip path bounds what it clips (the object in front of it, skipped here); its
             // area joins what lies behind it instead of replacing it.
             Rect clip = object.bezierPath().bounds();

@@ -241,7 +241,7 @@ void VekDocument::addQomtObjects(const PropertyList &entries, int page, float pa
         pathObject->setBezierPath(path);
         setQomtProperties(*pathObject, style);
         if (imageObject) {
-            pathObject->simplySetAsClip(1, imageObject.get());
+            pathObject->simplySetAsClip(ClipKind::Inside, imageObject.get());
             imageObject->clearCachedImage();
         }
     }

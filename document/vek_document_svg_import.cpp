@@ -46,7 +46,7 @@ void applyGradient(VekObject &object, const SvgDefinition &server, float fillOpa
         positions.push_back(stop.offset);
     }
     if (colors.size() < 2) {
-        object.setGradientType(GradientNone, false);
+        object.setGradientType(GradientType::None, false);
         return;
     }
     if (positions.front() > 0) {
@@ -99,8 +99,8 @@ std::shared_ptr<VekObject> pathObject(const SvgObjectInfo &info)
         const SvgDefinition &server = *s.fillColor.server;
         if (server.gradientClass == u"SVGLinearGradient" || server.gradientClass == u"SVGRadialGradient") {
             // An SVG radial gradient is concentric circles: the circular kind, not the radial (rays) one.
-            object->setGradientType(server.gradientClass == u"SVGLinearGradient" ? GradientLinear : GradientCircular,
-                                    false);
+            object->setGradientType(
+                server.gradientClass == u"SVGLinearGradient" ? GradientType::Linear : GradientType::Circular, false);
             applyGradient(*object, server, s.fillOpacity * opacity);
         }
     }
@@ -136,7 +136,7 @@ std::shared_ptr<VekObject> clipObject(const SvgClip &clip)
     object->setObjFillRule(clip.rule);
     object->setDrawsFill(false);
     object->setObjStrokeColor(Color::colorWithCalibratedRed(0, 0, 0, 0));
-    object->simplySetAsClip(1, nullptr);
+    object->simplySetAsClip(ClipKind::Inside, nullptr);
     return object;
 }
 

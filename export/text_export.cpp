@@ -16,7 +16,7 @@
 std::optional<QString> backgroundPdfText(VekDocument &document)
 {
     const auto &pdf = document.backgroundPDF();
-    if (!pdf || document.bgPDFpages().empty())
+    if (!pdf || document.bgPDFPages().empty())
         return std::nullopt;
     QStringList pages;
     for (int page = 0; page < pdf->pageCount(); ++page)

@@ -79,21 +79,21 @@ void applyLine(VekObject &object, const PropertyList &p)
     }
 }
 
-// The gradient of content kind 2; answers the gradient type it set (0: none).
-int applyGradient(VekObject &object, const PropertyList &p)
+// The gradient of content kind 2; answers the gradient type it set.
+GradientType applyGradient(VekObject &object, const PropertyList &p)
 {
     const PropertyList gradient = p.value("gradient");
     if (!gradient.isDictionary())
         return object.objGradientType();
-    int type = gradient.value("type").intValue() + 1;
-    // The predecessor knew five types (0 to 4); anything below is none, anything above linear.
-    if (type < 1)
-        return 0;
-    if (type > 5)
-        type = 1;
+    const int number = gradient.value("type").intValue();
+    // The predecessor knew five types (0 to 4), ours one above; anything below is none,
+    // anything above linear.
+    if (number < 0)
+        return GradientType::None;
+    const GradientType type = number <= 4 ? GradientType(number + 1) : GradientType::Linear;
     const PropertyList colours = stopColours(gradient.value("colors"));
     if (colours.count() < 2)
-        return 0;
+        return GradientType::None;
     object.setGradientColors(colours);
     object.setGradientColorRects(equalShares(colours.count()));
     const int angle = p.value("fillAngle").intValue();
@@ -114,13 +114,13 @@ void applyFill(VekObject &object, const PropertyList &p)
     if (content == 0 && colour && colour->alphaComponent() > alphaThreshold && alpha < 1.0f)
         alpha = colour->alphaComponent();
 
-    const int type = content == gradientContent ? applyGradient(object, p) : 0;
+    const GradientType type = content == gradientContent ? applyGradient(object, p) : GradientType::None;
     object.setGradientType(type, false);
     if (colour)
         object.setFillColor(colour);
     // A plain fill without a visible colour draws nothing: it stays off, so that switching it
     // on does not invent a colour.
-    if (type == 0 && !(colour && colour->alphaComponent() > alphaThreshold))
+    if (type == GradientType::None && !(colour && colour->alphaComponent() > alphaThreshold))
         fills = false;
     object.setDrawsFill(fills);
     object.setFillAlpha(alpha);

@@ -196,14 +196,14 @@ Rect VekObjFormat::fittedBoundsOnPage(int page, const Rect &pageRect)
 
 Rect VekObjFormat::placeOnPage(int page, const Rect &pageRect)
 {
-    if (repeatType() == 0)
+    if (!repeats())
         return Rect(m_bounds.origin, attributedStringSize(valueOnPage(page, false)));
     return fittedBoundsOnPage(page, pageRect);
 }
 
 void VekObjFormat::fitBoundsToValue()
 {
-    const int page = repeatType() == 0 ? 1 : std::max(1, repeatStartPage());
+    const int page = repeats() ? std::max(1, repeatStartPage()) : 1;
     CanvasServices *view = vekView();
     Rect pageOne = pageRect(view, 1);
     if (!view && m_document)

@@ -160,7 +160,6 @@ public:
     int selectedColumnNr() const { return m_selectedColumnNr; }
     int selectedRowNr() const { return m_selectedRowNr; }
     Rect selectedColumnRect() const { return m_selectedColumnRect; }
-    Rect selectedRowRect() const { return m_selectedRowRect; }
     bool haveSelection() const { return m_haveSelection; }
     const QStringList &multipleCellSelection() const { return m_multipleCellSelection; }
     const QString &currentEditingCell() const { return m_editingCell; }
@@ -244,7 +243,6 @@ public:
     void copyCells();
     void pasteCells();
     const std::vector<PropertyList> &copiedColumn() const { return m_copiedColumn; }
-    const std::vector<PropertyList> &copiedRow() const { return m_copiedRow; }
     // Where copyCells puts the texts; null: the system clipboard.
     void setClipboard(TextClipboard *clipboard) { m_clipboard = clipboard; }
 

@@ -118,7 +118,7 @@ Rect VekObjImage::boundsToRedraw() const
     float s = 0;
     if (!m_noShadow && m_document && m_document->shadowState())
         s = std::fabs(u.width() / std::cos(std::numbers::pi_v<float> / 4) - u.width());
-    if (repeatType() != 0 && m_document) {
+    if (repeats() && m_document) {
         if (const CanvasServices *view = m_document->vekView()) {
             const Rect visible = view->visibleRect();
             const float pageHeight = m_document->drawAreaSizePerPage().height;
@@ -186,7 +186,7 @@ void VekObjImage::drawInRect(const Rect &r, bool)
         if (chosen.isValid() && documentUsesCMYK()) {
             // A CMYK document draws the CMYK version of whichever image is shown.
             if (!m_cmykImage.isValid())
-                m_cmykImage = imageInCMYKcolorspace(chosen, false);
+                m_cmykImage = imageInCMYKColorSpace(chosen, false);
             if (m_cmykImage.isValid())
                 chosen = m_cmykImage;
         }

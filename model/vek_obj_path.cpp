@@ -128,7 +128,7 @@ void VekObjPath::setAttOffset(float offset)
     didChange();
 }
 
-void VekObjPath::setClipType(int type)
+void VekObjPath::setClipType(ClipKind type)
 {
     if (type == m_clipType)
         return;
@@ -317,7 +317,7 @@ void VekObjPath::setToNaturalSize()
     setBounds(r);
 }
 
-void VekObjPath::simplySetAsClip(int type, VekObject *objAbove)
+void VekObjPath::simplySetAsClip(ClipKind type, VekObject *objAbove)
 {
     m_clipType = type;
     if (!objAbove)
@@ -374,7 +374,7 @@ void VekObjPath::editWithEvent(const MouseEvent &event, CanvasServices *view)
     m_editingPath = *m_path;
 
     // A click on a repeated page is compared with the path moved onto that page.
-    if (!pointInRect(click, insetRect(m_bounds, -EditingClickMargin, -EditingClickMargin)) && repeatType() != 0) {
+    if (!pointInRect(click, insetRect(m_bounds, -EditingClickMargin, -EditingClickMargin)) && repeats()) {
         const int page = view->pageIncludingPoint(click);
         AffineTransform down;
         down.translateXBy(0, double(page - 1) * view->rectForPage(1).height());
@@ -440,7 +440,7 @@ void VekObjPath::addPointFor(int kind)
     }
 
     CanvasServices *view = vekView();
-    if (view && repeatType() != 0 && m_editingPath && m_editingPath->bounds() != m_path->bounds()) {
+    if (view && repeats() && m_editingPath && m_editingPath->bounds() != m_path->bounds()) {
         const int page = view->pageIncludingPoint(q);
         q.y -= float(page - 1) * view->rectForPage(page).height();
     }

@@ -21,17 +21,6 @@
 
 class GraphicsContext;
 
-// How a path's line is drawn (the stored "lineDrawPattern" number; a file may hold others,
-// which draw as a plain line).
-enum class LineDrawPattern : int {
-    Plain = 0,
-    Spray = 1,
-    SprayScatter = 2,
-    ParallelLines = 3,
-    Blur = 4,
-    Brush = 5,
-};
-
 class VekObjPath : public VekObject, public ObjectEditing, public ObjectDrawing {
 public:
     explicit VekObjPath(Passkey key);
@@ -47,7 +36,7 @@ public:
     bool hasEditablePath() const override { return pathCreated(); }
     bool hasArrow() const override { return m_arrowTypeS > 0 || m_arrowTypeE > 0; }
     bool hasNaturalSize() const override { return m_orgSize.width != 0 || m_orgSize.height != 0; }
-    int clipType() const override { return m_clipType; }
+    ClipKind clipType() const override { return m_clipType; }
     Size originalSize() const override { return m_orgSize; }
 
     // ---- Accessors ----
@@ -65,7 +54,6 @@ public:
     // The cached stroke image of the spray, blur and brush patterns (null when none).
     const QImage &pathStrokeImage() const { return m_pathStrokeImage; }
     Point clickedPoint() const { return m_clickedPoint; }
-    int clickedElement() const { return m_clickedElement; }
 
     // ---- Plain stores: no undo, no notification ----
 
@@ -82,7 +70,7 @@ public:
     void setAttSpace(float space);
     void setAttOffset(float offset);
     // Also tells the object behind (didChange) and the one in front (clipDidChange).
-    void setClipType(int type);
+    void setClipType(ClipKind type);
     // Mirror the points about the centre of the path's bounds.
     void setFlippedHorizontally(bool flag) override;
     void setFlippedVertically(bool flag) override;
@@ -106,7 +94,7 @@ public:
     // Restores the recorded proportion, keeping the origin and the longer side.
     void setToNaturalSize() override;
     // Stores the clip type without undo and hands this path's transforms to the object in front.
-    void simplySetAsClip(int type, VekObject *objAbove);
+    void simplySetAsClip(ClipKind type, VekObject *objAbove);
 
     // ---- Editing by mouse ----
 
@@ -157,7 +145,7 @@ public:
     // Strokes the path by the line pattern (width: the line width drawn).
     void strokeWithPattern(const BezierPath &path, float width);
     // Renders the spray stroke into the stroke image.
-    void drawSpray(const BezierPath &path, int type, float intensity);
+    void drawSpray(const BezierPath &path, LineDrawPattern type, float intensity);
     // Draws the spray stroke's dots as one path in the colour (vector output).
     void drawSprayDots(const BezierPath &path, const Color &color);
     // Renders the brush stroke into the stroke image.
@@ -165,7 +153,6 @@ public:
     // The stroke image of the spray, blur or brush pattern for the path as drawn, rendered
     // on first use (null when it cannot be made); safe while other threads draw the object.
     QImage strokeImageFor(const BezierPath &path, const Color &color);
-    LineDrawPattern linePattern() const { return LineDrawPattern(m_lineDrawPattern); }
     // The area to redraw: stroke patterns, stroke image, text, arrows, repetition and shadow.
     Rect boundsToRedraw() const override;
     void clearCachedImage() override;
@@ -204,7 +191,7 @@ protected:
     int m_arrowTypeE = 0;
     int m_arrowAngle = 45;
     float m_arrowLength = 5.0f;
-    int m_clipType = 0;
+    ClipKind m_clipType = ClipKind::None;
     std::optional<AttributedString> m_attStringForPath;   // never an empty text
     QImage m_pathStrokeImage;
 

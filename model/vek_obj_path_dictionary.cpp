@@ -100,11 +100,11 @@ const std::vector<VekObjPath::PathKey> &VekObjPath::pathKeys()
          }},
         {u"lineDrawPattern"_s, true,
          [=](const VekObjPath &o, PropertyList &d) {
-             insert(d, u"lineDrawPattern"_s, PropertyList::fromInt(o.m_lineDrawPattern));
+             insert(d, u"lineDrawPattern"_s, PropertyList::fromInt(int(o.m_lineDrawPattern)));
          },
          [](VekObjPath &o, const PropertyList &v) {
              if (auto p = intIn(v, 0, MaxKindNumber))
-                 o.setLineDrawPattern(*p, false);
+                 o.setLineDrawPattern(LineDrawPattern(*p), false);
          }},
         {u"lineDrawIntensity"_s, true,
          [=](const VekObjPath &o, PropertyList &d) {
@@ -164,8 +164,10 @@ const std::vector<VekObjPath::PathKey> &VekObjPath::pathKeys()
                  o.setAttSpace(*f);
          }},
         {u"clipType"_s, true,
-         [=](const VekObjPath &o, PropertyList &d) { insert(d, u"clipType"_s, PropertyList::fromInt(o.m_clipType)); },
-         [](VekObjPath &o, const PropertyList &v) { o.m_clipType = intIn(v, 0, MaxKindNumber).value_or(0); }},
+         [=](const VekObjPath &o, PropertyList &d) {
+             insert(d, u"clipType"_s, PropertyList::fromInt(int(o.m_clipType)));
+         },
+         [](VekObjPath &o, const PropertyList &v) { o.m_clipType = ClipKind(intIn(v, 0, MaxKindNumber).value_or(0)); }},
         {u"orginalSize"_s, true,
          [=](const VekObjPath &o, PropertyList &d) {
              if (o.hasNaturalSize())

@@ -163,8 +163,8 @@ void VekObjPath::drawPath(const BezierPath &source, CanvasServices *view)
         if (layer)
             context->beginTransparencyLayer();
         // A plain fill under a plain stroke is painted in one go (one operator in PDF).
-        if (!layer && fillsWithPlainColour() && drawsStroke() && !hasArrow() && !rendersStrokeImage(linePattern())
-            && linePattern() != LineDrawPattern::ParallelLines && strokeColor().alphaComponent() > MinStrokeAlpha) {
+        if (!layer && fillsWithPlainColour() && drawsStroke() && !hasArrow() && !rendersStrokeImage(lineDrawPattern())
+            && lineDrawPattern() != LineDrawPattern::ParallelLines && strokeColor().alphaComponent() > MinStrokeAlpha) {
             context->setFillColor(fillColor());
             context->setStrokeColor(strokeColor());
             context->fillAndStrokePath(pathForFill(path));
@@ -190,7 +190,7 @@ void VekObjPath::strokeWithPattern(const BezierPath &path, float width)
 {
     GraphicsContext *context = GraphicsContext::current();
     const Color color = strokeColor();
-    switch (linePattern()) {
+    switch (lineDrawPattern()) {
     case LineDrawPattern::Spray:
     case LineDrawPattern::SprayScatter:
         // Vector output keeps the dots as a path.
@@ -203,7 +203,7 @@ void VekObjPath::strokeWithPattern(const BezierPath &path, float width)
         if (const QImage image = strokeImageFor(path, color); !image.isNull()) {
             const float d = strokeOffset();
             drawImageAt(*context, image, insetRect(path.bounds(), -2 * d, -2 * d).origin);
-        } else if (linePattern() == LineDrawPattern::Brush) {
+        } else if (lineDrawPattern() == LineDrawPattern::Brush) {
             // A brush without its image still draws the line; a spray draws nothing.
             context->setStrokeColor(color);
             context->strokePath(path);
@@ -249,7 +249,7 @@ void VekObjPath::strokeWithPattern(const BezierPath &path, float width)
         // The blur spreads the image by its margin on every side.
         const float w = path.lineWidth();
         const Rect r = insetRect(path.bounds(), -w, -w);
-        const float m = float(gaussianblurMargin(w, m_lineDrawIntensity));
+        const float m = float(gaussianBlurMargin(w, m_lineDrawIntensity));
         drawImageAt(*context, image, {r.origin.x - m, r.origin.y - m});
         break;
     }
@@ -321,7 +321,7 @@ QImage VekObjPath::strokeImageFor(const BezierPath &path, const Color &color)
     std::lock_guard lock(m_drawingCacheMutex);
     if (!m_pathStrokeImage.isNull())
         return m_pathStrokeImage;
-    switch (linePattern()) {
+    switch (lineDrawPattern()) {
     case LineDrawPattern::Spray:
     case LineDrawPattern::SprayScatter: drawSpray(path, m_lineDrawPattern, m_lineDrawIntensity); break;
     case LineDrawPattern::Blur: {
@@ -332,7 +332,7 @@ QImage VekObjPath::strokeImageFor(const BezierPath &path, const Color &color)
             GraphicsContext imageContext(sharp);
             imageContext.setStrokeColor(color);
             imageContext.strokePath(canvas.path);
-            m_pathStrokeImage = gaussianblur(sharp, w, m_lineDrawIntensity);
+            m_pathStrokeImage = gaussianBlur(sharp, w, m_lineDrawIntensity);
         }
         break;
     }
@@ -351,7 +351,7 @@ namespace {
 
 // Sprays the dots along the path into the current context: `passes` walks along each segment
 // and piece of curve.
-void sprayAlong(const BezierPath &path, int type, const Color &color, int passes, float w)
+void sprayAlong(const BezierPath &path, LineDrawPattern type, const Color &color, int passes, float w)
 {
     Point current;
     Point start;
@@ -359,17 +359,17 @@ void sprayAlong(const BezierPath &path, int type, const Color &color, int passes
         switch (e.kind) {
         case MoveToBezierPathElement: current = start = e.points[0]; break;
         case LineToBezierPathElement:
-            spray(type, color, passes, w, current.x, current.y, e.points[0].x, e.points[0].y);
+            spray(int(type), color, passes, w, current.x, current.y, e.points[0].x, e.points[0].y);
             current = e.points[0];
             break;
         case CurveToBezierPathElement:
-            sprayCurve(type, color, passes, w,
+            sprayCurve(int(type), color, passes, w,
                        BezierCurve{current.x, current.y, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y,
                                    e.points[2].x, e.points[2].y});
             current = e.points[2];
             break;
         case ClosePathBezierPathElement:
-            spray(type, color, passes, w, current.x, current.y, start.x, start.y);
+            spray(int(type), color, passes, w, current.x, current.y, start.x, start.y);
             current = start;
             break;
         }
@@ -383,7 +383,7 @@ int sprayPasses(float intensity)
 
 }   // namespace
 
-void VekObjPath::drawSpray(const BezierPath &path, int type, float intensity)
+void VekObjPath::drawSpray(const BezierPath &path, LineDrawPattern type, float intensity)
 {
     m_pathStrokeImage = QImage();
     if (path.isEmpty())
@@ -554,17 +554,17 @@ Rect VekObjPath::boundsToRedraw() const
         const float height = attributedStringSize(*text).height;
         r = insetRect(r, -(first + last), -2 * height);
     }
-    if (m_lineDrawPattern > 0) {
+    if (m_lineDrawPattern != LineDrawPattern::Plain) {
         const float half = lineWidth() / 2;
         r = insetRect(r, -half, -half);
     }
     std::unique_lock cacheLock(m_drawingCacheMutex);
-    if (!m_pathStrokeImage.isNull() && pathCreated() && rendersStrokeImage(linePattern())) {
+    if (!m_pathStrokeImage.isNull() && pathCreated() && rendersStrokeImage(lineDrawPattern())) {
         // Where drawPath composes the image; the blur image spreads beyond its margin.
         const Rect b = m_path->bounds();
         float grow = 2 * strokeOffset();
-        if (linePattern() == LineDrawPattern::Blur)
-            grow = lineWidth() + float(gaussianblurMargin(lineWidth(), m_lineDrawIntensity));
+        if (lineDrawPattern() == LineDrawPattern::Blur)
+            grow = lineWidth() + float(gaussianBlurMargin(lineWidth(), m_lineDrawIntensity));
         const Point origin = insetRect(b, -grow, -grow).origin;
         r = unionRect(r, Rect(origin.x, origin.y, float(m_pathStrokeImage.width()), float(m_pathStrokeImage.height())));
     }
@@ -576,7 +576,7 @@ Rect VekObjPath::boundsToRedraw() const
     }
 
     CanvasServices *view = vekView();
-    if (view && repeatType() != 0 && !intersectsRect(r, view->visibleRect())) {
+    if (view && repeats() && !intersectsRect(r, view->visibleRect())) {
         const float pageHeight = m_document->drawAreaSizePerPage().height;
         for (int i = 1; i < m_document->numberOfPages() && pageHeight > 0 && !intersectsRect(r, view->visibleRect());
              ++i)

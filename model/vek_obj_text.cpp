@@ -112,7 +112,7 @@ bool VekObjText::objectBehindClips() const
     if (it == objects.end() || it + 1 == objects.end())
         return false;
     const auto *path = dynamic_cast<const VekObjPath *>((it + 1)->get());
-    return path && path->clipType() >= 1;
+    return path && isClip(path->clipType());
 }
 
 void VekObjText::setSimpleClip(bool flag)
@@ -185,7 +185,8 @@ void VekObjText::checkRelevantObjects(const std::function<bool(const VekObject *
     if (index < 0 || size_t(index) + 1 >= objects.size())
         return;
     const VekObject *behind = objects[size_t(index) + 1].get();
-    if (const auto *path = dynamic_cast<const VekObjPath *>(behind); path && path->clipType() >= 1 && changed(behind))
+    if (const auto *path = dynamic_cast<const VekObjPath *>(behind);
+        path && isClip(path->clipType()) && changed(behind))
         clipDidChange();
 }
 

@@ -80,7 +80,7 @@ Rect VekObjText::boundsToRedraw() const
 {
     Rect area = unionRect(drawingBounds(), m_bounds);
     CanvasServices *view = vekView();
-    if (view && repeatType() != 0 && m_document && !intersectsRect(area, view->visibleRect())) {
+    if (view && repeats() && m_document && !intersectsRect(area, view->visibleRect())) {
         const float step = m_document->drawAreaSizePerPage().height;
         for (int i = 1; i < m_document->numberOfPages() && !intersectsRect(area, view->visibleRect()); ++i)
             area.origin.y += step;

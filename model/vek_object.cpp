@@ -30,7 +30,7 @@ void VekObject::setDocument(DocumentServices *document, bool readFromFile)
         return;
     const int dash = m_dashPattern;
     if (dash == 6 || dash == 7) {
-        setLineDrawPattern(dash - 5, false);
+        setLineDrawPattern(LineDrawPattern(dash - 5), false);
         setDashPatternUpdate(0, false);
     } else if (dash > 0) {
         setDashScale(1.0f, false);
@@ -121,9 +121,9 @@ int VekObject::capStyle() const
     return m_capStyle == 1 || m_capStyle == 2 ? m_capStyle : 0;
 }
 
-int VekObject::repeatType() const
+RepeatKind VekObject::repeatType() const
 {
-    return canRepeat() ? m_repeatType : 0;
+    return canRepeat() ? m_repeatType : RepeatKind::None;
 }
 
 int VekObject::repeatStartPage() const

@@ -25,6 +25,7 @@
 // Drawing and creation by mouse are the kinds' own (object_drawing.h, object_creation.h).
 #pragma once
 
+#include "model/object_kinds.h"
 #include "model/services/event_source.h"
 #include "platform/color/color.h"
 #include "platform/foundation/property_list.h"
@@ -117,7 +118,7 @@ public:
     // Opens in-place editing.
     virtual bool isEditable() const { return false; }
     // 0: the object clips nothing.
-    virtual int clipType() const { return 0; }
+    virtual ClipKind clipType() const { return ClipKind::None; }
     virtual std::optional<AttributedString> attStringForPath() const;
     virtual Size originalSize() const { return {}; }
     virtual void setToNaturalSize() {}
@@ -160,7 +161,7 @@ public:
     int capStyle() const;
     int objDashPattern() const { return m_dashPattern; }
     float dashScale() const { return m_dashScale; }
-    int lineDrawPattern() const { return m_lineDrawPattern; }
+    LineDrawPattern lineDrawPattern() const { return m_lineDrawPattern; }
     float lineDrawIntensity() const { return m_lineDrawIntensity; }
     virtual bool drawsStroke() const { return m_gFlags.drawsStroke; }
     bool drawsFill() const { return m_gFlags.drawsFill; }
@@ -187,14 +188,15 @@ public:
     int wordCount() const { return m_wordCount; }
     bool isLoadingPropertyList() const { return m_isLoadingPropertyList; }
 
-    // Repetition: 0 none, 1 odd pages, 2 even pages, 3 every page; 0 when canRepeat is NO.
-    int repeatType() const;
+    // The pages the object repeats on; None when the kind cannot repeat.
+    RepeatKind repeatType() const;
+    bool repeats() const { return repeatType() != RepeatKind::None; }
     // The first page, at least 1.
     int repeatStartPage() const;
     // The last page; an end of 0 means the document's last page.
     int repeatEndPage() const;
 
-    int objGradientType() const { return m_gradType; }
+    GradientType objGradientType() const { return m_gradType; }
     Point gradientCenter() const { return m_gradCenter; }
     int gradientFlip() const { return m_gradFlip; }
     float gradientRotate() const { return m_gradRotate; }
@@ -250,12 +252,12 @@ public:
     void setFillColor(const std::optional<Color> &color);
     // With update, clamped to 0.1 to 1.0 and undoable; without, only stored.
     void setLineDrawIntensity(float intensity, bool update);
-    void setLineDrawPattern(int pattern, bool update);
+    void setLineDrawPattern(LineDrawPattern pattern, bool update);
     void setDashScale(float scale, bool update);
 
     // Gradient attributes. Without update each stores the value as it comes; with update it
     // is checked and undoable, and a type above 0 makes the gradient model when there is none.
-    virtual void setGradientType(int type, bool update);
+    virtual void setGradientType(GradientType type, bool update);
     // 0 to 359; other values are ignored (with update).
     void setGradientRotate(float degrees, bool update);
     void setGradientFlip(int flip, bool update);
@@ -384,14 +386,14 @@ public:
     BezierPath bezierPathOnPage(int page, const Rect &pageRect) const;
     Rect boundsInVisibleRect(const Rect &visibleRect, const CanvasServices *view) const;
     // Undoable; moves the object to its first page (or back from it).
-    void setRepeatType(int type);
+    void setRepeatType(RepeatKind type);
 
     // The inspector's rows, one per path point: 0 canvas, 1 page, other bounds coordinates.
     QStringList pointArrayRelativeTo(int mode) const;
 
 private:
     // The inverse of setRepeatType: puts back type, page range and bounds together.
-    void restoreRepeatPlacement(int type, int start, int end, const Rect &bounds);
+    void restoreRepeatPlacement(RepeatKind type, int start, int end, const Rect &bounds);
 
 public:
     // ---- Moves and transforms ----
@@ -508,7 +510,7 @@ protected:
     // Brackets of bounds manipulation nest (a flip or rotation inside a drag): only the
     // outermost records the starting bounds and makes the one undoable change at its end.
     int m_boundsManipulationDepth = 0;
-    int m_repeatType = 0;
+    RepeatKind m_repeatType = RepeatKind::None;
     mutable quint64 m_changeBatchMark = 0;
     bool m_flippedHorizontally = false;
     bool m_flippedVertically = false;
@@ -522,7 +524,7 @@ protected:
         bool drawsStroke : 1;
     } m_gFlags{false, true};
     float m_lineWidth = 1.0f;
-    int m_lineDrawPattern = 0;
+    LineDrawPattern m_lineDrawPattern = LineDrawPattern::Plain;
     PropertyList m_shadowValues;   // dictionary, or absent
     std::optional<BezierPath> m_path;
 
@@ -548,7 +550,7 @@ protected:
     int m_selectedPointNr = -1;
     int m_repeatStart = 1;
     int m_repeatEnd = 0;
-    int m_gradType = 0;
+    GradientType m_gradType = GradientType::None;
     int m_wordCount = 0;
     Point m_gradCenter;
     std::shared_ptr<VekGradientView> m_gradView;

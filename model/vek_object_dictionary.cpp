@@ -171,7 +171,7 @@ void VekObject::writePropertyListKeys(PropertyList &dict) const
 
     put(u"class"_s, PropertyList::fromString(className()));
     put(u"bounds"_s, PropertyList::fromString(stringFromRect(m_bounds)));
-    put(u"repeatType"_s, PropertyList::fromInt(repeatType()));
+    put(u"repeatType"_s, PropertyList::fromInt(int(repeatType())));
     put(u"repeatStart"_s, PropertyList::fromInt(repeatStartPage()));
     // The stored end: 0 keeps "through the last page" even when pages are added later.
     put(u"repeatEnd"_s, PropertyList::fromInt(std::max(m_repeatEnd, 0)));
@@ -195,8 +195,8 @@ void VekObject::writePropertyListKeys(PropertyList &dict) const
         put(u"fillColor"_s, colorValue(*m_fillColor, CalibratedRGBColorSpace));
     const PropertyList gradColors = m_gradView ? m_gradView->gradColors() : m_gradColors;
     const PropertyList gradProportion = m_gradView ? m_gradView->colorProportionList() : m_gradProportion;
-    if (m_gradType != 0 && areGradientStops(gradColors, gradProportion)) {
-        put(u"gradType"_s, PropertyList::fromInt(m_gradType));
+    if (m_gradType != GradientType::None && areGradientStops(gradColors, gradProportion)) {
+        put(u"gradType"_s, PropertyList::fromInt(int(m_gradType)));
         put(u"gradRotate"_s, PropertyList::fromFloat(m_gradRotate));
         put(u"gradFlip"_s, PropertyList::fromInt(m_gradFlip));
         // The point's text form "{x, y}" in the text form of a document; read back from either.
@@ -246,8 +246,7 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
     if (const PropertyList &anchor = value(u"anchorName"_s); anchor.isString())
         setAnchorName(anchor.stringValue());
 
-    const int repeat = intOf(value(u"repeatType"_s)).value_or(0);
-    m_repeatType = repeat >= 0 && repeat <= MaxRepeatType ? repeat : 0;
+    m_repeatType = RepeatKind(intIn(value(u"repeatType"_s), 0, MaxRepeatType).value_or(0));
     if (const int end = intOf(value(u"repeatEnd"_s)).value_or(0); end > 0)
         m_repeatEnd = end;
     if (const int start = intOf(value(u"repeatStart"_s)).value_or(0); start > 0)
@@ -266,8 +265,7 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
 
     // The gradient comes before the fill: switching the fill on checks for a gradient, and
     // the stored fill alpha is applied last so that switching the fill on cannot replace it.
-    const int gradType = intOf(value(u"gradType"_s)).value_or(0);
-    m_gradType = gradType >= 0 && gradType <= MaxGradientType ? gradType : 0;
+    m_gradType = GradientType(intIn(value(u"gradType"_s), 0, MaxGradientType).value_or(0));
     m_gradRotate = normalizedDegrees(floatOf(value(u"gradRotate"_s)).value_or(0));
     m_gradFlip = intOf(value(u"gradFlip"_s)).value_or(0);
     const PropertyList &center = value(u"gradCenter"_s);
@@ -277,7 +275,7 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
     m_gradCenter = std::isfinite(c.x) && std::isfinite(c.y)
                        ? Point{std::clamp(c.x, -1.0f, 1.0f), std::clamp(c.y, -1.0f, 1.0f)}
                        : Point();
-    if (m_gradType != 0) {
+    if (m_gradType != GradientType::None) {
         m_gradView.reset();   // made again from the stops on first use
         const PropertyList &colors = value(u"gradColors"_s);
         const PropertyList &proportions = value(u"gradColorProportion"_s);
@@ -353,7 +351,7 @@ void VekObject::copyAttributesTo(VekObject &copy) const
     copy.setGradientRotate(m_gradRotate, false);
     copy.setGradientFlip(m_gradFlip, false);
     copy.setGradientType(m_gradType, false);
-    if (m_gradType != 0) {
+    if (m_gradType != GradientType::None) {
         if (m_gradView)
             copy.setGradientColorsAndColorRects(m_gradView->gradColors(), m_gradView->colorProportionList());
         else

@@ -24,7 +24,7 @@ void VekObject::fillup(const BezierPath *path)
     if (!path || !drawsFill())
         return;
     const BezierPath filled = pathForFill(*path);
-    if (m_gradType != 0) {
+    if (m_gradType != GradientType::None) {
         std::shared_ptr<VekGradientView> model;
         {
             // An object read from a dictionary makes its gradient model at its first fill.
@@ -48,7 +48,8 @@ void VekObject::fillup(const BezierPath *path)
 
 bool VekObject::fillsWithPlainColour() const
 {
-    return drawsFill() && m_gradType == 0 && !documentUsesCMYK() && isVisibleAlpha(fillColor().alphaComponent());
+    return drawsFill() && m_gradType == GradientType::None && !documentUsesCMYK()
+           && isVisibleAlpha(fillColor().alphaComponent());
 }
 
 BezierPath VekObject::pathForFill(const BezierPath &path) const
@@ -70,7 +71,7 @@ Rect VekObject::boundsToRedraw() const
     const float lw = lineWidth();
     CanvasServices *view = vekView();
     // A repeating object is seen on the visible page: redraw it there.
-    if (view && repeatType() != 0 && !intersectsRect(r, view->visibleRect())) {
+    if (view && repeats() && !intersectsRect(r, view->visibleRect())) {
         const Rect visible = view->visibleRect();
         const float pageHeight = m_document->drawAreaSizePerPage().height;
         const int pages = m_document->numberOfPages();
@@ -120,5 +121,5 @@ bool VekObject::hasClip() const
     const auto it = std::find_if(objects.begin(), objects.end(), [this](const auto &o) { return o.get() == this; });
     if (it == objects.end() || it + 1 == objects.end())
         return false;
-    return (*(it + 1))->clipType() > 0;
+    return isClip((*(it + 1))->clipType());
 }

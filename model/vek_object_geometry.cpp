@@ -273,15 +273,15 @@ bool VekObject::containsPoint(Point p, bool extended) const
                           insetRect(bezierPath().controlPointBounds(), -ControlPointHitMargin, -ControlPointHitMargin));
     }
 
-    const int type = repeatType();
-    const float pageHeight = (type != 0 && m_document) ? m_document->drawAreaSizePerPage().height : 0;
+    const RepeatKind type = repeatType();
+    const float pageHeight = (type != RepeatKind::None && m_document) ? m_document->drawAreaSizePerPage().height : 0;
     // Without a page height (no document, or a degenerate page) there are no other pages.
-    if (type != 0 && pageHeight > 0) {
+    if (type != RepeatKind::None && pageHeight > 0) {
         const int page = pageOfY(p.y, pageHeight);
         const int endPage = repeatEndPage();
         if (page < repeatStartPage() || (endPage > 0 && page > endPage))
             return false;
-        if ((type == 1 && page % 2 == 0) || (type == 2 && page % 2 != 0))
+        if ((type == RepeatKind::OddPages && page % 2 == 0) || (type == RepeatKind::EvenPages && page % 2 != 0))
             return false;
         if (p.y > pageHeight)
             r = offsetRect(r, 0, float(page - 1) * pageHeight);
@@ -299,8 +299,7 @@ bool VekObject::bezierPathElementUnderPointSelectedElementNrPointNr(const Bezier
         BezierPath own = bezierPath();
         if (own.isEmpty())
             return false;
-        if (repeatType() != 0
-            && !pointInRect(p, insetRect(own.bounds(), -RepeatedPathHitMargin, -RepeatedPathHitMargin))) {
+        if (repeats() && !pointInRect(p, insetRect(own.bounds(), -RepeatedPathHitMargin, -RepeatedPathHitMargin))) {
             if (const CanvasServices *view = vekView())
                 own = translated(std::move(own), 0,
                                  float(view->pageIncludingPoint(p) - 1) * view->rectForPage(1).height());
@@ -404,7 +403,7 @@ BezierPath VekObject::actuallyDrawnPath(float *offset) const
     BezierPath path = bezierPath();
     float shift = 0;
     const CanvasServices *view = vekView();
-    if (view && repeatType() != 0 && !intersectsRect(path.bounds(), view->visibleRect())) {
+    if (view && repeats() && !intersectsRect(path.bounds(), view->visibleRect())) {
         const int page = view->currentPage();
         const Rect pageRect = view->rectForPage(page);
         const float h = pageRect.height();
@@ -533,8 +532,8 @@ void VekObject::drawCtrlPoint(Point p, const Color &color, float size)
 
 bool VekObject::shouldDrawOnPage(int page, const Rect &pageRect) const
 {
-    const int type = repeatType();
-    if (type == 0)
+    const RepeatKind type = repeatType();
+    if (type == RepeatKind::None)
         return intersectsRect(insetRect(m_bounds, -0.5f, -0.5f), pageRect);
     if (page < repeatStartPage())
         return false;
@@ -542,11 +541,12 @@ bool VekObject::shouldDrawOnPage(int page, const Rect &pageRect) const
     if (endPage != 0 && page > endPage)
         return false;
     switch (type) {
-    case 3: return true;
-    case 1: return page % 2 != 0;
-    case 2: return page % 2 == 0;
-    default: return false;
+    case RepeatKind::EveryPage: return true;
+    case RepeatKind::OddPages: return page % 2 != 0;
+    case RepeatKind::EvenPages: return page % 2 == 0;
+    case RepeatKind::None: break;
     }
+    return false;
 }
 
 Rect VekObject::boundsOnPage(int page, const Rect &pageRect) const
@@ -563,19 +563,20 @@ BezierPath VekObject::bezierPathOnPage(int page, const Rect &pageRect) const
 
 Rect VekObject::boundsInVisibleRect(const Rect &visibleRect, const CanvasServices *view) const
 {
-    if (repeatType() == 0 || !view || intersectsRect(m_bounds, visibleRect))
+    if (!repeats() || !view || intersectsRect(m_bounds, visibleRect))
         return m_bounds;
     const int page = view->currentPage();
     return offsetRect(m_bounds, 0, float(page - 1) * view->rectForPage(page).height());
 }
 
-void VekObject::setRepeatType(int type)
+void VekObject::setRepeatType(RepeatKind type)
 {
     if (type == m_repeatType)
         return;
     // One inverse puts back the type, the page range and the place together; the moves
     // below register their own setBounds as well, which agrees with it.
-    const int oldType = m_repeatType, oldStart = m_repeatStart, oldEnd = m_repeatEnd;
+    const RepeatKind oldType = m_repeatType;
+    const int oldStart = m_repeatStart, oldEnd = m_repeatEnd;
     const Rect oldBounds = m_bounds;
     registerUndo([=](VekObject &o) { o.restoreRepeatPlacement(oldType, oldStart, oldEnd, oldBounds); });
     m_repeatType = type;
@@ -585,7 +586,7 @@ void VekObject::setRepeatType(int type)
         didChange();
         return;
     }
-    if (type != 0) {
+    if (type != RepeatKind::None) {
         const Rect b = m_bounds;
         const float h = m_document->drawAreaSizePerPage().height;
         if (!(h > 0) || b.origin.y <= h) {
@@ -610,9 +611,10 @@ void VekObject::setRepeatType(int type)
     }
 }
 
-void VekObject::restoreRepeatPlacement(int type, int start, int end, const Rect &bounds)
+void VekObject::restoreRepeatPlacement(RepeatKind type, int start, int end, const Rect &bounds)
 {
-    const int nowType = m_repeatType, nowStart = m_repeatStart, nowEnd = m_repeatEnd;
+    const RepeatKind nowType = m_repeatType;
+    const int nowStart = m_repeatStart, nowEnd = m_repeatEnd;
     const Rect nowBounds = m_bounds;
     registerUndo([=](VekObject &o) { o.restoreRepeatPlacement(nowType, nowStart, nowEnd, nowBounds); });
     m_repeatType = type;

@@ -185,7 +185,7 @@ void VekObject::setDrawsFill(bool flag)
     });
     m_gFlags.drawsFill = flag;
     if (flag) {
-        if (m_gradType == 0) {
+        if (m_gradType == GradientType::None) {
             if (!m_fillColor) {
                 m_fillColor = Color::whiteColor();
             } else {
@@ -233,7 +233,7 @@ void VekObject::setFillColor(const std::optional<Color> &color)
     }
     if (m_fillColor && isVisibleAlpha(m_fillColor->alphaComponent()))
         setDrawsFill(true);
-    else if (m_gradType == 0)
+    else if (m_gradType == GradientType::None)
         setDrawsFill(false);
 }
 
@@ -251,7 +251,7 @@ void VekObject::setLineDrawIntensity(float intensity, bool update)
     didChange();
 }
 
-void VekObject::setLineDrawPattern(int pattern, bool update)
+void VekObject::setLineDrawPattern(LineDrawPattern pattern, bool update)
 {
     if (pattern == m_lineDrawPattern)
         return;
@@ -277,7 +277,7 @@ void VekObject::setDashScale(float scale, bool update)
     didChange();
 }
 
-void VekObject::setGradientType(int type, bool update)
+void VekObject::setGradientType(GradientType type, bool update)
 {
     if (!update) {
         m_gradType = type;
@@ -287,9 +287,9 @@ void VekObject::setGradientType(int type, bool update)
         return;
     registerUndo([old = m_gradType](VekObject &o) { o.setGradientType(old, true); });
     m_gradType = type;
-    if (type != 0 && !m_gradView)
+    if (type != GradientType::None && !m_gradView)
         m_gradView = makeGradientModel(shared_from_this(), {}, {});
-    if (type != 0 && !drawsFill())
+    if (type != GradientType::None && !drawsFill())
         setDrawsFill(true);   // its change announcement serves for both
     else
         didChange();

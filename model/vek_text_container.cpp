@@ -33,7 +33,7 @@ void VekTextContainer::setObjectsAndCurrentTextObject(std::vector<std::shared_pt
 void VekTextContainer::resetVars()
 {
     m_clipPath.reset();
-    m_clipType = -1;
+    m_clipType.reset();
     m_lineNumber = 0;
     m_lastProposed = Rect(-1, -1, 0, 0);
     m_paragraphStart = 0;
@@ -43,7 +43,7 @@ void VekTextContainer::resetVars()
 
 std::optional<BezierPath> VekTextContainer::clipOfCurrentTextObject() const
 {
-    m_clipType = 0;
+    m_clipType = ClipKind::None;
     if (!m_textObject || m_objects.empty() || m_textObject->simpleClip())
         return std::nullopt;
     const auto it = std::find_if(m_objects.begin(), m_objects.end(),
@@ -54,26 +54,26 @@ std::optional<BezierPath> VekTextContainer::clipOfCurrentTextObject() const
     if (!path)
         return std::nullopt;
     m_clipType = path->clipType();
-    if (m_clipType < 1 || !path->pathCreated())
+    if (!isClip(*m_clipType) || !path->pathCreated())
         return std::nullopt;
     return path->bezierPath();
 }
 
 void VekTextContainer::lookUpClip() const
 {
-    if (m_clipType == -1 && !m_clipPath)
+    if (!m_clipType && !m_clipPath)
         m_clipPath = clipOfCurrentTextObject();
 }
 
 bool VekTextContainer::containsPoint(Point point) const
 {
     lookUpClip();
-    if (!m_clipPath || !m_textObject || (m_clipType != 1 && m_clipType != 2))
+    if (!m_clipPath || !m_textObject || (m_clipType != ClipKind::Inside && m_clipType != ClipKind::Outside))
         return TextContainer::containsPoint(point);
     if (!TextContainer::containsPoint(point))
         return false;
     const Point onCanvas{point.x + m_textObject->bounds().minX(), point.y + m_textObject->bounds().minY()};
-    return (m_clipType == 1) == m_clipPath->containsPoint(onCanvas);
+    return (m_clipType == ClipKind::Inside) == m_clipPath->containsPoint(onCanvas);
 }
 
 Rect VekTextContainer::textFrame(int page, const Rect &fragment) const
@@ -81,7 +81,7 @@ Rect VekTextContainer::textFrame(int page, const Rect &fragment) const
     Rect frame = m_textObject->bounds();
     DocumentServices *document = m_textObject->document();
     CanvasServices *view = document ? document->vekView() : nullptr;
-    if (view && document->numberOfPages() >= 2 && page >= 1 && m_textObject->repeatType() != 0)
+    if (view && document->numberOfPages() >= 2 && page >= 1 && m_textObject->repeats())
         frame = m_textObject->boundsOnPage(page, view->rectForPage(page));
     // A turned or sheared box: the other objects are compared with the frame where the
     // transform moves the fragment's far corner.
@@ -126,7 +126,7 @@ bool VekTextContainer::applyClip(Rect &fragment, Rect *remaining, const Rect &fr
     shape.setFlatness(0.01f);
     shape = shape.bezierPathByFlatteningPath();
     auto inside = [&](float px, float py) { return shape.containsPoint({px, py}); };
-    if (m_clipType == 1) {
+    if (m_clipType == ClipKind::Inside) {
         if (remaining)
             *remaining = Rect();
         const Rect local = shape.bounds();
@@ -181,7 +181,7 @@ std::optional<Rect> VekTextContainer::exclusiveRect(const VekObject &object, int
     DocumentServices *document = m_textObject->document();
     CanvasServices *view = document ? document->vekView() : nullptr;
     Rect r = object.bounds();
-    if (view && object.repeatType() != 0 && document->numberOfPages() > 1) {
+    if (view && object.repeats() && document->numberOfPages() > 1) {
         if (page >= 1) {
             const Rect pageRect = view->rectForPage(page);
             if (!object.shouldDrawOnPage(page, pageRect))
@@ -189,10 +189,10 @@ std::optional<Rect> VekTextContainer::exclusiveRect(const VekObject &object, int
             r = object.boundsOnPage(page, pageRect);
         } else {
             // No known page: the first page whose copy meets the line.
-            const int type = object.repeatType();
-            const int step = type == 3 ? 1 : 2;
+            const RepeatKind type = object.repeatType();
+            const int step = type == RepeatKind::EveryPage ? 1 : 2;
             bool found = false;
-            for (int p = type == 2 ? 2 : 1; p <= document->numberOfPages(); p += step) {
+            for (int p = type == RepeatKind::EvenPages ? 2 : 1; p <= document->numberOfPages(); p += step) {
                 const Rect onPage = object.boundsOnPage(p, view->rectForPage(p));
                 const Rect local(onPage.minX() - frame.minX(), onPage.minY() - frame.minY(), onPage.width(),
                                  onPage.height());
@@ -231,7 +231,7 @@ Rect VekTextContainer::lineFragmentRectForProposedRect(const Rect &proposedRect,
         auto pageOfTop = [&] { return view->pageOfLocation({proposed.minX(), top + proposed.minY() + 0.01f}); };
         const int topPage = pageOfTop();
         const int bottomPage = view->pageOfLocation({proposed.minX(), top + proposed.maxY()});
-        if (bottomPage > topPage && m_textObject->repeatType() == 0) {
+        if (bottomPage > topPage && !m_textObject->repeats()) {
             while (pageOfTop() == topPage)
                 proposed.origin.y += Gap;
             return plainFragment(proposed);
@@ -271,7 +271,8 @@ Rect VekTextContainer::lineFragmentRectForProposedRect(const Rect &proposedRect,
     lookUpClip();
     // A line with no room in the shape moves down by its height and is shaped again there,
     // so that no line stands outside the shape.
-    if (m_clipPath && (m_clipType == 1 || m_clipType == 2) && intersectsRect(m_clipPath->bounds(), frame)) {
+    if (m_clipPath && (m_clipType == ClipKind::Inside || m_clipType == ClipKind::Outside)
+        && intersectsRect(m_clipPath->bounds(), frame)) {
         while (!applyClip(fragment, remaining, frame)) {
             if (remaining)
                 *remaining = Rect();

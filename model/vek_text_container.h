@@ -9,6 +9,7 @@
 // shifted by the box's origin before they are compared.
 #pragma once
 
+#include "model/object_kinds.h"
 #include "platform/geometry/bezier_path.h"
 #include "platform/text/text_container.h"
 
@@ -31,10 +32,9 @@ public:
     void resetVars();
     // The exclusive objects the lines were cut around since the last resetVars.
     const std::set<const VekObject *> &floatingObjects() const { return m_floatingObjects; }
-    // The path of the object directly behind the box when it clips (type 1 or 2) and the box
-    // does not use its simple clip; sets the clip type (0 when nothing clips).
+    // The path of the object directly behind the box when it clips and the box does not use
+    // its simple clip; sets the clip kind (None when nothing clips).
     std::optional<BezierPath> clipOfCurrentTextObject() const;
-    int clipType() const { return m_clipType; }
 
     bool isSimpleRectangularTextContainer() const override { return false; }
     bool containsPoint(Point point) const override;
@@ -63,7 +63,7 @@ private:
     std::vector<std::shared_ptr<VekObject>> m_objects;
     VekObjText *m_textObject = nullptr;
     mutable std::optional<BezierPath> m_clipPath;
-    mutable int m_clipType = -1;   // -1 not looked up yet
+    mutable std::optional<ClipKind> m_clipType;   // none until looked up
     int m_lineNumber = 0;
     Rect m_lastProposed{-1, -1, 0, 0};
     int m_paragraphStart = 0;   // where the paragraph of the current line begins

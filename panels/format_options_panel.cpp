@@ -135,9 +135,9 @@ int FormatOptionsPanel::selectedFormatAlign() const
     return formatAlign->currentIndex();
 }
 
-int FormatOptionsPanel::selectedRepeatType() const
+RepeatKind FormatOptionsPanel::selectedRepeatType() const
 {
-    return repeatTypes->currentIndex();
+    return RepeatKind(repeatTypes->currentIndex());
 }
 
 VekObjFormat *FormatOptionsPanel::editedField() const
@@ -175,7 +175,7 @@ void FormatOptionsPanel::showField(const VekObjFormat &field)
         first = example.attributesAt(0);
     const Font font = first.font.value_or(labelFont(FallbackFontSize));
     formatTypes->setCurrentIndex(field.formatType() == 0 ? 0 : 1);
-    repeatTypes->setCurrentIndex(field.repeatType());
+    repeatTypes->setCurrentIndex(int(field.repeatType()));
     formatAlign->setCurrentIndex(std::clamp(field.formatAlign(), 0, 5));
     formatFont->setCurrentIndex(std::max(0, formatFont->findText(font.name)));
     formatSize->setEditText(QString::number(int(font.size)));
@@ -261,9 +261,9 @@ void FormatOptionsPanel::selectRepeatType()
     if (!field)
         return;
     const UndoCommandName name(controlTitle(repeatTypes));
-    const int type = repeatTypes->currentIndex();
+    const RepeatKind type = selectedRepeatType();
     field->setRepeatType(type);
-    if (type != 0) {
+    if (type != RepeatKind::None) {
         field->setRepeatStart(1);
         field->setRepeatEnd(0);
     }

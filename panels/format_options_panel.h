@@ -8,6 +8,7 @@
 // a typed format that does not is refused, since fields use it to write numbers.
 #pragma once
 
+#include "model/object_kinds.h"
 #include "panels/format_lists.h"
 #include "platform/text/attributed_string.h"
 
@@ -33,7 +34,7 @@ public:
     int selectedFormatType() const;
     QString selectedFormat() const;
     int selectedFormatAlign() const;
-    int selectedRepeatType() const;
+    RepeatKind selectedRepeatType() const;
     AttributedString selectedFormatExample() const { return m_example; }
 
     // Prepares the panel for new fields, or for editing the field when `edit` is set.

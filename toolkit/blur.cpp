@@ -32,23 +32,23 @@ float spotWeight(float r)
 
 }   // namespace
 
-float gaussianblurRadius(float size, float factor)
+float gaussianBlurRadius(float size, float factor)
 {
     factor = std::isnan(factor) ? 0.1f : std::clamp(factor, 0.1f, 1.0f);
     const float radius = size * 0.25f * factor;
     return std::isnan(radius) ? 0.1f : std::clamp(radius, 0.1f, 100.0f);
 }
 
-int gaussianblurMargin(float size, float factor)
+int gaussianBlurMargin(float size, float factor)
 {
-    return blurMarginFor(gaussianblurRadius(size, factor));
+    return blurMarginFor(gaussianBlurRadius(size, factor));
 }
 
-QImage gaussianblur(const QImage &image, float size, float factor)
+QImage gaussianBlur(const QImage &image, float size, float factor)
 {
     if (image.isNull())
         return QImage();
-    const float radius = gaussianblurRadius(size, factor);
+    const float radius = gaussianBlurRadius(size, factor);
     const int margin = blurMarginFor(radius);
     const qint64 w = qint64(image.width()) + 2 * margin, h = qint64(image.height()) + 2 * margin;
     if (!extentAllowed(w, h))
@@ -98,9 +98,9 @@ QImage blurCircle(const QImage &, const Color &color, float diameter)
     return spot;
 }
 
-Image gaussianblur(const Image &image, float size, float factor)
+Image gaussianBlur(const Image &image, float size, float factor)
 {
-    const QImage blurred = image.isValid() ? gaussianblur(image.toQImage(), size, factor) : QImage();
+    const QImage blurred = image.isValid() ? gaussianBlur(image.toQImage(), size, factor) : QImage();
     return blurred.isNull() ? Image() : Image(blurred);
 }
 

@@ -16,12 +16,12 @@
 
 // The blur radius for a line width and an intensity: size x 0.25 x factor, with the factor
 // held to 0.1..1 and the radius to 0.1..100.
-float gaussianblurRadius(float size, float factor);
+float gaussianBlurRadius(float size, float factor);
 // How far the blurred image reaches beyond its source on every side, in pixels.
-int gaussianblurMargin(float size, float factor);
-// The image blurred at gaussianblurRadius(size, factor), at its full extent; null for a null
+int gaussianBlurMargin(float size, float factor);
+// The image blurred at gaussianBlurRadius(size, factor), at its full extent; null for a null
 // image or when the result would be below 1 or above 100000 pixels wide or high.
-QImage gaussianblur(const QImage &image, float size, float factor);
+QImage gaussianBlur(const QImage &image, float size, float factor);
 
 // The spot's gradient radius: 0.75 x diameter, at most 800.
 float blurCircleRadius(float diameter);
@@ -32,5 +32,5 @@ float blurCircleRadius(float diameter);
 QImage blurCircle(const QImage &unused, const Color &color, float diameter);
 
 // The same for images, drawn at one pixel a point; an invalid image stands for nil.
-Image gaussianblur(const Image &image, float size, float factor);
+Image gaussianBlur(const Image &image, float size, float factor);
 Image blurCircle(const Image &unused, const Color &color, float diameter);

@@ -24,7 +24,7 @@
 // Invalid without a bitmap; a copy when the bitmap is CMYK already; the per-pixel version
 // with alpha (imageInCMYKA) when the bitmap has alpha and noAlpha is false; otherwise the
 // colour-managed version without alpha (imageInCMYKnoAlpha).
-Image imageInCMYKcolorspace(const Image &image, bool noAlpha);
+Image imageInCMYKColorSpace(const Image &image, bool noAlpha);
 // Each pixel through cmykColor (so pixels with alpha below 0.09 become empty), in a
 // CMYK + alpha bitmap of the same pixel size; invalid when the bitmap has no alpha.
 Image imageInCMYKA(const Image &image);

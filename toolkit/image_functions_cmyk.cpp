@@ -20,7 +20,7 @@ unsigned byteOf(float v)
 
 }   // namespace
 
-Image imageInCMYKcolorspace(const Image &image, bool noAlpha)
+Image imageInCMYKColorSpace(const Image &image, bool noAlpha)
 {
     const BitmapRep bitmap = image.bitmap();
     if (bitmap.isNull())

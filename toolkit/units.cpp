@@ -1,9 +1,9 @@
 // The measurement-unit table.
 #include "toolkit/units.h"
 
-QString UnitIndexToName(int unit)
+QString UnitIndexToName(MeasurementUnit unit)
 {
-    switch (MeasurementUnit(unit)) {
+    switch (unit) {
     case MeasurementUnit::Inches: return QStringLiteral("Inches");
     case MeasurementUnit::Picas: return QStringLiteral("Picas");
     case MeasurementUnit::Centimetres: return QStringLiteral("Centimeters");
@@ -11,9 +11,9 @@ QString UnitIndexToName(int unit)
     }
 }
 
-float ConvertBaseToPoints(int unit)
+float ConvertBaseToPoints(MeasurementUnit unit)
 {
-    switch (MeasurementUnit(unit)) {
+    switch (unit) {
     case MeasurementUnit::Inches: return 72.0f;
     case MeasurementUnit::Picas: return 12.0f;
     case MeasurementUnit::Centimetres: return 28.35f;   // the stored factor, not 72 / 2.54
@@ -21,12 +21,12 @@ float ConvertBaseToPoints(int unit)
     }
 }
 
-float ConvertToPoints(int unit, float value)
+float ConvertToPoints(MeasurementUnit unit, float value)
 {
     return value * ConvertBaseToPoints(unit);
 }
 
-float ConvertPointsTo(int unit, float points)
+float ConvertPointsTo(MeasurementUnit unit, float points)
 {
     return points / ConvertBaseToPoints(unit);
 }

@@ -56,7 +56,7 @@ Rect backgroundDrawing(VekDocument &document, const std::vector<int> &pages)
         for (int page = 1; page <= document.numberOfPages(); ++page)
             chosen.push_back(page);
     const Image &image = document.backgroundImage();
-    const std::vector<int> &pdfPages = document.bgPDFpages();
+    const std::vector<int> &pdfPages = document.bgPDFPages();
     Rect area;
     for (const int page : chosen) {
         const Rect onCanvas = pageRect(document, page);

@@ -62,7 +62,6 @@ public:
     QTextBrowser &notes() const { return *m_notes; }
     QPushButton &downloadButton() const { return *m_downloadButton; }
     QWidget &progressWindow() const { return *m_progressWindow; }
-    QLabel &progressMessage() const { return *m_progressMessage; }
     bool isDownloading() const { return m_download != nullptr; }
 
     // Downloads, checks, unpacks and installs the offered version; opens the home page

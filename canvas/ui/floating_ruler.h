@@ -10,6 +10,8 @@
 // activation (setApplicationActive); the canvas calls updateFloatingRulers after a zoom.
 #pragma once
 
+#include "toolkit/units.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -26,7 +28,7 @@ public:
 
     // Decided once, from the first frame.
     bool isHorizontal() const { return m_horizontal; }
-    int unit() const { return m_unit; }
+    MeasurementUnit unit() const { return m_unit; }
     double zoomFactor() const { return m_zoomFactor; }
     // Takes the unit and the zoom factor again and redraws.
     void updateRuler();
@@ -49,7 +51,7 @@ private:
 
     FloatingRulerController &m_controller;
     bool m_horizontal;
-    int m_unit = 0;
+    MeasurementUnit m_unit = MeasurementUnit::Centimetres;
     double m_zoomFactor = 1.0;
     bool m_resizing = false;
     bool m_moving = false;

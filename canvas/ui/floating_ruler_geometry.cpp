@@ -61,10 +61,10 @@ QRect resizedFloatingRulerFrame(const QRect &initial, QPoint delta, bool horizon
     return frame;
 }
 
-std::vector<RulerTick> floatingRulerTicks(int unit, double zoomFactor, double length)
+std::vector<RulerTick> floatingRulerTicks(MeasurementUnit unit, double zoomFactor, double length)
 {
     std::vector<RulerTick> ticks = rulerTicks(unit, zoomFactor, rulerBase(zoomFactor, unit), 0, 0, length);
-    if (unit < 0 || unit > 4) {
+    if (int(unit) < 0 || int(unit) > 4) {
         ticks.erase(std::remove_if(ticks.begin(), ticks.end(), [](const RulerTick &t) { return !t.major; }),
                     ticks.end());
         for (RulerTick &tick : ticks)

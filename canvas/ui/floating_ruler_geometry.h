@@ -32,4 +32,4 @@ QRect resizedFloatingRulerFrame(const QRect &initial, QPoint delta, bool horizon
 // The ticks of a floating ruler `length` long: major step i at i x base from the start
 // edge, with the document rulers' subdivisions and labels; a unit number outside 0 to 4
 // gets neither subdivisions nor labels.
-std::vector<RulerTick> floatingRulerTicks(int unit, double zoomFactor, double length);
+std::vector<RulerTick> floatingRulerTicks(MeasurementUnit unit, double zoomFactor, double length);

@@ -20,15 +20,12 @@ public:
     QPointF imageOrigin() const { return m_imageOrigin; }
     // What the marker stands for; the client tells markers apart by it.
     QString representedObject() const { return m_representedObject; }
-    bool isRemovable() const { return m_removable; }
-    void setRemovable(bool flag) { m_removable = flag; }
 
 private:
     QImage m_image;
     QPointF m_imageOrigin;
     QString m_representedObject;
     float m_location = 0;
-    bool m_removable = false;
 };
 
 // The marker of one edge of the selection: its picture points at the edge, and it is not

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "canvas/ui/ruler_marker.h"
+#include "toolkit/units.h"
 
 #include <QWidget>
 
@@ -49,7 +50,6 @@ public:
     ~VekRulerView() override;
 
     Qt::Orientation orientation() const { return m_orientation; }
-    RulerClient *clientView() const { return m_client; }
     void setClientView(RulerClient *client);
 
     // Scale band, marker band and (horizontal only) the accessory strip.
@@ -66,11 +66,10 @@ public:
     void setAccessoryView(QWidget *view);
     QWidget *accessoryView() const { return m_accessory; }
     int reservedThicknessForAccessoryView() const;
-    void resetAccessoryView() { setAccessoryView(nullptr); }
 
     // The unit and the real-world display come from the shell's preferences; the ruler
     // follows their notifications.
-    int unit() const { return m_unit; }
+    MeasurementUnit unit() const { return m_unit; }
     void updateToCurrentUnit();
     // The ruler's zoom factor and the length of one major step, from the client.
     double zoomFactor() const;
@@ -105,7 +104,7 @@ private:
     RulerClient *m_client = nullptr;
     std::vector<RulerMarker> m_markers;
     QWidget *m_accessory = nullptr;
-    int m_unit = 0;
+    MeasurementUnit m_unit = MeasurementUnit::Centimetres;
     std::optional<double> m_rulerLine;
     std::optional<QString> m_dragged;   // the represented object of the marker being dragged
     double m_grabOffset = 0;

@@ -146,8 +146,6 @@ public:
     ObjectList objectsIntersectingRect(const Rect &r) const;
     void invalidateObjects(const ObjectList &objects);
     void makeVisible(const VekObject &object) override;
-    // The document replaced its list: redraws all and tells the observers.
-    void objectsChanged();
     void clearPasteConditions() { m_modelObject.reset(); }
 
     // ---- Mouse (vek_view_mouse.cpp; the gestures in canvas/ui/interactions/) ----
@@ -247,8 +245,6 @@ public:
 
     // ---- Editing and cursors (vek_view_editing.cpp) ----
 
-    // The cursor areas of the present state, front-most first.
-    const std::vector<CursorRect> &cursorRects() const { return m_cursorRects; }
     // The cursor shape of the area under the point (canvas coordinates).
     CursorKind cursorKindAtPoint(Point p) const;
 

@@ -57,7 +57,7 @@ void VekView::paintEvent(QPaintEvent *event)
         gridOrigins[size_t(page)] = lastGridLineY(gridSpacing(), rectForPage(page),
                                                   gridOrigins[size_t(page - 1)] + gridSpacing());
     const Color minorGrid = shellServices().gridColor(), majorGrid = shellServices().gridmColor();
-    const int unit = shellServices().selectedUnit();
+    const MeasurementUnit unit = shellServices().selectedUnit();
     request.drawOverBackground = [this, gridOrigins, minorGrid, majorGrid, unit](int page, const Rect &pageRect) {
         GraphicsContext *context = GraphicsContext::current();
         if (!context)

@@ -362,9 +362,3 @@ void VekView::makeVisible(const VekObject &object)
     if (!intersectsRect(object.drawingBounds(), visibleRect()))
         scrollRectToVisible(object.drawingBounds());
 }
-
-void VekView::objectsChanged()
-{
-    display();
-    NotificationCenter::defaultCenter().postNotificationName(VekViewObjectsDidChangeNotification, this);
-}

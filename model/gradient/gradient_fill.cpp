@@ -17,7 +17,7 @@ std::shared_ptr<VekGradientView> makeGradientModel(const std::shared_ptr<VekObje
     return model;
 }
 
-void drawGradientFill(const VekGradientView &model, const BezierPath &path, int type, int flip, float rotate,
+void drawGradientFill(const VekGradientView &model, const BezierPath &path, GradientType type, int flip, float rotate,
                       Point center, bool cmyk, float fillAlpha)
 {
     GraphicsContext *context = GraphicsContext::current();

@@ -2,6 +2,7 @@
 // read from a dictionary, and drawing the gradient clipped to a path.
 #pragma once
 
+#include "model/object_kinds.h"
 #include "platform/foundation/property_list.h"
 #include "platform/geometry/bezier_path.h"
 
@@ -18,5 +19,5 @@ std::shared_ptr<VekGradientView> makeGradientModel(const std::shared_ptr<VekObje
 // Draws the gradient of `type` into the current graphics context, clipped to the path (in
 // its winding rule), over the path's bounds at the opacity `fillAlpha`. Nothing when the
 // model renders nothing (too few stops, a size below 1).
-void drawGradientFill(const VekGradientView &model, const BezierPath &path, int type, int flip, float rotate,
+void drawGradientFill(const VekGradientView &model, const BezierPath &path, GradientType type, int flip, float rotate,
                       Point center, bool cmyk, float fillAlpha);

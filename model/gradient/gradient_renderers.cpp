@@ -116,12 +116,12 @@ void paintOval(const Gradient &gradient, Size size, float rotate, Point center)
 
 using Painter = void (*)(const Gradient &, Size, float, Point);
 
-Painter painterOfType(int type)
+Painter painterOfType(GradientType type)
 {
     switch (type) {
-    case GradientLinear: return paintLinear;
-    case GradientCircular: return paintCircular;
-    case GradientOval: return paintOval;
+    case GradientType::Linear: return paintLinear;
+    case GradientType::Circular: return paintCircular;
+    case GradientType::Oval: return paintOval;
     default: return nullptr;
     }
 }
@@ -171,7 +171,7 @@ void VekGradientView::stopsInOrder(int flip, std::vector<Color> *colors, std::ve
     }
 }
 
-bool VekGradientView::paintGradient(int type, Size size, int flip, float rotate, Point center, bool cmyk) const
+bool VekGradientView::paintGradient(GradientType type, Size size, int flip, float rotate, Point center, bool cmyk) const
 {
     const Painter paint = painterOfType(type);
     GraphicsContext *context = GraphicsContext::current();
@@ -192,7 +192,7 @@ bool VekGradientView::paintGradient(int type, Size size, int flip, float rotate,
     return true;
 }
 
-QImage VekGradientView::gradient(int type, Size size, int flip, float rotate, Point center, bool cmyk) const
+QImage VekGradientView::gradient(GradientType type, Size size, int flip, float rotate, Point center, bool cmyk) const
 {
     if (!rendersAt(size))
         return QImage();
@@ -202,11 +202,11 @@ QImage VekGradientView::gradient(int type, Size size, int flip, float rotate, Po
     std::vector<float> proportion;
     stopsInOrder(flip, &colors, &proportion);
     switch (type) {
-    case GradientLinear: return drawLinearGradient(size, colors, cmyk, proportion, rotate, center);
-    case GradientAngular: return drawAngularGradient(size, colors, cmyk, proportion, rotate, center);
-    case GradientCircular: return drawCircularGradient(size, colors, cmyk, proportion, rotate, center);
-    case GradientOval: return drawOvalGradient(size, colors, cmyk, proportion, rotate, center);
-    case GradientRadial: return drawRadialGradient(size, colors, cmyk, proportion, rotate, center);
+    case GradientType::Linear: return drawLinearGradient(size, colors, cmyk, proportion, rotate, center);
+    case GradientType::Angular: return drawAngularGradient(size, colors, cmyk, proportion, rotate, center);
+    case GradientType::Circular: return drawCircularGradient(size, colors, cmyk, proportion, rotate, center);
+    case GradientType::Oval: return drawOvalGradient(size, colors, cmyk, proportion, rotate, center);
+    case GradientType::Radial: return drawRadialGradient(size, colors, cmyk, proportion, rotate, center);
     default: return QImage();
     }
 }

@@ -175,14 +175,14 @@ void VekGradientView::setStops(std::vector<Color> colors, std::vector<Rect> rect
 
 void VekGradientView::renderSampleImage()
 {
-    m_image = gradient(GradientLinear, m_gradientArea.size, 0, 0, Point(), false);
+    m_image = gradient(GradientType::Linear, m_gradientArea.size, 0, 0, Point(), false);
 }
 
 QImage VekGradientView::sampleImage() const
 {
     if (!m_image.isNull())
         return m_image;
-    return gradient(GradientLinear, m_gradientArea.size, 0, 0, Point(), false);
+    return gradient(GradientType::Linear, m_gradientArea.size, 0, 0, Point(), false);
 }
 
 void VekGradientView::setSelectedCRIndex(int index)

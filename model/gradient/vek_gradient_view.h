@@ -17,6 +17,8 @@
 #include "platform/geometry/geometry.h"
 #include "platform/graphics/gradient.h"
 
+#include "model/object_kinds.h"
+
 #include <QImage>
 
 #include <functional>
@@ -25,16 +27,6 @@
 #include <vector>
 
 class VekObject;
-
-// Gradient types of a drawing object.
-enum VekGradientType {
-    GradientNone = 0,
-    GradientLinear = 1,
-    GradientAngular = 2,
-    GradientCircular = 3,
-    GradientOval = 4,
-    GradientRadial = 5
-};
 
 class VekGradientView : public std::enable_shared_from_this<VekGradientView> {
 public:
@@ -91,15 +83,15 @@ public:
     // The stops rendered as gradient `type` (1 to 5) into an image of `size`; a null image for
     // another type, a size below 1, fewer than two colours, or a different number of
     // squares. Flip 1 reverses the stops.
-    QImage gradient(int type, Size size, int flip, float rotate, Point center, bool cmyk) const;
+    QImage gradient(GradientType type, Size size, int flip, float rotate, Point center, bool cmyk) const;
     // Paints what gradient() shows at (0, 0, size) into the current graphics context through
     // the platform gradient, for the types it draws (linear, circular, oval), so that vector
     // output keeps them as gradients. False, painting nothing, for the other types, when
     // gradient() would give a null image, or with a rasteriser installed.
-    bool paintGradient(int type, Size size, int flip, float rotate, Point center, bool cmyk) const;
+    bool paintGradient(GradientType type, Size size, int flip, float rotate, Point center, bool cmyk) const;
     // Renders the stops in place of the five renderers below: the preview plug-in installs
     // its own rasterisers, which draw without flip and centre. Null restores the renderers.
-    using Rasteriser = QImage (*)(int type, Size size, const std::vector<Color> &colors,
+    using Rasteriser = QImage (*)(GradientType type, Size size, const std::vector<Color> &colors,
                                   const std::vector<float> &proportion, float rotate);
     static void setRasteriser(Rasteriser rasteriser);
     // The five renderers: `size` (at least 1 x 1), the colours and their shares in stop order.

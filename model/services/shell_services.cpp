@@ -87,9 +87,9 @@ Color ShellServices::markerColor(int number) const
     }
 }
 
-int ShellServices::selectedUnit() const
+MeasurementUnit ShellServices::selectedUnit() const
 {
-    return 0;
+    return MeasurementUnit::Centimetres;
 }
 bool ShellServices::displayOnRealWorldBase() const
 {

@@ -6,10 +6,12 @@
 // answers the defaults written beside each function, without any interface.
 #pragma once
 
+#include "model/object_kinds.h"
 #include "platform/color/color.h"
 #include "platform/geometry/geometry.h"
 #include "platform/text/attributed_string.h"
 #include "platform/text/font.h"
+#include "toolkit/units.h"
 
 #include <QCursor>
 #include <QString>
@@ -48,7 +50,7 @@ public:
     // table panel, -1 none.
     virtual int visibleToolOption() const { return -1; }
     // The repeat choice of the field options for a new page-number or date field.
-    virtual int selectedRepeatType() const { return 0; }
+    virtual RepeatKind selectedRepeatType() const { return RepeatKind::None; }
     // Copies of these replace a shape drawn with the shape tool (the chosen object set);
     // none keeps the drawn shape.
     virtual std::vector<std::shared_ptr<VekObject>> selectedObjectSetObjects() const { return {}; }
@@ -82,8 +84,8 @@ public:
     virtual void beep() {}
 
     // The preferences.
-    virtual Color markerColor(int number) const;   // 1 to 5, half-transparent
-    virtual int selectedUnit() const;              // 0
+    virtual Color markerColor(int number) const;    // 1 to 5, half-transparent
+    virtual MeasurementUnit selectedUnit() const;   // centimetres
     // Whether canvases and rulers show sizes on paper (screen and document resolution
     // taken into account).
     virtual bool displayOnRealWorldBase() const;   // false

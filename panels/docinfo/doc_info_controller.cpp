@@ -27,8 +27,6 @@
 
 namespace {
 
-VekDocInfoController *gShared = nullptr;
-
 QString localized(const char *text)
 {
     return localizedString(QString::fromLatin1(text));
@@ -40,7 +38,6 @@ QString localized(const char *text)
 // without a parent window below the document window that is activated.
 VekDocInfoController::VekDocInfoController(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
-    gShared = this;
     setObjectName(QStringLiteral("DocInfoPanel"));
     setWindowTitle(localized("Document Info"));
     placeBesideDocument(*this, QStringLiteral("DocumentInfo"));
@@ -77,13 +74,6 @@ VekDocInfoController::~VekDocInfoController()
     NotificationCenter::defaultCenter().removeObserver(this);
     delete borderController;
     delete previewPanel;
-    if (gShared == this)
-        gShared = nullptr;
-}
-
-VekDocInfoController *VekDocInfoController::sharedDocInfoController()
-{
-    return gShared;
 }
 
 void VekDocInfoController::setShadowPanelOpener(std::function<void()> open)
@@ -148,9 +138,8 @@ void VekDocInfoController::observeNotifications()
             scheduleObjectsRefresh();
         }
     });
-    for (const QString &name :
-         {VekViewObjectsDidChangeNotification, VekViewGroupsDidChangeNotification, VekObjectBoundsDidChangeNotification,
-          VekObjectsDidChangeNotification, VekViewPageDidChangeNotification})
+    for (const QString &name : {VekViewGroupsDidChangeNotification, VekObjectBoundsDidChangeNotification,
+                                VekObjectsDidChangeNotification, VekViewPageDidChangeNotification})
         center.addObserver(this, name, nullptr, [this](const Notification &) {
             if (m_shown)
                 scheduleObjectsRefresh();

@@ -32,9 +32,6 @@ public:
     explicit VekDocInfoController(QWidget *parent = nullptr);
     ~VekDocInfoController() override;
 
-    // The panel that exists, or null.
-    static VekDocInfoController *sharedDocInfoController();
-
     // The canvas of the main document window, null when there is none.
     using CanvasProvider = std::function<DocInfoCanvas *()>;
     void setCanvasProvider(CanvasProvider provider) { m_canvasProvider = std::move(provider); }

@@ -66,9 +66,9 @@ GroupsTab::GroupsTab(VekDocInfoController &controller, QWidget *parent) : QWidge
     layout->addWidget(optGrpPartialSelection);
     auto *buttons = new QHBoxLayout;
     ungroupDownwardsButton = new QPushButton(localized("Ungroup All Levels"), this);
-    ungroupDownwardsButton->setObjectName(QStringLiteral("btnUngroupDownwards"));
+    ungroupDownwardsButton->setObjectName(QStringLiteral("ungroupDownwardsButton"));
     ungroupLocallyButton = new QPushButton(localized("Ungroup One Level"), this);
-    ungroupLocallyButton->setObjectName(QStringLiteral("btnUngroupLocally"));
+    ungroupLocallyButton->setObjectName(QStringLiteral("ungroupLocallyButton"));
     connect(ungroupDownwardsButton, &QPushButton::clicked, this, [this] { ungroupSelected(1); });
     connect(ungroupLocallyButton, &QPushButton::clicked, this, [this] { ungroupSelected(0); });
     buttons->addWidget(ungroupDownwardsButton);
@@ -132,14 +132,6 @@ void GroupsTab::updateGroupTable()
                 grpTable->scrollToItem(row);
             }
     m_filling = false;
-}
-
-QTreeWidgetItem *GroupsTab::itemForGroup(const QString &groupID) const
-{
-    for (QTreeWidgetItemIterator it(grpTable); *it; ++it)
-        if (groupOf(*it) == groupID)
-            return *it;
-    return nullptr;
 }
 
 QTreeWidgetItem *GroupsTab::itemForObject(const VekObject &object) const

@@ -38,8 +38,7 @@ public:
     // Tag 1: downwards; other tags: one level.
     void ungroupSelected(int tag);
     bool moveSelectedWithinGroup(bool towardsFront);
-    // The row of a group or an object; null when it is not shown.
-    QTreeWidgetItem *itemForGroup(const QString &groupID) const;
+    // The row of an object; null when it is not shown.
     QTreeWidgetItem *itemForObject(const VekObject &object) const;
 
     VekGroupOutlineView *grpTable = nullptr;

@@ -91,10 +91,10 @@ InfoTab::InfoTab(VekDocInfoController &controller, QWidget *parent) : QWidget(pa
             row->addWidget(button);
         }
     };
-    defaultsButtons(field(authorField, "txAuthor", "Author"), 10);
-    field(titleField, "txTitle", "Title");
-    defaultsButtons(field(copyrightField, "txCopyright", "Copyright"), 12);
-    field(keywordsField, "txKeywords", "Keywords");
+    defaultsButtons(field(authorField, "authorField", "Author"), 10);
+    field(titleField, "titleField", "Title");
+    defaultsButtons(field(copyrightField, "copyrightField", "Copyright"), 12);
+    field(keywordsField, "keywordsField", "Keywords");
 
     auto box = [this, form](QCheckBox *&check, const char *name, const char *label) {
         check = new QCheckBox(localized(label), this);
@@ -109,7 +109,7 @@ InfoTab::InfoTab(VekDocInfoController &controller, QWidget *parent) : QWidget(pa
 
     box(optShadow, "optShadow", "Document shadow");
     showShadowPanelButton = new QPushButton(localized("Shadow..."), this);
-    showShadowPanelButton->setObjectName(QStringLiteral("btnShowShadowPanel"));
+    showShadowPanelButton->setObjectName(QStringLiteral("showShadowPanelButton"));
     form->addRow(showShadowPanelButton);
     connect(optShadow, &QCheckBox::clicked, this, [this] { changeShadowOption(); });
     connect(showShadowPanelButton, &QPushButton::clicked, this, [this] {
@@ -127,7 +127,7 @@ InfoTab::InfoTab(VekDocInfoController &controller, QWidget *parent) : QWidget(pa
     cwBackground = new ColourWell(this);
     cwBackground->setObjectName(QStringLiteral("cwBackground"));
     backgroundPickButton = new QPushButton(localized("Pick"), this);
-    backgroundPickButton->setObjectName(QStringLiteral("btnColorPickBG"));
+    backgroundPickButton->setObjectName(QStringLiteral("backgroundPickButton"));
     backgroundPickButton->setCheckable(true);
     auto *backgroundRow = new QHBoxLayout;
     backgroundRow->addWidget(cwBackground);

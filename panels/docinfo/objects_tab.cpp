@@ -89,7 +89,7 @@ ObjectsTab::ObjectsTab(VekDocInfoController &controller, QWidget *parent) : QWid
 {
     auto *layout = new QVBoxLayout(this);
     displayOptionMenu = new QComboBox(this);
-    displayOptionMenu->setObjectName(QStringLiteral("pupDisplayOption"));
+    displayOptionMenu->setObjectName(QStringLiteral("displayOptionMenu"));
     displayOptionMenu->addItems({localized("All objects"), localized("Objects of the current page"),
                                  localized("One object per group"), localized("One object per group on the page")});
     connect(displayOptionMenu, &QComboBox::activated, this, [this] { updateObjectsTableDisplay(); });
@@ -111,7 +111,7 @@ ObjectsTab::ObjectsTab(VekDocInfoController &controller, QWidget *parent) : QWid
     connect(objTable->horizontalHeader(), &QHeaderView::sectionClicked, this, &ObjectsTab::sortByColumn);
 
     objectsDisplayInfoLabel = new QLabel(QStringLiteral("-/-"), this);
-    objectsDisplayInfoLabel->setObjectName(QStringLiteral("txObjectsDisplayInfo"));
+    objectsDisplayInfoLabel->setObjectName(QStringLiteral("objectsDisplayInfoLabel"));
     layout->addWidget(objectsDisplayInfoLabel);
 
     confirmSort = [this] {
@@ -277,19 +277,6 @@ bool ObjectsTab::moveSelectedRows(bool towardsFront)
     VekDocument *document = m_controller.currentDocument();
     const ObjectList objects = selectedRowObjects();
     if (!document || objects.empty() || !moveObjects(*document, objects, displayOption(), towardsFront))
-        return false;
-    updateObjectsTableDisplay();
-    return true;
-}
-
-bool ObjectsTab::moveSelectedRowsTo(int row)
-{
-    VekDocument *document = m_controller.currentDocument();
-    const ObjectList objects = selectedRowObjects();
-    if (!document || objects.empty() || row < 0 || row >= int(m_rows.size()))
-        return false;
-    const int from = int(std::find(m_rows.begin(), m_rows.end(), objects.front()) - m_rows.begin());
-    if (!moveObjects(*document, objects, displayOption(), row < from, m_rows[size_t(row)]))
         return false;
     updateObjectsTableDisplay();
     return true;

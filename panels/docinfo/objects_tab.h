@@ -49,8 +49,6 @@ public:
     void updateSelectionFromCanvas();
     // Moves the selected rows' objects one step towards row 0 or away from it.
     bool moveSelectedRows(bool towardsFront);
-    // Moves the selected rows' objects to the place of the object shown in the row.
-    bool moveSelectedRowsTo(int row);
     void removeSelectedObject();
     // Asks, then sorts the drawing order by the column.
     void sortByColumn(int column);

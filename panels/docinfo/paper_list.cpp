@@ -152,11 +152,6 @@ QString PaperList::paperLocalNameForName(const QString &name) const
     return builtIn ? builtIn->shownName : QString();
 }
 
-bool PaperList::isPaperNameAvailable(const QString &name) const
-{
-    return std::any_of(m_papers.begin(), m_papers.end(), [&name](const PaperEntry &p) { return p.name == name; });
-}
-
 Size PaperList::paperSizeForPaperName(const QString &name) const
 {
     for (const PaperEntry &paper : m_papers)

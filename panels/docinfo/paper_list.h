@@ -58,7 +58,6 @@ public:
     // The display name of a listed paper (empty when its printer gave none); for a paper not
     // listed, the built-in papers' shown name; else empty.
     QString paperLocalNameForName(const QString &name) const;
-    bool isPaperNameAvailable(const QString &name) const;
     // The zero size for an unknown name.
     Size paperSizeForPaperName(const QString &name) const;
     std::optional<PaperMargins> minimumMarginsOf(const QString &printer) const;

@@ -27,17 +27,17 @@ QString localized(const char *text)
 }
 
 // Pixels and points show whole points; the others show two decimals of the unit.
-bool wholeUnits(int unit)
+bool wholeUnits(MeasurementUnit unit)
 {
-    return MeasurementUnit(unit) == MeasurementUnit::Pixels || MeasurementUnit(unit) == MeasurementUnit::Points;
+    return unit == MeasurementUnit::Pixels || unit == MeasurementUnit::Points;
 }
 
-QString length(int unit, float points)
+QString length(MeasurementUnit unit, float points)
 {
     return formatC("%.2f", double(ConvertPointsTo(unit, points)));
 }
 
-QString pair(int unit, Size size, bool roundUp)
+QString pair(MeasurementUnit unit, Size size, bool roundUp)
 {
     if (wholeUnits(unit)) {
         const auto whole = [roundUp](float v) { return int(roundUp ? std::ceil(v) : std::floor(v)); };
@@ -46,7 +46,7 @@ QString pair(int unit, Size size, bool roundUp)
     return length(unit, size.width) + QStringLiteral(" x ") + length(unit, size.height);
 }
 
-float typedLength(int unit, const QLineEdit *field)
+float typedLength(MeasurementUnit unit, const QLineEdit *field)
 {
     const float value = floatValueOf(field->text());
     return wholeUnits(unit) ? value : ConvertToPoints(unit, value);
@@ -61,18 +61,18 @@ PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(
         l = new QLabel(this);
         l->setObjectName(QLatin1String(name));
     };
-    label(unitLabel, "txUnit");
+    label(unitLabel, "unitLabel");
     form->addRow(unitLabel);
 
     paperSizeMenu = new QComboBox(this);
-    paperSizeMenu->setObjectName(QStringLiteral("pupPaperSizes"));
+    paperSizeMenu->setObjectName(QStringLiteral("paperSizeMenu"));
     form->addRow(localized("Paper"), paperSizeMenu);
     connect(paperSizeMenu, &QComboBox::activated, this, [this] { changePrintInfo(paperSizeMenu); });
-    label(paperSizeLabel, "txPaperSize");
+    label(paperSizeLabel, "paperSizeLabel");
     form->addRow(localized("Paper size"), paperSizeLabel);
 
     orientationMenu = new QComboBox(this);
-    orientationMenu->setObjectName(QStringLiteral("pupOrientation"));
+    orientationMenu->setObjectName(QStringLiteral("orientationMenu"));
     orientationMenu->addItems({localized("Portrait"), localized("Landscape")});
     form->addRow(localized("Orientation"), orientationMenu);
     connect(orientationMenu, &QComboBox::activated, this, [this] { changePrintInfo(orientationMenu); });
@@ -97,7 +97,7 @@ PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(
     margins->addWidget(new QLabel(localized("Bottom"), this), 1, 2);
     margins->addWidget(marginB, 1, 3);
     form->addRow(localized("Margins"), margins);
-    label(minMarginLabel, "txMinMargin");
+    label(minMarginLabel, "minMarginLabel");
     form->addRow(minMarginLabel);
 
     auto box = [this](QCheckBox *&b, const char *name, const char *text) {
@@ -110,8 +110,8 @@ PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(
     form->addRow(optCenterH);
     form->addRow(optCenterV);
 
-    field(drawAreaWidthField, "txDrawAreaW");
-    field(drawAreaHeightField, "txDrawAreaH");
+    field(drawAreaWidthField, "drawAreaWidthField");
+    field(drawAreaHeightField, "drawAreaHeightField");
     auto *area = new QHBoxLayout;
     area->addWidget(drawAreaWidthField);
     area->addWidget(new QLabel(QStringLiteral("x"), this));
@@ -119,20 +119,20 @@ PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(
     drawAreaWidthField->setAccessibleName(localized("Drawing Area Width"));
     drawAreaHeightField->setAccessibleName(localized("Drawing Area Height"));
     form->addRow(localized("Drawing area per page"), area);
-    label(pageWidthLabel, "txPageWidth");
-    label(pageHeightLabel, "txPageHeight");
+    label(pageWidthLabel, "pageWidthLabel");
+    label(pageHeightLabel, "pageHeightLabel");
     auto *page = new QHBoxLayout;
     page->addWidget(pageWidthLabel);
     page->addWidget(pageHeightLabel);
     form->addRow(localized("Page needs"), page);
-    label(maxDrawAreaLabel, "txMaxDrawArea");
+    label(maxDrawAreaLabel, "maxDrawAreaLabel");
     form->addRow(localized("Largest drawing area"), maxDrawAreaLabel);
-    label(printScaleLabel, "txPrintScale");
+    label(printScaleLabel, "printScaleLabel");
     form->addRow(localized("Print scale"), printScaleLabel);
-    label(sufficientSizeLabel, "txSufficientSize");
+    label(sufficientSizeLabel, "sufficientSizeLabel");
     form->addRow(localized("Paper needed"), sufficientSizeLabel);
     adjustPaperSizeButton = new QPushButton(localized("Fit Paper to Page"), this);
-    adjustPaperSizeButton->setObjectName(QStringLiteral("btnAdjustPaperSize"));
+    adjustPaperSizeButton->setObjectName(QStringLiteral("adjustPaperSizeButton"));
     connect(adjustPaperSizeButton, &QPushButton::clicked, this, [this] { changePrintInfo(adjustPaperSizeButton); });
     form->addRow(adjustPaperSizeButton);
 
@@ -146,7 +146,7 @@ PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(
 
     box(optAddBorder, "optAddBorder", "Print headers and footers");
     editBorderButton = new QPushButton(localized("Edit..."), this);
-    editBorderButton->setObjectName(QStringLiteral("btnEditBorder"));
+    editBorderButton->setObjectName(QStringLiteral("editBorderButton"));
     connect(editBorderButton, &QPushButton::clicked, this, [this] { m_controller.showBorderPanel(); });
     auto *border = new QHBoxLayout;
     border->addWidget(optAddBorder);
@@ -154,7 +154,7 @@ PrintTab::PrintTab(VekDocInfoController &controller, QWidget *parent) : QWidget(
     form->addRow(border);
 
     showPreviewButton = new QPushButton(localized("Page Preview"), this);
-    showPreviewButton->setObjectName(QStringLiteral("btnShowPreview"));
+    showPreviewButton->setObjectName(QStringLiteral("showPreviewButton"));
     connect(showPreviewButton, &QPushButton::clicked, this, [this] {
         if (!m_controller.isVisibleSubpanel(1))
             m_controller.toggleSubPanel(1);
@@ -193,7 +193,7 @@ void PrintTab::updatePrintInfo()
         control->setEnabled(document != nullptr);
     if (!document)
         return;
-    const int unit = shellServices().selectedUnit();
+    const MeasurementUnit unit = shellServices().selectedUnit();
     const PrintSettings settings = PrintSettings::of(*document);
     const PrintInfo &info = settings.info;
     unitLabel->setText(localized("Unit: ") + UnitIndexToName(unit));
@@ -266,7 +266,7 @@ void PrintTab::changePrintInfo(QObject *sender)
     VekDocument *document = m_controller.currentDocument();
     if (!document)
         return;
-    const int unit = shellServices().selectedUnit();
+    const MeasurementUnit unit = shellServices().selectedUnit();
     const QString name = localized("Print Settings");
     if (sender == optCenterH || sender == optCenterV) {
         const bool h = optCenterH->isChecked(), v = optCenterV->isChecked();

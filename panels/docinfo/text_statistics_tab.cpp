@@ -47,7 +47,7 @@ TextStatisticsTab::TextStatisticsTab(VekDocInfoController &controller, QWidget *
 {
     auto *layout = new QVBoxLayout(this);
     wordCountLabel = new QLabel(QStringLiteral(" -"), this);
-    wordCountLabel->setObjectName(QStringLiteral("txWordCount"));
+    wordCountLabel->setObjectName(QStringLiteral("wordCountLabel"));
     auto *words = new QHBoxLayout;
     words->addWidget(new QLabel(localized("Words:"), this));
     words->addWidget(wordCountLabel, 1);

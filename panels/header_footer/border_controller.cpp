@@ -101,14 +101,14 @@ VekBorderController::VekBorderController(QWidget *parent) : QWidget(parent, Qt::
     oneLine->setObjectName(QStringLiteral("txOneLine"));
     layout->addWidget(oneLine);
     messageLabel = new QLabel(this);
-    messageLabel->setObjectName(QStringLiteral("txMsg"));
+    messageLabel->setObjectName(QStringLiteral("messageLabel"));
     layout->addWidget(messageLabel);
 
     auto *settings = new QGridLayout;
     pbDateFormat = new QComboBox(this);
     pbDateFormat->setObjectName(QStringLiteral("pbDateFormat"));
     dateExampleLabel = new QLabel(this);
-    dateExampleLabel->setObjectName(QStringLiteral("txEgDate"));
+    dateExampleLabel->setObjectName(QStringLiteral("dateExampleLabel"));
     settings->addWidget(new QLabel(localized("Date format"), this), 0, 0);
     settings->addWidget(pbDateFormat, 0, 1);
     settings->addWidget(dateExampleLabel, 0, 2);
@@ -117,12 +117,12 @@ VekBorderController::VekBorderController(QWidget *parent) : QWidget(parent, Qt::
     pbVars->addItems({localized("Date"), localized("Page number"), localized("Number of pages"), localized("Title"),
                       localized("Author")});
     insertButton = new QPushButton(localized("Insert"), this);
-    insertButton->setObjectName(QStringLiteral("btnInsert"));
+    insertButton->setObjectName(QStringLiteral("insertButton"));
     insertButton->setFocusPolicy(Qt::NoFocus);
     settings->addWidget(pbVars, 1, 1);
     settings->addWidget(insertButton, 1, 2);
     paddingField = new QLineEdit(QStringLiteral("6.00"), this);
-    paddingField->setObjectName(QStringLiteral("txPad"));
+    paddingField->setObjectName(QStringLiteral("paddingField"));
     settings->addWidget(new QLabel(localized("Padding"), this), 2, 0);
     settings->addWidget(paddingField, 2, 1);
     optEx1 = new QCheckBox(localized("Not on the first page"), this);
@@ -194,7 +194,7 @@ void VekBorderController::setupFor(DocInfoCanvas *canvas, bool showPanel)
 void VekBorderController::loadDocument()
 {
     VekDocument &document = m_canvas->document();
-    const PropertyList &info = document.borderinfo();
+    const PropertyList &info = document.borderInfoWithDefaults();
     m_loading = true;
     const QString format = info.value(QStringLiteral("frmDate")).stringValue();
     int index = pbDateFormat->findText(format);

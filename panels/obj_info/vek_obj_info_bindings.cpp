@@ -83,9 +83,9 @@ void VekObjInfoController::bindAttributes()
         {linePatternMenu, SetObjectProperty,
          [](VekObject &o, double v, bool) {
              if (o.hasEditablePath())
-                 o.setLineDrawPattern(int(v), true);
+                 o.setLineDrawPattern(LineDrawPattern(int(v)), true);
          },
-         [](VekObject &o) -> Value { return o.lineDrawPattern(); }},
+         [](VekObject &o) -> Value { return int(o.lineDrawPattern()); }},
         {patternIntensitySlider, QString(),
          [](VekObject &o, double v, bool) { o.setLineDrawIntensity(float(v), true); },
          [](VekObject &o) -> Value { return o.lineDrawIntensity(); }},
@@ -125,11 +125,11 @@ void VekObjInfoController::bindAttributes()
         {clipChoice, SetObjectProperty,
          [](VekObject &o, double v, bool) {
              if (VekObjPath *p = editablePath(o))
-                 p->setClipType(int(v));
+                 p->setClipType(ClipKind(int(v)));
          },
-         [](VekObject &o) -> Value { return o.clipType(); }},
-        {repeatMenu, SetObjectProperty, [](VekObject &o, double v, bool) { o.setRepeatType(int(v)); },
-         [](VekObject &o) -> Value { return o.repeatType(); }},
+         [](VekObject &o) -> Value { return int(o.clipType()); }},
+        {repeatMenu, SetObjectProperty, [](VekObject &o, double v, bool) { o.setRepeatType(RepeatKind(int(v))); },
+         [](VekObject &o) -> Value { return int(o.repeatType()); }},
         // Text.
         {linkedWithNextCheck, ObjectProperty, [](VekObject &o, double v, bool) { o.setGroupWithNext(v != 0); },
          [](VekObject &o) -> Value { return o.groupWithNext(); }},
@@ -181,8 +181,9 @@ void VekObjInfoController::bindAttributes()
              return path(o) && o.attStringForPath() ? Value(path(o)->attType()) : std::nullopt;
          }},
         // Gradient.
-        {gradientTypeMenu, SetObjectProperty, [](VekObject &o, double v, bool) { o.setGradientType(int(v), true); },
-         [](VekObject &o) -> Value { return o.objGradientType(); }},
+        {gradientTypeMenu, SetObjectProperty,
+         [](VekObject &o, double v, bool) { o.setGradientType(GradientType(int(v)), true); },
+         [](VekObject &o) -> Value { return int(o.objGradientType()); }},
         {flipGradientCheck, ObjectProperty, [](VekObject &o, double v, bool) { o.setGradientFlip(v != 0, true); },
          [](VekObject &o) -> Value { return o.gradientFlip() != 0; }},
         {gradientRotationSlider, QString(), [](VekObject &o, double v, bool) { o.setGradientRotate(float(v), true); },

@@ -115,7 +115,7 @@ void VekObjInfoController::scaleProportionally(bool released)
     scaleField->setText(QString::number(int(s)));
     if (!canvas || !current)
         return;
-    const int unit = selectedUnit();
+    const MeasurementUnit unit = selectedUnit();
     const auto objects = canvas->selectedObjects();
     const Rect selection = canvas->selectedObjectsBounds();
     if (!released) {

@@ -98,7 +98,7 @@ void VekObjInfoController::nameUndo(const QString &name)
             undo->setActionName(localizedString(name));
 }
 
-int VekObjInfoController::selectedUnit() const
+MeasurementUnit VekObjInfoController::selectedUnit() const
 {
     return shellServices().selectedUnit();
 }

@@ -26,6 +26,7 @@
 #include "panels/obj_info/gradient_presets.h"
 #include "panels/picker/colour_pick.h"
 #include "panels/vek_text_field.h"
+#include "toolkit/units.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -125,8 +126,6 @@ public:
     // Copies the points as text; `round` writes round brackets (the Alt key held).
     void copyPointsToClipboard(bool round);
     QString pointsAsString(bool round) const;
-    const QStringList &pointRows() const { return m_points; }
-    const DashTable &dashTable() const { return m_dashes; }
     const GradientPresets &gradientPresets() const { return m_presets; }
 
     // ---- The controls ----
@@ -284,7 +283,7 @@ private:
     void nameUndo(const QString &name);
     // After a bounds change: the fields, the rulers' markers and the undo step's name.
     void finishBoundsChange(const QString &undoName);
-    int selectedUnit() const;
+    MeasurementUnit selectedUnit() const;
 
     // Compositing operation 2 (source over) is what objects other than images show.
     static constexpr int SourceOverOperation = 2;

@@ -128,7 +128,7 @@ void VekObjInfoController::updateForZeroSelection()
 
 void VekObjInfoController::updateGradientBox(const std::shared_ptr<VekObject> &o)
 {
-    const bool hasGradient = o && o->objGradientType() != 0 && o->gradientView();
+    const bool hasGradient = o && o->objGradientType() != GradientType::None && o->gradientView();
     gradientStrip->setGradientModel(hasGradient ? o->gradientView() : nullptr);
     gradientStrip->setEnabled(hasGradient);
     keepGradientButton->setEnabled(hasGradient);
@@ -212,7 +212,7 @@ void VekObjInfoController::updateForOneObject(const std::shared_ptr<VekObject> &
         w->setEnabled(path);
     enableMatrix(startArrowChoice, path);
     enableMatrix(endArrowChoice, path);
-    const bool noPattern = o->lineDrawPattern() == 0;
+    const bool noPattern = o->lineDrawPattern() == LineDrawPattern::Plain;
     enableMatrix(lineCapChoice, path && noPattern);
     enableMatrix(lineJoinChoice, path && noPattern);
     dashMenu->setEnabled(path && noPattern);
@@ -405,7 +405,7 @@ void VekObjInfoController::updateLocSizeInfo()
 {
     if (m_firstDisplay)
         return;
-    const int unit = selectedUnit();
+    const MeasurementUnit unit = selectedUnit();
     const auto inUnit = [unit](float points) { return ConvertPointsTo(unit, points); };
     unitLabel->setText(localizedString(QStringLiteral("Unit: ")) + localizedString(UnitIndexToName(unit)));
     PanelCanvas *canvas = mainPanelCanvas();

@@ -51,11 +51,6 @@ ColourPickOwner *pickColorOwner()
 {
     return state().owner;
 }
-ColourWell *pickColorWell()
-{
-    return state().well;
-}
-
 bool beginScreenColourPick(ColourPickOwner *owner, ColourWell *well)
 {
     if (state().owner || !owner)

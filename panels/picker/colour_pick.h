@@ -23,9 +23,8 @@ public:
     virtual void togglePickColor(QObject *sender) = 0;
 };
 
-// The running pick's owner and well (null when no pick runs; the well also when it is gone).
+// The running pick's owner (null when no pick runs).
 ColourPickOwner *pickColorOwner();
-ColourWell *pickColorWell();
 
 // Starts a pick for the owner's well: the picture of the screen comes up as the key window
 // (or the portal is asked). False, and nothing happens, while another pick runs.

@@ -19,16 +19,11 @@ public:
     void setupFullView();
     // The picture shown (null when the screen could not be read: picking reads the null
     // picture as black).
-    const QImage &screenshot() const { return m_screenshot; }
     void setScreenshot(const QImage &image);
     // The colour of the picture under a point of the view (logical pixels).
     QColor colorAt(QPoint p) const;
-    // The last colour read under the pointer; invalid before the first reading.
-    QColor pickedColor() const { return m_pickedColor; }
-    bool timerRunning() const { return m_timer.isActive(); }
     // Reads the colour under the pointer and tints the cursor with it.
     void updatePicker();
-    const QCursor &pickCursor() const { return m_cursor; }
 
     // The pointer image (16 x 16, hot spot (1, 14)) and its outline.
     static QImage pickImage();

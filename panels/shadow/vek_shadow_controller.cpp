@@ -69,7 +69,7 @@ VekShadowController::VekShadowController() : QWidget(nullptr, Qt::Tool | Qt::Win
     cwShadow->setObjectName(QStringLiteral("cwShadow"));
     connect(cwShadow, &ColourWell::colorChanged, this, &VekShadowController::changeShadowColor);
     shadowColorPickButton = new QPushButton(localizedString(QStringLiteral("Pick")), this);
-    shadowColorPickButton->setObjectName(QStringLiteral("btnColorPicker"));
+    shadowColorPickButton->setObjectName(QStringLiteral("shadowColorPickButton"));
     shadowColorPickButton->setCheckable(true);
     connect(shadowColorPickButton, &QPushButton::clicked, this, [this] {
         // The button's state follows the pick, not the click.
@@ -77,19 +77,19 @@ VekShadowController::VekShadowController() : QWidget(nullptr, Qt::Tool | Qt::Win
         togglePickColor(shadowColorPickButton);
     });
     blurSlider = new FloatSlider(0, MaximumBlur, this);
-    blurSlider->setObjectName(QStringLiteral("sldrBlur"));
+    blurSlider->setObjectName(QStringLiteral("blurSlider"));
     connect(blurSlider, &FloatSlider::floatValueChanged, this, &VekShadowController::changeBlur);
     angleField = new QLineEdit(this);
-    angleField->setObjectName(QStringLiteral("txAngle"));
+    angleField->setObjectName(QStringLiteral("angleField"));
     connect(angleField, &QLineEdit::editingFinished, this, &VekShadowController::changeAngle);
     offsetField = new QLineEdit(this);
-    offsetField->setObjectName(QStringLiteral("txOffset"));
+    offsetField->setObjectName(QStringLiteral("offsetField"));
     connect(offsetField, &QLineEdit::editingFinished, this, &VekShadowController::changeOffset);
     resetButton = new QPushButton(this);
-    resetButton->setObjectName(QStringLiteral("btnReset"));
+    resetButton->setObjectName(QStringLiteral("resetButton"));
     connect(resetButton, &QPushButton::clicked, this, [this] { handleDefaultShadow(ResetTag); });
     saveDefaultButton = new QPushButton(this);
-    saveDefaultButton->setObjectName(QStringLiteral("btnSaveDefault"));
+    saveDefaultButton->setObjectName(QStringLiteral("saveDefaultButton"));
     connect(saveDefaultButton, &QPushButton::clicked, this, [this] { handleDefaultShadow(0); });
 
     auto *layout = new QHBoxLayout(this);

@@ -11,12 +11,6 @@ constexpr float InsertionPointWidth = 1;
 
 }   // namespace
 
-Rect LayoutManager::extraLineFragmentRect()
-{
-    ensureLayout();
-    return m_extraLineFragment.rect;
-}
-
 Rect LayoutManager::insertionPointRectForCharacterIndex(int index, int *container)
 {
     ensureLayout();

@@ -576,17 +576,6 @@ Rect LayoutManager::usedRectForTextContainer(const TextContainer *container)
     return used;
 }
 
-TextContainer *LayoutManager::textContainerForGlyphAtIndex(int index, TextRange *effectiveRange)
-{
-    int k = fragmentIndexForCharacter(index);
-    if (k < 0)
-        return nullptr;
-    TextContainer *c = m_containers[m_fragments[k].container];
-    if (effectiveRange)
-        *effectiveRange = glyphRangeForTextContainer(c);
-    return c;
-}
-
 Rect LayoutManager::boundingRectForGlyphRange(TextRange range, const TextContainer *container)
 {
     ensureLayout();
@@ -686,25 +675,6 @@ const LineFragment *LayoutManager::nearestFragment(Point point, const TextContai
         }
     }
     return best;
-}
-
-int LayoutManager::glyphIndexForPoint(Point point, const TextContainer *container, float *fraction)
-{
-    const LineFragment *best = nearestFragment(point, container);
-    if (fraction)
-        *fraction = 0;
-    if (!best)
-        return m_text.length();
-    QTextLine line = m_paragraphs[best->paragraph]->layout->lineAt(best->line);
-    int base = m_paragraphs[best->paragraph]->range.location;
-    int offset = line.xToCursor(point.x, QTextLine::CursorOnCharacter);
-    int index = std::clamp(base + offset, best->characters.location,
-                           std::max(best->characters.location, best->characters.end() - 1));
-    if (fraction) {
-        float x1 = float(line.cursorToX(index - base)), x2 = float(line.cursorToX(index - base + 1));
-        *fraction = x2 > x1 ? std::clamp((point.x - x1) / (x2 - x1), 0.0f, 1.0f) : 0;
-    }
-    return index;
 }
 
 quint32 LayoutManager::glyphAtIndex(int index, bool *isValid)

@@ -99,15 +99,11 @@ public:
     int firstUnlaidCharacterIndex();
     TextRange glyphRangeForTextContainer(const TextContainer *container);
     Rect usedRectForTextContainer(const TextContainer *container);
-    // The container a glyph was laid into; null when it did not fit.
-    TextContainer *textContainerForGlyphAtIndex(int index, TextRange *effectiveRange = nullptr);
     // The union of the rectangles the glyphs of range take in container, each a line high.
     Rect boundingRectForGlyphRange(TextRange range, const TextContainer *container);
     Rect lineFragmentRectForGlyphAtIndex(int index, TextRange *effectiveRange = nullptr);
     // The glyph's origin on its baseline, relative to its line fragment's origin.
     Point locationForGlyphAtIndex(int index);
-    // The glyph nearest to point in container; fraction receives how far across it the point lies.
-    int glyphIndexForPoint(Point point, const TextContainer *container, float *fraction = nullptr);
     // The font's glyph for the character, ControlGlyph for control characters, 0 when invalid.
     quint32 glyphAtIndex(int index, bool *isValid = nullptr);
 
@@ -137,10 +133,6 @@ public:
 
     // ---- Insertion point and selection (layout_geometry.cpp) ----
 
-    // The line of an empty text, where the insertion point stands (line is -1 there); the
-    // zero rectangle for a text with characters, whose last empty line (after a final
-    // paragraph separator) is an ordinary fragment.
-    Rect extraLineFragmentRect();
     // The insertion point before the character at index (index = length: after the last),
     // one point wide and as high as its line, in the coordinates of its container, whose
     // index goes to container; the zero rectangle when the index did not fit.

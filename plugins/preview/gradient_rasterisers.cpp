@@ -275,21 +275,23 @@ QImage drawCircularGradient(Size size, const std::vector<Color> &colors, const s
     return angle != 0 ? extract(size, image, angle) : image;
 }
 
-QImage gradientImage(int type, Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
-                     float angle)
+QImage gradientImage(GradientType type, Size size, const std::vector<Color> &colors,
+                     const std::vector<float> &proportion, float angle)
 {
-    if (!(size.width >= 1 && size.height >= 1) || colors.size() < 2 || type < 1 || type > 5)
+    if (!(size.width >= 1 && size.height >= 1) || colors.size() < 2 || type < GradientType::Linear
+        || type > GradientType::Radial)
         return QImage();
     // Built within the raster budget and scaled to the object's size.
     const float scale = std::min(1.0f, maximumRasterSide / std::max(size.width, size.height));
     const Size built(std::max(1.0f, size.width * scale), std::max(1.0f, size.height * scale));
     QImage image;
     switch (type) {
-    case 1: image = drawLinearGradient(built, colors, proportion, angle); break;
-    case 2: image = drawCircularGradient(built, colors, proportion, 4, angle); break;
-    case 3: image = drawCircularGradient(built, colors, proportion, 0, angle); break;
-    case 4: image = drawOvalGradient(built, colors, proportion, angle); break;
-    case 5: image = drawRadialGradient(built, colors, proportion, angle); break;
+    case GradientType::Linear: image = drawLinearGradient(built, colors, proportion, angle); break;
+    case GradientType::Angular: image = drawCircularGradient(built, colors, proportion, 4, angle); break;
+    case GradientType::Circular: image = drawCircularGradient(built, colors, proportion, 0, angle); break;
+    case GradientType::Oval: image = drawOvalGradient(built, colors, proportion, angle); break;
+    case GradientType::Radial: image = drawRadialGradient(built, colors, proportion, angle); break;
+    case GradientType::None: break;
     }
     if (scale < 1 && !image.isNull())
         image = image.scaled(int(std::ceil(size.width)), int(std::ceil(size.height)), Qt::IgnoreAspectRatio,

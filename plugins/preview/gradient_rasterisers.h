@@ -3,6 +3,7 @@
 // cut back to it. Types: 1 linear, 2 rectangular rings, 3 round rings, 4 oval, 5 sweep.
 #pragma once
 
+#include "model/object_kinds.h"
 #include "platform/color/color.h"
 #include "platform/geometry/geometry.h"
 
@@ -32,7 +33,7 @@ QImage drawCircularGradient(Size size, const std::vector<Color> &colors, const s
 
 // The gradient of `type` (table above) in an image of `size`; null for a size under 1, fewer
 // than two colours or another type.
-QImage gradientImage(int type, Size size, const std::vector<Color> &colors, const std::vector<float> &proportion,
-                     float angle);
+QImage gradientImage(GradientType type, Size size, const std::vector<Color> &colors,
+                     const std::vector<float> &proportion, float angle);
 
 }   // namespace previewgradients

@@ -28,7 +28,7 @@ std::shared_ptr<VekObject> filledRect(const Rect &r, const Color &color)
     return o;
 }
 
-std::shared_ptr<VekObjPath> clipOval(const Rect &r, int clipType)
+std::shared_ptr<VekObjPath> clipOval(const Rect &r, ClipKind clipType)
 {
     auto o = VekObjPath::create();
     o->setBezierPath(BezierPath::bezierPathWithOvalInRect(r));
@@ -74,7 +74,7 @@ TEST(DocumentRenderer, BackgroundColourObjectsAndRepetition)
     t.doc.setBackgroundColor(Color::yellowColor());
     t.add(filledRect(Rect(10, 10, 30, 30), Color::redColor()));
     auto everyPage = filledRect(Rect(100, 10, 30, 30), Color::blueColor());
-    everyPage->setRepeatType(3);
+    everyPage->setRepeatType(RepeatKind::EveryPage);
     t.add(everyPage);
 
     const QImage page = t.render();
@@ -92,13 +92,14 @@ TEST(DocumentRenderer, BackgroundColourObjectsAndRepetition)
 TEST(DocumentRenderer, ClipPathsShowTheObjectInFrontInsideOrOutside)
 {
     ensureGuiApp();
-    for (int clipType : {1, 2}) {
+    // A number of no named kind (from a file) clips as Inside does.
+    for (ClipKind clipType : {ClipKind::Inside, ClipKind::Outside, ClipKind(3)}) {
         TwoPages t;
         t.add(clipOval(Rect(20, 20, 60, 60), clipType));               // behind
         t.add(filledRect(Rect(10, 10, 80, 80), Color::blueColor()));   // in front, clipped
         const QImage page = t.render();
         const QColor centre = at(page, 50, 50), corner = at(page, 12, 12);
-        if (clipType == 1) {
+        if (clipType != ClipKind::Outside) {
             EXPECT_EQ(centre, QColor(Qt::blue));
             EXPECT_EQ(corner, QColor(Qt::white));
         } else {

@@ -20,7 +20,7 @@ QImage drawGrid(int unit, const Rect &page, Point origin, float *lastY)
     image.fill(Qt::white);
     QPainter painter(&image);
     GraphicsContext context(&painter, GraphicsContext::Output::Bitmap);
-    *lastY = drawGridWithSettingsInRect(context, 10, page, origin, unit, Minor, Major);
+    *lastY = drawGridWithSettingsInRect(context, 10, page, origin, MeasurementUnit(unit), Minor, Major);
     return image;
 }
 

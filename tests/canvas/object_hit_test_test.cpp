@@ -56,8 +56,8 @@ struct HitDocument {
             add(Rect(x(random), y(random), side(random), side(random)));
         doc.groupObjects({doc.objects()[3], doc.objects()[10], doc.objects()[40]});
         doc.groupObjects({doc.objects()[70], doc.objects()[71]});
-        add(Rect(50, 250, 80, 30))->setRepeatType(3);
-        add(Rect(250, 20, 60, 40))->setRepeatType(1);
+        add(Rect(50, 250, 80, 30))->setRepeatType(RepeatKind::EveryPage);
+        add(Rect(250, 20, 60, 40))->setRepeatType(RepeatKind::OddPages);
         add(Rect(333, 10, 0, 200));
         index = std::make_unique<SpatialIndex>(doc);
     }
@@ -113,7 +113,7 @@ TEST(ObjectHitTest, FollowsObjectsThatMoveOrLeave)
     HitDocument t;
     const auto &objects = t.doc.objects();
     objects[7]->setBounds(Rect(150, 400, 90, 90));
-    objects[20]->setRepeatType(3);
+    objects[20]->setRepeatType(RepeatKind::EveryPage);
     t.doc.removeObject(objects[30]);
     t.expectSameObjectsUnderPoints({}, false);
 }

@@ -18,7 +18,7 @@ struct ThreePages : CommandFixture {
         overhanging = add({190, 130, 40, 20});
         third = add({10, 210, 20, 20});
         repeating = add({100, 10, 10, 10});
-        repeating->setRepeatType(3);
+        repeating->setRepeatType(RepeatKind::EveryPage);
         settle();
         original = allBounds();
         originalOrder = order();
@@ -210,26 +210,26 @@ TEST(PageCommands, TheBackgroundPagesFollow)
     auto onSecond = f.context({}, 2);
     insertPageAt(onSecond, 2);
     f.step();
-    EXPECT_EQ(f.doc.bgPDFpages(), (std::vector<int>{1, 2, 2, 3}));
+    EXPECT_EQ(f.doc.bgPDFPages(), (std::vector<int>{1, 2, 2, 3}));
     f.undo();
-    EXPECT_EQ(f.doc.bgPDFpages(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(f.doc.bgPDFPages(), (std::vector<int>{1, 2, 3}));
 
     auto again = f.context({}, 2);
     addPageAfter(again, 2);
     f.step();
-    EXPECT_EQ(f.doc.bgPDFpages(), (std::vector<int>{1, 2, 0, 3}));
+    EXPECT_EQ(f.doc.bgPDFPages(), (std::vector<int>{1, 2, 0, 3}));
     f.undo();
 
     auto onFirst = f.context({}, 1);
     removePageAt(onFirst, 1);
     f.step();
-    EXPECT_EQ(f.doc.bgPDFpages(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(f.doc.bgPDFPages(), (std::vector<int>{2, 3}));
     f.undo();
 
     movePage(onFirst, 1, 3);
     f.step();
-    EXPECT_EQ(f.doc.bgPDFpages(), (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(f.doc.bgPDFPages(), (std::vector<int>{2, 3, 1}));
     f.undo();
-    EXPECT_EQ(f.doc.bgPDFpages(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(f.doc.bgPDFPages(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(f.doc.numberOfPages(), 3);
 }

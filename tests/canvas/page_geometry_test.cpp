@@ -60,7 +60,7 @@ TEST(PageGeometry, GridSpacingPerUnitAndScale)
         {4, 0.5f, 10},
     };
     for (const auto &c : cases)
-        EXPECT_NEAR(gridSpacingForUnit(c.unit, c.scale), c.points, 1e-3) << c.unit << " x " << c.scale;
+        EXPECT_NEAR(gridSpacingForUnit(MeasurementUnit(c.unit), c.scale), c.points, 1e-3) << c.unit << " x " << c.scale;
 }
 
 TEST(ZoomCommands, StepsAndTypedValuesReachTheCanvas)

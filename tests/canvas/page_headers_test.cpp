@@ -48,7 +48,7 @@ TEST(PageHeaders, EvenAndOddCellsStandInForEmptyCellsAndTabsAlignTheParts)
 {
     ensureGuiApp();
     VekDocument doc;
-    doc.borderinfo();   // the defaults: title left, date right, "- #VPAGE -" in the footer's middle
+    doc.borderInfoWithDefaults();   // the defaults: title left, date right, "- #VPAGE -" in the footer's middle
     doc.updateBorderInfoForKey(cellData("even"), "hdLtE");
     auto header = pageHeader(doc, variables(2, 5), 400);
     ASSERT_TRUE(header);

@@ -68,7 +68,7 @@ TEST(PageMembership, RepeatingObjectsBelongToEveryPage)
 {
     CommandFixture f(3);
     auto object = f.add({10, 110, 20, 20});
-    object->setRepeatType(3);
+    object->setRepeatType(RepeatKind::EveryPage);
     EXPECT_EQ(owningPage(f.doc, *object), 0);
     EXPECT_TRUE(objectsOwnedByPage(f.doc, 1).empty());
     EXPECT_TRUE(objectsOwnedByPage(f.doc, 2).empty());

@@ -141,7 +141,7 @@ TEST(RulerMarkers, ARepeatingObjectIsMeasuredAndDraggedOnTheCurrentPage)
 {
     MarkerFixture f;
     auto object = f.add({10, 10, 50, 20});
-    object->setRepeatType(1);
+    object->setRepeatType(RepeatKind::OddPages);
     f.settle();
     const Rect stored = object->bounds();
     f.view.page = 3;

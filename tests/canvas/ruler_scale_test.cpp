@@ -15,8 +15,8 @@ namespace {
 std::map<double, int> firstStep(int unit, double z)
 {
     std::map<double, int> out;
-    const double base = rulerBase(z, unit);
-    for (const RulerTick &t : rulerTicks(unit, z, base, 0, 0, base))
+    const double base = rulerBase(z, MeasurementUnit(unit));
+    for (const RulerTick &t : rulerTicks(MeasurementUnit(unit), z, base, 0, 0, base))
         out[t.position] = t.length;
     return out;
 }
@@ -24,8 +24,8 @@ std::map<double, int> firstStep(int unit, double z)
 std::vector<int> labels(int unit, double z, int steps)
 {
     std::vector<int> out;
-    const double base = rulerBase(z, unit);
-    for (const RulerTick &t : rulerTicks(unit, z, base, 0, 0, base * steps))
+    const double base = rulerBase(z, MeasurementUnit(unit));
+    for (const RulerTick &t : rulerTicks(MeasurementUnit(unit), z, base, 0, 0, base * steps))
         if (t.labelled)
             out.push_back(t.label);
     return out;
@@ -92,23 +92,23 @@ TEST(RulerScale, PicaAndPixelTicksSitOnTheFlooredSummedFractions)
 
 TEST(RulerScale, TheBaseFollowsZoomUnitAndTheRealWorldFactors)
 {
-    EXPECT_EQ(rulerBase(1.0, 1), 72);
-    EXPECT_DOUBLE_EQ(rulerBase(1.0, 0), 56.7);
-    EXPECT_EQ(rulerBase(2.5, 3), 300);
-    EXPECT_EQ(rulerBase(0.001, 2), 1.0);   // never below one pixel
+    EXPECT_EQ(rulerBase(1.0, MeasurementUnit::Inches), 72);
+    EXPECT_DOUBLE_EQ(rulerBase(1.0, MeasurementUnit::Centimetres), 56.7);
+    EXPECT_EQ(rulerBase(2.5, MeasurementUnit::Picas), 300);
+    EXPECT_EQ(rulerBase(0.001, MeasurementUnit::Pixels), 1.0);   // never below one pixel
 
     // A 144 dpi document at 100 %: the canvas's zoom factor is 0.5. On the real-world base of
     // a 96 dpi screen an inch of paper is 96 pixels; without it, 72 canvas points.
     const double canvasZoom = 100 * 0.01 * 72 / 144.0;
-    EXPECT_DOUBLE_EQ(rulerBase(rulerZoomFactor(canvasZoom, true, 96, 144), 1), 96);
-    EXPECT_DOUBLE_EQ(rulerBase(rulerZoomFactor(canvasZoom, false, 96, 144), 1), 36);
+    EXPECT_DOUBLE_EQ(rulerBase(rulerZoomFactor(canvasZoom, true, 96, 144), MeasurementUnit::Inches), 96);
+    EXPECT_DOUBLE_EQ(rulerBase(rulerZoomFactor(canvasZoom, false, 96, 144), MeasurementUnit::Inches), 36);
     EXPECT_DOUBLE_EQ(rulerZoomFactor(1.0, true, 96, 72), 96 / 72.0);
 }
 
 TEST(RulerScale, TicksFollowTheCanvasOriginAndCoverOnlyTheAskedSpan)
 {
     // Scrolled by 3.5 inches at 100 %: the canvas's zero lies at -252.
-    const std::vector<RulerTick> ticks = rulerTicks(1, 1.0, 72, -252, 0, 300);
+    const std::vector<RulerTick> ticks = rulerTicks(MeasurementUnit::Inches, 1.0, 72, -252, 0, 300);
     std::vector<std::pair<double, int>> labelled;
     for (const RulerTick &t : ticks) {
         EXPECT_GE(t.position, 0);
@@ -122,22 +122,22 @@ TEST(RulerScale, TicksFollowTheCanvasOriginAndCoverOnlyTheAskedSpan)
     EXPECT_EQ(ticks.front().position, 0.5);   // 3.5 in
 
     // A partial repaint draws the same ticks in its span.
-    const std::vector<RulerTick> part = rulerTicks(1, 1.0, 72, -252, 100, 200);
+    const std::vector<RulerTick> part = rulerTicks(MeasurementUnit::Inches, 1.0, 72, -252, 100, 200);
     for (const RulerTick &t : part)
         EXPECT_NE(std::find(ticks.begin(), ticks.end(), t), ticks.end()) << t.position;
 
     // Left of the canvas the labels count down.
-    const std::vector<RulerTick> before = rulerTicks(0, 1.0, 56.7, 100, 0, 100);
+    const std::vector<RulerTick> before = rulerTicks(MeasurementUnit::Centimetres, 1.0, 56.7, 100, 0, 100);
     EXPECT_TRUE(
         std::any_of(before.begin(), before.end(), [](const RulerTick &t) { return t.labelled && t.label == -2; }));
 }
 
 TEST(RulerScale, NothingIsDrawnWithoutAUsableBase)
 {
-    EXPECT_TRUE(rulerTicks(1, 0, 72, 0, 0, 100).empty());
-    EXPECT_TRUE(rulerTicks(1, 1, 0.5, 0, 0, 100).empty());
-    EXPECT_TRUE(rulerTicks(1, 1, NAN, 0, 0, 100).empty());
-    EXPECT_TRUE(rulerTicks(1, 1, INFINITY, 0, 0, 100).empty());
+    EXPECT_TRUE(rulerTicks(MeasurementUnit::Inches, 0, 72, 0, 0, 100).empty());
+    EXPECT_TRUE(rulerTicks(MeasurementUnit::Inches, 1, 0.5, 0, 0, 100).empty());
+    EXPECT_TRUE(rulerTicks(MeasurementUnit::Inches, 1, NAN, 0, 0, 100).empty());
+    EXPECT_TRUE(rulerTicks(MeasurementUnit::Inches, 1, INFINITY, 0, 0, 100).empty());
 }
 
 TEST(RulerScale, TheRulerLineSitsOnAPixelCentre)

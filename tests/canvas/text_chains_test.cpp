@@ -165,7 +165,7 @@ TEST(TextChains, LinkToMakesTheChosenBoxTheNextOneAndLeavesTheOthersAlone)
     auto clip = VekObjPath::create();
     clip->setBezierPath(BezierPath::bezierPathWithRect(Rect(10, 10, 170, 60)));
     clip->setBounds(Rect(10, 10, 170, 60));
-    clip->setClipType(1);
+    clip->setClipType(ClipKind::Inside);
     f.doc.insertObject(clip, 1, false);
     const auto title = f.box(Rect(20, 120, 150, 40), QStringLiteral("Summer"));
     const auto shape = f.add(Rect(10, 200, 20, 20));

@@ -108,7 +108,7 @@ struct VariedDocument {
         PropertyList stops = PropertyList::array();
         stops.append(PropertyList::fromFloat(0.3f));
         stops.append(PropertyList::fromFloat(0.7f));
-        gradient->setGradientType(1, false);
+        gradient->setGradientType(GradientType::Linear, false);
         gradient->setGradientRotate(30, false);
         gradient->setGradientColorsAndColorRects(colours, stops);
         add(gradient);
@@ -126,7 +126,7 @@ struct VariedDocument {
 
         auto everyPage = pathObject(BezierPath::bezierPathWithRoundedRect(Rect(20, 250, 90, 30), 8, 8), colour(1),
                                     colour(1), 2);
-        everyPage->setRepeatType(3);
+        everyPage->setRepeatType(RepeatKind::EveryPage);
         add(everyPage);
         auto field = VekObjFormat::create();
         TextAttributes style;
@@ -134,7 +134,7 @@ struct VariedDocument {
         style.foregroundColor = Color::blackColor();
         field->setExample(AttributedString(QStringLiteral("1"), style));
         field->setBounds(Rect(190, 270, 40, 20));
-        field->setRepeatType(3);
+        field->setRepeatType(RepeatKind::EveryPage);
         add(field);
 
         auto image = VekObjImage::create();
@@ -149,7 +149,7 @@ struct VariedDocument {
             line.curveToPoint({float(230 + 100 * (pattern - 4)), 560}, {180, 520}, {260, 380});
             auto stroke = pathObject(line, Color::clearColor(), colour(1), 8);
             stroke->setDrawsFill(false);
-            stroke->setLineDrawPattern(pattern, false);
+            stroke->setLineDrawPattern(LineDrawPattern(pattern), false);
             add(stroke);
         }
         doc.setShadowState(1);
@@ -162,7 +162,7 @@ struct VariedDocument {
         o->setBezierPath(path);
         o->setBounds(path.bounds());
         o->setDrawsStroke(false);
-        o->simplySetAsClip(type, nullptr);
+        o->simplySetAsClip(ClipKind(type), nullptr);
         return o;
     }
     void add(const std::shared_ptr<VekObject> &object) { doc.insertObject(object, 0, false); }

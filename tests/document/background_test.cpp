@@ -47,7 +47,7 @@ TEST(Background, APdfGivesOnePagePerPageAtItsLargestTurnedSize)
     const QByteArray data = pdfOfPages({{"0 0 612 792", 90}, {"0 0 612 900", 0}, {"0 0 500 700.2", 0}});
     doc.setBackgroundPDF(open(data), data, QStringLiteral("/tmp/Quarterly report.pdf"));
     EXPECT_EQ(doc.numberOfPages(), 3);
-    EXPECT_EQ(doc.bgPDFpages(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(doc.bgPDFPages(), (std::vector<int>{1, 2, 3}));
     // Page 1 turned is 792 x 612; page 2 has page 1's media width and is not compared;
     // page 3 is taller, and its 700.2 points round up to 701, never down.
     EXPECT_EQ(doc.drawAreaSizePerPage(), (Size{792, 701}));
@@ -55,7 +55,7 @@ TEST(Background, APdfGivesOnePagePerPageAtItsLargestTurnedSize)
     EXPECT_EQ(doc.title(), QStringLiteral("Quarterly report"));
 
     doc.setBackgroundPDF(nullptr, {});
-    EXPECT_TRUE(doc.bgPDFpages().empty());
+    EXPECT_TRUE(doc.bgPDFPages().empty());
     EXPECT_FALSE(doc.backgroundPDF());
 }
 
@@ -86,21 +86,21 @@ TEST(Background, ThePageListChangesWithUndo)
     undo.removeAllActions();
 
     doc.insertBgPDFPage(0, 10, true);
-    EXPECT_EQ(doc.bgPDFpages(), (std::vector<int>{1, 2, 3, 0}));
+    EXPECT_EQ(doc.bgPDFPages(), (std::vector<int>{1, 2, 3, 0}));
     undo.closeEventGroup();
     undo.undo();
-    EXPECT_EQ(doc.bgPDFpages(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(doc.bgPDFPages(), (std::vector<int>{1, 2, 3}));
 
     doc.moveBgPDFPage(0, 2);
-    EXPECT_EQ(doc.bgPDFpages(), (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(doc.bgPDFPages(), (std::vector<int>{2, 3, 1}));
     undo.closeEventGroup();
     undo.undo();
-    EXPECT_EQ(doc.bgPDFpages(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(doc.bgPDFPages(), (std::vector<int>{1, 2, 3}));
 
     doc.removeBgPDFPageAtIndex(7);
     VekDocument plain;
     plain.removeBgPDFPageAtIndex(0);
-    EXPECT_TRUE(plain.bgPDFpages().empty());
+    EXPECT_TRUE(plain.bgPDFPages().empty());
 }
 
 // Text growing past the last page adds a page: the page list follows, and one undo takes
@@ -116,18 +116,18 @@ TEST(Background, AddingTheLastPageGivesItAnEmptyPageListEntryAndUndoes)
     doc.addLastPage();
     undo.closeEventGroup();
     EXPECT_EQ(doc.numberOfPages(), 3);
-    EXPECT_EQ(doc.bgPDFpages(), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(doc.bgPDFPages(), (std::vector<int>{1, 2, 0}));
     undo.undo();
     EXPECT_EQ(doc.numberOfPages(), 2);
-    EXPECT_EQ(doc.bgPDFpages(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(doc.bgPDFPages(), (std::vector<int>{1, 2}));
     undo.redo();
     EXPECT_EQ(doc.numberOfPages(), 3);
-    EXPECT_EQ(doc.bgPDFpages(), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(doc.bgPDFPages(), (std::vector<int>{1, 2, 0}));
 
     VekDocument plain;
     plain.addLastPage();
     EXPECT_EQ(plain.numberOfPages(), 2);
-    EXPECT_TRUE(plain.bgPDFpages().empty());
+    EXPECT_TRUE(plain.bgPDFPages().empty());
 }
 
 // Merging into a document whose background is an image: the image becomes the first
@@ -145,7 +145,7 @@ TEST(Background, MergingIntoAnImageBackgroundKeepsTheImageAsTheFirstPage)
     EXPECT_FALSE(doc.backgroundImage().isValid());
     ASSERT_TRUE(doc.backgroundPDF());
     EXPECT_EQ(doc.numberOfPages(), 2);
-    EXPECT_EQ(doc.bgPDFpages(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(doc.bgPDFPages(), (std::vector<int>{1, 2}));
     EXPECT_EQ(doc.drawAreaSizePerPage(), (Size{200, 100}));
     const QImage first = doc.backgroundPDF()->renderPage(0, 72);
     EXPECT_GT(qBlue(first.pixel(100, 50)), 240);
@@ -169,13 +169,13 @@ TEST(Background, MergingAppendsPagesWithoutCuttingAndUndoes)
     doc.undoManager()->removeAllActions();
     ASSERT_TRUE(doc.mergeBackgroundPDF(pdfOfPages({{"0 0 200 100", 0}, {"0 0 200 100", 0}})));
     EXPECT_EQ(doc.numberOfPagesOfBackgroundPDF(), 3);
-    EXPECT_EQ(doc.bgPDFpages(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(doc.bgPDFPages(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(doc.numberOfPages(), 4);   // no page is cut
     EXPECT_TRUE(doc.isDocumentEdited());
     doc.undoManager()->closeEventGroup();
     doc.undoManager()->undo();
     EXPECT_EQ(doc.numberOfPagesOfBackgroundPDF(), 1);
-    EXPECT_EQ(doc.bgPDFpages(), (std::vector<int>{1}));
+    EXPECT_EQ(doc.bgPDFPages(), (std::vector<int>{1}));
 
     // Into a document without a background: as many pages as the merged PDF.
     VekDocument empty;

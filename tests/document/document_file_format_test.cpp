@@ -302,13 +302,13 @@ TEST(DocumentFileFormat, SavingPagesTwoAndFourMovesTheirObjectsUp)
     doc.groupObjects({onPage[3], onPage[0]});   // the page-4 object keeps its group when moved
     auto everywhere = VekObject::create();
     everywhere->setBounds(Rect(0, 0, 10, 10));
-    everywhere->setRepeatType(3);
+    everywhere->setRepeatType(RepeatKind::EveryPage);
     doc.insertObject(everywhere, 0, false);
 
     const PropertyList dict = doc.vekDocumentDictionaryForObjects(doc.objects(), std::vector<int>{2, 4}, false);
     const auto objects = VekDocument::objectsFromVekDocumentDictionary(dict);
     ASSERT_EQ(objects.size(), 3u);
-    EXPECT_EQ(objects[0]->repeatType(), 3);
+    EXPECT_EQ(objects[0]->repeatType(), RepeatKind::EveryPage);
     EXPECT_FLOAT_EQ(objects[1]->bounds().origin.y, 50);       // page 2 -> page 1
     EXPECT_FLOAT_EQ(objects[2]->bounds().origin.y, h + 50);   // page 4 -> page 2
     EXPECT_EQ(objects[2]->groupID(), QStringLiteral("g0"));

@@ -83,7 +83,7 @@ TEST(PrintSettings, ArchiveAndDictionaryRoundTripAndRefuseDamage)
 TEST(HeaderFooterSettings, DefaultsAndUpdates)
 {
     VekDocument doc;
-    const PropertyList &info = doc.borderinfo();
+    const PropertyList &info = doc.borderInfoWithDefaults();
     const auto cell = [&](const char *key) {
         const auto text = attributedStringWithRTFD(info.value(QLatin1String(key)).dataValue());
         return text ? text->string() : QString();

@@ -142,7 +142,7 @@ TEST(VekDocumentObjects, BoundsOfListsAndClipPaths)
     auto clip = VekObjPath::create();
     clip->setBezierPath(BezierPath::bezierPathWithRect(Rect(100, 100, 50, 50)));
     clip->setBounds(Rect(100, 100, 50, 50));
-    clip->simplySetAsClip(1, nullptr);
+    clip->simplySetAsClip(ClipKind::Inside, nullptr);
     const auto clipped = boxAt(120, 120);
     const auto behind = boxAt(0, 0, 10);
     const Rect all = doc.drawingBoundsForObjects({clipped, clip, behind});

@@ -92,7 +92,7 @@ TEST(EpsExport, SimpleWriterShowsTextAsLaidOutWithTablesAndFields)
     field->setExample(AttributedString(QStringLiteral("1"), textFont()));
     field->setFormat(QStringLiteral("Folio %d"));
     field->setBounds(Rect(10, 185, 60, 14));
-    field->setRepeatType(3);
+    field->setRepeatType(RepeatKind::EveryPage);
     fixture.add(field);
 
     QTemporaryDir dir;

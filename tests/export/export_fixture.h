@@ -136,11 +136,11 @@ struct Document {
         add(pathObject(BezierPath::bezierPathWithOvalInRect(Rect(150, 230, 60, 40)), Color::blueColor()));
         auto gradient = pathObject(BezierPath::bezierPathWithRect(Rect(20, 220, 100, 50)), Color::redColor());
         add(gradient);
-        gradient->setGradientType(1, true);
+        gradient->setGradientType(GradientType::Linear, true);
         add(textBox(Rect(20, 300, 200, 40), QStringLiteral("Here is the target"),
                     {{QStringLiteral("target"), anchorNamed(QStringLiteral("#target"))}}));
         auto everyPage = pathObject(BezierPath::bezierPathWithRect(Rect(250, 150, 30, 30)), Color::greenColor());
-        everyPage->setRepeatType(3);
+        everyPage->setRepeatType(RepeatKind::EveryPage);
         add(everyPage);
     }
     void add(const std::shared_ptr<VekObject> &object) { doc.insertObject(object, 0, false); }

@@ -48,7 +48,7 @@ std::unique_ptr<VekDocument> objectGradient()
     document->setDrawAreaSizePerPage({Width, Height});
     auto object = pathObject(BezierPath::bezierPathWithRect(Rect(0, 0, Width, Height)), Color::whiteColor());
     document->insertObject(object, 0, false);
-    object->setGradientType(GradientLinear, true);
+    object->setGradientType(GradientType::Linear, true);
     const auto &stops = object->gradientView();
     stops->setStops({Color::colorWithCalibratedRed(1, 1, 1, 0), Color::colorWithCalibratedRed(0, 0, 0, 1)},
                     stops->stopRects());

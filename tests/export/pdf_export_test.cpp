@@ -378,7 +378,7 @@ TEST(PdfExport, SelectionShowsTheBackgroundOnlyInsideTheSelectedObjects)
     const auto objects = fixture.doc.objects();
     std::shared_ptr<VekObject> oval;
     for (const auto &object : objects)
-        if (object->bounds().minY() >= 200 && object->repeatType() == 0)
+        if (object->bounds().minY() >= 200 && !object->repeats())
             oval = object;
     ASSERT_TRUE(oval);
     Written out;

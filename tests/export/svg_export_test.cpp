@@ -59,7 +59,7 @@ struct SvgFixture : Document {
         hatched->setDrawsStroke(true);
         hatched->setObjStrokeColor(Color::blackColor());
         hatched->setObjLineWidth(8);
-        hatched->setLineDrawPattern(3, false);
+        hatched->setLineDrawPattern(LineDrawPattern::ParallelLines, false);
         hatched->setLineDrawIntensity(0.3f, false);   // six lines of the 8-point width
         add(hatched);
 
@@ -76,7 +76,7 @@ struct SvgFixture : Document {
         auto clip = pathObject(BezierPath::bezierPathWithOvalInRect(Rect(30, 152, 50, 26)), Color::clearColor());
         clip->setDrawsFill(false);
         add(clip);
-        clip->setClipType(1);
+        clip->setClipType(ClipKind::Inside);
         add(pathObject(BezierPath::bezierPathWithRect(Rect(20, 155, 100, 20)), Color::cyanColor()));
 
         const Point corners[] = {{225, 210}, {262, 210}, {225, 250}, {262, 250}};
@@ -84,7 +84,7 @@ struct SvgFixture : Document {
             auto gradient = pathObject(BezierPath::bezierPathWithRect(Rect(corners[type - 2], Size(30, 30))),
                                        Color::redColor());
             add(gradient);
-            gradient->setGradientType(type, true);
+            gradient->setGradientType(GradientType(type), true);
             gradients.push_back(gradient);
         }
     }
@@ -271,7 +271,7 @@ TEST(SvgExport, LinearAndCircularGradientsStayGradientsTheOtherKindsAreImages)
     for (const Case &c : {Case{linear, "<linearGradient"}, Case{fixture.gradients[0], nullptr},
                           Case{fixture.gradients[1], "<radialGradient"}, Case{fixture.gradients[2], "<radialGradient"},
                           Case{fixture.gradients[3], nullptr}}) {
-        SCOPED_TRACE(c.object->objGradientType());
+        SCOPED_TRACE(int(c.object->objGradientType()));
         const QByteArray svg = svgOfSelection(fixture.doc, {c.object});
         EXPECT_EQ(holdsObjectImages(svg), !c.gradient);
         if (c.gradient)
@@ -289,7 +289,7 @@ TEST(SvgExport, SprayedLineIsItsDotsInOnePath)
     sprayed->setDrawsStroke(true);
     sprayed->setObjStrokeColor(Color::blueColor());
     sprayed->setObjLineWidth(6);
-    sprayed->setLineDrawPattern(1, false);
+    sprayed->setLineDrawPattern(LineDrawPattern::Spray, false);
     fixture.add(sprayed);
     const QByteArray svg = svgOfSelection(fixture.doc, {sprayed});
     EXPECT_FALSE(holdsObjectImages(svg));

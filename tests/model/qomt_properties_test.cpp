@@ -96,7 +96,7 @@ TEST(QomtPropertiesTest, GradientTypesStopsAndAngle)
                              {"fillAngle", PropertyList::fromInt(angle)}}));
     };
     const auto o = withType(1, three, 90);
-    EXPECT_EQ(o->objGradientType(), 2);
+    EXPECT_EQ(o->objGradientType(), GradientType::Angular);
     EXPECT_TRUE(o->drawsFill());
     ASSERT_EQ(o->heldGradientColors().count(), 3);
     EXPECT_EQ(*unarchiveColorWithData(o->heldGradientColors().at(1).dataValue()).value,
@@ -106,11 +106,11 @@ TEST(QomtPropertiesTest, GradientTypesStopsAndAngle)
     EXPECT_FLOAT_EQ(o->heldGradientProportions().at(1).floatValue(), 0.5f);
     EXPECT_EQ(o->gradientRotate(), -90);
 
-    EXPECT_EQ(withType(7, three, 360)->objGradientType(), 1);
+    EXPECT_EQ(withType(7, three, 360)->objGradientType(), GradientType::Linear);
     EXPECT_EQ(withType(7, three, 360)->gradientRotate(), 0);
-    EXPECT_EQ(withType(1, PropertyList::fromStringList({"1,0,0,1", "1,2"}), 0)->objGradientType(), 0);
-    EXPECT_EQ(withType(-5, three, 0)->objGradientType(), 0);
-    EXPECT_EQ(withType(-1, three, 0)->objGradientType(), 0);
+    EXPECT_EQ(withType(1, PropertyList::fromStringList({"1,0,0,1", "1,2"}), 0)->objGradientType(), GradientType::None);
+    EXPECT_EQ(withType(-5, three, 0)->objGradientType(), GradientType::None);
+    EXPECT_EQ(withType(-1, three, 0)->objGradientType(), GradientType::None);
 }
 
 TEST(QomtPropertiesTest, RotationFlipAndSkew)

@@ -240,7 +240,7 @@ protected:
 
 TEST_F(VekObjFormatDrawing, ARepeatedFieldDrawsItsPageNumberOnEachOfItsPages)
 {
-    field->setRepeatType(3);
+    field->setRepeatType(RepeatKind::EveryPage);
     for (int page = 1; page <= 3; ++page) {
         const QRectF glyphs = fillBounds(drawPage(page, false), Qt::red);
         ASSERT_FALSE(glyphs.isEmpty()) << "page " << page;
@@ -251,7 +251,7 @@ TEST_F(VekObjFormatDrawing, ARepeatedFieldDrawsItsPageNumberOnEachOfItsPages)
     }
     // Odd pages only: page 2 draws nothing unless the field is selected, and then in grey
     // with the knob frame.
-    field->setRepeatType(1);
+    field->setRepeatType(RepeatKind::OddPages);
     EXPECT_TRUE(drawPage(2, false).empty());
     doc.canvas.selected = {field.get()};
     const auto draws = drawPage(2, true);
@@ -289,7 +289,7 @@ TEST_F(VekObjFormatDrawing, NothingIsDrawnWhileBeingCreatedOrWhenTooSmall)
     doc.canvas.creating.reset();
     EXPECT_FALSE(drawPage(1, false).empty());
 
-    field->setRepeatType(3);
+    field->setRepeatType(RepeatKind::EveryPage);
     field->setBoundsSimplyAs(Rect(100, 700, 1, 1));
     EXPECT_TRUE(drawPage(2, false).empty());
 }
@@ -361,7 +361,7 @@ TEST(VekObjFormatCopy, ACopyKeepsFormatKindAlignmentAndExample)
 TEST(VekObjFormatStyle, TextInfoDescribesTheValueOnTheFirstRepeatPage)
 {
     auto field = pageField(QStringLiteral("p%d"));
-    field->setRepeatType(3);
+    field->setRepeatType(RepeatKind::EveryPage);
     field->setRepeatStart(4);
     const PropertyList rows = field->textInfo();
     ASSERT_TRUE(rows.isArray());

@@ -537,7 +537,7 @@ TEST(VekObjImage, ARotatedImageLandsOnItsBoundsOnEveryDrawingPath)
     t.doc.canvas.pages = 3;
     t.object->setBounds(Rect(100, 100, 80, 40));
     t.object->setRotation(30, Point{}, true);
-    t.object->setRepeatType(3);
+    t.object->setRepeatType(RepeatKind::EveryPage);
     const Rect bounds = t.object->bounds();
     const float pageHeight = t.doc.canvas.rectForPage(1).height();
 
@@ -570,8 +570,8 @@ TEST(VekObjImage, ARotatedImageLandsOnItsBoundsOnEveryDrawingPath)
     }
 
     // Repetition off and on again leaves the bounds where they were.
-    t.object->setRepeatType(0);
-    t.object->setRepeatType(3);
+    t.object->setRepeatType(RepeatKind::None);
+    t.object->setRepeatType(RepeatKind::EveryPage);
     EXPECT_EQ(t.object->bounds(), bounds);
 }
 

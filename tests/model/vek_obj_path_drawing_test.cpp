@@ -61,7 +61,7 @@ protected:
         auto object = VekObjPath::create();
         object->setBezierPath(path);
         object->setObjLineWidth(width);
-        object->setLineDrawPattern(pattern, false);
+        object->setLineDrawPattern(LineDrawPattern(pattern), false);
         object->setLineDrawIntensity(intensity, false);
         doc.adopt(object);
         doc.undo.closeEventGroup();

@@ -78,7 +78,7 @@ TEST_F(PathTest, NewPathObjectHasTheDefaults)
     EXPECT_EQ(object->attSpace(), 4.0f);
     EXPECT_EQ(object->startArrow(), 0);
     EXPECT_EQ(object->endArrow(), 0);
-    EXPECT_EQ(object->clipType(), 0);
+    EXPECT_EQ(object->clipType(), ClipKind::None);
     EXPECT_FALSE(object->hasNaturalSize());
     EXPECT_FALSE(object->hasArrow());
     EXPECT_FALSE(object->hasEditablePath());
@@ -123,7 +123,7 @@ TEST_F(PathTest, SettersUndoOneFieldEachAndIgnoreTheStoredValue)
         doc.undo.undo();
     object->setStartArrow(0);
     object->setAttSpace(4.0f);
-    object->setClipType(0);
+    object->setClipType(ClipKind::None);
     doc.undo.closeEventGroup();
     EXPECT_FALSE(doc.undo.canUndo());
 }
@@ -146,16 +146,16 @@ TEST_F(PathTest, ClipChangeTellsTheNeighbours)
     for (auto &o : objects)
         static_cast<Neighbour &>(*o).changes = 0;
 
-    objects[3]->setClipType(1);
+    objects[3]->setClipType(ClipKind::Inside);
     EXPECT_EQ(changes(4), 1);   // behind: didChange
     EXPECT_EQ(changes(2), 1);   // in front: clipDidChange, which is didChange
     EXPECT_EQ(changes(1), 0);
-    objects[0]->setClipType(2);   // the front-most: only the one behind is told
+    objects[0]->setClipType(ClipKind::Outside);   // the front-most: only the one behind is told
     EXPECT_EQ(changes(1), 1);
 
     auto loose = VekObjPath::create();
-    loose->setClipType(1);   // no document, no neighbours, no crash
-    EXPECT_EQ(loose->clipType(), 1);
+    loose->setClipType(ClipKind::Inside);   // no document, no neighbours, no crash
+    EXPECT_EQ(loose->clipType(), ClipKind::Inside);
 }
 
 TEST_F(PathTest, NaturalSizeRestoresTheRecordedProportion)
@@ -234,15 +234,15 @@ TEST_F(PathTest, ImportedClipHandsItsTransformsToTheObjectInFront)
     clip->setSkewX(0.25f, false);
     clip->setFlippedVertically(true);
     auto above = VekObject::create();
-    clip->simplySetAsClip(1, above.get());
-    EXPECT_EQ(clip->clipType(), 1);
+    clip->simplySetAsClip(ClipKind::Inside, above.get());
+    EXPECT_EQ(clip->clipType(), ClipKind::Inside);
     EXPECT_FLOAT_EQ(above->objRotation(), 330.0f);
     EXPECT_FLOAT_EQ(above->skewX(), 0.25f);
     EXPECT_EQ(above->skewY(), 0.0f);
     EXPECT_TRUE(above->flippedVertically());
     EXPECT_FALSE(above->flippedHorizontally());
-    clip->simplySetAsClip(2, nullptr);
-    EXPECT_EQ(clip->clipType(), 2);
+    clip->simplySetAsClip(ClipKind::Outside, nullptr);
+    EXPECT_EQ(clip->clipType(), ClipKind::Outside);
 }
 
 TEST_F(PathTest, PathCommands)
@@ -361,11 +361,11 @@ TEST_F(PathTest, PathKeysRoundTrip)
     object->setStartArrow(1);
     object->setEndArrow(4);
     object->setArrowLength(9.5f, 60);
-    object->setClipType(2);
+    object->setClipType(ClipKind::Outside);
     object->setOriginalSize({40, 20});
     object->setObjLineWidth(2.345f);
     object->setJoinStyle(1);
-    object->setLineDrawPattern(5, false);
+    object->setLineDrawPattern(LineDrawPattern::Brush, false);
     object->setLineDrawIntensity(0.3f, false);
     object->setDashPatternUpdate(3, false);
 
@@ -387,11 +387,11 @@ TEST_F(PathTest, PathKeysRoundTrip)
     EXPECT_EQ(read->endArrow(), 4);
     EXPECT_EQ(read->arrowLength(), 9.5f);
     EXPECT_EQ(read->arrowAngle(), 60);
-    EXPECT_EQ(read->clipType(), 2);
+    EXPECT_EQ(read->clipType(), ClipKind::Outside);
     EXPECT_EQ(read->originalSize(), Size(40, 20));
     EXPECT_FLOAT_EQ(read->lineWidth(), 2.35f);
     EXPECT_EQ(read->joinStyle(), 1);
-    EXPECT_EQ(read->lineDrawPattern(), 5);
+    EXPECT_EQ(read->lineDrawPattern(), LineDrawPattern::Brush);
     EXPECT_FLOAT_EQ(read->lineDrawIntensity(), 0.3f);
     EXPECT_EQ(read->objDashPattern(), 3);
 }
@@ -431,14 +431,14 @@ TEST_F(PathTest, CopyCarriesThePathAttributes)
     object->setEndArrow(2);
     object->setArrowLength(7, 50);
     object->setOriginalSize({10, 20});
-    object->setLineDrawPattern(3, false);
+    object->setLineDrawPattern(LineDrawPattern::ParallelLines, false);
     auto copy = VekObjPath::create();
     object->copyPathAttributesTo(*copy);
     EXPECT_EQ(copy->endArrow(), 2);
     EXPECT_EQ(copy->arrowLength(), 7.0f);
     EXPECT_EQ(copy->arrowAngle(), 50);
     EXPECT_EQ(copy->originalSize(), Size(10, 20));
-    EXPECT_EQ(copy->lineDrawPattern(), 3);
+    EXPECT_EQ(copy->lineDrawPattern(), LineDrawPattern::ParallelLines);
 }
 
 TEST_F(PathTest, EveryPathKindRoundTripsThroughTheDictionaryFormAndCopies)
@@ -450,7 +450,7 @@ TEST_F(PathTest, EveryPathKindRoundTripsThroughTheDictionaryFormAndCopies)
         object->setObjLineWidth(3);
         object->setEndArrow(2);
         object->setArrowLength(6, 40);
-        object->setClipType(1);
+        object->setClipType(ClipKind::Inside);
 
         const auto checkSame = [&](const std::shared_ptr<VekObject> &other) {
             auto *read = dynamic_cast<VekObjPath *>(other.get());
@@ -462,7 +462,7 @@ TEST_F(PathTest, EveryPathKindRoundTripsThroughTheDictionaryFormAndCopies)
             EXPECT_EQ(read->endArrow(), 2);
             EXPECT_EQ(read->arrowLength(), 6.0f);
             EXPECT_EQ(read->arrowAngle(), 40);
-            EXPECT_EQ(read->clipType(), 1);
+            EXPECT_EQ(read->clipType(), ClipKind::Inside);
         };
         checkSame(VekObject::objectWithPropertyListRepresentation(object->propertyListRepresentation()));
         checkSame(object->copy());

@@ -192,7 +192,7 @@ TEST(VekTextContainer, ExclusiveObjectsAndClipShapesShapeTheLines)
     block->setDocument(nullptr, false);
     auto circle = VekObjPath::create();
     circle->setBezierPath(BezierPath::bezierPathWithOvalInRect(Rect(0, 0, 300, 200)));
-    circle->setClipType(1);
+    circle->setClipType(ClipKind::Inside);
     document.adopt(circle);
     TextBoxLayout layout(*text, text->contents().text(), text->bounds().size);
     const auto &fragments = layout.layoutManager().lineFragments();
@@ -495,7 +495,6 @@ TEST(LayoutGeometry, InsertionPointsSelectionsAndClicks)
     const Rect empty = layout.insertionPointRectForCharacterIndex(0);
     EXPECT_GT(empty.height(), 10);
     EXPECT_FLOAT_EQ(empty.minX(), container.lineFragmentPadding());
-    EXPECT_FALSE(layout.extraLineFragmentRect().isEmpty());
 
     layout.setAttributedString(AttributedString(QStringLiteral("first line\nsecond"), body(12)));
     const Rect start = layout.insertionPointRectForCharacterIndex(0);

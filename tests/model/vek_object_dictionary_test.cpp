@@ -59,7 +59,7 @@ std::string differingKeys(const PropertyList &a, const PropertyList &b)
 void setCommonAttributes(VekObject &o, bool cmykFill, bool ownShadow, int repeatEnd)
 {
     o.setBounds(Rect(10.5f, 20.25f, 30, 40.75f));
-    o.setRepeatType(3);
+    o.setRepeatType(RepeatKind::EveryPage);
     o.setRepeatStart(2);
     o.setRepeatEnd(repeatEnd);
     o.setNote(QStringLiteral("a note with \"quotes\", ü and\na new line"));
@@ -82,7 +82,7 @@ void setCommonAttributes(VekObject &o, bool cmykFill, bool ownShadow, int repeat
     }
     const Color cmyk = Color::colorWithDeviceCyan(0.125f, 0.25f, 0.5f, 0.75f, 0.875f);
     const Color rgb = Color::colorWithCalibratedRed(0.1f, 0.6f, 0.9f, 0.8f);
-    o.setGradientType(2, false);
+    o.setGradientType(GradientType::Angular, false);
     o.setGradientRotate(45.5f, false);
     o.setGradientFlip(1, false);
     o.setGradientCenter(Point{0.5f, -0.25f}, false);
@@ -311,7 +311,7 @@ TEST(VekObjectDictionary, ThroughTheLastPageIsWrittenAsZeroInADocument)
     doc.pages = 3;
     auto o = VekObject::create();
     doc.adopt(o);
-    o->setRepeatType(3);
+    o->setRepeatType(RepeatKind::EveryPage);
     ASSERT_EQ(o->repeatEndPage(), 3);
     const PropertyList dict = o->propertyListRepresentation();
     EXPECT_EQ(dict.value(QStringLiteral("repeatEnd")).intValue(), 0);
@@ -346,7 +346,7 @@ TEST(VekObjectDictionary, ColourEncodings)
 TEST(VekObjectDictionary, GradientBlockOnlyWithOneColourMoreThanProportions)
 {
     auto o = VekObject::create();
-    o->setGradientType(3, false);
+    o->setGradientType(GradientType::Circular, false);
     PropertyList colors = PropertyList::array();
     for (const Color &c : {Color::redColor(), Color::greenColor(), Color::blueColor()})
         colors.append(PropertyList::fromData(archived(c)));
@@ -358,7 +358,7 @@ TEST(VekObjectDictionary, GradientBlockOnlyWithOneColourMoreThanProportions)
     const PropertyList dict = o->propertyListRepresentation();
     EXPECT_FALSE(dict.contains(QStringLiteral("gradType")));
     EXPECT_FALSE(dict.contains(QStringLiteral("gradColors")));
-    EXPECT_EQ(VekObject::objectWithPropertyListRepresentation(dict)->objGradientType(), 0);
+    EXPECT_EQ(VekObject::objectWithPropertyListRepresentation(dict)->objGradientType(), GradientType::None);
 }
 
 // A kind that cannot be transformed, as text and image objects are.
@@ -402,14 +402,14 @@ const MalformedCase MalformedCases[] = {
      }},
     {"repeat end 0 and start -3", "{class = VekObject; repeatType = 3; repeatEnd = 0; repeatStart = -3;}",
      [](const VekObject &o) {
-         EXPECT_EQ(o.repeatType(), 3);
+         EXPECT_EQ(o.repeatType(), RepeatKind::EveryPage);
          EXPECT_EQ(o.repeatStartPage(), 1);
          EXPECT_EQ(o.repeatEndPage(), 0);
      }},
     {"repeat end before the start moves to it", "{class = VekObject; repeatStart = 6; repeatEnd = 2;}",
      [](const VekObject &o) { EXPECT_EQ(o.repeatEndPage(), 6); }},
     {"absurd repeat type", "{class = VekObject; repeatType = 99;}",
-     [](const VekObject &o) { EXPECT_EQ(o.repeatType(), 0); }},
+     [](const VekObject &o) { EXPECT_EQ(o.repeatType(), RepeatKind::None); }},
     {"bounds of the wrong kind", "{class = VekObject; bounds = (1, 2, 3, 4);}",
      [](const VekObject &o) { EXPECT_EQ(o.bounds(), Rect(0, 0, 1, 1)); }},
     {"absurd bounds", "{class = VekObject; bounds = \"{{1e30, 2}, {3, 1e40}}\";}",
@@ -436,13 +436,13 @@ const MalformedCase MalformedCases[] = {
      "{class = VekObject; gradType = 2; gradColors = (<00>, <01>); "
      "gradColorProportion = (0.5, 0.7);}",
      [](const VekObject &o) {
-         EXPECT_EQ(o.objGradientType(), 2);
+         EXPECT_EQ(o.objGradientType(), GradientType::Angular);
          EXPECT_TRUE(o.heldGradientColors().isAbsent());
          EXPECT_TRUE(o.heldGradientProportions().isAbsent());
      }},
     {"absurd gradient values", "{class = VekObject; gradType = 42; gradRotate = -90; gradCenter = \"{7, -1e40}\";}",
      [](const VekObject &o) {
-         EXPECT_EQ(o.objGradientType(), 0);
+         EXPECT_EQ(o.objGradientType(), GradientType::None);
          EXPECT_FLOAT_EQ(o.gradientRotate(), 270);
          EXPECT_EQ(o.gradientCenter(), Point());   // -1e40 is no finite float
      }},
@@ -535,7 +535,7 @@ TEST(VekObjectDictionary, CopyOfARepeatingObjectInADocument)
     doc.pages = 4;
     auto o = VekObject::create();
     doc.adopt(o);
-    o->setRepeatType(3);
+    o->setRepeatType(RepeatKind::EveryPage);
     o->setRepeatStart(2);
     o->setRepeatEnd(3);
     const auto fixed = o->copy();
@@ -559,7 +559,7 @@ TEST(VekObjectDrawing, DrawingAnyKindChangesNeitherItsDictionaryNorTheUndoStack)
         doc.canvas.pages = 3;
         const auto object = row.make();
         doc.adopt(object);
-        object->setRepeatType(3);
+        object->setRepeatType(RepeatKind::EveryPage);
         doc.undo.removeAllActions();
         const PropertyList before = object->propertyListRepresentation();
 
@@ -614,8 +614,8 @@ TEST(VekObjectDictionary, HostileNumbersInEachKindsKeysAreRefusedOrClamped)
                 EXPECT_LE(path->arrowAngle(), 360);
                 EXPECT_TRUE(path->arrowLength() >= 1 && path->arrowLength() <= 10000);
                 EXPECT_TRUE(path->startArrow() >= 0 && path->startArrow() <= 1000);
-                EXPECT_TRUE(path->clipType() >= 0 && path->clipType() <= 1000);
-                EXPECT_TRUE(path->lineDrawPattern() >= 0 && path->lineDrawPattern() <= 1000);
+                EXPECT_TRUE(int(path->clipType()) >= 0 && int(path->clipType()) <= 1000);
+                EXPECT_TRUE(int(path->lineDrawPattern()) >= 0 && int(path->lineDrawPattern()) <= 1000);
                 const Size natural = path->originalSize();
                 EXPECT_TRUE(std::isfinite(natural.width) && natural.width >= 0 && natural.width <= 1e9f);
             }

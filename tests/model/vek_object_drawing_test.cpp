@@ -19,7 +19,7 @@ namespace {
 class PageObject : public VekObject, public ObjectDrawing {
 public:
     using VekObject::VekObject;
-    static std::shared_ptr<PageObject> make(const Rect &bounds, int repeatType = 0)
+    static std::shared_ptr<PageObject> make(const Rect &bounds, RepeatKind repeatType = RepeatKind::None)
     {
         auto o = makeObject<PageObject>();
         o->setBounds(bounds);
@@ -33,7 +33,7 @@ public:
         m_fillColor = color;
         m_gFlags.drawsFill = on;
     }
-    int clipType() const override { return clips; }
+    ClipKind clipType() const override { return clips; }
     ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelected(CanvasServices *view, bool selected) override
     {
@@ -47,7 +47,7 @@ public:
     void drawInViewInRect(CanvasServices *, const Rect &rect) override { copies.push_back(rect); }
 
     std::vector<Rect> copies;
-    int clips = 0;
+    ClipKind clips = ClipKind::None;
 };
 
 // Draws through a context on the recording device.
@@ -117,7 +117,7 @@ TEST(Fillup, PlainFillsCmykPreFillAndTheAlphaRule)
         auto o = PageObject::make(bounds);
         doc.adopt(o);
         o->setFillFields(Color::redColor().colorWithAlphaComponent(c.alpha), c.fillOn);
-        o->setGradientType(c.gradient, false);
+        o->setGradientType(GradientType(c.gradient), false);
         o->setObjFillRule(1);
 
         Recording rec;
@@ -206,7 +206,7 @@ TEST(BoundsToRedraw, DocumentShadowRepeatedPagesAndNoShadow)
     expectRect(o->boundsToRedraw(), {92, 92, 66, 66});
 
     // Seen on the visible page 2 when it repeats.
-    auto repeating = PageObject::make({100, 100, 50, 50}, 3);
+    auto repeating = PageObject::make({100, 100, 50, 50}, RepeatKind::EveryPage);
     doc.adopt(repeating);
     doc.shadowOn = false;
     doc.canvas.visible = {0, 800, 600, 800};
@@ -316,7 +316,7 @@ TEST(RepeatedPages, DrawnAsCopiesOnTheirPages)
     doc.pages = 3;
     FakeCanvas &canvas = doc.canvas;
     canvas.pages = 3;
-    auto everyPage = PageObject::make({100, 100, 50, 50}, 3);
+    auto everyPage = PageObject::make({100, 100, 50, 50}, RepeatKind::EveryPage);
     doc.adopt(everyPage);
 
     everyPage->drawInViewIsSelectedOnPagePageRect(&canvas, true, 1, canvas.rectForPage(1));
@@ -332,7 +332,7 @@ TEST(RepeatedPages, DrawnAsCopiesOnTheirPages)
     EXPECT_EQ(canvas.knobsDrawn[0].first, Point({100, 1700}));
 
     // Odd pages only, from page 2: nothing on pages 1 and 2.
-    auto odd = PageObject::make({100, 100, 50, 50}, 1);
+    auto odd = PageObject::make({100, 100, 50, 50}, RepeatKind::OddPages);
     doc.adopt(odd);
     odd->setRepeatStartField(2);
     odd->drawInViewIsSelectedOnPagePageRect(&canvas, false, 2, canvas.rectForPage(2));
@@ -358,7 +358,7 @@ TEST(HasClip, TheObjectBehindDecides)
     doc.adopt(front);
     doc.adopt(behind);
     EXPECT_FALSE(front->hasClip());
-    behind->clips = 1;
+    behind->clips = ClipKind::Inside;
     EXPECT_TRUE(front->hasClip());
     EXPECT_FALSE(behind->hasClip());
     EXPECT_FALSE(VekObject::create()->hasClip());
@@ -367,7 +367,7 @@ TEST(HasClip, TheObjectBehindDecides)
 TEST(Fillup, GradientFillsDrawTheModelsImageInsideThePath)
 {
     auto object = PageObject::make({10, 20, 80, 40});
-    object->setGradientType(1, true);
+    object->setGradientType(GradientType::Linear, true);
     ASSERT_TRUE(object->gradientView());
     EXPECT_TRUE(object->drawsFill());
 
@@ -383,7 +383,7 @@ TEST(Fillup, GradientFillsDrawTheModelsImageInsideThePath)
     EXPECT_NEAR(images[0].clip.boundingRect().width(), 80, 0.5);
 
     // Back at type 0 the model stays, and the plain fill draws again.
-    object->setGradientType(0, true);
+    object->setGradientType(GradientType::None, true);
     Recording plain;
     object->setFillFields(Color::redColor(), true);
     object->fillup(&path);
@@ -393,7 +393,7 @@ TEST(Fillup, GradientFillsDrawTheModelsImageInsideThePath)
 TEST(Fillup, StopsReadFromADictionaryMakeTheModelAtTheFirstFill)
 {
     auto object = PageObject::make({0, 0, 50, 50});
-    object->setGradientType(3, false);
+    object->setGradientType(GradientType::Circular, false);
     PropertyList colors = PropertyList::array();
     for (const Color &c : {Color::redColor(), Color::blackColor(), Color::whiteColor()})
         colors.append(PropertyList::fromData(*archivedDataWithRootObject(c).value));

@@ -176,16 +176,16 @@ TEST_F(GeometryTest, RepeatedObjectsAreHitOnTheirPagesOnly)
         {1, 1, 3, {true, false, true, false, false}},
     };
     for (const auto &c : cases) {
-        object->setRepeatType(c.type);
+        object->setRepeatType(RepeatKind(c.type));
         object->setRepeatStart(c.start);
         object->setRepeatEnd(c.end);
         for (int page = 1; page <= 5; ++page)
             EXPECT_EQ(object->containsPoint(onPage(page), false), c.hits[page - 1])
                 << "type " << c.type << " start " << c.start << " end " << c.end << " page " << page;
-        object->setRepeatType(0);
+        object->setRepeatType(RepeatKind::None);
     }
     // A point beside the object on a page where it repeats misses.
-    object->setRepeatType(3);
+    object->setRepeatType(RepeatKind::EveryPage);
     EXPECT_FALSE(object->containsPoint({300, 125 + 1600}, false));
 }
 
@@ -196,7 +196,7 @@ TEST(HitTest, RepeatingObjectWithoutPagesIsTestedWhereItIs)
     auto object = VekObject::create();
     object->setBounds(Rect(0, 0, 10, 10));
     doc.adopt(object);
-    object->setRepeatType(3);
+    object->setRepeatType(RepeatKind::EveryPage);
     EXPECT_TRUE(object->containsPoint({5, 5}, false));
     EXPECT_FALSE(object->containsPoint({5, 805}, false));
 }
@@ -225,7 +225,7 @@ TEST_F(GeometryTest, PathPointUnderTheMouseIsFoundAndSelected)
 TEST_F(GeometryTest, PathPointOfARepeatedObjectIsFoundOnItsPage)
 {
     auto object = adoptedPath(openCurvePath());
-    object->setRepeatType(3);
+    object->setRepeatType(RepeatKind::EveryPage);
     int element = -1, point = -1;
     EXPECT_TRUE(
         object->bezierPathElementUnderPointSelectedElementNrPointNr(nullptr, {110, 10 + 2 * 800}, &element, &point));
@@ -275,7 +275,7 @@ TEST_F(GeometryTest, DraggingAPathPointReshapesThePathAndTheBounds)
     EXPECT_FLOAT_EQ(object->bounds().maxX(), 200);
 
     // On a repeated page the point is dragged where it is shown.
-    object->setRepeatType(3);
+    object->setRepeatType(RepeatKind::EveryPage);
     doc.canvas.page = 3;
     doc.canvas.visible = doc.canvas.rectForPage(3);
     object->dragPathPointNr(0, 0, {20, 20 + 1600});
@@ -389,21 +389,21 @@ TEST_F(GeometryTest, RepeatingMovesTheObjectToPageOneAndUndoPutsItBack)
     object->setRepeatStart(1);
     doc.undo.closeEventGroup();
 
-    object->setRepeatType(1);
+    object->setRepeatType(RepeatKind::OddPages);
     doc.undo.closeEventGroup();
-    EXPECT_EQ(object->repeatType(), 1);
+    EXPECT_EQ(object->repeatType(), RepeatKind::OddPages);
     EXPECT_EQ(object->bounds(), Rect(50, 100, 40, 30));
     EXPECT_EQ(object->repeatStartPage(), 3);
     EXPECT_EQ(object->repeatEndPage(), 5);   // the old end 2 lay before the new start
 
     doc.undo.undo();
-    EXPECT_EQ(object->repeatType(), 0);
+    EXPECT_EQ(object->repeatType(), RepeatKind::None);
     EXPECT_EQ(object->bounds(), Rect(50, 1700, 40, 30));
     EXPECT_EQ(object->repeatStartPage(), 1);
     EXPECT_EQ(object->repeatEndPage(), 2);
 
     doc.undo.redo();
-    EXPECT_EQ(object->repeatType(), 1);
+    EXPECT_EQ(object->repeatType(), RepeatKind::OddPages);
     EXPECT_EQ(object->bounds(), Rect(50, 100, 40, 30));
     EXPECT_EQ(object->repeatStartPage(), 3);
     doc.undo.undo();
@@ -413,7 +413,7 @@ TEST_F(GeometryTest, RepeatingMovesTheObjectToPageOneAndUndoPutsItBack)
 TEST_F(GeometryTest, RepeatingThroughTheLastPageKeepsThatSetting)
 {
     auto object = adopted(Rect(50, 800 + 100, 40, 30));   // page 2, end 0
-    object->setRepeatType(3);
+    object->setRepeatType(RepeatKind::EveryPage);
     EXPECT_EQ(object->repeatStartPage(), 2);
     doc.pages = 7;
     EXPECT_EQ(object->repeatEndPage(), 7);
@@ -422,19 +422,19 @@ TEST_F(GeometryTest, RepeatingThroughTheLastPageKeepsThatSetting)
 TEST_F(GeometryTest, EndingTheRepetitionMovesTheObjectToItsStartPageAndUndoBringsItBack)
 {
     auto object = adopted(Rect(50, 2 * 800 + 100, 40, 30));
-    object->setRepeatType(3);   // now on page 1, from page 3
+    object->setRepeatType(RepeatKind::EveryPage);   // now on page 1, from page 3
     doc.undo.closeEventGroup();
 
-    object->setRepeatType(0);
+    object->setRepeatType(RepeatKind::None);
     doc.undo.closeEventGroup();
     EXPECT_EQ(object->bounds(), Rect(50, 1700, 40, 30));
     EXPECT_FALSE(doc.canvas.displayed.empty());
 
     doc.undo.undo();
-    EXPECT_EQ(object->repeatType(), 3);
+    EXPECT_EQ(object->repeatType(), RepeatKind::EveryPage);
     EXPECT_EQ(object->bounds(), Rect(50, 100, 40, 30));
     doc.undo.undo();
-    EXPECT_EQ(object->repeatType(), 0);
+    EXPECT_EQ(object->repeatType(), RepeatKind::None);
     EXPECT_EQ(object->bounds(), Rect(50, 1700, 40, 30));
 }
 
@@ -447,18 +447,18 @@ TEST(Repetition, WithoutACanvasOnlyTheTypeChangesAndUndoStillRestoresIt)
     object->setBounds(Rect(0, 2000, 10, 10));
     doc.adopt(object);
     doc.undo.closeEventGroup();
-    object->setRepeatType(3);
-    EXPECT_EQ(object->repeatType(), 3);
+    object->setRepeatType(RepeatKind::EveryPage);
+    EXPECT_EQ(object->repeatType(), RepeatKind::EveryPage);
     EXPECT_EQ(object->bounds(), Rect(0, 2000, 10, 10));
     doc.undo.undo();
-    EXPECT_EQ(object->repeatType(), 0);
+    EXPECT_EQ(object->repeatType(), RepeatKind::None);
     EXPECT_FALSE(doc.undo.canUndo());
 }
 
 TEST_F(GeometryTest, ObjectOnPageOneStaysWhereItIs)
 {
     auto object = adopted(Rect(50, 100, 40, 30));
-    object->setRepeatType(2);
+    object->setRepeatType(RepeatKind::EvenPages);
     EXPECT_EQ(object->bounds(), Rect(50, 100, 40, 30));
     EXPECT_EQ(object->repeatStartPage(), 1);
 }
@@ -469,7 +469,7 @@ TEST_F(GeometryTest, PagesOnWhichARepeatedObjectIsDrawn)
     const Rect page2 = doc.canvas.rectForPage(2);
     EXPECT_FALSE(object->shouldDrawOnPage(2, page2));
     EXPECT_TRUE(object->shouldDrawOnPage(1, doc.canvas.rectForPage(1)));
-    object->setRepeatType(2);
+    object->setRepeatType(RepeatKind::EvenPages);
     object->setRepeatEnd(4);
     EXPECT_TRUE(object->shouldDrawOnPage(2, page2));
     EXPECT_FALSE(object->shouldDrawOnPage(3, doc.canvas.rectForPage(3)));
@@ -492,7 +492,7 @@ TEST_F(GeometryTest, PathDrawnOnTheCurrentPage)
     EXPECT_EQ(object->actuallyDrawnPath(&offset).bounds(), object->bounds());
     EXPECT_EQ(offset, 0);
 
-    object->setRepeatType(3);
+    object->setRepeatType(RepeatKind::EveryPage);
     doc.canvas.page = 3;
     doc.canvas.visible = doc.canvas.rectForPage(3);
     EXPECT_EQ(object->actuallyDrawnPath(&offset).bounds(), offsetRect(object->bounds(), 0, 1600));

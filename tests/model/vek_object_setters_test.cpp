@@ -142,8 +142,8 @@ std::vector<AttributeCase> attributeCases()
          1},
         {"lineDrawPattern",
          {},
-         [](VekObject &o) { o.setLineDrawPattern(2, true); },
-         [=](const VekObject &o) { return n(o.lineDrawPattern()); },
+         [](VekObject &o) { o.setLineDrawPattern(LineDrawPattern::SprayScatter, true); },
+         [=](const VekObject &o) { return n(int(o.lineDrawPattern())); },
          1},
         {"dashScale",
          {},
@@ -151,8 +151,8 @@ std::vector<AttributeCase> attributeCases()
          [=](const VekObject &o) { return n(o.dashScale()); },
          1},
         {"gradientType", [](VekObject &o) { o.setFillColor(Color::redColor()); },
-         [](VekObject &o) { o.setGradientType(1, true); },
-         [=](const VekObject &o) { return n(o.objGradientType()) + " " + n(o.drawsFill()); }, 1},
+         [](VekObject &o) { o.setGradientType(GradientType::Linear, true); },
+         [=](const VekObject &o) { return n(int(o.objGradientType())) + " " + n(o.drawsFill()); }, 1},
         {"gradientRotate",
          {},
          [](VekObject &o) { o.setGradientRotate(45, true); },
@@ -398,7 +398,7 @@ TEST(VekObjectSetters, ColoursSwitchStrokeAndFill)
     EXPECT_FALSE(o->drawsFill());
 
     o->setFillColor(Color::redColor());
-    o->setGradientType(2, false);
+    o->setGradientType(GradientType::Angular, false);
     o->setFillColor(std::nullopt);
     EXPECT_TRUE(o->drawsFill());   // the gradient still fills
 }
@@ -410,7 +410,7 @@ TEST(VekObjectSetters, SwitchingTheFillOn)
     EXPECT_EQ(white->storedFillColor(), Color::whiteColor());
 
     const auto faint = VekObject::create();
-    faint->setGradientType(0, false);
+    faint->setGradientType(GradientType::None, false);
     faint->setFillColor(Color::redColor().colorWithAlphaComponent(0.05f));
     faint->setDrawsFill(true);
     EXPECT_EQ(faint->storedFillColor(), Color::redColor());
@@ -456,7 +456,7 @@ TEST(VekObjectDocument, VersionOneDashesMigrateOnlyWhenReadFromTheFile)
         read->setDashPatternUpdate(c.dash, false);
         old.adopt(read, true);
         EXPECT_EQ(read->objDashPattern(), c.dashAfter);
-        EXPECT_EQ(read->lineDrawPattern(), c.lineDrawAfter);
+        EXPECT_EQ(int(read->lineDrawPattern()), c.lineDrawAfter);
         EXPECT_EQ(read->dashScale(), c.scaleAfter);
         EXPECT_FALSE(old.undo.canUndo());
 

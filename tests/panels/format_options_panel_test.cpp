@@ -125,7 +125,7 @@ TEST_F(FormatOptionsPanelTest, AnEditedFieldFollowsThePanel)
     EXPECT_EQ(field->format(), QStringLiteral("[%d]"));
     panel.repeatTypes->setCurrentIndex(3);
     panel.selectRepeatType();
-    EXPECT_EQ(field->repeatType(), 3);
+    EXPECT_EQ(field->repeatType(), RepeatKind::EveryPage);
 
     panel.optionPanelFormat(nullptr, false);
     EXPECT_FALSE(panel.editedField());

@@ -194,7 +194,7 @@ inline std::unique_ptr<VekDocument> everyKindDocument()
     auto graded = filledRect(Rect(360, 620, 50, 50), Color::greenColor());
     document->insertObject(shadowed, 0, false);
     document->insertObject(graded, 0, false);
-    graded->setGradientType(1, true);
+    graded->setGradientType(GradientType::Linear, true);
     document->groupObjects({shadowed, graded});
 
     auto marker = VekObjMarker::create();

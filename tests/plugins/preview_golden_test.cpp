@@ -19,7 +19,7 @@ TEST(PreviewGolden, ThumbnailsOfEveryKindOfObjectAndEveryGradientType)
     for (int type = 1; type <= 5; ++type) {
         auto rect = filledRect(Rect(10 + 62.0f * float(type - 1), 10, 56, 60), Color::redColor());
         gradients->insertObject(rect, 0, false);
-        rect->setGradientType(type, true);
+        rect->setGradientType(GradientType(type), true);
     }
     const Answer drawn = generate(written(*gradients, dir, QStringLiteral("gradients.vek")), false);
     expectMatchesGolden(QImage::fromData(drawn.data), QStringLiteral("gradients_thumbnail.png"), 0.02);

@@ -85,7 +85,7 @@ inline void fillPage(VekDocument &doc)
     oval->setBezierPath(BezierPath::bezierPathWithOvalInRect(Rect(320, 200, 220, 160)));
     oval->setBounds(Rect(320, 200, 220, 160));
     oval->setDrawsStroke(false);
-    oval->simplySetAsClip(1, nullptr);
+    oval->simplySetAsClip(ClipKind::Inside, nullptr);
     doc.insertObject(oval, 0, false);
     textBox(doc, Rect(320, 200, 220, 160), AttributedString(words(70, 5), style(11)));
 

@@ -64,10 +64,10 @@ TEST(SvgDocumentImport, PathEntries)
     EXPECT_EQ(document.objects()[0]->className(), "VekObjText");
     const std::vector<std::shared_ptr<VekObject>> objects(document.objects().begin() + 1, document.objects().end());
     EXPECT_FLOAT_EQ(objects[2]->lineWidth(), 4);
-    EXPECT_EQ(objects[1]->objGradientType(), GradientLinear);
+    EXPECT_EQ(objects[1]->objGradientType(), GradientType::Linear);
     EXPECT_EQ(objects[1]->heldGradientColors().count(), 3);
     EXPECT_EQ(objects[1]->heldGradientProportions().count(), 2);
-    EXPECT_EQ(objects[0]->objGradientType(), GradientNone);   // one stop: no gradient
+    EXPECT_EQ(objects[0]->objGradientType(), GradientType::None);   // one stop: no gradient
     EXPECT_TRUE(objects[0]->drawsFill());
     EXPECT_FALSE(document.isDocumentEdited());
 

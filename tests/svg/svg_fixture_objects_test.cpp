@@ -165,7 +165,7 @@ const Fixture fixtures[] = {
          expectRect(o[1]->bounds(), Rect(150, 20, 20, 20), 0.05f);
          // The symbol's 20 x 20 view box fitted into 80 x 80 at (20, 100), clipped to that
          // viewport by a clipping path behind it.
-         EXPECT_EQ(o[2]->clipType(), 1);
+         EXPECT_EQ(o[2]->clipType(), ClipKind::Inside);
          expectRect(o[2]->bounds(), Rect(20, 100, 80, 80), 0.05f);
          expectRect(o[3]->bounds(), Rect(40, 120, 40, 40), 0.05f);
      }},
@@ -193,7 +193,7 @@ const Fixture fixtures[] = {
      }},
     {"linear_gradient.svg", 2,
      [](const auto &o) {
-         EXPECT_EQ(o[0]->objGradientType(), GradientLinear);
+         EXPECT_EQ(o[0]->objGradientType(), GradientType::Linear);
          const auto colors = heldColors(*o[0]);
          ASSERT_EQ(colors.size(), 3u);
          expectColor(colors[1], 1, 1, 0);
@@ -211,7 +211,7 @@ const Fixture fixtures[] = {
      }},
     {"radial_gradient.svg", 1,
      [](const auto &o) {
-         EXPECT_EQ(o[0]->objGradientType(), GradientCircular);
+         EXPECT_EQ(o[0]->objGradientType(), GradientType::Circular);
          EXPECT_EQ(heldColors(*o[0]).size(), 2u);
      }},
     // Gradients the document's kinds do not hold (user space, reflected, repeated) are images
@@ -219,7 +219,7 @@ const Fixture fixtures[] = {
     {"gradient_spread_units.svg", 4,
      [](const auto &o) {
          for (size_t i : {0u, 2u}) {
-             EXPECT_EQ(o[i]->clipType(), 1);
+             EXPECT_EQ(o[i]->clipType(), ClipKind::Inside);
              EXPECT_EQ(o[i + 1]->className(), "VekObjImage");
              expectRect(o[i + 1]->bounds(), o[i]->bounds());
          }
@@ -227,7 +227,7 @@ const Fixture fixtures[] = {
      }},
     {"clip_path.svg", 2,
      [](const auto &o) {
-         EXPECT_EQ(o[0]->clipType(), 1);
+         EXPECT_EQ(o[0]->clipType(), ClipKind::Inside);
          expectRect(o[0]->bounds(), Rect(50, 50, 100, 100), 0.05f);
          expectRect(o[1]->bounds(), Rect(20, 20, 160, 160));
      }},
@@ -245,7 +245,7 @@ const Fixture fixtures[] = {
          EXPECT_EQ(kinds(o[0]->bezierPath()), "MLL");
          EXPECT_FALSE(o[0]->groupID().isEmpty());
          for (size_t i = 1; i < 7; i += 2) {
-             EXPECT_EQ(o[i]->clipType(), 1);
+             EXPECT_EQ(o[i]->clipType(), ClipKind::Inside);
              EXPECT_EQ(o[i]->groupID(), o[0]->groupID());
              EXPECT_EQ(o[i + 1]->groupID(), o[0]->groupID());
          }

@@ -18,19 +18,19 @@ qint64 alphaSum(const QImage &image)
 
 TEST(Blur, RadiusClampsFactorAndRadius)
 {
-    EXPECT_FLOAT_EQ(gaussianblurRadius(40, 5), 10);      // factor 5 counts as 1
-    EXPECT_FLOAT_EQ(gaussianblurRadius(40, 0.01f), 1);   // factor below 0.1 counts as 0.1
-    EXPECT_FLOAT_EQ(gaussianblurRadius(0, 1), 0.1f);
-    EXPECT_FLOAT_EQ(gaussianblurRadius(4000, 1), 100);
-    EXPECT_FLOAT_EQ(gaussianblurRadius(NAN, 1), 0.1f);
-    EXPECT_EQ(gaussianblurMargin(40, 1), 30);
+    EXPECT_FLOAT_EQ(gaussianBlurRadius(40, 5), 10);      // factor 5 counts as 1
+    EXPECT_FLOAT_EQ(gaussianBlurRadius(40, 0.01f), 1);   // factor below 0.1 counts as 0.1
+    EXPECT_FLOAT_EQ(gaussianBlurRadius(0, 1), 0.1f);
+    EXPECT_FLOAT_EQ(gaussianBlurRadius(4000, 1), 100);
+    EXPECT_FLOAT_EQ(gaussianBlurRadius(NAN, 1), 0.1f);
+    EXPECT_EQ(gaussianBlurMargin(40, 1), 30);
 }
 
 TEST(Blur, ResultGrowsByTheMarginAndKeepsTheEnergy)
 {
     QImage square(20, 10, QImage::Format_ARGB32_Premultiplied);
     square.fill(Qt::black);
-    const QImage blurred = gaussianblur(square, 16, 1);   // radius 4, margin 12
+    const QImage blurred = gaussianBlur(square, 16, 1);   // radius 4, margin 12
     ASSERT_EQ(blurred.size(), QSize(44, 34));
     EXPECT_NEAR(double(alphaSum(blurred)), 200.0 * 255, 200.0 * 255 * 0.01);
     // Symmetric about the source's centre, which sits at the margin.
@@ -51,10 +51,10 @@ TEST(Blur, ResultGrowsByTheMarginAndKeepsTheEnergy)
 
 TEST(Blur, RefusesNullAndOversizedResults)
 {
-    EXPECT_TRUE(gaussianblur(QImage(), 10, 1).isNull());
+    EXPECT_TRUE(gaussianBlur(QImage(), 10, 1).isNull());
     QImage wide(99999, 1, QImage::Format_ARGB32_Premultiplied);
     wide.fill(Qt::transparent);
-    EXPECT_TRUE(gaussianblur(wide, 10, 1).isNull());   // 99999 + 2 x 8 > 100000
+    EXPECT_TRUE(gaussianBlur(wide, 10, 1).isNull());   // 99999 + 2 x 8 > 100000
 }
 
 TEST(Blur, CircleIsASoftSpotOfTheGradientRadius)
@@ -92,10 +92,10 @@ TEST(Blur, ImagesGoThroughTheSameFunctions)
 {
     QImage square(6, 4, QImage::Format_ARGB32_Premultiplied);
     square.fill(Qt::black);
-    const Image blurred = gaussianblur(Image(square), 8, 1);   // radius 2, margin 6
+    const Image blurred = gaussianBlur(Image(square), 8, 1);   // radius 2, margin 6
     ASSERT_TRUE(blurred.isValid());
     EXPECT_EQ(blurred.size(), (Size{18, 16}));
-    EXPECT_FALSE(gaussianblur(Image(), 8, 1).isValid());
+    EXPECT_FALSE(gaussianBlur(Image(), 8, 1).isValid());
     EXPECT_EQ(blurCircle(Image(), Color::redColor(), 10).size(), (Size{15, 15}));
     EXPECT_FALSE(blurCircle(Image(), Color::redColor(), 0).isValid());
 }

@@ -191,21 +191,21 @@ TEST(ImageTint, MapsGreyLevelsThroughTheColour)
 TEST(ImageCMYK, ChoosesTheVersionByAlpha)
 {
     const Image withAlpha = rgbaImage({QColor(255, 0, 0, 255), QColor(0, 0, 0, 0)});
-    const BitmapRep opaque = imageInCMYKcolorspace(withAlpha, true).bitmap();
+    const BitmapRep opaque = imageInCMYKColorSpace(withAlpha, true).bitmap();
     EXPECT_TRUE(opaque.isCMYK());
     EXPECT_FALSE(opaque.hasAlpha());
-    const BitmapRep perPixel = imageInCMYKcolorspace(withAlpha, false).bitmap();
+    const BitmapRep perPixel = imageInCMYKColorSpace(withAlpha, false).bitmap();
     EXPECT_TRUE(perPixel.isCMYK());
     EXPECT_TRUE(perPixel.hasAlpha());
 
     Image already(BitmapRep::cmykBitmap(2, 2, false));
-    EXPECT_EQ(imageInCMYKcolorspace(already, false).bitmap().samplesPerPixel(), 4);
-    EXPECT_FALSE(imageInCMYKcolorspace(Image(), true).isValid());
+    EXPECT_EQ(imageInCMYKColorSpace(already, false).bitmap().samplesPerPixel(), 4);
+    EXPECT_FALSE(imageInCMYKColorSpace(Image(), true).isValid());
 
     QImage rgb(2, 2, QImage::Format_RGB32);
     rgb.fill(Qt::white);
     EXPECT_FALSE(imageInCMYKA(Image(rgb)).isValid()) << "no alpha, no per-pixel version";
-    EXPECT_FALSE(imageInCMYKcolorspace(Image(rgb), false).bitmap().hasAlpha());
+    EXPECT_FALSE(imageInCMYKColorSpace(Image(rgb), false).bitmap().hasAlpha());
 }
 
 TEST(ImageCMYK, PerPixelVersionFollowsTheColourRules)

@@ -15,16 +15,16 @@ TEST(Units, FactorsAndNames)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.unit);
-        EXPECT_EQ(ConvertBaseToPoints(c.unit), c.factor);
-        EXPECT_EQ(UnitIndexToName(c.unit), QString::fromLatin1(c.name));
-        EXPECT_EQ(ConvertToPoints(c.unit, 2.0f), 2.0f * c.factor);
+        EXPECT_EQ(ConvertBaseToPoints(MeasurementUnit(c.unit)), c.factor);
+        EXPECT_EQ(UnitIndexToName(MeasurementUnit(c.unit)), QString::fromLatin1(c.name));
+        EXPECT_EQ(ConvertToPoints(MeasurementUnit(c.unit), 2.0f), 2.0f * c.factor);
     }
 }
 
 TEST(Units, Conversions)
 {
-    EXPECT_EQ(ConvertToPoints(0, 1.0f), 28.35f);
-    EXPECT_FLOAT_EQ(ConvertPointsTo(0, 28.35f), 1.0f);
-    EXPECT_EQ(ConvertPointsTo(1, 36.0f), 0.5f);
-    EXPECT_EQ(ConvertPointsTo(3, 1.0f), 1.0f / 12.0f);
+    EXPECT_EQ(ConvertToPoints(MeasurementUnit::Centimetres, 1.0f), 28.35f);
+    EXPECT_FLOAT_EQ(ConvertPointsTo(MeasurementUnit::Centimetres, 28.35f), 1.0f);
+    EXPECT_EQ(ConvertPointsTo(MeasurementUnit::Inches, 36.0f), 0.5f);
+    EXPECT_EQ(ConvertPointsTo(MeasurementUnit::Picas, 1.0f), 1.0f / 12.0f);
 }

@@ -38,9 +38,9 @@ void CreationInteraction::finishCreation(const std::shared_ptr<VekObject> &objec
     switch (followUp) {
     case FollowUp::None: break;
     case FollowUp::RepeatAsChosen: {
-        const int repeat = shellServices().selectedRepeatType();
+        const RepeatKind repeat = shellServices().selectedRepeatType();
         shellServices().selectArrowTool();
-        if (repeat != 0)
+        if (repeat != RepeatKind::None)
             object->setRepeatType(repeat);
         break;
     }

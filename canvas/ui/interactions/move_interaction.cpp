@@ -30,7 +30,7 @@ std::vector<std::shared_ptr<VekObject>> clippedByMovedClipPaths(const VekDocumen
     for (const auto &object : moved) {
         // Only clip paths are looked up in the list: a search per moved object would cost
         // more than the move.
-        if (object->clipType() <= 0)
+        if (!isClip(object->clipType()))
             continue;
         if (const int index = document.indexOfObject(object.get()); index >= 1) {
             const auto &front = document.objects()[size_t(index - 1)];

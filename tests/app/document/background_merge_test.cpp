@@ -38,7 +38,7 @@ TEST(BackgroundMerge, APdfAndAnImageFileAppendPagesAndOtherFilesAreRefused)
     EXPECT_EQ(doc.numberOfPages(), 2);
     ASSERT_TRUE(mergeBackgroundFromFile(doc, imagePath));
     EXPECT_EQ(doc.numberOfPages(), 3);
-    EXPECT_EQ(doc.bgPDFpages(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(doc.bgPDFPages(), (std::vector<int>{1, 2, 3}));
     EXPECT_FALSE(mergeBackgroundFromFile(doc, textPath));
     EXPECT_FALSE(mergeBackgroundFromFile(doc, dir.filePath("missing.pdf")));
     EXPECT_EQ(doc.numberOfPages(), 3);

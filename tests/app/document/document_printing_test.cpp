@@ -21,7 +21,7 @@ TEST(DocumentPrinting, PrintingToAPdfFileGivesHeadersFootersAndPageNumbers)
     fixture.doc.setSubject(QStringLiteral("Beds and paths"));
     fixture.doc.setKeywords(QStringLiteral("garden, plan"));
     fixture.doc.setAddBorder(1);
-    fixture.doc.borderinfo();   // the default cells, before one setting changes
+    fixture.doc.borderInfoWithDefaults();   // the default cells, before one setting changes
     fixture.doc.updateBorderInfoForKey(PropertyList::fromInt(1), "exFirst");
     QTemporaryDir dir;
     const QString path = dir.filePath("printed.pdf");

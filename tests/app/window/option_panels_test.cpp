@@ -88,7 +88,7 @@ TEST_F(WindowTest, TheFieldOptionsStepsAreNamedAndThePanelFollowsUndoAndRedo)
     const PropertyList before = field->propertyListRepresentation();
     const auto shows = [&](int align, int repeat) {
         EXPECT_EQ(field->formatAlign(), align);
-        EXPECT_EQ(field->repeatType(), repeat);
+        EXPECT_EQ(int(field->repeatType()), repeat);
         EXPECT_EQ(panel->formatAlign->currentIndex(), align);
         EXPECT_EQ(panel->repeatTypes->currentIndex(), repeat);
     };
@@ -105,7 +105,7 @@ TEST_F(WindowTest, TheFieldOptionsStepsAreNamedAndThePanelFollowsUndoAndRedo)
 
     // Edit > Undo and Redo by their keys, each step as often as the keys made one.
     activate(window);
-    while (undo.canUndo() && field->repeatType() != 0)
+    while (undo.canUndo() && field->repeats())
         canvas.key(Qt::Key_Z, Qt::ControlModifier);
     shows(2, 0);
     while (undo.canUndo())

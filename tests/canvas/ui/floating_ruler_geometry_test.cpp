@@ -63,7 +63,7 @@ TEST(FloatingRulerGeometry, TheHandleResizesDownToTheMinimumKeepingTheTopEdge)
 
 TEST(FloatingRulerGeometry, TicksInInchesAtFullSizeAndOutsideTheUnitTable)
 {
-    const std::vector<RulerTick> inches = floatingRulerTicks(1, 1.0, 200);
+    const std::vector<RulerTick> inches = floatingRulerTicks(MeasurementUnit::Inches, 1.0, 200);
     std::vector<std::pair<double, int>> labels;
     int eighths = 0;
     for (const RulerTick &t : inches) {
@@ -75,13 +75,14 @@ TEST(FloatingRulerGeometry, TicksInInchesAtFullSizeAndOutsideTheUnitTable)
     EXPECT_EQ(labels, expected);
     EXPECT_EQ(eighths, 11);   // at 9, 27, 45, ... 189
 
-    const std::vector<RulerTick> other = floatingRulerTicks(9, 1.0, 350);
+    const std::vector<RulerTick> other = floatingRulerTicks(MeasurementUnit(9), 1.0, 350);
     ASSERT_EQ(other.size(), 4u);
     for (const RulerTick &t : other)
         EXPECT_TRUE(t.major && !t.labelled);
 
     // A zoom factor that is no number draws nothing (it would never reach the end).
-    EXPECT_TRUE(floatingRulerTicks(1, std::nan(""), 200).empty());
-    const std::vector<RulerTick> tiny = floatingRulerTicks(1, 1e-9, 50);   // one pixel a step at most
+    EXPECT_TRUE(floatingRulerTicks(MeasurementUnit::Inches, std::nan(""), 200).empty());
+    const std::vector<RulerTick> tiny = floatingRulerTicks(MeasurementUnit::Inches, 1e-9,
+                                                           50);   // one pixel a step at most
     EXPECT_EQ(std::count_if(tiny.begin(), tiny.end(), [](const RulerTick &t) { return t.major; }), 50);
 }

@@ -142,7 +142,7 @@ TEST(RulerHost, MouseLinesAndTheScrollStepFollowTheCanvas)
     // The unit preference changes to inches, and the real-world base goes on for a 144 dpi
     // document: a major step is an inch of paper, 144 canvas pixels, shown at 50 %.
     struct InchShell : ShellServices {
-        int selectedUnit() const override { return 1; }
+        MeasurementUnit selectedUnit() const override { return MeasurementUnit::Inches; }
         bool displayOnRealWorldBase() const override { return true; }
     } shell;
     ScopedShell installed(shell);
@@ -150,7 +150,7 @@ TEST(RulerHost, MouseLinesAndTheScrollStepFollowTheCanvas)
     canvas.doc.setResolution(144);
     canvas.scale = 0.5;
     canvas.host->updateBaseWithZoom();
-    EXPECT_EQ(canvas.host->verticalRuler().unit(), 1);
+    EXPECT_EQ(canvas.host->verticalRuler().unit(), MeasurementUnit::Inches);
     EXPECT_EQ(canvas.host->verticalRuler().base(), 72);
     EXPECT_EQ(canvas.verticalScrollBar()->singleStep(), 72);
 }

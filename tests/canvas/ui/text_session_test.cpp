@@ -359,7 +359,7 @@ TEST_F(TextSession, TextFlowsInsideAClipOvalAndAroundAnExclusiveObject)
     oval->setBezierPath(BezierPath::bezierPathWithOvalInRect(ovalRect));
     oval->setBounds(ovalRect);
     doc.insertObject(oval, 0, false);
-    oval->setClipType(1);
+    oval->setClipType(ClipKind::Inside);
     const auto clipped = placeBox(Rect(40, 20, 300, 220), words);
     ASSERT_EQ(doc.objects()[1], oval);
     const auto lines = linesOf(*clipped);

@@ -29,7 +29,7 @@ TEST(GradientFillTest, ModelFromStoredStopsDrawsInsideThePathAtTheAlpha)
         GraphicsContext::Scope scope(context);
         BezierPath path;
         path.appendBezierPathWithOvalInRect(Rect(10, 10, 20, 10));
-        drawGradientFill(*model, path, GradientLinear, 0, 0, Point(), false, 0.5f);
+        drawGradientFill(*model, path, GradientType::Linear, 0, 0, Point(), false, 0.5f);
     }
     const QColor left = image.pixelColor(12, 15);
     EXPECT_GT(left.redF(), 0.8);
@@ -49,7 +49,7 @@ TEST(GradientFillTest, ModelFromStoredStopsDrawsInsideThePathAtTheAlpha)
         GraphicsContext::Scope scope(context);
         BezierPath path;
         path.appendBezierPathWithRect(Rect(0, 0, 8, 8));
-        drawGradientFill(*model, path, GradientLinear, 0, 0, Point(), false, 1);
+        drawGradientFill(*model, path, GradientType::Linear, 0, 0, Point(), false, 1);
     }
     EXPECT_EQ(untouched.pixelColor(4, 4).alpha(), 0);
 }

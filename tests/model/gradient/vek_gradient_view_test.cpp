@@ -51,23 +51,23 @@ TEST(VekGradientViewTest, StripGeometryAndDefaults)
 TEST(VekGradientViewTest, LinearRunsAlongTheAngleCountingUpwards)
 {
     const auto model = redToBlue();
-    const QImage across = model->gradient(GradientLinear, Size(40, 20), 0, 0, Point(), false);
+    const QImage across = model->gradient(GradientType::Linear, Size(40, 20), 0, 0, Point(), false);
     ASSERT_EQ(across.size(), QSize(40, 20));
     EXPECT_GT(redness(across, 0, 10), 0.9f);
     EXPECT_LT(redness(across, 39, 10), 0.1f);
     EXPECT_NEAR(redness(across, 0, 0), redness(across, 0, 19), 0.01f);
 
     // 90 degrees turns it to run upwards: red at the bottom, blue at the top.
-    const QImage up = model->gradient(GradientLinear, Size(40, 20), 0, 90, Point(), false);
+    const QImage up = model->gradient(GradientType::Linear, Size(40, 20), 0, 90, Point(), false);
     EXPECT_GT(redness(up, 20, 19), 0.9f);
     EXPECT_LT(redness(up, 20, 0), 0.1f);
 
     // Flip 1 swaps the ends.
-    const QImage flipped = model->gradient(GradientLinear, Size(40, 20), 1, 0, Point(), false);
+    const QImage flipped = model->gradient(GradientType::Linear, Size(40, 20), 1, 0, Point(), false);
     EXPECT_LT(redness(flipped, 0, 10), 0.1f);
 
     // With a centre offset the gradient runs between the turned corners and covers all.
-    const QImage shifted = model->gradient(GradientLinear, Size(40, 20), 0, 0, Point(0.5f, 0), false);
+    const QImage shifted = model->gradient(GradientType::Linear, Size(40, 20), 0, 0, Point(0.5f, 0), false);
     EXPECT_EQ(shifted.pixelColor(0, 0).alpha(), 255);
     EXPECT_EQ(shifted.pixelColor(39, 19).alpha(), 255);
 }
@@ -77,18 +77,18 @@ TEST(VekGradientViewTest, CentredTypesPutTheFirstColourAtTheirCentre)
     const auto model = redToBlue();
     const Size size(40, 20);
     // Angular: squares about the centre, moved right by a quarter of the width.
-    const QImage angular = model->gradient(GradientAngular, size, 0, 0, Point(0.25f, 0), false);
+    const QImage angular = model->gradient(GradientType::Angular, size, 0, 0, Point(0.25f, 0), false);
     EXPECT_GT(redness(angular, 30, 10), 0.9f);
     EXPECT_GT(redness(angular, 30, 10), redness(angular, 10, 10) + 0.3f);
 
     // Circular: a positive y offset moves the centre down.
-    const QImage circular = model->gradient(GradientCircular, size, 0, 0, Point(0, 0.25f), false);
+    const QImage circular = model->gradient(GradientType::Circular, size, 0, 0, Point(0, 0.25f), false);
     EXPECT_GT(redness(circular, 20, 15), 0.8f);
     EXPECT_GT(redness(circular, 20, 15), redness(circular, 20, 5) + 0.3f);
     EXPECT_LT(redness(circular, 0, 0), 0.1f);
 
     // Oval: the centre lies on the bottom edge.
-    const QImage oval = model->gradient(GradientOval, size, 0, 0, Point(), false);
+    const QImage oval = model->gradient(GradientType::Oval, size, 0, 0, Point(), false);
     EXPECT_GT(redness(oval, 20, 19), 0.95f);
     EXPECT_GT(redness(oval, 20, 19), redness(oval, 20, 0) + 0.3f);
 }
@@ -97,7 +97,7 @@ TEST(VekGradientViewTest, RadialSweepsClockwiseOnScreen)
 {
     const auto model = redToBlue();
     // Rotation -90 starts the sweep pointing right; a quarter turn later it points down.
-    const QImage radial = model->gradient(GradientRadial, Size(40, 40), 0, -90, Point(), false);
+    const QImage radial = model->gradient(GradientType::Radial, Size(40, 40), 0, -90, Point(), false);
     ASSERT_FALSE(radial.isNull());
     EXPECT_NEAR(redness(radial, 20, 35), 0.75f, 0.08f);
     EXPECT_NEAR(redness(radial, 5, 20), 0.5f, 0.08f);
@@ -113,8 +113,8 @@ TEST(VekGradientViewTest, CmykRenderingMixesInk)
     auto model = std::make_shared<VekGradientView>(gGradViewSize);
     model->setStops({Color::colorWithDeviceCyan(0, 1, 1, 0, 1), Color::colorWithDeviceCyan(1, 1, 0, 0, 1)},
                     stopsAt({2, 178}));
-    for (int type = GradientLinear; type <= GradientRadial; ++type) {
-        const QImage image = model->gradient(type, Size(16, 8), 0, 0, Point(), true);
+    for (int type = int(GradientType::Linear); type <= int(GradientType::Radial); ++type) {
+        const QImage image = model->gradient(GradientType(type), Size(16, 8), 0, 0, Point(), true);
         ASSERT_FALSE(image.isNull()) << type;
         EXPECT_EQ(image.pixelColor(8, 4).alpha(), 255) << type;
     }
@@ -123,13 +123,13 @@ TEST(VekGradientViewTest, CmykRenderingMixesInk)
 TEST(VekGradientViewTest, NothingIsRenderedForUnusableStopsOrSizes)
 {
     const auto model = redToBlue();
-    EXPECT_TRUE(model->gradient(GradientLinear, Size(0.5f, 10), 0, 0, Point(), false).isNull());
-    EXPECT_TRUE(model->gradient(6, Size(10, 10), 0, 0, Point(), false).isNull());
-    EXPECT_TRUE(model->gradient(GradientNone, Size(10, 10), 0, 0, Point(), false).isNull());
+    EXPECT_TRUE(model->gradient(GradientType::Linear, Size(0.5f, 10), 0, 0, Point(), false).isNull());
+    EXPECT_TRUE(model->gradient(GradientType(6), Size(10, 10), 0, 0, Point(), false).isNull());
+    EXPECT_TRUE(model->gradient(GradientType::None, Size(10, 10), 0, 0, Point(), false).isNull());
     model->setStops({red}, stopsAt({2}));
-    EXPECT_TRUE(model->gradient(GradientLinear, Size(10, 10), 0, 0, Point(), false).isNull());
+    EXPECT_TRUE(model->gradient(GradientType::Linear, Size(10, 10), 0, 0, Point(), false).isNull());
     model->setStops({red, blue, white}, stopsAt({2, 178}));
-    EXPECT_TRUE(model->gradient(GradientAngular, Size(10, 10), 0, 0, Point(), false).isNull());
+    EXPECT_TRUE(model->gradient(GradientType::Angular, Size(10, 10), 0, 0, Point(), false).isNull());
 
     // Fewer than two archived colours leave none.
     PropertyList one;
@@ -149,7 +149,7 @@ TEST(VekGradientViewTest, FlipReversesColoursAndProportions)
     EXPECT_EQ(model->colorProportion(), (std::vector<float>{0.25f, 0.75f}));
     EXPECT_EQ(model->gradColors(), colors);
     // Reversed, red sits at 0.75: three quarters of the way across it is red.
-    const QImage flipped = model->gradient(GradientLinear, Size(101, 4), 1, 0, Point(), false);
+    const QImage flipped = model->gradient(GradientType::Linear, Size(101, 4), 1, 0, Point(), false);
     EXPECT_LT(redness(flipped, 0, 2), 0.05f);
     const QColor atRed = flipped.pixelColor(75, 2);
     EXPECT_GT(atRed.redF(), 0.95);

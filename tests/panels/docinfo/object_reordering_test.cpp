@@ -27,7 +27,7 @@ struct ClippedChain {
         oval = VekObjPath::create();
         oval->setBezierPath(BezierPath::bezierPathWithOvalInRect(area));
         oval->setBounds(area);
-        oval->simplySetAsClip(1, nullptr);
+        oval->simplySetAsClip(ClipKind::Inside, nullptr);
         doc.insertObject(oval, 0, false);
         first = text_objects::textBox(doc, area, AttributedString(words(160), style(11)));
         first->setGroupWithNext(true);

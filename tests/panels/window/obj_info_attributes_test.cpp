@@ -106,7 +106,7 @@ TEST_F(InspectorWindow, LineStylesArrowsAndPatternsExcludeEachOther)
     choose(inspector().dashMenu, 0);
     before = snapshot();
     choose(inspector().linePatternMenu, 1);
-    EXPECT_EQ(a->lineDrawPattern(), 1);
+    EXPECT_EQ(a->lineDrawPattern(), LineDrawPattern::Spray);
     // A line pattern leaves no cap, join or dash to choose.
     EXPECT_FALSE(inspector().dashMenu->isEnabled());
     EXPECT_FALSE(inspector().lineCapChoice->button(0)->isEnabled());
@@ -123,7 +123,7 @@ TEST_F(InspectorWindow, GradientTypeStripAndPresets)
     select({a});
     PropertyList before = snapshot();
     choose(inspector().gradientTypeMenu, 1);
-    EXPECT_EQ(a->objGradientType(), 1);
+    EXPECT_EQ(a->objGradientType(), GradientType::Linear);
     ASSERT_TRUE(a->gradientView());
     EXPECT_EQ(inspector().gradientStrip->gradientModel(), a->gradientView());
     EXPECT_TRUE(inspector().keepGradientButton->isEnabled());
@@ -159,12 +159,12 @@ TEST_F(InspectorWindow, OptionsRepetitionClippingAndShadowSwitches)
     select({a});
     PropertyList before = snapshot();
     choose(inspector().repeatMenu, 3);
-    EXPECT_EQ(a->repeatType(), 3);
+    EXPECT_EQ(a->repeatType(), RepeatKind::EveryPage);
     expectOneUndoableStep(before, "Set Object Property");
 
     before = snapshot();
     press(inspector().clipChoice->button(2));
-    EXPECT_EQ(a->clipType(), 2);
+    EXPECT_EQ(a->clipType(), ClipKind::Outside);
     expectOneUndoableStep(before, "Set Object Property");
 
     before = snapshot();
@@ -299,7 +299,7 @@ TEST_F(InspectorWindow, EachControlShowsTheSelectedObjectsValue)
     styled->setArrowLength(12, 30);
     styled->setFillAlpha(0.4f);
     styled->setExclusive(true);
-    styled->setGradientType(2, true);
+    styled->setGradientType(GradientType::Angular, true);
     styled->setGradientFlip(1, true);
     styled->setGradientRotate(90, true);
     styled->setGradientCenter(Point(0.5f, -0.25f), true);

@@ -271,7 +271,7 @@ namespace {
 
 class InchShell : public ShellServices {
 public:
-    int selectedUnit() const override { return 1; }
+    MeasurementUnit selectedUnit() const override { return MeasurementUnit::Inches; }
 };
 
 TEST_F(InspectorGeometry, AUnitChangedWhileTheInspectorIsHiddenShowsWhenItComesBack)

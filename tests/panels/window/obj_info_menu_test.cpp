@@ -70,7 +70,7 @@ TEST(InspectorMenu, TheWindowMenuOpensAndClosesTheInspectorOnTheMainDocument)
     EXPECT_FALSE(inspector.isVisible());
 
     // The document info panel's shadow button: the shadow panel for the document.
-    QPushButton *shadowButton = controller->docInfoController().findChild<QPushButton *>("btnShowShadowPanel");
+    QPushButton *shadowButton = controller->docInfoController().findChild<QPushButton *>("showShadowPanelButton");
     ASSERT_TRUE(shadowButton);
     controller->docInfoController().showWindow();
     waitForExposure(controller->docInfoController());

@@ -124,18 +124,16 @@ TEST_F(Layout, ParagraphInARectangle)
     EXPECT_EQ(covered, text.length());
 
     // Queries: the first glyph stands at the padding on the first baseline; the third
-    // character's rectangle is one advance wide; the point in its middle finds it again.
+    // character's rectangle is one advance wide; a click in its left half inserts before it.
     EXPECT_NEAR(lm.locationForGlyphAtIndex(0).x, 5.0f, 0.01);
     EXPECT_NEAR(lm.locationForGlyphAtIndex(0).y, m.ascender, 0.05);
     Rect r = lm.boundingRectForGlyphRange({2, 1}, &box);
     EXPECT_NEAR(r.minX(), 5 + 2 * Advance, 0.02);
     EXPECT_NEAR(r.width(), Advance, 0.02);
     EXPECT_NEAR(r.height(), m.lineHeight(), 0.01);
-    float fraction = 0;
-    EXPECT_EQ(lm.glyphIndexForPoint({r.midX(), r.midY()}, &box, &fraction), 2);
-    EXPECT_NEAR(fraction, 0.5f, 0.05);
+    EXPECT_EQ(lm.characterIndexForInsertionAtPoint({r.minX() + r.width() / 4, r.midY()}, &box), 2);
     int second = frags[1].characters.location;
-    EXPECT_EQ(lm.glyphIndexForPoint({6, frags[1].rect.midY()}, &box), second);
+    EXPECT_EQ(lm.characterIndexForInsertionAtPoint({6, frags[1].rect.midY()}, &box), second);
     EXPECT_EQ(lm.lineFragmentRectForGlyphAtIndex(second), frags[1].rect);
     Rect used = lm.usedRectForTextContainer(&box);
     EXPECT_NEAR(used.height(), frags.size() * m.lineHeight(), 0.1);
@@ -216,14 +214,12 @@ TEST_F(Layout, OverflowGoesToTheNextContainer)
     EXPECT_GT(fit, 0);
     EXPECT_LT(fit, text.length());
     EXPECT_EQ(lm.glyphRangeForTextContainer(&first), (TextRange{0, fit}));
-    EXPECT_EQ(lm.textContainerForGlyphAtIndex(fit), nullptr);
     for (const LineFragment &f : lm.lineFragments())
         EXPECT_LE(f.rect.maxY(), 40.0f);
 
     lm.addTextContainer(&second);
     EXPECT_EQ(lm.firstUnlaidCharacterIndex(), text.length());
     EXPECT_EQ(lm.glyphRangeForTextContainer(&second), (TextRange{fit, text.length() - fit}));
-    EXPECT_EQ(lm.textContainerForGlyphAtIndex(fit), &second);
     EXPECT_EQ(lm.lineFragmentRectForGlyphAtIndex(fit).minY(), 0.0f);
 }
 

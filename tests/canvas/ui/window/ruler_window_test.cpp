@@ -7,7 +7,7 @@ namespace {
 
 class UnitShell : public ShellServices {
 public:
-    int selectedUnit() const override { return unit; }
+    MeasurementUnit selectedUnit() const override { return MeasurementUnit(unit); }
     int unit = 0;
 };
 

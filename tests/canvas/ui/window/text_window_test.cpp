@@ -92,7 +92,7 @@ TEST_F(TextWindow, TextInsideAClipOvalMatchesTheGoldenImage)
     oval->setBezierPath(BezierPath::bezierPathWithOvalInRect(ovalRect));
     oval->setBounds(ovalRect);
     doc.insertObject(oval, 0, false);
-    oval->setClipType(1);
+    oval->setClipType(ClipKind::Inside);
     auto box = VekObjText::create();
     box->setBounds(ovalRect);
     QString words;

@@ -66,13 +66,13 @@ TEST_F(DocInfoWindowTest, HeadersWithPageVariablesAppearInThePrintedPdf)
     borders.pbVars->setCurrentIndex(2);
     borders.insertButton->click();
     EXPECT_EQ(middle->toPlainText(), QStringLiteral("Page #VPAGE of #VPAGETOTAL"));
-    EXPECT_EQ(cellFromStored(document().borderinfo().value(QStringLiteral("hdMd"))).string(),
+    EXPECT_EQ(cellFromStored(document().borderInfoWithDefaults().value(QStringLiteral("hdMd"))).string(),
               QStringLiteral("Page #VPAGE of #VPAGETOTAL"));
     EXPECT_TRUE(borders.messageLabel->text().isEmpty());
 
     // Clearing a cell removes its key.
     borders.cell(0, 2)->clear();
-    EXPECT_FALSE(document().borderinfo().contains(QStringLiteral("hdRt")));
+    EXPECT_FALSE(document().borderInfoWithDefaults().contains(QStringLiteral("hdRt")));
 
     const QString pdf = path(QStringLiteral("printed.pdf"));
     answerFilePanel(pdf);

@@ -62,7 +62,7 @@ TEST_F(DocInfoWindowTest, AClipShapeMovedAwayInTheTableReflowsTheLinkedBoxOnTheC
     auto oval = VekObjPath::create();
     oval->setBezierPath(BezierPath::bezierPathWithOvalInRect(area));
     oval->setBounds(area);
-    oval->simplySetAsClip(1, nullptr);
+    oval->simplySetAsClip(ClipKind::Inside, nullptr);
     oval->setNote(QStringLiteral("oval"));
     document().insertObject(oval, 0, false);
     auto first = text_objects::textBox(document(), area, AttributedString(text_objects::words(160), style(11)));
