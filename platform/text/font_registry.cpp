@@ -1,5 +1,6 @@
 // Font lookup through fontconfig, with a table for the core PostScript fonts.
 #include "platform/text/font_registry.h"
+#include "platform/text/font_registry_private.h"
 
 #include "platform/graphics/path_conversion.h"
 
@@ -10,6 +11,7 @@
 #include <QMutex>
 #include <QPainterPath>
 #include <QSet>
+#include <QThreadStorage>
 
 #include <fontconfig/fontconfig.h>
 
@@ -545,14 +547,74 @@ QFont qFont(const Font &font)
     return f;
 }
 
+namespace {
+
+struct ThreadFonts;
+// This thread's fonts, while it has any.
+thread_local ThreadFonts *t_threadFonts = nullptr;
+
+// The fonts one thread has loaded. Loading a face from its data sets up a new font engine
+// (fontconfig and FreeType) each time; a QRawFont belongs to the thread that made it, so each
+// thread keeps its own.
+struct ThreadFonts {
+    PerFontCache<QRawFont> fonts, fontsOfFaces;
+    QHash<QString, QRawFont> fromDatabase;
+    ~ThreadFonts() { t_threadFonts = nullptr; }
+};
+
+// Qt keeps each thread's FreeType library in thread storage of its own and closes it when the
+// thread ends (the main thread's when the application object goes); a font released after
+// that opens a library again that nothing closes. Qt ends a thread's storages in the reverse
+// order they were made, so the fonts are kept in storage made once a font has been loaded,
+// which ends first. It is never destroyed, so that it serves until every thread has ended.
+QThreadStorage<ThreadFonts *> &fontStorage()
+{
+    static QThreadStorage<ThreadFonts *> *const storage = [] {
+        [[maybe_unused]] const QRawFont loaded = QRawFont::fromFont(QFont());
+        return new QThreadStorage<ThreadFonts *>;
+    }();
+    return *storage;
+}
+
+// An application object that is a static object ends the main thread's storage after Qt's
+// FreeType storage has gone with the other static objects; there the main thread's fonts go
+// when the program exits, before any static object.
+struct ReleasedAtExit {
+    ~ReleasedAtExit()
+    {
+        if (t_threadFonts)
+            fontStorage().setLocalData(nullptr);
+    }
+};
+
+ThreadFonts &threadFonts()
+{
+    if (!t_threadFonts) {
+        static thread_local ReleasedAtExit release;
+        auto *fonts = new ThreadFonts;
+        fontStorage().setLocalData(fonts);
+        t_threadFonts = fonts;
+    }
+    return *t_threadFonts;
+}
+
+}   // namespace
+
 QRawFont rawFont(const Font &font)
 {
-    // Loading a face from its data sets up a new font engine (fontconfig and FreeType) each
-    // time; a QRawFont belongs to the thread that made it, so each thread keeps its own.
-    static thread_local PerFontCache<QRawFont> fonts, fontsOfFaces;
-    return fonts.get(font, [&] {
-        return fontsOfFaces.get(faceKey(font, fontFace(font.name)), [&] { return loadedRawFont(font); });
+    ThreadFonts &thread = threadFonts();
+    return thread.fonts.get(font, [&] {
+        return thread.fontsOfFaces.get(faceKey(font, fontFace(font.name)), [&] { return loadedRawFont(font); });
     });
+}
+
+QRawFont databaseRawFont(const Font &font)
+{
+    QHash<QString, QRawFont> &fonts = threadFonts().fromDatabase;
+    auto it = fonts.find(font.name);
+    if (it == fonts.end())
+        it = fonts.insert(font.name, QRawFont::fromFont(qFont(font)));
+    return *it;
 }
 
 QPaintDevice *layoutPaintDevice()

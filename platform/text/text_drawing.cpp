@@ -6,11 +6,11 @@
 #include "platform/graphics/graphics_context.h"
 #include "platform/graphics/recording_paint_device.h"
 #include "platform/text/font_registry.h"
+#include "platform/text/font_registry_private.h"
 #include "platform/text/layout_manager.h"
 #include "platform/text/layout_manager_private.h"
 #include "platform/text/text_attachment.h"
 
-#include <QHash>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QRawFont>
@@ -88,12 +88,7 @@ void fillAndStroke(GraphicsContext &gc, const QPainterPath &path, const TextAttr
 // data would be drawn as outlines. Empty when the database picks another face.
 QGlyphRun fileBackedRun(const QGlyphRun &run, const TextAttributes &a)
 {
-    static thread_local QHash<QString, QRawFont> byName;
-    const Font font = fontOf(a);
-    auto it = byName.find(font.name);
-    if (it == byName.end())
-        it = byName.insert(font.name, QRawFont::fromFont(qFont(font)));
-    QRawFont file = *it;
+    QRawFont file = databaseRawFont(fontOf(a));
     const QRawFont laidOut = run.rawFont();
     if (!file.isValid() || file.familyName() != laidOut.familyName() || file.styleName() != laidOut.styleName())
         return {};
