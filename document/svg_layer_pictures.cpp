@@ -10,7 +10,6 @@
 #include "svg/svg_filter_render.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_object_info.h"
-#include "svg/svg_paint_servers.h"
 
 #include <QImage>
 
@@ -86,16 +85,14 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObj
     const SvgMadeObjects &backdrop = objects.backdrop;
     if (area.isEmpty())
         return Image();
-    const double pixels = double(area.size.width) * area.size.height * SvgFillImageScale * SvgFillImageScale;
-    double allowed = std::min(SvgFillImageMaximumPixels, std::max(budget.pixels, 1.0));
-    if (layer.filter) {
-        // A filter's images and work are counted before any is made: they bound the resolution.
-        allowed = std::min({allowed, SvgMaximumFilterImagePixels / layer.filter->peakImages,
-                            std::max(budget.filterWork, 1.0) / layer.filter->workPerPixel});
-    }
-    const double scale = SvgFillImageScale * std::min(1.0, std::sqrt(allowed / pixels));
-    const QSize size(std::max(1, int(std::ceil(area.size.width * scale))),
-                     std::max(1, int(std::ceil(area.size.height * scale))));
+    // The images the layer holds at once share one bound (the filter's own images counted
+    // before any is made), and a filter's work bounds the resolution too.
+    const bool blended = layer.blendMode != Blend::Normal;
+    const int images = (layer.filter ? layer.filter->peakImages : 1) + int(layer.masked) + int(blended);
+    double allowed = std::min(budget.pixels, SvgMaximumLayerImagePixels / images);
+    if (layer.filter)
+        allowed = std::min(allowed, std::max(budget.filterWork, 1.0) / layer.filter->workPerPixel);
+    const QSize size = svgPicturePixels(area.size, budget.pixelsPerPoint, allowed);
     budget.pixels -= double(size.width()) * size.height();
     QImage picture = blankImage(size);
     drawObjects(objects.content, picture, area);

@@ -7,6 +7,7 @@
 #include "platform/geometry/geometry.h"
 #include "platform/image/image.h"
 #include "svg/svg_import_limits.h"
+#include "svg/svg_picture_resolution.h"
 
 #include <QtGlobal>
 
@@ -19,11 +20,13 @@ struct SvgLayer;
 
 using SvgMadeObjects = std::vector<std::shared_ptr<VekObject>>;
 
-// What the pictures of one import may take together, so that no file makes the import
-// take unbounded memory or time: pixels (beyond them, pictures come at a lower resolution)
-// and objects drawn behind blended layers (beyond them, layers are drawn unblended), and the
-// work of filter effects (beyond it, filtered pictures come at a lower resolution).
+// The resolution of the pictures of one import (pixels per point of the page), and what they
+// may take together, so that no file makes the import take unbounded memory or time: pixels
+// (beyond them, pictures come at a lower resolution) and objects drawn behind blended layers
+// (beyond them, layers are drawn unblended), and the work of filter effects (beyond it,
+// filtered pictures come at a lower resolution).
 struct SvgPictureBudget {
+    double pixelsPerPoint = SvgWindowPicturePixelsPerPoint;
     double pixels = SvgMaximumPicturePixels;
     double filterWork = SvgMaximumFilterWork;
     qint64 backdropDraws = 100000;
@@ -42,9 +45,9 @@ struct SvgLayerObjects {
     const SvgMadeObjects &backdrop;
 };
 
-// The picture of the layer over `area` on the page, at the resolution of the import's other
-// pictures: the content drawn alone, through the layer's filter (which reads the pictures of
-// its drawings), multiplied inside the mask's region by the values of the mask (luminance,
-// or alpha), by the opacity, and blended with the backdrop under the layer's blend mode.
+// The picture of the layer over `area` on the page, at the budget's resolution: the content
+// drawn alone, through the layer's filter (which reads the pictures of its drawings),
+// multiplied inside the mask's region by the values of the mask (luminance, or alpha), by
+// the opacity, and blended with the backdrop under the layer's blend mode.
 Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObjects &objects,
                       SvgPictureBudget &budget);

@@ -410,7 +410,8 @@ std::optional<QByteArray> svgFileData(const QString &path, QString *error)
 }   // namespace
 
 std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &path, QString *error, QStringList *notes,
-                                                              SvgPagePlacement placement)
+                                                              SvgPagePlacement placement,
+                                                              const SvgPictureResolution &resolution)
 {
     QString ignored;
     QString &reason = error ? *error : ignored;
@@ -438,7 +439,7 @@ std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &pat
             }
             const xmlNode *root = xmlDocGetRootElement(xml.get());
             svgRoot = root && qstrcmp(reinterpret_cast<const char *>(root->name), "svg") == 0;
-            properties = GetPropertyListFromXMLDocument(xml.get(), QFileInfo(path).absoluteFilePath());
+            properties = GetPropertyListFromXMLDocument(xml.get(), QFileInfo(path).absoluteFilePath(), {}, resolution);
         }
         if (properties && !properties->refusal.isEmpty()) {
             reason = properties->refusal;
@@ -476,21 +477,7 @@ std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &pat
 
 bool VekDocument::applySvgImport(const SvgImportPropertyList &properties, SvgPagePlacement placement)
 {
-    // The page is the root viewport: the drawing's width and height, its view box fitted
-    // into them. A list without one takes the view box at the root's scale.
-    const double sx = usableScale(properties.svgScaleX.value_or(1)), sy = usableScale(properties.svgScaleY.value_or(1));
-    std::optional<Size> pageSize;
-    if (properties.bounds && properties.bounds->size.width > 0 && properties.bounds->size.height > 0) {
-        pageSize = properties.bounds->size;
-    } else if (properties.svgViewBox) {
-        Rect r = *properties.svgViewBox;
-        if (std::abs(sx) != 1)
-            r.size.width *= float(sx);
-        if (std::abs(sy) != 1)
-            r.size.height *= float(sy);
-        if (r.size.width > 0 && r.size.height > 0)
-            pageSize = r.size;
-    }
+    const std::optional<Size> pageSize = svgPageSize(properties);
     if (pageSize && *pageSize != drawAreaSizePerPage())
         setDrawAreaSizePerPage(*pageSize);
     if (placement == SvgPagePlacement::KeepFileLayout) {
@@ -500,9 +487,10 @@ bool VekDocument::applySvgImport(const SvgImportPropertyList &properties, SvgPag
         setPrintInfo(info);
         setPaperSizeToMatchCurrentPage();
     }
-    // The layers' pictures take what the fills' pictures left of the budget.
+    // The layers' pictures take what the fills' pictures left of the budget, at their resolution.
     SvgPictureBudget budget;
     budget.pixels -= properties.picturePixels;
+    budget.pixelsPerPoint = properties.picturePixelsPerPoint;
     SvgObjectMaker maker{budget};
     for (const SvgObjectInfo &info : properties.objectInfos)
         maker.add(info);

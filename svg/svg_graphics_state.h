@@ -15,6 +15,7 @@
 #include "platform/image/image.h"
 #include "svg/svg_css.h"
 #include "svg/svg_import_limits.h"
+#include "svg/svg_picture_resolution.h"
 
 #include <QGradient>
 #include <QHash>
@@ -104,8 +105,10 @@ struct SvgImportTables {
     qint64 instanceBytes = 0;
     QHash<const SvgDefinition *, std::pair<qint64, qint64>> definitionWeights;
     QSet<const SvgDefinition *> instantiating;
-    // Pixels of the fill pictures made so far; pattern tiles drawn, by pattern, size and
+    // Pixels per point of the pictures the import makes (svg_picture_resolution.h), and
+    // pixels of the fill pictures made so far; pattern tiles drawn, by pattern, size and
     // placement of the content, for the shapes that show the same tile, and their pixels.
+    double picturePixelsPerPoint = SvgWindowPicturePixelsPerPoint;
     double picturePixels = 0;
     QHash<QString, QImage> patternTiles;
     double keptTilePixels = 0;

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include <cmath>
 #include <deque>
 
 namespace {
@@ -489,7 +490,7 @@ void readStyleSheet(const xmlNode *style, SvgStyleSheet &sheet)
 
 // The walk of the whole document into `result`.
 void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimits &limits,
-                    SvgImportPropertyList &result)
+                    const SvgPictureResolution &resolution, SvgImportPropertyList &result)
 {
     SvgGraphicsState defaults = SvgGraphicsState::defaults(filePath);
     SvgImportTables &tables = *defaults.tables;
@@ -537,6 +538,8 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     result.svgScaleY = rootState.scaleY;
     result.svgViewBox = rootState.viewBox;
     result.svgFileURL = filePath;
+    result.picturePixelsPerPoint = resolution.pixelsPerPointFor(svgPageSize(result));
+    tables.picturePixelsPerPoint = result.picturePixelsPerPoint;
 
     // The root's opacity, mask and blending apply to the whole drawing at once.
     const SvgLayerRequest rootRequest = svgTakeLayerRequest(rootState);
@@ -561,7 +564,8 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
 }   // namespace
 
 std::optional<SvgImportPropertyList> GetPropertyListFromXMLDocument(xmlDoc *document, const QString &filePath,
-                                                                    const SvgImportLimits &limits)
+                                                                    const SvgImportLimits &limits,
+                                                                    const SvgPictureResolution &resolution)
 {
     if (!document)
         return std::nullopt;
@@ -570,7 +574,7 @@ std::optional<SvgImportPropertyList> GetPropertyListFromXMLDocument(xmlDoc *docu
         return std::nullopt;
     SvgImportPropertyList result;
     try {
-        importDocument(root, filePath, limits, result);
+        importDocument(root, filePath, limits, resolution, result);
     } catch (const std::bad_alloc &) {
         result = SvgImportPropertyList();
         result.refusal = SvgOutOfMemoryMessage;
@@ -579,8 +583,28 @@ std::optional<SvgImportPropertyList> GetPropertyListFromXMLDocument(xmlDoc *docu
 }
 
 std::optional<SvgImportPropertyList> svgPropertyListFromData(const QByteArray &data, const QString &filePath,
-                                                             const SvgImportLimits &limits)
+                                                             const SvgImportLimits &limits,
+                                                             const SvgPictureResolution &resolution)
 {
     const SvgXmlDocument document = MakeXMLDocumentWithData(data);
-    return GetPropertyListFromXMLDocument(document.get(), filePath, limits);
+    return GetPropertyListFromXMLDocument(document.get(), filePath, limits, resolution);
+}
+
+std::optional<Size> svgPageSize(const SvgImportPropertyList &list)
+{
+    if (list.bounds && list.bounds->size.width > 0 && list.bounds->size.height > 0)
+        return list.bounds->size;
+    if (!list.svgViewBox)
+        return std::nullopt;
+    // A scale of 0 counts as 1.
+    const auto usable = [](const std::optional<double> &scale) {
+        const double value = scale.value_or(1);
+        return value == 0 ? 1 : value;
+    };
+    Size size = list.svgViewBox->size;
+    if (const double sx = usable(list.svgScaleX); std::abs(sx) != 1)
+        size.width *= float(sx);
+    if (const double sy = usable(list.svgScaleY); std::abs(sy) != 1)
+        size.height *= float(sy);
+    return size.width > 0 && size.height > 0 ? std::optional(size) : std::nullopt;
 }

@@ -6,6 +6,7 @@
 
 #include "svg/svg_import_limits.h"
 #include "svg/svg_object_info.h"
+#include "svg/svg_picture_resolution.h"
 #include "svg/svg_xml_loader.h"
 
 #include <optional>
@@ -13,13 +14,21 @@
 // The import property list of the document; nothing without a document or root element.
 // A file beyond the import's bounds gives a list with no objects and the reason in
 // `refusal`; running out of memory does too.
-// `filePath` (may be empty) resolves relative image references.
+// `filePath` (may be empty) resolves relative image references; the pictures the import makes
+// come at `resolution` for the page the file gives.
 std::optional<SvgImportPropertyList> GetPropertyListFromXMLDocument(xmlDoc *document, const QString &filePath,
-                                                                    const SvgImportLimits &limits = {});
+                                                                    const SvgImportLimits &limits = {},
+                                                                    const SvgPictureResolution &resolution = {});
 
 // The refusal of an import that ran out of memory.
 inline constexpr char SvgOutOfMemoryMessage[] = "There is not enough memory to import the file.";
 
 // Both steps on the bytes of a file.
 std::optional<SvgImportPropertyList> svgPropertyListFromData(const QByteArray &data, const QString &filePath,
-                                                             const SvgImportLimits &limits = {});
+                                                             const SvgImportLimits &limits = {},
+                                                             const SvgPictureResolution &resolution = {});
+
+// The page the drawing gives: the root viewport (the drawing's width and height, its view
+// box fitted into them), or without one the view box at the root's scale; nothing when
+// neither has an area.
+std::optional<Size> svgPageSize(const SvgImportPropertyList &list);

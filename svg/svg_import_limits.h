@@ -19,10 +19,11 @@ inline constexpr qint64 SvgMaximumInstanceBytes = 16 * 1024 * 1024;
 inline constexpr double SvgMaximumPicturePixels = 32e6;
 
 // Work of all the filter effects of one import, in passes over a pixel (a blur makes
-// several, a convolution one per kernel entry), and the pixels of the images one effect
-// holds at once; beyond them, filtered pictures come at a lower resolution.
+// several, a convolution one per kernel entry), and the pixels of the images one layer
+// holds at once (its content, mask and backdrop, its filter's results); beyond them, the
+// pictures come at a lower resolution.
 inline constexpr double SvgMaximumFilterWork = 1.5e9;
-inline constexpr double SvgMaximumFilterImagePixels = 32e6;
+inline constexpr double SvgMaximumLayerImagePixels = 32e6;
 // Filter primitives all the filtered elements of one import run together (each costs a few
 // passes however small its picture); a file beyond them is refused.
 inline constexpr qint64 SvgMaximumFilterPrimitives = 100000;

@@ -13,6 +13,7 @@
 #include "platform/text/text_range.h"
 #include "svg/svg_filter_effect.h"
 #include "svg/svg_graphics_state.h"
+#include "svg/svg_picture_resolution.h"
 
 #include <QString>
 #include <QStringList>
@@ -132,6 +133,8 @@ struct SvgImportPropertyList {
     // out of an import that went ahead; both in words for the user.
     QString refusal;
     QStringList notes;
-    // Pixels of the pictures the import made for fills, out of the budget of all its pictures.
+    // The resolution of all the import's pictures (pixels per point), and the pixels of those
+    // it made for fills, out of the budget of all its pictures.
+    double picturePixelsPerPoint = SvgWindowPicturePixelsPerPoint;
     double picturePixels = 0;
 };

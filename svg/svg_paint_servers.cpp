@@ -9,6 +9,7 @@
 #include "svg/svg_copy_budget.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_geometry.h"
+#include "svg/svg_picture_resolution.h"
 #include "svg/svg_scanner.h"
 #include "svg/svg_shapes.h"
 
@@ -194,17 +195,13 @@ std::unique_ptr<QGradient> qtGradient(const SvgDefinition &server, const SvgGrap
 // to the image's pixels; false when SVG draws nothing.
 using FillPainter = std::function<bool(QPainter &, const QTransform &userToImage)>;
 
-// The pixels of a picture over `frame` on the page: the fill pictures' scale, within what one
-// picture holds and what the import's budget of pixels for all its pictures has left, which
-// is charged for them.
+// The pixels of a picture over `frame` on the page: at the import's resolution, within what
+// one picture holds and what the import's budget of pixels for all its pictures has left,
+// which is charged for them.
 QSize pictureSize(const Rect &frame, SvgImportTables &tables)
 {
-    const double allowed = std::min(SvgFillImageMaximumPixels,
-                                    std::max(SvgMaximumPicturePixels - tables.picturePixels, 1.0));
-    const double pixels = frame.size.width * frame.size.height * SvgFillImageScale * SvgFillImageScale;
-    const double scale = SvgFillImageScale * std::min(1.0, std::sqrt(allowed / pixels));
-    const QSize size(std::max(1, int(std::ceil(frame.size.width * scale))),
-                     std::max(1, int(std::ceil(frame.size.height * scale))));
+    const QSize size = svgPicturePixels(frame.size, tables.picturePixelsPerPoint,
+                                        SvgMaximumPicturePixels - tables.picturePixels);
     tables.picturePixels += double(size.width()) * size.height();
     return size;
 }
@@ -282,9 +279,8 @@ std::optional<SvgObjectInfo> filledImage(const SvgObjectInfo &info, const SvgCli
         return std::nullopt;
     SvgImportTables &tables = *info.state.tables;
     SvgSharedFillPicture *shared = shareKey ? &tables.sharedFillPictures[*shareKey] : nullptr;
-    const auto fullPixels = [](const Rect &r) {
-        return std::min(SvgFillImageMaximumPixels,
-                        r.size.width * r.size.height * SvgFillImageScale * SvgFillImageScale);
+    const auto fullPixels = [&tables](const Rect &r) {
+        return svgFullPicturePixels(r.size, tables.picturePixelsPerPoint);
     };
     if (shared && !shared->picture.isValid() && !shared->paintsNothing && !tables.page.isEmpty()
         && containsRect(tables.page, bounds) && shared->pixelsDrawn + fullPixels(bounds) > fullPixels(tables.page)) {
@@ -378,8 +374,10 @@ void paintContent(QPainter &painter, const SvgObjectInfo &info, const QTransform
 
 // Patterns nest at most this deep (a pattern whose content uses itself ends here).
 constexpr int MaximumPatternDepth = 4;
-// Pixels of the pattern tiles kept for other shapes that use the same tile.
+// Pixels of the pattern tiles kept for other shapes that use the same tile, and of one tile
+// (a larger tile is drawn at a lower resolution).
 constexpr double MaximumKeptTilePixels = 16e6;
+constexpr double MaximumTilePixels = 4e6;
 
 // The pattern's tile of the given size, its content drawn under `toTile`: drawn once for all
 // the shapes that show the same tile (a pattern in user space, used by many shapes), each
@@ -470,7 +468,7 @@ bool paintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QPain
     // there is drawn into one pixel that repeats pixel by pixel: what the image can show of
     // tiles finer than its pixels is their average.
     const double scale = std::max(1e-3, std::sqrt(std::abs(patternToImage.determinant())));
-    const double tileScale = std::min(scale, std::sqrt(SvgFillImageMaximumPixels / (w * h)));
+    const double tileScale = std::min(scale, std::sqrt(MaximumTilePixels / (w * h)));
     const double shownWidth = std::max(w, 1 / scale), shownHeight = std::max(h, 1 / scale);
     const QSize tileSize(std::max(1, int(std::ceil(w * tileScale))), std::max(1, int(std::ceil(h * tileScale))));
     const QTransform toTile = contentInTile * QTransform::fromScale(tileSize.width() / w, tileSize.height() / h);

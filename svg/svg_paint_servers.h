@@ -20,8 +20,3 @@ void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out);
 // drawn clipped to it. Nothing for a paint that paints nothing.
 std::vector<SvgObjectInfo> svgPaintOver(const BezierPath &area, const SvgPaint &paint, float opacity,
                                         const SvgObjectInfo &shape);
-
-// Pixels per point of the images that stand for fills.
-inline constexpr double SvgFillImageScale = 2;
-// The most pixels one such image holds; a larger fill is drawn at a lower resolution.
-inline constexpr double SvgFillImageMaximumPixels = 4.0e6;

@@ -5,6 +5,7 @@
 #include "app/document/document_reading.h"
 #include "app/preference_services.h"
 #include "canvas/page_geometry.h"
+#include "canvas/tiled_renderer.h"
 #include "document/vek_document.h"
 #include "export/export_dispatch.h"
 #include "export/text_export.h"
@@ -13,6 +14,7 @@
 #include "platform/foundation/freed_memory.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/graphics/graphics_context.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -118,6 +120,30 @@ public:
             return write(document, perPage);
         }
         return writePagesOfDocument(document, format, pages);
+    }
+
+    // The resolution at which reading an SVG drawing for the output makes its pictures: that
+    // of the output at the page the file gives (the whole drawing is written, or a page of
+    // it). Vector output holds them at the resolution it holds all pixels at; the document
+    // itself keeps them as for a window.
+    SvgPictureResolution pictureResolution() const
+    {
+        const QString format = formatOfOutput(m_job.output);
+        SvgPictureResolution resolution;
+        if (format == QLatin1String("vek") || format == QLatin1String("rtf") || format == QLatin1String("txt"))
+            return resolution;
+        if (isVectorExportFormat(format)) {
+            resolution.pixelsPerPoint = VectorOutputPixelsPerPoint;
+            return resolution;
+        }
+        const ExportRequest bitmap = request(format, m_job.output, Rect());
+        resolution.pixelsPerPoint = bitmap.pixelsPerPoint;
+        if (const QSize pixels = bitmap.pixels; pixels.width() > 0 || pixels.height() > 0)
+            resolution.forPage = [pixels](const Size &page) {
+                const PixelGrid grid = gridFitting(Rect(Point(), page), pixels);
+                return std::max(grid.scaleX, grid.scaleY);
+            };
+        return resolution;
     }
 
 private:
@@ -253,7 +279,8 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
         }
         QString reason;
         askedPassword = false;
-        std::optional<ReadDocument> read = readDocumentFile(job.input, &reason, noPassword, ReadPurpose::Conversion);
+        std::optional<ReadDocument> read = readDocumentFile(job.input, &reason, noPassword, ReadPurpose::Conversion,
+                                                            conversion.pictureResolution());
         if (!read) {
             if (askedPassword)
                 reason = QStringLiteral("It is locked with a password.");

@@ -163,13 +163,15 @@ std::optional<ReadDocument> readQOMTDocument(const QString &path, QString *reaso
 }
 
 // An SVG (or gzip-compressed SVG) file becomes the drawing objects of a new document.
-std::optional<ReadDocument> readSVGDocument(const QString &path, QString *reason, ReadPurpose purpose)
+std::optional<ReadDocument> readSVGDocument(const QString &path, QString *reason, ReadPurpose purpose,
+                                            const SvgPictureResolution &pictures)
 {
     QString error;
     QStringList notes;
     std::unique_ptr<VekDocument> document = VekDocument::documentFromSVGFile(
         path, &error, &notes,
-        purpose == ReadPurpose::Conversion ? SvgPagePlacement::KeepFileLayout : SvgPagePlacement::FitObjectsToPage);
+        purpose == ReadPurpose::Conversion ? SvgPagePlacement::KeepFileLayout : SvgPagePlacement::FitObjectsToPage,
+        pictures);
     if (!document) {
         setReason(reason, error);
         return std::nullopt;
@@ -249,7 +251,7 @@ std::unique_ptr<VekDocument> makeUntitledDocument()
 }
 
 std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reason, const PasswordQuestions &questions,
-                                             ReadPurpose purpose)
+                                             ReadPurpose purpose, const SvgPictureResolution &svgPictures)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -262,7 +264,7 @@ std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reaso
     if (extension == QLatin1String("qomt"))
         return readQOMTDocument(path, reason);
     if (extension == QLatin1String("svg") || extension == QLatin1String("svgz"))
-        return readSVGDocument(path, reason, purpose);
+        return readSVGDocument(path, reason, purpose, svgPictures);
     if (extension == QLatin1String("pdf") || startsWithPdfMagic(path))
         return readPDFDocument(path, reason, questions);
     if (extension == QLatin1String("rtf") || extension == QLatin1String("rtfd"))

@@ -7,6 +7,8 @@
 // reason means that the user cancelled (a PDF's password) and nothing needs saying.
 #pragma once
 
+#include "svg/svg_picture_resolution.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,10 +43,12 @@ enum class ReadPurpose { Editing, Conversion };
 // A new document with the preferred page size, margins and paper.
 std::unique_ptr<VekDocument> makeUntitledDocument();
 
-// Any kind of file, chosen by its extension (a PDF also by its first bytes).
+// Any kind of file, chosen by its extension (a PDF also by its first bytes). The pictures an
+// SVG drawing's import makes come at `svgPictures` (a conversion asks for its own resolution).
 std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reason = nullptr,
                                              const PasswordQuestions &questions = {},
-                                             ReadPurpose purpose = ReadPurpose::Editing);
+                                             ReadPurpose purpose = ReadPurpose::Editing,
+                                             const SvgPictureResolution &svgPictures = {});
 
 std::optional<ReadDocument> readVekDocument(const QString &path, QString *reason = nullptr);
 // Asks for the password of an encrypted PDF, as long as it stays locked (at most five tries).

@@ -38,7 +38,7 @@ void drawGradientFill(const VekGradientView &model, const BezierPath &path, Grad
     }
     // The other kinds are images: a pixel a point on screen and in bitmaps (what the canvas
     // shows), 150 dpi in vector output, as shadows get there.
-    const float pixelsPerPoint = context->isDrawingToScreen() ? 1.0f : 150.0f / 72.0f;
+    const float pixelsPerPoint = context->isDrawingToScreen() ? 1.0f : float(VectorOutputPixelsPerPoint);
     const QImage image = model.gradient(type,
                                         Size(bounds.size.width * pixelsPerPoint, bounds.size.height * pixelsPerPoint),
                                         flip, rotate, center, cmyk);

@@ -73,8 +73,6 @@ QGlyphRun onDeviceGrid(const QGlyphRun &run, const QTransform &toDevice)
 
 // The largest side of an off-screen mask or layer, in pixels.
 constexpr int maxOffscreenSide = 16384;
-// Resolution of shadow masks in PDF and print, in pixels per point.
-constexpr qreal vectorShadowPixelsPerPoint = 150.0 / 72.0;
 
 }   // namespace
 
@@ -533,7 +531,7 @@ void GraphicsContext::paintShadowOf(const std::function<void(QPainter &)> &draw,
     // included), pixels on screen and in images.
     const QRectF placed = QRectF(landing.adjusted(-margin, -margin, margin, margin).toAlignedRect());
     const QRectF maskRect = placed.translated(-offset);
-    const qreal pixels = isDrawingToScreen() ? m_device->devicePixelRatioF() : vectorShadowPixelsPerPoint / unit;
+    const qreal pixels = isDrawingToScreen() ? m_device->devicePixelRatioF() : VectorOutputPixelsPerPoint / unit;
     const QSize size(std::min(maxOffscreenSide, int(std::ceil(maskRect.width() * pixels))),
                      std::min(maxOffscreenSide, int(std::ceil(maskRect.height() * pixels))));
     if (size.isEmpty())

@@ -47,6 +47,11 @@ class PdfPageMarkers;
 class QGlyphRun;
 class QPaintDevice;
 
+// Pixels per point of what vector output (PDF, print) holds as pixels whatever its own
+// resolution: shadow masks, gradients it cannot hold as gradients, the pictures of imported
+// drawings (150 dpi).
+inline constexpr double VectorOutputPixelsPerPoint = 150.0 / 72.0;
+
 // Image interpolation levels with their stored numbers.
 enum class ImageInterpolation { Default = 0, None = 1, Low = 2, High = 3, Medium = 4 };
 
