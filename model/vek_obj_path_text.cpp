@@ -91,9 +91,6 @@ void VekObjPath::drawString(const AttributedString &text, const BezierPath &path
         empty[size_t(i)] = false;
         sizes[size_t(i)] =
             layoutManager.boundingRectForGlyphRange({glyphRange.location + i, 1}, &sharedLM().container).size;
-        // A run's letter spacing (its kerning in points) follows each of its glyphs. Qt drops
-        // it from the layout, as it scales it by the layout's 72 dpi over 96 in integers.
-        sizes[size_t(i)].width += text.attributesAt(glyphRange.location + i).kerning.value_or(0);
     }
     const std::vector<Point> centres = divideIntoAccordingToWithSpaceSlant(path, sizes, m_attSpace, m_attType);
 

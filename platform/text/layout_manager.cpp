@@ -7,8 +7,10 @@
 #include "platform/text/text_attachment.h"
 #include "platform/text/text_storage.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -84,6 +86,41 @@ float lineHeight(const LineMetrics &m, const ParagraphStyle &s)
     return h;
 }
 
+// Qt multiplies a run's absolute letter spacing by the whole number of times its default
+// resolution goes into the layout device's, which is none for a 72-dpi device. Paragraphs
+// are therefore shaped on a device at Qt's default resolution, with every font's size
+// scaled down by 72 over it: the glyphs keep their sizes, one unit stays one point, and
+// the spacing counts once.
+QPaintDevice *shapingPaintDevice()
+{
+    static QImage device = [] {
+        // A font without a device resolves at Qt's default resolution: 72 points are that
+        // many pixels.
+        QFont probe;
+        probe.setPointSize(72);
+        const int dpi = std::max(QFontInfo(probe).pixelSize(), 72);
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+// The font at the given size in points, for the shaping device.
+QFont shapingFont(QFont font, double points)
+{
+    font.setPointSizeF(points * 72 / shapingPaintDevice()->logicalDpiY());
+    return font;
+}
+
+QFont shapingFont(const Font &font)
+{
+    QFont f = qFont(font);
+    return shapingFont(f, f.pointSizeF());
+}
+
 Qt::Alignment qtAlignment(TextAlignment a)
 {
     switch (a) {
@@ -105,21 +142,20 @@ std::unique_ptr<QTextLayout> makeLayout(const AttributedString &text, TextRange 
     s.replace(QChar(AttachmentCharacter), QChar(0x00A0));
     s.replace(QChar(NoDelimiter), QChar(QChar::ReplacementCharacter));
     Font first = fontOf(text.attributesAt(range.location));
-    auto layout = std::make_unique<QTextLayout>(s, qFont(first), layoutPaintDevice());
+    auto layout = std::make_unique<QTextLayout>(s, shapingFont(first), shapingPaintDevice());
     QList<QTextLayout::FormatRange> formats;
     text.enumerateRuns({range.location, length}, [&](const TextRun &run) {
         QTextLayout::FormatRange f;
         f.start = run.range.location - range.location;
         f.length = run.range.length;
-        f.format.setFont(qFont(fontOf(run.attributes)), QTextCharFormat::FontPropertiesAll);
+        f.format.setFont(shapingFont(fontOf(run.attributes)), QTextCharFormat::FontPropertiesAll);
         if (run.attributes.attachment) {
             // The attachment's place holder is set in a size that makes it as wide as the
             // image, so that the line breaker leaves room for the image.
-            QFont sized = f.format.font();
-            sized.setPointSizeF(100);
-            qreal advance = QFontMetricsF(sized, layoutPaintDevice()).horizontalAdvance(QChar(0x00A0));
+            QFont sized = shapingFont(f.format.font(), 100);
+            qreal advance = QFontMetricsF(sized, shapingPaintDevice()).horizontalAdvance(QChar(0x00A0));
             float width = attachmentSize(*run.attributes.attachment).width;
-            sized.setPointSizeF(advance > 0 && width > 0 ? 100 * width / advance : 0.01);
+            sized = shapingFont(sized, advance > 0 && width > 0 ? 100 * width / advance : 0.01);
             f.format.setFont(sized, QTextCharFormat::FontPropertiesAll);
             formats.append(f);
             return;
@@ -154,7 +190,8 @@ std::unique_ptr<QTextLayout> makeLayout(const AttributedString &text, TextRange 
 double tabScale()
 {
     static const double scale = [] {
-        QTextLayout probe(QStringLiteral("\tx"), qFont(Font{QStringLiteral("Helvetica"), 12}), layoutPaintDevice());
+        QTextLayout probe(QStringLiteral("\tx"), shapingFont(Font{QStringLiteral("Helvetica"), 12}),
+                          shapingPaintDevice());
         QTextOption option;
         option.setTabs({QTextOption::Tab(100, QTextOption::LeftTab)});
         probe.setTextOption(option);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -325,5 +326,26 @@ TEST_F(Layout, AParagraphOfManyTabsTakesTheDefaultStopsOnEveryLine)
         const float x = lm.boundingRectForGlyphRange({at, 1}, &box).minX();
         EXPECT_NEAR(std::remainder(x, 36.0f), 0, 0.05);
         EXPECT_GT(x, 6);
+    }
+}
+
+TEST_F(Layout, LetterSpacingFollowsEachGlyphOfItsSpan)
+{
+    // "abcdef" with the spacing on "bcd" only: each glyph of the span is followed by the
+    // spacing, and the glyphs after the span keep their own advances.
+    for (float spacing : {0.0f, 3.0f, -1.5f, 0.25f}) {
+        SCOPED_TRACE(spacing);
+        AttributedString text = mono(QStringLiteral("abcdef"));
+        text.modifyAttributes({1, 3}, [&](TextAttributes &a) { a.kerning = spacing; });
+        LayoutManager lm;
+        TextContainer box({400, 100});
+        lm.addTextContainer(&box);
+        lm.setAttributedString(text);
+        for (int i = 0; i < text.length(); ++i) {
+            const int spaced = std::clamp(i - 1, 0, 3);   // glyphs of the span before glyph i
+            EXPECT_NEAR(lm.boundingRectForGlyphRange({i, 1}, &box).minX(), 5 + i * Advance + spaced * spacing, 0.05)
+                << i;
+        }
+        EXPECT_NEAR(lm.usedRectForTextContainer(&box).width(), 10 + 6 * Advance + 3 * spacing, 0.05);
     }
 }
