@@ -25,7 +25,7 @@ Color PreferenceServices::gridColor() const
 {
     return m_preferences.colorForKey(QStringLiteral("cwGrid"));
 }
-Color PreferenceServices::gridmColor() const
+Color PreferenceServices::majorGridColor() const
 {
     return m_preferences.colorForKey(QStringLiteral("cwGridM"));
 }

@@ -23,7 +23,7 @@ public:
     bool displayOnRealWorldBase() const override;
     float gridScale() const override;
     Color gridColor() const override;
-    Color gridmColor() const override;
+    Color majorGridColor() const override;
     bool continueFindInOthers() const override;
     Color knobColor() const override;
     Color frBGColor() const override;

@@ -435,7 +435,6 @@ private:
         QByteArray data;
         std::vector<int> pages;
         int numPages;
-        int rotation;
         std::optional<PrintInfo> printInfo;
         Size drawAreaSize;
     };
@@ -522,7 +521,6 @@ private:
     int m_numPages = 1;
     int m_shwState = 0;
     int m_resolution = 72;
-    int m_docRotation = 0;
     int m_lastCnrtPg = 1;
     int m_linkTextULine = 1;
     int m_smoothFonts = 0;

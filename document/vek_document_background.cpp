@@ -72,7 +72,6 @@ void VekDocument::setBackgroundPDF(const std::shared_ptr<PdfDocument> &pdf, cons
                                    const QString &sourcePath)
 {
     if (!pdf) {
-        m_docRotation = 0;
         m_bgPDF.reset();
         m_bgPDFData.clear();
         m_bgPDFPages.clear();
@@ -81,7 +80,6 @@ void VekDocument::setBackgroundPDF(const std::shared_ptr<PdfDocument> &pdf, cons
     const int n = pdf->pageCount();
     if (n > 0) {
         // The page takes the largest page size of the PDF, rounded up to whole points.
-        m_docRotation = pdf->rotation(0);
         Size size = shownMediaSize(*pdf, 0);
         const float firstWidth = pdf->boundsForBox(0, PdfBox::Media).width();
         for (int page = 1; page < n; ++page) {
@@ -160,8 +158,7 @@ void VekDocument::moveBgPDFPage(int from, int to)
 
 VekDocument::BackgroundState VekDocument::backgroundState() const
 {
-    return {m_bgImage,  m_bgImageData, m_bgPDF,     m_bgPDFData,   m_bgPDFPages,
-            m_numPages, m_docRotation, m_printInfo, m_drawAreaSize};
+    return {m_bgImage, m_bgImageData, m_bgPDF, m_bgPDFData, m_bgPDFPages, m_numPages, m_printInfo, m_drawAreaSize};
 }
 
 void VekDocument::restoreBackground(const BackgroundState &state)
@@ -173,7 +170,6 @@ void VekDocument::restoreBackground(const BackgroundState &state)
     m_bgPDFData = state.data;
     m_bgPDFPages = state.pages;
     m_numPages = state.numPages;
-    m_docRotation = state.rotation;
     m_printInfo = state.printInfo;
     m_drawAreaSize = state.drawAreaSize;
     if (hasWindow())
@@ -247,7 +243,6 @@ bool VekDocument::mergeBackgroundPDF(const QByteArray &pdfData)
         m_bgImageData.clear();
         m_bgPDF = pdf;
         m_bgPDFData = combined;
-        m_docRotation = 0;
         m_bgPDFPages.clear();
         for (int i = 1; i <= pdf->pageCount(); ++i)
             m_bgPDFPages.push_back(i);

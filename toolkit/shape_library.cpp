@@ -120,15 +120,15 @@ std::optional<BezierPath> ShapeLibrary::bezierShape(int n)
     case 12: path = BezierPath::bezierPathWithRect({0, 0, 98, 98}); break;
     case 13: path = roundedRect(); break;
     case 14:
-        path = heikoshihenkei();
+        path = parallelogram();
         normalise = false;
         break;
     case 15:
-        path = hishigata();
+        path = rhombus();
         normalise = false;
         break;
     case 16:
-        path = daikei();
+        path = trapezoid();
         normalise = false;
         break;
     case 17:
@@ -138,7 +138,7 @@ std::optional<BezierPath> ShapeLibrary::bezierShape(int n)
     case 18: path = polygon(5); break;
     case 19: path = roundedPolygon(5); break;
     case 20:
-        path = wappen();
+        path = badge();
         normalise = false;
         break;
     case 21: path = polygon(6); break;
@@ -153,7 +153,7 @@ std::optional<BezierPath> ShapeLibrary::bezierShape(int n)
         path = cross();
         normalise = false;
         break;
-    case 27: path = peke(); break;
+    case 27: path = xMark(); break;
     case 28:
         path = fcTemplateDoc();
         normalise = false;
@@ -178,15 +178,15 @@ std::optional<BezierPath> ShapeLibrary::bezierShape(int n)
     case 34: path = lenzT(); break;
     case 35: path = lenzO(); break;
     case 36: path = BezierPath::bezierPathWithOvalInRect({0, 0, 90, 90}); break;
-    case 37: path = pei(); break;
+    case 37: path = pie(); break;
     case 38: path = halfCircle(); break;
     case 39: path = fan(); break;
     case 40:
-        path = ensui();
+        path = cone();
         normalise = false;
         break;
     case 41:
-        path = enchu();
+        path = cylinder();
         normalise = false;
         break;
     case 42:
@@ -203,11 +203,11 @@ std::optional<BezierPath> ShapeLibrary::bezierShape(int n)
     case 47: path = star5fix(); break;
     case 48: path = star8fix(); break;
     case 49:
-        path = serifu();
+        path = shoutBubble();
         normalise = false;
         break;
     case 50:
-        path = serifu2();
+        path = speechBubble();
         normalise = false;
         break;
     case 51: path = cloud(); break;
@@ -216,7 +216,7 @@ std::optional<BezierPath> ShapeLibrary::bezierShape(int n)
     case 54: path = flower(60.0f); break;
     case 55: path = flower(45.0f); break;
     case 56: path = flowerFix(); break;
-    case 57: path = kazaguruma(5); break;
+    case 57: path = pinwheel(5); break;
     case 58:
         path = asteroid();
         normalise = false;
@@ -370,7 +370,7 @@ BezierPath ShapeLibrary::star(int n)
     return path;
 }
 
-BezierPath ShapeLibrary::kazaguruma(int n)
+BezierPath ShapeLibrary::pinwheel(int n)
 {
     BezierPath path;
     if (n <= 0)
@@ -409,7 +409,7 @@ BezierPath ShapeLibrary::fan()
     return sector({50, 50}, 50, 45, 135);
 }
 
-BezierPath ShapeLibrary::pei()
+BezierPath ShapeLibrary::pie()
 {
     return sector({50, 50}, 50, 135, 45);
 }
@@ -540,25 +540,25 @@ BezierPath ShapeLibrary::spiralSquareExtend()
 
 // ---- fixed outlines ---------------------------------------------------------------
 
-BezierPath ShapeLibrary::heikoshihenkei()
+BezierPath ShapeLibrary::parallelogram()
 {
-    return pathFromOutline(ShapeOutlines::heikoshihenkei);
+    return pathFromOutline(ShapeOutlines::parallelogram);
 }
-BezierPath ShapeLibrary::hishigata()
+BezierPath ShapeLibrary::rhombus()
 {
-    return pathFromOutline(ShapeOutlines::hishigata);
+    return pathFromOutline(ShapeOutlines::rhombus);
 }
-BezierPath ShapeLibrary::daikei()
+BezierPath ShapeLibrary::trapezoid()
 {
-    return pathFromOutline(ShapeOutlines::daikei);
+    return pathFromOutline(ShapeOutlines::trapezoid);
 }
 BezierPath ShapeLibrary::card()
 {
     return pathFromOutline(ShapeOutlines::card);
 }
-BezierPath ShapeLibrary::wappen()
+BezierPath ShapeLibrary::badge()
 {
-    return pathFromOutline(ShapeOutlines::wappen);
+    return pathFromOutline(ShapeOutlines::badge);
 }
 BezierPath ShapeLibrary::fcTemplateLoop()
 {
@@ -584,9 +584,9 @@ BezierPath ShapeLibrary::cross()
 {
     return pathFromOutline(ShapeOutlines::cross);
 }
-BezierPath ShapeLibrary::peke()
+BezierPath ShapeLibrary::xMark()
 {
-    return pathFromOutline(ShapeOutlines::peke);
+    return pathFromOutline(ShapeOutlines::xMark);
 }
 BezierPath ShapeLibrary::prism3()
 {
@@ -604,13 +604,13 @@ BezierPath ShapeLibrary::axis4()
 {
     return pathFromOutline(ShapeOutlines::axis4);
 }
-BezierPath ShapeLibrary::ensui()
+BezierPath ShapeLibrary::cone()
 {
-    return pathFromOutline(ShapeOutlines::ensui);
+    return pathFromOutline(ShapeOutlines::cone);
 }
-BezierPath ShapeLibrary::enchu()
+BezierPath ShapeLibrary::cylinder()
 {
-    return pathFromOutline(ShapeOutlines::enchu);
+    return pathFromOutline(ShapeOutlines::cylinder);
 }
 BezierPath ShapeLibrary::asteroid()
 {
@@ -648,13 +648,13 @@ BezierPath ShapeLibrary::flowerFix()
 {
     return pathFromOutline(ShapeOutlines::flowerFix);
 }
-BezierPath ShapeLibrary::serifu()
+BezierPath ShapeLibrary::shoutBubble()
 {
-    return pathFromOutline(ShapeOutlines::serifu);
+    return pathFromOutline(ShapeOutlines::shoutBubble);
 }
-BezierPath ShapeLibrary::serifu2()
+BezierPath ShapeLibrary::speechBubble()
 {
-    return pathFromOutline(ShapeOutlines::serifu2);
+    return pathFromOutline(ShapeOutlines::speechBubble);
 }
 BezierPath ShapeLibrary::xmastree()
 {

@@ -20,12 +20,12 @@ struct ShapeLibrary {
     static BezierPath polygon(int n);
     static BezierPath roundedPolygon(int n);
     static BezierPath star(int n);
-    static BezierPath kazaguruma(int n);
+    static BezierPath pinwheel(int n);
     static BezierPath flower(float petalAngle);
 
     // Arcs, triangles and rectangles.
     static BezierPath fan();
-    static BezierPath pei();
+    static BezierPath pie();
     static BezierPath halfCircle();
     static BezierPath triangle();
     static BezierPath triangle90();
@@ -48,11 +48,11 @@ struct ShapeLibrary {
     static BezierPath spiralSquareExtend();
 
     // Fixed outlines.
-    static BezierPath heikoshihenkei();
-    static BezierPath hishigata();
-    static BezierPath daikei();
+    static BezierPath parallelogram();
+    static BezierPath rhombus();
+    static BezierPath trapezoid();
     static BezierPath card();
-    static BezierPath wappen();
+    static BezierPath badge();
     static BezierPath fcTemplateLoop();
     static BezierPath fcTemplateDoc();
     static BezierPath fcTemplateMemory();
@@ -60,13 +60,13 @@ struct ShapeLibrary {
     static BezierPath fcTemplateDisplay();
     static BezierPath fcTemplateTerminal();
     static BezierPath cross();
-    static BezierPath peke();
+    static BezierPath xMark();
     static BezierPath prism3();
     static BezierPath cube();
     static BezierPath axis3();
     static BezierPath axis4();
-    static BezierPath ensui();
-    static BezierPath enchu();
+    static BezierPath cone();
+    static BezierPath cylinder();
     static BezierPath asteroid();
     static BezierPath arrowHead();
     static BezierPath lenzT();
@@ -76,8 +76,8 @@ struct ShapeLibrary {
     static BezierPath bottomCurve();
     static BezierPath balloon();
     static BezierPath cloud();
-    static BezierPath serifu();
-    static BezierPath serifu2();
+    static BezierPath shoutBubble();
+    static BezierPath speechBubble();
     static BezierPath xmastree();
     static BezierPath simpleDocIcon();
     static BezierPath arrow();

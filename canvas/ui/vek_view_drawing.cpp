@@ -56,7 +56,7 @@ void VekView::paintEvent(QPaintEvent *event)
     for (int page = 1; m_gridDraw && page < numberOfPages(); ++page)
         gridOrigins[size_t(page)] = lastGridLineY(gridSpacing(), rectForPage(page),
                                                   gridOrigins[size_t(page - 1)] + gridSpacing());
-    const Color minorGrid = shellServices().gridColor(), majorGrid = shellServices().gridmColor();
+    const Color minorGrid = shellServices().gridColor(), majorGrid = shellServices().majorGridColor();
     const MeasurementUnit unit = shellServices().selectedUnit();
     request.drawOverBackground = [this, gridOrigins, minorGrid, majorGrid, unit](int page, const Rect &pageRect) {
         GraphicsContext *context = GraphicsContext::current();

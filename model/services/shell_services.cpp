@@ -112,7 +112,7 @@ Color ShellServices::gridColor() const
 {
     return Color::colorWithCalibratedWhite(0.85f, 1.0f);
 }
-Color ShellServices::gridmColor() const
+Color ShellServices::majorGridColor() const
 {
     return Color::colorWithCalibratedWhite(0.65f, 1.0f);
 }

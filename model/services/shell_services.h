@@ -95,17 +95,17 @@ public:
     virtual bool continueFindInOthers() const;                // false
 
     // The marker colours of the preferences ("cwKnob", "cwCtrlLine", ...).
-    virtual Color gridColor() const;       // minor grid lines and page frames
-    virtual Color gridmColor() const;      // major grid lines
-    virtual Color knobColor() const;       // resize knobs
-    virtual Color ctrlLineColor() const;   // path control lines
-    virtual Color ctrlPtsColor() const;    // curve control handles
-    virtual Color ctrlPtCColor() const;    // the selected point
-    virtual Color ctrlPtBColor() const;    // a path's first point
-    virtual Color ctrlPtEColor() const;    // a path's last point
-    virtual Color ctrlPtOColor() const;    // the other anchor points
-    virtual Color frBGColor() const;       // floating rulers' background ("cwFRbg")
-    virtual Color frMKColor() const;       // floating rulers' marks and labels ("cwFRmk")
+    virtual Color gridColor() const;        // minor grid lines and page frames
+    virtual Color majorGridColor() const;   // major grid lines
+    virtual Color knobColor() const;        // resize knobs
+    virtual Color ctrlLineColor() const;    // path control lines
+    virtual Color ctrlPtsColor() const;     // curve control handles
+    virtual Color ctrlPtCColor() const;     // the selected point
+    virtual Color ctrlPtBColor() const;     // a path's first point
+    virtual Color ctrlPtEColor() const;     // a path's last point
+    virtual Color ctrlPtOColor() const;     // the other anchor points
+    virtual Color frBGColor() const;        // floating rulers' background ("cwFRbg")
+    virtual Color frMKColor() const;        // floating rulers' marks and labels ("cwFRmk")
 };
 
 // The installed shell, or the built-in one.

@@ -85,7 +85,6 @@ public:
     bool isString() const { return type() == Type::String; }
     bool isNumber() const;   // integer, real or bool
     bool isData() const { return type() == Type::Data; }
-    bool isDate() const { return type() == Type::Date; }
     bool isArray() const { return type() == Type::Array; }
     bool isDictionary() const { return type() == Type::Dictionary; }
     bool isSinglePrecision() const;    // a real made from a float

@@ -169,10 +169,8 @@ public:
     // Counted: registration resumes after as many enables as disables.
     void disableUndoRegistration();
     void enableUndoRegistration();
-    bool isUndoRegistrationEnabled() const { return m_disabled == 0; }
 
     // The number of undo steps kept (the oldest go first); 0 keeps all.
-    int levelsOfUndo() const { return m_levelsOfUndo; }
     void setLevelsOfUndo(int levels);
 
     int changeCount() const { return m_changeCount; }

@@ -80,7 +80,6 @@ public:
     float floatForKey(const QString &key) const { return objectForKey(key).floatValue(); }
     double doubleForKey(const QString &key) const { return objectForKey(key).doubleValue(); }
     bool boolForKey(const QString &key) const { return objectForKey(key).boolValue(); }
-    QByteArray dataForKey(const QString &key) const { return objectForKey(key).dataValue(); }
     // A string, or a number's text; a null string for anything else.
     QString stringForKey(const QString &key) const;
     // The value when it is of that kind, else absent.
@@ -88,7 +87,6 @@ public:
     PropertyList dictionaryForKey(const QString &key) const;
 
     void setInteger(qint64 value, const QString &key) { setObject(PropertyList::fromInt(value), key); }
-    void setFloat(float value, const QString &key) { setObject(PropertyList::fromFloat(value), key); }
     void setDouble(double value, const QString &key) { setObject(PropertyList::fromDouble(value), key); }
     void setBool(bool value, const QString &key) { setObject(PropertyList::fromBool(value), key); }
 

@@ -40,7 +40,6 @@ public:
     static std::optional<Gradient> create(const std::vector<Color> &colors, const std::vector<float> &locations,
                                           GradientColorSpace space);
 
-    int numberOfColorStops() const { return int(m_colors.size()); }
     const Color &colorAtStop(int index) const { return m_colors[size_t(index)]; }
     float locationAtStop(int index) const { return m_locations[size_t(index)]; }
     GradientColorSpace colorSpace() const { return m_space; }

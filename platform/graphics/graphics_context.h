@@ -174,11 +174,9 @@ public:
     void setCompositingOperation(CompositingOperation op);
     CompositingOperation compositingOperation() const { return state().op; }
     void setImageInterpolation(ImageInterpolation level);
-    ImageInterpolation imageInterpolation() const { return state().interpolation; }
     void setShouldAntialias(bool on);
     bool shouldAntialias() const { return state().antialias; }
     void setShouldSmoothFonts(bool on);
-    bool shouldSmoothFonts() const { return state().smoothFonts; }
 
     // With a stand-in table, CMYK colours paint as their stand-ins and the table records
     // them (see cmyk_stand_ins.h); without one they paint as their RGB conversion.

@@ -37,8 +37,6 @@ public:
     // True when colour samples are stored multiplied by alpha.
     bool isAlphaPremultiplied() const;
     int bytesPerRow() const;
-    // Interleaved always; there is one data plane.
-    bool isPlanar() const { return false; }
     // "NSDeviceRGBColorSpace", "NSDeviceWhiteColorSpace" or "NSDeviceCMYKColorSpace".
     QString colorSpaceName() const;
 

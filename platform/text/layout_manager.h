@@ -86,7 +86,6 @@ public:
     void setShowsInvisibleCharacters(bool on) { m_showsInvisibles = on; }
     // Glyphs drawn on screen and in images as filled outlines rather than through Qt's
     // glyph cache (text along paths draws each glyph turned on its own).
-    bool drawsGlyphOutlines() const { return m_drawsOutlines; }
     void setDrawsGlyphOutlines(bool on) { m_drawsOutlines = on; }
 
     void invalidateLayout();
@@ -94,7 +93,6 @@ public:
 
     // Results (each lays out first when needed).
     const std::vector<LineFragment> &lineFragments();
-    int numberOfGlyphs() const { return m_text.length(); }
     // Characters from here on did not fit into the containers.
     int firstUnlaidCharacterIndex();
     TextRange glyphRangeForTextContainer(const TextContainer *container);

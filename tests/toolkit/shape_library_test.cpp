@@ -157,7 +157,7 @@ TEST(ShapeLibrary, FlowerPetalsAndPinwheels)
         expectNear(last.points[0], {100 * c.x, 50}, 0.01f);
     }
     // Five blades turn by 144 degrees each: the second blade pair is the first turned.
-    const BezierPath pinwheel = ShapeLibrary::kazaguruma(5);
+    const BezierPath pinwheel = ShapeLibrary::pinwheel(5);
     EXPECT_EQ(pinwheel.elementCount(), 20);
     expectNear(pinwheel.element(pinwheel.elementCount() - 1).points[2], {50, 60});
 }
