@@ -21,11 +21,15 @@
 
 namespace {
 
-// Dashes repeat at least this many pixels apart on a raster device, which can show no finer
-// ones; vector devices keep the pattern as it is.
+// Dash patterns repeating within less than this many device units are drawn as a solid line
+// of their average coverage: a pixel on a raster device, and on a vector device, whose
+// output is shown or printed at a resolution of its own, a dot of a fine printer.
 qreal minimumDashPeriod(const QPainter &p)
 {
-    return p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster ? 1.0 : 0.0;
+    constexpr qreal FinePrinterDotsPerInch = 1200;
+    if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster)
+        return 1.0;
+    return p.device() ? p.device()->logicalDpiX() / FinePrinterDotsPerInch : 0.0;
 }
 
 // Each thread draws into its own contexts (tiles render on worker threads), so each has

@@ -1,6 +1,9 @@
 // Bezier paths and their line attributes turned into Qt's paths and pens for painting.
 #include "platform/graphics/path_conversion.h"
 
+#include <QPainter>
+
+#include <algorithm>
 #include <cmath>
 
 QPainterPath toQPainterPath(const BezierPath &path)
@@ -60,21 +63,32 @@ BezierPath fromQPainterPath(const QPainterPath &path)
     return out;
 }
 
-QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qreal deviceScale, qreal minimumPeriod)
+QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qreal deviceScale, qreal minimumPeriod,
+                qreal capLength)
 {
     QtDash dash;
-    double sum = 0;
-    for (float v : pattern) {
+    double sum = 0, evenSum = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const float v = pattern[i];
         if (!(v >= 0) || !std::isfinite(v))
             return dash;
         sum += v;
+        evenSum += i % 2 ? 0 : v;
     }
     if (!(sum > 0))
         return dash;
-    const qreal shown = sum * deviceScale;
-    const qreal stretch = shown > 0 && shown < minimumPeriod ? minimumPeriod / shown : 1;
-    const qreal unit = (width > 0 ? 1.0 / width : deviceScale) * stretch;
-    const int copies = pattern.size() % 2 ? 2 : 1;
+    // An odd-length pattern repeats with on and off swapped, so it draws each length once
+    // on and once off over two repeats.
+    const bool odd = pattern.size() % 2;
+    if (sum * deviceScale < minimumPeriod) {
+        const double period = odd ? 2 * sum : sum, on = odd ? sum : evenSum;
+        const double dashes = odd ? pattern.size() : pattern.size() / 2;
+        // Each dash's caps add a cap length to the line it covers.
+        dash.coverage = std::min(1.0, (on + dashes * capLength) / period);
+        return dash;
+    }
+    const qreal unit = width > 0 ? 1.0 / width : deviceScale;
+    const int copies = odd ? 2 : 1;
     for (int c = 0; c < copies; ++c)
         for (float v : pattern)
             dash.pattern.append(v * unit);
@@ -82,10 +96,40 @@ QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qre
     return dash;
 }
 
+namespace {
+
+// The brush with its colour or tile made `opacity` times as opaque.
+QBrush fadedBrush(const QBrush &brush, qreal opacity)
+{
+    if (opacity >= 1)
+        return brush;
+    QBrush faded = brush;
+    if (brush.style() == Qt::TexturePattern) {
+        const QImage tile = brush.textureImage();
+        QImage image(tile.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setOpacity(opacity);
+        painter.drawImage(0, 0, tile);
+        painter.end();
+        faded.setTextureImage(image);
+    } else {
+        QColor color = brush.color();
+        color.setAlphaF(color.alphaF() * opacity);
+        faded.setColor(color);
+    }
+    return faded;
+}
+
+}   // namespace
+
 QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale, qreal minimumDashPeriod)
 {
     const float width = path.lineWidth() > 0 ? path.lineWidth() : 0.0f;
-    QPen pen(brush, width);
+    const qreal capLength = path.lineCapStyle() == ButtLineCapStyle ? 0 : width;
+    const QtDash dash = toQtDash(path.lineDash(), path.lineDashPhase(), width, deviceScale, minimumDashPeriod,
+                                 capLength);
+    QPen pen(fadedBrush(brush, dash.coverage), width);
     switch (path.lineCapStyle()) {
     case ButtLineCapStyle: pen.setCapStyle(Qt::FlatCap); break;
     case RoundLineCapStyle: pen.setCapStyle(Qt::RoundCap); break;
@@ -97,7 +141,6 @@ QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale, 
     case BevelLineJoinStyle: pen.setJoinStyle(Qt::BevelJoin); break;
     }
     pen.setMiterLimit(path.miterLimit());
-    const QtDash dash = toQtDash(path.lineDash(), path.lineDashPhase(), width, deviceScale, minimumDashPeriod);
     if (!dash.pattern.isEmpty()) {
         pen.setDashPattern(dash.pattern);
         pen.setDashOffset(dash.offset);

@@ -29,15 +29,20 @@ BezierPath fromQPainterPath(const QPainterPath &path);
 
 // Qt's dash pattern and offset for a pattern in user units at line width `width`;
 // `deviceScale` is user units to device pixels. A pattern that repeats within less than
-// `minimumPeriod` device pixels is stretched to repeat at that period (its dashes keep their
-// shares): pixels cannot show finer dashes, and a raster device would otherwise draw
-// millions of them. An empty pattern means a solid line.
+// `minimumPeriod` device pixels comes back solid (an empty pattern) with `coverage`, the
+// share of the line its dashes cover, including a cap of `capLength` user units per dash:
+// the device cannot show dashes that fine, only their average, and a raster device would
+// otherwise draw millions of them one by one. An empty pattern with full coverage means a
+// solid line.
 struct QtDash {
     QList<qreal> pattern;
     qreal offset = 0;
+    qreal coverage = 1;
 };
 QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qreal deviceScale = 1.0,
-                qreal minimumPeriod = 0);
+                qreal minimumPeriod = 0, qreal capLength = 0);
 
-// A pen with the path's width, cap, join, miter limit and dash, painting with `brush`.
+// A pen with the path's width, cap, join, miter limit and dash, painting with `brush`; a
+// dash too fine for the device (see toQtDash) draws a solid line with `brush` faded to the
+// dashes' coverage.
 QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale = 1.0, qreal minimumDashPeriod = 0);

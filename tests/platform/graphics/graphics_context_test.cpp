@@ -5,13 +5,17 @@
 #include "platform/graphics/pattern_tile.h"
 #include "platform/graphics/recording_paint_device.h"
 #include "tests/support/gui_app.h"
+#include "tests/support/machine_load.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -139,6 +143,48 @@ TEST(GraphicsContext, ClipsFollowTheWindingRuleAndIntersectOrReplace)
     EXPECT_EQ(qAlpha(image.pixel(25, 5)), 0);
     EXPECT_EQ(qAlpha(image.pixel(15, 30)), 0);
     EXPECT_EQ(qAlpha(image.pixel(35, 30)), 255);
+}
+
+// Dashes far finer than a pixel draw as a line evenly half covered, at once, on a picture
+// of 8 pixels a unit; a vector device receives that line too.
+TEST(GraphicsContext, DashesFinerThanTheDeviceDrawTheirAverageCoverage)
+{
+    BezierPath line;
+    line.moveToPoint({0, 1.5f});
+    line.lineToPoint({500, 1.5f});
+    const float dash[] = {0.0001f};
+    line.setLineDash(dash, 1, 0);
+
+    QImage image = clearImage(4000, 24);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        GraphicsContext context(image);
+        AffineTransform scale;
+        scale.scaleBy(8);
+        context.concat(scale);
+        context.strokePath(line);
+    }
+    EXPECT_LT(timer.elapsed(), boundInThisBuildOnThisMachine(200));
+    int least = 255, most = 0;
+    for (int y = 8; y < 16; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            least = std::min(least, qAlpha(image.pixel(x, y)));
+            most = std::max(most, qAlpha(image.pixel(x, y)));
+        }
+    EXPECT_GE(least, 126);
+    EXPECT_LE(most, 129);
+    EXPECT_EQ(qAlpha(image.pixel(10, 7)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(10, 16)), 0);
+
+    RecordingPaintDevice device(QSize(500, 10));
+    {
+        GraphicsContext context(&device, GraphicsContext::Output::PDF);
+        context.strokePath(line);
+    }
+    ASSERT_EQ(device.draws().size(), 1u);
+    EXPECT_EQ(device.draws()[0].pen.style(), Qt::SolidLine);
+    EXPECT_NEAR(device.draws()[0].pen.color().alpha(), 128, 1);
 }
 
 TEST(GraphicsContext, ConcatAppliesBeforeTheCurrentTransform)

@@ -30,15 +30,40 @@ TEST(PathConversion, DashLengthsBecomePenWidthUnitsAndOddPatternsRepeat)
     }
     // The thinnest line dashes in device pixels.
     EXPECT_EQ(toQtDash({2, 1}, 0, 0, 3.0).pattern, (QList<qreal>{6, 3}));
-    // Dashes finer than the minimum period on the device are stretched to it, keeping their
-    // shares and the phase's; coarser ones, and those of vector devices (no minimum), stay.
-    const QtDash fine = toQtDash({0.0003f, 0.0001f}, 0.0002f, 1, 2.0, 1.0);
-    ASSERT_EQ(fine.pattern.size(), 2);
-    EXPECT_NEAR(fine.pattern[0], 0.375, 1e-4);
-    EXPECT_NEAR(fine.pattern[1], 0.125, 1e-4);
-    EXPECT_NEAR(fine.offset, 0.25, 1e-4);
+    // A pattern coarser than the device's minimum period stays, and so does any pattern on a
+    // device with no minimum.
     EXPECT_EQ(toQtDash({3, 1}, 0, 1, 2.0, 1.0).pattern, (QList<qreal>{3, 1}));
     EXPECT_NEAR(toQtDash({0.0003f, 0.0001f}, 0, 1, 2.0).pattern[0], 0.0003, 1e-6);
+}
+
+// Dashes repeating within less than the device's minimum period come back solid, with the
+// share of the line they cover: odd patterns are on half the time, caps widen each dash.
+TEST(PathConversion, DashesFinerThanTheDeviceBecomeTheirCoverage)
+{
+    struct Case {
+        std::vector<float> pattern;
+        qreal capLength, coverage;
+    } cases[] = {
+        {{0.0003f, 0.0001f}, 0, 0.75},         {{0.0001f}, 0, 0.5},
+        {{0.0001f, 0.0002f, 0.0003f}, 0, 0.5}, {{0.0001f, 0.0003f}, 1, 1},   // caps fill the gaps
+        {{0, 0.0001f}, 0.00005f, 0.5},                                       // dots of a cap each
+    };
+    for (const Case &c : cases) {
+        const QtDash dash = toQtDash(c.pattern, 0.0001f, 1, 2.0, 1.0, c.capLength);
+        EXPECT_TRUE(dash.pattern.isEmpty());
+        EXPECT_NEAR(dash.coverage, c.coverage, 1e-4);
+    }
+
+    BezierPath path;
+    const float fine[] = {0.0001f, 0.0003f};
+    path.setLineDash(fine, 2, 0);
+    const QPen pen = penForPath(path, QBrush(QColor(255, 0, 0, 200)), 8.0, 1.0);
+    EXPECT_EQ(pen.style(), Qt::SolidLine);
+    EXPECT_EQ(pen.color().alpha(), 50);
+    QImage tile(2, 2, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::blue);
+    const QImage faded = penForPath(path, QBrush(tile), 8.0, 1.0).brush().textureImage();
+    EXPECT_NEAR(qAlpha(faded.pixel(1, 1)), 64, 2);
 }
 
 TEST(PathConversion, PenKeepsThePathDefaultsNotQts)
