@@ -338,8 +338,9 @@ void VekView::invalidateObject(const VekObject &object)
         setNeedsDisplayInRect(insetRect(object.boundsToRedraw(), -5, -5));
         if (const auto *box = dynamic_cast<const VekObjText *>(&object))
             invalidateTextLinksOf(*box);
-        // The edited text's insertion point may stand outside the object (on the empty
-        // line after a break at its end), where it was drawn and where it goes now.
+        // The edited text's insertion point may stand outside the object's bounds (the
+        // editor keeps its frame through undo and redo): where it was drawn and where it
+        // goes now.
         if (m_editor && m_editing.lock().get() == &object)
             for (const Rect &marks : {m_editorMarksDrawn, m_editor->selectionBounds()})
                 if (marks != Rect())
