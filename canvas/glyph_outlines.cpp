@@ -1,13 +1,14 @@
-// Glyph outlines of a text: each line is shaped by a QTextLayout of its own and its glyphs'
-// outlines are collected from the glyph runs, which carry the face every glyph came from.
+// Glyph outlines of a text: the layout manager sets the text on lines that break only at its
+// line breaks, and its glyph outlines, placed as a text box draws them (faces, kerning,
+// letter spacing, tabs), are stacked line under line.
 #include "canvas/glyph_outlines.h"
 
-#include "platform/graphics/path_conversion.h"
+#include "platform/geometry/affine_transform.h"
 #include "platform/text/font_registry.h"
+#include "platform/text/layout_manager.h"
 #include "toolkit/path_editing.h"
 
-#include <QGlyphRun>
-#include <QTextLayout>
+#include <QRawFont>
 
 #include <cmath>
 
@@ -31,41 +32,14 @@ float fontBoxHeight(const QRawFont &font)
     return float(font.ascent() + font.descent());
 }
 
-// The glyph runs of one line of text (no line breaks in it), set without wrapping: the
-// positions are relative to the start of the line's baseline.
-QList<QGlyphRun> shapeLine(const AttributedString &text, TextRange line)
+// The line breaks among the characters (a CR LF pair is one).
+int lineBreaksIn(const QString &string, TextRange range)
 {
-    QTextLayout layout(text.string().mid(line.location, line.length),
-                       qFont(text.attributesAt(line.location).font.value_or(DefaultFont)), layoutPaintDevice());
-    QList<QTextLayout::FormatRange> formats;
-    text.enumerateRuns(line, [&](const TextRun &run) {
-        QTextLayout::FormatRange range;
-        range.start = run.range.location - line.location;
-        range.length = run.range.length;
-        range.format.setFont(qFont(run.attributes.font.value_or(DefaultFont)), QTextCharFormat::FontPropertiesAll);
-        formats.append(range);
-    });
-    layout.setFormats(formats);
-
-    // Very long lines come out of the layout in pieces; they are set one after the other
-    // on the same baseline.
-    QList<QGlyphRun> runs;
-    qreal x = 0;
-    layout.beginLayout();
-    for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
-        piece.setLineWidth(1.0e6);
-        piece.setPosition(QPointF(x, 0));
-        for (QGlyphRun run : piece.glyphRuns()) {
-            QList<QPointF> positions = run.positions();
-            for (QPointF &p : positions)
-                p.ry() -= piece.ascent();
-            run.setPositions(positions);
-            runs.append(run);
-        }
-        x += piece.horizontalAdvance();
-    }
-    layout.endLayout();
-    return runs;
+    int breaks = 0;
+    for (int i = range.location; i < range.end(); ++i)
+        if (endsLine(string[i]) && !(string[i] == u'\r' && i + 1 < range.end() && string[i + 1] == u'\n'))
+            ++breaks;
+    return breaks;
 }
 
 }   // namespace
@@ -74,42 +48,43 @@ BezierPath bezierPathWithText(const AttributedString &text, TextRange range)
 {
     range = intersectionRange(range, {0, text.length()});
     const QString &string = text.string();
+    TextContainer unbounded({1.0e6f, 1.0e6f});
+    unbounded.setLineFragmentPadding(0);
+    LayoutManager layout;
+    layout.addTextContainer(&unbounded);
+    layout.setAttributedString(text);
+
     BezierPath outlines;
     float penY = 0;
     int pendingBreaks = 0;
-    for (int start = range.location; start < range.end();) {
-        int end = start;
-        while (end < range.end() && !endsLine(string[end]))
-            ++end;
-        const QList<QGlyphRun> runs = end > start ? shapeLine(text, {start, end - start}) : QList<QGlyphRun>();
-        for (const QGlyphRun &run : runs) {
-            const QRawFont font = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                if (glyphs[i] == 0)
-                    continue;   // no face has a glyph for the character
-                if (pendingBreaks > 0) {
-                    const float glyphHeight = float(font.boundingRect(glyphs[i]).height());
-                    const float step = glyphHeight > 0 ? std::ceil(glyphHeight) + 5.0f : std::ceil(fontBoxHeight(font));
-                    penY += step * float(pendingBreaks);
-                    pendingBreaks = 0;
-                }
-                QPainterPath glyph = font.pathForGlyph(glyphs[i]);
-                if (glyph.isEmpty())
-                    continue;
-                glyph.translate(positions[i].x(), positions[i].y() + penY);
-                outlines.appendBezierPath(fromQPainterPath(glyph));
-            }
+    for (const LineFragment &line : layout.lineFragments()) {
+        const TextRange part = intersectionRange(range, line.characters);
+        if (part.isEmpty())
+            continue;
+        int first = part.location;
+        while (first < part.end() && endsLine(string[first]))
+            ++first;
+        // Each line starts at x 0 with its baseline at y 0, then moves down to the pen.
+        const float left = layout.boundingRectForGlyphRange(line.characters, &unbounded).minX();
+        const std::vector<GlyphOutline> glyphs = layout.glyphOutlinesForGlyphRange(part, {-left, -line.baseline});
+        if (pendingBreaks > 0 && first < part.end()) {
+            // One line step per break: the height of the line's first glyph rounded up plus 5,
+            // or the font's box height for a first character without an outline (a space).
+            const bool outlined = !glyphs.empty() && glyphs.front().characters.location <= first;
+            const float step = outlined ? std::ceil(glyphs.front().path.bounds().height()) + 5.0f
+                                        : std::ceil(fontBoxHeight(
+                                            rawFont(text.attributesAt(first).font.value_or(DefaultFont))));
+            penY += step * float(pendingBreaks);
+            pendingBreaks = 0;
         }
-        if (end < range.end()) {
-            ++pendingBreaks;
-            // A CR LF pair is one line break.
-            const bool crlf = string[end] == QLatin1Char('\r') && end + 1 < range.end()
-                              && string[end + 1] == QLatin1Char('\n');
-            end += crlf ? 2 : 1;
-        }
-        start = end;
+        BezierPath placed;
+        for (const GlyphOutline &glyph : glyphs)
+            placed.appendBezierPath(glyph.path);
+        AffineTransform down;
+        down.translateXBy(0, penY);
+        placed.transformUsingAffineTransform(down);
+        outlines.appendBezierPath(placed);
+        pendingBreaks += lineBreaksIn(string, part);
     }
     if (outlines.isEmpty())
         return outlines;

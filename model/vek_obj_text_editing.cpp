@@ -144,6 +144,11 @@ void VekObjText::textDidChange()
         const float width = m_editor->resizesHorizontally() ? std::max(need.width, m_bounds.width()) : m_bounds.width();
         setBounds(Rect(m_bounds.origin, {width, std::max(need.height, m_bounds.height())}));
     }
+    // A box break ends the box at once: the text after it goes on into the next box, as the
+    // chain reads once editing ends.
+    if (const qsizetype boxBreak = m_contents.string().indexOf(QChar(BoxBreakCharacter));
+        boxBreak >= 0 && boxBreak + 1 < m_contents.length() && connectedTextObject())
+        reflow();
     CanvasServices *view = vekView();
     const Rect before = m_editingBounds;
     m_editingBounds.size = m_bounds.size;
@@ -186,6 +191,9 @@ void VekObjText::replaceCharactersUndoably(TextRange range, const AttributedStri
 
 void VekObjText::textViewDidChangeSelection()
 {
+    // Where the insertion point or selection stood and where it goes are drawn anew.
+    if (CanvasServices *view = vekView(); view && m_editor)
+        view->invalidateObject(*this);
     if (const auto selection = editedSelection(); selection && !selection->isEmpty())
         updateMyFonts(*selection);
 }

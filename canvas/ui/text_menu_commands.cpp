@@ -177,13 +177,23 @@ bool setLink(VekView &view)
 }
 
 // A box break replaces the edited selection: the text after it goes on in the next box of
-// the chain.
+// the chain at once, and so does the editing, at the start of that box, where what is typed
+// next belongs.
 bool insertBoxBreak(VekView &view)
 {
     VekTextView *editor = textEditor(view);
     if (!editor)
         return false;
     editor->insertText(QString(QChar(BoxBreakCharacter)));
+    const auto box = std::dynamic_pointer_cast<VekObjText>(view.editingObject());
+    const auto next = box ? box->connectedTextObject() : nullptr;
+    if (next && editor->selectedRange() == TextRange{box->contents().length(), 0}) {
+        view.endEditing();
+        view.selectObjectExclusively(next);
+        next->startEditingWithEvent(MouseEvent{}, &view);
+        if (VekTextView *nextEditor = textEditor(view); nextEditor && view.editingObject() == next)
+            nextEditor->setSelectedRange({0, 0});
+    }
     nameUndoStep(view, localizedString(QStringLiteral("Insert Box Break")));
     return true;
 }

@@ -356,6 +356,9 @@ private:
     // Each chain's links, on the screen only: a mark on the linked box's bottom-right corner,
     // one on its next box's top-left corner and an arrow from the one to the other.
     void drawTextLinks(QPainter &painter, const Rect &dirty) const;
+    // Marks for redrawing the links into and out of the box: its bounds alone do not hold
+    // the arrow between it and the box it is linked with.
+    void invalidateTextLinksOf(const VekObjText &box);
     // The click that chooses the next box of the box being linked.
     void linkTextBoxAt(Point p);
     // Rebuilds the cursor areas and shows the cursor of the one under the mouse (a modifier
@@ -407,6 +410,9 @@ private:
     std::weak_ptr<VekObject> m_modelObject;
     std::weak_ptr<VekObject> m_editing;
     TextView *m_editor = nullptr;
+    // Where the editor's insertion point or selection was last drawn (canvas coordinates):
+    // redrawn when the edited text changes, which may take the insertion point elsewhere.
+    Rect m_editorMarksDrawn;
     Rect m_selectedBoundsCache;
     std::vector<CursorRect> m_cursorRects;
     ContourCapture m_contour;

@@ -96,6 +96,7 @@ void VekView::paintEvent(QPaintEvent *event)
     }
     if (m_editor) {
         m_editor->drawInContext(context, float(scale()));
+        m_editorMarksDrawn = m_editor->selectionBounds();
         // Every change of the edited text or its selection redraws it: the text ruler
         // catches up with the paragraph here.
         if (m_rulers)

@@ -73,6 +73,7 @@ void VekView::setEditingObject(const std::shared_ptr<VekObject> &object, TextVie
 {
     m_editing = object;
     m_editor = editor;
+    m_editorMarksDrawn = Rect();
     // Input methods compose into a hosted editor only.
     setAttribute(Qt::WA_InputMethodEnabled, editor != nullptr);
     // The edited text's paragraph shows in the text ruler while the rulers are shown. The

@@ -48,6 +48,16 @@ void drawLinkArrow(QPainter &painter, QPointF from, QPointF to)
     painter.fillPath(head, LinkColor);
 }
 
+// What the marks and the arrow of a link from the box at `from` to the box at `to` cover: the
+// rectangle between the corners they join, widened by a mark's side (half a mark on each
+// corner, the arrowhead and the pen's width).
+Rect linkArea(const Rect &from, const Rect &to)
+{
+    const Point out{from.maxX(), from.maxY()}, in{to.minX(), to.minY()};
+    const Rect between(std::min(out.x, in.x), std::min(out.y, in.y), std::abs(in.x - out.x), std::abs(in.y - out.y));
+    return insetRect(between, -MarkSide, -MarkSide);
+}
+
 // The front-most text box whose bounds hold the point: an empty box has no glyphs to hit.
 std::shared_ptr<VekObjText> textBoxAt(const VekDocument &document, Point p)
 {
@@ -69,7 +79,7 @@ void VekView::drawTextLinks(QPainter &painter, const Rect &dirty) const
     painter.setOpacity(0.8);
     for (const TextLink &link : links) {
         const Rect from = link.from->bounds(), to = link.to->bounds();
-        if (!intersectsRect(insetRect(unionRect(from, to), -MarkSide, -MarkSide), dirty))
+        if (!intersectsRect(linkArea(from, to), dirty))
             continue;
         const QPointF out(from.maxX(), from.maxY()), in(to.minX(), to.minY());
         drawLinkArrow(painter, out, in);
@@ -77,6 +87,14 @@ void VekView::drawTextLinks(QPainter &painter, const Rect &dirty) const
         drawLinkMark(painter, in);
     }
     painter.restore();
+}
+
+void VekView::invalidateTextLinksOf(const VekObjText &box)
+{
+    if (const auto next = box.connectedTextObject())
+        setNeedsDisplayInRect(linkArea(box.bounds(), next->bounds()));
+    if (const auto previous = box.preceedingConnectedTextObject())
+        setNeedsDisplayInRect(linkArea(previous->bounds(), box.bounds()));
 }
 
 void VekView::startLinkingTextBox(const std::shared_ptr<VekObjText> &source)

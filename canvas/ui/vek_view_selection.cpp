@@ -7,8 +7,10 @@
 #include "canvas/ui/busy_cursor.h"
 #include "document/vek_document.h"
 #include "model/services/panel_services.h"
+#include "model/text/text_view.h"
 #include "model/vek_group.h"
 #include "model/vek_obj_marker.h"
+#include "model/vek_obj_text.h"
 #include "model/vek_object.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
@@ -332,8 +334,18 @@ void VekView::invalidateObject(const VekObject &object)
 {
     // Changes inside a drag post no notification: the index takes the area anew here.
     const bool surelyHeld = m_index.update(object);
-    if (!marksWholeViewport())
+    if (!marksWholeViewport()) {
         setNeedsDisplayInRect(insetRect(object.boundsToRedraw(), -5, -5));
+        if (const auto *box = dynamic_cast<const VekObjText *>(&object))
+            invalidateTextLinksOf(*box);
+        // The edited text's insertion point may stand outside the object's bounds (the
+        // editor keeps its frame through undo and redo): where it was drawn and where it
+        // goes now.
+        if (m_editor && m_editing.lock().get() == &object)
+            for (const Rect &marks : {m_editorMarksDrawn, m_editor->selectionBounds()})
+                if (marks != Rect())
+                    setNeedsDisplayInRect(marks);
+    }
     // The document still holds it (the common case, known from the index or asked once):
     // nothing more to do.
     if (surelyHeld || m_document.indexOfObject(&object) >= 0)

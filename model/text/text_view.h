@@ -44,6 +44,9 @@ public:
     // Draws the editor (selection, text, insertion point) in canvas coordinates; zoom is
     // the canvas's scale (1 = 100 %), so that the insertion point stays one pixel wide.
     virtual void drawInContext(GraphicsContext &context, float zoom) = 0;
+    // What the selection covers (the insertion point when it is empty) in canvas
+    // coordinates; the zero rectangle when it is nowhere.
+    virtual Rect selectionBounds() = 0;
     // True when the key was used.
     virtual bool keyDown(const KeyInput &key) = 0;
     virtual void inputMethodEvent(const InputMethodInput &input) = 0;

@@ -100,9 +100,7 @@ public:
 
     // The insertion point in canvas coordinates (the zero rectangle with a selection).
     Rect insertionPointRect();
-    // What the selection covers (the insertion point when it is empty) in canvas
-    // coordinates, for scrolling it into view.
-    Rect selectionBounds();
+    Rect selectionBounds() override;
     // The character index at a point in canvas coordinates.
     int characterIndexAtPoint(Point point);
 

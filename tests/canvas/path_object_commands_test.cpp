@@ -5,6 +5,9 @@
 #include "canvas/path_object_commands.h"
 
 #include "model/vek_obj_path.h"
+#include "platform/graphics/graphics_context.h"
+#include "platform/graphics/recording_paint_device.h"
+#include "platform/text/text_drawing.h"
 #include "tests/canvas/command_fixture.h"
 #include "tests/model/fakes.h"
 #include "tests/support/path_helpers.h"
@@ -21,6 +24,21 @@ AttributedString text(const QString &string, float size = 24)
 Rect outlineBounds(const AttributedString &t)
 {
     return bezierPathWithText(t, {0, t.length()}).bounds();
+}
+
+// The union of the glyphs the text draws when a text box sets it.
+QRectF drawnGlyphsBounds(const AttributedString &t)
+{
+    RecordingPaintDevice device(QSize(800, 200));
+    {
+        GraphicsContext context(&device, GraphicsContext::Output::Bitmap);
+        GraphicsContext::Scope scope(context);
+        drawAttributedStringAtPoint(t, {0, 0});
+    }
+    QRectF united;
+    for (const RecordedDraw &draw : device.draws())
+        united |= draw.devicePath.boundingRect();
+    return united;
 }
 
 class SetShell : public ShellServices {
@@ -83,6 +101,25 @@ TEST(GlyphOutlines, EveryGlyphIsSetInItsOwnCharactersFont)
     const Rect r = outlineBounds(mixed);
     EXPECT_NEAR(r.height(), big.height(), 0.5f);
     EXPECT_NEAR(r.width(), small.width() + big.width(), 4.0f);
+}
+
+TEST(GlyphOutlines, LetterSpacingSpreadsTheOutlinesAsItSpreadsTheDrawnText)
+{
+    ensureGuiApp();
+    // Kerned as the font says (a spacing of 0 turns kerning off).
+    const float kernedWidth = outlineBounds(text(QStringLiteral("Wave"))).width();
+    for (const float spacing : {0.0f, 3.0f, -1.5f}) {
+        SCOPED_TRACE(spacing);
+        AttributedString spaced = text(QStringLiteral("Wave"));
+        spaced.modifyAttributes({0, 4}, [&](TextAttributes &a) { a.kerning = spacing; });
+        const Rect outlines = outlineBounds(spaced);
+        const QRectF drawn = drawnGlyphsBounds(spaced);
+        EXPECT_NEAR(outlines.width(), drawn.width(), 0.05);
+        EXPECT_NEAR(outlines.height(), drawn.height(), 0.05);
+        if (spacing != 0) {   // three gaps between four glyphs
+            EXPECT_NEAR(outlines.width() - kernedWidth, 3 * spacing, 0.05);
+        }
+    }
 }
 
 TEST(GlyphOutlines, TextWithoutOutlinesGivesAnEmptyPath)

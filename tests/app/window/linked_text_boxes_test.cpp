@@ -8,6 +8,7 @@
 
 #include "document/vek_document.h"
 #include "export/export_dispatch.h"
+#include "model/text/vek_text_view.h"
 #include "model/vek_obj_text.h"
 #include "panels/obj_info/vek_obj_info_controller.h"
 #include "platform/foundation/undo_manager.h"
@@ -16,7 +17,9 @@
 
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -75,6 +78,33 @@ int bluePixels(const QImage &image, const QRect &area)
     return count;
 }
 
+// Pixels dark enough to be text over white.
+int darkPixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += qGray(image.pixel(x, y)) < 100;
+    return count;
+}
+
+// Collects the areas the widget paints.
+class PaintedAreas : public QObject {
+public:
+    explicit PaintedAreas(QWidget *widget) { widget->installEventFilter(this); }
+    bool covers(const QRect &area) const { return (QRegion(area) - region).isEmpty(); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
 class LinkedBoxesWindow : public WindowTest {
 protected:
     // Undo and Redo with their keys, as often as there are steps, retrace the stored states.
@@ -98,6 +128,37 @@ protected:
     {
         const Rect b = object.bounds();
         canvas.click(b.midX(), b.midY());
+    }
+    // A canvas rectangle in the viewport's pixels.
+    static QRect pixelsOf(const CanvasDriver &canvas, const Rect &r)
+    {
+        return QRect(canvas.at(r.minX(), r.minY()), canvas.at(r.maxX(), r.maxY()));
+    }
+    // A note linked to an empty box below it; the user types " Bring" at the note's end and
+    // puts a box break before "Bring" (Format > Text > Insert Box Break, by its keys).
+    struct BrokenNote {
+        std::shared_ptr<VekObjText> note, next;
+        PropertyList before;
+        Rect grownNote;   // the note's bounds before the break
+    };
+    BrokenNote breakANote(CanvasDriver &canvas, const Rect &noteBounds, const Rect &nextBounds)
+    {
+        VekDocument &document = canvas.window.document();
+        BrokenNote story;
+        story.note = addBoxBehind(document, noteBounds, QStringLiteral("Fireworks on Sunday night."));
+        story.next = addBoxBehind(document, nextBounds, QString());
+        story.note->setGroupWithNext(true);
+        settleSetUp(document);
+        story.before = objectsAsStored(document);
+        canvas.doubleClick(story.note->bounds().minX() + 20, story.note->bounds().minY() + 8);
+        EXPECT_EQ(canvas.view.editingObject(), story.note);
+        canvas.key(Qt::Key_End);
+        canvas.type(QStringLiteral(" Bring"));
+        story.grownNote = story.note->bounds();
+        for (int i = 0; i < 5; ++i)
+            canvas.key(Qt::Key_Left);
+        canvas.key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+        return story;
     }
 };
 
@@ -329,6 +390,72 @@ TEST_F(LinkedBoxesWindow, JoinedTextKeepsToItsBoxWhileTheBoxInFrontIsEdited)
     EXPECT_EQ(title->contents().string(), QStringLiteral("Bring") + brk + QStringLiteral("Summer"));
 
     undoAllThenRedoAll(canvas, before, objectsAsStored(document));
+}
+
+// While the note is still being edited, the text after a box break stands in the next box,
+// and the editing goes on there, at the start: what is typed next comes before "Bring".
+TEST_F(LinkedBoxesWindow, ABoxBreakSendsTheTextAfterItIntoTheNextBoxAtOnce)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    const BrokenNote story = breakANote(canvas, Rect(40, 40, 300, 160), Rect(120, 260, 300, 100));
+    const QString brk = QString(QChar(BoxBreakCharacter));
+    EXPECT_EQ(window.document().undoManager()->undoActionName(), QStringLiteral("Insert Box Break"));
+    EXPECT_EQ(story.note->contents().string(), QStringLiteral("Fireworks on Sunday night. ") + brk);
+    EXPECT_EQ(story.next->contents().string(), QStringLiteral("Bring"));
+    ASSERT_EQ(canvas.view.editingObject(), story.next);
+
+    // Drawn so: "Bring" in the next box, nothing under the note's first line.
+    canvas.view.viewport()->repaint();
+    const QImage shot = canvas.canvas()->grab().toImage();
+    const Rect note = story.note->bounds(), next = story.next->bounds();
+    EXPECT_GT(darkPixels(shot, pixelsOf(canvas, Rect(next.minX(), next.minY(), 60, 20))), 20);
+    EXPECT_EQ(darkPixels(shot, pixelsOf(canvas, Rect(note.minX() + 2, note.minY() + 18, note.width() - 4, 60))), 0);
+
+    canvas.type(QStringLiteral("Warm "));
+    EXPECT_EQ(story.next->contents().string(), QStringLiteral("Warm Bring"));
+    EXPECT_EQ(canvas.view.editingObject(), story.next);
+
+    const PropertyList after = objectsAsStored(window.document());
+    undoAllThenRedoAll(canvas, story.before, after);
+}
+
+// The note grew by a line while "Bring" was typed into it; the break sends "Bring" on and
+// the note back to its size, and with it the start of the link's arrow. Redoing the break
+// after undoing it redraws the arrow where it was and where it goes, and the insertion point
+// where it stood.
+TEST_F(LinkedBoxesWindow, RedoingABoxBreakRedrawsTheLinkAndTheInsertionPoint)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    const Rect noteBounds(40, 40, 190, 20);
+    const BrokenNote story = breakANote(canvas, noteBounds, Rect(430, 420, 110, 60));
+    ASSERT_GT(story.grownNote.height(), noteBounds.height());
+    ASSERT_EQ(story.note->bounds(), noteBounds);
+    ASSERT_EQ(canvas.view.editingObject(), story.next);
+    canvas.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(story.note->bounds(), story.grownNote);
+    ASSERT_EQ(canvas.view.editingObject(), story.next);
+    canvas.view.viewport()->repaint();
+    const Rect caret = story.next->editor()->selectionBounds();
+    ASSERT_NE(caret, Rect());
+
+    PaintedAreas painted(canvas.canvas());
+    canvas.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(story.note->bounds(), noteBounds);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(painted.covers(pixelsOf(canvas, caret)));
+    const Point into = story.next->bounds().origin;
+    for (const Rect &note : {story.grownNote, noteBounds})
+        EXPECT_TRUE(painted.covers(
+            pixelsOf(canvas, Rect(note.maxX(), note.maxY(), into.x - note.maxX(), into.y - note.maxY()))));
+
+    // What the window shows is what a full redraw gives (but for the rounding of edges).
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect viewport(canvas.canvas()->mapTo(&window, QPoint(0, 0)), canvas.canvas()->size());
+    const QImage fresh = canvas.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(fresh.size(), viewport.size());
+    EXPECT_EQ(differingShare(shown.copy(viewport), fresh), 0);
 }
 
 TEST_F(LinkedBoxesWindow, TheCanvasShowsWhereAChainGoesAndExportsDoNot)

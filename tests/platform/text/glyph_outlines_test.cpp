@@ -1,9 +1,15 @@
 // Laid-out text as glyph outlines: every glyph maps to whole characters (ligatures to all
-// of theirs, surrogate pairs and combining sequences whole) and stands where it is drawn.
+// of theirs, surrogate pairs and combining sequences whole) and stands where it is drawn,
+// letter spacing included.
+#include "platform/graphics/graphics_context.h"
+#include "platform/graphics/recording_paint_device.h"
 #include "platform/text/layout_manager.h"
 #include "tests/support/gui_app.h"
 
+#include <QRawFont>
 #include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -55,4 +61,63 @@ TEST(GlyphOutlines, EveryGlyphMapsToWholeCharactersWhereItIsDrawn)
     const auto part = layout.glyphOutlinesForGlyphRange({0, 1}, {0, 0});
     ASSERT_EQ(part.size(), 1u);
     EXPECT_EQ(part[0].characters, (TextRange{0, 1}));
+}
+
+namespace {
+
+// The bounds of every glyph the layout draws, left to right, in the device's coordinates.
+std::vector<QRectF> drawnGlyphBounds(LayoutManager &layout, TextRange range, Point origin)
+{
+    RecordingPaintDevice device(QSize(800, 400));
+    {
+        GraphicsContext context(&device, GraphicsContext::Output::Bitmap);
+        GraphicsContext::Scope scope(context);
+        layout.drawGlyphsForGlyphRange(range, origin);
+    }
+    std::vector<QRectF> bounds;
+    for (const RecordedDraw &draw : device.draws()) {
+        if (draw.kind != RecordedDraw::Kind::Text)
+            continue;
+        const QRawFont font = draw.glyphs.rawFont();
+        const QList<quint32> glyphs = draw.glyphs.glyphIndexes();
+        const QList<QPointF> positions = draw.glyphs.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            const QPainterPath path = font.pathForGlyph(glyphs[i]).translated(positions[i]);
+            if (!path.isEmpty())
+                bounds.push_back(draw.transform.map(path).boundingRect());
+        }
+    }
+    std::sort(bounds.begin(), bounds.end(), [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+    return bounds;
+}
+
+}   // namespace
+
+// Letter spacing on "ave to" only: every outline lies on its drawn glyph.
+TEST(GlyphOutlines, LetterSpacingMovesTheOutlinesWithTheDrawnGlyphs)
+{
+    ensureGuiApp();
+    for (const float spacing : {0.0f, 3.0f, -1.5f}) {
+        SCOPED_TRACE(spacing);
+        TextAttributes a;
+        a.font = Font{QStringLiteral("DejaVuSans"), 24};
+        AttributedString text(QStringLiteral("Wave to all"), a);
+        text.modifyAttributes({1, 6}, [&](TextAttributes &b) { b.kerning = spacing; });
+        TextContainer container({600, 100});
+        LayoutManager layout;
+        layout.addTextContainer(&container);
+        layout.setAttributedString(text);
+        const std::vector<QRectF> drawn = drawnGlyphBounds(layout, {0, text.length()}, {20, 30});
+        std::vector<GlyphOutline> outlines = layout.glyphOutlinesForGlyphRange({0, text.length()}, {20, 30});
+        ASSERT_EQ(outlines.size(), drawn.size());
+        std::sort(outlines.begin(), outlines.end(), [](const GlyphOutline &x, const GlyphOutline &y) {
+            return x.path.bounds().minX() < y.path.bounds().minX();
+        });
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const Rect r = outlines[i].path.bounds();
+            EXPECT_NEAR(r.minX(), drawn[i].left(), 0.02) << i;
+            EXPECT_NEAR(r.minY(), drawn[i].top(), 0.02) << i;
+            EXPECT_NEAR(r.maxX(), drawn[i].right(), 0.02) << i;
+        }
+    }
 }
