@@ -299,8 +299,8 @@ void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &p
 
 void strokeOutlineByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
 {
-    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
-    if (!raster || !outlines(pen)) {
+    // Elsewhere the filler would make a picture of all the outline's box.
+    if (!outlines(pen) || pen.brush().style() != Qt::SolidPattern || !blendableDevice(painter)) {
         painter.strokePath(path, pen);
         return;
     }
