@@ -18,11 +18,12 @@ namespace {
 using Line = const QRgb *;
 
 // Runs `rows(y0, y1)` over the image's rows: on all cores for a large image, at once on
-// this thread for a small one (where handing out bands would cost more than the work; a
-// long chain of primitives makes many passes over small pictures).
+// this thread for a small one, where starting the threads would cost more than the work (a
+// long chain of primitives makes many passes over small pictures, and thousands of filtered
+// shapes a few passes each over pictures of a few hundred pixels a side).
 void forRows(QSize size, const std::function<void(int y0, int y1)> &rows)
 {
-    if (qint64(size.width()) * size.height() >= 128 * 128)
+    if (qint64(size.width()) * size.height() >= 512 * 512)
         parallelRows(size.height(), rows);
     else
         rows(0, size.height());

@@ -44,15 +44,16 @@ std::vector<Edge> edgesOf(const QPainterPath &path, const QTransform &toDevice)
     return edges;
 }
 
-// Adds `weight` times the part of each pixel that [from, to) covers to the row: partial
+// A span of one sample line, in pixels from the area's left.
+struct Span {
+    double from, to;
+};
+
+// Adds `weight` times the part of each pixel that the span covers to the row: partial
 // pixels to `cover`, whole ones as a run in `runs` (summed once the row is done).
-void addSpan(double from, double to, float weight, std::vector<float> &cover, std::vector<float> &runs)
+void addSpan(const Span &span, float weight, std::vector<float> &cover, std::vector<float> &runs)
 {
-    const double width = double(cover.size() - 1);
-    from = std::clamp(from, 0.0, width);
-    to = std::clamp(to, 0.0, width);
-    if (!(to > from))
-        return;
+    const double from = span.from, to = span.to;
     const auto first = size_t(from), last = size_t(to);
     if (first == last) {
         cover[first] += float(to - from) * weight;
@@ -64,23 +65,28 @@ void addSpan(double from, double to, float weight, std::vector<float> &cover, st
     cover[last] += float(to - double(last)) * weight;
 }
 
-// The path's coverage of each pixel of `area` (device pixels), handed row by row to `takeRow`
-// (the row's index in the area and its coverage, 0 to 255, one byte per pixel). The crossings
-// of one sample line keep their order on the next but where edges cross between them, so
-// each line's order is mended by insertion from the last one's.
+// The path's coverage of each pixel of `area` (device pixels), handed piece by piece to
+// `takeRow`: the row's index in the area, the first pixel of the piece and its end, and the
+// coverage of its pixels (0 to 255, one byte a pixel). Only the pixels the path touches are
+// worked out and handed over, so a long thin outline (a line across the page) costs its
+// length, not the area's. The crossings of one sample line keep their order on the next but
+// where edges cross between them, so each line's order is mended by insertion from the last
+// one's.
 template <typename TakeRow>
 void coverageRows(std::vector<Edge> &edges, const QRect &area, bool evenOdd, const TakeRow &takeRow)
 {
     std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.top < b.top; });
     const size_t width = size_t(area.width());
+    // Zero outside the pieces of the row being worked out.
     std::vector<float> cover(width + 1), runs(width + 1);
     std::vector<uchar> line(width);
     std::vector<std::pair<double, const Edge *>> active;   // x on the sample line, edge
+    std::vector<Span> spans;                               // of the row's sample lines, in turn
+    std::vector<std::pair<size_t, size_t>> pieces;         // pixels the spans touch, merged
     size_t next = 0;
     const float weight = 1.0f / SamplesPerRow;
     for (int row = 0; row < area.height(); ++row) {
-        std::fill(cover.begin(), cover.end(), 0.0f);
-        std::fill(runs.begin(), runs.end(), 0.0f);
+        spans.clear();
         for (int sample = 0; sample < SamplesPerRow; ++sample) {
             const double y = area.top() + row + (sample + 0.5) / SamplesPerRow;
             active.erase(
@@ -97,16 +103,42 @@ void coverageRows(std::vector<Edge> &edges, const QRect &area, bool evenOdd, con
             int winding = 0;
             for (size_t k = 0; k + 1 < active.size(); ++k) {
                 winding += active[k].second->winding;
-                if (evenOdd ? (winding & 1) != 0 : winding != 0)
-                    addSpan(active[k].first, active[k + 1].first, weight, cover, runs);
+                if (!(evenOdd ? (winding & 1) != 0 : winding != 0))
+                    continue;
+                const double from = std::clamp(active[k].first, 0.0, double(width)),
+                             to = std::clamp(active[k + 1].first, 0.0, double(width));
+                if (to > from)
+                    spans.push_back({from, to});
             }
         }
-        float run = 0;
-        for (size_t x = 0; x < width; ++x) {
-            run += runs[x];
-            line[x] = uchar(std::clamp(int((cover[x] + run) * 255 + 0.5f), 0, 255));
+        if (spans.empty())
+            continue;
+        pieces.clear();
+        for (const Span &span : spans)
+            pieces.emplace_back(size_t(span.from), size_t(span.to) + 1);
+        std::sort(pieces.begin(), pieces.end());
+        size_t merged = 0;
+        for (size_t k = 1; k < pieces.size(); ++k) {
+            if (pieces[k].first <= pieces[merged].second)
+                pieces[merged].second = std::max(pieces[merged].second, pieces[k].second);
+            else
+                pieces[++merged] = pieces[k];
         }
-        takeRow(row, line.data());
+        pieces.resize(merged + 1);
+        for (const Span &span : spans)
+            addSpan(span, weight, cover, runs);
+        for (const auto &[begin, end] : pieces) {
+            float run = 0;
+            for (size_t x = begin; x < end; ++x) {
+                run += runs[x];
+                if (x < width)
+                    line[x] = uchar(std::clamp(int((cover[x] + run) * 255 + 0.5f), 0, 255));
+                cover[x] = runs[x] = 0;
+            }
+            const size_t shown = std::min(end, width);
+            if (shown > begin)
+                takeRow(row, int(begin), int(shown), line.data() + begin);
+        }
     }
 }
 
@@ -159,9 +191,9 @@ void fillByCoverage(QPainter &painter, const QPainterPath &path, std::vector<Edg
         colour.setAlphaF(float(colour.alphaF() * painter.opacity()));
         const QRgb source = qPremultiply(colour.rgba());
         const bool opaque = qAlpha(source) == 255;
-        coverageRows(edges, area, evenOdd, [&](int row, const uchar *coverage) {
-            QRgb *line = reinterpret_cast<QRgb *>(device->scanLine(area.top() + row)) + area.left();
-            for (int x = 0; x < area.width(); ++x) {
+        coverageRows(edges, area, evenOdd, [&](int row, int begin, int end, const uchar *coverage) {
+            QRgb *line = reinterpret_cast<QRgb *>(device->scanLine(area.top() + row)) + area.left() + begin;
+            for (int x = 0; x < end - begin; ++x) {
                 const uint c = coverage[x];
                 if (c == 255 && opaque) {
                     line[x] = source;
@@ -174,8 +206,10 @@ void fillByCoverage(QPainter &painter, const QPainterPath &path, std::vector<Edg
         return;
     }
     QImage mask(area.size(), QImage::Format_Alpha8);
-    coverageRows(edges, area, evenOdd,
-                 [&](int row, const uchar *coverage) { std::copy_n(coverage, area.width(), mask.scanLine(row)); });
+    mask.fill(0);
+    coverageRows(edges, area, evenOdd, [&](int row, int begin, int end, const uchar *coverage) {
+        std::copy_n(coverage, end - begin, mask.scanLine(row) + begin);
+    });
     QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (brush.style() == Qt::SolidPattern) {
         // A plain colour: each pixel is the colour scaled by its coverage.
@@ -237,14 +271,38 @@ bool fillPathByRows(QPainter &painter, const QPainterPath &path, const QBrush &b
     return edges.has_value();
 }
 
-void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &pen, std::optional<bool> pathFillsByRows)
+namespace {
+
+// Whether the pen strokes an outline (not Qt's cosmetic line of one device pixel).
+bool outlines(const QPen &pen)
 {
-    const bool outlined = !pen.isCosmetic() && pen.widthF() > 0 && pen.style() != Qt::NoPen;
-    if (!outlined || !pathFillsByRows.value_or(fillsByCoverage(painter, path))) {
-        painter.strokePath(path, pen);
-        return;
-    }
+    return !pen.isCosmetic() && pen.widthF() > 0 && pen.style() != Qt::NoPen;
+}
+
+void fillOutlineByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
+{
     const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
     std::vector<Edge> edges = edgesOf(outline, painter.combinedTransform());
     fillByCoverage(painter, outline, edges, pen.brush());
+}
+
+}   // namespace
+
+void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &pen, std::optional<bool> pathFillsByRows)
+{
+    if (!outlines(pen) || !pathFillsByRows.value_or(fillsByCoverage(painter, path))) {
+        painter.strokePath(path, pen);
+        return;
+    }
+    fillOutlineByRows(painter, path, pen);
+}
+
+void strokeOutlineByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
+{
+    // Elsewhere the filler would make a picture of all the outline's box.
+    if (!outlines(pen) || pen.brush().style() != Qt::SolidPattern || !blendableDevice(painter)) {
+        painter.strokePath(path, pen);
+        return;
+    }
+    fillOutlineByRows(painter, path, pen);
 }

@@ -27,3 +27,9 @@ bool fillsByCoverage(const QPainter &painter, const QPainterPath &path);
 bool fillPathByRows(QPainter &painter, const QPainterPath &path, const QBrush &brush);
 void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &pen,
                       std::optional<bool> pathFillsByRows = std::nullopt);
+// Strokes the path through the coverage filler however few rows it crosses, where its plain
+// colour blends straight into an image's pixels (elsewhere, and for a pen without width, as
+// QPainter does): for thin lines across a large area, whose outline Qt fills at a cost of
+// milliseconds however few pixels it covers, where the filler's time grows with the pixels
+// the outline touches.
+void strokeOutlineByRows(QPainter &painter, const QPainterPath &path, const QPen &pen);

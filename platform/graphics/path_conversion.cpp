@@ -85,6 +85,7 @@ QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qre
         const double dashes = odd ? pattern.size() : pattern.size() / 2;
         // Each dash's caps add a cap length to the line it covers.
         dash.coverage = std::min(1.0, (on + dashes * capLength) / period);
+        dash.finerThanDevice = true;
         return dash;
     }
     const qreal unit = width > 0 ? 1.0 / width : deviceScale;
@@ -121,14 +122,24 @@ QBrush fadedBrush(const QBrush &brush, qreal opacity)
     return faded;
 }
 
+QtDash pathDash(const BezierPath &path, qreal deviceScale, qreal minimumDashPeriod)
+{
+    const float width = path.lineWidth() > 0 ? path.lineWidth() : 0.0f;
+    const qreal capLength = path.lineCapStyle() == ButtLineCapStyle ? 0 : width;
+    return toQtDash(path.lineDash(), path.lineDashPhase(), width, deviceScale, minimumDashPeriod, capLength);
+}
+
 }   // namespace
+
+bool dashesFinerThanDevice(const BezierPath &path, qreal deviceScale, qreal minimumDashPeriod)
+{
+    return pathDash(path, deviceScale, minimumDashPeriod).finerThanDevice;
+}
 
 QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale, qreal minimumDashPeriod)
 {
     const float width = path.lineWidth() > 0 ? path.lineWidth() : 0.0f;
-    const qreal capLength = path.lineCapStyle() == ButtLineCapStyle ? 0 : width;
-    const QtDash dash = toQtDash(path.lineDash(), path.lineDashPhase(), width, deviceScale, minimumDashPeriod,
-                                 capLength);
+    const QtDash dash = pathDash(path, deviceScale, minimumDashPeriod);
     QPen pen(fadedBrush(brush, dash.coverage), width);
     switch (path.lineCapStyle()) {
     case ButtLineCapStyle: pen.setCapStyle(Qt::FlatCap); break;

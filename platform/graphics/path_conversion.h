@@ -38,6 +38,7 @@ struct QtDash {
     QList<qreal> pattern;
     qreal offset = 0;
     qreal coverage = 1;
+    bool finerThanDevice = false;   // the pattern came back solid with its coverage
 };
 QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qreal deviceScale = 1.0,
                 qreal minimumPeriod = 0, qreal capLength = 0);
@@ -46,3 +47,5 @@ QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qre
 // dash too fine for the device (see toQtDash) draws a solid line with `brush` faded to the
 // dashes' coverage.
 QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale = 1.0, qreal minimumDashPeriod = 0);
+// Whether penForPath draws the path's dashes as that solid line of their coverage.
+bool dashesFinerThanDevice(const BezierPath &path, qreal deviceScale, qreal minimumDashPeriod);

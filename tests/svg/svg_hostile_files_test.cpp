@@ -582,15 +582,6 @@ TEST_P(SvgCraftedFiles, OpenDrawAndExportBoundedOrRefused)
 {
     ensureGuiApp();
     const auto &[c, resolution] = GetParam();
-    // Two files still take longer than the bound once their pictures fill the budget at a
-    // large export's resolution: the 2,000 page-sized lines of dashes finer than a pixel,
-    // drawn as solid lines of their coverage, take minutes to fill above a pixel a point,
-    // and the image an feImage shows is drawn into the pictures of 5,000 filtered shapes at a
-    // cost that grows with their pixels.
-    const bool slowAtLargeResolution = qstrcmp(c.name, "DashesFinerThanPixelsInAnOpacityGroup") == 0
-                                       || qstrcmp(c.name, "LargePictureInTheFilterOfManyShapes") == 0;
-    if (resolution.pixelsPerPoint > SvgWindowPicturePixelsPerPoint && slowAtLargeResolution)
-        GTEST_SKIP() << "past the time bound at this resolution";
     const QByteArray svg = c.svg();
     ASSERT_LT(svg.size(), 1024 * 1024);
     const Outcome outcome = importInChild(svg, 0, AfterOpening::SaveReopenDrawAndExport, resolution.pixelsPerPoint);

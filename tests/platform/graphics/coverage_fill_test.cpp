@@ -104,6 +104,35 @@ TEST(CoverageFill, DrawsWhatQtDraws)
     }
 }
 
+// A thin line across the whole device (a line standing for dashes finer than its pixels),
+// which crosses each row only twice, strokes by rows as Qt strokes it.
+TEST(CoverageFill, ThinLineAcrossTheDeviceStrokesAsQtStrokes)
+{
+    QPainterPath triangle;
+    triangle.moveTo(0, 0);
+    triangle.lineTo(200, 0);
+    triangle.lineTo(100, 200);
+    triangle.closeSubpath();
+    for (const double width : {0.5, 1.0, 2.5}) {
+        QPen pen(QColor(0, 0, 120, 128), width);
+        pen.setJoinStyle(Qt::SvgMiterJoin);
+        QImage ours = blank(400), qts = blank(400);
+        for (QImage *image : {&ours, &qts}) {
+            QPainter painter(image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setTransform(QTransform::fromScale(1.9, 1.9));
+            if (image == &ours)
+                strokeOutlineByRows(painter, triangle, pen);
+            else
+                painter.strokePath(triangle, pen);
+        }
+        const auto [mean, share] = difference(ours, qts);
+        EXPECT_LT(share, 0.005) << width;
+        EXPECT_LT(mean, 0.2) << width;
+        EXPECT_NE(ours, blank(400)) << width;
+    }
+}
+
 TEST(CoverageFill, PlainPathsStayWithQt)
 {
     QImage image = blank(300);
