@@ -220,7 +220,10 @@ Rect VekTextContainer::lineFragmentRectForProposedRect(const Rect &proposedRect,
         return fragment;
 
     // Page boundaries: a line whose top and bottom lie on different pages moves down until
-    // it starts on the next page. This holds for a box alone on its pages too.
+    // it starts on the next page. This holds for a box alone on its pages too. Only the
+    // boundaries between pages count: a line across the top of the first page or the bottom
+    // of the last has no page to move to, and stays (a box reaching past the paper's edge
+    // keeps its text, cut by the edge when drawn).
     DocumentServices *document = m_textObject->document();
     CanvasServices *view = document ? document->vekView() : nullptr;
     int page = 0;
@@ -231,7 +234,8 @@ Rect VekTextContainer::lineFragmentRectForProposedRect(const Rect &proposedRect,
         auto pageOfTop = [&] { return view->pageOfLocation({proposed.minX(), top + proposed.minY() + 0.01f}); };
         const int topPage = pageOfTop();
         const int bottomPage = view->pageOfLocation({proposed.minX(), top + proposed.maxY()});
-        if (bottomPage > topPage && !m_textObject->repeats()) {
+        const bool betweenPages = topPage >= 1 && bottomPage <= view->numberOfPages();
+        if (bottomPage > topPage && betweenPages && !m_textObject->repeats()) {
             while (pageOfTop() == topPage)
                 proposed.origin.y += Gap;
             return plainFragment(proposed);

@@ -209,6 +209,15 @@ void fontWithGstate(SvgGraphicsState &state)
             }
             break;
         }
+        // A family this machine lacks takes the one the font configuration puts in its place
+        // (Nimbus Roman for Times, Liberation Sans for Arial), as other renderers here draw
+        // it; a family it knows nothing of leaves the choice to the next in the list.
+        if (const std::optional<QString> stand = standInFamily(family)) {
+            if (const auto face = installed(*stand)) {
+                name = *face;
+                break;
+            }
+        }
     }
     if (name.isEmpty())
         return;

@@ -262,6 +262,18 @@ FontFace facePlacedFor(const QString &family, bool bold, bool italic)
     return f;
 }
 
+// The face fontconfig puts in the place of a family that is not installed (a
+// metric-compatible one such as Nimbus Roman for Times New Roman), unless that is only its
+// fallback for any unknown name.
+std::optional<FontFace> standInFace(const QString &family, bool bold, bool italic)
+{
+    const FontFace stand = facePlacedFor(family, bold, italic);
+    const FontFace fallback = facePlacedFor(QStringLiteral("vekanto-unknown-family"), bold, italic);
+    if (stand.postScriptName.isEmpty() || stand.family == fallback.family)
+        return std::nullopt;
+    return stand;
+}
+
 // fontconfig's best match for a name that is not installed: the part before the first
 // "-" as the family, the rest as the style.
 FontFace matchedFace(const QString &name)
@@ -393,14 +405,10 @@ QString fontNameWithTraits(const QString &nameOrFamily, bool bold, bool italic)
     if (const auto face = faceWithTraits(faces, bold, italic))
         return face->postScriptName;
     if (faces.isEmpty()) {
-        // A family that is not installed: the face with the traits of the family fontconfig
-        // puts in its place (a metric-compatible one such as Nimbus Roman for Times New
-        // Roman), unless that is only its fallback for any unknown name.
-        const FontFace stand = facePlacedFor(family, bold, italic);
-        const FontFace fallback = facePlacedFor(QStringLiteral("vekanto-unknown-family"), bold, italic);
-        if (stand.bold == bold && stand.italic == italic && !stand.postScriptName.isEmpty()
-            && stand.family != fallback.family)
-            return stand.postScriptName;
+        // A family that is not installed: the face with the traits of its stand-in.
+        const std::optional<FontFace> stand = standInFace(family, bold, italic);
+        if (stand && stand->bold == bold && stand->italic == italic)
+            return stand->postScriptName;
     }
     return nameOrFamily;
 }
@@ -676,6 +684,28 @@ std::optional<QString> installedFaceOfFamilyNear(const QString &family, int cssW
             break;
         }
     }
+    QMutexLocker lock(&mutex);
+    answers.insert(key, answer);
+    return answer;
+}
+
+std::optional<QString> standInFamily(const QString &family)
+{
+    if (family.isEmpty())
+        return std::nullopt;
+    // Kept per family: two fontconfig matches cost more than most text elements they style.
+    static QMutex mutex;
+    static QHash<QString, std::optional<QString>> answers;
+    const QString key = family.toCaseFolded();
+    {
+        QMutexLocker lock(&mutex);
+        if (const auto it = answers.constFind(key); it != answers.constEnd())
+            return *it;
+    }
+    std::optional<QString> answer;
+    if (fontFacesOfFamily(family).isEmpty())
+        if (const std::optional<FontFace> stand = standInFace(family, false, false))
+            answer = stand->family;
     QMutexLocker lock(&mutex);
     answers.insert(key, answer);
     return answer;

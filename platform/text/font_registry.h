@@ -75,6 +75,10 @@ std::optional<QString> installedFaceOfFamily(const QString &family, bool bold, b
 // condensed) and upright or italic: the nearest the family has, as CSS font matching
 // chooses; nothing when the family is not installed.
 std::optional<QString> installedFaceOfFamilyNear(const QString &family, int cssWeight, int width, bool italic);
+// The installed family fontconfig puts in the place of a family that is not installed
+// (Nimbus Roman for "Times", Liberation Sans for "Arial"); nothing when the family is
+// installed or fontconfig knows no stand-in for it, only its fallback for any name.
+std::optional<QString> standInFamily(const QString &family);
 struct FontTraits {
     bool bold = false;
     bool italic = false;

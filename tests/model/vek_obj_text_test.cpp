@@ -235,6 +235,22 @@ TEST(VekTextContainer, LinesNeverStraddleAPageBoundary)
     }
 }
 
+// A box reaching past the top of the first page or the bottom of the last (text set near
+// the paper's edge, as drawings from other programs place it) keeps its lines where they
+// are: there is no page to move them to, and moving them out of the box lost the text.
+TEST(VekTextContainer, LinesAcrossThePapersOuterEdgesStay)
+{
+    for (const Rect bounds : {Rect(0, 780, 300, 40), Rect(0, -15, 300, 40)}) {
+        FakeDocument document;
+        document.canvas.pages = 1;
+        auto text = box(document, bounds, QStringLiteral("Cons usize"));
+        TextBoxLayout layout(*text, text->contents().text(), text->bounds().size);
+        const auto &fragments = layout.layoutManager().lineFragments();
+        ASSERT_EQ(fragments.size(), 1u) << bounds.minY();
+        EXPECT_LT(fragments.front().rect.minY(), 10) << bounds.minY();
+    }
+}
+
 TEST(VekObjText, LinkedBoxesFlowTextOnAndPullItBack)
 {
     FakeDocument document;

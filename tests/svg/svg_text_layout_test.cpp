@@ -69,7 +69,7 @@ TEST(SvgTextLayout, RunsLandWhereRsvgDrawsThem)
     ensureGuiApp();
     for (const char *name :
          {"anchor_chunks.svg", "span_advance.svg", "baseline_shift.svg", "font_sizes.svg", "font_weights.svg",
-          "font_stretch.svg", "vertical.svg", "vertical_upright.svg", "letter_spacing.svg"}) {
+          "font_stretch.svg", "vertical.svg", "vertical_upright.svg", "letter_spacing.svg", "font_families.svg"}) {
         SCOPED_TRACE(name);
         const QString path = textCase(QString::fromLatin1(name));
         const QImage theirs = renderWithRsvg(path), mine = importedPage(path);
