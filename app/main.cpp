@@ -6,18 +6,22 @@
 #include "app/command_line/batch_export.h"
 #include "app/command_line/big_input_heap.h"
 #include "app/command_line/command_line_options.h"
+#include "app/command_line/text_free_conversion.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -35,12 +39,52 @@ bool runsWithoutWindows(int argc, char *argv[])
     return false;
 }
 
+// Set in the environment of a conversion started again because it met text without the GUI
+// platform: this time it starts with it.
+constexpr const char *WithGuiPlatform = "VEKANTO_CONVERT_WITH_GUI_PLATFORM";
+
+// The arguments as the program was given them, to start it again with.
+std::vector<char *> startingArguments;
+
+// A conversion that met fonts without the GUI platform (its file looked free of text, but
+// was not) starts again with it, where Qt would end the process.
+void restartWithGuiPlatform()
+{
+    if (startingArguments.empty() || qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    setenv(WithGuiPlatform, "1", 1);
+    execv("/proc/self/exe", startingArguments.data());
+}
+
 // Without windows, standard error carries only the program's own messages: Qt's notes on
 // the missing display and the like would bury them.
 void keepQtWarningsQuiet(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
+    if (type == QtFatalMsg)
+        restartWithGuiPlatform();
     if (type == QtCriticalMsg || type == QtFatalMsg)
         QTextStream(stderr) << message << '\n';
+}
+
+// The arguments after the program's name, read before Qt takes its own options from them.
+QStringList argumentsAsGiven(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// A conversion of drawings without text runs on a QCoreApplication: no platform plug-in,
+// screen or font configuration is loaded (text_free_conversion.h). Anything else, Qt's own
+// options among them, gets the QGuiApplication.
+std::unique_ptr<QCoreApplication> startApplication(int &argc, char *argv[])
+{
+    startingArguments.assign(argv, argv + argc + 1);
+    if (!qEnvironmentVariableIsSet(WithGuiPlatform)
+        && conversionIsTextFree(parseCommandLine(argumentsAsGiven(argc, argv))))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 // AddressSanitizer checks for leaks at exit: under it a conversion ends the usual way.
@@ -67,15 +111,16 @@ void keepQtWarningsQuiet(QtMsgType type, const QMessageLogContext &, const QStri
 
 // The help, the version, a wrong command line and conversions: nothing of this needs a
 // widget, so the program runs them on a QGuiApplication (no style, no widgets, no printing
-// or image plug-ins) and makes none of the application's windows.
+// or image plug-ins), or a QCoreApplication for drawings without text, and makes none of the
+// application's windows.
 int runWithoutWindows(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(keepQtWarningsQuiet);
-    QGuiApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = startApplication(argc, argv);
     nameApplication();
     // Qt has taken its own options (-platform, ...) from the arguments.
-    const CommandLineOptions options = parseCommandLine(QGuiApplication::arguments().mid(1));
+    const CommandLineOptions options = parseCommandLine(QCoreApplication::arguments().mid(1));
     switch (options.action) {
     case CommandLineOptions::Action::Help: QTextStream(stdout) << commandLineHelp(); return 0;
     case CommandLineOptions::Action::Version: QTextStream(stdout) << "Vekanto " << VekAppVersion << '\n'; return 0;

@@ -166,11 +166,11 @@ RenderedArea renderTiled(VekDocument &document, CanvasServices &view, const Rend
     const QRect &area = grid.pixels;
     if (!drawable(grid))
         return {};
-    RenderedArea rendered{PixelBudget::allocate(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied),
-                          area};
+    RenderedArea rendered{
+        PixelBudget::allocateFilled(area.width(), area.height(), QImage::Format_ARGB32_Premultiplied, options.fill),
+        area};
     if (rendered.image.isNull())
         return {};
-    rendered.image.fill(options.fill);
     const std::vector<Tile> tiles = tilesOf(area, std::max(16, options.tileSide));
     runOnTileThreads(tiles.size(), options.threads,
                      [&](size_t i) { drawTile(document, view, request, grid, rendered.image, area, tiles[i].pixels); });
@@ -188,12 +188,12 @@ bool renderInBands(VekDocument &document, CanvasServices &view, const RenderRequ
     runOnTileThreads(size_t(bands), options.threads, [&](size_t i) {
         const QRect band(area.left(), area.top() + int(i) * bandRows, area.width(),
                          std::min(bandRows, area.bottom() + 1 - (area.top() + int(i) * bandRows)));
-        QImage pixels = PixelBudget::allocate(band.width(), band.height(), QImage::Format_ARGB32_Premultiplied);
+        QImage pixels = PixelBudget::allocateFilled(band.width(), band.height(), QImage::Format_ARGB32_Premultiplied,
+                                                    options.fill);
         if (pixels.isNull()) {
             allDrawn = false;
             return;
         }
-        pixels.fill(options.fill);
         drawTile(document, view, request, grid, pixels, band, band, true);
         take(int(i), pixels);
     });

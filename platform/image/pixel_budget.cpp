@@ -1,8 +1,14 @@
 // The pixel budget shared by every image decoder and image allocation.
 #include "platform/image/pixel_budget.h"
 
+#include <QColor>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace PixelBudget {
 
@@ -25,6 +31,25 @@ QImage allocate(int width, int height, QImage::Format format)
         return {};
     QImage image(width, height, format);
     return image.isNull() ? QImage() : image;   // Qt answers a null image when memory runs out
+}
+
+QImage allocateFilled(int width, int height, QImage::Format format, const QColor &fill)
+{
+    QImage image = allocate(width, height, format);
+    if (image.isNull())
+        return image;
+#ifdef MADV_POPULATE_WRITE
+    // The whole pages inside the pixels; a kernel without this advice (before Linux 5.14)
+    // refuses it and the fill faults the pages in as before.
+    static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(image.bits());
+    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + std::uintptr_t(image.sizeInBytes())) & ~(page - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
+#endif
+    image.fill(fill);
+    return image;
 }
 
 QSize fitted(double width, double height)

@@ -24,6 +24,10 @@ bool allows(qint64 width, qint64 height);
 QString refusal(qint64 width, qint64 height);
 // A new image, or a null one when the size is outside the budget or memory runs out.
 QImage allocate(int width, int height, QImage::Format format);
+// A new image filled with one colour (as allocate, null when refused). Its memory is
+// mapped in one step before the fill: page by page, the faults of a fresh buffer cost a
+// small picture's export more than its drawing.
+QImage allocateFilled(int width, int height, QImage::Format format, const QColor &fill);
 // The pixel size of a rendering of width x height (any finite or infinite numbers), scaled
 // down with its aspect kept to fit the budget; empty when nothing can be rendered.
 QSize fitted(double width, double height);

@@ -291,10 +291,18 @@ void PngBandWriter::addBand(int index, const QImage &rows)
         std::vector<uchar> row(rowBytes), above(rowBytes), filtered(rowBytes + 1);
         BandDeflater deflater(m_level);
         band.ok = deflater.ok();
+        const size_t pixelBytes = size_t(rows.width()) * 4;
         for (int y = 0; y < rows.height() && band.ok; ++y) {
-            rowSamples(rows, y, m_alpha, row);
-            filterRow(row, y > 0 ? &above : nullptr, bpp, filtered);
-            std::swap(row, above);
+            // A row of the same pixels as the one above (a flat page, a shape's inside)
+            // filters to zeros: its samples are not taken nor predicted again.
+            if (y > 0 && std::memcmp(rows.constScanLine(y), rows.constScanLine(y - 1), pixelBytes) == 0) {
+                filtered[0] = 4;
+                std::fill(filtered.begin() + 1, filtered.end(), uchar(0));
+            } else {
+                rowSamples(rows, y, m_alpha, row);
+                filterRow(row, y > 0 ? &above : nullptr, bpp, filtered);
+                std::swap(row, above);
+            }
             band.adler = adler32(band.adler, filtered.data(), uInt(filtered.size()));
             band.length += filtered.size();
             band.ok = deflater.add(filtered.data(), filtered.size(), y + 1 == rows.height());

@@ -55,6 +55,19 @@ check "eps of the svg" starts_with drawing.eps "%!PS-Adobe"
 check "svg of the svg is well-formed" xmllint --noout again.svg
 check "svg keeps the text as text" grep -q ">Batch text</text>" again.svg
 
+# A drawing without text starts without the GUI platform: the same PNG and PDF pages as with
+# it, and no platform plug-in loaded.
+sed '/<text/d' drawing.svg > shapes.svg
+"$vek" --export shapes.png shapes.svg --export shapes.pdf shapes.svg
+VEKANTO_CONVERT_WITH_GUI_PLATFORM=1 "$vek" --export shapes-gui.png shapes.svg --export shapes-gui.pdf shapes.svg
+check "a drawing without text: the same PNG" cmp -s shapes.png shapes-gui.png
+check "a drawing without text: the same PDF page" \
+  test "$(pdftoppm -r 36 -png shapes.pdf | md5sum)" = "$(pdftoppm -r 36 -png shapes-gui.pdf | md5sum)"
+if command -v strace > /dev/null; then
+  check "a drawing without text loads no platform plug-in" bash -c \
+    '! strace -f -e trace=openat "$0" --export s.png shapes.svg 2>&1 | grep -q "platforms/lib"' "$vek"
+fi
+
 # Pixels: --dpi and --width.
 "$vek" --export big.png drawing.svg --dpi 144
 check "dpi 144 doubles the pixels" test "$(png_width big.png)" = 400

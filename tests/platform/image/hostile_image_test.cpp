@@ -93,6 +93,14 @@ TEST(PixelBudget, FitsRenderingsAndRefusesOversizeAllocations)
     EXPECT_FALSE(PixelBudget::allows(0, 10));
     EXPECT_FALSE(PixelBudget::allows(PixelBudget::maxPixels + 1, 1));
     EXPECT_TRUE(PixelBudget::allocate(65500, 65500, QImage::Format_RGBA8888).isNull());
+    EXPECT_TRUE(PixelBudget::allocateFilled(65500, 65500, QImage::Format_RGBA8888, Qt::white).isNull());
+    // Filled whole, whether its pixels start on a page or not (a small image's do not).
+    for (const QSize size : {QSize(3, 5), QSize(700, 500)}) {
+        const QImage filled = PixelBudget::allocateFilled(size.width(), size.height(), QImage::Format_ARGB32, Qt::red);
+        QImage red(size, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        EXPECT_EQ(filled, red) << size.width();
+    }
     EXPECT_TRUE(BitmapRep::cmykBitmap(99999, 99999, true).isNull());
 
     const struct {

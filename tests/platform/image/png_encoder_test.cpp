@@ -167,7 +167,9 @@ TEST(PngBandWriter, AMissingOrWrongBandOrARefusedWriteFails)
 
 // A band that goes from noise to a flat area and back: the deflater changes its way of
 // matching in the middle of the band, in both directions, and the data stays one stream that
-// reads back as the image, as its own band and as one of several.
+// reads back as the image, as its own band and as one of several. Rows the same as the one
+// above (a run of one noisy row, the flat area) are filtered without being looked at again,
+// and the rows after them are still predicted from the right row.
 TEST(PngBandWriter, ABandThatChangesFromNoiseToFlatAndBackReadsBack)
 {
     QImage image(600, 900, QImage::Format_ARGB32_Premultiplied);
@@ -176,6 +178,8 @@ TEST(PngBandWriter, ABandThatChangesFromNoiseToFlatAndBackReadsBack)
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
             row[x] = y / 300 == 1 ? qRgba(20, 90, 200, 255) : qPremultiply(QRgb(random()));
+        if (y > 100 && y < 150)
+            std::copy_n(image.constScanLine(100), image.bytesPerLine(), image.scanLine(y));
     }
     for (int bandRows : {900, 450}) {
         SCOPED_TRACE(bandRows);
