@@ -17,18 +17,13 @@
 
 class VekObjImage : public VekObject, public ObjectDrawing {
 public:
-    explicit VekObjImage(Passkey key) : VekObject(key) {}
+    explicit VekObjImage(Passkey key);
     // Tells the filter panel to forget the object.
     ~VekObjImage() override;
     // No image, source-over composition, no tint, no shadow, no stroke, the note "I".
     static std::shared_ptr<VekObjImage> create();
 
     QString className() const override { return QStringLiteral("VekObjImage"); }
-
-    bool canTransform() const override { return true; }
-    // Images are not kept in the object-set palette.
-    bool canGoToObjMatrix() const override { return false; }
-    bool hasEditablePath() const override { return false; }
     bool hasNaturalSize() const override { return true; }
 
     // Invalid when there is none.

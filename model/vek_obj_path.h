@@ -32,7 +32,6 @@ public:
 
     // ---- Answers ----
 
-    bool isEditable() const override { return true; }
     bool hasEditablePath() const override { return pathCreated(); }
     bool hasArrow() const override { return m_arrowTypeS > 0 || m_arrowTypeE > 0; }
     bool hasNaturalSize() const override { return m_orgSize.width != 0 || m_orgSize.height != 0; }

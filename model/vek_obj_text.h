@@ -40,12 +40,7 @@ public:
 
     QString className() const override { return QStringLiteral("VekObjText"); }
     bool drawsStroke() const override { return false; }
-    bool canDrawStroke() const override { return false; }
-    bool canTransform() const override { return true; }
-    bool canGoToObjMatrix() const override { return false; }
-    bool hasEditablePath() const override { return false; }
     bool hasNaturalSize() const override { return true; }
-    bool isEditable() const override { return true; }
 
     // The text tool drags out the box, which is then edited at once.
     ObjectCreation *creation() override { return this; }
@@ -98,8 +93,6 @@ public:
     Size requiredSize(float widthLimit, Point origin);
     Size originalSize() const override;
     void setToNaturalSize() override;
-    // The knob stops where the box would become narrower or lower than minSize.
-    int resizeByMovingKnob(int knob, Point p) override;
 
     // ---- Drawing (vek_obj_text_drawing.cpp) ----
 

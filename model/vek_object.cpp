@@ -7,7 +7,7 @@
 #include "platform/foundation/undo_manager.h"
 #include "platform/text/attributed_string.h"
 
-VekObject::VekObject(Passkey) {}
+VekObject::VekObject(Passkey, const ObjectTraits &traits) : m_traits(traits) {}
 
 VekObject::~VekObject()
 {

@@ -1,8 +1,8 @@
 // VekObject: the root of every drawing object that lies on a page.
 //
 // It holds what every object has whatever its kind: bounds, an optional own path, line and
-// fill attributes, page repetition, shadow and gradient settings, the capability answers
-// the kinds override, the undoable setters and the change notifications.
+// fill attributes, page repetition, shadow and gradient settings, what its kind is
+// (ObjectTraits), the undoable setters and the change notifications.
 //
 // Objects are made only through create() (or a subclass's own factory, which goes through
 // makeObject) and are shared: the document's list, undo closures and the clipboard hold
@@ -26,6 +26,7 @@
 #pragma once
 
 #include "model/object_kinds.h"
+#include "model/object_traits.h"
 #include "model/services/event_source.h"
 #include "platform/color/color.h"
 #include "platform/foundation/property_list.h"
@@ -80,7 +81,8 @@ protected:
     };
 
 public:
-    explicit VekObject(Passkey);
+    // A kind passes its traits; the plain object has the defaults.
+    explicit VekObject(Passkey, const ObjectTraits &traits = {});
     virtual ~VekObject();
     VekObject(const VekObject &) = delete;
     VekObject &operator=(const VekObject &) = delete;
@@ -104,19 +106,18 @@ public:
     // Observer hook for a change of the clip shape behind the object: didChange().
     virtual void clipDidChange();
 
-    // ---- Capability answers (the kinds override them) ----
+    // ---- What the kind is (object_traits.h) and what the object offers now ----
 
-    virtual bool canDrawStroke() const { return true; }
-    virtual bool canDrawFill() const { return true; }
-    virtual bool canRepeat() const { return true; }
-    virtual bool canTransform() const { return true; }
-    // May be kept in the object-set palette.
-    virtual bool canGoToObjMatrix() const { return true; }
+    const ObjectTraits &traits() const { return m_traits; }
+    bool canDrawStroke() const { return m_traits.canDrawStroke; }
+    bool canDrawFill() const { return m_traits.canDrawFill; }
+    bool canRepeat() const { return m_traits.canRepeat; }
+    bool canTransform() const { return m_traits.canTransform; }
+    bool canGoToObjMatrix() const { return m_traits.canGoToObjMatrix; }
+    bool isEditable() const { return m_traits.isEditable; }
     virtual bool hasEditablePath() const { return false; }
     virtual bool hasArrow() const { return false; }
     virtual bool hasNaturalSize() const { return false; }
-    // Opens in-place editing.
-    virtual bool isEditable() const { return false; }
     // 0: the object clips nothing.
     virtual ClipKind clipType() const { return ClipKind::None; }
     virtual std::optional<AttributedString> attStringForPath() const;
@@ -361,8 +362,9 @@ public:
     static float knobSize(const CanvasServices *view);
     Rect knobRectFor(int knob, const CanvasServices *view) const;
     int knobUnderPoint(Point p, const CanvasServices *view) const;
-    // Moves the knob to the point and answers the knob now under it (flipping through edges).
-    virtual int resizeByMovingKnob(int knob, Point p);
+    // Moves the knob to the point and answers the knob now under it (flipping through edges,
+    // or stopping at the kind's smallest knob size when it has one).
+    int resizeByMovingKnob(int knob, Point p);
     void drawResizeKnobsOnBounds(const Rect &bounds, CanvasServices *view) const;
 
     virtual bool containsPoint(Point p, bool extended) const;
@@ -556,4 +558,7 @@ protected:
     std::shared_ptr<VekGradientView> m_gradView;
     PropertyList m_gradProportion;   // array, or absent
     PropertyList m_gradColors;       // array, or absent
+
+private:
+    const ObjectTraits m_traits;
 };
