@@ -1,7 +1,9 @@
 // What a kind of drawing object is, as the inspector, the menus and the tools ask it.
 //
 // Each kind declares its traits once and hands them to VekObject's constructor; callers read
-// them through the object's accessors (canTransform() and the others).
+// them through the object's accessors (canTransform() and the others). What changes with the
+// object's state is asked elsewhere: whether it has path operations (pathOperations()), a
+// natural size (naturalSizing()) or clips (clipType()).
 #pragma once
 
 #include "platform/geometry/geometry.h"

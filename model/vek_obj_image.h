@@ -10,12 +10,13 @@
 #pragma once
 
 #include "model/object_drawing.h"
+#include "model/object_natural_sizing.h"
 #include "model/vek_object.h"
 #include "platform/image/image.h"
 
 #include <functional>
 
-class VekObjImage : public VekObject, public ObjectDrawing {
+class VekObjImage : public VekObject, public ObjectDrawing, public ObjectNaturalSizing {
 public:
     explicit VekObjImage(Passkey key);
     // Tells the filter panel to forget the object.
@@ -24,7 +25,6 @@ public:
     static std::shared_ptr<VekObjImage> create();
 
     QString className() const override { return QStringLiteral("VekObjImage"); }
-    bool hasNaturalSize() const override { return true; }
 
     // Invalid when there is none.
     const Image &image() const { return m_image; }
@@ -64,6 +64,7 @@ public:
     // pixel or above MaxImgrepSide on a side are refused.
     void setImgrepSize(Size pixels);
     static constexpr float MaxImgrepSide = 20000.0f;
+    ObjectNaturalSizing *naturalSizing() override { return this; }
     // The image's size in points, or 10 x 10 without an image.
     Size originalSize() const override;
     // The longer side of the bounds stays, the other follows the image's proportions;

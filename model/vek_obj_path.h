@@ -14,6 +14,8 @@
 
 #include "model/object_drawing.h"
 #include "model/object_editing.h"
+#include "model/object_natural_sizing.h"
+#include "model/object_path_operations.h"
 #include "model/vek_object.h"
 #include "platform/text/attributed_string.h"
 
@@ -21,7 +23,11 @@
 
 class GraphicsContext;
 
-class VekObjPath : public VekObject, public ObjectEditing, public ObjectDrawing {
+class VekObjPath : public VekObject,
+                   public ObjectEditing,
+                   public ObjectDrawing,
+                   public ObjectPathOperations,
+                   public ObjectNaturalSizing {
 public:
     explicit VekObjPath(Passkey key);
     ~VekObjPath() override;
@@ -32,11 +38,8 @@ public:
 
     // ---- Answers ----
 
-    bool hasEditablePath() const override { return pathCreated(); }
     bool hasArrow() const override { return m_arrowTypeS > 0 || m_arrowTypeE > 0; }
-    bool hasNaturalSize() const override { return m_orgSize.width != 0 || m_orgSize.height != 0; }
     ClipKind clipType() const override { return m_clipType; }
-    Size originalSize() const override { return m_orgSize; }
 
     // ---- Accessors ----
 
@@ -85,15 +88,25 @@ public:
 
     // ---- Path commands ----
 
-    void closeBezierPath();
+    // Reshaped by the path commands once it has a path.
+    ObjectPathOperations *pathOperations() override { return pathCreated() ? this : nullptr; }
+    void closeBezierPath() override;
     void reverse() override;
     void makeSmoother() override;
     void makeStraight() override;
     void makePositive() override;
-    // Restores the recorded proportion, keeping the origin and the longer side.
-    void setToNaturalSize() override;
     // Stores the clip type without undo and hands this path's transforms to the object in front.
     void simplySetAsClip(ClipKind type, VekObject *objAbove);
+
+    // ---- Natural size: the size the shape was made at, once recorded ----
+
+    ObjectNaturalSizing *naturalSizing() override
+    {
+        return m_orgSize.width != 0 || m_orgSize.height != 0 ? this : nullptr;
+    }
+    Size originalSize() const override { return m_orgSize; }
+    // Restores the recorded proportion, keeping the origin and the longer side.
+    void setToNaturalSize() override;
 
     // ---- Editing by mouse ----
 

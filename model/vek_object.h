@@ -47,6 +47,8 @@ class DocumentServices;
 class ObjectCreation;
 class ObjectDrawing;
 class ObjectEditing;
+class ObjectNaturalSizing;
+class ObjectPathOperations;
 class UndoManager;
 class VekGradientView;
 
@@ -115,19 +117,20 @@ public:
     bool canTransform() const { return m_traits.canTransform; }
     bool canGoToObjMatrix() const { return m_traits.canGoToObjMatrix; }
     bool isEditable() const { return m_traits.isEditable; }
-    virtual bool hasEditablePath() const { return false; }
     virtual bool hasArrow() const { return false; }
-    virtual bool hasNaturalSize() const { return false; }
     // 0: the object clips nothing.
     virtual ClipKind clipType() const { return ClipKind::None; }
     virtual std::optional<AttributedString> attStringForPath() const;
-    virtual Size originalSize() const { return {}; }
-    virtual void setToNaturalSize() {}
-    virtual void clearCachedImage() {}
-    virtual void makeSmoother() {}
-    virtual void makeStraight() {}
-    virtual void makePositive() {}
-    virtual void reverse() {}
+    // The commands that reshape the object's own path, or null for kinds without an editable
+    // path (object_path_operations.h).
+    virtual ObjectPathOperations *pathOperations() { return nullptr; }
+    // Whether the object's geometry is a path of its own that the path commands reshape: the
+    // knobs and drags then refit that path. (Asking for the interface changes nothing.)
+    bool hasEditablePath() const { return const_cast<VekObject *>(this)->pathOperations() != nullptr; }
+    // The object's natural size and the way back to it, or null for kinds without one
+    // (object_natural_sizing.h).
+    virtual ObjectNaturalSizing *naturalSizing() { return nullptr; }
+    bool hasNaturalSize() const { return const_cast<VekObject *>(this)->naturalSizing() != nullptr; }
     // The object's in-place editing, or null for kinds that are not edited in place.
     virtual ObjectEditing *editing() { return nullptr; }
     // How the object follows the drag that makes it, or null for kinds the creation tools
@@ -280,6 +283,8 @@ public:
     // How the object draws itself, or null for the plain object, which draws nothing of its
     // own (object_drawing.h: drawObject draws any object).
     virtual ObjectDrawing *drawing() { return nullptr; }
+    // Drops the images drawing renders once and keeps (the image and path kinds).
+    virtual void clearCachedImage() {}
     // Fills the path as the object's fill: a plain colour when its alpha is above 0.09, or
     // the gradient clipped to the path at fillAlpha. In a CMYK document an invisible CMYK
     // fill of the path's bounds comes first.
