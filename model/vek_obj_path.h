@@ -38,8 +38,7 @@ public:
 
     // ---- Answers ----
 
-    bool hasArrow() const override { return m_arrowTypeS > 0 || m_arrowTypeE > 0; }
-    ClipKind clipType() const override { return m_clipType; }
+    bool hasArrow() const { return m_arrowTypeS > 0 || m_arrowTypeE > 0; }
 
     // ---- Accessors ----
 
@@ -173,7 +172,7 @@ public:
     // Implemented in vek_obj_path_text.cpp.
 
     // The text as it must be drawn (colours in CMYK while the document uses CMYK), or absent.
-    std::optional<AttributedString> attStringForPath() const override;
+    std::optional<AttributedString> attStringForPath() const;
     // Undoable; an empty text is stored as none. Sets the word count.
     void setAttStringForPath(const std::optional<AttributedString> &text);
     // Draws the glyphs of the text along the path into the current context.
@@ -198,12 +197,11 @@ protected:
     // d of the stroke patterns: the half diagonal of a square of the line width.
     float strokeOffset() const;
 
-    // What redrawing and indexing read first (see VekObject's fields).
+    // What redrawing and indexing read first (see VekObject's fields, which hold the clip type).
     int m_arrowTypeS = 0;
     int m_arrowTypeE = 0;
     int m_arrowAngle = 45;
     float m_arrowLength = 5.0f;
-    ClipKind m_clipType = ClipKind::None;
     std::optional<AttributedString> m_attStringForPath;   // never an empty text
     QImage m_pathStrokeImage;
 

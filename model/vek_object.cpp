@@ -95,11 +95,6 @@ bool VekObject::documentUsesCMYK() const
     return m_document && m_document->useCMYK();
 }
 
-std::optional<AttributedString> VekObject::attStringForPath() const
-{
-    return std::nullopt;
-}
-
 void VekObject::setFontNameSize(const QString &name, float size)
 {
     if (!applyFontNameSize(name, size) || !m_document)

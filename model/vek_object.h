@@ -117,10 +117,8 @@ public:
     bool canTransform() const { return m_traits.canTransform; }
     bool canGoToObjMatrix() const { return m_traits.canGoToObjMatrix; }
     bool isEditable() const { return m_traits.isEditable; }
-    virtual bool hasArrow() const { return false; }
-    // 0: the object clips nothing.
-    virtual ClipKind clipType() const { return ClipKind::None; }
-    virtual std::optional<AttributedString> attStringForPath() const;
+    // How the object clips the one in front of it; only the path kinds clip.
+    ClipKind clipType() const { return m_clipType; }
     // The commands that reshape the object's own path, or null for kinds without an editable
     // path (object_path_operations.h).
     virtual ObjectPathOperations *pathOperations() { return nullptr; }
@@ -518,6 +516,7 @@ protected:
     // outermost records the starting bounds and makes the one undoable change at its end.
     int m_boundsManipulationDepth = 0;
     RepeatKind m_repeatType = RepeatKind::None;
+    ClipKind m_clipType = ClipKind::None;   // set by the path kinds
     mutable quint64 m_changeBatchMark = 0;
     bool m_flippedHorizontally = false;
     bool m_flippedVertically = false;
