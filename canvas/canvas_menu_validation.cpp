@@ -12,10 +12,11 @@ namespace {
 
 using Objects = std::vector<std::shared_ptr<VekObject>>;
 
-int editablePathCount(const Objects &selection)
+// The selected objects the path commands reshape.
+int pathOperationsCount(const Objects &selection)
 {
     return int(std::count_if(selection.begin(), selection.end(),
-                             [](const auto &object) { return object->hasEditablePath(); }));
+                             [](const auto &object) { return object->pathOperations() != nullptr; }));
 }
 
 bool holdsPointsOrMarker(const Objects &selection)
@@ -46,7 +47,7 @@ MenuItemState validateCanvasAction(CanvasAction action, const CanvasMenuState &s
     case CanvasAction::MakeStraight:
     case CanvasAction::MakeSmoother:
     case CanvasAction::PathReverse:
-    case CanvasAction::CloseBezierPath: return enabledWhen(editablePathCount(selection) > 0);
+    case CanvasAction::CloseBezierPath: return enabledWhen(pathOperationsCount(selection) > 0);
     case CanvasAction::ConvertToNormal: return enabledWhen(holdsPointsOrMarker(selection));
     case CanvasAction::BringToFront:
     case CanvasAction::SendToBack:
@@ -58,7 +59,8 @@ MenuItemState validateCanvasAction(CanvasAction action, const CanvasMenuState &s
     case CanvasAction::MakeSameHeight:
     case CanvasAction::Group:
     case CanvasAction::Ungroup: return enabledWhen(selection.size() > 1);
-    case CanvasAction::MergeBezierPaths: return enabledWhen(selection.size() > 1 && editablePathCount(selection) >= 2);
+    case CanvasAction::MergeBezierPaths:
+        return enabledWhen(selection.size() > 1 && pathOperationsCount(selection) >= 2);
     case CanvasAction::ToggleRulers:
         return {true, std::nullopt,
                 localizedString(state.rulersVisible ? QStringLiteral("Hide Rulers") : QStringLiteral("Show Rulers"))};

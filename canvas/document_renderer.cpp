@@ -9,6 +9,7 @@
 #include "model/object_drawing.h"
 #include "model/services/canvas_services.h"
 #include "model/vek_group.h"
+#include "model/vek_obj_path.h"
 #include "model/vek_object.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/graphics/recording_paint_device.h"
@@ -22,6 +23,13 @@
 #include <optional>
 
 namespace {
+
+// A path with text along it or arrow heads, which the redraw area's clip must not cut.
+bool drawsTextOrArrowsAlongPath(const VekObject &object)
+{
+    const auto *path = dynamic_cast<const VekObjPath *>(&object);
+    return path && (path->attStringForPath() || path->hasArrow());
+}
 
 constexpr float AlphaThreshold = 0.09f;
 
@@ -143,8 +151,8 @@ void drawObjectOnPage(GraphicsContext &context, VekDocument &document, CanvasSer
     setObjectShadow(context, document, *object);
     // On screen the redraw area limits the work; vector output draws each object whole
     // anyway, and a clip per object would only make the file larger.
-    if (context.isDrawingToScreen() && !context.shadow() && !clipObject && !object->attStringForPath()
-        && !object->hasArrow() && object->lineDrawPattern() == LineDrawPattern::Plain)
+    if (context.isDrawingToScreen() && !context.shadow() && !clipObject && !drawsTextOrArrowsAlongPath(*object)
+        && object->lineDrawPattern() == LineDrawPattern::Plain)
         context.clipRect(area);
     const bool selected = request.showSelection && !toSave && request.selected && request.selected(*object);
     if (!object->repeats() && object->className() != QLatin1String("VekObjFormat"))

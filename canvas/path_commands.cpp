@@ -2,6 +2,7 @@
 #include "canvas/path_commands.h"
 
 #include "document/vek_document.h"
+#include "model/object_path_operations.h"
 #include "model/object_registry.h"
 #include "model/vek_obj_marker.h"
 #include "model/vek_obj_path.h"
@@ -20,14 +21,15 @@ void nameUndoStep(CanvasCommandContext &context, const char *name)
     context.document.undoManager()->setActionName(localizedString(QString::fromLatin1(name)));
 }
 
-// Applies the object operation to every selected object; names the step when given.
+// Applies the path operation to every selected object that has one; names the step when given.
 template <typename Operation>
 void applyToSelection(CanvasCommandContext &context, Operation operation, const char *undoName)
 {
     if (context.selection.empty())
         return;
     for (const auto &object : context.selection)
-        operation(*object);
+        if (ObjectPathOperations *path = object->pathOperations())
+            operation(*path);
     if (undoName)
         nameUndoStep(context, undoName);
 }
@@ -37,36 +39,31 @@ void applyToSelection(CanvasCommandContext &context, Operation operation, const 
 void makeSmoother(CanvasCommandContext &context)
 {
     applyToSelection(
-        context, [](VekObject &o) { o.makeSmoother(); }, "Smooth");
+        context, [](ObjectPathOperations &path) { path.makeSmoother(); }, "Smooth");
 }
 
 void closeBezierPaths(CanvasCommandContext &context)
 {
     applyToSelection(
-        context,
-        [](VekObject &o) {
-            if (auto *path = dynamic_cast<VekObjPath *>(&o))
-                path->closeBezierPath();
-        },
-        "Close Path");
+        context, [](ObjectPathOperations &path) { path.closeBezierPath(); }, "Close Path");
 }
 
 void makePositive(CanvasCommandContext &context)
 {
     applyToSelection(
-        context, [](VekObject &o) { o.makePositive(); }, nullptr);
+        context, [](ObjectPathOperations &path) { path.makePositive(); }, nullptr);
 }
 
 void makeStraight(CanvasCommandContext &context)
 {
     applyToSelection(
-        context, [](VekObject &o) { o.makeStraight(); }, nullptr);
+        context, [](ObjectPathOperations &path) { path.makeStraight(); }, nullptr);
 }
 
 void pathReverse(CanvasCommandContext &context)
 {
     applyToSelection(
-        context, [](VekObject &o) { o.reverse(); }, "Reverse");
+        context, [](ObjectPathOperations &path) { path.reverse(); }, "Reverse");
 }
 
 void mergeBezierPaths(CanvasCommandContext &context)

@@ -4,6 +4,7 @@
 #include "canvas/stacking_order.h"
 #include "document/vek_document.h"
 #include "model/vek_obj_grid.h"
+#include "model/vek_obj_path.h"
 #include "model/vek_obj_text.h"
 #include "platform/foundation/file_writing.h"
 #include "platform/pdf/pdf_document.h"
@@ -36,7 +37,9 @@ std::optional<AttributedString> textOfObject(const VekObject &object)
         return box->contents().text();
     if (auto *table = dynamic_cast<const VekObjGrid *>(&object))
         return table->tableToString();
-    return object.attStringForPath();
+    if (auto *path = dynamic_cast<const VekObjPath *>(&object))
+        return path->attStringForPath();
+    return std::nullopt;
 }
 
 }   // namespace

@@ -42,7 +42,20 @@ void frameRect(GraphicsContext &context, const Rect &rect, const Color &color)
     context.strokePath(BezierPath::bezierPathWithRect(rect));
 }
 
+// A field is placed by its value and alignment, so it is neither turned, skewed nor flipped;
+// it is not kept in the object-set palette and is edited in place (its options panel).
+ObjectTraits fieldTraits()
+{
+    ObjectTraits traits;
+    traits.canTransform = false;
+    traits.canGoToObjMatrix = false;
+    traits.isEditable = true;
+    return traits;
+}
+
 }   // namespace
+
+VekObjFormat::VekObjFormat(Passkey key) : VekObject(key, fieldTraits()) {}
 
 std::shared_ptr<VekObjFormat> VekObjFormat::create()
 {

@@ -21,16 +21,12 @@
 
 class VekObjFormat : public VekObject, public ObjectEditing, public ObjectCreation, public ObjectDrawing {
 public:
-    explicit VekObjFormat(Passkey key) : VekObject(key) {}
+    explicit VekObjFormat(Passkey key);
     // A field with the tool palette's current format, kind, alignment and example, without
     // shadow or stroke, with the note "F".
     static std::shared_ptr<VekObjFormat> create();
 
     QString className() const override { return QStringLiteral("VekObjFormat"); }
-    bool canTransform() const override { return false; }
-    bool canGoToObjMatrix() const override { return false; }
-    bool hasEditablePath() const override { return false; }
-    bool isEditable() const override { return true; }
 
     const QString &format() const { return m_format; }
     int formatType() const { return m_formatType; }

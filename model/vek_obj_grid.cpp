@@ -34,7 +34,23 @@ PropertyList dictionaryOfRecords(const PropertyList &container)
 
 }   // namespace
 
-VekObjGrid::VekObjGrid(Passkey key) : VekObject(key) {}
+namespace {
+
+// A table stays on its page, is neither turned, skewed nor flipped, is not kept in the
+// object-set palette and is edited in place.
+ObjectTraits tableTraits()
+{
+    ObjectTraits traits;
+    traits.canRepeat = false;
+    traits.canTransform = false;
+    traits.canGoToObjMatrix = false;
+    traits.isEditable = true;
+    return traits;
+}
+
+}   // namespace
+
+VekObjGrid::VekObjGrid(Passkey key) : VekObject(key, tableTraits()) {}
 
 VekObjGrid::~VekObjGrid() = default;
 

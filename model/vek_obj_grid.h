@@ -47,11 +47,6 @@ public:
     static constexpr int MaxGridLines = 1000;
 
     QString className() const override { return QStringLiteral("VekObjGrid"); }
-    bool canRepeat() const override { return false; }
-    bool canTransform() const override { return false; }
-    bool canGoToObjMatrix() const override { return false; }
-    bool hasEditablePath() const override { return false; }
-    bool isEditable() const override { return true; }
 
     // ---- Containers ----
 

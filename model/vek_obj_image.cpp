@@ -25,7 +25,17 @@ bool isVisibleTint(const std::optional<Color> &color)
     return color && color->alphaComponent() > TintAlphaThreshold;
 }
 
+// Images are not kept in the object-set palette; the rest is the plain object's.
+ObjectTraits imageTraits()
+{
+    ObjectTraits traits;
+    traits.canGoToObjMatrix = false;
+    return traits;
+}
+
 }   // namespace
+
+VekObjImage::VekObjImage(Passkey key) : VekObject(key, imageTraits()) {}
 
 VekObjImage::~VekObjImage()
 {

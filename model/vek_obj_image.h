@@ -10,26 +10,21 @@
 #pragma once
 
 #include "model/object_drawing.h"
+#include "model/object_natural_sizing.h"
 #include "model/vek_object.h"
 #include "platform/image/image.h"
 
 #include <functional>
 
-class VekObjImage : public VekObject, public ObjectDrawing {
+class VekObjImage : public VekObject, public ObjectDrawing, public ObjectNaturalSizing {
 public:
-    explicit VekObjImage(Passkey key) : VekObject(key) {}
+    explicit VekObjImage(Passkey key);
     // Tells the filter panel to forget the object.
     ~VekObjImage() override;
     // No image, source-over composition, no tint, no shadow, no stroke, the note "I".
     static std::shared_ptr<VekObjImage> create();
 
     QString className() const override { return QStringLiteral("VekObjImage"); }
-
-    bool canTransform() const override { return true; }
-    // Images are not kept in the object-set palette.
-    bool canGoToObjMatrix() const override { return false; }
-    bool hasEditablePath() const override { return false; }
-    bool hasNaturalSize() const override { return true; }
 
     // Invalid when there is none.
     const Image &image() const { return m_image; }
@@ -69,6 +64,7 @@ public:
     // pixel or above MaxImgrepSide on a side are refused.
     void setImgrepSize(Size pixels);
     static constexpr float MaxImgrepSide = 20000.0f;
+    ObjectNaturalSizing *naturalSizing() override { return this; }
     // The image's size in points, or 10 x 10 without an image.
     Size originalSize() const override;
     // The longer side of the bounds stays, the other follows the image's proportions;

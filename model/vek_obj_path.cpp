@@ -47,7 +47,19 @@ VekObjPath &asPath(VekObject &o)
 
 }   // namespace
 
-VekObjPath::VekObjPath(Passkey key) : VekObject(key) {}
+namespace {
+
+// Paths are edited in place (their points); the rest is the plain object's.
+ObjectTraits pathTraits()
+{
+    ObjectTraits traits;
+    traits.isEditable = true;
+    return traits;
+}
+
+}   // namespace
+
+VekObjPath::VekObjPath(Passkey key) : VekObject(key, pathTraits()) {}
 
 VekObjPath::~VekObjPath() = default;
 

@@ -14,6 +14,8 @@
 
 #include "model/object_drawing.h"
 #include "model/object_editing.h"
+#include "model/object_natural_sizing.h"
+#include "model/object_path_operations.h"
 #include "model/vek_object.h"
 #include "platform/text/attributed_string.h"
 
@@ -21,7 +23,11 @@
 
 class GraphicsContext;
 
-class VekObjPath : public VekObject, public ObjectEditing, public ObjectDrawing {
+class VekObjPath : public VekObject,
+                   public ObjectEditing,
+                   public ObjectDrawing,
+                   public ObjectPathOperations,
+                   public ObjectNaturalSizing {
 public:
     explicit VekObjPath(Passkey key);
     ~VekObjPath() override;
@@ -32,12 +38,7 @@ public:
 
     // ---- Answers ----
 
-    bool isEditable() const override { return true; }
-    bool hasEditablePath() const override { return pathCreated(); }
-    bool hasArrow() const override { return m_arrowTypeS > 0 || m_arrowTypeE > 0; }
-    bool hasNaturalSize() const override { return m_orgSize.width != 0 || m_orgSize.height != 0; }
-    ClipKind clipType() const override { return m_clipType; }
-    Size originalSize() const override { return m_orgSize; }
+    bool hasArrow() const { return m_arrowTypeS > 0 || m_arrowTypeE > 0; }
 
     // ---- Accessors ----
 
@@ -86,15 +87,25 @@ public:
 
     // ---- Path commands ----
 
-    void closeBezierPath();
+    // Reshaped by the path commands once it has a path.
+    ObjectPathOperations *pathOperations() override { return pathCreated() ? this : nullptr; }
+    void closeBezierPath() override;
     void reverse() override;
     void makeSmoother() override;
     void makeStraight() override;
     void makePositive() override;
-    // Restores the recorded proportion, keeping the origin and the longer side.
-    void setToNaturalSize() override;
     // Stores the clip type without undo and hands this path's transforms to the object in front.
     void simplySetAsClip(ClipKind type, VekObject *objAbove);
+
+    // ---- Natural size: the size the shape was made at, once recorded ----
+
+    ObjectNaturalSizing *naturalSizing() override
+    {
+        return m_orgSize.width != 0 || m_orgSize.height != 0 ? this : nullptr;
+    }
+    Size originalSize() const override { return m_orgSize; }
+    // Restores the recorded proportion, keeping the origin and the longer side.
+    void setToNaturalSize() override;
 
     // ---- Editing by mouse ----
 
@@ -161,7 +172,7 @@ public:
     // Implemented in vek_obj_path_text.cpp.
 
     // The text as it must be drawn (colours in CMYK while the document uses CMYK), or absent.
-    std::optional<AttributedString> attStringForPath() const override;
+    std::optional<AttributedString> attStringForPath() const;
     // Undoable; an empty text is stored as none. Sets the word count.
     void setAttStringForPath(const std::optional<AttributedString> &text);
     // Draws the glyphs of the text along the path into the current context.
@@ -186,12 +197,11 @@ protected:
     // d of the stroke patterns: the half diagonal of a square of the line width.
     float strokeOffset() const;
 
-    // What redrawing and indexing read first (see VekObject's fields).
+    // What redrawing and indexing read first (see VekObject's fields, which hold the clip type).
     int m_arrowTypeS = 0;
     int m_arrowTypeE = 0;
     int m_arrowAngle = 45;
     float m_arrowLength = 5.0f;
-    ClipKind m_clipType = ClipKind::None;
     std::optional<AttributedString> m_attStringForPath;   // never an empty text
     QImage m_pathStrokeImage;
 

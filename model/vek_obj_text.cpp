@@ -12,7 +12,23 @@
 
 #include <algorithm>
 
-VekObjText::VekObjText(Passkey key) : VekObject(key)
+namespace {
+
+// A text box has no line of its own (its characters have an outline), is not kept in the
+// object-set palette, is edited in place and keeps at least its smallest size under a knob.
+ObjectTraits textBoxTraits()
+{
+    ObjectTraits traits;
+    traits.canDrawStroke = false;
+    traits.canGoToObjMatrix = false;
+    traits.isEditable = true;
+    traits.smallestKnobSize = VekObjText::minSize();
+    return traits;
+}
+
+}   // namespace
+
+VekObjText::VekObjText(Passkey key) : VekObject(key, textBoxTraits())
 {
     TextAttributes attributes;
     attributes.font = shellServices().vekDefaultUserFont().value_or(labelFont(12));

@@ -17,6 +17,7 @@
 #include "model/object_creation.h"
 #include "model/object_drawing.h"
 #include "model/object_editing.h"
+#include "model/object_natural_sizing.h"
 #include "model/vek_object.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/geometry/affine_transform.h"
@@ -31,7 +32,11 @@
 class ChainText;
 class VekTextView;
 
-class VekObjText : public VekObject, public ObjectEditing, public ObjectCreation, public ObjectDrawing {
+class VekObjText : public VekObject,
+                   public ObjectEditing,
+                   public ObjectCreation,
+                   public ObjectDrawing,
+                   public ObjectNaturalSizing {
 public:
     explicit VekObjText(Passkey key);
     ~VekObjText() override;
@@ -40,12 +45,6 @@ public:
 
     QString className() const override { return QStringLiteral("VekObjText"); }
     bool drawsStroke() const override { return false; }
-    bool canDrawStroke() const override { return false; }
-    bool canTransform() const override { return true; }
-    bool canGoToObjMatrix() const override { return false; }
-    bool hasEditablePath() const override { return false; }
-    bool hasNaturalSize() const override { return true; }
-    bool isEditable() const override { return true; }
 
     // The text tool drags out the box, which is then edited at once.
     ObjectCreation *creation() override { return this; }
@@ -96,10 +95,10 @@ public:
     // minSize, 1 point wider than the text, and 2 points higher for each page boundary the
     // box crosses.
     Size requiredSize(float widthLimit, Point origin);
+    // The natural size is the size the text needs.
+    ObjectNaturalSizing *naturalSizing() override { return this; }
     Size originalSize() const override;
     void setToNaturalSize() override;
-    // The knob stops where the box would become narrower or lower than minSize.
-    int resizeByMovingKnob(int knob, Point p) override;
 
     // ---- Drawing (vek_obj_text_drawing.cpp) ----
 

@@ -152,17 +152,3 @@ void VekObjText::setToNaturalSize()
     if (wider || need.height != m_bounds.height())
         setBounds(Rect(m_bounds.origin, {width, need.height}));
 }
-
-int VekObjText::resizeByMovingKnob(int knob, Point p)
-{
-    const Size m = minSize();
-    if (knob == 1 || knob == 4 || knob == 6)
-        p.x = std::min(p.x, m_bounds.maxX() - m.width);
-    if (knob == 3 || knob == 5 || knob == 8)
-        p.x = std::max(p.x, m_bounds.minX() + m.width);
-    if (knob >= 1 && knob <= 3)
-        p.y = std::min(p.y, m_bounds.maxY() - m.height);
-    if (knob >= 6 && knob <= 8)
-        p.y = std::max(p.y, m_bounds.minY() + m.height);
-    return VekObject::resizeByMovingKnob(knob, p);
-}

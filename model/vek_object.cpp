@@ -7,7 +7,7 @@
 #include "platform/foundation/undo_manager.h"
 #include "platform/text/attributed_string.h"
 
-VekObject::VekObject(Passkey) {}
+VekObject::VekObject(Passkey, const ObjectTraits &traits) : m_traits(traits) {}
 
 VekObject::~VekObject()
 {
@@ -93,11 +93,6 @@ CanvasServices *VekObject::vekView() const
 bool VekObject::documentUsesCMYK() const
 {
     return m_document && m_document->useCMYK();
-}
-
-std::optional<AttributedString> VekObject::attStringForPath() const
-{
-    return std::nullopt;
 }
 
 void VekObject::setFontNameSize(const QString &name, float size)

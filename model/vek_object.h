@@ -1,8 +1,8 @@
 // VekObject: the root of every drawing object that lies on a page.
 //
 // It holds what every object has whatever its kind: bounds, an optional own path, line and
-// fill attributes, page repetition, shadow and gradient settings, the capability answers
-// the kinds override, the undoable setters and the change notifications.
+// fill attributes, page repetition, shadow and gradient settings, what its kind is
+// (ObjectTraits), the undoable setters and the change notifications.
 //
 // Objects are made only through create() (or a subclass's own factory, which goes through
 // makeObject) and are shared: the document's list, undo closures and the clipboard hold
@@ -26,6 +26,7 @@
 #pragma once
 
 #include "model/object_kinds.h"
+#include "model/object_traits.h"
 #include "model/services/event_source.h"
 #include "platform/color/color.h"
 #include "platform/foundation/property_list.h"
@@ -46,6 +47,8 @@ class DocumentServices;
 class ObjectCreation;
 class ObjectDrawing;
 class ObjectEditing;
+class ObjectNaturalSizing;
+class ObjectPathOperations;
 class UndoManager;
 class VekGradientView;
 
@@ -80,7 +83,8 @@ protected:
     };
 
 public:
-    explicit VekObject(Passkey);
+    // A kind passes its traits; the plain object has the defaults.
+    explicit VekObject(Passkey, const ObjectTraits &traits = {});
     virtual ~VekObject();
     VekObject(const VekObject &) = delete;
     VekObject &operator=(const VekObject &) = delete;
@@ -104,29 +108,27 @@ public:
     // Observer hook for a change of the clip shape behind the object: didChange().
     virtual void clipDidChange();
 
-    // ---- Capability answers (the kinds override them) ----
+    // ---- What the kind is (object_traits.h) and what the object offers now ----
 
-    virtual bool canDrawStroke() const { return true; }
-    virtual bool canDrawFill() const { return true; }
-    virtual bool canRepeat() const { return true; }
-    virtual bool canTransform() const { return true; }
-    // May be kept in the object-set palette.
-    virtual bool canGoToObjMatrix() const { return true; }
-    virtual bool hasEditablePath() const { return false; }
-    virtual bool hasArrow() const { return false; }
-    virtual bool hasNaturalSize() const { return false; }
-    // Opens in-place editing.
-    virtual bool isEditable() const { return false; }
-    // 0: the object clips nothing.
-    virtual ClipKind clipType() const { return ClipKind::None; }
-    virtual std::optional<AttributedString> attStringForPath() const;
-    virtual Size originalSize() const { return {}; }
-    virtual void setToNaturalSize() {}
-    virtual void clearCachedImage() {}
-    virtual void makeSmoother() {}
-    virtual void makeStraight() {}
-    virtual void makePositive() {}
-    virtual void reverse() {}
+    const ObjectTraits &traits() const { return m_traits; }
+    bool canDrawStroke() const { return m_traits.canDrawStroke; }
+    bool canDrawFill() const { return m_traits.canDrawFill; }
+    bool canRepeat() const { return m_traits.canRepeat; }
+    bool canTransform() const { return m_traits.canTransform; }
+    bool canGoToObjMatrix() const { return m_traits.canGoToObjMatrix; }
+    bool isEditable() const { return m_traits.isEditable; }
+    // How the object clips the one in front of it; only the path kinds clip.
+    ClipKind clipType() const { return m_clipType; }
+    // The commands that reshape the object's own path, or null for kinds without an editable
+    // path (object_path_operations.h).
+    virtual ObjectPathOperations *pathOperations() { return nullptr; }
+    // Whether the object's geometry is a path of its own that the path commands reshape: the
+    // knobs and drags then refit that path. (Asking for the interface changes nothing.)
+    bool hasEditablePath() const { return const_cast<VekObject *>(this)->pathOperations() != nullptr; }
+    // The object's natural size and the way back to it, or null for kinds without one
+    // (object_natural_sizing.h).
+    virtual ObjectNaturalSizing *naturalSizing() { return nullptr; }
+    bool hasNaturalSize() const { return const_cast<VekObject *>(this)->naturalSizing() != nullptr; }
     // The object's in-place editing, or null for kinds that are not edited in place.
     virtual ObjectEditing *editing() { return nullptr; }
     // How the object follows the drag that makes it, or null for kinds the creation tools
@@ -279,6 +281,8 @@ public:
     // How the object draws itself, or null for the plain object, which draws nothing of its
     // own (object_drawing.h: drawObject draws any object).
     virtual ObjectDrawing *drawing() { return nullptr; }
+    // Drops the images drawing renders once and keeps (the image and path kinds).
+    virtual void clearCachedImage() {}
     // Fills the path as the object's fill: a plain colour when its alpha is above 0.09, or
     // the gradient clipped to the path at fillAlpha. In a CMYK document an invisible CMYK
     // fill of the path's bounds comes first.
@@ -361,8 +365,9 @@ public:
     static float knobSize(const CanvasServices *view);
     Rect knobRectFor(int knob, const CanvasServices *view) const;
     int knobUnderPoint(Point p, const CanvasServices *view) const;
-    // Moves the knob to the point and answers the knob now under it (flipping through edges).
-    virtual int resizeByMovingKnob(int knob, Point p);
+    // Moves the knob to the point and answers the knob now under it (flipping through edges,
+    // or stopping at the kind's smallest knob size when it has one).
+    int resizeByMovingKnob(int knob, Point p);
     void drawResizeKnobsOnBounds(const Rect &bounds, CanvasServices *view) const;
 
     virtual bool containsPoint(Point p, bool extended) const;
@@ -511,6 +516,7 @@ protected:
     // outermost records the starting bounds and makes the one undoable change at its end.
     int m_boundsManipulationDepth = 0;
     RepeatKind m_repeatType = RepeatKind::None;
+    ClipKind m_clipType = ClipKind::None;   // set by the path kinds
     mutable quint64 m_changeBatchMark = 0;
     bool m_flippedHorizontally = false;
     bool m_flippedVertically = false;
@@ -556,4 +562,7 @@ protected:
     std::shared_ptr<VekGradientView> m_gradView;
     PropertyList m_gradProportion;   // array, or absent
     PropertyList m_gradColors;       // array, or absent
+
+private:
+    const ObjectTraits m_traits;
 };

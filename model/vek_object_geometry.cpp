@@ -219,6 +219,16 @@ int VekObject::knobUnderPoint(Point p, const CanvasServices *view) const
 
 int VekObject::resizeByMovingKnob(int knob, Point p)
 {
+    if (const std::optional<Size> &smallest = m_traits.smallestKnobSize) {
+        if (knob == 1 || knob == 4 || knob == 6)
+            p.x = std::min(p.x, m_bounds.maxX() - smallest->width);
+        if (knob == 3 || knob == 5 || knob == 8)
+            p.x = std::max(p.x, m_bounds.minX() + smallest->width);
+        if (knob >= 1 && knob <= 3)
+            p.y = std::min(p.y, m_bounds.maxY() - smallest->height);
+        if (knob >= 6 && knob <= 8)
+            p.y = std::max(p.y, m_bounds.minY() + smallest->height);
+    }
     const Rect b = m_bounds;
     float x = b.origin.x, y = b.origin.y, width = b.width(), height = b.height();
 

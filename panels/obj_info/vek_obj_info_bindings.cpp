@@ -162,7 +162,7 @@ void VekObjInfoController::bindAttributes()
                  p->setAttOffset(float(v));
          },
          [path](VekObject &o) -> Value {
-             return path(o) && o.attStringForPath() ? Value(path(o)->attOffset()) : std::nullopt;
+             return path(o) && path(o)->attStringForPath() ? Value(path(o)->attOffset()) : std::nullopt;
          }},
         {pathTextSpacingSlider, QString(),
          [](VekObject &o, double v, bool) {
@@ -170,7 +170,7 @@ void VekObjInfoController::bindAttributes()
                  p->setAttSpace(float(v));
          },
          [path](VekObject &o) -> Value {
-             return path(o) && o.attStringForPath() ? Value(path(o)->attSpace()) : std::nullopt;
+             return path(o) && path(o)->attStringForPath() ? Value(path(o)->attSpace()) : std::nullopt;
          }},
         {pathTextPlacementChoice, SetObjectProperty,
          [](VekObject &o, double v, bool) {
@@ -178,7 +178,7 @@ void VekObjInfoController::bindAttributes()
                  p->setAttType(int(v));
          },
          [path](VekObject &o) -> Value {
-             return path(o) && o.attStringForPath() ? Value(path(o)->attType()) : std::nullopt;
+             return path(o) && path(o)->attStringForPath() ? Value(path(o)->attType()) : std::nullopt;
          }},
         // Gradient.
         {gradientTypeMenu, SetObjectProperty,

@@ -3,6 +3,7 @@
 #include "panels/obj_info/vek_obj_info_controller.h"
 
 #include "document/vek_document.h"
+#include "model/object_natural_sizing.h"
 #include "model/vek_obj_image.h"
 #include "model/vek_obj_text.h"
 #include "panels/float_slider.h"
@@ -159,14 +160,17 @@ void VekObjInfoController::changeToNaturalSize()
     m_refreshing = true;
     if (objects.size() == 1 || !resizeProportionallyCheck->isChecked() || !current->hasEditablePath()) {
         for (const auto &o : objects)
-            if (o->hasNaturalSize()) {
-                o->setToNaturalSize();
+            if (ObjectNaturalSizing *natural = o->naturalSizing()) {
+                natural->setToNaturalSize();
                 changed = true;
             }
     } else {
         for (const auto &model : objects) {
-            const Size original = model->originalSize();
-            if (!model->hasNaturalSize() || (original.width == 0 && original.height == 0))
+            const ObjectNaturalSizing *natural = model->naturalSizing();
+            if (!natural)
+                continue;
+            const Size original = natural->originalSize();
+            if (original.width == 0 && original.height == 0)
                 continue;
             const Size factors = naturalAspectFactors(model->bounds().size, original);
             const Rect s = canvas->selectedObjectsBounds();

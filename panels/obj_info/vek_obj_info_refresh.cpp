@@ -193,7 +193,7 @@ void VekObjInfoController::updateForOneObject(const std::shared_ptr<VekObject> &
 
     const auto *pathObject = dynamic_cast<const VekObjPath *>(o.get());
     enableMatrix(clipChoice, pathObject != nullptr);
-    const auto along = o->attStringForPath();
+    const auto along = pathObject ? pathObject->attStringForPath() : std::nullopt;
     for (QWidget *w : std::initializer_list<QWidget *>{pathTextOffsetSlider, pathTextSpacingSlider, pathTextField})
         w->setEnabled(path);
     enableMatrix(pathTextPlacementChoice, path);

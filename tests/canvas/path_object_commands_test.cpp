@@ -177,7 +177,8 @@ TEST(PathObjectCommands, ChosenObjectSetReplacesTheDrawnShapeScaledToIt)
     EXPECT_EQ(objects[0]->bounds(), Rect(60.5f, 45.5f, 50, 25));   // the set's last, front-most
     EXPECT_EQ(objects[1]->bounds(), Rect(10.5f, 20.5f, 50, 25));
     EXPECT_EQ(objects[1]->bezierPath().bounds(), Rect(10.5f, 20.5f, 50, 25));
-    EXPECT_EQ(objects[1]->originalSize(), Size(10, 10));
+    ASSERT_TRUE(objects[1]->naturalSizing());
+    EXPECT_EQ(objects[1]->naturalSizing()->originalSize(), Size(10, 10));
     EXPECT_EQ(first->bounds(), Rect(0, 0, 10, 10));   // the set itself is not changed
 
     f.undo();

@@ -2,19 +2,25 @@
 // counter of the notifications one object posts, and a shell with distinct marker colours.
 #pragma once
 
+#include "model/object_path_operations.h"
 #include "model/services/shell_services.h"
 #include "model/vek_object.h"
 #include "platform/foundation/notification_center.h"
 
 #include <QMap>
 
-// A base object that answers YES to hasEditablePath, as the path kinds do, and records
-// its flips.
-class EditableObject : public VekObject {
+// A base object with an editable path, as the path kinds have once they have a path: it
+// offers path operations (which do nothing here).
+class EditableObject : public VekObject, public ObjectPathOperations {
 public:
     explicit EditableObject(Passkey key) : VekObject(key) {}
     static std::shared_ptr<EditableObject> create() { return makeObject<EditableObject>(); }
-    bool hasEditablePath() const override { return true; }
+    ObjectPathOperations *pathOperations() override { return this; }
+    void closeBezierPath() override {}
+    void reverse() override {}
+    void makeSmoother() override {}
+    void makeStraight() override {}
+    void makePositive() override {}
 };
 
 // Counts the notifications that one sender posts, by name.

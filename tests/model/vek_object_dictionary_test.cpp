@@ -364,9 +364,16 @@ TEST(VekObjectDictionary, GradientBlockOnlyWithOneColourMoreThanProportions)
 // A kind that cannot be transformed, as text and image objects are.
 class FixedObject : public VekObject {
 public:
-    using VekObject::VekObject;
+    explicit FixedObject(Passkey key) : VekObject(key, fixedTraits()) {}
     static std::shared_ptr<FixedObject> create() { return makeObject<FixedObject>(); }
-    bool canTransform() const override { return false; }
+
+private:
+    static ObjectTraits fixedTraits()
+    {
+        ObjectTraits traits;
+        traits.canTransform = false;
+        return traits;
+    }
 };
 
 TEST(VekObjectDictionary, ObjectsThatCannotTransformWriteNoTransformKeys)

@@ -33,7 +33,7 @@ public:
         m_fillColor = color;
         m_gFlags.drawsFill = on;
     }
-    ClipKind clipType() const override { return clips; }
+    void setClipType(ClipKind kind) { m_clipType = kind; }
     ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelected(CanvasServices *view, bool selected) override
     {
@@ -47,7 +47,6 @@ public:
     void drawInViewInRect(CanvasServices *, const Rect &rect) override { copies.push_back(rect); }
 
     std::vector<Rect> copies;
-    ClipKind clips = ClipKind::None;
 };
 
 // Draws through a context on the recording device.
@@ -358,7 +357,7 @@ TEST(HasClip, TheObjectBehindDecides)
     doc.adopt(front);
     doc.adopt(behind);
     EXPECT_FALSE(front->hasClip());
-    behind->clips = ClipKind::Inside;
+    behind->setClipType(ClipKind::Inside);
     EXPECT_TRUE(front->hasClip());
     EXPECT_FALSE(behind->hasClip());
     EXPECT_FALSE(VekObject::create()->hasClip());

@@ -211,8 +211,9 @@ TEST_F(CanvasSession, PastedTextBecomesATextBoxOrRunsAlongASelectedPath)
     view->selectObjects({path});
     EXPECT_TRUE(view->dropMimeData(text, {150, 170}, false));
     EXPECT_EQ(doc.objects().size(), 2u);
-    ASSERT_TRUE(path->attStringForPath());
-    EXPECT_EQ(path->attStringForPath()->string(), "along");
+    const auto along = std::dynamic_pointer_cast<VekObjPath>(path)->attStringForPath();
+    ASSERT_TRUE(along);
+    EXPECT_EQ(along->string(), "along");
 }
 
 }   // namespace
