@@ -148,11 +148,6 @@ void addPage(CanvasCommandContext &context)
     addPageAfter(context, context.currentPage);
 }
 
-void addLastPage(CanvasCommandContext &context)
-{
-    addPageAfter(context, context.document.numberOfPages());
-}
-
 void removePage(CanvasCommandContext &context)
 {
     if (context.document.numberOfPages() <= 1) {

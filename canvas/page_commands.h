@@ -24,7 +24,6 @@ void movePage(CanvasCommandContext &context, int from, int to);
 // The menu and toolbar commands on the current page.
 void insertPage(CanvasCommandContext &context);
 void addPage(CanvasCommandContext &context);
-void addLastPage(CanvasCommandContext &context);
 // Beeps for the only page; otherwise asks before it deletes the page.
 void removePage(CanvasCommandContext &context);
 void movePageUp(CanvasCommandContext &context);

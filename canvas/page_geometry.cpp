@@ -82,13 +82,6 @@ double zoomScale(int percent, int resolution, double realWorldFactor)
     return percent * 0.01 * 72.0 / std::max(resolution, 1) * realWorldFactor;
 }
 
-Size canvasFrameSize(VekDocument &document, int percent, double realWorldFactor)
-{
-    const Size page = document.drawAreaSizePerPage();
-    const double scale = zoomScale(percent, document.resolution(), realWorldFactor);
-    return {float(page.width * scale), float(page.height * document.numberOfPages() * scale)};
-}
-
 float gridSpacingForUnit(MeasurementUnit unit, float gridScale)
 {
     const float scale = gridScale > 0 ? gridScale : 1.0f;

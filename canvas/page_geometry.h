@@ -34,8 +34,6 @@ int zoomOutStep(int percent);
 // Screen points per canvas unit: zoom x 0.01 x 72 / resolution x the real-world factor
 // (the screen's resolution / 72 when real-world sizes are shown, else 1).
 double zoomScale(int percent, int resolution, double realWorldFactor = 1.0);
-// The size of the whole canvas (all pages) in screen points at that scale.
-Size canvasFrameSize(VekDocument &document, int percent, double realWorldFactor = 1.0);
 
 // The grid spacing in points for a unit number (0 cm, 1 in, 2 px, 3 pc) and the grid scale
 // preference (0 or less counts as 1).

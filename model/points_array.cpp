@@ -1,55 +1,5 @@
-// Point lists: look-ups, four-point refinement and polylines.
+// Point lists: four-point refinement and polylines.
 #include "model/points_array.h"
-
-#include <algorithm>
-
-namespace {
-
-Rect approximateSquare(Point p)
-{
-    return Rect(p.x - 2, p.y - 2, 4, 4);
-}
-
-}   // namespace
-
-void PointList::clearPoints()
-{
-    m_points.clear();
-    m_closed = false;
-}
-
-bool PointList::containsPoint(Point p) const
-{
-    return std::find(m_points.begin(), m_points.end(), p) != m_points.end();
-}
-
-bool PointList::containsPointApproximately(Point p) const
-{
-    const Rect square = approximateSquare(p);
-    return std::any_of(m_points.begin(), m_points.end(), [&](Point q) { return pointInRect(q, square); });
-}
-
-void PointList::replacePoint(Point from, Point to)
-{
-    auto it = std::find(m_points.begin(), m_points.end(), from);
-    if (it != m_points.end())
-        *it = to;
-}
-
-void PointList::replacePointApproximately(Point p)
-{
-    const Rect square = approximateSquare(p);
-    auto it = std::find_if(m_points.begin(), m_points.end(), [&](Point q) { return pointInRect(q, square); });
-    if (it != m_points.end())
-        *it = p;
-}
-
-void PointList::removePoint(Point p)
-{
-    auto it = std::find(m_points.begin(), m_points.end(), p);
-    if (it != m_points.end())
-        m_points.erase(it);
-}
 
 void PointList::refineInto(PointList &target) const
 {
@@ -107,25 +57,6 @@ Point VekContourPoints::firstPoint() const
 Point VekContourPoints::lastPoint() const
 {
     return m_points.empty() ? Point{} : m_points.back();
-}
-
-void VekContourPoints::removeLastPoint()
-{
-    if (!m_points.empty())
-        m_points.pop_back();
-}
-
-void VekContourPoints::updatePointsFromPath(const BezierPath &path)
-{
-    if (path.isEmpty())
-        return;
-    m_points.clear();
-    for (const PathElement &element : path.elements()) {
-        if (element.kind == ClosePathBezierPathElement)
-            break;
-        if (element.kind == MoveToBezierPathElement || element.kind == LineToBezierPathElement)
-            m_points.push_back(element.points[0]);
-    }
 }
 
 VekContourPoints VekContourPoints::doFourPoint() const

@@ -7,8 +7,7 @@
 
 #include <vector>
 
-// What both lists share: the points in order, the closed flag, exact and approximate
-// look-ups (the approximate square has side 4 and its origin at the point - 2).
+// What both lists share: the points in order and the closed flag.
 class PointList {
 public:
     const std::vector<Point> &points() const { return m_points; }
@@ -16,16 +15,6 @@ public:
     void close() { m_closed = true; }
 
     void addPoint(Point p) { m_points.push_back(p); }
-    // Empties the list and opens it.
-    void clearPoints();
-    bool containsPoint(Point p) const;
-    bool containsPointApproximately(Point p) const;
-    // The first point equal to `from` becomes `to`.
-    void replacePoint(Point from, Point to);
-    // The first point in the square around p becomes p.
-    void replacePointApproximately(Point p);
-    // Removes the first point equal to p; nothing when none is.
-    void removePoint(Point p);
 
 protected:
     // Fills `target` with one step of four-point subdivision (weights 9/16, -1/16): each
@@ -56,10 +45,6 @@ public:
     // The zero point when the list is empty.
     Point firstPoint() const;
     Point lastPoint() const;
-    void removeLastPoint();
-    // For a non-empty path: the points of its move-tos and line-tos up to the first
-    // close-path replace the list; the closed flag stays.
-    void updatePointsFromPath(const BezierPath &path);
     VekContourPoints doFourPoint() const;
     BezierPath getPath() const;
 };

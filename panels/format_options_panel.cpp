@@ -240,14 +240,6 @@ void FormatOptionsPanel::updateFormats(FormatKind kind, QObject *sender)
         NotificationCenter::defaultCenter().postNotificationName(VekDateFormatDidChangeNotification, this);
 }
 
-void FormatOptionsPanel::addDateFormat(const QString &format)
-{
-    if (format.isEmpty() || formatsDate->findText(format) >= 0)
-        return;
-    formatsDate->addItem(format);
-    storeList(FormatKind::Date);
-}
-
 // ---- Type, repetition and the example ----
 
 void FormatOptionsPanel::selectFormatType()

@@ -48,8 +48,6 @@ public:
     void selectFormatType();
     void selectRepeatType();
     void updateFormatExample(QObject *sender);
-    // Adds a date format typed elsewhere (the header and footer panel).
-    void addDateFormat(const QString &format);
 
     // The controls (the panel's outlets).
     QPushButton *deleteDateFormatButton = nullptr;

@@ -15,15 +15,6 @@ VekTextField::VekTextField(QWidget *parent) : QLineEdit(parent)
     });
 }
 
-std::pair<int, int> VekTextField::selectedRange() const
-{
-    if (!m_editing)
-        return {0, 0};
-    if (hasSelectedText())
-        return {selectionStart(), selectionLength()};
-    return {cursorPosition(), 0};
-}
-
 void VekTextField::textDidBeginEditing()
 {
     m_editing = true;

@@ -32,9 +32,6 @@ public:
     // The tag when the edit began; -1 after an edit ended; 0 before the first edit.
     int startTag() const { return m_startTag; }
 
-    // The selected range of the edit (location, length); (0, 0) when not being edited.
-    std::pair<int, int> selectedRange() const;
-
     void textDidBeginEditing();
     void textDidEndEditing();
 

@@ -110,30 +110,6 @@ std::optional<double> SvgScanner::scanDouble()
     return value;
 }
 
-std::optional<long long> SvgScanner::scanInt()
-{
-    const qsizetype start = m_pos;
-    skip();
-    qsizetype i = m_pos;
-    if (i < m_text.size() && (m_text[i] == u'+' || m_text[i] == u'-'))
-        ++i;
-    const qsizetype digitsStart = i;
-    while (i < m_text.size() && isDigit(m_text[i]))
-        ++i;
-    if (i == digitsStart || i - m_pos > 18) {
-        m_pos = start;
-        return std::nullopt;
-    }
-    bool ok = false;
-    const long long value = m_text.mid(m_pos, i - m_pos).toLongLong(&ok);
-    if (!ok) {
-        m_pos = start;
-        return std::nullopt;
-    }
-    m_pos = i;
-    return value;
-}
-
 std::optional<QString> SvgScanner::scanRun(QStringView set, bool inSet)
 {
     const qsizetype start = m_pos;
@@ -170,21 +146,6 @@ bool SvgScanner::scanString(QStringView s)
     }
     m_pos = start;
     return false;
-}
-
-std::optional<QString> SvgScanner::scanUpToString(QStringView s)
-{
-    const qsizetype start = m_pos;
-    skip();
-    qsizetype found = m_text.mid(m_pos).indexOf(s);
-    const qsizetype end = found < 0 ? m_text.size() : m_pos + found;
-    if (end == m_pos) {
-        m_pos = start;
-        return std::nullopt;
-    }
-    const QString result = m_text.mid(m_pos, end - m_pos).toString();
-    m_pos = end;
-    return result;
 }
 
 double svgLeadingDouble(QStringView text)

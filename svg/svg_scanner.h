@@ -24,8 +24,6 @@ public:
     // A decimal number with optional sign, fraction and exponent; nothing (and the location
     // unchanged) when none starts here. Numbers that are not finite are refused.
     std::optional<double> scanDouble();
-    // A decimal integer with optional sign.
-    std::optional<long long> scanInt();
     // Everything up to (not including) the first character of `stops`; nothing when that is
     // empty (the first character is a stop, or the text is at its end).
     std::optional<QString> scanUpToCharacters(QStringView stops);
@@ -33,8 +31,6 @@ public:
     std::optional<QString> scanCharacters(QStringView set);
     // The exact text, when it stands here.
     bool scanString(QStringView s);
-    // Everything up to (not including) the text s, or to the end.
-    std::optional<QString> scanUpToString(QStringView s);
 
 private:
     // After white space, the longest run of characters that are (or, without inSet, are not)

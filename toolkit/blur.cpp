@@ -97,15 +97,3 @@ QImage blurCircle(const QImage &, const Color &color, float diameter)
     }
     return spot;
 }
-
-Image gaussianBlur(const Image &image, float size, float factor)
-{
-    const QImage blurred = image.isValid() ? gaussianBlur(image.toQImage(), size, factor) : QImage();
-    return blurred.isNull() ? Image() : Image(blurred);
-}
-
-Image blurCircle(const Image &, const Color &color, float diameter)
-{
-    const QImage spot = blurCircle(QImage(), color, diameter);
-    return spot.isNull() ? Image() : Image(spot);
-}

@@ -1,4 +1,4 @@
-// Operations on images and bitmaps: CMYK versions, tinting, rotating, skewing, flipping,
+// Operations on images and bitmaps: CMYK versions, tinting, rotating, skewing,
 // resizing, trimming, scans, square icon images, one-page PDF files and the
 // screen resolution.
 //
@@ -41,10 +41,6 @@ Image convertBitmapImageRep(const BitmapRep &bitmap, const ColorSpace &space);
 // then sheared by (skewX, skewY) as skewXBy does, about the image's centre, on a canvas
 // the size of the transformed image rectangle's bounds. All three 0: a plain copy.
 Image rotateSkewXSkewY(const Image &image, int degrees, float skewX, float skewY);
-// Rotated about its centre on a canvas of the rotated rectangle's bounds.
-Image rotate(const Image &image, float degrees);
-// 1: mirrored left to right; 2: top to bottom; 3: both; anything else: a plain copy.
-Image flip(const Image &image, int mode);
 // Tinted: grey levels (0.3 R + 0.59 G + 0.11 B) map through black -> the colour's hue at
 // full saturation and no brightness, mid grey -> the colour, white -> the hue at no
 // saturation and full brightness. With the option flag everything maps to the colour;

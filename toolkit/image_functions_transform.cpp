@@ -64,27 +64,6 @@ Image rotateSkewXSkewY(const Image &image, int degrees, float skewX, float skewY
     return drawnTransformed(image, t);
 }
 
-Image rotate(const Image &image, float degrees)
-{
-    AffineTransform t;
-    t.rotateByDegrees(-degrees);
-    return drawnTransformed(image, t);
-}
-
-Image flip(const Image &image, int mode)
-{
-    if (mode < 1 || mode > 3)
-        return image;
-    const Size s = image.size();
-    return Image::imageByDrawing(s, [&](QPainter &p) {
-        const bool horizontal = mode == 1 || mode == 3;
-        const bool vertical = mode == 2 || mode == 3;
-        p.translate(horizontal ? s.width : 0, vertical ? s.height : 0);
-        p.scale(horizontal ? -1 : 1, vertical ? -1 : 1);
-        image.drawInRect(p, fullRect(s));
-    });
-}
-
 Image resizeProportionallyTo(const Image &image, float side)
 {
     const Size s = image.size();

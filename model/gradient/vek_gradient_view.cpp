@@ -59,14 +59,6 @@ PropertyList VekGradientView::gradColors() const
     return list;
 }
 
-PropertyList VekGradientView::colorRects() const
-{
-    PropertyList list = PropertyList::array();
-    for (const Rect &rect : m_colorRects)
-        list.append(PropertyList(stringFromRect(rect)));
-    return list;
-}
-
 std::vector<float> VekGradientView::colorProportion() const
 {
     if (!m_givenProportion.empty())

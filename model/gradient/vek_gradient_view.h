@@ -52,8 +52,6 @@ public:
     const std::vector<Rect> &stopRects() const { return m_colorRects; }
     // The colours as archived colour data, in stop order.
     PropertyList gradColors() const;
-    // The stop squares as rectangle strings.
-    PropertyList colorRects() const;
     // The n - 1 segment shares of n stops: the x distance of each pair of neighbours over the
     // distance from the first stop to the last, the last share being 1 minus the others.
     // Proportions given to setColorRectsWithProportion come back exactly as given until the

@@ -124,14 +124,6 @@ QStringList TextStatisticsTab::usedFontNames() const
     return names;
 }
 
-std::vector<TextStatisticsTab::FontUse> TextStatisticsTab::placesOf(const QString &fontName) const
-{
-    for (const auto &entry : m_usedFonts)
-        if (entry.first == fontName)
-            return entry.second;
-    return {};
-}
-
 void TextStatisticsTab::fontSelected()
 {
     tblFontSubInfo->clear();

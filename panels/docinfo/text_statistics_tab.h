@@ -36,9 +36,8 @@ public:
     void updateWordCount();
     // Rebuilds the list of fonts used and clears the places.
     void updateFontInfo();
-    // The font names in case-insensitive order, and the places of one.
+    // The font names in case-insensitive order.
     QStringList usedFontNames() const;
-    std::vector<FontUse> placesOf(const QString &fontName) const;
     // Edits the place of the selected row of the places on the canvas; nothing when its object
     // left the document.
     void showObjectWithSelectedText();

@@ -210,14 +210,3 @@ QImage Gradient::renderSquares(QSize size, Point center, float radius, float ang
         return radius > 0 ? std::max(std::abs(u), std::abs(v)) / radius : 1.0f;
     });
 }
-
-QImage Gradient::renderSweep(QSize size, Point center, float angle) const
-{
-    return renderWithLocations(size, [=](float x, float y) {
-        double turned = std::atan2(double(y - center.y), double(x - center.x)) * 180.0 / pi - angle;
-        turned = std::fmod(turned, 360.0);
-        if (turned < 0)
-            turned += 360.0;
-        return float(turned / 360.0);
-    });
-}

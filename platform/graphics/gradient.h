@@ -60,8 +60,6 @@ public:
     // Concentric squares about `center` turned by `angle`: location = the larger distance
     // along the square's axes / `radius`; beyond the radius the last colour.
     QImage renderSquares(QSize size, Point center, float radius, float angle) const;
-    // A sweep about `center` starting at `angle`: location = the angle turned / 360.
-    QImage renderSweep(QSize size, Point center, float angle) const;
 
     // Qt's stops for the painting in `context` (CMYK colours become the context's stand-ins
     // there; otherwise a CMYK gradient gets extra stops so that its RGB look follows the

@@ -184,11 +184,6 @@ const std::vector<RecordedDraw> &RecordingPaintDevice::draws() const
     return m_engine->draws;
 }
 
-void RecordingPaintDevice::clear()
-{
-    m_engine->draws.clear();
-}
-
 void RecordingPaintDevice::replay(QPainter &painter) const
 {
     const QTransform base = painter.worldTransform();

@@ -104,7 +104,6 @@ public:
     ~RecordingPaintDevice() override;
 
     const std::vector<RecordedDraw> &draws() const;
-    void clear();
     // Draws what was recorded onto the painter, taking the painter's present coordinates as
     // the recording's device coordinates: paths, images and text stay what they were (vector
     // output stays vectors, text stays text), with their pens, brushes, transforms, clips,

@@ -1,7 +1,5 @@
-// The icns container and its member encodings (PNG, packed RGB, ARGB, masks, one-bit).
+// The icns container and its member encodings (PNG, packed RGB, masks, one-bit).
 #include "platform/image/icns_file.h"
-
-#include "platform/foundation/file_writing.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -72,28 +70,6 @@ QByteArray IcnsFile::bytes() const
     return out + body;
 }
 
-bool IcnsFile::write(const QString &path, QString *error) const
-{
-    return writeWholeFile(path, bytes(), error);
-}
-
-std::vector<std::pair<QByteArray, QByteArray>> IcnsFile::parse(const QByteArray &data)
-{
-    std::vector<std::pair<QByteArray, QByteArray>> members;
-    if (!data.startsWith("icns") || data.size() < 8)
-        return members;
-    const qint64 total = std::min<qint64>(qFromBigEndian<quint32>(data.constData() + 4), data.size());
-    qint64 at = 8;
-    while (at + 8 <= total) {
-        const qint64 length = qFromBigEndian<quint32>(data.constData() + at + 4);
-        if (length < 8 || at + length > total)
-            break;
-        members.emplace_back(data.mid(at, 4), data.mid(at + 8, length - 8));
-        at += length;
-    }
-    return members;
-}
-
 QByteArray IcnsFile::pngData(const BitmapRep &bitmap, int size)
 {
     const QImage pixels = rgbaPixels(bitmap, size);
@@ -121,23 +97,6 @@ QByteArray IcnsFile::packedRgbData(const BitmapRep &bitmap, int size, bool leadi
                 channel[size_t(y) * size_t(size) + size_t(x)] = line[4 * x + c];
         }
         packChannel(channel, out);
-    }
-    return out;
-}
-
-QByteArray IcnsFile::argbData(const BitmapRep &bitmap, int size)
-{
-    const QImage pixels = rgbaPixels(bitmap, size);
-    if (pixels.isNull())
-        return {};
-    QByteArray out;
-    out.reserve(size * size * 4);
-    for (int y = 0; y < size; ++y) {
-        const uchar *p = pixels.constScanLine(y);
-        for (int x = 0; x < size; ++x, p += 4) {
-            const char argb[4] = {char(p[3]), char(p[0]), char(p[1]), char(p[2])};
-            out.append(argb, 4);
-        }
     }
     return out;
 }

@@ -124,13 +124,6 @@ uint16_t kindsOf(std::string_view name)
 
 }   // namespace
 
-ContentOperators::ContentOperators(std::string_view stream)
-{
-    reserve(stream.size());
-    feed(stream);
-    finish();
-}
-
 void ContentOperators::reserve(size_t streamSize)
 {
     m_text.reserve(streamSize);

@@ -36,11 +36,10 @@ public:
         bool is(Kind kind) const { return (kinds & kind) != 0; }
     };
 
-    // Reads the stream; operands left without an operator (a damaged stream) are kept as
-    // they came and written last.
-    explicit ContentOperators(std::string_view stream);
     // Reads a stream that arrives in pieces, cut anywhere: feed() each piece in order, then
     // finish(). Only the unfinished item at a piece's end is held back, never the stream.
+    // Operands left without an operator (a damaged stream) are kept as they came and
+    // written last.
     ContentOperators() = default;
     void reserve(size_t streamSize);
     void feed(std::string_view piece);

@@ -1,7 +1,6 @@
 // Vector PDF output through QPdfWriter, finished by our own pass or the QPDF passes.
 #include "platform/pdf/pdf_output.h"
 
-#include "platform/foundation/file_writing.h"
 #include "platform/foundation/freed_memory.h"
 #include "platform/graphics/cmyk_stand_ins.h"
 #include "platform/graphics/graphics_context.h"
@@ -131,12 +130,4 @@ QByteArray PdfOutput::finish(QString *error)
     if (result.isEmpty())
         return failed(rewriter.errorString());
     return result;
-}
-
-bool PdfOutput::finishToFile(const QString &path, QString *error)
-{
-    const QByteArray pdf = finish(error);
-    if (pdf.isEmpty())
-        return false;
-    return writeWholeFile(path, pdf, error);
 }

@@ -1,5 +1,5 @@
 // Vector PDF output: pages drawn through a graphics context, then finished by the QPDF
-// passes that Qt's writer cannot do itself, and written only once complete.
+// passes that Qt's writer cannot do itself.
 //
 // Drawing happens in points, y growing downwards from the top left of each page. Text is
 // written as text, PDF pages drawn as images stay vectors (see pdf_page_markers.h), JPEG
@@ -11,7 +11,7 @@
 //     { GraphicsContext::Scope scope(output.context()); draw(); }
 //     output.setInfo({{"Title", "Plan"}});
 //     QString error;
-//     output.finishToFile(path, &error);
+//     const QByteArray pdf = output.finish(&error);
 #pragma once
 
 #include "platform/geometry/geometry.h"
@@ -51,8 +51,6 @@ public:
     // Ends drawing and runs the passes. The finished PDF, or empty data with the reason
     // in *error. Drawing after this does nothing.
     QByteArray finish(QString *error = nullptr);
-    // finish(), then replaces the file at path with the result only once it is complete.
-    bool finishToFile(const QString &path, QString *error = nullptr);
 
 private:
     struct Private;

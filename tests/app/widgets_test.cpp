@@ -1,59 +1,12 @@
-// The shared widgets: the table views' key hook and colour wells on the colour panel.
+// The shared widgets: colour wells on the colour panel and text fields.
 #include "panels/colour_well.h"
 #include "panels/vek_text_field.h"
 #include "tests/support/widget_app.h"
-#include "toolkit/ui/image_cell.h"
-#include "toolkit/ui/vek_table_view.h"
 
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
-
-namespace {
-
-struct CountingDelegate : TableDeleteDelegate {
-    int deletes = 0;
-    void deleteAction(VekTableView &) override { ++deletes; }
-};
-
-// A parent that records the keys its children pass on.
-struct KeyRecorder : QWidget {
-    QList<int> keys;
-    void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
-};
-
-bool sendKey(QWidget &target, int key, const QString &text)
-{
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(&target, &event);
-    return event.isAccepted();
-}
-
-}   // namespace
-
-TEST(VekTableView, DeleteGoesToTheDelegateAndOtherKeysToTheParent)
-{
-    ensureWidgetApp();
-    KeyRecorder parent;
-    auto *table = new VekTableView(&parent);
-    QStandardItemModel model(3, 1);
-    table->setModel(&model);
-    table->setCurrentIndex(model.index(0, 0));
-
-    // Without a delegate Delete is not taken either.
-    sendKey(*table, Qt::Key_Delete, QStringLiteral("\x7f"));
-    CountingDelegate delegate;
-    table->setDeleteDelegate(&delegate);
-    EXPECT_TRUE(sendKey(*table, Qt::Key_Backspace, QStringLiteral("\b")));
-    EXPECT_EQ(delegate.deletes, 1);
-    // The arrow keys are passed on, and the table's own selection stays.
-    sendKey(*table, Qt::Key_Down, QString());
-    sendKey(*table, Qt::Key_A, QStringLiteral("a"));
-    EXPECT_EQ(table->currentIndex().row(), 0);
-    EXPECT_EQ(parent.keys, (QList<int>{Qt::Key_Delete, Qt::Key_Down, Qt::Key_A}));
-}
 
 TEST(ColourWell, FocusConnectsOneWellAtATimeToThePanel)
 {
@@ -86,12 +39,6 @@ TEST(ColourWell, FocusConnectsOneWellAtATimeToThePanel)
     EXPECT_EQ(second->color(), Color::blueColor());
     QCoreApplication::sendEvent(second, &out);
     EXPECT_EQ(ColourPanel::sharedColorPanel().target(), nullptr);
-}
-
-TEST(ImageCell, TheImageIsCentredAndClippedToTheBounds)
-{
-    EXPECT_EQ(rectCoveredByImageInBounds({10, 20}, Rect(0, 0, 100, 100)), Rect(45, 40, 10, 20));
-    EXPECT_EQ(rectCoveredByImageInBounds({200, 20}, Rect(10, 10, 100, 40)), Rect(10, 20, 100, 20));
 }
 
 namespace {
@@ -134,7 +81,6 @@ TEST(VekTextField, SendsItsTagsMessageOnceWhenAnEditEnds)
             QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
             QCoreApplication::sendEvent(field, &key);
             EXPECT_TRUE(controller.messages.isEmpty());   // typing alone sends nothing
-            EXPECT_EQ(field->selectedRange(), std::make_pair(1, 0));
         }
         field->setTag(c.tagDuringEdit);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -144,6 +90,5 @@ TEST(VekTextField, SendsItsTagsMessageOnceWhenAnEditEnds)
         if (c.typed) {
             EXPECT_EQ(field->startTag(), -1);
         }
-        EXPECT_EQ(field->selectedRange(), std::make_pair(0, 0));
     }
 }

@@ -123,7 +123,7 @@ TEST(PageCommands, AddingAPage)
         ThreePages f;
         f.host.currentPage = 3;
         auto context = f.context({}, 3);
-        addLastPage(context);
+        addPage(context);
         f.step();
         EXPECT_EQ(f.doc.numberOfPages(), 4);
         EXPECT_EQ(f.allBounds(), f.original);

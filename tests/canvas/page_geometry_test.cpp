@@ -32,13 +32,11 @@ TEST(PageGeometry, ZoomSteps)
     EXPECT_EQ(clampedZoom(2000), 900);
 }
 
-TEST(PageGeometry, FrameFollowsZoomResolutionAndPages)
+TEST(PageGeometry, ZoomScaleFollowsZoomResolutionAndRealWorldFactor)
 {
-    CommandFixture f(3);
-    EXPECT_EQ(canvasFrameSize(f.doc, 100), Size(200, 300));
-    EXPECT_EQ(canvasFrameSize(f.doc, 50), Size(100, 150));
-    f.doc.setResolution(144);
-    EXPECT_EQ(canvasFrameSize(f.doc, 100), Size(100, 150));
+    EXPECT_DOUBLE_EQ(zoomScale(100, 72), 1.0);
+    EXPECT_DOUBLE_EQ(zoomScale(50, 72), 0.5);
+    EXPECT_DOUBLE_EQ(zoomScale(100, 144), 0.5);
     EXPECT_DOUBLE_EQ(zoomScale(200, 144, 1.5), 1.5);
 }
 

@@ -1,12 +1,14 @@
 // Bitmap and icon exports through the dispatch, read back by Qt's readers and OpenJPEG.
 #include "export/export_dispatch.h"
-#include "platform/image/icns_file.h"
 #include "platform/image/image_file.h"
 #include "tests/export/export_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QImageReader>
+#include <QtEndian>
+
+#include <algorithm>
 
 using namespace exportfixture;
 
@@ -19,6 +21,24 @@ ExportRequest request(const QString &path, const QString &format)
     r.format = format;
     r.displayName = "plan.vek";
     return r;
+}
+
+// The member types of icns data, in file order: "icns", the total length, then members,
+// each a four-letter type and its length (header included), numbers big-endian.
+QStringList icnsMemberTypes(const QByteArray &data)
+{
+    QStringList types;
+    if (!data.startsWith("icns") || data.size() < 8)
+        return types;
+    const qint64 total = std::min<qint64>(qFromBigEndian<quint32>(data.constData() + 4), data.size());
+    for (qint64 at = 8; at + 8 <= total;) {
+        const qint64 length = qFromBigEndian<quint32>(data.constData() + at + 4);
+        if (length < 8 || at + length > total)
+            break;
+        types << QString::fromLatin1(data.mid(at, 4));
+        at += length;
+    }
+    return types;
 }
 
 }   // namespace
@@ -104,12 +124,9 @@ TEST(ImageExport, IconFileHoldsEveryMemberAndReadsBack)
     QTemporaryDir dir;
     const QString path = dir.filePath("out.icns");
     ASSERT_TRUE(saveArea(fixture.doc, request(path, "icns")));
-    const auto members = IcnsFile::parse(readAll(path));
-    QStringList types;
-    for (const auto &member : members)
-        types << QString::fromLatin1(member.first);
     // A 300 x 400 picture is made a 512 square first, so all nine members are there.
-    EXPECT_EQ(types, QStringList({"ic09", "ic08", "it32", "t8mk", "il32", "l8mk", "ICN#", "is32", "s8mk"}));
+    EXPECT_EQ(icnsMemberTypes(readAll(path)),
+              QStringList({"ic09", "ic08", "it32", "t8mk", "il32", "l8mk", "ICN#", "is32", "s8mk"}));
     QImageReader reader(path);
     QImage largest;
     do {

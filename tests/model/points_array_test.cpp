@@ -1,4 +1,4 @@
-// Point lists: refinement, look-ups, emptying and polylines.
+// Point lists: refinement, the empty contour list and polylines.
 #include "model/points_array.h"
 
 #include <gtest/gtest.h>
@@ -41,39 +41,13 @@ TEST(PointsArrayTest, FourPointRefinementOfOpenClosedAndShortLists)
     EXPECT_TRUE(square.closed());
 }
 
-TEST(PointsArrayTest, ExactAndApproximateLookUps)
+TEST(PointsArrayTest, AnEmptyContourListAnswersTheZeroPoint)
 {
-    auto list = listOf<PointsArray>({{0, 0}, {10, 10}, {10, 10}});
-    EXPECT_TRUE(list.containsPoint({10, 10}));
-    EXPECT_FALSE(list.containsPoint({10, 10.5f}));
-    // The square runs from the point - 2 (inside) to the point + 2 (outside).
-    EXPECT_TRUE(list.containsPointApproximately({12, 12}));
-    EXPECT_FALSE(list.containsPointApproximately({8, 8}));
-
-    list.replacePointApproximately({11, 9});
-    expectPoints(list.points(), {{0, 0}, {11, 9}, {10, 10}});
-    list.replacePoint({10, 10}, {3, 3});
-    expectPoints(list.points(), {{0, 0}, {11, 9}, {3, 3}});
-    list.removePoint({5, 5});
-    EXPECT_EQ(list.pcount(), 3);
-    list.removePoint({0, 0});
-    expectPoints(list.points(), {{11, 9}, {3, 3}});
-}
-
-TEST(PointsArrayTest, ShrinkingToNothingAndClearingLeaveAUsableEmptyList)
-{
-    auto list = listOf<VekContourPoints>({{1, 2}}, true);
-    list.removePoint({1, 2});
-    EXPECT_EQ(list.count(), 0);
-    list.removeLastPoint();
+    VekContourPoints list;
     EXPECT_EQ(list.firstPoint(), (Point{0, 0}));
     EXPECT_EQ(list.lastPoint(), (Point{0, 0}));
     list.addPoint({4, 4});
     EXPECT_EQ(list.lastPoint(), (Point{4, 4}));
-
-    list.clearPoints();
-    EXPECT_EQ(list.count(), 0);
-    EXPECT_FALSE(list.closed());
 }
 
 TEST(PointsArrayTest, PolylinesIncludingTheEmptyList)
@@ -87,22 +61,4 @@ TEST(PointsArrayTest, PolylinesIncludingTheEmptyList)
     EXPECT_EQ(path.element(2).kind, LineToBezierPathElement);
     EXPECT_EQ(path.element(2).points[0], (Point{5, 5}));
     EXPECT_EQ(path.element(3).kind, ClosePathBezierPathElement);
-}
-
-TEST(PointsArrayTest, ContourPointsFromAPathStopAtTheFirstClose)
-{
-    BezierPath path;
-    path.moveToPoint({0, 0});
-    path.curveToPoint({9, 9}, {1, 1}, {2, 2});
-    path.lineToPoint({3, 0});
-    path.closePath();
-    path.lineToPoint({7, 7});
-
-    VekContourPoints list = listOf<VekContourPoints>({{50, 50}}, true);
-    list.updatePointsFromPath(path);
-    expectPoints(list.points(), {{0, 0}, {3, 0}});
-    EXPECT_TRUE(list.closed());
-
-    list.updatePointsFromPath(BezierPath());
-    EXPECT_EQ(list.count(), 2);
 }

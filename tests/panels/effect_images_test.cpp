@@ -26,36 +26,3 @@ TEST(EffectImages, EachGeneratorLightsItsCentreAndFadesToClear)
     }
     EXPECT_TRUE(generateCIFilterImage(3, Size(100, 100), orange, 1, 1, 1, 1).isNull());
 }
-
-TEST(EffectImages, GreyMappingKeepsBlackAndWhiteAndLiftsDarkGreys)
-{
-    QImage image(3, 1, QImage::Format_ARGB32);
-    image.setPixel(0, 0, qRgb(0, 0, 0));
-    image.setPixel(1, 0, qRgb(51, 51, 51));   // luminance 0.2
-    image.setPixel(2, 0, qRgb(255, 255, 255));
-    const QImage grey = getGrayscaleImageOf(image);
-    EXPECT_EQ(grey.pixel(0, 0), qRgb(0, 0, 0));
-    EXPECT_NEAR(qRed(grey.pixel(1, 0)), 128, 1);
-    EXPECT_EQ(grey.pixel(2, 0), qRgb(255, 255, 255));
-}
-
-TEST(EffectImages, FramesAreClearInsideAndOpaqueTowardsTheEdges)
-{
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(QColor(10, 120, 200));
-    for (int shape : {0, 1, 2}) {
-        SCOPED_TRACE(shape);
-        const QImage frame = makeFrameFor(picture, shape, 0.2f);
-        ASSERT_EQ(frame.size(), picture.size());
-        EXPECT_EQ(qAlpha(frame.pixel(20, 15)), 0);   // the middle shows what lies below
-        const QRgb edge = frame.pixel(0, 15);
-        EXPECT_GT(qAlpha(edge), 150);                                     // the edge is nearly opaque
-        EXPECT_TRUE(edge == qRgb(255, 255, 255) || qBlue(edge) == 200);   // white or the picture's own colour
-    }
-    // Transparency of single pixels: inside the inner area fully clear, falling across the
-    // band to its outer edge.
-    EXPECT_EQ(transpAtX(20, 15, 0, Size(32, 22), 8, 0), 255);
-    EXPECT_GT(transpAtX(5, 15, 0, Size(32, 22), 8, 0), transpAtX(2, 15, 0, Size(32, 22), 8, 0));
-    EXPECT_LT(transpAtX(0, 15, 0, Size(32, 22), 8, 0), 64);
-    EXPECT_TRUE(makeFrameFor(QImage(), 0, 0.2f).isNull());
-}

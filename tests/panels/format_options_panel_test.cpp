@@ -96,16 +96,6 @@ TEST_F(FormatOptionsPanelTest, DeletingEveryDateFormatBringsBackTheBuiltInOnes)
     EXPECT_EQ(panel.formatsDate->currentIndex(), 0);
 }
 
-TEST_F(FormatOptionsPanelTest, DateFormatsFromElsewhereAreAddedLast)
-{
-    FormatOptionsPanel panel(defaultsWith({}));
-    panel.addDateFormat("%H:%M:%S");   // already listed
-    EXPECT_TRUE(defaults->objectForKey("formats").isAbsent());
-    panel.addDateFormat("%e/%m");
-    EXPECT_EQ(stored("formatsDate").last(), QStringLiteral("%e/%m"));
-    EXPECT_EQ(stored("formatsPage"), QStringList());   // only the date list changed
-}
-
 TEST_F(FormatOptionsPanelTest, AnEditedFieldFollowsThePanel)
 {
     FormatOptionsPanel panel(defaultsWith({}));

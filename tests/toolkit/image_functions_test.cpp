@@ -66,11 +66,6 @@ TEST(ImageTransforms, RotationTurnsCounterClockwiseAsSeenOnScreen)
     EXPECT_TRUE(isRed(at(turned, 5, 25))) << "the top-left block goes to the bottom left";
     EXPECT_TRUE(isBlue(at(turned, 5, 5)));
     EXPECT_TRUE(isBlue(at(turned, 15, 25)));
-
-    const Image plain = rotate(markedImage(), 90);
-    EXPECT_TRUE(isRed(at(plain, 5, 25)));
-    const Image back = rotate(markedImage(), -90);
-    EXPECT_TRUE(isRed(at(back, 15, 5))) << "a negative angle turns clockwise";
 }
 
 TEST(ImageTransforms, NegativeWholeDegreesAreLeftUnappliedAndZeroIsACopy)
@@ -98,22 +93,6 @@ TEST(ImageTransforms, ShearLeansTheTopToTheRight)
     EXPECT_TRUE(isRed(at(sheared, 47, 2)));
     EXPECT_TRUE(isBlue(at(sheared, 2, 18)));
     EXPECT_EQ(at(sheared, 48, 18).alpha(), 0);
-}
-
-TEST(ImageTransforms, FlipModesMirrorAboutTheCentre)
-{
-    struct Case {
-        int mode;
-        QPoint red;
-    };
-    for (const Case &c : {Case{1, {25, 5}}, Case{2, {5, 15}}, Case{3, {25, 15}}, Case{0, {5, 5}}, Case{4, {5, 5}}}) {
-        const Image flipped = flip(markedImage(), c.mode);
-        EXPECT_EQ(flipped.size(), (Size{30, 20}));
-        EXPECT_TRUE(isRed(at(flipped, c.red.x(), c.red.y()))) << "mode " << c.mode;
-        const int others = isRed(at(flipped, 5, 5)) + isRed(at(flipped, 25, 5)) + isRed(at(flipped, 5, 15))
-                           + isRed(at(flipped, 25, 15));
-        EXPECT_EQ(others, 1) << "mode " << c.mode;
-    }
 }
 
 TEST(ImageTransforms, ResizeKeepsProportionsAndOnlyShrinks)

@@ -108,12 +108,6 @@ TEST(Gradient, SquaresAndSweepArePerPixel)
     EXPECT_NEAR(qGray(squares.pixel(30, 20)), 128, 8);
     const QImage turned = g.renderSquares(QSize(41, 41), {20.5f, 20.5f}, 20, 45);
     EXPECT_GT(qGray(turned.pixel(30, 30)), qGray(turned.pixel(30, 20)));
-
-    const QImage sweep = g.renderSweep(QSize(40, 40), {20, 20}, 0);
-    EXPECT_LT(qGray(sweep.pixel(38, 20)), 10);        // angle 0
-    EXPECT_NEAR(qGray(sweep.pixel(20, 38)), 64, 6);   // a quarter turn towards +y
-    EXPECT_NEAR(qGray(sweep.pixel(1, 20)), 128, 6);
-    EXPECT_TRUE(g.renderSweep(QSize(0, 5), {0, 0}, 0).isNull());
 }
 
 TEST(Gradient, CmykGradientFollowsCmykMixingOnScreen)

@@ -62,9 +62,6 @@ TEST(RecordingPaintDevice, RecordsPathsImagesTextAndTheirState)
     EXPECT_TRUE(line.isStroke());
     EXPECT_FALSE(line.isFill());
     EXPECT_FALSE(line.clipped);
-
-    device.clear();
-    EXPECT_TRUE(device.draws().empty());
 }
 
 TEST(RecordingPaintDevice, ContextOnAnActivePainterLeavesItsStateAsItWas)

@@ -125,8 +125,6 @@ TEST(ImageFile, WrittenIconFilesReadBackMemberByMember)
     icns.addMember("ICN#", IcnsFile::oneBitIconAndMask(m));
     icns.addMember("ic08", IcnsFile::pngData(b, 256));
     const QByteArray bytes = icns.bytes();
-    EXPECT_EQ(IcnsFile::parse(bytes).size(), 6u);
-    EXPECT_EQ(IcnsFile::parse(bytes)[5].first, QByteArray("ic08"));
 
     const Image image = readImageData(bytes);
     ASSERT_TRUE(image.isValid());
@@ -149,8 +147,6 @@ TEST(ImageFile, WrittenIconFilesReadBackMemberByMember)
     EXPECT_EQ(uchar(bits[0]), 0xffu);
     EXPECT_EQ(uchar(bits[3]), 0xfcu) << "the two transparent top-right pixels are clear";
     EXPECT_EQ(bits.left(128), bits.mid(128));
-    const QByteArray argb = IcnsFile::argbData(s, 16);
-    EXPECT_EQ(argb.left(4), QByteArray("\xff\xc8\x00\x00", 4));
 }
 
 TEST(ImageFile, PackedRgbRunsDecodeToThePixels)

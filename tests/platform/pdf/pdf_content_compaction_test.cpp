@@ -171,7 +171,9 @@ TEST(PdfContentCompaction, ContentsReadInPiecesGiveTheSameOperators)
     };
     for (const std::string &stream : streams) {
         SCOPED_TRACE(stream);
-        ContentOperators whole(stream);
+        ContentOperators whole;
+        whole.feed(stream);
+        whole.finish();
         for (size_t piece : {size_t(1), size_t(2), size_t(3), size_t(7)}) {
             ContentOperators pieces;
             for (size_t at = 0; at < stream.size(); at += piece)

@@ -141,7 +141,11 @@ TEST_F(FontFacesDrawn, PdfEmbedsEveryFaceUnderItsOwnName)
     QTemporaryDir dir;
     const QString path = dir.filePath("faces.pdf");
     QString error;
-    ASSERT_TRUE(output.finishToFile(path, &error)) << error.toStdString();
+    const QByteArray pdf = output.finish(&error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+    file.close();
     // pdffonts: a line per font after two header lines, the name first ("ABCDEF+NimbusSans-
     // Italic" for a subset) and "yes" in the column "emb" (the fifth from the end).
     QStringList embedded;
