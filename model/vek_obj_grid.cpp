@@ -32,10 +32,6 @@ PropertyList dictionaryOfRecords(const PropertyList &container)
     return result;
 }
 
-}   // namespace
-
-namespace {
-
 // A table stays on its page, is neither turned, skewed nor flipped, is not kept in the
 // object-set palette and is edited in place.
 ObjectTraits tableTraits()
