@@ -313,12 +313,12 @@ void GraphicsContext::paintStroke(const BezierPath &path, const QPainterPath &qp
     if (!painter()->isActive())
         return;
     const QTransform &world = painter()->worldTransform();
-    const qreal deviceScale = std::sqrt(std::abs(world.determinant())), minimumPeriod = minimumDashPeriod(*painter());
-    const QPen pen = penForPath(path, brushFor(state().stroke), deviceScale, minimumPeriod);
     // The line drawn for dashes finer than the device is thin and may run across the whole
     // device (thousands of page-sized ones in a crafted file): filled by rows, which costs
     // the pixels it touches, where Qt takes tens of milliseconds for each.
-    const bool averagedDashes = dashesFinerThanDevice(path, deviceScale, minimumPeriod);
+    bool averagedDashes = false;
+    const QPen pen = penForPath(path, brushFor(state().stroke), std::sqrt(std::abs(world.determinant())),
+                                minimumDashPeriod(*painter()), &averagedDashes);
     // A miter may reach half the width times the miter limit beyond its corner.
     const qreal reach = pen.widthF() / 2 * std::max<qreal>(pen.miterLimit(), 1.5) + 1;
     const QRectF bounds =

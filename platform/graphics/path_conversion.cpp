@@ -122,24 +122,17 @@ QBrush fadedBrush(const QBrush &brush, qreal opacity)
     return faded;
 }
 
-QtDash pathDash(const BezierPath &path, qreal deviceScale, qreal minimumDashPeriod)
+}   // namespace
+
+QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale, qreal minimumDashPeriod,
+                bool *dashesFinerThanDevice)
 {
     const float width = path.lineWidth() > 0 ? path.lineWidth() : 0.0f;
     const qreal capLength = path.lineCapStyle() == ButtLineCapStyle ? 0 : width;
-    return toQtDash(path.lineDash(), path.lineDashPhase(), width, deviceScale, minimumDashPeriod, capLength);
-}
-
-}   // namespace
-
-bool dashesFinerThanDevice(const BezierPath &path, qreal deviceScale, qreal minimumDashPeriod)
-{
-    return pathDash(path, deviceScale, minimumDashPeriod).finerThanDevice;
-}
-
-QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale, qreal minimumDashPeriod)
-{
-    const float width = path.lineWidth() > 0 ? path.lineWidth() : 0.0f;
-    const QtDash dash = pathDash(path, deviceScale, minimumDashPeriod);
+    const QtDash dash = toQtDash(path.lineDash(), path.lineDashPhase(), width, deviceScale, minimumDashPeriod,
+                                 capLength);
+    if (dashesFinerThanDevice)
+        *dashesFinerThanDevice = dash.finerThanDevice;
     QPen pen(fadedBrush(brush, dash.coverage), width);
     switch (path.lineCapStyle()) {
     case ButtLineCapStyle: pen.setCapStyle(Qt::FlatCap); break;

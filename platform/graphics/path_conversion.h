@@ -45,7 +45,6 @@ QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qre
 
 // A pen with the path's width, cap, join, miter limit and dash, painting with `brush`; a
 // dash too fine for the device (see toQtDash) draws a solid line with `brush` faded to the
-// dashes' coverage.
-QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale = 1.0, qreal minimumDashPeriod = 0);
-// Whether penForPath draws the path's dashes as that solid line of their coverage.
-bool dashesFinerThanDevice(const BezierPath &path, qreal deviceScale, qreal minimumDashPeriod);
+// dashes' coverage, and `dashesFinerThanDevice` (when given) says so.
+QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale = 1.0, qreal minimumDashPeriod = 0,
+                bool *dashesFinerThanDevice = nullptr);

@@ -703,9 +703,8 @@ std::optional<QString> standInFamily(const QString &family)
             return *it;
     }
     std::optional<QString> answer;
-    if (fontFacesOfFamily(family).isEmpty())
-        if (const std::optional<FontFace> stand = standInFace(family, false, false))
-            answer = stand->family;
+    if (const std::optional<FontFace> stand = standInFace(family, false, false))
+        answer = stand->family;
     QMutexLocker lock(&mutex);
     answers.insert(key, answer);
     return answer;

@@ -76,8 +76,9 @@ std::optional<QString> installedFaceOfFamily(const QString &family, bool bold, b
 // chooses; nothing when the family is not installed.
 std::optional<QString> installedFaceOfFamilyNear(const QString &family, int cssWeight, int width, bool italic);
 // The installed family fontconfig puts in the place of a family that is not installed
-// (Nimbus Roman for "Times", Liberation Sans for "Arial"); nothing when the family is
-// installed or fontconfig knows no stand-in for it, only its fallback for any name.
+// (Nimbus Roman for "Times", Liberation Sans for "Arial"); nothing when fontconfig knows no
+// stand-in for it, only its fallback for any name. Meant for families the caller did not
+// find installed: an installed one gives itself, unless it is that fallback.
 std::optional<QString> standInFamily(const QString &family);
 struct FontTraits {
     bool bold = false;
