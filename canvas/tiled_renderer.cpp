@@ -4,26 +4,14 @@
 #include "canvas/offscreen_canvas.h"
 #include "canvas/spatial_index.h"
 #include "platform/graphics/graphics_context.h"
+#include "platform/graphics/pool_drawing.h"
 #include "platform/image/pixel_budget.h"
-
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 
 namespace {
-
-// Tiles run on Qt's global pool. The raster engine splits a large fill that blends (any
-// semi-transparent fill) into parts for that pool and waits for them, unless the painting
-// thread belongs to the pool itself: on threads of another pool every tile's fills would fan
-// out again, and the tiles would wait on each other's parts.
-QThreadPool &tilePool()
-{
-    return *QThreadPool::globalInstance();
-}
 
 struct Tile {
     QRect pixels;   // device pixels
@@ -66,53 +54,6 @@ void drawTile(VekDocument &document, CanvasServices &view, RenderRequest request
 bool drawable(const PixelGrid &grid)
 {
     return !grid.pixels.isEmpty() && grid.scaleX > 0 && grid.scaleY > 0;
-}
-
-// Runs work(0) .. work(count - 1), each once, on up to `threads` pool threads (0: the pool's
-// size) and returns when all are done.
-void runOnTileThreads(size_t count, int threads, const std::function<void(size_t)> &work)
-{
-    QThreadPool &pool = tilePool();
-    const int workers = std::clamp(threads > 0 ? threads : pool.maxThreadCount(), 1, int(std::max<size_t>(count, 1)));
-    std::atomic<size_t> next{0};
-    const auto drawTiles = [&] {
-        for (size_t i = next++; i < count; i = next++)
-            work(i);
-    };
-    // A single tile is drawn by the caller: handing it to a pool thread and waiting would only
-    // add a thread's start and two wake-ups (a small picture's export is one band). With no
-    // other tile beside it, the engine fanning out its fills is the only parallel work there is.
-    if (count <= 1) {
-        drawTiles();
-        return;
-    }
-    // A caller that is itself a pool thread draws tiles too, and asks only for threads that
-    // are free: waiting for queued helpers could wait for itself. Any other caller waits.
-    const bool callerInPool = pool.contains(QThread::currentThread());
-    // Qt's pool and semaphore order the hand-over through futexes that ThreadSanitizer cannot
-    // see; these two atomics state the same ordering where it can.
-    std::atomic<bool> handedOver{false};
-    std::atomic<int> workersDone{0};
-    handedOver.store(true, std::memory_order_release);
-    QSemaphore finished;
-    int helpers = 0;
-    for (int w = callerInPool ? 1 : 0; w < workers; ++w) {
-        const auto help = [&] {
-            (void)handedOver.load(std::memory_order_acquire);
-            drawTiles();
-            workersDone.fetch_add(1, std::memory_order_release);
-            finished.release();
-        };
-        if (!callerInPool)
-            pool.start(help);
-        else if (!pool.tryStart(help))
-            break;
-        ++helpers;
-    }
-    if (callerInPool)
-        drawTiles();
-    finished.acquire(helpers);
-    (void)workersDone.load(std::memory_order_acquire);
 }
 
 }   // namespace
@@ -172,7 +113,7 @@ RenderedArea renderTiled(VekDocument &document, CanvasServices &view, const Rend
     if (rendered.image.isNull())
         return {};
     const std::vector<Tile> tiles = tilesOf(area, std::max(16, options.tileSide));
-    runOnTileThreads(tiles.size(), options.threads,
+    runOnPoolThreads(tiles.size(), options.threads,
                      [&](size_t i) { drawTile(document, view, request, grid, rendered.image, area, tiles[i].pixels); });
     return rendered;
 }
@@ -185,7 +126,7 @@ bool renderInBands(VekDocument &document, CanvasServices &view, const RenderRequ
         return false;
     const int bands = int((qint64(area.height()) + bandRows - 1) / bandRows);
     std::atomic<bool> allDrawn{true};
-    runOnTileThreads(size_t(bands), options.threads, [&](size_t i) {
+    runOnPoolThreads(size_t(bands), options.threads, [&](size_t i) {
         const QRect band(area.left(), area.top() + int(i) * bandRows, area.width(),
                          std::min(bandRows, area.bottom() + 1 - (area.top() + int(i) * bandRows)));
         QImage pixels = PixelBudget::allocateFilled(band.width(), band.height(), QImage::Format_ARGB32_Premultiplied,

@@ -5,6 +5,7 @@
 #include "model/object_drawing.h"
 #include "model/vek_object.h"
 #include "platform/graphics/graphics_context.h"
+#include "platform/graphics/pool_drawing.h"
 #include "platform/image/bitmap_rep.h"
 #include "svg/svg_blending.h"
 #include "svg/svg_filter_render.h"
@@ -30,14 +31,19 @@ Rgb unpremultiplied(QRgb p)
     return {qRed(p) / a, qGreen(p) / a, qBlue(p) / a};
 }
 
-// Draws the objects back to front; a clipping path clips the object in front of it.
-void drawObjects(const SvgMadeObjects &objects, QImage &image, const Rect &area,
-                 const std::optional<BezierPath> &clip = {})
+// Rows of a picture drawn by one thread: a large picture is drawn in bands side by side.
+constexpr int BandRows = 256;
+
+// Draws the objects back to front into `band`, the rows from `top` of a picture of `area`
+// `pictureSize` pixels large; a clipping path clips the object in front of it.
+void drawObjectsInBand(const SvgMadeObjects &objects, QImage &band, int top, QSize pictureSize, const Rect &area,
+                       const std::optional<BezierPath> &clip)
 {
-    GraphicsContext context(image);
+    GraphicsContext context(band);
     GraphicsContext::Scope scope(context);
-    const float sx = float(image.width()) / area.size.width, sy = float(image.height()) / area.size.height;
-    context.concat(AffineTransform(sx, 0, 0, sy, -area.origin.x * sx, -area.origin.y * sy));
+    const float sx = float(pictureSize.width()) / area.size.width,
+                sy = float(pictureSize.height()) / area.size.height;
+    context.concat(AffineTransform(sx, 0, 0, sy, -area.origin.x * sx, -area.origin.y * sy - float(top)));
     if (clip)
         context.addClip(*clip);
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -52,6 +58,21 @@ void drawObjects(const SvgMadeObjects &objects, QImage &image, const Rect &area,
         }
         drawObject(object, nullptr, false);
     }
+}
+
+// Draws the objects into `image`, a picture of `area`, in bands on the pool's threads (the
+// objects guard what drawing fills in lazily).
+void drawObjects(const SvgMadeObjects &objects, QImage &image, const Rect &area,
+                 const std::optional<BezierPath> &clip = {})
+{
+    uchar *const pixels = image.bits();
+    const int bands = (image.height() + BandRows - 1) / BandRows;
+    runOnPoolThreads(size_t(bands), 0, [&](size_t i) {
+        const int top = int(i) * BandRows;
+        QImage band(pixels + qsizetype(top) * image.bytesPerLine(), image.width(),
+                    std::min(BandRows, image.height() - top), image.bytesPerLine(), image.format());
+        drawObjectsInBand(objects, band, top, image.size(), area, clip);
+    });
 }
 
 QImage blankImage(QSize size)

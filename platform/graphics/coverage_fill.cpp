@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -87,6 +88,7 @@ void coverageRows(std::vector<Edge> &edges, const QRect &area, bool evenOdd, con
     const float weight = 1.0f / SamplesPerRow;
     for (int row = 0; row < area.height(); ++row) {
         spans.clear();
+        std::array<size_t, SamplesPerRow + 1> sampleLineEnds{};   // each line's spans run left to right
         for (int sample = 0; sample < SamplesPerRow; ++sample) {
             const double y = area.top() + row + (sample + 0.5) / SamplesPerRow;
             active.erase(
@@ -100,23 +102,38 @@ void coverageRows(std::vector<Edge> &edges, const QRect &area, bool evenOdd, con
             for (size_t k = 1; k < active.size(); ++k)
                 for (size_t j = k; j > 0 && active[j].first < active[j - 1].first; --j)
                     std::swap(active[j], active[j - 1]);
-            int winding = 0;
-            for (size_t k = 0; k + 1 < active.size(); ++k) {
-                winding += active[k].second->winding;
-                if (!(evenOdd ? (winding & 1) != 0 : winding != 0))
-                    continue;
-                const double from = std::clamp(active[k].first, 0.0, double(width)),
-                             to = std::clamp(active[k + 1].first, 0.0, double(width));
+            // One span from where the winding makes the line inside to where it leaves, however
+            // many edges cross in between (a star's middle is crossed by all its points).
+            const auto addInside = [&](double from, double to) {
+                from = std::clamp(from, 0.0, double(width));
+                to = std::clamp(to, 0.0, double(width));
                 if (to > from)
                     spans.push_back({from, to});
+            };
+            int winding = 0;
+            bool inside = false;
+            double insideFrom = 0;
+            for (const auto &[x, e] : active) {
+                winding += e->winding;
+                const bool nowInside = evenOdd ? (winding & 1) != 0 : winding != 0;
+                if (nowInside && !inside)
+                    insideFrom = x;
+                else if (!nowInside && inside)
+                    addInside(insideFrom, x);
+                inside = nowInside;
             }
+            if (inside)
+                addInside(insideFrom, active.back().first);
+            sampleLineEnds[size_t(sample) + 1] = spans.size();
         }
         if (spans.empty())
             continue;
         pieces.clear();
         for (const Span &span : spans)
             pieces.emplace_back(size_t(span.from), size_t(span.to) + 1);
-        std::sort(pieces.begin(), pieces.end());
+        for (size_t sample = 1; sample < SamplesPerRow; ++sample)
+            std::inplace_merge(pieces.begin(), pieces.begin() + ptrdiff_t(sampleLineEnds[sample]),
+                               pieces.begin() + ptrdiff_t(sampleLineEnds[sample + 1]));
         size_t merged = 0;
         for (size_t k = 1; k < pieces.size(); ++k) {
             if (pieces[k].first <= pieces[merged].second)

@@ -1,0 +1,11 @@
+// Drawing pieces of one picture side by side on Qt's global thread pool.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// Runs work(0) .. work(count - 1), each once, on up to `threads` of Qt's pool threads (0: the
+// pool's size) and returns when all are done. Pieces of drawing run there, never on a pool of
+// our own: Qt's raster engine hands each large blended fill painted outside that pool to the
+// pool in parts and waits for them, which would make every piece wait on the others.
+void runOnPoolThreads(size_t count, int threads, const std::function<void(size_t)> &work);
