@@ -137,7 +137,7 @@ bool renderInBands(VekDocument &document, CanvasServices &view, const RenderRequ
         }
         drawTile(document, view, request, grid, pixels, band, band, true);
         take(int(i), pixels);
-    });
+    }, LonePiece::OnPoolThread);
     return allDrawn;
 }
 

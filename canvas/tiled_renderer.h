@@ -62,7 +62,9 @@ RenderedArea renderTiled(VekDocument &document, CanvasServices &view, const Rend
 // whole width, top to bottom numbered from 0, each drawn into an image of its own that is
 // handed to `take` on the thread that drew it, bands in any order, while others are still
 // being drawn. No image of the whole area is made, and nothing is kept for a later drawing
-// (a band is drawn once). False when a band could not be drawn.
+// (a band is drawn once). Even a lone band is drawn on a pool thread, where Qt's engine does
+// not split its fills among threads an export would start only for them. False when a band
+// could not be drawn.
 bool renderInBands(VekDocument &document, CanvasServices &view, const RenderRequest &request, const PixelGrid &grid,
                    int bandRows, const std::function<void(int band, const QImage &pixels)> &take,
                    const TileOptions &options = {});

@@ -72,7 +72,7 @@ void drawObjects(const SvgMadeObjects &objects, QImage &image, const Rect &area,
         QImage band(pixels + qsizetype(top) * image.bytesPerLine(), image.width(),
                     std::min(BandRows, image.height() - top), image.bytesPerLine(), image.format());
         drawObjectsInBand(objects, band, top, image.size(), area, clip);
-    });
+    }, LonePiece::OnPoolThread);
 }
 
 QImage blankImage(QSize size)

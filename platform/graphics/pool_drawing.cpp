@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <atomic>
 
-void runOnPoolThreads(size_t count, int threads, const std::function<void(size_t)> &work)
+void runOnPoolThreads(size_t count, int threads, const std::function<void(size_t)> &work, LonePiece lone)
 {
     QThreadPool &pool = *QThreadPool::globalInstance();
     const int workers = std::clamp(threads > 0 ? threads : pool.maxThreadCount(), 1, int(std::max<size_t>(count, 1)));
@@ -16,16 +16,13 @@ void runOnPoolThreads(size_t count, int threads, const std::function<void(size_t
         for (size_t i = next++; i < count; i = next++)
             work(i);
     };
-    // A single piece is drawn by the caller: handing it to a pool thread and waiting would only
-    // add a thread's start and two wake-ups (a small picture's export is one band). With no
-    // other piece beside it, the engine fanning out its fills is the only parallel work there is.
-    if (count <= 1) {
-        drawPieces();
-        return;
-    }
     // A caller that is itself a pool thread draws pieces too, and asks only for threads that
     // are free: waiting for queued helpers could wait for itself. Any other caller waits.
     const bool callerInPool = pool.contains(QThread::currentThread());
+    if (count == 0 || (count == 1 && (lone == LonePiece::OnCaller || callerInPool))) {
+        drawPieces();
+        return;
+    }
     // Qt's pool and semaphore order the hand-over through futexes that ThreadSanitizer cannot
     // see; these two atomics state the same ordering where it can.
     std::atomic<bool> handedOver{false};

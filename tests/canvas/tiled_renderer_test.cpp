@@ -218,7 +218,9 @@ TEST(TiledRenderer, PageImageForExport)
 
 // A picture of one band is drawn on the thread that asks for it (a small export starts no
 // thread and waits for none); several bands are drawn on the pool.
-TEST(TiledRenderer, OnlyASingleBandIsDrawnOnTheCallingThread)
+// Bands are drawn on the pool's threads, a lone band too: on the caller's thread Qt's engine
+// would split its fills among pool threads that a short conversion starts only for them.
+TEST(TiledRenderer, BandsEvenALoneOneAreDrawnOnPoolThreads)
 {
     VariedDocument t;
     OffscreenCanvas canvas(t.doc);
@@ -232,11 +234,10 @@ TEST(TiledRenderer, OnlyASingleBandIsDrawnOnTheCallingThread)
             QMutexLocker lock(&mutex);
             drawers.insert(std::this_thread::get_id());
         }));
-        const bool onCaller = drawers.count(std::this_thread::get_id()) > 0;
-        if (bandRows == grid.pixels.height())
-            EXPECT_TRUE(onCaller && drawers.size() == 1);
-        else
-            EXPECT_FALSE(onCaller);
+        EXPECT_EQ(drawers.count(std::this_thread::get_id()), 0u) << bandRows;
+        if (bandRows == grid.pixels.height()) {
+            EXPECT_EQ(drawers.size(), 1u);
+        }
     }
 }
 
