@@ -3,6 +3,7 @@
 
 #include "platform/foundation/c_locale.h"
 #include "platform/graphics/recording_paint_device.h"
+#include "platform/image/png_encoder.h"
 
 #include <QBuffer>
 #include <QGradient>
@@ -120,12 +121,17 @@ QByteArray escaped(const QString &text)
     return text.toHtmlEscaped().replace(u'"', QStringLiteral("&quot;")).toUtf8();
 }
 
+// A picture as a data URL, deflated on all cores where the banded encoder takes its format.
 QByteArray pngData(const QImage &image)
 {
     QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    if (pngEncoderTakes(image)) {
+        png = encodePng(image);
+    } else {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
     return "data:image/png;base64," + png.toBase64();
 }
 
