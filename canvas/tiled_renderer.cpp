@@ -126,18 +126,21 @@ bool renderInBands(VekDocument &document, CanvasServices &view, const RenderRequ
         return false;
     const int bands = int((qint64(area.height()) + bandRows - 1) / bandRows);
     std::atomic<bool> allDrawn{true};
-    runOnPoolThreads(size_t(bands), options.threads, [&](size_t i) {
-        const QRect band(area.left(), area.top() + int(i) * bandRows, area.width(),
-                         std::min(bandRows, area.bottom() + 1 - (area.top() + int(i) * bandRows)));
-        QImage pixels = PixelBudget::allocateFilled(band.width(), band.height(), QImage::Format_ARGB32_Premultiplied,
-                                                    options.fill);
-        if (pixels.isNull()) {
-            allDrawn = false;
-            return;
-        }
-        drawTile(document, view, request, grid, pixels, band, band, true);
-        take(int(i), pixels);
-    }, LonePiece::OnPoolThread);
+    runOnPoolThreads(
+        size_t(bands), options.threads,
+        [&](size_t i) {
+            const QRect band(area.left(), area.top() + int(i) * bandRows, area.width(),
+                             std::min(bandRows, area.bottom() + 1 - (area.top() + int(i) * bandRows)));
+            QImage pixels = PixelBudget::allocateFilled(band.width(), band.height(),
+                                                        QImage::Format_ARGB32_Premultiplied, options.fill);
+            if (pixels.isNull()) {
+                allDrawn = false;
+                return;
+            }
+            drawTile(document, view, request, grid, pixels, band, band, true);
+            take(int(i), pixels);
+        },
+        LonePiece::OnPoolThread);
     return allDrawn;
 }
 

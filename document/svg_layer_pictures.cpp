@@ -41,8 +41,7 @@ void drawObjectsInBand(const SvgMadeObjects &objects, QImage &band, int top, QSi
 {
     GraphicsContext context(band);
     GraphicsContext::Scope scope(context);
-    const float sx = float(pictureSize.width()) / area.size.width,
-                sy = float(pictureSize.height()) / area.size.height;
+    const float sx = float(pictureSize.width()) / area.size.width, sy = float(pictureSize.height()) / area.size.height;
     context.concat(AffineTransform(sx, 0, 0, sy, -area.origin.x * sx, -area.origin.y * sy - float(top)));
     if (clip)
         context.addClip(*clip);
@@ -67,12 +66,15 @@ void drawObjects(const SvgMadeObjects &objects, QImage &image, const Rect &area,
 {
     uchar *const pixels = image.bits();
     const int bands = (image.height() + BandRows - 1) / BandRows;
-    runOnPoolThreads(size_t(bands), 0, [&](size_t i) {
-        const int top = int(i) * BandRows;
-        QImage band(pixels + qsizetype(top) * image.bytesPerLine(), image.width(),
-                    std::min(BandRows, image.height() - top), image.bytesPerLine(), image.format());
-        drawObjectsInBand(objects, band, top, image.size(), area, clip);
-    }, LonePiece::OnPoolThread);
+    runOnPoolThreads(
+        size_t(bands), 0,
+        [&](size_t i) {
+            const int top = int(i) * BandRows;
+            QImage band(pixels + qsizetype(top) * image.bytesPerLine(), image.width(),
+                        std::min(BandRows, image.height() - top), image.bytesPerLine(), image.format());
+            drawObjectsInBand(objects, band, top, image.size(), area, clip);
+        },
+        LonePiece::OnPoolThread);
 }
 
 QImage blankImage(QSize size)

@@ -48,4 +48,3 @@ void runOnPoolThreads(size_t count, int threads, const std::function<void(size_t
     finished.acquire(helpers);
     (void)workersDone.load(std::memory_order_acquire);
 }
-

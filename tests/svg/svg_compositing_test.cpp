@@ -5,6 +5,8 @@
 
 #include "model/vek_obj_image.h"
 
+#include <QPainter>
+
 namespace {
 
 QByteArray svg(const char *content)
@@ -205,6 +207,57 @@ TEST(SvgCompositing, LayerBecomesOnePicture)
     EXPECT_NEAR(qBlue(overlap), 128, 3);
     EXPECT_NEAR(qRed(blueOnly), 128, 3);
     EXPECT_NEAR(qBlue(blueOnly), 255, 3);
+}
+
+// A picture taller than one band is drawn band by band on several threads: every band holds
+// the same pixels as one drawing of the whole, with no seam or shift where bands meet.
+TEST(SvgCompositing, LayerPictureOfManyBandsHasNoSeams)
+{
+    ensureGuiApp();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bands.svg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"x(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="600"><g opacity="0.5">
+        <circle cx="300" cy="300" r="290" fill="blue"/><path d="M0 0 L600 600 L0 600 Z" fill="red"/></g></svg>)x");
+    file.close();
+    auto document = importSvgFile(path);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->objects().size(), 1u);
+    auto *image = dynamic_cast<VekObjImage *>(document->objects()[0].get());
+    ASSERT_NE(image, nullptr);
+    const QImage picture = image->image().bitmap().toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const Rect area = image->bounds();
+    ASSERT_GT(picture.height(), 1000);
+
+    // The same shapes painted at once, faded as the layer fades them.
+    QImage whole(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(picture.width() / area.size.width, picture.height() / area.size.height);
+        painter.translate(-area.origin.x, -area.origin.y);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::blue);
+        painter.drawEllipse(QPointF(300, 300), 290, 290);
+        painter.setBrush(Qt::red);
+        painter.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(600, 600), QPointF(0, 600)}));
+    }
+    int worst = 0, worstRow = -1;
+    for (int y = 0; y < whole.height(); ++y) {
+        const QRgb *mine = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        const QRgb *theirs = reinterpret_cast<const QRgb *>(whole.constScanLine(y));
+        for (int x = 0; x < whole.width(); ++x) {
+            const int faded = (qAlpha(theirs[x]) * 128) >> 8;
+            const int difference = std::abs(qAlpha(mine[x]) - faded);
+            if (difference > worst) {
+                worst = difference;
+                worstRow = y;
+            }
+        }
+    }
+    EXPECT_LE(worst, 8) << "at row " << worstRow;
 }
 
 // Shapes whose opacity stays in their colours count once towards the bound on objects; the
