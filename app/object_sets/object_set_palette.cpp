@@ -17,6 +17,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -61,6 +62,14 @@ VekObjMatrix::VekObjMatrix(VekPreferences &preferences, QComboBox &setSelection,
     viewport()->setAcceptDrops(true);
     viewport()->setMouseTracking(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    m_leftOutNote = new QLabel(this);
+    m_leftOutNote->setObjectName(QStringLiteral("leftOutNote"));
+    m_leftOutNote->setWordWrap(true);
+    m_leftOutNote->setTextFormat(Qt::RichText);
+    m_leftOutNote->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    m_leftOutNote->setContentsMargins(4, 2, 4, 2);
+    m_leftOutNote->hide();
+    connect(m_leftOutNote, &QLabel::linkActivated, this, [this] { showLeftOut(); });
     // A name typed and confirmed (or chosen from the list) switches, creates or renames.
     connect(&m_setSelection, &QComboBox::activated, this,
             [this](int index) { setSet(m_setSelection.itemText(index)); });
@@ -147,9 +156,51 @@ void VekObjMatrix::updateScrollRange()
 
 void VekObjMatrix::updateDisplayWith(int tag)
 {
+    updateLeftOutNote();
     m_shownColumns = columnCount();
     updateScrollRange();
     selectTag(tag);
+}
+
+void VekObjMatrix::updateLeftOutNote()
+{
+    const QStringList notes = m_store.leftOut(m_currentSetName);
+    if (notes.isEmpty()) {
+        m_leftOutNote->clear();
+        m_leftOutNote->setToolTip({});
+        m_leftOutNote->hide();
+    } else {
+        const QString count = notes.size() == 1 ? localizedString(QStringLiteral("1 entry"))
+                                                : localizedString(QStringLiteral("%1 entries")).arg(notes.size());
+        m_leftOutNote->setText(
+            localizedString(QStringLiteral("The set %1 keeps what it cannot show: %2, unchanged in its file. "
+                                           "<a href=\"details\">Details</a>"))
+                .arg(m_currentSetName.toHtmlEscaped(), count));
+        m_leftOutNote->setToolTip(notes.join(QLatin1Char('\n')));
+        m_leftOutNote->show();
+    }
+    placeLeftOutNote();
+}
+
+void VekObjMatrix::placeLeftOutNote()
+{
+    const QRect area = contentsRect();
+    const int height = !m_leftOutNote->isHidden() ? m_leftOutNote->heightForWidth(area.width()) : 0;
+    m_leftOutNote->setGeometry(area.left(), area.top(), area.width(), height);
+    if (viewportMargins().top() != height)
+        setViewportMargins(0, height, 0, 0);
+}
+
+void VekObjMatrix::showLeftOut()
+{
+    const QStringList notes = m_store.leftOut(m_currentSetName);
+    if (notes.isEmpty())
+        return;
+    documentDialogs().showAlert(
+        window(), localizedString(QStringLiteral("The set %1 keeps what it cannot show")).arg(m_currentSetName),
+        notes.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+            + localizedString(QStringLiteral("Its file keeps them unchanged as you add, move and delete items or "
+                                             "rename the set; only an item you delete leaves the file.")));
 }
 
 void VekObjMatrix::paintEvent(QPaintEvent *)
@@ -178,6 +229,7 @@ void VekObjMatrix::paintEvent(QPaintEvent *)
 void VekObjMatrix::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    placeLeftOutNote();
     if (columnCount() != m_shownColumns) {
         const int tag = m_selectedTag < int(currentItems().size()) ? m_selectedTag : 0;
         updateDisplayWith(tag);
@@ -344,6 +396,7 @@ void VekObjMatrix::updateSetSelection()
     }
     m_setSelection.setCurrentIndex(int(names.indexOf(m_currentSetName)));
     rememberCurrentSet();
+    updateLeftOutNote();   // a renamed set's note names it anew
 }
 
 void VekObjMatrix::addDefaultSet(bool announce)

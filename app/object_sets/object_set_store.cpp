@@ -77,11 +77,14 @@ QStringList ObjectSetStore::leftOut(const QString &name) const
     const auto unread = m_unread.find(name);
     if (unread != m_unread.end())
         notes = unread->second.notes;
-    for (const ObjectSetItem &item : items(name))
-        if (!item.stored.isAbsent())
-            notes << QStringLiteral("an item keeps %1 of its %2 objects")
-                         .arg(item.objects.size())
-                         .arg(item.stored.count() - 1);
+    // Items by the cell the palette shows them in, as the user may have moved them.
+    const ObjectSetItems &shown = items(name);
+    for (size_t cell = 0; cell < shown.size(); ++cell)
+        if (!shown[cell].stored.isAbsent())
+            notes << QStringLiteral("the item in cell %1 shows %2 of its %3 objects")
+                         .arg(cell + 1)
+                         .arg(shown[cell].objects.size())
+                         .arg(shown[cell].stored.count() - 1);
     return notes;
 }
 
@@ -149,7 +152,7 @@ QString ObjectSetStore::readinSetFrom(const QString &path)
                 objects.push_back(std::move(object));
         if (objects.empty()) {
             unread.entries.push_back(entry);
-            unread.notes << QStringLiteral("left out item %1 of %2: none of its objects can be read")
+            unread.notes << QStringLiteral("left out item %1 of %2 in the file: none of its objects can be read")
                                 .arg(index + 1)
                                 .arg(stored.count());
             continue;

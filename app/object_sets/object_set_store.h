@@ -52,8 +52,8 @@ public:
     // of whose objects can be recreated are kept as the file held them, and written after
     // the set's items, so that writing a set never drops what its file held.
     QString readinSetFrom(const QString &path);
-    // What the set's file held that could not be read (one note an entry); empty when the
-    // whole file was read.
+    // What the set's file held that could not be read (one note an entry: the file's entries
+    // left out, then the items shown in part, by cell); empty when the whole file was read.
     QStringList leftOut(const QString &name) const;
     // Reads a predecessor set file: every set of Bezier paths becomes a set of path objects
     // (under its key, with the smallest free number appended when taken). Answers the

@@ -3,10 +3,12 @@
 
 #include "app/tool_controller.h"
 #include "model/vek_obj_path.h"
+#include "tests/app/object_sets/partly_read_set.h"
 #include "tests/app/shell_fixture.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
 
 namespace {
@@ -16,6 +18,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        putSetFiles();
         matrix = &controller->toolController().objectMatrix();
         controller->toolController().showShapePanelToDragIn();
         // Three columns, and room for every row without a scroll bar.
@@ -24,6 +27,9 @@ protected:
         matrix->resize(matrix->width() - matrix->viewport()->width() + 3 * VekObjMatrix::CellPitch + 10, 400);
         QCoreApplication::processEvents();
     }
+    // The support folder's set files before the palette reads them: none, so it builds the
+    // default set.
+    virtual void putSetFiles() {}
     // Three objects a canvas would drag, front-most first.
     QByteArray draggedData() const
     {
@@ -190,6 +196,94 @@ TEST_F(ObjectSetPalette, ImportAddsSetsAndSaysWhenNothingWasFound)
     dialogs.openPanelFiles = {path(QStringLiteral("prefs.plist"))};
     matrix->readinVekObjSet();
     EXPECT_EQ(dialogs.alerts.last(), QStringLiteral("No proper data found.| "));
+}
+
+// The palette on a set file that reads in part: item 1 of 3 has no object this program
+// reads, item 3 only one of its two.
+class PartlyReadSetPalette : public ObjectSetPalette {
+protected:
+    void putSetFiles() override { ASSERT_TRUE(file.writeTo(path(QStringLiteral("data/Vekanto/Mixed.vekset")))); }
+    QString fileOfCurrentSet() const { return matrix->store().filePathFor(matrix->currentSetName()); }
+    QLabel &note() const { return matrix->leftOutNote(); }
+    const PartlyReadSet file = partlyReadSet();
+};
+
+TEST_F(PartlyReadSetPalette, TheLineAboveTheGridSaysWhatTheFileKeeps)
+{
+    ASSERT_EQ(matrix->currentSetName(), QStringLiteral("Mixed"));
+    ASSERT_EQ(matrix->store().items(QStringLiteral("Mixed")).size(), 2u);
+    ASSERT_FALSE(note().isHidden());
+    EXPECT_EQ(note().text(), QStringLiteral("The set Mixed keeps what it cannot show: 2 entries, unchanged in its "
+                                            "file. <a href=\"details\">Details</a>"));
+    const QString notes = QStringLiteral("left out item 1 of 3 in the file: none of its objects can be read\n"
+                                         "the item in cell 2 shows 1 of its 2 objects");
+    EXPECT_EQ(note().toolTip(), notes);
+    // The line sits above the grid, which moves down to make room for it.
+    EXPECT_GT(note().height(), 0);
+    EXPECT_GE(matrix->viewport()->geometry().top(), note().geometry().bottom());
+    emit note().linkActivated(QStringLiteral("details"));
+    ASSERT_EQ(dialogs.alerts.size(), 1);
+    EXPECT_EQ(dialogs.alerts[0], QStringLiteral("The set Mixed keeps what it cannot show|") + notes
+                                     + QStringLiteral("\n\nIts file keeps them unchanged as you add, move and "
+                                                      "delete items or rename the set; only an item you delete "
+                                                      "leaves the file."));
+
+    // A set read whole shows no line, and the grid takes its place again.
+    dialogs.questionAnswers = {0};
+    matrix->setSet(QStringLiteral("Whole"));
+    ASSERT_EQ(matrix->currentSetName(), QStringLiteral("Whole"));
+    EXPECT_TRUE(note().isHidden());
+    EXPECT_EQ(matrix->viewport()->geometry().top(), matrix->contentsRect().top());
+    matrix->setSet(QStringLiteral("Mixed"));
+    EXPECT_FALSE(note().isHidden());
+}
+
+// Every edit writes the set's file anew; what could not be read stays in it, and only the
+// item the user deletes leaves it.
+TEST_F(PartlyReadSetPalette, AddingRenamingAndDeletingKeepWhatCouldNotBeRead)
+{
+    const PropertyList whole = objectsOf(file.whole), mixed = objectsOf(file.mixed), alien = objectsOf(file.alien);
+    ASSERT_TRUE(matrix->concludeDrop(draggedData(), matrix->cellRect(2).center()));
+    std::vector<PropertyList> entries = setFileEntries(fileOfCurrentSet());
+    ASSERT_EQ(entries.size(), 4u);
+    const PropertyList added = entries[2];
+    EXPECT_EQ(added.count(), 3);
+    EXPECT_EQ(entries, (std::vector<PropertyList>{whole, mixed, added, alien}));
+
+    const QString oldFile = fileOfCurrentSet();
+    dialogs.questionAnswers = {1};   // Rename
+    matrix->setSet(QStringLiteral("Kept"));
+    ASSERT_EQ(matrix->currentSetName(), QStringLiteral("Kept"));
+    EXPECT_FALSE(QFile::exists(oldFile));
+    EXPECT_EQ(setFileEntries(fileOfCurrentSet()), entries);
+    EXPECT_TRUE(note().text().startsWith(QStringLiteral("The set Kept keeps"))) << note().text().toStdString();
+
+    // The item read whole, then the one read in part.
+    struct Deletion {
+        std::vector<PropertyList> left;
+        QString notes;
+    };
+    const Deletion deletions[] = {
+        {{mixed, added, alien},
+         QStringLiteral("left out item 1 of 3 in the file: none of its objects can be read\n"
+                        "the item in cell 1 shows 1 of its 2 objects")},
+        {{added, alien}, QStringLiteral("left out item 1 of 3 in the file: none of its objects can be read")},
+    };
+    for (const Deletion &deletion : deletions) {
+        matrix->selectTag(0);
+        dialogs.questionAnswers = {0};
+        ASSERT_TRUE(matrix->doEventForChar(Qt::Key_Delete));
+        EXPECT_EQ(setFileEntries(fileOfCurrentSet()), deletion.left);
+        EXPECT_EQ(note().toolTip(), deletion.notes);
+    }
+    EXPECT_TRUE(note().text().contains(QStringLiteral(": 1 entry,"))) << note().text().toStdString();
+
+    // Read again, the set shows the same and still keeps the entry it cannot read.
+    ObjectSetStore reread(matrix->store().folder());
+    reread.readAll();
+    ASSERT_EQ(reread.items(QStringLiteral("Kept")).size(), 1u);
+    EXPECT_EQ(reread.leftOut(QStringLiteral("Kept")),
+              QStringList{QStringLiteral("left out item 2 of 2 in the file: none of its objects can be read")});
 }
 
 }   // namespace

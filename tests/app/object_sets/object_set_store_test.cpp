@@ -131,8 +131,9 @@ TEST_F(ObjectSetFiles, WhatASetFileHoldsBeyondItsReadableObjectsIsWrittenBack)
     EXPECT_EQ(store.readAll(), 1);
     const QString name = QStringLiteral("Mine");
     ASSERT_EQ(store.items(name).size(), 2u);
-    EXPECT_EQ(store.leftOut(name), (QStringList{QStringLiteral("left out item 1 of 3: none of its objects can be read"),
-                                                QStringLiteral("an item keeps 1 of its 2 objects")}));
+    EXPECT_EQ(store.leftOut(name),
+              (QStringList{QStringLiteral("left out item 1 of 3 in the file: none of its objects can be read"),
+                           QStringLiteral("the item in cell 2 shows 1 of its 2 objects")}));
     ObjectSetItems reordered = store.items(name);
     std::reverse(reordered.begin(), reordered.end());
     store.setItems(name, std::move(reordered));
