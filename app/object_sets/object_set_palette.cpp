@@ -197,8 +197,9 @@ void VekObjMatrix::showLeftOut()
     if (notes.isEmpty())
         return;
     documentDialogs().showAlert(
-        window(), localizedString(QStringLiteral("The set %1 keeps what it cannot show")).arg(m_currentSetName),
-        notes.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+        window(), localizedString(QStringLiteral("Object Sets")),
+        localizedString(QStringLiteral("The set %1 keeps what it cannot show:")).arg(m_currentSetName)
+            + QStringLiteral("\n\n\u2022 ") + notes.join(QStringLiteral("\n\u2022 ")) + QStringLiteral("\n\n")
             + localizedString(QStringLiteral("Its file keeps them unchanged as you add, move and delete items or "
                                              "rename the set; only an item you delete leaves the file.")));
 }

@@ -223,10 +223,12 @@ TEST_F(PartlyReadSetPalette, TheLineAboveTheGridSaysWhatTheFileKeeps)
     EXPECT_GE(matrix->viewport()->geometry().top(), note().geometry().bottom());
     emit note().linkActivated(QStringLiteral("details"));
     ASSERT_EQ(dialogs.alerts.size(), 1);
-    EXPECT_EQ(dialogs.alerts[0], QStringLiteral("The set Mixed keeps what it cannot show|") + notes
-                                     + QStringLiteral("\n\nIts file keeps them unchanged as you add, move and "
-                                                      "delete items or rename the set; only an item you delete "
-                                                      "leaves the file."));
+    EXPECT_EQ(dialogs.alerts[0],
+              QStringLiteral("Object Sets|The set Mixed keeps what it cannot show:\n\n"
+                             "\u2022 left out item 1 of 3 in the file: none of its objects can be read\n"
+                             "\u2022 the item in cell 2 shows 1 of its 2 objects\n\n"
+                             "Its file keeps them unchanged as you add, move and delete items or rename the set; only "
+                             "an item you delete leaves the file."));
 
     // A set read whole shows no line, and the grid takes its place again.
     dialogs.questionAnswers = {0};

@@ -276,9 +276,9 @@ TEST_F(ShellPanels, APartlyReadSetSaysSoAndItsFileKeepsWhatItCannotShow)
     QTest::keyClick(note, Qt::Key_Tab);
     QTest::keyClick(note, Qt::Key_Return);
     QTRY_VERIFY(!alert.isEmpty());
-    EXPECT_TRUE(alert.startsWith(QStringLiteral("The set Mixed keeps what it cannot show|left out item 1 of 3 in the "
-                                                "file: none of its objects can be read\nthe item in cell 2 shows 1 "
-                                                "of its 2 objects\n\n")))
+    EXPECT_TRUE(alert.startsWith(QStringLiteral("Object Sets|The set Mixed keeps what it cannot show:\n\n\u2022 left "
+                                                "out item 1 of 3 in the file: none of its objects can be read\n"
+                                                "\u2022 the item in cell 2 shows 1 of its 2 objects\n\n")))
         << alert.toStdString();
 
     // A drawing of the whole item dragged into the empty cell after the two.
