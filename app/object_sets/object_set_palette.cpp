@@ -165,20 +165,25 @@ void VekObjMatrix::updateDisplayWith(int tag)
 void VekObjMatrix::updateLeftOutNote()
 {
     const QStringList notes = m_store.leftOut(m_currentSetName);
-    if (notes.isEmpty()) {
-        m_leftOutNote->clear();
-        m_leftOutNote->setToolTip({});
-        m_leftOutNote->hide();
-    } else {
-        const QString count = notes.size() == 1 ? localizedString(QStringLiteral("1 entry"))
-                                                : localizedString(QStringLiteral("%1 entries")).arg(notes.size());
-        m_leftOutNote->setText(
-            localizedString(QStringLiteral("The set %1 keeps what it cannot show: %2, unchanged in its file. "
-                                           "<a href=\"details\">Details</a>"))
-                .arg(m_currentSetName.toHtmlEscaped(), count));
-        m_leftOutNote->setToolTip(notes.join(QLatin1Char('\n')));
-        m_leftOutNote->show();
-    }
+    const QStringList &files = m_store.unreadFiles();
+    QStringList lines;
+    if (!notes.isEmpty())
+        lines << localizedString(QStringLiteral("The set %1 keeps what it cannot show: %2, unchanged in its file."))
+                     .arg(m_currentSetName.toHtmlEscaped(),
+                          notes.size() == 1 ? localizedString(QStringLiteral("1 entry"))
+                                            : localizedString(QStringLiteral("%1 entries")).arg(notes.size()));
+    if (!files.isEmpty())
+        lines << (files.size() == 1
+                      ? localizedString(QStringLiteral("1 set file cannot be read and is kept as it is."))
+                      : localizedString(QStringLiteral("%1 set files cannot be read and are kept as they are."))
+                            .arg(files.size()));
+    m_leftOutNote->setVisible(!lines.isEmpty());
+    m_leftOutNote->setText(
+        lines.isEmpty()
+            ? QString()
+            : lines.join(QLatin1Char(' '))
+                  + QStringLiteral(" <a href=\"details\">%1</a>").arg(localizedString(QStringLiteral("Details"))));
+    m_leftOutNote->setToolTip((notes + files).join(QLatin1Char('\n')));
     placeLeftOutNote();
 }
 
@@ -193,15 +198,24 @@ void VekObjMatrix::placeLeftOutNote()
 
 void VekObjMatrix::showLeftOut()
 {
-    const QStringList notes = m_store.leftOut(m_currentSetName);
-    if (notes.isEmpty())
-        return;
-    documentDialogs().showAlert(
-        window(), localizedString(QStringLiteral("Object Sets")),
-        localizedString(QStringLiteral("The set %1 keeps what it cannot show:")).arg(m_currentSetName)
-            + QStringLiteral("\n\n\u2022 ") + notes.join(QStringLiteral("\n\u2022 ")) + QStringLiteral("\n\n")
-            + localizedString(QStringLiteral("Its file keeps them unchanged as you add, move and delete items or "
-                                             "rename the set; only an item you delete leaves the file.")));
+    const auto listed = [](const QStringList &notes) {
+        return QStringLiteral("\n\n\u2022 ") + notes.join(QStringLiteral("\n\u2022 ")) + QStringLiteral("\n\n");
+    };
+    QStringList sections;
+    if (const QStringList notes = m_store.leftOut(m_currentSetName); !notes.isEmpty())
+        sections << localizedString(QStringLiteral("The set %1 keeps what it cannot show:")).arg(m_currentSetName)
+                        + listed(notes)
+                        + localizedString(QStringLiteral("Its file keeps them unchanged as you add, move and delete "
+                                                         "items or rename the set; only an item you delete leaves "
+                                                         "the file."));
+    if (const QStringList &files = m_store.unreadFiles(); !files.isEmpty())
+        sections << localizedString(QStringLiteral("These set files in %1 cannot be read:")).arg(m_store.folder())
+                        + listed(files)
+                        + localizedString(QStringLiteral("They are kept as they are, and no new set takes their "
+                                                         "names."));
+    if (!sections.isEmpty())
+        documentDialogs().showAlert(window(), localizedString(QStringLiteral("Object Sets")),
+                                    sections.join(QStringLiteral("\n\n")));
 }
 
 void VekObjMatrix::paintEvent(QPaintEvent *)

@@ -4,8 +4,9 @@
 // onto a cell become a new item there; an item dragged onto a canvas is placed there.
 // Delete removes the selected item and the arrow keys move it. The set-selection combo box
 // switches to a set by name, or creates or renames one when the name is new. Above the grid,
-// a set whose file could not be read whole says so; its notes show on hover and, in full, in
-// an alert from the line's link.
+// a line says when the current set's file could not be read whole, and when set files in the
+// folder could not be read at all; the notes show on hover and, in full, in an alert from the
+// line's link.
 #pragma once
 
 #include "app/object_sets/object_set_store.h"
@@ -43,9 +44,9 @@ public:
     // The cell's rectangle in the viewport.
     QRect cellRect(int tag) const;
     // The line above the grid that tells what the current set's file holds beyond what is
-    // shown; hidden when the set was read whole.
+    // shown, and which set files could not be read; hidden when all was read.
     QLabel &leftOutNote() const { return *m_leftOutNote; }
-    // Shows the notes of what the current set left out in full.
+    // Shows the notes of what was left out in full.
     void showLeftOut();
 
     // Builds the default set: from the menu (announce) it becomes current and an alert

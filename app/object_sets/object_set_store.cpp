@@ -29,14 +29,17 @@ QByteArray tiffOf(const QImage &image)
 }
 
 // Set files and the predecessor's files are XML property lists; the text form is read too.
-PropertyList propertyListOfFile(const QString &path)
+PropertyList propertyListOfFile(const QString &path, PropertyListError *error = nullptr)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            error->message = file.errorString();
         return {};
+    }
     const QByteArray data = file.readAll();
     const QByteArray start = data.trimmed().left(1);
-    return start == "{" || start == "(" ? propertyListFromText(data) : propertyListFromXml(data);
+    return start == "{" || start == "(" ? propertyListFromText(data, error) : propertyListFromXml(data, error);
 }
 
 }   // namespace
@@ -126,20 +129,33 @@ QString ObjectSetStore::freeNameNumbered(const QString &name) const
 int ObjectSetStore::readAll()
 {
     int read = 0;
+    m_unreadFiles.clear();
     if (!QFileInfo(m_folder).isDir())
         return read;
     QDirIterator files(m_folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        if (!readinSetFrom(files.next()).isEmpty())
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QString whyNot;
+        if (!readinSetFrom(path, &whyNot).isEmpty())
             ++read;
+        else if (!whyNot.isEmpty())
+            m_unreadFiles << QStringLiteral("%1 %2").arg(QDir(m_folder).relativeFilePath(path), whyNot);
+    }
     return read;
 }
 
-QString ObjectSetStore::readinSetFrom(const QString &path)
+QString ObjectSetStore::readinSetFrom(const QString &path, QString *whyNot)
 {
     if (QFileInfo(path).suffix() != SetExtension)
         return {};
-    const PropertyList stored = propertyListOfFile(path).value(QStringLiteral("objects"));
+    PropertyListError error;
+    const PropertyList file = propertyListOfFile(path, &error);
+    if (file.isAbsent() && QFileInfo(path).size() > 0) {
+        if (whyNot)
+            *whyNot = QStringLiteral("cannot be read (%1)").arg(error.line > 0 ? error.toString() : error.message);
+        return {};
+    }
+    const PropertyList stored = file.value(QStringLiteral("objects"));
     ObjectSetItems items;
     UnreadEntries unread;
     for (qsizetype index = 0; index < stored.count(); ++index) {
@@ -163,8 +179,13 @@ QString ObjectSetStore::readinSetFrom(const QString &path)
         const bool whole = qsizetype(objects.size()) == entry.count() - 1;
         items.push_back({preview, std::move(objects), whole ? PropertyList() : entry});
     }
-    if (items.empty())
+    if (items.empty()) {
+        if (whyNot && stored.count() > 0)
+            *whyNot = stored.count() == 1
+                          ? QStringLiteral("holds 1 item, which cannot be read")
+                          : QStringLiteral("holds %1 items, none of which can be read").arg(stored.count());
         return {};
+    }
     QString name = QFileInfo(path).completeBaseName();
     if (name.isEmpty())
         name = localizedString(QStringLiteral("Untitled"));

@@ -7,6 +7,7 @@
 #include "tests/app/shell_fixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -286,6 +287,46 @@ TEST_F(PartlyReadSetPalette, AddingRenamingAndDeletingKeepWhatCouldNotBeRead)
     ASSERT_EQ(reread.items(QStringLiteral("Kept")).size(), 1u);
     EXPECT_EQ(reread.leftOut(QStringLiteral("Kept")),
               QStringList{QStringLiteral("left out item 2 of 2 in the file: none of its objects can be read")});
+}
+
+// Set files that give no set at all: a damaged one and one whose only item cannot be read.
+// The palette falls back on the default set and says they are kept.
+class UnreadSetFilesPalette : public ObjectSetPalette {
+protected:
+    void putSetFiles() override
+    {
+        QDir().mkpath(path(QStringLiteral("data/Vekanto")));
+        QFile damaged(path(QStringLiteral("data/Vekanto/Broken.vekset")));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("<?xml version=\"1.0\"?><plist><dict><key>objects</key><arr");
+        PartlyReadSet future = partlyReadSet();
+        future.whole = future.mixed = future.alien;
+        ASSERT_TRUE(future.writeTo(path(QStringLiteral("data/Vekanto/Future.vekset"))));
+    }
+};
+
+TEST_F(UnreadSetFilesPalette, TheLineSaysWhichSetFilesCannotBeRead)
+{
+    EXPECT_EQ(matrix->store().setNames(), QStringList{QStringLiteral("default")});
+    QLabel &note = matrix->leftOutNote();
+    ASSERT_FALSE(note.isHidden());
+    EXPECT_TRUE(note.text().startsWith(QStringLiteral("2 set files cannot be read and are kept as they are.")))
+        << note.text().toStdString();
+    EXPECT_TRUE(note.toolTip().contains(QStringLiteral("Future.vekset holds 3 items, none of which can be read")));
+    EXPECT_TRUE(note.toolTip().contains(QStringLiteral("Broken.vekset cannot be read (line 1")));
+    emit note.linkActivated(QStringLiteral("details"));
+    ASSERT_EQ(dialogs.alerts.size(), 1);
+    EXPECT_TRUE(dialogs.alerts[0].startsWith(QStringLiteral("Object Sets|These set files in ")
+                                             + matrix->store().folder()
+                                             + QStringLiteral(" cannot be read:\n\n\u2022 ")))
+        << dialogs.alerts[0].toStdString();
+    EXPECT_TRUE(
+        dialogs.alerts[0].endsWith(QStringLiteral("They are kept as they are, and no new set takes their names.")));
+    // Every set says so, as long as the files are there.
+    dialogs.questionAnswers = {0};
+    matrix->setSet(QStringLiteral("Mine"));
+    ASSERT_EQ(matrix->currentSetName(), QStringLiteral("Mine"));
+    EXPECT_FALSE(note.isHidden());
 }
 
 }   // namespace
