@@ -181,7 +181,7 @@ void VekObjMatrix::updateLeftOutNote()
     m_leftOutNote->setText(
         lines.isEmpty()
             ? QString()
-            : lines.join(QLatin1Char(' '))
+            : lines.join(QStringLiteral("<br>"))
                   + QStringLiteral(" <a href=\"details\">%1</a>").arg(localizedString(QStringLiteral("Details"))));
     m_leftOutNote->setToolTip((notes + files).join(QLatin1Char('\n')));
     placeLeftOutNote();
@@ -209,10 +209,9 @@ void VekObjMatrix::showLeftOut()
                                                          "items or rename the set; only an item you delete leaves "
                                                          "the file."));
     if (const QStringList &files = m_store.unreadFiles(); !files.isEmpty())
-        sections << localizedString(QStringLiteral("These set files in %1 cannot be read:")).arg(m_store.folder())
+        sections << localizedString(QStringLiteral("Set files in %1 that cannot be read:")).arg(m_store.folder())
                         + listed(files)
-                        + localizedString(QStringLiteral("They are kept as they are, and no new set takes their "
-                                                         "names."));
+                        + localizedString(QStringLiteral("Each is kept as it is, and no new set takes its name."));
     if (!sections.isEmpty())
         documentDialogs().showAlert(window(), localizedString(QStringLiteral("Object Sets")),
                                     sections.join(QStringLiteral("\n\n")));

@@ -316,12 +316,10 @@ TEST_F(UnreadSetFilesPalette, TheLineSaysWhichSetFilesCannotBeRead)
     EXPECT_TRUE(note.toolTip().contains(QStringLiteral("Broken.vekset cannot be read (line 1")));
     emit note.linkActivated(QStringLiteral("details"));
     ASSERT_EQ(dialogs.alerts.size(), 1);
-    EXPECT_TRUE(dialogs.alerts[0].startsWith(QStringLiteral("Object Sets|These set files in ")
-                                             + matrix->store().folder()
-                                             + QStringLiteral(" cannot be read:\n\n\u2022 ")))
+    EXPECT_TRUE(dialogs.alerts[0].startsWith(QStringLiteral("Object Sets|Set files in ") + matrix->store().folder()
+                                             + QStringLiteral(" that cannot be read:\n\n\u2022 ")))
         << dialogs.alerts[0].toStdString();
-    EXPECT_TRUE(
-        dialogs.alerts[0].endsWith(QStringLiteral("They are kept as they are, and no new set takes their names.")));
+    EXPECT_TRUE(dialogs.alerts[0].endsWith(QStringLiteral("Each is kept as it is, and no new set takes its name.")));
     // Every set says so, as long as the files are there.
     dialogs.questionAnswers = {0};
     matrix->setSet(QStringLiteral("Mine"));
