@@ -436,12 +436,22 @@ void VekObjMatrix::readinVekObjSet()
     if (files.isEmpty())
         return;
     const int before = m_store.setCount();
-    QStringList added;
+    QStringList added, notes;   // notes: what the files held that could not be read
     for (const QString &file : files) {
-        if (QFileInfo(file).suffix() == QLatin1String("qomtSet"))
+        if (QFileInfo(file).suffix() == QLatin1String("qomtSet")) {
             added << m_store.readinQoMtSetsFrom(file);
-        else if (const QString name = m_store.readinSetFrom(file); !name.isEmpty())
+            continue;
+        }
+        QString whyNot;
+        if (const QString name = m_store.readinSetFrom(file, &whyNot); !name.isEmpty()) {
             added << name;
+            if (!m_store.leftOut(name).isEmpty())
+                notes << localizedString(QStringLiteral("The set %1 keeps what it cannot show, unchanged in its "
+                                                        "file; the line above its items tells what."))
+                             .arg(name);
+        } else if (!whyNot.isEmpty()) {
+            notes << QFileInfo(file).fileName() + QLatin1Char(' ') + whyNot;
+        }
     }
     for (const QString &name : added)
         if (!QFileInfo::exists(m_store.filePathFor(name)))
@@ -451,7 +461,8 @@ void VekObjMatrix::readinVekObjSet()
         updateSetSelection();
         message = localizedString(QStringLiteral("%1 sets added")).arg(m_store.setCount() - before);
     }
-    documentDialogs().showAlert(window(), message, QStringLiteral(" "));
+    documentDialogs().showAlert(window(), message,
+                                notes.isEmpty() ? QStringLiteral(" ") : notes.join(QLatin1Char('\n')));
 }
 
 void VekObjMatrix::setSet(const QString &name)

@@ -197,6 +197,19 @@ TEST_F(ObjectSetPalette, ImportAddsSetsAndSaysWhenNothingWasFound)
     dialogs.openPanelFiles = {path(QStringLiteral("prefs.plist"))};
     matrix->readinVekObjSet();
     EXPECT_EQ(dialogs.alerts.last(), QStringLiteral("No proper data found.| "));
+
+    // What the files hold that cannot be read is named; the part that reads comes in.
+    PartlyReadSet future = partlyReadSet();
+    ASSERT_TRUE(future.writeTo(path(QStringLiteral("elsewhere/Mixed.vekset"))));
+    future.whole = future.mixed = future.alien;
+    ASSERT_TRUE(future.writeTo(path(QStringLiteral("elsewhere/Future.vekset"))));
+    dialogs.openPanelFiles = {path(QStringLiteral("elsewhere/Mixed.vekset")),
+                              path(QStringLiteral("elsewhere/Future.vekset"))};
+    matrix->readinVekObjSet();
+    EXPECT_EQ(dialogs.alerts.last(), QStringLiteral("1 sets added|The set Mixed keeps what it cannot show, unchanged "
+                                                    "in its file; the line above its items tells what.\n"
+                                                    "Future.vekset holds 3 items, none of which can be read"));
+    EXPECT_EQ(setFileEntries(matrix->store().filePathFor(QStringLiteral("Mixed"))).size(), 3u);
 }
 
 // The palette on a set file that reads in part: item 1 of 3 has no object this program
