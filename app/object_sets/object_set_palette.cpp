@@ -17,6 +17,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -61,6 +62,14 @@ VekObjMatrix::VekObjMatrix(VekPreferences &preferences, QComboBox &setSelection,
     viewport()->setAcceptDrops(true);
     viewport()->setMouseTracking(false);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    m_leftOutNote = new QLabel(this);
+    m_leftOutNote->setObjectName(QStringLiteral("leftOutNote"));
+    m_leftOutNote->setWordWrap(true);
+    m_leftOutNote->setTextFormat(Qt::RichText);
+    m_leftOutNote->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    m_leftOutNote->setContentsMargins(4, 2, 4, 2);
+    m_leftOutNote->hide();
+    connect(m_leftOutNote, &QLabel::linkActivated, this, [this] { showLeftOut(); });
     // A name typed and confirmed (or chosen from the list) switches, creates or renames.
     connect(&m_setSelection, &QComboBox::activated, this,
             [this](int index) { setSet(m_setSelection.itemText(index)); });
@@ -147,9 +156,65 @@ void VekObjMatrix::updateScrollRange()
 
 void VekObjMatrix::updateDisplayWith(int tag)
 {
+    updateLeftOutNote();
     m_shownColumns = columnCount();
     updateScrollRange();
     selectTag(tag);
+}
+
+void VekObjMatrix::updateLeftOutNote()
+{
+    const QStringList notes = m_store.leftOut(m_currentSetName);
+    const QStringList &files = m_store.unreadFiles();
+    QStringList lines;
+    if (!notes.isEmpty())
+        lines << localizedString(QStringLiteral("The set %1 keeps what it cannot show: %2, unchanged in its file."))
+                     .arg(m_currentSetName.toHtmlEscaped(),
+                          notes.size() == 1 ? localizedString(QStringLiteral("1 entry"))
+                                            : localizedString(QStringLiteral("%1 entries")).arg(notes.size()));
+    if (!files.isEmpty())
+        lines << (files.size() == 1
+                      ? localizedString(QStringLiteral("1 set file cannot be read and is kept as it is."))
+                      : localizedString(QStringLiteral("%1 set files cannot be read and are kept as they are."))
+                            .arg(files.size()));
+    m_leftOutNote->setVisible(!lines.isEmpty());
+    m_leftOutNote->setText(
+        lines.isEmpty()
+            ? QString()
+            : lines.join(QStringLiteral("<br>"))
+                  + QStringLiteral(" <a href=\"details\">%1</a>").arg(localizedString(QStringLiteral("Details"))));
+    m_leftOutNote->setToolTip((notes + files).join(QLatin1Char('\n')));
+    placeLeftOutNote();
+}
+
+void VekObjMatrix::placeLeftOutNote()
+{
+    const QRect area = contentsRect();
+    const int height = !m_leftOutNote->isHidden() ? m_leftOutNote->heightForWidth(area.width()) : 0;
+    m_leftOutNote->setGeometry(area.left(), area.top(), area.width(), height);
+    if (viewportMargins().top() != height)
+        setViewportMargins(0, height, 0, 0);
+}
+
+void VekObjMatrix::showLeftOut()
+{
+    const auto listed = [](const QStringList &notes) {
+        return QStringLiteral("\n\n\u2022 ") + notes.join(QStringLiteral("\n\u2022 ")) + QStringLiteral("\n\n");
+    };
+    QStringList sections;
+    if (const QStringList notes = m_store.leftOut(m_currentSetName); !notes.isEmpty())
+        sections << localizedString(QStringLiteral("The set %1 keeps what it cannot show:")).arg(m_currentSetName)
+                        + listed(notes)
+                        + localizedString(QStringLiteral("Its file keeps them unchanged as you add, move and delete "
+                                                         "items or rename the set; only an item you delete leaves "
+                                                         "the file."));
+    if (const QStringList &files = m_store.unreadFiles(); !files.isEmpty())
+        sections << localizedString(QStringLiteral("Set files in %1 that cannot be read:")).arg(m_store.folder())
+                        + listed(files)
+                        + localizedString(QStringLiteral("Each is kept as it is, and no new set takes its name."));
+    if (!sections.isEmpty())
+        documentDialogs().showAlert(window(), localizedString(QStringLiteral("Object Sets")),
+                                    sections.join(QStringLiteral("\n\n")));
 }
 
 void VekObjMatrix::paintEvent(QPaintEvent *)
@@ -178,6 +243,7 @@ void VekObjMatrix::paintEvent(QPaintEvent *)
 void VekObjMatrix::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    placeLeftOutNote();
     if (columnCount() != m_shownColumns) {
         const int tag = m_selectedTag < int(currentItems().size()) ? m_selectedTag : 0;
         updateDisplayWith(tag);
@@ -344,6 +410,7 @@ void VekObjMatrix::updateSetSelection()
     }
     m_setSelection.setCurrentIndex(int(names.indexOf(m_currentSetName)));
     rememberCurrentSet();
+    updateLeftOutNote();   // a renamed set's note names it anew
 }
 
 void VekObjMatrix::addDefaultSet(bool announce)
@@ -369,12 +436,22 @@ void VekObjMatrix::readinVekObjSet()
     if (files.isEmpty())
         return;
     const int before = m_store.setCount();
-    QStringList added;
+    QStringList added, notes;   // notes: what the files held that could not be read
     for (const QString &file : files) {
-        if (QFileInfo(file).suffix() == QLatin1String("qomtSet"))
+        if (QFileInfo(file).suffix() == QLatin1String("qomtSet")) {
             added << m_store.readinQoMtSetsFrom(file);
-        else if (const QString name = m_store.readinSetFrom(file); !name.isEmpty())
+            continue;
+        }
+        QString whyNot;
+        if (const QString name = m_store.readinSetFrom(file, &whyNot); !name.isEmpty()) {
             added << name;
+            if (!m_store.leftOut(name).isEmpty())
+                notes << localizedString(QStringLiteral("The set %1 keeps what it cannot show, unchanged in its "
+                                                        "file; the line above its items tells what."))
+                             .arg(name);
+        } else if (!whyNot.isEmpty()) {
+            notes << QFileInfo(file).fileName() + QLatin1Char(' ') + whyNot;
+        }
     }
     for (const QString &name : added)
         if (!QFileInfo::exists(m_store.filePathFor(name)))
@@ -384,7 +461,8 @@ void VekObjMatrix::readinVekObjSet()
         updateSetSelection();
         message = localizedString(QStringLiteral("%1 sets added")).arg(m_store.setCount() - before);
     }
-    documentDialogs().showAlert(window(), message, QStringLiteral(" "));
+    documentDialogs().showAlert(window(), message,
+                                notes.isEmpty() ? QStringLiteral(" ") : notes.join(QLatin1Char('\n')));
 }
 
 void VekObjMatrix::setSet(const QString &name)

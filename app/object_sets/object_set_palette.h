@@ -3,7 +3,10 @@
 // the selected item is what the shape tool draws. Selected objects dragged from a canvas
 // onto a cell become a new item there; an item dragged onto a canvas is placed there.
 // Delete removes the selected item and the arrow keys move it. The set-selection combo box
-// switches to a set by name, or creates or renames one when the name is new.
+// switches to a set by name, or creates or renames one when the name is new. Above the grid,
+// a line says when the current set's file could not be read whole, and when set files in the
+// folder could not be read at all; the notes show on hover and, in full, in an alert from the
+// line's link.
 #pragma once
 
 #include "app/object_sets/object_set_store.h"
@@ -13,6 +16,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class VekPreferences;
 
 class VekObjMatrix : public QAbstractScrollArea {
@@ -39,6 +43,11 @@ public:
     int rowCount() const;
     // The cell's rectangle in the viewport.
     QRect cellRect(int tag) const;
+    // The line above the grid that tells what the current set's file holds beyond what is
+    // shown, and which set files could not be read; hidden when all was read.
+    QLabel &leftOutNote() const { return *m_leftOutNote; }
+    // Shows the notes of what was left out in full.
+    void showLeftOut();
 
     // Builds the default set: from the menu (announce) it becomes current and an alert
     // names it; else its file is only written.
@@ -80,6 +89,9 @@ private:
     int tagAt(QPoint at) const;
     void dragSelectedItem();
     void updateScrollRange();
+    void updateLeftOutNote();
+    // Makes room for the note above the grid, as high as its text needs at this width.
+    void placeLeftOutNote();
 
     VekPreferences &m_preferences;
     QComboBox &m_setSelection;
@@ -90,4 +102,5 @@ private:
     bool m_setUp = false;
     QPoint m_pressedAt{-1, -1};
     std::function<void()> m_activate;
+    QLabel *m_leftOutNote = nullptr;
 };

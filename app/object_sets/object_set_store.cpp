@@ -29,14 +29,17 @@ QByteArray tiffOf(const QImage &image)
 }
 
 // Set files and the predecessor's files are XML property lists; the text form is read too.
-PropertyList propertyListOfFile(const QString &path)
+PropertyList propertyListOfFile(const QString &path, PropertyListError *error = nullptr)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            error->message = file.errorString();
         return {};
+    }
     const QByteArray data = file.readAll();
     const QByteArray start = data.trimmed().left(1);
-    return start == "{" || start == "(" ? propertyListFromText(data) : propertyListFromXml(data);
+    return start == "{" || start == "(" ? propertyListFromText(data, error) : propertyListFromXml(data, error);
 }
 
 }   // namespace
@@ -77,11 +80,14 @@ QStringList ObjectSetStore::leftOut(const QString &name) const
     const auto unread = m_unread.find(name);
     if (unread != m_unread.end())
         notes = unread->second.notes;
-    for (const ObjectSetItem &item : items(name))
-        if (!item.stored.isAbsent())
-            notes << QStringLiteral("an item keeps %1 of its %2 objects")
-                         .arg(item.objects.size())
-                         .arg(item.stored.count() - 1);
+    // Items by the cell the palette shows them in, as the user may have moved them.
+    const ObjectSetItems &shown = items(name);
+    for (size_t cell = 0; cell < shown.size(); ++cell)
+        if (!shown[cell].stored.isAbsent())
+            notes << QStringLiteral("the item in cell %1 shows %2 of its %3 objects")
+                         .arg(cell + 1)
+                         .arg(shown[cell].objects.size())
+                         .arg(shown[cell].stored.count() - 1);
     return notes;
 }
 
@@ -123,20 +129,33 @@ QString ObjectSetStore::freeNameNumbered(const QString &name) const
 int ObjectSetStore::readAll()
 {
     int read = 0;
+    m_unreadFiles.clear();
     if (!QFileInfo(m_folder).isDir())
         return read;
     QDirIterator files(m_folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        if (!readinSetFrom(files.next()).isEmpty())
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QString whyNot;
+        if (!readinSetFrom(path, &whyNot).isEmpty())
             ++read;
+        else if (!whyNot.isEmpty())
+            m_unreadFiles << QStringLiteral("%1 %2").arg(QDir(m_folder).relativeFilePath(path), whyNot);
+    }
     return read;
 }
 
-QString ObjectSetStore::readinSetFrom(const QString &path)
+QString ObjectSetStore::readinSetFrom(const QString &path, QString *whyNot)
 {
     if (QFileInfo(path).suffix() != SetExtension)
         return {};
-    const PropertyList stored = propertyListOfFile(path).value(QStringLiteral("objects"));
+    PropertyListError error;
+    const PropertyList file = propertyListOfFile(path, &error);
+    if (file.isAbsent() && QFileInfo(path).size() > 0) {
+        if (whyNot)
+            *whyNot = QStringLiteral("cannot be read (%1)").arg(error.line > 0 ? error.toString() : error.message);
+        return {};
+    }
+    const PropertyList stored = file.value(QStringLiteral("objects"));
     ObjectSetItems items;
     UnreadEntries unread;
     for (qsizetype index = 0; index < stored.count(); ++index) {
@@ -149,7 +168,7 @@ QString ObjectSetStore::readinSetFrom(const QString &path)
                 objects.push_back(std::move(object));
         if (objects.empty()) {
             unread.entries.push_back(entry);
-            unread.notes << QStringLiteral("left out item %1 of %2: none of its objects can be read")
+            unread.notes << QStringLiteral("left out item %1 of %2 in the file: none of its objects can be read")
                                 .arg(index + 1)
                                 .arg(stored.count());
             continue;
@@ -160,8 +179,13 @@ QString ObjectSetStore::readinSetFrom(const QString &path)
         const bool whole = qsizetype(objects.size()) == entry.count() - 1;
         items.push_back({preview, std::move(objects), whole ? PropertyList() : entry});
     }
-    if (items.empty())
+    if (items.empty()) {
+        if (whyNot && stored.count() > 0)
+            *whyNot = stored.count() == 1
+                          ? QStringLiteral("holds 1 item, which cannot be read")
+                          : QStringLiteral("holds %1 items, none of which can be read").arg(stored.count());
         return {};
+    }
     QString name = QFileInfo(path).completeBaseName();
     if (name.isEmpty())
         name = localizedString(QStringLiteral("Untitled"));

@@ -47,13 +47,18 @@ public:
 
     // Reads every set file in the folder and its subfolders; answers how many were read.
     int readAll();
+    // The set files readAll found that hold something but gave no set (damaged, or none of
+    // their items can be read), one note each, by their path in the folder. They are kept as
+    // they are, and their names are taken.
+    const QStringList &unreadFiles() const { return m_unreadFiles; }
     // Reads one set file; answers the name it was stored under (the file's name, with
     // digits appended while that is taken), empty when the file holds no item. Entries none
     // of whose objects can be recreated are kept as the file held them, and written after
-    // the set's items, so that writing a set never drops what its file held.
-    QString readinSetFrom(const QString &path);
-    // What the set's file held that could not be read (one note an entry); empty when the
-    // whole file was read.
+    // the set's items, so that writing a set never drops what its file held. When a set file
+    // that holds something gives no set, `whyNot` says why.
+    QString readinSetFrom(const QString &path, QString *whyNot = nullptr);
+    // What the set's file held that could not be read (one note an entry: the file's entries
+    // left out, then the items shown in part, by cell); empty when the whole file was read.
     QStringList leftOut(const QString &name) const;
     // Reads a predecessor set file: every set of Bezier paths becomes a set of path objects
     // (under its key, with the smallest free number appended when taken). Answers the
@@ -89,4 +94,5 @@ private:
     QString m_folder;
     std::map<QString, ObjectSetItems> m_sets;
     std::map<QString, UnreadEntries> m_unread;   // by set name
+    QStringList m_unreadFiles;
 };

@@ -89,11 +89,13 @@ TEST_F(ObjectSetFiles, ATakenNameGrowsByDigitsAndEmptyFilesAreIgnored)
     ObjectSetStore store(path(QStringLiteral("sets")));
     EXPECT_EQ(store.readAll(), 3);
     EXPECT_EQ(store.setNames(), (QStringList{QStringLiteral("A"), QStringLiteral("A1"), QStringLiteral("A12")}));
+    EXPECT_TRUE(store.unreadFiles().isEmpty());   // a file that holds nothing loses nothing
 }
 
 // A set file with objects of a class this program does not know: the entries keep them when
 // the set is written again (after the user reorders it), and the notes say what was left
-// out. A damaged file keeps its name from new sets, so none is written over it.
+// out. A damaged file, and one with nothing that reads, are named as such and keep their
+// names from new sets, so none is written over them.
 TEST_F(ObjectSetFiles, WhatASetFileHoldsBeyondItsReadableObjectsIsWrittenBack)
 {
     ObjectSetStore source(path(QStringLiteral("source")));
@@ -127,12 +129,28 @@ TEST_F(ObjectSetFiles, WhatASetFileHoldsBeyondItsReadableObjectsIsWrittenBack)
     damaged.write("<?xml version=\"1.0\"?><plist><dict><key>objects</key><array><arr");
     damaged.close();
 
+    PropertyList onlyAlien = PropertyList::dictionary(), alienObjects = PropertyList::array();
+    alienObjects.append(alien);
+    onlyAlien.insert(QStringLiteral("objects"), alienObjects);
+    write(QStringLiteral("sets/sub/Future.vekset"), onlyAlien);
+
     ObjectSetStore store(path(QStringLiteral("sets")));
     EXPECT_EQ(store.readAll(), 1);
+    // The files that gave no set are named, by their place in the folder.
+    ASSERT_EQ(store.unreadFiles().size(), 2) << store.unreadFiles().join(QLatin1Char('\n')).toStdString();
+    const QStringList unreadFiles = [&] {
+        QStringList sorted = store.unreadFiles();
+        sorted.sort();
+        return sorted;
+    }();
+    EXPECT_TRUE(unreadFiles[0].startsWith(QStringLiteral("default.vekset cannot be read (line 1, column ")))
+        << unreadFiles[0].toStdString();
+    EXPECT_EQ(unreadFiles[1], QStringLiteral("sub/Future.vekset holds 1 item, which cannot be read"));
     const QString name = QStringLiteral("Mine");
     ASSERT_EQ(store.items(name).size(), 2u);
-    EXPECT_EQ(store.leftOut(name), (QStringList{QStringLiteral("left out item 1 of 3: none of its objects can be read"),
-                                                QStringLiteral("an item keeps 1 of its 2 objects")}));
+    EXPECT_EQ(store.leftOut(name),
+              (QStringList{QStringLiteral("left out item 1 of 3 in the file: none of its objects can be read"),
+                           QStringLiteral("the item in cell 2 shows 1 of its 2 objects")}));
     ObjectSetItems reordered = store.items(name);
     std::reverse(reordered.begin(), reordered.end());
     store.setItems(name, std::move(reordered));

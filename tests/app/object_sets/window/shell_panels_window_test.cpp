@@ -1,11 +1,13 @@
 // The shell's panels driven as a user drives them: the object-set palette (picking an item
 // and drawing it, dragging a selection into it and an item onto another document, renaming
-// and deleting a set) and the memo, which survives a restart.
+// and deleting a set, a set whose file reads only in part) and the memo, which survives a
+// restart.
 #include "tests/app/window/window_driver.h"
 
 #include "app/object_sets/object_set_palette.h"
 #include "app/tool_controller.h"
 #include "canvas/ui/vek_view.h"
+#include "tests/app/object_sets/partly_read_set.h"
 #include "tests/support/golden_image.h"
 #include "tests/support/gtest_waits.h"
 #include "toolkit/ui/drag_session.h"
@@ -25,16 +27,19 @@
 
 namespace {
 
-// Presses the button of the question the next action asks.
-void answerQuestion(const QString &button)
+// Presses the button of the question (or alert) the next action puts up; its text goes to
+// `text` when given.
+void answerQuestion(const QString &button, QString *text = nullptr)
 {
     auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, button] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, button, text] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         poll->stop();
         poll->deleteLater();
+        if (text)
+            *text = box->windowTitle() + QLatin1Char('|') + box->text();
         for (QAbstractButton *b : box->buttons())
             if (b->text() == button) {
                 b->click();
@@ -233,6 +238,92 @@ TEST_F(ShellPanels, ASetIsRenamedByTypingItsNameAndDeletedByItsButton)
     EXPECT_TRUE(QFile::exists(defaultFile));
     EXPECT_EQ(setSelection->currentText(), QStringLiteral("default"));
     EXPECT_EQ(matrix->selectedObjects().size(), 1u);
+}
+
+// A set file that reads only in part: the palette says so above the grid, and what it cannot
+// show stays in the file through an addition, the document's undo and redo, and a restart.
+TEST_F(ShellPanels, APartlyReadSetSaysSoAndItsFileKeepsWhatItCannotShow)
+{
+    const PartlyReadSet set = partlyReadSet();
+    const QString file = folder.filePath(QStringLiteral("data/Vekanto/Mixed.vekset"));
+    ASSERT_TRUE(set.writeTo(file));
+    const PropertyList whole = objectsOf(set.whole), mixed = objectsOf(set.mixed), alien = objectsOf(set.alien);
+    ASSERT_EQ(setFileEntries(file), (std::vector<PropertyList>{alien, whole, mixed}));
+    VekDocumentWindow *window = activeWindow(QStringLiteral("Untitled"));
+    ASSERT_TRUE(window);
+    VekObjMatrix *matrix = chooseObjectTool();
+    ASSERT_EQ(matrix->currentSetName(), QStringLiteral("Mixed"));
+    ASSERT_EQ(matrix->store().items(QStringLiteral("Mixed")).size(), 2u);
+    auto *note = shapePanel().findChild<QLabel *>(QStringLiteral("leftOutNote"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().startsWith(
+        QStringLiteral("The set Mixed keeps what it cannot show: 2 entries, unchanged in its file.")))
+        << note->text().toStdString();
+    // All of the line shows inside the panel, the grid below it.
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    EXPECT_TRUE(shapePanel().rect().contains(QRect(note->mapTo(&shapePanel(), QPoint(0, 0)), note->size())));
+    EXPECT_GT(matrix->viewport()->mapTo(&shapePanel(), QPoint(0, 0)).y(),
+              note->mapTo(&shapePanel(), QPoint(0, note->height() - 1)).y());
+    // Its link, reached from the keyboard (Tab from the line to the link), shows the notes in
+    // full.
+    QString alert;
+    answerQuestion(QStringLiteral("OK"), &alert);
+    shapePanel().activateWindow();
+    QTRY_VERIFY(shapePanel().isActiveWindow());
+    note->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(note->hasFocus());
+    QTest::keyClick(note, Qt::Key_Tab);
+    QTest::keyClick(note, Qt::Key_Return);
+    QTRY_VERIFY(!alert.isEmpty());
+    EXPECT_TRUE(alert.startsWith(QStringLiteral("Object Sets|The set Mixed keeps what it cannot show:\n\n\u2022 left "
+                                                "out item 1 of 3 in the file: none of its objects can be read\n"
+                                                "\u2022 the item in cell 2 shows 1 of its 2 objects\n\n")))
+        << alert.toStdString();
+
+    // A drawing of the whole item dragged into the empty cell after the two.
+    clickCell(*matrix, 0);
+    drag(canvasOf(*window), onCanvas(*window, 40, 40), {onCanvas(*window, 100, 80), onCanvas(*window, 160, 100)});
+    ASSERT_EQ(window->document().objects().size(), 1u);
+    const Rect drawn = window->document().objects().front()->bounds();
+    QTest::mouseClick(paletteButton(*palette, QStringLiteral("Arrow")), Qt::LeftButton);
+    dropTarget = matrix->viewport();
+    dropPoint = matrix->cellRect(2).center();
+    menuItem(*window, QStringLiteral("Edit"), QStringLiteral("Select All"))->trigger();
+    QTest::mousePress(canvasOf(*window), Qt::LeftButton, Qt::ControlModifier, onCanvas(*window, 100, 70));
+    QTest::mouseRelease(canvasOf(*window), Qt::LeftButton, Qt::ControlModifier, onCanvas(*window, 100, 70));
+    ASSERT_EQ(matrix->store().items(QStringLiteral("Mixed")).size(), 3u);
+    const std::vector<PropertyList> written = setFileEntries(file);
+    ASSERT_EQ(written.size(), 4u);
+    EXPECT_EQ(written, (std::vector<PropertyList>{whole, mixed, written[2], alien}));
+    EXPECT_EQ(written[2].count(), 1);
+    EXPECT_TRUE(note->isVisible());
+
+    // The palette's additions are not the document's to undo: undoing and redoing all of the
+    // document's steps brings the drawing back exactly and leaves the set's file as it is.
+    UndoManager &undo = *window->document().undoManager();
+    while (undo.canUndo())
+        undo.undo();
+    EXPECT_TRUE(window->document().objects().empty());
+    EXPECT_EQ(setFileEntries(file), written);
+    while (undo.canRedo())
+        undo.redo();
+    ASSERT_EQ(window->document().objects().size(), 1u);
+    EXPECT_EQ(window->document().objects().front()->bounds(), drawn);
+    EXPECT_EQ(setFileEntries(file), written);
+
+    // The next run reads the file as this one left it, and says the same.
+    stop();
+    start();
+    ASSERT_TRUE(activeWindow(QStringLiteral("Untitled")));
+    matrix = chooseObjectTool();
+    ASSERT_EQ(matrix->currentSetName(), QStringLiteral("Mixed"));
+    EXPECT_EQ(matrix->store().items(QStringLiteral("Mixed")).size(), 3u);
+    note = shapePanel().findChild<QLabel *>(QStringLiteral("leftOutNote"));
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->toolTip(), QStringLiteral("left out item 4 of 4 in the file: none of its objects can be read\n"
+                                              "the item in cell 2 shows 1 of its 2 objects"));
+    EXPECT_EQ(setFileEntries(file), written);
 }
 
 TEST_F(ShellPanels, APatternColourFromADroppedImageFillsAShape)
