@@ -111,7 +111,10 @@ std::optional<PrintInfo> DocumentDialogs::runPageLayout(QWidget *window, const P
 
 void DocumentDialogs::showAlert(QWidget *parent, const QString &title, const QString &message)
 {
-    QMessageBox::warning(parent, title, message);
+    // Alerts name files and sets: a name is shown as it is written, never read as markup.
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 std::optional<QString> DocumentDialogs::chooseFolder(QWidget *parent, const QString &title, const QString &selectButton)
