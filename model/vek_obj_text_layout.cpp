@@ -34,20 +34,6 @@ SharedTextLayout &sharedLayoutManager()
     return *layout;
 }
 
-// The document's objects with the canvas's page line space holder behind them.
-std::vector<std::shared_ptr<VekObject>> exclusionList(const VekObjText &box)
-{
-    DocumentServices *document = box.document();
-    if (!document)
-        return {};
-    std::vector<std::shared_ptr<VekObject>> objects = document->objects();
-    if (CanvasServices *view = document->vekView()) {
-        if (auto holder = view->currentPageLineSpaceHolder(); holder && (objects.empty() || objects.back() != holder))
-            objects.push_back(holder);
-    }
-    return objects;
-}
-
 }   // namespace
 
 bool sharedTextLayoutExists()
@@ -65,7 +51,10 @@ TextBoxLayout::TextBoxLayout(VekObjText &box, const AttributedString &text, Size
     SharedTextLayout &shared = sharedLayoutManager();
     shared.layoutManager.setHyphenationFactor(box.hyphenFactor());
     shared.container.setContainerSize(containerSize);
-    shared.container.setObjectsAndCurrentTextObject(exclusionList(box), &box);
+    DocumentServices *document = box.document();
+    CanvasServices *view = document ? document->vekView() : nullptr;
+    shared.container.setObjectsAndCurrentTextObject(document ? &document->objects() : nullptr,
+                                                    view ? view->currentPageLineSpaceHolder() : nullptr, &box);
     shared.layoutManager.setAttributedString(text);
     shared.layoutManager.invalidateLayout();
 }
@@ -75,7 +64,7 @@ TextBoxLayout::~TextBoxLayout()
     if (auto &shared = sharedLayout()) {
         m_box.noteFloatingObjects(shared->container.floatingObjects());
         shared->layoutManager.setAttributedString(AttributedString());
-        shared->container.setObjectsAndCurrentTextObject({}, nullptr);
+        shared->container.setObjectsAndCurrentTextObject(nullptr, nullptr, nullptr);
     }
 }
 

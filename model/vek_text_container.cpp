@@ -20,10 +20,14 @@ constexpr float Gap = 2.0f;   // kept free between text and an exclusive object
 
 VekTextContainer::VekTextContainer(Size size) : TextContainer(size) {}
 
-void VekTextContainer::setObjectsAndCurrentTextObject(std::vector<std::shared_ptr<VekObject>> objects,
+void VekTextContainer::setObjectsAndCurrentTextObject(const std::vector<std::shared_ptr<VekObject>> *objects,
+                                                      std::shared_ptr<VekObject> lineSpaceHolder,
                                                       VekObjText *textObject)
 {
-    m_objects = std::move(objects);
+    m_objects = objects;
+    // Once behind the objects, also when the document holds it last already.
+    const bool holderIsLast = objects && !objects->empty() && objects->back() == lineSpaceHolder;
+    m_lineSpaceHolder = holderIsLast ? nullptr : std::move(lineSpaceHolder);
     m_textObject = textObject;
     if (textObject)
         setLineFragmentPadding(textObject->tcPadding());
@@ -41,16 +45,29 @@ void VekTextContainer::resetVars()
     m_floatingObjects.clear();
 }
 
+size_t VekTextContainer::objectCount() const
+{
+    return (m_objects ? m_objects->size() : 0) + (m_lineSpaceHolder ? 1 : 0);
+}
+
+VekObject *VekTextContainer::objectAt(size_t index) const
+{
+    const size_t inDocument = m_objects ? m_objects->size() : 0;
+    return index < inDocument ? (*m_objects)[index].get() : m_lineSpaceHolder.get();
+}
+
 std::optional<BezierPath> VekTextContainer::clipOfCurrentTextObject() const
 {
     m_clipType = ClipKind::None;
-    if (!m_textObject || m_objects.empty() || m_textObject->simpleClip())
+    const size_t count = objectCount();
+    if (!m_textObject || count == 0 || m_textObject->simpleClip())
         return std::nullopt;
-    const auto it = std::find_if(m_objects.begin(), m_objects.end(),
-                                 [&](const auto &o) { return o.get() == m_textObject; });
-    if (it == m_objects.end() || it + 1 == m_objects.end())
+    size_t box = 0;
+    while (box < count && objectAt(box) != m_textObject)
+        ++box;
+    if (box + 1 >= count)
         return std::nullopt;
-    const auto *path = dynamic_cast<const VekObjPath *>((it + 1)->get());
+    const auto *path = dynamic_cast<const VekObjPath *>(objectAt(box + 1));
     if (!path)
         return std::nullopt;
     m_clipType = path->clipType();
@@ -242,7 +259,8 @@ Rect VekTextContainer::lineFragmentRectForProposedRect(const Rect &proposedRect,
         }
         page = std::max(page, topPage);
     }
-    if (m_objects.size() < 2)
+    const size_t objectsAround = objectCount();
+    if (objectsAround < 2)
         return fragment;
 
     const Rect frame = textFrame(page, fragment);
@@ -290,10 +308,11 @@ Rect VekTextContainer::lineFragmentRectForProposedRect(const Rect &proposedRect,
     // Exclusive objects: cut the line around them.
     int cuts = 0;
     const float frameWidth = frame.width();
-    for (const auto &object : m_objects) {
+    for (size_t k = 0; k < objectsAround; ++k) {
         if (fragment.width() <= minW || fragment.minX() >= frameWidth - pad - minW)
             break;
-        if (!object || object.get() == m_textObject || !object->isExclusive())
+        const VekObject *object = objectAt(k);
+        if (!object || object == m_textObject || !object->isExclusive())
             continue;
         const std::optional<Rect> other = exclusiveRect(*object, page, frame, fragment);
         if (!other)
@@ -301,8 +320,8 @@ Rect VekTextContainer::lineFragmentRectForProposedRect(const Rect &proposedRect,
         const Rect cut = intersectionRect(*other, fragment);
         if (cut.isEmpty())
             continue;
-        m_floatingObjects.insert(object.get());
-        if (dynamic_cast<const VekObjSpaceholder *>(object.get())) {
+        m_floatingObjects.insert(object);
+        if (dynamic_cast<const VekObjSpaceholder *>(object)) {
             // The page's line space holder: text goes on below it.
             Rect below = proposed;
             below.origin.y = other->minY() + 1.0f;

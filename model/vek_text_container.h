@@ -25,9 +25,13 @@ class VekTextContainer : public TextContainer {
 public:
     explicit VekTextContainer(Size size = {1.0e6f, 1.0e6f});
 
-    // The document's objects in stacking order (front-most first) and the box laid out now;
-    // takes the box's padding and starts afresh (resetVars).
-    void setObjectsAndCurrentTextObject(std::vector<std::shared_ptr<VekObject>> objects, VekObjText *textObject);
+    // The document's objects in stacking order (front-most first), the canvas's page line
+    // space holder behind them (or null), and the box laid out now; takes the box's padding
+    // and starts afresh (resetVars). The objects are referred to, not copied (a document of
+    // many boxes would copy them all for every box): they stay as they are while a box is
+    // laid out.
+    void setObjectsAndCurrentTextObject(const std::vector<std::shared_ptr<VekObject>> *objects,
+                                        std::shared_ptr<VekObject> lineSpaceHolder, VekObjText *textObject);
     // Forgets the clip shape, the line tracking and the objects lines were cut around.
     void resetVars();
     // The exclusive objects the lines were cut around since the last resetVars.
@@ -59,8 +63,12 @@ private:
     // The rectangle of an exclusive object relative to the frame, or none on this page.
     std::optional<Rect> exclusiveRect(const VekObject &object, int page, const Rect &frame, const Rect &fragment) const;
     float minimumWidth() const { return 2 * lineFragmentPadding() + 4; }
+    // The document's objects, then the line space holder.
+    size_t objectCount() const;
+    VekObject *objectAt(size_t index) const;
 
-    std::vector<std::shared_ptr<VekObject>> m_objects;
+    const std::vector<std::shared_ptr<VekObject>> *m_objects = nullptr;
+    std::shared_ptr<VekObject> m_lineSpaceHolder;
     VekObjText *m_textObject = nullptr;
     mutable std::optional<BezierPath> m_clipPath;
     mutable std::optional<ClipKind> m_clipType;   // none until looked up
