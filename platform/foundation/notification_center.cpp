@@ -38,18 +38,31 @@ NotificationCenter::ObserverToken NotificationCenter::addObserver(const void *ob
     entry->sender = sender;
     entry->handler = std::move(handler);
     m_observers.push_back(entry);
+    if (observer)
+        ++m_registrationsOf[observer];
     return entry->token;
+}
+
+void NotificationCenter::forgetIdentityOf(const Observer &entry)
+{
+    if (!entry.identity)
+        return;
+    const auto count = m_registrationsOf.find(entry.identity);
+    if (count != m_registrationsOf.end() && --count->second <= 0)
+        m_registrationsOf.erase(count);
 }
 
 void NotificationCenter::removeObserver(ObserverToken token)
 {
     QMutexLocker lock(&m_mutex);
-    std::erase_if(m_observers, [token](const std::shared_ptr<Observer> &entry) {
-        if (entry->token != token)
-            return false;
-        entry->active = false;
-        return true;
-    });
+    const auto found = std::lower_bound(
+        m_observers.begin(), m_observers.end(), token,
+        [](const std::shared_ptr<Observer> &entry, ObserverToken t) { return entry->token < t; });
+    if (found == m_observers.end() || (*found)->token != token)
+        return;
+    (*found)->active = false;
+    forgetIdentityOf(**found);
+    m_observers.erase(found);
 }
 
 void NotificationCenter::removeObserver(const void *observer)
@@ -62,11 +75,14 @@ void NotificationCenter::removeObserverNameObject(const void *observer, const QS
     if (!observer)   // registrations without an identity go by token only
         return;
     QMutexLocker lock(&m_mutex);
+    if (!m_registrationsOf.count(observer))
+        return;
     std::erase_if(m_observers, [&](const std::shared_ptr<Observer> &entry) {
         if (entry->identity != observer || (!name.isEmpty() && entry->name != name)
             || (sender && entry->sender != sender))
             return false;
         entry->active = false;
+        forgetIdentityOf(*entry);
         return true;
     });
 }

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct Notification {
@@ -62,7 +63,14 @@ public:
 private:
     struct Observer;
 
+    // Takes the entry's identity off the count of its registrations.
+    void forgetIdentityOf(const Observer &entry);
+
     QMutex m_mutex;
-    std::vector<std::shared_ptr<Observer>> m_observers;   // in registration order
+    // In registration order, so by rising token: a token is found by halving.
+    std::vector<std::shared_ptr<Observer>> m_observers;
+    // How many registrations each identity holds: removing an identity that holds none (an
+    // object that never observed, as most do when they go) looks at no registration.
+    std::unordered_map<const void *, int> m_registrationsOf;
     ObserverToken m_lastToken = 0;
 };
