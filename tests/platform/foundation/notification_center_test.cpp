@@ -106,6 +106,34 @@ TEST(NotificationCenter, RemovalByObserverIdentity)
     EXPECT_EQ(calls, QStringList({"other", "token only"}));
 }
 
+// Removal by token and by identity mixed: each registration goes once, and an identity whose
+// registrations went by token and that registers again is still removed by identity.
+TEST(NotificationCenter, RemovalByTokenAndIdentityMixed)
+{
+    NotificationCenter center;
+    int observer = 0;
+    QStringList calls;
+    const auto first = center.addObserver(&observer, "A", nullptr, [&](const Notification &) { calls << "first"; });
+    const auto second = center.addObserver(&observer, "A", nullptr, [&](const Notification &) { calls << "second"; });
+    const auto anonymous = center.addObserver(nullptr, "A", nullptr, [&](const Notification &) { calls << "anon"; });
+    center.removeObserver(first);
+    center.removeObserver(first);   // gone already: nothing more
+    center.postNotificationName("A", nullptr);
+    EXPECT_EQ(calls, QStringList({"second", "anon"}));
+
+    calls.clear();
+    center.removeObserver(second);
+    center.addObserver(&observer, "A", nullptr, [&](const Notification &) { calls << "again"; });
+    center.removeObserver(&observer);
+    center.postNotificationName("A", nullptr);
+    EXPECT_EQ(calls, QStringList({"anon"}));
+
+    calls.clear();
+    center.removeObserver(anonymous);
+    center.postNotificationName("A", nullptr);
+    EXPECT_TRUE(calls.isEmpty());
+}
+
 TEST(NotificationCenter, DefaultCenterIsShared)
 {
     EXPECT_EQ(&NotificationCenter::defaultCenter(), &NotificationCenter::defaultCenter());
