@@ -183,14 +183,8 @@ TEST(SvgCompositing, PaintOrderSplitsThePath)
 TEST(SvgCompositing, LayerBecomesOnePicture)
 {
     ensureGuiApp();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("layer.svg"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(svg(R"x(<rect width="200" height="200" fill="white"/>
+    auto document = importSvgBytes(svg(R"x(<rect width="200" height="200" fill="white"/>
         <g opacity="0.5"><rect x="20" y="20" width="60" height="60" fill="blue"/><rect x="50" y="50" width="60" height="60" fill="red"/></g>)x"));
-    file.close();
-    auto document = importSvgFile(path);
     ASSERT_TRUE(document);
     const auto objects = document->objects();
     ASSERT_EQ(objects.size(), 2u);
@@ -214,14 +208,9 @@ TEST(SvgCompositing, LayerBecomesOnePicture)
 TEST(SvgCompositing, LayerPictureOfManyBandsHasNoSeams)
 {
     ensureGuiApp();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bands.svg"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"x(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="600"><g opacity="0.5">
+    auto document = importSvgBytes(
+        R"x(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="600"><g opacity="0.5">
         <circle cx="300" cy="300" r="290" fill="blue"/><path d="M0 0 L600 600 L0 600 Z" fill="red"/></g></svg>)x");
-    file.close();
-    auto document = importSvgFile(path);
     ASSERT_TRUE(document);
     ASSERT_EQ(document->objects().size(), 1u);
     auto *image = dynamic_cast<VekObjImage *>(document->objects()[0].get());

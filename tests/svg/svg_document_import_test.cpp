@@ -211,12 +211,8 @@ TEST(SvgDocumentImport, ConversionKeepsTheFileLayout)
 {
     ensureGuiApp();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bleeding.svg"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
-               "<rect x='150' y='10' width='80' height='40'/></svg>");
-    file.close();
+    const QString path = writtenSvgFile(dir, "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
+                                             "<rect x='150' y='10' width='80' height='40'/></svg>");
     QString error;
     const auto edited = VekDocument::documentFromSVGFile(path, &error);
     ASSERT_TRUE(edited) << error.toStdString();

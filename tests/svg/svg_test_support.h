@@ -46,6 +46,24 @@ inline std::unique_ptr<VekDocument> importSvgFile(const QString &path)
     return document;
 }
 
+// The SVG written to a file in `dir`, for what reads files by their path.
+inline QString writtenSvgFile(const QTemporaryDir &dir, const QByteArray &svg,
+                              const QString &name = QStringLiteral("drawing.svg"))
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(svg);
+    return path;
+}
+
+// The SVG opened as a document, as from a file.
+inline std::unique_ptr<VekDocument> importSvgBytes(const QByteArray &svg)
+{
+    QTemporaryDir dir;
+    return importSvgFile(writtenSvgFile(dir, svg));
+}
+
 // The document's first page on white, one pixel a point.
 inline QImage renderDocumentPage(VekDocument &document)
 {
