@@ -1,6 +1,8 @@
 // Benchmarks of drawing: the Gaussian blur at growing radii and shadowed path fills.
+#include "platform/geometry/affine_transform.h"
 #include "platform/graphics/graphics_context.h"
 #include "toolkit/blur.h"
+#include "toolkit/shape_library.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +37,15 @@ void BM_GaussianBlur2000(benchmark::State &state)
 }
 BENCHMARK(BM_GaussianBlur2000)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Arg(100)->Unit(benchmark::kMillisecond);
 
+// The library's rounded rectangle, which fills a 100-point square, stretched over `r`.
+BezierPath roundedRectangle(const Rect &r)
+{
+    AffineTransform fit;
+    fit.translateXBy(r.minX(), r.minY());
+    fit.scaleXBy(r.width() / 100, r.height() / 100);
+    return fit.transformBezierPath(ShapeLibrary::roundedRect());
+}
+
 // 1,000 paths (rectangles, ovals and rounded rectangles) filled with a blurred drop shadow.
 void BM_ShadowedFill1000Paths(benchmark::State &state)
 {
@@ -43,7 +54,7 @@ void BM_ShadowedFill1000Paths(benchmark::State &state)
         const Rect r(float((i * 97) % 1900), float((i * 61) % 1900), float(20 + i % 80), float(15 + (i * 7) % 90));
         paths.push_back(i % 3 == 0   ? BezierPath::bezierPathWithRect(r)
                         : i % 3 == 1 ? BezierPath::bezierPathWithOvalInRect(r)
-                                     : BezierPath::bezierPathWithRoundedRect(r, 6, 6));
+                                     : roundedRectangle(r));
     }
     for (auto _ : state) {
         QImage image(2000, 2000, QImage::Format_ARGB32_Premultiplied);

@@ -80,7 +80,6 @@ struct LinkedTextChain {
     {
         ensureBenchmarkApp();
         document.pages = document.canvas.pages = 2 * length;
-        document.undo.setLevelsOfUndo(50);
         for (int i = 0; i < length; ++i) {
             auto box = VekObjText::create();
             document.adopt(box);

@@ -164,22 +164,6 @@ PropertyList VekDocument::documentMetaData() const
     return dict.count() ? dict : PropertyList();
 }
 
-PropertyList VekDocument::metadataForSpotlight() const
-{
-    PropertyList dict = PropertyList::dictionary();
-    if (const QStringList authors = splitAtCommas(author()); !authors.isEmpty())
-        dict.insert(QStringLiteral("kMDItemAuthors"), PropertyList::fromStringList(authors));
-    if (m_copyright)
-        dict.insert(QStringLiteral("kMDItemCopyright"), PropertyList(*m_copyright));
-    if (m_title)
-        dict.insert(QStringLiteral("kMDItemTitle"), PropertyList(*m_title));
-    if (m_subject)
-        dict.insert(QStringLiteral("kMDItemFinderComment"), PropertyList(*m_subject));
-    if (const QStringList words = splitAtCommas(keywords()); !words.isEmpty())
-        dict.insert(QStringLiteral("kMDItemKeywords"), PropertyList::fromStringList(words));
-    return dict.count() ? dict : PropertyList();
-}
-
 // ---- The common shadow ----
 
 template <typename T> void VekDocument::changeShadowValue(T &field, T value)

@@ -117,8 +117,6 @@ public:
     void setKeywords(const std::optional<QString> &keywords) { setMetadata(m_keywords, keywords); }
     // The document attributes of the text system, or absent when no metadata is set.
     PropertyList documentMetaData() const;
-    // The search-index attributes, or absent when no metadata is set.
-    PropertyList metadataForSpotlight() const;
 
     // With `fromDocument` (the reader applying stored values) nothing is redrawn or marked.
     void setAntialiasDraw(int flag, bool fromDocument = false);
@@ -183,8 +181,6 @@ public:
     void insertObject(const std::shared_ptr<VekObject> &object, int index, bool ignoreGroup) override;
     void removeObjectAtIndex(int index, bool ignoreGroup);
     void removeObject(const std::shared_ptr<VekObject> &object);
-    // `target` counts places before the move: the object lands in front of the one now there.
-    void moveObject(const std::shared_ptr<VekObject> &object, int target);
     // Replaces the list through removals and insertions (group-aware, each undoable).
     void setObjects(const std::vector<std::shared_ptr<VekObject>> &objects);
     // The same objects in another order, one undo step "Sort". Objects that are not in the
@@ -208,7 +204,6 @@ public:
     std::vector<std::shared_ptr<VekObject>> objectsOnPage(int page, const Rect &rect) const;
     // 0 for a repeating object (every page), the first listed page its bounds meet, or -1.
     int objectIsIncludedIn(const VekObject *object, const std::vector<int> &pages) const;
-    Rect drawingBoundsForObjects(const std::vector<std::shared_ptr<VekObject>> &objects) const;
     static Rect boundsForObjects(const std::vector<std::shared_ptr<VekObject>> &objects);
 
     // ---- Groups ----
@@ -217,8 +212,6 @@ public:
     std::shared_ptr<VekGroup> groupFor(const QString &groupID) const override;
     void groupObjects(const std::vector<std::shared_ptr<VekObject>> &objects);
     void ungroupObjects(const std::vector<std::shared_ptr<VekObject>> &objects);
-    // The group and every group above it, and the whole trees' objects become ungrouped.
-    void ungroupGlobally(const QString &groupID);
     void ungroupDownwards(const QString &groupID, bool looping = false);
     void ungroupLocally(const QString &groupID);
     void addMemberToGroup(const std::shared_ptr<VekObject> &object, const QString &groupID);
@@ -251,9 +244,6 @@ public:
     void setPaperSizeTo(Size size, const QString &name = {});
     // Paper that holds the page at the print scaling with the margins, in whole points.
     void setPaperSizeToMatchCurrentPage();
-    // Centres the page on the paper: each direction switched on takes equal margins of what
-    // the paper leaves beside the page (none when the page is larger).
-    void setPrintCenteredHAndV(bool horizontally, bool vertically);
 
     // ---- Header and footer settings ----
 

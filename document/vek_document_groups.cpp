@@ -309,34 +309,6 @@ void VekDocument::ungroupObjects(const std::vector<std::shared_ptr<VekObject>> &
     m_undo.setActionName(localizedString(QStringLiteral("Ungroup")));
 }
 
-void VekDocument::ungroupGlobally(const QString &groupID)
-{
-    if (groupID.isEmpty())
-        return;
-    const auto objects = objectsOfGroup(groupID);
-    if (objects.empty()) {
-        forgetGroup(groupID);
-        return;
-    }
-    const GroupSnapshot snapshot = groupSnapshot(objects);
-    // The whole tree goes, however deep: every group that any of its objects lies under.
-    QSet<QString> doomed;
-    for (const auto &object : objects) {
-        QString id = object->groupID();
-        while (!id.isEmpty() && !doomed.contains(id) && groupFor(id)) {
-            doomed.insert(id);
-            id = groupFor(id)->parentID();
-        }
-        object->setGroupID(QString());
-    }
-    doomed.insert(groupID);
-    for (const QString &id : doomed)
-        m_groups.remove(id);
-    dropGroupCaches();
-    registerGroupSnapshot(snapshot);
-    m_undo.setActionName(localizedString(QStringLiteral("Ungroup")));
-}
-
 void VekDocument::ungroupDownwards(const QString &groupID, bool looping)
 {
     QSet<QString> dissolving;

@@ -110,23 +110,6 @@ void VekDocument::removeObject(const std::shared_ptr<VekObject> &object)
         removeObjectAtIndex(index, false);
 }
 
-void VekDocument::moveObject(const std::shared_ptr<VekObject> &object, int target)
-{
-    const int from = indexOfObject(object.get());
-    if (from < 0 || from == target || target < 0 || target > int(m_objects.size()))
-        return;
-    const int back = from > target ? from + 1 : from;
-    m_undo.registerUndoWithTarget(this, [this, object, back] { moveObject(object, back); });
-    if (from < target)
-        --target;
-    m_objects.erase(m_objects.begin() + from);
-    m_objects.insert(m_objects.begin() + target, object);
-    ++m_objectListGeneration;
-    for (const auto &group : std::as_const(m_groups))
-        group->objectOrderChanged();
-    invalidateObject(*object);
-}
-
 void VekDocument::setObjects(const std::vector<std::shared_ptr<VekObject>> &objects)
 {
     for (int i = int(m_objects.size()) - 1; i >= 0; --i)
@@ -299,26 +282,6 @@ int VekDocument::objectIsIncludedIn(const VekObject *object, const std::vector<i
             return page;
     }
     return -1;
-}
-
-Rect VekDocument::drawingBoundsForObjects(const std::vector<std::shared_ptr<VekObject>> &objects) const
-{
-    Rect bounds;
-    for (int i = int(objects.size()) - 1; i >= 0; --i) {
-        const VekObject &object = *objects[size_t(i)];
-        if (object.clipType() == ClipKind::Inside && object.hasEditablePath()) {
-            // A clip path bounds what it clips (the object in front of it, skipped here); its
-            // area joins what lies behind it instead of replacing it.
-            Rect clip = object.bezierPath().bounds();
-            clip.size.width += 1.0f;
-            clip.size.height += 1.0f;
-            bounds = unionRect(bounds, clip);
-            --i;
-            continue;
-        }
-        bounds = unionRect(bounds, object.boundsToRedraw());
-    }
-    return bounds;
 }
 
 Rect VekDocument::boundsForObjects(const std::vector<std::shared_ptr<VekObject>> &objects)

@@ -120,20 +120,6 @@ void VekDocument::setPaperSizeToMatchCurrentPage()
                     std::ceil(s * page.height + info.topMargin + info.bottomMargin)});
 }
 
-void VekDocument::setPrintCenteredHAndV(bool horizontally, bool vertically)
-{
-    PrintInfo info = printInfo();
-    info.horizontallyCentered = horizontally;
-    info.verticallyCentered = vertically;
-    const Size paper = info.orientedPaperSize();
-    const Size page = convertDefaultSizeToResolution(drawAreaSizePerPage(), m_resolution);
-    if (horizontally)
-        info.leftMargin = info.rightMargin = std::max(0.0f, (paper.width - page.width) * 0.5f);
-    if (vertically)
-        info.topMargin = info.bottomMargin = std::max(0.0f, (paper.height - page.height) * 0.5f);
-    setPrintInfo(info);
-}
-
 void VekDocument::setResolution(int resolution)
 {
     if (resolution < MinResolution || resolution == m_resolution)

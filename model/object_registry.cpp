@@ -15,12 +15,17 @@
 
 #include <QHash>
 
+#include <functional>
+
 namespace {
 
-QHash<QString, ObjectFactory> &registry()
+// Makes a new object of a kind with its defaults.
+using ObjectFactory = std::function<std::shared_ptr<VekObject>()>;
+
+const QHash<QString, ObjectFactory> &registry()
 {
     // Every drawing-object kind adds its line here, under the name its className() answers.
-    static QHash<QString, ObjectFactory> classes{
+    static const QHash<QString, ObjectFactory> classes{
         {QStringLiteral("VekObject"), [] { return VekObject::create(); }},
         {QStringLiteral("VekObjPath"), [] { return VekObjPath::create(); }},
         {QStringLiteral("VekObjObj"), [] { return VekObjObj::create(); }},
@@ -37,17 +42,6 @@ QHash<QString, ObjectFactory> &registry()
 }
 
 }   // namespace
-
-void registerObjectClass(const QString &name, ObjectFactory factory)
-{
-    if (!name.isEmpty() && factory)
-        registry().insert(name, std::move(factory));
-}
-
-bool isRegisteredObjectClass(const QString &name)
-{
-    return registry().contains(name);
-}
 
 std::shared_ptr<VekObject> createObjectOfClass(const QString &name)
 {

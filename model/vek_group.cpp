@@ -91,15 +91,6 @@ void VekGroup::addGroupMember(const QString &groupID)
         group->setAncestorID(m_groupID);
 }
 
-void VekGroup::addMember(const std::shared_ptr<VekGroup> &group)
-{
-    if (!group || !attachGroup(group))
-        return;
-    if (!m_grpmembers.contains(group->m_groupID))
-        m_grpmembers.append(group->m_groupID);
-    group->setAncestorID(m_groupID);
-}
-
 void VekGroup::addMember(const std::shared_ptr<VekObject> &object)
 {
     addObjectMember(object);
@@ -199,14 +190,4 @@ void VekGroup::setNote(const QString &note)
         }
     }
     m_note = note;
-}
-
-std::shared_ptr<VekGroup> VekGroup::clone() const
-{
-    auto copy = std::make_shared<VekGroup>(m_groupID, parentID(), m_grpmembers, m_document);
-    for (const auto &object : m_objmembers)
-        copy->addMember(object);
-    if (!m_note.isNull())
-        copy->setNote(m_note);
-    return copy;
 }

@@ -72,9 +72,7 @@ public:
     // group is this one or one of its parents (which would close a loop); the child then
     // records this group as its ancestor.
     void addGroupMember(const QString &groupID);
-    // A group: under the same cycle guard, adds it as a child and records this group as
-    // its ancestor. A drawing object: as addObjectMember.
-    void addMember(const std::shared_ptr<VekGroup> &group);
+    // As addObjectMember.
     void addMember(const std::shared_ptr<VekObject> &object);
     // A group: drops its identifier from the children (its own parent identifier stays).
     // A drawing object: drops it and clears its group identifier (undoable on the object).
@@ -105,10 +103,6 @@ public:
     // Nothing when the note is the same text; otherwise undoable (through the document's
     // undo manager) when there was a note before. No notification.
     void setNote(const QString &note);
-
-    // A node with the same identifier, parent, children, document, member objects (stamped
-    // again) and note; the recorded ancestor and the sorted members are not copied.
-    std::shared_ptr<VekGroup> clone() const;
 
 private:
     std::shared_ptr<VekGroup> lookUp(const QString &groupID) const;

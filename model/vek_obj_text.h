@@ -231,16 +231,6 @@ public:
     // The inspector's proportional scaling: font sizes times factor (at least 3 points), the
     // box resized in proportion, one undo step.
     void scaleContentsBy(float factor);
-    // Inserts the text at the edited insertion point (the start when not edited) in the
-    // attributes found there, undoably.
-    void insertDateString(const QString &string);
-
-    // The inspector's run table: one row per run of the text information; the columns
-    // "tcTxtFName", "tcTxtFSz" and "tcTxtStr" show the font name, size and text.
-    int numberOfRowsInTableView();
-    PropertyList tableViewObjectValueForTableColumnRow(const QString &column, int row);
-    // Selecting a row edits this box (ending any other editing) with the row's run selected.
-    bool tableViewShouldSelectRow(int row);
 
     // Changes the attributes of a range undoably, keeping the editor's selection (the
     // Format menu's commands on an edited selection).

@@ -1,7 +1,7 @@
 // Styling a text box: its text colour, outline, outline width and fonts as the toolbar and
-// the inspector set them, proportional scaling, date insertion, and the run table of the
-// inspector. While the box is edited the commands act on the editor's selection (undone
-// with the editor's edits); while it is only selected, on the whole text (one undo step).
+// the inspector set them, and proportional scaling. While the box is edited the commands act
+// on the editor's selection (undone with the editor's edits); while it is only selected, on
+// the whole text (one undo step).
 #include "model/services/canvas_services.h"
 #include "model/services/document_services.h"
 #include "model/text/text_style_commands.h"
@@ -277,55 +277,4 @@ void VekObjText::scaleContentsBy(float factor)
     }
     setContents(scaled);
     setBounds(Rect(m_bounds.origin, {width, height}));
-}
-
-void VekObjText::insertDateString(const QString &string)
-{
-    if (string.isEmpty())
-        return;
-    int index = 0;
-    if (const auto selection = editedSelection())
-        index = selection->location;
-    // An insertion point at the end of the text inserts there (not at the start); the
-    // characters take the attributes of the character at the point, or of the last one.
-    const int length = m_contents.length();
-    index = std::clamp(index, 0, length);
-    const TextAttributes attributes = length == 0 ? (m_editor ? m_editor->typingAttributes() : TextAttributes{})
-                                                  : m_contents.text().attributesAt(std::min(index, length - 1));
-    replaceCharactersUndoably({index, 0}, AttributedString(string, attributes));
-    didChange();
-}
-
-// ---- The run table ----
-
-int VekObjText::numberOfRowsInTableView()
-{
-    return int(textInfo().count());
-}
-
-PropertyList VekObjText::tableViewObjectValueForTableColumnRow(const QString &column, int row)
-{
-    static const QStringList columns{QStringLiteral("tcTxtFName"), QStringLiteral("tcTxtFSz"),
-                                     QStringLiteral("tcTxtStr")};
-    const int element = int(columns.indexOf(column));
-    if (element < 0 || row < 0 || row >= numberOfRowsInTableView())
-        return {};
-    return textInfo().at(row).at(element);
-}
-
-bool VekObjText::tableViewShouldSelectRow(int row)
-{
-    CanvasServices *view = vekView();
-    if (!view || row < 0 || row >= numberOfRowsInTableView())
-        return false;
-    const PropertyList info = textInfo().at(row);
-    const TextRange run{int(info.at(3).intValue()), int(info.at(2).stringValue().size())};
-    if (const auto edited = view->editingObject(); edited && edited.get() != this)
-        view->endEditing();
-    view->selectObjectExclusively(shared_from_this());
-    if (view->editingObject().get() != this)
-        startEditingWithEvent(MouseEvent{}, view);
-    if (view->editingObject().get() == this && m_editor)
-        m_editor->setSelectedRange(run);
-    return true;
 }

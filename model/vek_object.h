@@ -329,8 +329,6 @@ public:
     void setNoShadow(bool flag);
     // A negative width is stored as 0. Text boxes set their characters' outline width instead.
     virtual void setObjLineWidth(float width);
-    // Whether the object directly behind this one clips.
-    bool hasClip() const;
 
     // ---- Text information ----
 
@@ -445,8 +443,6 @@ public:
     // A new object of the same kind with the attributes copied; it belongs to no document.
     // Null when the kind is not registered.
     std::shared_ptr<VekObject> copy() const;
-    // The text form of the dictionary form.
-    QString description() const;
 
 protected:
     // Where each kind adds its own keys: an override calls the base first, then writes or

@@ -7,7 +7,6 @@
 #include "model/object_registry.h"
 #include "platform/foundation/archiving.h"
 #include "platform/foundation/c_locale.h"
-#include "platform/foundation/plist_text_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -378,9 +377,4 @@ void VekObject::copyAttributesTo(VekObject &copy) const
     copy.setNote(m_note);
     if (indvShadow())
         copy.setIndvShadowValues(m_shadowValues);
-}
-
-QString VekObject::description() const
-{
-    return QString::fromLatin1(textPropertyListData(propertyListRepresentation()));
 }

@@ -112,14 +112,3 @@ void VekObject::setObjLineWidth(float width)
     m_lineWidth = width;
     didChange();
 }
-
-bool VekObject::hasClip() const
-{
-    if (!m_document)
-        return false;
-    const auto &objects = m_document->objects();
-    const auto it = std::find_if(objects.begin(), objects.end(), [this](const auto &o) { return o.get() == this; });
-    if (it == objects.end() || it + 1 == objects.end())
-        return false;
-    return isClip((*(it + 1))->clipType());
-}

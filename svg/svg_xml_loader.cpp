@@ -161,11 +161,6 @@ SvgXmlDocument MakeXMLDocumentWithData(const QByteArray &data, SvgXmlParseReport
     return nullptr;
 }
 
-QString svgDocumentEncoding(const xmlDoc *doc)
-{
-    return doc && doc->encoding ? QString::fromUtf8(reinterpret_cast<const char *>(doc->encoding)) : QString();
-}
-
 QString svgQualifiedName(const xmlNode *node)
 {
     if (!node || !node->name)

@@ -42,9 +42,6 @@ SvgXmlDocument MakeXMLDocumentWithData(const QByteArray &data, SvgXmlParseReport
 // `encodingName` receives "utf-8" or "macos-roman". Nothing for empty data.
 std::optional<QString> guessEncoding(const QByteArray &data, QString *encodingName);
 
-// The document's character encoding as recorded by the loader.
-QString svgDocumentEncoding(const xmlDoc *doc);
-
 // ---- Reading the tree ----
 
 // An element's or attribute's name as written, prefix included ("xlink:href", "svg:rect").

@@ -170,14 +170,6 @@ Color Color::colorWithDeviceWhite(float w, float a)
 {
     return Color(Kind::DeviceWhite, {w}, a);
 }
-Color Color::colorWithCalibratedBlack(float w, float a)
-{
-    return Color(Kind::CalibratedBlack, {w}, a);
-}
-Color Color::colorWithDeviceBlack(float w, float a)
-{
-    return Color(Kind::DeviceBlack, {w}, a);
-}
 
 Color Color::colorWithCalibratedHue(float h, float s, float v, float a)
 {
@@ -188,12 +180,6 @@ Color Color::colorWithCalibratedHue(float h, float s, float v, float a)
 Color Color::colorWithDeviceCyan(float c, float m, float y, float k, float a)
 {
     return Color(Kind::DeviceCMYK, {c, m, y, k}, a);
-}
-
-Color Color::colorWithGenericCyan(float c, float m, float y, float k, float a)
-{
-    const float comps[5] = {c, m, y, k, a};
-    return *colorWithColorSpace(ColorSpace::genericCMYKColorSpace(), comps, 5);
 }
 
 std::optional<Color> Color::colorWithColorSpace(std::shared_ptr<const ColorSpace> space, const float *components,
@@ -391,13 +377,6 @@ float Color::yellowComponent() const
 float Color::blackComponent() const
 {
     return cmykOf(*this).value_or(Cmyk{0, 0, 0, 0}).k;
-}
-
-float Color::hueComponent() const
-{
-    float h, s, b, a;
-    getHue(&h, &s, &b, &a);
-    return h;
 }
 
 void Color::getRed(float *red, float *green, float *blue, float *alpha) const

@@ -109,12 +109,7 @@ public:
     static Color colorWithCalibratedHue(float hue, float saturation, float brightness, float alpha = 1.0f);
     static Color colorWithCalibratedWhite(float white, float alpha = 1.0f);
     static Color colorWithDeviceWhite(float white, float alpha = 1.0f);
-    // The black spaces keep a white level too (0 is black).
-    static Color colorWithCalibratedBlack(float white, float alpha = 1.0f);
-    static Color colorWithDeviceBlack(float white, float alpha = 1.0f);
     static Color colorWithDeviceCyan(float cyan, float magenta, float yellow, float black, float alpha = 1.0f);
-    // A CMYK colour in the generic CMYK colour space (a custom-space colour of 5 components).
-    static Color colorWithGenericCyan(float cyan, float magenta, float yellow, float black, float alpha = 1.0f);
     // `components` holds the space's colour components followed by alpha (count =
     // colour components + 1). Answers nothing for a null space, a count that does not
     // match the space or more than maxComponents colour components.
@@ -158,7 +153,6 @@ public:
     float redComponent() const;
     float greenComponent() const;
     float blueComponent() const;
-    float hueComponent() const;
     float whiteComponent() const;
     float cyanComponent() const;
     float magentaComponent() const;
@@ -191,12 +185,10 @@ public:
     // The colour made darker (towards black) by `level`.
     std::optional<Color> shadowWithLevel(float level) const;
 
-    // Makes the colour the current fill and stroke colour (set), or only one of them, of
-    // the current graphics context. Defined by the drawing layer (platform/graphics):
-    // code that links only this library cannot call them.
+    // Makes the colour the current fill and stroke colour of the current graphics context.
+    // Defined by the drawing layer (platform/graphics): code that links only this library
+    // cannot call it.
     void set() const;
-    void setFill() const;
-    void setStroke() const;
 
     // Equal when the space, every component and alpha are the same, compared exactly;
     // named colours compare catalogue and colour names, pattern colours their image's identity.

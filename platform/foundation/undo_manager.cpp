@@ -58,11 +58,6 @@ UndoCommandName::~UndoCommandName()
     commandName() = m_outer;
 }
 
-QString UndoCommandName::current()
-{
-    return commandName();
-}
-
 UndoManager::UndoManager() : m_passContext(std::make_unique<QObject>())
 {
     m_typingClock.start();
@@ -161,7 +156,6 @@ void UndoManager::finishGroup()
         --m_changeCount;
     } else {
         m_undoStack.push_back(std::move(group));
-        trim(m_undoStack);
     }
     changed(UndoChange::Done);
 }
@@ -314,10 +308,8 @@ void UndoManager::replay(std::deque<Group> &from, std::deque<Group> &to, bool un
 
     Group opposite = std::move(m_open);
     m_open = Group{};
-    if (!opposite.actions.empty()) {
+    if (!opposite.actions.empty())
         to.push_back(std::move(opposite));
-        trim(to);
-    }
     m_undoing = m_redoing = false;
     post(undoing ? UndoManagerDidUndoChangeNotification : UndoManagerDidRedoChangeNotification);
     changed(undoing ? UndoChange::Undone : UndoChange::Redone);
@@ -402,21 +394,6 @@ void UndoManager::enableUndoRegistration()
         return;
     }
     --m_disabled;
-}
-
-void UndoManager::setLevelsOfUndo(int levels)
-{
-    m_levelsOfUndo = std::max(levels, 0);
-    trim(m_undoStack);
-    trim(m_redoStack);
-}
-
-void UndoManager::trim(std::deque<Group> &stack) const
-{
-    if (m_levelsOfUndo == 0)
-        return;
-    while (stack.size() > std::size_t(m_levelsOfUndo))
-        stack.pop_front();
 }
 
 void UndoManager::clearChangeCount()

@@ -101,8 +101,6 @@ public:
     ~UndoCommandName();
     UndoCommandName(const UndoCommandName &) = delete;
     UndoCommandName &operator=(const UndoCommandName &) = delete;
-    // The innermost name, or an empty string.
-    static QString current();
 
 private:
     QString m_outer;
@@ -170,9 +168,6 @@ public:
     void disableUndoRegistration();
     void enableUndoRegistration();
 
-    // The number of undo steps kept (the oldest go first); 0 keeps all.
-    void setLevelsOfUndo(int levels);
-
     int changeCount() const { return m_changeCount; }
     // The current state becomes the clean (saved) one; the change count becomes 0.
     void clearChangeCount();
@@ -199,7 +194,6 @@ private:
     void finishGroup();
     void passEnded();
     void replay(std::deque<Group> &from, std::deque<Group> &to, bool undoing);
-    void trim(std::deque<Group> &stack) const;
     void post(const QString &name);
     void changed(UndoChange change);
 
@@ -209,7 +203,6 @@ private:
     Group *m_replaying = nullptr;   // the step being undone or redone
     int m_level = 0;
     int m_disabled = 0;
-    int m_levelsOfUndo = 0;
     bool m_groupsByEvent = true;
     bool m_eventGroupOpen = false;
     bool m_undoing = false;

@@ -46,17 +46,10 @@ QString UserDefaults::standardFilePath()
     return folder + QStringLiteral("/kestrum.Vekanto.plist");
 }
 
-void UserDefaults::registerDefaults(const PropertyList &dictionary)
-{
-    QMutexLocker lock(&m_mutex);
-    for (const auto &[key, value] : dictionary.entries())
-        m_registered.insert(key, value);
-}
-
 PropertyList UserDefaults::objectForKey(const QString &key) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_stored.contains(key) ? m_stored.value(key) : m_registered.value(key);
+    return m_stored.value(key);
 }
 
 void UserDefaults::setObject(const PropertyList &value, const QString &key)
@@ -74,7 +67,7 @@ void UserDefaults::removeObjectForKey(const QString &key)
 void UserDefaults::updateObjectForKey(const QString &key, const std::function<void(PropertyList &)> &change)
 {
     QMutexLocker lock(&m_mutex);
-    PropertyList value = m_stored.contains(key) ? m_stored.value(key) : m_registered.value(key);
+    PropertyList value = m_stored.value(key);
     change(value);
     m_stored.insert(key, value);
     m_pending.insert(key);
@@ -96,15 +89,6 @@ PropertyList UserDefaults::dictionaryForKey(const QString &key) const
 {
     PropertyList value = objectForKey(key);
     return value.isDictionary() ? value : PropertyList();
-}
-
-PropertyList UserDefaults::dictionaryRepresentation() const
-{
-    QMutexLocker lock(&m_mutex);
-    PropertyList all = m_registered;
-    for (const auto &[key, value] : m_stored.entries())
-        all.insert(key, value);
-    return all;
 }
 
 bool UserDefaults::synchronize()

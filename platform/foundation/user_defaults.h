@@ -5,15 +5,15 @@
 // a dictionary of the top-level keys below. The preview plug-in reads "colors" from the same
 // file, so it is always complete: writes replace it atomically (QSaveFile).
 //
-// Values are looked up in the stored values first, then in the registered defaults
-// (registerDefaults), which are never written to the file. Changes stay in memory until
-// synchronize(), which re-reads the file, keeps what other processes changed there except
-// the keys changed here since the last synchronize, and writes the result; the application
-// synchronizes after every change. Pending changes are also written on destruction.
+// Changes stay in memory until synchronize(), which re-reads the file, keeps what other
+// processes changed there except the keys changed here since the last synchronize, and
+// writes the result; the application synchronizes after every change. Pending changes are
+// also written on destruction. A key never stored reads as absent: each reader knows its
+// own default.
 //
 // A file that cannot be read as a property-list dictionary is not lost: it is renamed to
 // "kestrum.Vekanto.plist.corrupt" (or "...corrupt-2", ... so no earlier copy is replaced),
-// a warning goes to stderr, and the values start from the registered defaults. A reader
+// a warning goes to stderr, and the values start empty. A reader
 // opened ReadOnly (the plug-ins) never writes, renames or creates anything.
 //
 // All functions may be called from several threads (the update check runs on its own);
@@ -63,10 +63,7 @@ public:
 
     QString filePath() const { return m_filePath; }
 
-    // Adds the dictionary's entries to the registered defaults, replacing same keys.
-    void registerDefaults(const PropertyList &dictionary);
-
-    // The stored value, else the registered default, else absent.
+    // The stored value, else absent.
     PropertyList objectForKey(const QString &key) const;
     // Stores value under key; the absent value removes the key.
     void setObject(const PropertyList &value, const QString &key);
@@ -94,9 +91,6 @@ public:
     // could not be written; the changes then stay pending for the next call.
     bool synchronize();
 
-    // The registered defaults overlaid with the stored values.
-    PropertyList dictionaryRepresentation() const;
-
 private:
     enum class FileState { Missing, Read, Corrupt };
     FileState readFile(PropertyList *values);
@@ -107,7 +101,6 @@ private:
     const Access m_access;
     mutable QMutex m_mutex;
     PropertyList m_stored = PropertyList::dictionary();
-    PropertyList m_registered = PropertyList::dictionary();
     QSet<QString> m_pending;       // keys changed since the last synchronize
     bool m_writeBlocked = false;   // an unreadable file could not be set aside
 };

@@ -52,26 +52,6 @@ void AffineTransform::prependTransform(const AffineTransform &other)
     *this = concat(other, *this);
 }
 
-bool AffineTransform::invert()
-{
-    const double det = m11 * m22 - m12 * m21;
-    if (det == 0 || !std::isfinite(det))
-        return false;
-    const AffineTransform t = *this;
-    m11 = t.m22 / det;
-    m12 = -t.m12 / det;
-    m21 = -t.m21 / det;
-    m22 = t.m11 / det;
-    tX = (t.m21 * t.tY - t.m22 * t.tX) / det;
-    tY = (t.m12 * t.tX - t.m11 * t.tY) / det;
-    return true;
-}
-
-Size AffineTransform::transformSize(Size s) const
-{
-    return {float(m11 * s.width + m21 * s.height), float(m12 * s.width + m22 * s.height)};
-}
-
 BezierPath AffineTransform::transformBezierPath(const BezierPath &path) const
 {
     BezierPath out = path;

@@ -29,16 +29,12 @@ public:
     void appendTransform(const AffineTransform &other);
     // this := other followed by this.
     void prependTransform(const AffineTransform &other);
-    // Leaves a singular transform unchanged and answers false.
-    bool invert();
 
     // Inline: moving a path maps each of its points, tens of thousands of paths a drag step.
     Point transformPoint(Point p) const
     {
         return {float(m11 * p.x + m21 * p.y + tX), float(m12 * p.x + m22 * p.y + tY)};
     }
-    // Sizes are vectors: the translation does not apply.
-    Size transformSize(Size s) const;
     BezierPath transformBezierPath(const BezierPath &path) const;
 
     friend bool operator==(const AffineTransform &a, const AffineTransform &b)

@@ -28,20 +28,9 @@ void BezierPath::closePath()
     changedElements().push_back({ClosePathBezierPathElement, {}});
 }
 
-void BezierPath::relativeMoveToPoint(Point d)
-{
-    moveToPoint(currentPoint() + d);
-}
-
 void BezierPath::relativeLineToPoint(Point d)
 {
     lineToPoint(currentPoint() + d);
-}
-
-void BezierPath::relativeCurveToPoint(Point end, Point controlPoint1, Point controlPoint2)
-{
-    const Point c = currentPoint();
-    curveToPoint(c + end, c + controlPoint1, c + controlPoint2);
 }
 
 void BezierPath::removeAllPoints()

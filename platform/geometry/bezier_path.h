@@ -53,23 +53,19 @@ public:
 
     static BezierPath bezierPathWithRect(const Rect &r);
     static BezierPath bezierPathWithOvalInRect(const Rect &r);
-    static BezierPath bezierPathWithRoundedRect(const Rect &r, float xRadius, float yRadius);
 
     // Construction.
     void moveToPoint(Point p);
     void lineToPoint(Point p);
     void curveToPoint(Point end, Point controlPoint1, Point controlPoint2);
     void closePath();
-    // The relative forms add the current point; they need one.
-    void relativeMoveToPoint(Point d);
+    // Adds the current point; it needs one.
     void relativeLineToPoint(Point d);
-    void relativeCurveToPoint(Point end, Point controlPoint1, Point controlPoint2);
     void removeAllPoints();
 
     void appendBezierPath(const BezierPath &other);
     void appendBezierPathWithRect(const Rect &r);
     void appendBezierPathWithOvalInRect(const Rect &r);
-    void appendBezierPathWithRoundedRect(const Rect &r, float xRadius, float yRadius);
     // Points joined by lines; the first is a move-to when the path is empty, else a line-to.
     void appendBezierPathWithPoints(const Point *points, int count);
     // An arc of a circle, angles in degrees. The arc's start is joined to the path by a

@@ -36,13 +36,6 @@ BezierPath BezierPath::bezierPathWithOvalInRect(const Rect &r)
     return path;
 }
 
-BezierPath BezierPath::bezierPathWithRoundedRect(const Rect &r, float xRadius, float yRadius)
-{
-    BezierPath path;
-    path.appendBezierPathWithRoundedRect(r, xRadius, yRadius);
-    return path;
-}
-
 void BezierPath::appendBezierPathWithRect(const Rect &r)
 {
     moveToPoint({r.minX(), r.minY()});
@@ -62,27 +55,6 @@ void BezierPath::appendBezierPathWithOvalInRect(const Rect &r)
     curveToPoint(pointAt(cx - rx, cy), pointAt(cx - kx, cy + ry), pointAt(cx - rx, cy + ky));
     curveToPoint(pointAt(cx, cy - ry), pointAt(cx - rx, cy - ky), pointAt(cx - kx, cy - ry));
     curveToPoint(pointAt(cx + rx, cy), pointAt(cx + kx, cy - ry), pointAt(cx + rx, cy - ky));
-    closePath();
-}
-
-void BezierPath::appendBezierPathWithRoundedRect(const Rect &r, float xRadius, float yRadius)
-{
-    const double x0 = r.minX(), y0 = r.minY(), x1 = r.maxX(), y1 = r.maxY();
-    const double rx = std::min(double(xRadius), (x1 - x0) / 2), ry = std::min(double(yRadius), (y1 - y0) / 2);
-    if (!(rx > 0 && ry > 0)) {
-        appendBezierPathWithRect(r);
-        return;
-    }
-    const double kx = rx * (1 - quarterCircleKappa), ky = ry * (1 - quarterCircleKappa);
-    moveToPoint(pointAt(x0 + rx, y0));
-    lineToPoint(pointAt(x1 - rx, y0));
-    curveToPoint(pointAt(x1, y0 + ry), pointAt(x1 - kx, y0), pointAt(x1, y0 + ky));
-    lineToPoint(pointAt(x1, y1 - ry));
-    curveToPoint(pointAt(x1 - rx, y1), pointAt(x1, y1 - ky), pointAt(x1 - kx, y1));
-    lineToPoint(pointAt(x0 + rx, y1));
-    curveToPoint(pointAt(x0, y1 - ry), pointAt(x0 + kx, y1), pointAt(x0, y1 - ky));
-    lineToPoint(pointAt(x0, y0 + ry));
-    curveToPoint(pointAt(x0 + rx, y0), pointAt(x0, y0 + ky), pointAt(x0 + kx, y0));
     closePath();
 }
 

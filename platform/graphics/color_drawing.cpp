@@ -1,4 +1,4 @@
-// Making a colour the current context's fill or stroke colour.
+// Making a colour the current context's fill and stroke colour.
 #include "platform/color/color.h"
 #include "platform/graphics/graphics_context.h"
 
@@ -8,16 +8,4 @@ void Color::set() const
         context->setFillColor(*this);
         context->setStrokeColor(*this);
     }
-}
-
-void Color::setFill() const
-{
-    if (GraphicsContext *context = GraphicsContext::current())
-        context->setFillColor(*this);
-}
-
-void Color::setStroke() const
-{
-    if (GraphicsContext *context = GraphicsContext::current())
-        context->setStrokeColor(*this);
 }

@@ -45,11 +45,6 @@ QTransform toQTransform(const AffineTransform &t)
     return QTransform(t.m11, t.m12, t.m21, t.m22, t.tX, t.tY);
 }
 
-AffineTransform toAffineTransform(const QTransform &t)
-{
-    return AffineTransform(t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy());
-}
-
 // The glyph run with each glyph moved to the 1/64 device pixel at or before its place.
 // Qt's glyph cache cuts device positions to 1/64 pixel towards zero, so a glyph left of or
 // above the device's origin (one that a tile's edge cuts) would land up to a quarter pixel
@@ -171,11 +166,6 @@ void GraphicsContext::addClip(const BezierPath &path)
     painter()->setClipPath(toQPainterPath(path), Qt::IntersectClip);
 }
 
-void GraphicsContext::setClip(const BezierPath &path)
-{
-    painter()->setClipPath(toQPainterPath(path), Qt::ReplaceClip);
-}
-
 void GraphicsContext::clipRect(const Rect &rect)
 {
     painter()->setClipRect(QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height), Qt::IntersectClip);
@@ -184,11 +174,6 @@ void GraphicsContext::clipRect(const Rect &rect)
 void GraphicsContext::concat(const AffineTransform &t)
 {
     painter()->setWorldTransform(toQTransform(t), true);
-}
-
-AffineTransform GraphicsContext::currentTransform() const
-{
-    return toAffineTransform(painter()->worldTransform());
 }
 
 void GraphicsContext::setFillColor(const Color &color)

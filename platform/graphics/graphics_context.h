@@ -120,15 +120,12 @@ public:
     // Does nothing when there is no saved state (at the context's or the layer's base).
     void restoreGraphicsState();
 
-    // Clipping, in the path's winding rule. addClip intersects the current clip; setClip
-    // replaces it (the path's area becomes the clip).
+    // Clipping, in the path's winding rule: addClip intersects the current clip.
     void addClip(const BezierPath &path);
-    void setClip(const BezierPath &path);
     void clipRect(const Rect &rect);
 
-    // The transform from user space to the device; concat applies `t` before it.
+    // Applies `t` before the transform from user space to the device.
     void concat(const AffineTransform &t);
-    AffineTransform currentTransform() const;
 
     void setFillColor(const Color &color);
     void setStrokeColor(const Color &color);

@@ -49,14 +49,6 @@ void Image::addRepresentation(ImageRep rep)
     m_fileData.clear();
 }
 
-void Image::removeRepresentationAt(int index)
-{
-    if (index >= 0 && index < int(m_reps.size())) {
-        m_reps.erase(m_reps.begin() + index);
-        m_fileData.clear();
-    }
-}
-
 bool Image::isSameImage(const Image &other) const
 {
     if (m_size != other.m_size || m_reps.size() != other.m_reps.size())

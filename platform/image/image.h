@@ -44,7 +44,6 @@ public:
     // representations (shared pixels or equal pixels, the same PDF page).
     bool isSameImage(const Image &other) const;
     void addRepresentation(ImageRep rep);
-    void removeRepresentationAt(int index);
 
     // The representation to draw with: a PDF page before any bitmap (it scales without
     // loss), else the bitmap with the most pixels (the first of equals). Null when there

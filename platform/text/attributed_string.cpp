@@ -226,16 +226,6 @@ void AttributedString::append(const AttributedString &text)
     replaceCharacters({length(), 0}, text);
 }
 
-void AttributedString::insert(int index, const AttributedString &text)
-{
-    replaceCharacters({index, 0}, text);
-}
-
-void AttributedString::deleteCharacters(TextRange range)
-{
-    replaceCharacters(range, AttributedString());
-}
-
 void AttributedString::modifyAttributes(TextRange range, const std::function<void(TextAttributes &)> &f)
 {
     range = clampRange(range, length());
@@ -258,11 +248,6 @@ void AttributedString::setAttributes(const TextAttributes &attributes, TextRange
 void AttributedString::addAttributes(const TextAttributes &attributes, TextRange range)
 {
     modifyAttributes(range, [&](TextAttributes &a) { a.merge(attributes); });
-}
-
-void AttributedString::removeAttribute(TextAttribute key, TextRange range)
-{
-    modifyAttributes(range, [&](TextAttributes &a) { a.remove(key); });
 }
 
 bool operator==(const AttributedString &a, const AttributedString &b)

@@ -51,12 +51,9 @@ public:
     void replaceCharacters(TextRange range, const QString &text);
     void replaceCharacters(TextRange range, const AttributedString &text);
     void append(const AttributedString &text);
-    void insert(int index, const AttributedString &text);
-    void deleteCharacters(TextRange range);
     void setAttributes(const TextAttributes &attributes, TextRange range);
     // Sets the attributes given (leaving the others) over range.
     void addAttributes(const TextAttributes &attributes, TextRange range);
-    void removeAttribute(TextAttribute key, TextRange range);
     // Calls f on the attributes of each run within range (split at the range's ends).
     void modifyAttributes(TextRange range, const std::function<void(TextAttributes &)> &f);
 

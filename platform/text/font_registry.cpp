@@ -734,10 +734,3 @@ QList<FontFace> fontFacesOfFamily(const QString &family)
     });
     return faces;
 }
-
-BezierPath glyphOutline(const Font &font, quint32 glyph, Point origin)
-{
-    QPainterPath outline = rawFont(font).pathForGlyph(glyph);
-    outline.translate(origin.x, origin.y);
-    return fromQPainterPath(outline);
-}

@@ -101,8 +101,5 @@ FontMetrics fontMetrics(const Font &font);
 QFont qFont(const Font &font);
 // The face at pixel size = point size, unhinted.
 QRawFont rawFont(const Font &font);
-// The outline of a glyph of the font in points, y growing downwards, its origin on the
-// baseline at `origin`; empty for a glyph without outline (a space) or an invalid index.
-BezierPath glyphOutline(const Font &font, quint32 glyph, Point origin = {});
 // A 72-dpi paint device for QTextLayout, so that one point is one unit.
 class QPaintDevice *layoutPaintDevice();

@@ -60,7 +60,6 @@ QByteArray RTFFromRange(const AttributedString &text, TextRange range, const Rtf
 QByteArray RTFWithAttachments(const AttributedString &text, TextRange range, QList<TextAttachment> *files);
 
 // RTFD as a folder: "TXT.rtf" and the attachment files.
-bool writeRTFDDirectory(const AttributedString &text, const QString &path);
 std::optional<AttributedString> readRTFDDirectory(const QString &path);
 // RTFD as one blob (the serialised folder; see rtfd_flat.h).
 QByteArray RTFDFromRange(const AttributedString &text, TextRange range);

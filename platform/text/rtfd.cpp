@@ -1,4 +1,4 @@
-// RTFD: the folder form and the flat form (the folder serialised into one blob).
+// RTFD: reading the folder form, and the flat form (the folder serialised into one blob).
 //
 // Flat layout, all integers 32-bit little-endian:
 //   "rtfd", 0, then the folder as a directory record.
@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryDir>
 #include <QtEndian>
 
 namespace {
@@ -206,38 +205,6 @@ std::optional<AttributedString> attributedStringWithRTFD(const QByteArray &flat)
     if (!FlatReader(flat).read(&files))
         return std::nullopt;
     return textFromFiles(files);
-}
-
-bool writeRTFDDirectory(const AttributedString &text, const QString &path)
-{
-    QList<TextAttachment> files;
-    QByteArray rtf = RTFWithAttachments(text, {0, text.length()}, &files);
-    files.prepend({QString::fromLatin1(TextFileName), rtf});
-    // The folder is written complete beside its place and then renamed into it, so a failed
-    // write leaves the previous folder as it was.
-    const QFileInfo target(path);
-    QTemporaryDir staging(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!staging.isValid())
-        return false;
-    const QDir dir(staging.path());
-    for (const auto &f : files) {
-        QFile file(dir.filePath(f.fileName));
-        if (!file.open(QIODevice::NewOnly) || file.write(f.contents) != f.contents.size() || !file.flush())
-            return false;
-    }
-    const QString previous = staging.path() + QStringLiteral(".old");
-    const bool replacing = target.exists() || target.isSymLink();
-    if (replacing && !QDir().rename(path, previous))
-        return false;
-    if (!QDir().rename(staging.path(), path)) {
-        if (replacing)
-            QDir().rename(previous, path);
-        return false;
-    }
-    staging.setAutoRemove(false);
-    if (replacing && !QDir(previous).removeRecursively())
-        QFile::remove(previous);
-    return true;
 }
 
 std::optional<AttributedString> readRTFDDirectory(const QString &path)

@@ -34,11 +34,6 @@ bool TextAttributes::has(TextAttribute key) const
     return withMember(key, [this](auto m) { return (this->*m).has_value(); });
 }
 
-void TextAttributes::remove(TextAttribute key)
-{
-    withMember(key, [this](auto m) { (this->*m).reset(); });
-}
-
 void TextAttributes::take(TextAttribute key, const TextAttributes &other)
 {
     withMember(key, [&](auto m) { this->*m = other.*m; });
@@ -56,12 +51,4 @@ void TextAttributes::merge(const TextAttributes &other)
         if (other.has(key))
             take(key, other);
     }
-}
-
-bool TextAttributes::isEmpty() const
-{
-    for (int k = 0; k < TextAttributeCount; ++k)
-        if (has(TextAttribute(k)))
-            return false;
-    return true;
 }

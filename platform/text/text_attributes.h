@@ -68,13 +68,11 @@ struct TextAttributes {
     bool insertedHyphen = false;
 
     bool has(TextAttribute key) const;
-    void remove(TextAttribute key);
     // Takes the value of key from other (removing it here when other has none).
     void take(TextAttribute key, const TextAttributes &other);
     bool sameValue(TextAttribute key, const TextAttributes &other) const;
     // Every attribute other carries replaces the one here; the rest stay.
     void merge(const TextAttributes &other);
-    bool isEmpty() const;
 
     friend bool operator==(const TextAttributes &, const TextAttributes &) = default;
 };

@@ -129,7 +129,8 @@ TEST(BackgroundColorCommand, ColoursAreNormalisedAndShownBack)
         EXPECT_FLOAT_EQ(f.doc.backgroundColor().alphaComponent(), 0.8f);
     }
     {
-        FakeColorWell well(Color::colorWithGenericCyan(0.1f, 0.2f, 0.3f, 0.4f, 1));
+        FakeColorWell well(*Color::colorWithDeviceCyan(0.1f, 0.2f, 0.3f, 0.4f, 1)
+                                .colorUsingColorSpace(ColorSpace::genericCMYKColorSpace()));
         changeBackgroundColor(f.doc, well);
         EXPECT_EQ(f.doc.backgroundColor().colorSpaceName(), DeviceCMYKColorSpace);
         EXPECT_EQ(well.updates, 1);

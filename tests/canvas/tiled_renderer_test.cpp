@@ -16,6 +16,8 @@
 #include "tests/canvas/tile_comparison.h"
 #include "tests/platform/pdf/pdf_fixtures.h"
 #include "tests/support/gui_app.h"
+#include "tests/support/path_helpers.h"
+#include "toolkit/shape_library.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +126,7 @@ struct VariedDocument {
         add(clipPath(BezierPath::bezierPathWithOvalInRect(Rect(270, 190, 80, 80)), 2));
         add(outside);
 
-        auto everyPage = pathObject(BezierPath::bezierPathWithRoundedRect(Rect(20, 250, 90, 30), 8, 8), colour(1),
+        auto everyPage = pathObject(fittedInto(ShapeLibrary::roundedRect(), Rect(20, 250, 90, 30)), colour(1),
                                     colour(1), 2);
         everyPage->setRepeatType(RepeatKind::EveryPage);
         add(everyPage);
@@ -365,7 +367,7 @@ TEST(SpatialIndexUpkeep, FollowsMovesResizesDeletionsAndUndo)
     t.a->setBounds(Rect(195, 95, 120, 170));   // grown over b, which is in front
     EXPECT_EQ(t.at(Rect(205, 105, 2, 2)), (Found{t.b.get(), t.a.get()}));
 
-    t.doc.moveObject(t.a, 0);   // brought to the front
+    t.doc.setObjectsAsItIs({t.a, t.b});   // a brought to the front
     EXPECT_EQ(t.at(Rect(205, 105, 2, 2)), (Found{t.a.get(), t.b.get()}));
 
     t.doc.undoManager()->closeEventGroup();

@@ -126,9 +126,8 @@ TEST(PrintSettings, AcceptingThePageLayoutSetsTheResolutionWithoutDrift)
     EXPECT_EQ(doc.resolution(), 144);
 }
 
-// A custom paper carries no name; the paper can be fitted to the page, and centring gives
-// equal margins of what the paper leaves beside the page.
-TEST(PrintSettings, CustomPaperMatchingThePageAndCentring)
+// A custom paper carries no name; the paper can be fitted to the page and its margins.
+TEST(PrintSettings, CustomPaperMatchingThePage)
 {
     VekDocument doc;
     doc.setPrintInfo(PrintInfo::defaults());
@@ -140,21 +139,11 @@ TEST(PrintSettings, CustomPaperMatchingThePageAndCentring)
     EXPECT_TRUE(doc.printInfo().paperName.isEmpty());
     EXPECT_EQ(doc.printInfo().paperSize, (Size{610, 710}));
 
-    doc.setPrintCenteredHAndV(true, false);
-    EXPECT_FLOAT_EQ(doc.printInfo().leftMargin, 55);
-    EXPECT_FLOAT_EQ(doc.printInfo().rightMargin, 55);
-    EXPECT_FLOAT_EQ(doc.printInfo().topMargin, 90);   // untouched
-    EXPECT_TRUE(doc.printInfo().horizontallyCentered);
-    EXPECT_FALSE(doc.printInfo().verticallyCentered);
-
+    PrintInfo margins = doc.printInfo();
+    margins.leftMargin = margins.rightMargin = 55;
+    margins.topMargin = margins.bottomMargin = 90;
+    doc.setPrintInfo(margins);
     // 0.5 x 1000 + 55 + 55 and 0.5 x 1200 + 90 + 90, in whole points.
     doc.setPaperSizeToMatchCurrentPage();
     EXPECT_EQ(doc.printInfo().paperSize, (Size{610, 780}));
-    doc.setPrintCenteredHAndV(true, true);
-    EXPECT_FLOAT_EQ(doc.printInfo().topMargin, 90);
-    EXPECT_FLOAT_EQ(doc.printInfo().bottomMargin, 90);
-    doc.setPaperSizeTo({400, 400});   // smaller than the page: no negative margins
-    doc.setPrintCenteredHAndV(true, true);
-    EXPECT_FLOAT_EQ(doc.printInfo().leftMargin, 0);
-    EXPECT_FLOAT_EQ(doc.printInfo().topMargin, 0);
 }

@@ -3,7 +3,7 @@
 
 #include "model/services/panel_services.h"
 #include "model/vek_group.h"
-#include "model/vek_obj_path.h"
+#include "model/vek_object.h"
 #include "tests/support/gui_app.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ TEST(VekDocumentState, ANewDocumentHasTheDefaults)
     EXPECT_EQ(doc.shadowOffset(), 5.0f);
     EXPECT_EQ(doc.shadowAngle(), 180.0f);
     EXPECT_EQ(doc.shadowBlur(), 5.0f);
-    EXPECT_TRUE(doc.metadataForSpotlight().isAbsent());
+    EXPECT_TRUE(doc.documentMetaData().isAbsent());
     EXPECT_FALSE(doc.isDocumentEdited());
 }
 
@@ -70,7 +70,7 @@ TEST(VekDocumentState, SettingsShadowAndMetadata)
     doc.setAuthor(QStringLiteral("Ann"));
     EXPECT_TRUE(doc.isDocumentEdited());
     doc.setKeywords(QStringLiteral("red, blue"));
-    EXPECT_EQ(doc.metadataForSpotlight().value(QStringLiteral("kMDItemKeywords")).count(), 2);
+    EXPECT_EQ(doc.documentMetaData().value(QStringLiteral("NSKeywordsDocumentAttribute")).count(), 2);
 
     // Angle 180 puts the shadow below.
     const Size below = doc.shadowOffsetSize();
@@ -86,27 +86,6 @@ TEST(VekDocumentState, SettingsShadowAndMetadata)
     doc.setUseCMYK(1, true);
     EXPECT_EQ(doc.storedLinkTextColor(), Color::blueColor());
     EXPECT_EQ(doc.linkTextColor().colorSpaceName(), DeviceCMYKColorSpace);
-}
-
-TEST(VekDocumentObjects, MovesCountPlacesBeforeTheMoveAndUndoExactly)
-{
-    Filled f(6);
-    const auto before = f.order();
-    f.doc.moveObject(f.objects[2], 5);
-    EXPECT_EQ(f.doc.indexOfObject(f.objects[2].get()), 4);
-    f.step();
-    f.doc.undoManager()->undo();
-    EXPECT_EQ(f.order(), before);
-
-    f.doc.moveObject(f.objects[5], 2);
-    EXPECT_EQ(f.doc.indexOfObject(f.objects[5].get()), 2);
-    f.step();
-    f.doc.undoManager()->undo();
-    EXPECT_EQ(f.order(), before);
-
-    f.doc.moveObject(f.objects[3], 3);
-    f.step();
-    EXPECT_FALSE(f.doc.undoManager()->canUndo());
 }
 
 TEST(VekDocumentObjects, RemovalUndoesToTheSameIndexAndSortingNeverLosesObjects)
@@ -131,23 +110,11 @@ TEST(VekDocumentObjects, RemovalUndoesToTheSameIndexAndSortingNeverLosesObjects)
     EXPECT_EQ(f.order(), before);
 }
 
-TEST(VekDocumentObjects, BoundsOfListsAndClipPaths)
+TEST(VekDocumentObjects, BoundsOfLists)
 {
     ensureGuiApp();
     EXPECT_EQ(VekDocument::boundsForObjects({}), Rect());
     EXPECT_EQ(VekDocument::boundsForObjects({boxAt(10, 10, 0)}), Rect(10, 10, 0.1f, 0.1f));
-
-    // A clip path behind the object it clips: its area joins what lies behind it.
-    VekDocument doc;
-    auto clip = VekObjPath::create();
-    clip->setBezierPath(BezierPath::bezierPathWithRect(Rect(100, 100, 50, 50)));
-    clip->setBounds(Rect(100, 100, 50, 50));
-    clip->simplySetAsClip(ClipKind::Inside, nullptr);
-    const auto clipped = boxAt(120, 120);
-    const auto behind = boxAt(0, 0, 10);
-    const Rect all = doc.drawingBoundsForObjects({clipped, clip, behind});
-    EXPECT_TRUE(containsRect(all, Rect(100, 100, 51, 51)));
-    EXPECT_TRUE(containsRect(all, behind->bounds()));
 }
 
 TEST(VekDocumentGroups, GroupingIsOneStepAndDeletingAGroupedObjectUndoesWithItsGroup)
@@ -216,7 +183,7 @@ TEST(VekDocumentGroups, UngroupingDownwardsMovesTheObjectsBelowUpToTheParent)
     EXPECT_EQ(state(), after);
 }
 
-TEST(VekDocumentGroups, DeepTreesUngroupWholeAndCyclesEnd)
+TEST(VekDocumentGroups, DeepTreesAreWalkedWholeAndCyclesEnd)
 {
     Filled f(4);
     f.doc.groupObjects({f.objects[0], f.objects[1]});   // g0
@@ -227,16 +194,6 @@ TEST(VekDocumentGroups, DeepTreesUngroupWholeAndCyclesEnd)
     EXPECT_EQ(f.doc.objectsOfGroup(QStringLiteral("g0")).size(), 4u);
     EXPECT_EQ(f.doc.groupTopNodes(), QStringList{QStringLiteral("g2")});
     EXPECT_EQ(f.doc.objectsOnePerGroupOutOf(f.objects).size(), 1u);
-
-    // Ungrouping globally from the innermost group removes the whole tree.
-    f.doc.ungroupGlobally(QStringLiteral("g0"));
-    EXPECT_TRUE(f.doc.groups().isEmpty());
-    for (const auto &object : f.objects)
-        EXPECT_TRUE(object->groupID().isEmpty());
-    f.step();
-    f.doc.undoManager()->undo();
-    EXPECT_EQ(f.doc.groups().size(), 3);
-    EXPECT_EQ(f.objects[3]->groupID(), QStringLiteral("g2"));
 
     // Records that name each other as parents end every walk.
     PropertyList base = PropertyList::dictionary();

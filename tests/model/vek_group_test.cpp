@@ -100,14 +100,13 @@ TEST(VekGroupTest, GuardRefusesAGroupWhoseAncestorIsItsChild)
     auto g2 = doc.make("g2", "g1", {"g0"});
     EXPECT_FALSE(g2->noMemberAncestors("g1"));
     g3->addGroupMember("g2");
-    g3->addMember(g2);
     g1->addGroupMember("g2");
     EXPECT_TRUE(g3->groupMemberIDs().isEmpty());
     EXPECT_TRUE(g1->groupMemberIDs().isEmpty());
 
     // A group is never attached below itself or below one of its own descendants.
-    g0->addMember(g0);
-    g1->addMember(g0);
+    g0->addGroupMember("g0");
+    g1->addGroupMember("g0");
     EXPECT_EQ(g0->groupMemberIDs(), QStringList{"g1"});
     EXPECT_TRUE(g1->groupMemberIDs().isEmpty());
     EXPECT_TRUE(g0->isTopGroup());
@@ -139,7 +138,7 @@ TEST(VekGroupTest, AddingAGroupSetsItsParentOrRecordsTheAncestor)
     auto g2 = doc.make("g2", "g1");
     g0->addGroupMember("g1");
     EXPECT_EQ(g1->parentID(), QStringLiteral("g0"));
-    g0->addMember(g2);
+    g0->addGroupMember("g2");
     EXPECT_EQ(g2->parentID(), QStringLiteral("g1"));
     EXPECT_EQ(g2->ancestorID(), QStringLiteral("g0"));
 
@@ -226,27 +225,6 @@ TEST(VekGroupTest, NoteIsUndoableOnlyOverAnEarlierNote)
     doc.undo.closeEventGroup();
     doc.undo.undo();
     EXPECT_EQ(g->note(), QStringLiteral("first"));
-}
-
-TEST(VekGroupTest, CopyKeepsEverythingButTheRecordedAncestor)
-{
-    GroupDocument doc;
-    auto a = doc.object(), b = doc.object();
-    auto g = doc.make("g1", "g0", {"g2"});
-    g->addObjectMember(a);
-    g->addObjectMember(b);
-    g->setNote("n");
-    g->setAncestorID("g9");
-    a->setGroupID("other");
-    const auto copy = g->clone();
-    EXPECT_EQ(copy->groupID(), QStringLiteral("g1"));
-    EXPECT_EQ(copy->parentID(), QStringLiteral("g0"));
-    EXPECT_EQ(copy->groupMemberIDs(), QStringList{"g2"});
-    EXPECT_EQ(copy->objectMembers(), g->objectMembers());
-    EXPECT_EQ(copy->note(), QStringLiteral("n"));
-    EXPECT_EQ(a->groupID(), QStringLiteral("g1"));
-    EXPECT_EQ(copy->document(), &doc);
-    EXPECT_NE(copy->ancestorID(), QStringLiteral("g9"));
 }
 
 TEST(VekGroupTest, RecordRoundTrip)

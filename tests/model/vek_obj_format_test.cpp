@@ -324,7 +324,7 @@ TEST(VekObjFormatDictionary, MissingOrDamagedKeysGiveTheDefaults)
         EXPECT_EQ(field->format(), QString::fromUtf8(c.format)) << c.name;
         ASSERT_TRUE(field->example()) << c.name;
         EXPECT_EQ(field->example()->string(), QString::fromUtf8(c.example)) << c.name;
-        EXPECT_TRUE(field->example()->attributesAt(0).isEmpty()) << c.name;
+        EXPECT_EQ(field->example()->attributesAt(0), TextAttributes{}) << c.name;
         // The stored bounds are applied again after the example.
         EXPECT_EQ(field->bounds(), Rect(10, 20, 30, 15)) << c.name;
         EXPECT_EQ(field->valueOnPage(7, false).string(), QStringLiteral("7")) << c.name;

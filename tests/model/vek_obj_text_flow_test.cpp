@@ -61,7 +61,7 @@ AttributedString withoutAddedHyphen(AttributedString text)
 {
     const int last = text.length() - 1;
     if (last >= 0 && text.attributesAt(last).insertedHyphen)
-        text.deleteCharacters({last, 1});
+        text.replaceCharacters({last, 1}, AttributedString());
     return text;
 }
 
@@ -402,7 +402,7 @@ TEST(LinkedTextBoxes, RandomEditsUndoAllAndRedoAllKeepEveryBoxExactly)
                     // (of the first at the start).
                     const TextAttributes a = chain.boxes[box]->contents().text().attributesAt(std::max(at - 1, 0));
                     chain.type(box, at, typed);
-                    expected.insert(offset + at, AttributedString(typed, a));
+                    expected.replaceCharacters({offset + at, 0}, AttributedString(typed, a));
                 }
                 break;
             case 1:
@@ -410,7 +410,7 @@ TEST(LinkedTextBoxes, RandomEditsUndoAllAndRedoAllKeepEveryBoxExactly)
                     const int at = pick(length);
                     const TextRange range{at, std::min(1 + pick(8), length - at)};
                     chain.erase(box, range);
-                    expected.deleteCharacters({offset + range.location, range.length});
+                    expected.replaceCharacters({offset + range.location, range.length}, AttributedString());
                 }
                 break;
             case 2: chain.resize(box, 120 + float(pick(120)), 10 + float(pick(90))); break;

@@ -1,6 +1,6 @@
 // Styling text boxes: the colour, outline and font commands on the edited selection or the
 // whole selected text with undo, italics with and without an italic face, proportional
-// scaling, date insertion, the baseline actions and the inspector's run table.
+// scaling and the baseline actions.
 #include "model/text/text_style_commands.h"
 #include "model/text/vek_text_view.h"
 #include "model/vek_obj_text.h"
@@ -263,25 +263,6 @@ TEST(TextStyling, ScalingKeepsThreePointsAndResizesTheBoxInProportion)
     }
 }
 
-TEST(TextStyling, DatesGoInAtTheInsertionPointWithItsAttributes)
-{
-    AttributedString text(QStringLiteral("Date: "), sans());
-    TextAttributes red = sans();
-    red.foregroundColor = Color::redColor();
-    text.addAttributes(red, {0, 4});
-    StyledBox s(text);
-    s.box->insertDateString(QStringLiteral("today "));   // not edited: at the start
-    EXPECT_EQ(s.box->contents().string(), QStringLiteral("today Date: "));
-    EXPECT_EQ(s.at(0).foregroundColor, Color::redColor());
-    s.document.undo.undo();
-    EXPECT_EQ(s.box->contents().text(), text);
-    // At the end of the edited text it goes at the end, in the last character's attributes.
-    s.edit({6, 0});
-    s.box->insertDateString(QStringLiteral("1 May"));
-    EXPECT_EQ(s.box->contents().string(), QStringLiteral("Date: 1 May"));
-    EXPECT_FALSE(s.at(8).foregroundColor);
-}
-
 TEST(TextStyling, BaselineByHalfTheCapHeightReplacesAnyOffsetAndUndoes)
 {
     StyledBox s(QStringLiteral("E = mc2"));
@@ -303,34 +284,6 @@ TEST(TextStyling, BaselineByHalfTheCapHeightReplacesAnyOffsetAndUndoes)
     editor.setSelectedRange({2, 0});
     editor.raisebaselineByHalf();
     EXPECT_FALSE(s.document.undo.canUndo());
-}
-
-TEST(TextStyling, RunTableShowsTheRunsAndSelectingOneEditsIt)
-{
-    AttributedString text(QStringLiteral("plain bold"), sans());
-    TextAttributes bold = sans(14);
-    bold.font->name = QStringLiteral("DejaVuSans-Bold");
-    text.addAttributes(bold, {6, 4});
-    StyledBox s(text);
-    ASSERT_EQ(s.box->numberOfRowsInTableView(), 2);
-    EXPECT_EQ(s.box->tableViewObjectValueForTableColumnRow(QStringLiteral("tcTxtFName"), 1).stringValue(),
-              QStringLiteral("DejaVuSans-Bold"));
-    EXPECT_EQ(s.box->tableViewObjectValueForTableColumnRow(QStringLiteral("tcTxtFSz"), 1).stringValue(),
-              QStringLiteral("14.0"));
-    EXPECT_EQ(s.box->tableViewObjectValueForTableColumnRow(QStringLiteral("tcTxtStr"), 0).stringValue(),
-              QStringLiteral("plain "));
-    EXPECT_TRUE(s.box->tableViewObjectValueForTableColumnRow(QStringLiteral("other"), 0).isAbsent());
-    EXPECT_TRUE(s.box->tableViewObjectValueForTableColumnRow(QStringLiteral("tcTxtStr"), 2).isAbsent());
-    EXPECT_FALSE(s.box->tableViewShouldSelectRow(2));
-
-    auto other = VekObjText::create();
-    s.document.adopt(other);
-    s.document.canvas.editing = other;
-    EXPECT_TRUE(s.box->tableViewShouldSelectRow(1));
-    EXPECT_EQ(s.document.canvas.editingObject(), s.box);
-    EXPECT_TRUE(s.document.canvas.objectIsSelected(*s.box));
-    ASSERT_TRUE(s.box->editor());
-    EXPECT_EQ(s.box->editor()->selectedRange(), (TextRange{6, 4}));
 }
 
 namespace {

@@ -445,7 +445,7 @@ TEST(VekTextView, ASecondBoxGetsAPrivateEditorAndCopyPasteKeepsStyles)
     RecordingClipboard clipboard;
     TextAttributes red = body(20);
     red.foregroundColor = Color::colorWithCalibratedRed(1, 0, 0);
-    a->contents().setAttributes(red, {0, 6});
+    a->contents().addAttributes(red, {0, 6});
     a->editor()->setClipboard(&clipboard);
     a->editor()->setSelectedRange({0, 6});
     a->editor()->copy();

@@ -3,7 +3,6 @@
 #include "fakes.h"
 
 #include "model/object_drawing.h"
-#include "model/object_registry.h"
 #include "model/vek_obj_format.h"
 #include "model/vek_obj_free.h"
 #include "model/vek_obj_grid.h"
@@ -506,9 +505,7 @@ TEST(VekObjectDictionary, OnlyRegisteredClassesAreMade)
     }
     EXPECT_FALSE(VekObject::objectWithPropertyListRepresentation(PropertyList()));
 
-    registerObjectClass(QStringLiteral("TestKind"), [] { return VekObject::create(); });
-    EXPECT_TRUE(isRegisteredObjectClass(QStringLiteral("TestKind")));
-    EXPECT_TRUE(VekObject::objectWithPropertyListRepresentation(dictFromText("{class = TestKind;}")));
+    EXPECT_TRUE(VekObject::objectWithPropertyListRepresentation(dictFromText("{class = VekObjText;}")));
 }
 
 // ---- Copies ----

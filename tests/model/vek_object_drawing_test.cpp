@@ -349,20 +349,6 @@ TEST(RepeatedPages, DrawnAsCopiesOnTheirPages)
     EXPECT_TRUE(canvas.knobsDrawn.empty());
 }
 
-TEST(HasClip, TheObjectBehindDecides)
-{
-    FakeDocument doc;
-    auto front = PageObject::make({0, 0, 10, 10});
-    auto behind = PageObject::make({0, 0, 10, 10});
-    doc.adopt(front);
-    doc.adopt(behind);
-    EXPECT_FALSE(front->hasClip());
-    behind->setClipType(ClipKind::Inside);
-    EXPECT_TRUE(front->hasClip());
-    EXPECT_FALSE(behind->hasClip());
-    EXPECT_FALSE(VekObject::create()->hasClip());
-}
-
 TEST(Fillup, GradientFillsDrawTheModelsImageInsideThePath)
 {
     auto object = PageObject::make({10, 20, 80, 40});

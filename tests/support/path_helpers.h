@@ -1,6 +1,7 @@
 // Test helpers for Bezier paths: building polylines and looking at element kinds and points.
 #pragma once
 
+#include "platform/geometry/affine_transform.h"
 #include "platform/geometry/bezier_path.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,18 @@ inline BezierPath polyline(std::initializer_list<Point> points)
     BezierPath path;
     for (Point p : points)
         path.isEmpty() ? path.moveToPoint(p) : path.lineToPoint(p);
+    return path;
+}
+
+// The path scaled and moved so that its bounds fill `r`.
+inline BezierPath fittedInto(BezierPath path, const Rect &r)
+{
+    const Rect from = path.bounds();
+    AffineTransform fit;
+    fit.translateXBy(r.minX(), r.minY());
+    fit.scaleXBy(r.width() / from.width(), r.height() / from.height());
+    fit.translateXBy(-from.minX(), -from.minY());
+    path.transformUsingAffineTransform(fit);
     return path;
 }
 

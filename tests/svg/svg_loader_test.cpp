@@ -27,30 +27,31 @@ TEST(SvgLoader, StagesAndEncodings)
 {
     struct Case {
         QByteArray data;
-        const char *encoding;   // nullptr: no import (no document, or one without a root element)
+        bool imports;            // false: no document, or one without a root element
+        const char16_t *title;   // the title read, when there is one
     } cases[] = {
-        {"<svg xmlns='http://www.w3.org/2000/svg'><title>caf\xc3\xa9</title></svg>", "utf-8"},
-        {"<svg xmlns='http://www.w3.org/2000/svg'><title>caf\xe9</title></svg>", "macos-roman"},
+        {"<svg xmlns='http://www.w3.org/2000/svg'><title>caf\xc3\xa9</title></svg>", true, u"caf\u00e9"},
+        // Not UTF-8: read as Mac OS Roman, where the byte 0xE9 is the letter E with grave.
+        {"<svg xmlns='http://www.w3.org/2000/svg'><title>caf\xe9</title></svg>", true, u"caf\u00c8"},
         // Well-formed but invalid against its own DTD: kept by the validating stage.
-        {"<!DOCTYPE svg [<!ELEMENT svg EMPTY>]><svg><g/></svg>", "utf-8"},
+        {"<!DOCTYPE svg [<!ELEMENT svg EMPTY>]><svg><g/></svg>", true, nullptr},
         // Not well-formed: the recovering stage keeps what it can.
-        {"<svg><rect width='1' height='1'></svg>", "utf-8"},
-        {"", nullptr},
-        {"no markup at all", nullptr},
+        {"<svg><rect width='1' height='1'></svg>", true, nullptr},
+        {"", false, nullptr},
+        {"no markup at all", false, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.data.toStdString());
         const SvgXmlDocument doc = MakeXMLDocumentWithData(c.data);
-        if (!c.encoding) {
+        if (!c.imports) {
             EXPECT_FALSE(GetPropertyListFromXMLDocument(doc.get(), QString()));
             continue;
         }
         ASSERT_TRUE(doc);
-        EXPECT_EQ(svgDocumentEncoding(doc.get()), QLatin1String(c.encoding));
+        if (c.title) {
+            EXPECT_EQ(importSvgText(c.data).svgTitle.value_or(""), QString::fromUtf16(c.title));
+        }
     }
-    const auto list = importSvgText("<svg xmlns='http://www.w3.org/2000/svg'><title>caf\xe9</title></svg>");
-    // The byte 0xE9 read as Mac OS Roman is the letter E with grave.
-    EXPECT_EQ(list.svgTitle.value_or(""), QString::fromUtf16(u"caf\u00c8"));
 }
 
 TEST(SvgLoader, EntitiesNeverReachOutside)

@@ -59,7 +59,8 @@ TEST(CmykColor, CmykColoursComeBackUnchanged)
 {
     const Color device = Color::colorWithDeviceCyan(0.1f, 0.2f, 0.3f, 0.4f, 0.01f);
     EXPECT_EQ(cmykColor(device), device);
-    const Color generic = Color::colorWithGenericCyan(0.1f, 0.2f, 0.3f, 0.4f, 1);
+    const Color generic = *Color::colorWithDeviceCyan(0.1f, 0.2f, 0.3f, 0.4f, 1)
+                               .colorUsingColorSpace(ColorSpace::genericCMYKColorSpace());
     EXPECT_EQ(cmykColor(generic), generic);
     const float comps[5] = {0.1f, 0.2f, 0.3f, 0.4f, 1};
     const auto profiled = Color::colorWithColorSpace(

@@ -85,7 +85,9 @@ TEST(TextExtensions, AddHyphen)
     EXPECT_EQ(hyphenated.attributesAt(2).font, (Font{"Courier", 9}));
     AttributedString empty = addHyphen(AttributedString());
     EXPECT_EQ(empty.string(), "-");
-    EXPECT_TRUE(empty.attributesAt(0).isEmpty());
+    TextAttributes attributes = empty.attributesAt(0);
+    attributes.insertedHyphen = false;   // the mark is no keyed attribute
+    EXPECT_EQ(attributes, TextAttributes{});
 }
 
 TEST(TextExtensions, Trimming)

@@ -6,6 +6,8 @@
 
 #include "model/vek_obj_text.h"
 #include "platform/foundation/notification_center.h"
+#include "tests/support/path_helpers.h"
+#include "toolkit/shape_library.h"
 
 #include <map>
 
@@ -132,7 +134,7 @@ TEST_F(ManyObjects, UndoAllAndRedoAllOfDragsOfThousandsOfObjectsGiveBackEverySha
             break;
         case 1:
             o = VekObjPath::create();
-            o->setBezierPath(BezierPath::bezierPathWithRoundedRect(r, 1.5f, 1));
+            o->setBezierPath(fittedInto(ShapeLibrary::roundedRect(), r));
             o->setDrawsStroke(true);
             break;
         default:

@@ -18,7 +18,8 @@ ColorList sampleList(int count)
         Color::colorWithCalibratedWhite(0.4f, 0.5f),
         Color::colorWithDeviceWhite(0.6f),
         Color::colorWithDeviceCyan(0.1f, 0.2f, 0.3f, 0.4f, 1),
-        Color::colorWithGenericCyan(0.5f, 0.1f, 0, 0.2f, 0.9f),
+        *Color::colorWithDeviceCyan(0.5f, 0.1f, 0, 0.2f, 0.9f)
+             .colorUsingColorSpace(ColorSpace::genericCMYKColorSpace()),
         Color::colorWithCatalogName(QStringLiteral("System"), QStringLiteral("controlColor"),
                                     Color::colorWithCalibratedWhite(0.9f)),
     };

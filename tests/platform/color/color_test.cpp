@@ -18,10 +18,13 @@ TEST(Color, KindsReportTheirSpaceNameAndComponentCount)
         {Color::colorWithDeviceRed(1, 0, 0), "NSDeviceRGBColorSpace", 4},
         {Color::colorWithCalibratedWhite(0.5f), "NSCalibratedWhiteColorSpace", 2},
         {Color::colorWithDeviceWhite(0.5f), "NSDeviceWhiteColorSpace", 2},
-        {Color::colorWithCalibratedBlack(0.5f), "NSCalibratedBlackColorSpace", 2},
-        {Color::colorWithDeviceBlack(0.5f), "NSDeviceBlackColorSpace", 2},
+        {*Color::colorWithCalibratedWhite(0.5f).colorUsingColorSpaceName(CalibratedBlackColorSpace),
+         "NSCalibratedBlackColorSpace", 2},
+        {*Color::colorWithCalibratedWhite(0.5f).colorUsingColorSpaceName(DeviceBlackColorSpace),
+         "NSDeviceBlackColorSpace", 2},
         {Color::colorWithDeviceCyan(1, 0, 0, 0), "NSDeviceCMYKColorSpace", 5},
-        {Color::colorWithGenericCyan(1, 0, 0, 0), "NSCustomColorSpace", 5},
+        {*Color::colorWithDeviceCyan(1, 0, 0, 0, 1).colorUsingColorSpace(ColorSpace::genericCMYKColorSpace()),
+         "NSCustomColorSpace", 5},
         {Color::colorWithCatalogName("System", "red", Color::redColor()), "NSNamedColorSpace", 0},
         {Color::colorWithPatternImage(std::make_shared<FakePattern>()), "NSPatternColorSpace", 0},
     };
@@ -53,9 +56,12 @@ TEST(Color, EqualityNeedsTheSameSpaceAndComponents)
     EXPECT_NE(Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f), Color::colorWithDeviceRed(0.1f, 0.2f, 0.3f));
     EXPECT_NE(Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f, 1),
               Color::colorWithCalibratedRed(0.1f, 0.2f, 0.3f, 0.5f));
-    EXPECT_NE(Color::colorWithCalibratedWhite(0.5f), Color::colorWithCalibratedBlack(0.5f));
-    EXPECT_NE(Color::colorWithDeviceCyan(0, 0, 0, 1), Color::colorWithGenericCyan(0, 0, 0, 1));
-    EXPECT_EQ(Color::colorWithGenericCyan(0, 0.5f, 0, 1), Color::colorWithGenericCyan(0, 0.5f, 0, 1));
+    EXPECT_NE(Color::colorWithCalibratedWhite(0.5f),
+              *Color::colorWithCalibratedWhite(0.5f).colorUsingColorSpaceName(CalibratedBlackColorSpace));
+    EXPECT_NE(Color::colorWithDeviceCyan(0, 0, 0, 1),
+              *Color::colorWithDeviceCyan(0, 0, 0, 1, 1).colorUsingColorSpace(ColorSpace::genericCMYKColorSpace()));
+    EXPECT_EQ(*Color::colorWithDeviceCyan(0, 0.5f, 0, 1, 1).colorUsingColorSpace(ColorSpace::genericCMYKColorSpace()),
+              *Color::colorWithDeviceCyan(0, 0.5f, 0, 1, 1).colorUsingColorSpace(ColorSpace::genericCMYKColorSpace()));
 
     // Named colours compare their names, not the colour they stand for.
     EXPECT_EQ(Color::colorWithCatalogName("Crayons", "Sky", Color::blueColor()),
@@ -136,7 +142,9 @@ TEST(Color, HueAlphaAndBlending)
     const Color c = Color::colorWithCalibratedHue(1.0f / 3.0f, 1, 1, 0.5f);
     EXPECT_FLOAT_EQ(c.greenComponent(), 1);
     EXPECT_FLOAT_EQ(c.redComponent(), 0);
-    EXPECT_NEAR(c.hueComponent(), 1.0f / 3.0f, 1e-6);
+    float hue, saturation, brightness, alpha;
+    c.getHue(&hue, &saturation, &brightness, &alpha);
+    EXPECT_NEAR(hue, 1.0f / 3.0f, 1e-6);
 
     const Color named = Color::colorWithCatalogName("C", "n", Color::redColor());
     const Color faded = named.colorWithAlphaComponent(0.25f);

@@ -364,7 +364,8 @@ TEST(TypedStreamColor, EveryKindRoundTrips)
         Color::colorWithDeviceWhite(0, 0.09f),
         Color::colorWithDeviceCyan(0, 1, 1, 0, 1),
         Color::colorWithCatalogName("System", "controlColor", Color::colorWithCalibratedWhite(0.9f)),
-        Color::colorWithGenericCyan(0.1f, 0.2f, 0.3f, 0.4f, 0.5f),
+        *Color::colorWithDeviceCyan(0.1f, 0.2f, 0.3f, 0.4f, 0.5f)
+             .colorUsingColorSpace(ColorSpace::genericCMYKColorSpace()),
         *Color::colorWithColorSpace(space, custom, 4),
     };
     for (const Color &color : colors) {

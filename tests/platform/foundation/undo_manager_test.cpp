@@ -41,7 +41,7 @@ struct Value {
 //   b     beginUndoGrouping           e     endUndoGrouping
 //   d     disableUndoRegistration     E     enableUndoRegistration
 //   x     removeAllActions            c     clearChangeCount
-//   L<n>  setLevelsOfUndo(n)          G<0|1> setGroupsByEvent
+//   G<0|1> setGroupsByEvent
 //   n<s>  setActionName(s)
 //   t     coalesceWith(the value)     B     breakCoalescing
 //   T<s>  noteTyping(the value, s; "_" for a space, nothing for a deletion)
@@ -81,7 +81,6 @@ void runScript(const char *script)
             case u'E': undo.enableUndoRegistration(); break;
             case u'x': undo.removeAllActions(); break;
             case u'c': undo.clearChangeCount(); break;
-            case u'L': undo.setLevelsOfUndo(arg.toInt()); break;
             case u'G': undo.setGroupsByEvent(arg == u"1"); break;
             case u'n': undo.setActionName(arg); break;
             case u't': undo.coalesceWith(&v); break;
@@ -120,8 +119,6 @@ const Scenario scenarios[] = {
     {"an empty group is no step", "s1 nA | b e | UA u =0 cu0"},
     {"disabled registration records nothing, counted", "d d s1 E s2 E s3 | u =2 cu0"},
     {"unbalanced end and enable are ignored", "e E s1 | u =0"},
-    {"levels of undo keep the newest steps", "L2 s1 | s2 | s3 | u u =1 cu0 r r =3"},
-    {"lowering the levels drops the oldest steps", "s1 | s2 | s3 | L1 u =2 cu0"},
     {"removeAllActions forgets both stacks", "s1 | s2 | u x cu0 cr0 =1"},
     {"removeAllActions keeps open groups balanced", "b s1 x s2 e | u =1 cu0"},
     {"without grouping by event each group is explicit", "G0 b s1 s2 e b s3 e u =2 u =0"},
@@ -248,11 +245,17 @@ TEST(UndoManager, ACommandsTitleLosesItsMnemonicAndEllipsis)
                  {"Save &As\u2026", "Save As"},
                  {"Fish && Chips", "Fish & Chips"},
                  {"", ""}};
+    ensureCoreApp();
     for (const auto &c : cases) {
-        const UndoCommandName name(QString::fromUtf8(c.title));
-        EXPECT_EQ(UndoCommandName::current(), QString::fromUtf8(c.name)) << c.title;
+        UndoManager undo;
+        Value v{&undo};
+        {
+            const UndoCommandName name(QString::fromUtf8(c.title));
+            v.set(1);
+            undo.closeEventGroup();
+        }
+        EXPECT_EQ(undo.undoActionName(), QString::fromUtf8(c.name)) << c.title;
     }
-    EXPECT_TRUE(UndoCommandName::current().isEmpty());
 }
 
 TEST(UndoManager, MenuTitles)

@@ -1,4 +1,4 @@
-// Tests of the user defaults: the file round trip, registered defaults, typed reads, merging and bad files.
+// Tests of the user defaults: the file round trip, typed reads, merging and bad files.
 #include "platform/foundation/user_defaults.h"
 
 #include <QDir>
@@ -105,29 +105,6 @@ TEST_F(UserDefaultsTest, PendingChangesAreWrittenOnDestruction)
     EXPECT_EQ(UserDefaults(path).integerForKey("startUp"), 7);
 }
 
-TEST_F(UserDefaultsTest, RegisteredDefaultsAreFallbacksAndNeverWritten)
-{
-    UserDefaults defaults(path);
-    PropertyList builtIn = PropertyList::dictionary();
-    builtIn.insert("keepBackup", PropertyList::fromInt(1));
-    builtIn.insert("memo", "default memo");
-    defaults.registerDefaults(builtIn);
-    EXPECT_EQ(defaults.integerForKey("keepBackup"), 1);
-
-    defaults.setInteger(0, "keepBackup");
-    EXPECT_EQ(defaults.integerForKey("keepBackup"), 0);
-    defaults.removeObjectForKey("keepBackup");
-    EXPECT_EQ(defaults.integerForKey("keepBackup"), 1);
-    EXPECT_EQ(defaults.dictionaryRepresentation().value("memo").stringValue(), "default memo");
-
-    defaults.setObject("mine", "other");
-    ASSERT_TRUE(defaults.synchronize());
-    UserDefaults reread(path);
-    EXPECT_FALSE(reread.objectForKey("keepBackup"));
-    EXPECT_FALSE(reread.objectForKey("memo"));
-    EXPECT_EQ(reread.stringForKey("other"), "mine");
-}
-
 TEST_F(UserDefaultsTest, TypedReadsFollowThePropertyListRules)
 {
     struct Case {
@@ -187,22 +164,6 @@ TEST_F(UserDefaultsTest, SynchronizeMergesWhatOtherProcessesWrote)
     EXPECT_EQ(plugin.stringForKey("b"), "other");
 }
 
-TEST_F(UserDefaultsTest, UpdateStartsFromTheRegisteredDictionary)
-{
-    UserDefaults defaults(path);
-    PropertyList prefs = PropertyList::dictionary();
-    prefs.insert("rulerUnit", PropertyList::fromInt(2));
-    PropertyList builtIn = PropertyList::dictionary();
-    builtIn.insert(DefaultsKey::Prefs, prefs);
-    defaults.registerDefaults(builtIn);
-
-    defaults.updateObjectForKey(DefaultsKey::Prefs,
-                                [](PropertyList &dict) { dict.insert("saveXML", PropertyList::fromInt(1)); });
-    const PropertyList stored = defaults.dictionaryForKey(DefaultsKey::Prefs);
-    EXPECT_EQ(stored.value("rulerUnit").intValue(), 2);
-    EXPECT_EQ(stored.value("saveXML").intValue(), 1);
-}
-
 // The update check changes "lastStates" on its own thread while the main thread does too.
 TEST_F(UserDefaultsTest, ConcurrentItemUpdatesAreNotLost)
 {
@@ -219,16 +180,13 @@ TEST_F(UserDefaultsTest, ConcurrentItemUpdatesAreNotLost)
     EXPECT_EQ(defaults.dictionaryForKey(DefaultsKey::LastStates).count(), 400);
 }
 
-TEST_F(UserDefaultsTest, ACorruptFileIsKeptAsideAndDefaultsApply)
+TEST_F(UserDefaultsTest, ACorruptFileIsKeptAsideAndValuesStartEmpty)
 {
     const QByteArray garbage = "<?xml version=\"1.0\"?><plist><dict><key>prefs</key><dict>";
     writeBytes(garbage);
-    PropertyList builtIn = PropertyList::dictionary();
-    builtIn.insert("startUp", PropertyList::fromInt(0));
 
     UserDefaults defaults(path);
-    defaults.registerDefaults(builtIn);
-    EXPECT_EQ(defaults.integerForKey("startUp"), 0);
+    EXPECT_FALSE(defaults.objectForKey("prefs"));
     EXPECT_EQ(fileBytes(path + ".corrupt"), garbage);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(path + ".corrupt")) << warnings[0].toStdString();

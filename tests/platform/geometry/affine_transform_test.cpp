@@ -29,10 +29,6 @@ TEST(AffineTransform, OperationsActBeforeTheExistingTransform)
     s.scaleXBy(2, 3);
     s.translateXBy(1, 1);
     expectPointNear(s.transformPoint({0, 0}), {2, 3});
-    // Sizes ignore the translation.
-    const Size size = s.transformSize({1, 1});
-    EXPECT_FLOAT_EQ(size.width, 2);
-    EXPECT_FLOAT_EQ(size.height, 3);
 }
 
 TEST(AffineTransform, AppendAndPrepend)
@@ -49,23 +45,4 @@ TEST(AffineTransform, AppendAndPrepend)
     AffineTransform prepended = move;
     prepended.prependTransform(turn);   // turn, then move
     expectPointNear(prepended.transformPoint({1, 0}), {5, 1});
-}
-
-TEST(AffineTransform, InvertUndoesAndRefusesSingular)
-{
-    AffineTransform t;
-    t.translateXBy(3, -4);
-    t.rotateByDegrees(30);
-    t.scaleXBy(2, 0.5);
-    AffineTransform inverse = t;
-    ASSERT_TRUE(inverse.invert());
-    expectPointNear(inverse.transformPoint(t.transformPoint({7, 11})), {7, 11});
-    AffineTransform both = t;
-    both.appendTransform(inverse);
-    expectPointNear(both.transformPoint({-2, 9}), {-2, 9});
-
-    AffineTransform flat(1, 2, 2, 4, 5, 6);
-    const AffineTransform before = flat;
-    EXPECT_FALSE(flat.invert());
-    EXPECT_EQ(flat, before);
 }

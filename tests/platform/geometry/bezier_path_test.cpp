@@ -52,7 +52,7 @@ TEST(BezierPathElements, ConstructionAndAccess)
     EXPECT_EQ(p.currentPoint(), (Point{0, 0}));
     p.moveToPoint({1, 2});
     p.relativeLineToPoint({10, 0});
-    p.relativeCurveToPoint({0, 10}, {5, 0}, {5, 5});
+    p.curveToPoint({11, 12}, {16, 2}, {16, 7});
     p.closePath();
     expectElements(p, {{M, {1, 2}}, {L, {11, 2}}, {C, {11, 12}}, {Z, {}}});
     Point pts[3];
@@ -109,23 +109,6 @@ TEST(BezierPathShapes, OvalNumbering)
     EXPECT_NEAR(x, 10 + 10 * std::sqrt(0.5f), 0.01f);
     EXPECT_NEAR(y, 5 + 5 * std::sqrt(0.5f), 0.01f);
     expectRectNear(oval.bounds(), {0, 0, 20, 10});
-}
-
-TEST(BezierPathShapes, RoundedRectNumbering)
-{
-    expectElements(BezierPath::bezierPathWithRoundedRect({0, 0, 100, 50}, 10, 5), {{M, {10, 0}},
-                                                                                   {L, {90, 0}},
-                                                                                   {C, {100, 5}},
-                                                                                   {L, {100, 45}},
-                                                                                   {C, {90, 50}},
-                                                                                   {L, {10, 50}},
-                                                                                   {C, {0, 45}},
-                                                                                   {L, {0, 5}},
-                                                                                   {C, {10, 0}},
-                                                                                   {Z, {}}});
-    EXPECT_EQ(BezierPath::bezierPathWithRoundedRect({0, 0, 100, 50}, 0, 5).elementCount(), 5);
-    // Radii larger than half a side are cut to it.
-    expectRectNear(BezierPath::bezierPathWithRoundedRect({0, 0, 10, 10}, 50, 50).bounds(), {0, 0, 10, 10});
 }
 
 TEST(BezierPathShapes, ArcNumberingAndDirection)
@@ -367,19 +350,9 @@ TEST(BezierPathGeometry, KeptBoundsFollowEveryChangeOfThePoints)
              p.curveToPoint({0, 0}, {40, -40}, {-40, 40});
              return p;
          }},
-        {"relative move-to",
-         [](BezierPath p) {
-             p.relativeMoveToPoint({40, 5});
-             return p;
-         }},
         {"relative line-to",
          [](BezierPath p) {
              p.relativeLineToPoint({-60, 5});
-             return p;
-         }},
-        {"relative curve-to",
-         [](BezierPath p) {
-             p.relativeCurveToPoint({1, 1}, {30, 30}, {-30, -30});
              return p;
          }},
         {"remove all",
@@ -400,11 +373,6 @@ TEST(BezierPathGeometry, KeptBoundsFollowEveryChangeOfThePoints)
         {"append oval",
          [](BezierPath p) {
              p.appendBezierPathWithOvalInRect({20, 20, 30, 10});
-             return p;
-         }},
-        {"append rounded rect",
-         [](BezierPath p) {
-             p.appendBezierPathWithRoundedRect({20, 20, 30, 10}, 3, 3);
              return p;
          }},
         {"append points",

@@ -66,16 +66,17 @@ TEST(GraphicsContext, ColourSetAppliesToTheCurrentContextOnly)
         {
             GraphicsContext::Scope b(inner);
             EXPECT_EQ(GraphicsContext::current(), &inner);
-            Color::blueColor().setFill();
+            Color::blueColor().set();
         }
         EXPECT_EQ(GraphicsContext::current(), &outer);
-        Color::greenColor().setStroke();
+        EXPECT_EQ(outer.fillColor(), Color::redColor());
+        Color::greenColor().set();
     }
     EXPECT_EQ(GraphicsContext::current(), nullptr);
-    EXPECT_EQ(outer.fillColor(), Color::redColor());
+    EXPECT_EQ(outer.fillColor(), Color::greenColor());
     EXPECT_EQ(outer.strokeColor(), Color::greenColor());
     EXPECT_EQ(inner.fillColor(), Color::blueColor());
-    EXPECT_EQ(inner.strokeColor(), Color::blackColor());
+    EXPECT_EQ(inner.strokeColor(), Color::blueColor());
 }
 
 TEST(GraphicsContext, SaveAndRestoreCoverColoursClipTransformAndFlags)
@@ -99,7 +100,6 @@ TEST(GraphicsContext, SaveAndRestoreCoverColoursClipTransformAndFlags)
     EXPECT_EQ(context.fillColor(), Color::redColor());
     EXPECT_TRUE(context.shouldAntialias());
     EXPECT_FALSE(context.shadow());
-    EXPECT_EQ(context.currentTransform(), AffineTransform());
     const auto &draws = device.draws();
     ASSERT_GE(draws.size(), 2u);
     const RecordedDraw &inside = draws[draws.size() - 2], &after = draws.back();
@@ -112,7 +112,7 @@ TEST(GraphicsContext, SaveAndRestoreCoverColoursClipTransformAndFlags)
     EXPECT_TRUE(after.hints.testFlag(QPainter::Antialiasing));
 }
 
-TEST(GraphicsContext, ClipsFollowTheWindingRuleAndIntersectOrReplace)
+TEST(GraphicsContext, ClipsFollowTheWindingRuleAndIntersect)
 {
     BezierPath rings = BezierPath::bezierPathWithRect(Rect(0, 0, 30, 30));
     rings.appendBezierPathWithRect(Rect(10, 10, 10, 10));
@@ -135,14 +135,10 @@ TEST(GraphicsContext, ClipsFollowTheWindingRuleAndIntersectOrReplace)
         context.addClip(BezierPath::bezierPathWithRect(Rect(0, 0, 20, 40)));
         context.addClip(BezierPath::bezierPathWithRect(Rect(10, 0, 30, 40)));
         context.fillRect(Rect(0, 0, 40, 20));   // only x 10..20 survives both clips
-        context.setClip(BezierPath::bezierPathWithRect(Rect(30, 20, 10, 20)));
-        context.fillRect(Rect(0, 20, 40, 20));   // the replaced clip lets x 30..40 through
     }
     EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);
     EXPECT_EQ(qAlpha(image.pixel(15, 5)), 255);
     EXPECT_EQ(qAlpha(image.pixel(25, 5)), 0);
-    EXPECT_EQ(qAlpha(image.pixel(15, 30)), 0);
-    EXPECT_EQ(qAlpha(image.pixel(35, 30)), 255);
 }
 
 // Dashes far finer than a pixel draw as a line evenly half covered, at once, on a picture
@@ -189,17 +185,17 @@ TEST(GraphicsContext, DashesFinerThanTheDeviceDrawTheirAverageCoverage)
 
 TEST(GraphicsContext, ConcatAppliesBeforeTheCurrentTransform)
 {
-    QImage image = clearImage(40, 40);
-    GraphicsContext context(image);
+    RecordingPaintDevice device(QSize(40, 40));
+    GraphicsContext context(&device, GraphicsContext::Output::Window);
     AffineTransform move;
     move.translateXBy(10, 0);
     AffineTransform scale;
     scale.scaleBy(2);
     context.concat(move);
     context.concat(scale);
-    const Point p = context.currentTransform().transformPoint({1, 1});
-    EXPECT_EQ(p.x, 12);
-    EXPECT_EQ(p.y, 2);
+    context.fillRect(Rect(1, 1, 1, 1));
+    ASSERT_FALSE(device.draws().empty());
+    EXPECT_EQ(device.draws().back().devicePath.boundingRect(), QRectF(12, 2, 2, 2));
 }
 
 TEST(GraphicsContext, ShadowIsDrawnBelowTheShapeOffsetAndBlurred)
@@ -342,7 +338,8 @@ TEST(GraphicsContext, CmykColoursPaintAsRecordedStandIns)
         context.fillRect(Rect(0, 0, 1, 1));
         context.setFillColor(Color::colorWithDeviceCyan(1, 1, 1, 1));
         context.fillRect(Rect(0, 0, 1, 1));
-        context.setFillColor(Color::colorWithGenericCyan(0.2f, 0.4f, 0, 0));
+        context.setFillColor(
+            *Color::colorWithDeviceCyan(0.2f, 0.4f, 0, 0, 1).colorUsingColorSpace(ColorSpace::genericCMYKColorSpace()));
         context.fillRect(Rect(0, 0, 1, 1));
         context.setFillColor(Color::colorWithDeviceCyan(0, 0, 0, 1));
         context.fillRect(Rect(0, 0, 1, 1));

@@ -29,8 +29,6 @@ TEST(Image, TakesTheSizeOfItsFirstBitmapAndPicksTheLargestRepresentation)
     ASSERT_TRUE(image.bestRepresentation());
     EXPECT_EQ(image.bestRepresentation()->pixelsWide(), 64) << "the first of equal pixel counts wins";
     EXPECT_EQ(image.bitmap().pixelsWide(), 16) << "bitmap() is the first bitmap";
-    image.removeRepresentationAt(0);
-    EXPECT_EQ(image.bitmap().pixelsWide(), 64);
 
     EXPECT_FALSE(Image().isValid());
     EXPECT_EQ(Image().bestRepresentation(), nullptr);

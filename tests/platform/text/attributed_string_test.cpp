@@ -34,7 +34,7 @@ TEST(AttributedString, RunsAreSplitAndMerged)
     EXPECT_EQ(s.runs()[2].attributes.font->name, "Helvetica");
 
     // Removing the link merges the three Helvetica runs back into one.
-    s.removeAttribute(TextAttribute::Link, {0, s.length()});
+    s.modifyAttributes({0, s.length()}, [](TextAttributes &a) { a.link.reset(); });
     ASSERT_EQ(s.runs().size(), 2u);
     EXPECT_EQ(s.runs()[1].range, (TextRange{5, 6}));
 }
@@ -65,10 +65,10 @@ TEST(AttributedString, ReplacingTakesNeighbourAttributes)
     EXPECT_EQ(s.attributesAt(9).link, QStringLiteral("https://example.org"));
 
     AttributedString inserted(QStringLiteral("XY"), fontAttrs("Courier", 9));
-    s.insert(1, inserted);
+    s.replaceCharacters({1, 0}, inserted);
     EXPECT_EQ(s.attributesAt(2).font->name, "Courier");
     EXPECT_EQ(s.longestEffectiveRange(TextAttribute::Font, 1), (TextRange{1, 2}));
-    s.deleteCharacters({1, 2});
+    s.replaceCharacters({1, 2}, AttributedString());
     EXPECT_EQ(s.string(), ">Hello!! Wld");
     ASSERT_EQ(s.runs().size(), 4u);   // Times, Helvetica, Helvetica + link, Helvetica
 }
@@ -82,7 +82,7 @@ TEST(AttributedString, CopiesAreIndependentValues)
     EXPECT_NE(a, b);
     EXPECT_EQ(a.attributesAt(0).font->name, "Times-Roman");
     // Inserting a text into itself reads the text before changing it.
-    a.insert(0, a);
+    a.replaceCharacters({0, 0}, a);
     EXPECT_EQ(a.string(), "Hello worldHello world");
     EXPECT_EQ(a.attributesAt(11).font->name, "Times-Roman");
 }
@@ -122,17 +122,14 @@ TEST(TextStorage, ReportsAttributeAndCharacterEditsApart)
     EXPECT_EQ(edits[0].mask, TextEditedAttributes);
     EXPECT_EQ(edits[0].editedRange, (TextRange{0, 2}));
 
-    store.beginEditing();
-    store.replaceCharacters({0, 5}, QStringLiteral("Hi"));
-    store.replaceCharacters({2, 0}, QStringLiteral("!"));
-    store.endEditing();
+    store.replaceCharacters({0, 5}, AttributedString(QStringLiteral("Hi!")));
     ASSERT_EQ(edits.size(), 2u);
-    EXPECT_EQ(edits[1].mask, TextEditedCharacters);
+    EXPECT_EQ(edits[1].mask, TextEditedCharacters | TextEditedAttributes);
     EXPECT_EQ(edits[1].editedRange, (TextRange{0, 3}));
     EXPECT_EQ(edits[1].changeInLength, -2);
     EXPECT_EQ(store.string(), "Hi! world");
 
     store.removeObserver(id);
-    store.replaceCharacters({0, 1}, QStringLiteral("x"));
+    store.replaceCharacters({0, 1}, AttributedString(QStringLiteral("x")));
     EXPECT_EQ(edits.size(), 2u);
 }

@@ -150,10 +150,10 @@ TEST_F(Layout, FollowsTheStoreAndItsEdits)
     lm.addTextContainer(&box);
     lm.setTextStorage(&store);
     EXPECT_EQ(lm.lineFragments().size(), 1u);
-    store.replaceCharacters({3, 0}, QStringLiteral("\nthree\n"));
+    store.replaceCharacters({3, 0}, mono(QStringLiteral("\nthree\n")));
     // "one", "three", " two" and nothing after the last separator.
     EXPECT_EQ(lm.lineFragments().size(), 3u);
-    store.replaceCharacters({store.length(), 0}, QStringLiteral("\n"));
+    store.replaceCharacters({store.length(), 0}, mono(QStringLiteral("\n")));
     ASSERT_EQ(lm.lineFragments().size(), 4u);   // the empty last line
     EXPECT_EQ(lm.lineFragments().back().characters, (TextRange{store.length(), 0}));
     EXPECT_EQ(lm.glyphAtIndex(3), ControlGlyph);

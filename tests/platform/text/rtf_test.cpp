@@ -288,7 +288,7 @@ TEST(Rtfd, FlatRoundTripWithAnImage)
     AttributedString text(QStringLiteral("Before  after"), base());
     TextAttributes pic = base();
     pic.attachment = TextAttachment{QStringLiteral("picture.png"), pngBytes()};
-    text.insert(7, AttributedString(QString(QChar(AttachmentCharacter)), pic));
+    text.replaceCharacters({7, 0}, AttributedString(QString(QChar(AttachmentCharacter)), pic));
 
     QByteArray flat = RTFDFromRange(text, {0, text.length()});
     ASSERT_TRUE(flat.startsWith("rtfd"));
@@ -307,48 +307,9 @@ TEST(Rtfd, FlatRoundTripWithAnImage)
     }
 }
 
-TEST(Rtfd, FolderRoundTripKeepsDuplicateNamesApart)
-{
-    AttributedString text(QStringLiteral("ab"), base());
-    TextAttributes one = base(), two = base();
-    one.attachment = TextAttachment{QStringLiteral("TXT.rtf"), "first"};
-    two.attachment = TextAttachment{QStringLiteral("TXT.rtf"), "second"};
-    text.insert(1, AttributedString(QString(QChar(AttachmentCharacter)), one));
-    text.insert(2, AttributedString(QString(QChar(AttachmentCharacter)), two));
-    QTemporaryDir dir;
-    ASSERT_TRUE(writeRTFDDirectory(text, dir.path()));
-    auto back = readRTFDDirectory(dir.path());
-    ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->string(), text.string());
-    EXPECT_EQ(back->attributesAt(1).attachment->contents, "first");
-    EXPECT_EQ(back->attributesAt(2).attachment->contents, "second");
-    EXPECT_NE(back->attributesAt(1).attachment->fileName, back->attributesAt(2).attachment->fileName);
-    EXPECT_FALSE(readRTFDDirectory(dir.path() + "/nothing").has_value());
-}
-
-TEST(Rtfd, FolderAttachmentsNamedDotOrDotDotGetSafeNames)
-{
-    AttributedString text(QStringLiteral("ab"), base());
-    for (const char *name : {".", ".."}) {
-        TextAttributes a = base();
-        a.attachment = TextAttachment{QString::fromLatin1(name), QByteArray(name) + " data"};
-        text.insert(1, AttributedString(QString(QChar(AttachmentCharacter)), a));
-    }
-    QTemporaryDir parent;
-    const QString folder = parent.filePath("doc.rtfd");
-    ASSERT_TRUE(writeRTFDDirectory(text, folder));
-    auto back = readRTFDDirectory(folder);
-    ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->attributesAt(1).attachment->contents, ".. data");
-    EXPECT_EQ(back->attributesAt(2).attachment->contents, ". data");
-    // Writing again replaces the folder whole and leaves nothing beside it.
-    ASSERT_TRUE(writeRTFDDirectory(AttributedString(QStringLiteral("new"), base()), folder));
-    EXPECT_EQ(readRTFDDirectory(folder)->string(), "new");
-    EXPECT_EQ(QDir(parent.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"doc.rtfd"});
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"TXT.rtf"});
-}
-
-TEST(Rtfd, FolderReadingFollowsNoSymbolicLinks)
+// Attachments are read only from the folder's own files: no symbolic link, no name that
+// leads out of the folder.
+TEST(Rtfd, FolderReadingStaysInsideTheFolder)
 {
     QTemporaryDir parent;
     QFile secret(parent.filePath("secret.txt"));
@@ -359,7 +320,8 @@ TEST(Rtfd, FolderReadingFollowsNoSymbolicLinks)
     ASSERT_TRUE(folder.mkpath("."));
     QFile rtf(folder.filePath("TXT.rtf"));
     ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
-    rtf.write("{\\rtf1\\ansi a{{\\NeXTGraphic link.txt \\width40 \\height40}\254}b}");
+    rtf.write("{\\rtf1\\ansi a{{\\NeXTGraphic link.txt \\width40 \\height40}\254}b"
+              "{{\\NeXTGraphic ../secret.txt \\width40 \\height40}\254}}");
     rtf.close();
     ASSERT_TRUE(QFile::link(secret.fileName(), folder.filePath("link.txt")));
     auto contentsOfAttachments = [&folder] {
@@ -381,6 +343,7 @@ TEST(Rtfd, FolderReadingFollowsNoSymbolicLinks)
     ASSERT_TRUE(linked.mkpath("."));
     ASSERT_TRUE(QFile::link(rtf.fileName(), linked.filePath("TXT.rtf")));
     EXPECT_FALSE(readRTFDDirectory(linked.path()).has_value());
+    EXPECT_FALSE(readRTFDDirectory(parent.filePath("nothing.rtfd")).has_value());
 }
 
 TEST(Rtf, ParagraphDefaultTabIntervalIsRead)

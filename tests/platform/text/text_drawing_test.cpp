@@ -150,7 +150,7 @@ TEST_F(TextDrawing, ImageAttachmentTakesItsSizeInTheLine)
     AttributedString text(QStringLiteral("ab"), a);
     TextAttributes pic = a;
     pic.attachment = TextAttachment{QStringLiteral("p.png"), png};
-    text.insert(1, AttributedString(QString(QChar(AttachmentCharacter)), pic));
+    text.replaceCharacters({1, 0}, AttributedString(QString(QChar(AttachmentCharacter)), pic));
 
     LayoutManager lm;
     TextContainer box({300, 300});
