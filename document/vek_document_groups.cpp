@@ -131,11 +131,11 @@ void VekDocument::addMemberToGroup(const std::shared_ptr<VekObject> &object, con
     if (groupID.isEmpty())
         return;
     if (auto group = groupFor(groupID)) {
-        group->addMember(object);
+        group->addObjectMember(object);
         return;
     }
     auto group = std::make_shared<VekGroup>(groupID, QString(), QStringList(), this);
-    group->addMember(object);
+    group->addObjectMember(object);
     m_groups.insert(groupID, group);
     dropGroupCaches();
 }

@@ -91,11 +91,6 @@ void VekGroup::addGroupMember(const QString &groupID)
         group->setAncestorID(m_groupID);
 }
 
-void VekGroup::addMember(const std::shared_ptr<VekObject> &object)
-{
-    addObjectMember(object);
-}
-
 void VekGroup::removeMember(const std::shared_ptr<VekGroup> &group)
 {
     if (group)

@@ -72,8 +72,6 @@ public:
     // group is this one or one of its parents (which would close a loop); the child then
     // records this group as its ancestor.
     void addGroupMember(const QString &groupID);
-    // As addObjectMember.
-    void addMember(const std::shared_ptr<VekObject> &object);
     // A group: drops its identifier from the children (its own parent identifier stays).
     // A drawing object: drops it and clears its group identifier (undoable on the object).
     void removeMember(const std::shared_ptr<VekGroup> &group);

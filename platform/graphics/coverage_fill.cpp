@@ -103,27 +103,24 @@ void coverageRows(std::vector<Edge> &edges, const QRect &area, bool evenOdd, con
                 for (size_t j = k; j > 0 && active[j].first < active[j - 1].first; --j)
                     std::swap(active[j], active[j - 1]);
             // One span from where the winding makes the line inside to where it leaves, however
-            // many edges cross in between (a star's middle is crossed by all its points).
-            const auto addInside = [&](double from, double to) {
-                from = std::clamp(from, 0.0, double(width));
-                to = std::clamp(to, 0.0, double(width));
-                if (to > from)
-                    spans.push_back({from, to});
-            };
+            // many edges cross in between (a star's middle is crossed by all its points). A
+            // closed outline leaves the line outside after its last crossing.
             int winding = 0;
             bool inside = false;
             double insideFrom = 0;
             for (const auto &[x, e] : active) {
                 winding += e->winding;
                 const bool nowInside = evenOdd ? (winding & 1) != 0 : winding != 0;
-                if (nowInside && !inside)
+                if (nowInside && !inside) {
                     insideFrom = x;
-                else if (!nowInside && inside)
-                    addInside(insideFrom, x);
+                } else if (!nowInside && inside) {
+                    const double from = std::clamp(insideFrom, 0.0, double(width)),
+                                 to = std::clamp(x, 0.0, double(width));
+                    if (to > from)
+                        spans.push_back({from, to});
+                }
                 inside = nowInside;
             }
-            if (inside)
-                addInside(insideFrom, active.back().first);
             sampleLineEnds[size_t(sample) + 1] = spans.size();
         }
         if (spans.empty())

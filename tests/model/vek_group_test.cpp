@@ -178,7 +178,7 @@ TEST(VekGroupTest, MembersAreListedGroupsFirstThenObjectsFrontMostFirst)
     auto front = doc.object(), middle = doc.object(), back = doc.object();
     auto g0 = doc.make("g0", "", {"g1", "g2"});
     g0->addObjectMember(back);
-    g0->addMember(front);
+    g0->addObjectMember(front);
     g0->addObjectMember(middle);
     EXPECT_EQ(g0->numberOfMembers(), 5);
     EXPECT_EQ(front->groupID(), QStringLiteral("g0"));
