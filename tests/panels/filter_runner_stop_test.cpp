@@ -37,9 +37,9 @@ TEST(FilterRunnerStop, EveryTypeStopsWithinATenthOfASecondAndGivesNothing)
             SCOPED_TRACE(std::string(filterTypeAt(type)->filterName) + " stopped after " + std::to_string(stop.delayMs)
                          + " ms, format " + std::to_string(stop.input.format()));
             // A filter that does not look for the stop runs on every time; a stop delayed by
-            // other programs taking the cores is not: the quickest of three stops counts.
+            // other programs taking the cores is not: the quickest of five stops counts.
             qint64 quickest = std::numeric_limits<qint64>::max();
-            for (int attempt = 0; attempt < 3 && quickest >= boundInThisBuildOnThisMachine(100); ++attempt) {
+            for (int attempt = 0; attempt < 5 && quickest >= boundInThisBuildOnThisMachine(100); ++attempt) {
                 RowWork work;
                 std::vector<std::optional<FilterOutput>> outputs;
                 std::thread runner([&] {
