@@ -45,17 +45,6 @@ void VekTextContainer::resetVars()
     m_floatingObjects.clear();
 }
 
-size_t VekTextContainer::objectCount() const
-{
-    return (m_objects ? m_objects->size() : 0) + (m_lineSpaceHolder ? 1 : 0);
-}
-
-VekObject *VekTextContainer::objectAt(size_t index) const
-{
-    const size_t inDocument = m_objects ? m_objects->size() : 0;
-    return index < inDocument ? (*m_objects)[index].get() : m_lineSpaceHolder.get();
-}
-
 std::optional<BezierPath> VekTextContainer::clipOfCurrentTextObject() const
 {
     m_clipType = ClipKind::None;

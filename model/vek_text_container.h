@@ -63,9 +63,12 @@ private:
     // The rectangle of an exclusive object relative to the frame, or none on this page.
     std::optional<Rect> exclusiveRect(const VekObject &object, int page, const Rect &frame, const Rect &fragment) const;
     float minimumWidth() const { return 2 * lineFragmentPadding() + 4; }
-    // The document's objects, then the line space holder.
-    size_t objectCount() const;
-    VekObject *objectAt(size_t index) const;
+    // The document's objects, then the line space holder (asked for each object on each line).
+    size_t objectCount() const { return (m_objects ? m_objects->size() : 0) + (m_lineSpaceHolder ? 1 : 0); }
+    VekObject *objectAt(size_t index) const
+    {
+        return m_objects && index < m_objects->size() ? (*m_objects)[index].get() : m_lineSpaceHolder.get();
+    }
 
     const std::vector<std::shared_ptr<VekObject>> *m_objects = nullptr;
     std::shared_ptr<VekObject> m_lineSpaceHolder;
