@@ -14,6 +14,7 @@
 #include "model/services/document_services.h"
 #include "platform/foundation/undo_manager.h"
 #include "platform/image/image.h"
+#include "svg/svg_file_access.h"
 #include "svg/svg_picture_resolution.h"
 
 #include <QSet>
@@ -365,11 +366,13 @@ public:
     // than `svg` and gives no object, or is beyond the import's bounds (memory included). An
     // SVG drawing nothing is an empty page. *notes (when given) receives what an import
     // that went ahead left out, in words for the user. The pictures the import makes
-    // (masks, groups, filtered elements, fills drawn as images) come at `resolution`.
+    // (masks, groups, filtered elements, fills drawn as images) come at `resolution`; the
+    // files it links to are read where `files` allows (by default only from the file's
+    // folder and below).
     static std::unique_ptr<VekDocument>
     documentFromSVGFile(const QString &path, QString *error, QStringList *notes = nullptr,
                         SvgPagePlacement placement = SvgPagePlacement::FitObjectsToPage,
-                        const SvgPictureResolution &resolution = {});
+                        const SvgPictureResolution &resolution = {}, const SvgFileAccess &files = {});
     // Sizes the page from the root viewport (the view box when the list has none), makes
     // drawing objects of the import's paths and images and places them as `placement`
     // says; true when the document has objects afterwards.

@@ -411,7 +411,8 @@ std::optional<QByteArray> svgFileData(const QString &path, QString *error)
 
 std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &path, QString *error, QStringList *notes,
                                                               SvgPagePlacement placement,
-                                                              const SvgPictureResolution &resolution)
+                                                              const SvgPictureResolution &resolution,
+                                                              const SvgFileAccess &files)
 {
     QString ignored;
     QString &reason = error ? *error : ignored;
@@ -439,7 +440,8 @@ std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &pat
             }
             const xmlNode *root = xmlDocGetRootElement(xml.get());
             svgRoot = root && qstrcmp(reinterpret_cast<const char *>(root->name), "svg") == 0;
-            properties = GetPropertyListFromXMLDocument(xml.get(), QFileInfo(path).absoluteFilePath(), {}, resolution);
+            properties = GetPropertyListFromXMLDocument(xml.get(), QFileInfo(path).absoluteFilePath(), {}, resolution,
+                                                        files);
         }
         if (properties && !properties->refusal.isEmpty()) {
             reason = properties->refusal;

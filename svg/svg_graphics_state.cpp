@@ -1,11 +1,11 @@
 // Default graphics state.
 #include "svg/svg_graphics_state.h"
 
-SvgGraphicsState SvgGraphicsState::defaults(const QString &fileURL)
+SvgGraphicsState SvgGraphicsState::defaults(const QString &filePath, const SvgFileAccess &access)
 {
     SvgGraphicsState state;
     state.tables = std::make_shared<SvgImportTables>();
-    state.context.edit().fileURL = fileURL;
+    state.tables->files = SvgFileGate(filePath, access);
     state.strokeColor.color = svgColor(0, 0, 0, 0);
     state.fillColor.color = svgColor(0, 0, 0, 1);
     state.context.edit().currentColor = svgColor(0, 0, 0, 1);

@@ -14,6 +14,7 @@
 #include "platform/geometry/geometry.h"
 #include "platform/image/image.h"
 #include "svg/svg_css.h"
+#include "svg/svg_file_access.h"
 #include "svg/svg_import_limits.h"
 #include "svg/svg_picture_resolution.h"
 
@@ -92,6 +93,8 @@ struct SvgImportTables {
     const xmlNode *lastFiledParent = nullptr;
     std::shared_ptr<const SvgGraphicsState> lastFiledParentState;
     SvgImportLimits limits;
+    // The local files hrefs name, and which of them may be read.
+    SvgFileGate files;
     // Elements visited by the walk, and those whose state was worked out for filing.
     int elementsVisited = 0;
     // Resource guards: what `use` instances copied so far (elements and bytes of names,
@@ -219,10 +222,9 @@ struct SvgTextSettings {
     std::optional<Color> textDecorateFillColor, textDecorateStrokeColor;
 };
 
-// What few elements set and their descendants inherit: the file, the `color` property,
-// colour profile, markers and clip.
+// What few elements set and their descendants inherit: the `color` property, colour
+// profile, markers and clip.
 struct SvgContextSettings {
-    QString fileURL;      // the SVG file's path; empty when none was given
     Color currentColor;   // the `color` property, which "currentColor" paints take
     SvgImageColorSpace imageColorSpace;
     std::vector<SvgMarkerReference> markers;
@@ -289,8 +291,9 @@ struct SvgGraphicsState {
     bool maskByAlpha = false;
     std::array<SvgPaintPart, 3> paintOrder{SvgPaintPart::Fill, SvgPaintPart::Stroke, SvgPaintPart::Markers};
 
-    // The state before the root element.
-    static SvgGraphicsState defaults(const QString &fileURL);
+    // The state before the root element of the file at `filePath` (empty when there is none),
+    // whose hrefs read the files `access` allows.
+    static SvgGraphicsState defaults(const QString &filePath, const SvgFileAccess &access = {});
     // Sets the `color` property, and the fill and stroke that follow it.
     void setCurrentColor(const Color &color);
     // Resets the transform entries to the identity.

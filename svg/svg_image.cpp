@@ -9,10 +9,8 @@
 #include "svg/svg_styles.h"
 #include "svg/svg_text_utilities.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 
@@ -62,25 +60,13 @@ std::optional<SvgReferencedData> svgReferencedData(const QString &href, const Sv
 {
     if (href.contains(u"data:"))
         return dataUrl(href);
-    QString path;
-    if (href.startsWith(u'/')) {
-        path = href;
-    } else if (href.contains(u':')) {
-        // Only file URLs are followed; every other scheme would reach the network.
-        const QUrl url(href);
-        if (!url.isValid() || !url.isLocalFile())
-            return std::nullopt;
-        path = url.toLocalFile();
-    } else {
-        const QString relative = QUrl::fromPercentEncoding(href.toUtf8());
-        const QString base = state.context->fileURL.isEmpty() ? QDir::homePath()
-                                                              : QFileInfo(state.context->fileURL).absolutePath();
-        path = QDir(base).filePath(relative);
-    }
-    const auto bytes = readRegularFile(path);
+    const std::optional<SvgLocalFile> file = state.tables->files.localFile(href);
+    if (!file)
+        return std::nullopt;
+    const auto bytes = readRegularFile(file->canonicalPath);
     if (!bytes)
         return std::nullopt;
-    return SvgReferencedData{*bytes, QStringLiteral("image/") + QFileInfo(path).suffix().toLower()};
+    return SvgReferencedData{*bytes, QStringLiteral("image/") + QFileInfo(file->namedPath).suffix().toLower()};
 }
 
 void imageElement(const SvgAttributes &attributes, const SvgGraphicsState &parent, const QString &tagName,

@@ -1,6 +1,7 @@
 // `image` elements of the SVG importer, and the safe loading of referenced bytes (pictures
 // and colour profiles): base64 data URLs, or regular local files named absolutely or
-// relative to the SVG file's folder. Nothing is ever fetched from the network.
+// relative to the SVG file's folder, in the folders the import may read from
+// (svg_file_access.h). Nothing is ever fetched from the network.
 #pragma once
 
 #include "svg/svg_object_info.h"

@@ -490,9 +490,9 @@ void readStyleSheet(const xmlNode *style, SvgStyleSheet &sheet)
 
 // The walk of the whole document into `result`.
 void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimits &limits,
-                    const SvgPictureResolution &resolution, SvgImportPropertyList &result)
+                    const SvgPictureResolution &resolution, const SvgFileAccess &files, SvgImportPropertyList &result)
 {
-    SvgGraphicsState defaults = SvgGraphicsState::defaults(filePath);
+    SvgGraphicsState defaults = SvgGraphicsState::defaults(filePath, files);
     SvgImportTables &tables = *defaults.tables;
     tables.limits = limits;
     // Also when memory runs out half-way, everything the walk made is freed.
@@ -559,13 +559,16 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     if (tables.textCharactersCut > 0)
         result.notes.append(formatC("The text was cut to %lld characters: %lld more characters were left out.",
                                     SvgMaximumTextCharacters, tables.textCharactersCut));
+    if (const QString refused = tables.files.refusalNote(); !refused.isEmpty())
+        result.notes.append(refused);
 }
 
 }   // namespace
 
 std::optional<SvgImportPropertyList> GetPropertyListFromXMLDocument(xmlDoc *document, const QString &filePath,
                                                                     const SvgImportLimits &limits,
-                                                                    const SvgPictureResolution &resolution)
+                                                                    const SvgPictureResolution &resolution,
+                                                                    const SvgFileAccess &files)
 {
     if (!document)
         return std::nullopt;
@@ -574,7 +577,7 @@ std::optional<SvgImportPropertyList> GetPropertyListFromXMLDocument(xmlDoc *docu
         return std::nullopt;
     SvgImportPropertyList result;
     try {
-        importDocument(root, filePath, limits, resolution, result);
+        importDocument(root, filePath, limits, resolution, files, result);
     } catch (const std::bad_alloc &) {
         result = SvgImportPropertyList();
         result.refusal = SvgOutOfMemoryMessage;
@@ -584,10 +587,11 @@ std::optional<SvgImportPropertyList> GetPropertyListFromXMLDocument(xmlDoc *docu
 
 std::optional<SvgImportPropertyList> svgPropertyListFromData(const QByteArray &data, const QString &filePath,
                                                              const SvgImportLimits &limits,
-                                                             const SvgPictureResolution &resolution)
+                                                             const SvgPictureResolution &resolution,
+                                                             const SvgFileAccess &files)
 {
     const SvgXmlDocument document = MakeXMLDocumentWithData(data);
-    return GetPropertyListFromXMLDocument(document.get(), filePath, limits, resolution);
+    return GetPropertyListFromXMLDocument(document.get(), filePath, limits, resolution, files);
 }
 
 std::optional<Size> svgPageSize(const SvgImportPropertyList &list)

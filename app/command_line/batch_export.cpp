@@ -279,8 +279,11 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
         }
         QString reason;
         askedPassword = false;
+        // A converted SVG may come from anyone: it reads the pictures of its own folder and
+        // of the folders the user allows, never whatever file it names.
         std::optional<ReadDocument> read = readDocumentFile(job.input, &reason, noPassword, ReadPurpose::Conversion,
-                                                            conversion.pictureResolution());
+                                                            conversion.pictureResolution(),
+                                                            SvgFileAccess::ownFolderAnd(options.imageFolders));
         if (!read) {
             if (askedPassword)
                 reason = QStringLiteral("It is locked with a password.");

@@ -2,6 +2,8 @@
 // `--export` keeps its place so that it pairs with its input.
 #include "app/command_line/command_line_options.h"
 
+#include <QFileInfo>
+
 #include <optional>
 
 namespace {
@@ -100,14 +102,19 @@ CommandLineOptions parseCommandLine(const QStringList &arguments)
                 return invalid(QStringLiteral("--area is \"page\" or \"drawing\""));
             options.drawingArea = *area == QLatin1String("drawing");
             exportOptionSeen = true;
+        } else if (const auto folder = optionValue(arguments, i, QStringLiteral("--allow-images-from"))) {
+            if (!QFileInfo(*folder).isDir())
+                return invalid(QStringLiteral("--allow-images-from needs an existing folder"));
+            options.imageFolders.append(*folder);
+            exportOptionSeen = true;
         } else {
             return invalid(QStringLiteral("unknown option %1").arg(argument));
         }
     }
     if (outputs.isEmpty()) {
         if (exportOptionSeen)
-            return invalid(QStringLiteral("--dpi, --width, --height, --background, --pages, --area and --readable go "
-                                          "with --export"));
+            return invalid(QStringLiteral("--dpi, --width, --height, --background, --pages, --area, --readable and "
+                                          "--allow-images-from go with --export"));
         return options;
     }
     if (outputs.size() != options.files.size())
@@ -173,6 +180,10 @@ QString commandLineHelp()
                           "                    the whole pages (default) or only what the drawing covers (its\n"
                           "                    objects, and an image or PDF page it has as page background)\n"
                           "  --readable        documents: the readable text form in place of the archive\n"
+                          "  --allow-images-from FOLDER\n"
+                          "                    SVG: also read the pictures it links to from FOLDER and below\n"
+                          "                    (repeatable); without it an SVG reads them only from its own\n"
+                          "                    folder and below, and says which it left out\n"
                           "  --help            show this text\n"
                           "  --version         show the version\n"
                           "\n"

@@ -26,6 +26,7 @@ struct CommandLineOptions {
     bool readable = false;                 // documents: the readable text form, not the archive
     QString pages;                         // "1,3,5-7"; empty = every page
     bool drawingArea = false;              // --area drawing: only what the objects cover
+    QStringList imageFolders;              // SVG: folders besides its own whose files it may read
     QString error;                         // Invalid: what is wrong, for the user
 };
 

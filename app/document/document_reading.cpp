@@ -164,14 +164,14 @@ std::optional<ReadDocument> readQOMTDocument(const QString &path, QString *reaso
 
 // An SVG (or gzip-compressed SVG) file becomes the drawing objects of a new document.
 std::optional<ReadDocument> readSVGDocument(const QString &path, QString *reason, ReadPurpose purpose,
-                                            const SvgPictureResolution &pictures)
+                                            const SvgPictureResolution &pictures, const SvgFileAccess &files)
 {
     QString error;
     QStringList notes;
     std::unique_ptr<VekDocument> document = VekDocument::documentFromSVGFile(
         path, &error, &notes,
         purpose == ReadPurpose::Conversion ? SvgPagePlacement::KeepFileLayout : SvgPagePlacement::FitObjectsToPage,
-        pictures);
+        pictures, files);
     if (!document) {
         setReason(reason, error);
         return std::nullopt;
@@ -251,7 +251,8 @@ std::unique_ptr<VekDocument> makeUntitledDocument()
 }
 
 std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reason, const PasswordQuestions &questions,
-                                             ReadPurpose purpose, const SvgPictureResolution &svgPictures)
+                                             ReadPurpose purpose, const SvgPictureResolution &svgPictures,
+                                             const SvgFileAccess &svgFiles)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -264,7 +265,7 @@ std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reaso
     if (extension == QLatin1String("qomt"))
         return readQOMTDocument(path, reason);
     if (extension == QLatin1String("svg") || extension == QLatin1String("svgz"))
-        return readSVGDocument(path, reason, purpose, svgPictures);
+        return readSVGDocument(path, reason, purpose, svgPictures, svgFiles);
     if (extension == QLatin1String("pdf") || startsWithPdfMagic(path))
         return readPDFDocument(path, reason, questions);
     if (extension == QLatin1String("rtf") || extension == QLatin1String("rtfd"))

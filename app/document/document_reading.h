@@ -7,6 +7,7 @@
 // reason means that the user cancelled (a PDF's password) and nothing needs saying.
 #pragma once
 
+#include "svg/svg_file_access.h"
 #include "svg/svg_picture_resolution.h"
 
 #include <QString>
@@ -44,11 +45,14 @@ enum class ReadPurpose { Editing, Conversion };
 std::unique_ptr<VekDocument> makeUntitledDocument();
 
 // Any kind of file, chosen by its extension (a PDF also by its first bytes). The pictures an
-// SVG drawing's import makes come at `svgPictures` (a conversion asks for its own resolution).
+// SVG drawing's import makes come at `svgPictures` (a conversion asks for its own resolution);
+// the files it links to are read where `svgFiles` allows (by default only from its folder and
+// below: the window lets the user's own drawings read any file).
 std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reason = nullptr,
                                              const PasswordQuestions &questions = {},
                                              ReadPurpose purpose = ReadPurpose::Editing,
-                                             const SvgPictureResolution &svgPictures = {});
+                                             const SvgPictureResolution &svgPictures = {},
+                                             const SvgFileAccess &svgFiles = {});
 
 std::optional<ReadDocument> readVekDocument(const QString &path, QString *reason = nullptr);
 // Asks for the password of an encrypted PDF, as long as it stays locked (at most five tries).

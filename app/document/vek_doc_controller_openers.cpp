@@ -25,7 +25,9 @@ bool VekDocController::openFile(const QString &path, QString *reason)
 {
     if (raiseWindowForFile(path))
         return true;
-    return showRead(readDocumentFile(path, reason, askTheUser()), path);
+    // The user's own drawings read whatever they link to.
+    return showRead(readDocumentFile(path, reason, askTheUser(), ReadPurpose::Editing, {}, SvgFileAccess::everywhere()),
+                    path);
 }
 
 bool VekDocController::openVekDocument(const QString &path, QString *reason)

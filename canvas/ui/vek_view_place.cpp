@@ -37,7 +37,9 @@ bool VekView::placeFileOnCurrentPage(const QString &path, QString *error)
     const Rect page = rectForPage(m_currentPage);
     const Point middle{page.midX(), page.midY()};
     if (isSvgFile(path)) {
-        const std::unique_ptr<VekDocument> imported = VekDocument::documentFromSVGFile(path, &reason);
+        // The user's own drawing reads whatever it links to.
+        const std::unique_ptr<VekDocument> imported = VekDocument::documentFromSVGFile(
+            path, &reason, nullptr, SvgPagePlacement::FitObjectsToPage, {}, SvgFileAccess::everywhere());
         if (!imported) {
             *error = reason;
             return false;

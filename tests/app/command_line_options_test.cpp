@@ -44,6 +44,10 @@ TEST(CommandLineOptions, ChoosesTheAction)
         {"--height 30 a.vek", Action::Invalid},
         {"--readable a.vek", Action::Invalid},
         {"--export a.vek a.svg --readable", Action::Export},
+        {"--export a.png a.svg --allow-images-from /", Action::Export},
+        {"--export a.png a.svg --allow-images-from", Action::Invalid},
+        {"--export a.png a.svg --allow-images-from /no/such/folder", Action::Invalid},
+        {"--allow-images-from / a.svg", Action::Invalid},
     };
     for (const Case &c : cases) {
         const CommandLineOptions options = parseCommandLine(split(c.arguments));
@@ -56,7 +60,7 @@ TEST(CommandLineOptions, PairsEachExportWithItsInputAndKeepsTheOptions)
 {
     const CommandLineOptions options = parseCommandLine(
         split("--export a.pdf one.vek --export b.png --width 640 two.svg --pages 1,3-4 --area drawing --dpi 150 "
-              "--height 480 --background=#10203040"));
+              "--height 480 --background=#10203040 --allow-images-from / --allow-images-from=/tmp"));
     ASSERT_EQ(options.action, Action::Export);
     ASSERT_EQ(options.jobs.size(), 2u);
     EXPECT_EQ(options.jobs[0].output, QStringLiteral("a.pdf"));
@@ -70,6 +74,7 @@ TEST(CommandLineOptions, PairsEachExportWithItsInputAndKeepsTheOptions)
     EXPECT_EQ(options.dpi, 150);
     EXPECT_EQ(options.pages, QStringLiteral("1,3-4"));
     EXPECT_TRUE(options.drawingArea);
+    EXPECT_EQ(options.imageFolders, (QStringList{QStringLiteral("/"), QStringLiteral("/tmp")}));
     EXPECT_TRUE(options.files.isEmpty());
 }
 

@@ -13,10 +13,14 @@
 #include "platform/pdf/pdf_rewriter.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -259,6 +263,32 @@ TEST_F(ShellTest, AnSvgFileOpensAsTheObjectsOfANewDocument)
     EXPECT_TRUE(document.objects().front()->groupWithNext());
     EXPECT_FALSE(document.objects().back()->groupWithNext());
     EXPECT_TRUE(windows().back()->vekView().objectIsSelected(*document.objects().front()));
+    EXPECT_TRUE(dialogs.alerts.isEmpty());
+}
+
+TEST_F(ShellTest, TheUsersOwnSvgDrawingsReadPicturesFromAnyFolder)
+{
+    // A drawing in a folder of its own links to a picture beside that folder, by a relative
+    // path and by a file URL: opened and placed in the window, both pictures are read, and
+    // nothing is said.
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("drawing")));
+    writeFile(path(QStringLiteral("outside.png")), pngOfSize(10, 10));
+    const QString drawing = path(QStringLiteral("drawing/page.svg"));
+    writeFile(drawing, "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                       "<image width='10' height='10' href='../outside.png'/><image x='20' width='10' height='10' "
+                       "href='"
+                           + QUrl::fromLocalFile(path(QStringLiteral("outside.png"))).toEncoded() + "'/></svg>");
+    const auto images = [this] {
+        const auto &objects = windows().back()->document().objects();
+        return std::count_if(objects.begin(), objects.end(),
+                             [](const auto &object) { return object->className() == "VekObjImage"; });
+    };
+    EXPECT_TRUE(controller->applicationOpenFile(drawing));
+    ASSERT_EQ(windows().size(), 1u);
+    EXPECT_EQ(images(), 2);
+    QString error;
+    EXPECT_TRUE(windows().back()->vekView().placeFileOnCurrentPage(drawing, &error)) << error.toStdString();
+    EXPECT_EQ(images(), 4);
     EXPECT_TRUE(dialogs.alerts.isEmpty());
 }
 

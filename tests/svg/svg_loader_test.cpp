@@ -12,11 +12,11 @@ namespace {
 // Hostile input must end well within this (the whole walk of a normal file takes milliseconds).
 constexpr qint64 BoundedMilliseconds = 10000;
 
-std::optional<SvgImportPropertyList> timedImport(const QByteArray &data)
+std::optional<SvgImportPropertyList> timedImport(const QByteArray &data, const SvgFileAccess &files = {})
 {
     QElapsedTimer timer;
     timer.start();
-    auto result = svgPropertyListFromData(data, QString());
+    auto result = svgPropertyListFromData(data, QString(), {}, {}, files);
     EXPECT_LT(timer.elapsed(), boundInThisBuildOnThisMachine(BoundedMilliseconds));
     return result;
 }
@@ -118,7 +118,8 @@ TEST(SvgLoader, ImagesReadOnlyLocalRegularFiles)
     for (const char *href : {"/dev/zero", "http://example.invalid/a.png", "file:///dev/urandom", "/nonexistent.png"}) {
         SCOPED_TRACE(href);
         const QByteArray text = QByteArray("<svg><image width='10' height='10' href='") + href + "'/></svg>";
-        const auto list = timedImport(text);
+        // Any file may be read (as in the window): what keeps these out is their kind.
+        const auto list = timedImport(text, SvgFileAccess::everywhere());
         ASSERT_TRUE(list);
         EXPECT_TRUE(drawnInfos(*list).empty());
     }
