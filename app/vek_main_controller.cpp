@@ -39,6 +39,7 @@
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -461,7 +462,7 @@ void VekMainController::installMenus(VekDocumentWindow *window)
             recent
                 ->addAction(escapedForMenu(QFileInfo(path).fileName()), this,
                             [this, path] { applicationOpenFile(path); })
-                ->setToolTip(path);
+                ->setToolTip(plainToolTip(path));
         recent->setEnabled(!recent->isEmpty());
     });
 }

@@ -10,6 +10,7 @@
 #include "toolkit/image_functions.h"
 #include "toolkit/ui/colour_drag.h"
 #include "toolkit/ui/drag_session.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -236,7 +237,7 @@ void ColourPanelAccessory::showList(const QString &name)
     const auto note = [this](const QString &text, const QString &details) {
         auto *item = new QListWidgetItem(text, m_colours);
         item->setFlags(Qt::NoItemFlags);
-        item->setToolTip(details);
+        item->setToolTip(plainToolTip(details));
     };
     const auto list = m_store.list(name);
     if (!list) {
@@ -255,7 +256,7 @@ void ColourPanelAccessory::showList(const QString &name)
     for (const auto &[colorName, color] : list.value->colors) {
         auto *item = new QListWidgetItem(QIcon(swatches.of(color)), colorName, m_colours);
         item->setData(ColorRole, QVariant::fromValue(color));
-        item->setToolTip(colorName);
+        item->setToolTip(plainToolTip(colorName));
     }
 }
 

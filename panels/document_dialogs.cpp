@@ -3,9 +3,11 @@
 
 #include "panels/page_layout_dialog.h"
 #include "platform/foundation/localized_strings.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,6 +37,7 @@ DocumentDialogs::CloseAnswer DocumentDialogs::askToSaveChanges(QWidget *window, 
                         .arg(displayName),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, window);
     box.setInformativeText(localizedString(QStringLiteral("Your changes will be lost if you don't save them.")));
+    box.setTextFormat(Qt::PlainText);   // the document's name is shown as it is written
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save: return CloseAnswer::Save;
@@ -45,11 +48,12 @@ DocumentDialogs::CloseAnswer DocumentDialogs::askToSaveChanges(QWidget *window, 
 
 bool DocumentDialogs::askToRevert(QWidget *window, const QString &displayName)
 {
-    return QMessageBox::question(
-               window, QStringLiteral("Vekanto"),
-               localizedString(QStringLiteral("Do you want to revert to the saved version of \"%1\"?"))
-                   .arg(displayName))
-           == QMessageBox::Yes;
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Vekanto"),
+        localizedString(QStringLiteral("Do you want to revert to the saved version of \"%1\"?")).arg(displayName),
+        QMessageBox::Yes | QMessageBox::No, window);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<DocumentDialogs::SaveChoice> DocumentDialogs::runSavePanel(QWidget *window, const QString &suggestedPath,
@@ -80,14 +84,16 @@ QStringList DocumentDialogs::runOpenPanel(QWidget *parent, const QString &title,
 
 std::optional<QString> DocumentDialogs::askPassword(const QString &fileName)
 {
-    bool ok = false;
-    const QString password = QInputDialog::getText(
-        nullptr, QStringLiteral("Vekanto"),
-        localizedString(QStringLiteral("The PDF file \"%1\" is protected. Password:")).arg(fileName),
-        QLineEdit::Password, QString(), &ok);
-    if (!ok)
+    QInputDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Vekanto"));
+    dialog.setLabelText(localizedString(QStringLiteral("The PDF file \"%1\" is protected. Password:")).arg(fileName));
+    // The file's name is shown as it is written.
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return password;
+    return dialog.textValue();
 }
 
 bool DocumentDialogs::askToReenterPassword()
@@ -112,9 +118,7 @@ std::optional<PrintInfo> DocumentDialogs::runPageLayout(QWidget *window, const P
 void DocumentDialogs::showAlert(QWidget *parent, const QString &title, const QString &message)
 {
     // Alerts name files and sets: a name is shown as it is written, never read as markup.
-    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    showPlainMessage(parent, QMessageBox::Warning, title, message);
 }
 
 std::optional<QString> DocumentDialogs::chooseFolder(QWidget *parent, const QString &title, const QString &selectButton)
@@ -131,7 +135,9 @@ std::optional<QString> DocumentDialogs::chooseFolder(QWidget *parent, const QStr
 int DocumentDialogs::askQuestion(QWidget *parent, const QString &title, const QString &message,
                                  const QStringList &buttons)
 {
+    // Questions quote what servers and files say: shown as written, never read as markup.
     QMessageBox box(QMessageBox::Question, title, message, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     std::vector<QAbstractButton *> added;
     for (qsizetype i = 0; i < buttons.size(); ++i)
         added.push_back(box.addButton(buttons[i], i == 0                    ? QMessageBox::AcceptRole

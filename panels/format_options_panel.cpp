@@ -64,6 +64,7 @@ FormatOptionsPanel::FormatOptionsPanel(UserDefaults &defaults, QWidget *parent)
     deletePageFormatButton = new QPushButton(tr("Delete"), this);
     deleteDateFormatButton = new QPushButton(tr("Delete"), this);
     formatExample = new QLabel(this);
+    formatExample->setTextFormat(Qt::PlainText);   // the format's words are the document's
     formatColor = new ColourWell(this);
     // The panel has no labels: these names are what a screen reader says and what the undo
     // steps of the controls are called.

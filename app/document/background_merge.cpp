@@ -3,6 +3,7 @@
 
 #include "document/vek_document.h"
 #include "platform/foundation/localized_strings.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -24,5 +25,5 @@ void mergeBackgroundInteractively(QWidget *parent, VekDocument &document)
         QFileDialog::DontUseNativeDialog);
     if (path.isEmpty() || mergeBackgroundFromFile(document, path))
         return;
-    QMessageBox::warning(parent, localizedString(QStringLiteral("Sorry, failed to merge:")), path);
+    showPlainMessage(parent, QMessageBox::Warning, localizedString(QStringLiteral("Sorry, failed to merge:")), path);
 }

@@ -11,6 +11,7 @@
 #include "platform/graphics/pdf_text_spans.h"
 #include "platform/pdf/pdf_rewriter.h"
 #include "platform/pdf/qt_pdf_finishing.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -124,5 +125,6 @@ void printDocumentInteractively(QWidget *parent, VekDocument &document, const QS
     }
     QString error;
     if (!printDocumentPages(document, printer, displayName, &error))
-        QMessageBox::warning(parent, localizedString(QStringLiteral("Sorry, failed to print.")), error);
+        showPlainMessage(parent, QMessageBox::Warning, localizedString(QStringLiteral("Sorry, failed to print.")),
+                         error);
 }

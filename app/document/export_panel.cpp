@@ -4,6 +4,7 @@
 #include "app/document/export_preferences.h"
 #include "document/vek_document.h"
 #include "platform/foundation/localized_strings.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,11 +166,12 @@ bool runExport(QWidget *parent, VekDocument &document, const ExportPanel &panel,
 {
     QString error, warning;
     if (!saveArea(document, request, &error, &warning)) {
-        QMessageBox::warning(parent, localizedString(QStringLiteral("Sorry, failed to save.")), error);
+        showPlainMessage(parent, QMessageBox::Warning, localizedString(QStringLiteral("Sorry, failed to save.")),
+                         error);
         return false;
     }
     if (!warning.isEmpty())
-        QMessageBox::information(parent, localizedString(QStringLiteral("PDF/X-3")), warning);
+        showPlainMessage(parent, QMessageBox::Information, localizedString(QStringLiteral("PDF/X-3")), warning);
     if (panel.showInFileManager())
         revealInFileManager(request.path);
     return true;
@@ -191,6 +193,7 @@ bool mayReplacePageFiles(QWidget *parent, const ExportRequest &request)
                     localizedString(QStringLiteral("These files exist already and would be replaced: %1"))
                         .arg(existing.join(QStringLiteral(", "))),
                     QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);   // the files' names as they are written
     const QPushButton *replace = box.addButton(localizedString(QStringLiteral("Replace")), QMessageBox::AcceptRole);
     box.setDefaultButton(QMessageBox::Cancel);
     box.exec();

@@ -7,6 +7,7 @@
 #include "export/export_dispatch.h"
 #include "platform/foundation/file_writing.h"
 #include "platform/foundation/localized_strings.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -71,7 +72,8 @@ bool saveDocumentPages(QWidget *parent, VekDocument &document, const QString &di
                                                             "numbers exceed the actual pages.")));
         return false;
     case SavePagesResult::Failed:
-        QMessageBox::warning(parent, localizedString(QStringLiteral("Sorry, failed to save.")), error);
+        showPlainMessage(parent, QMessageBox::Warning, localizedString(QStringLiteral("Sorry, failed to save.")),
+                         error);
         return false;
     case SavePagesResult::Saved: break;
     }

@@ -5,6 +5,7 @@
 #include "document/vek_document.h"
 #include "export/text_export.h"
 #include "platform/foundation/localized_strings.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -140,7 +141,8 @@ bool exportDocumentText(QWidget *parent, VekDocument &document, const QString &d
         QMessageBox::information(parent, localizedString(QStringLiteral("No text to save.")), QString());
         return false;
     case TextExportResult::Failed:
-        QMessageBox::warning(parent, localizedString(QStringLiteral("Sorry, failed to save.")), error);
+        showPlainMessage(parent, QMessageBox::Warning, localizedString(QStringLiteral("Sorry, failed to save.")),
+                         error);
         return false;
     case TextExportResult::Saved: break;
     }

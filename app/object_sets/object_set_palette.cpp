@@ -11,6 +11,7 @@
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 #include "toolkit/ui/drag_session.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -183,7 +184,7 @@ void VekObjMatrix::updateLeftOutNote()
             ? QString()
             : lines.join(QStringLiteral("<br>"))
                   + QStringLiteral(" <a href=\"details\">%1</a>").arg(localizedString(QStringLiteral("Details"))));
-    m_leftOutNote->setToolTip((notes + files).join(QLatin1Char('\n')));
+    m_leftOutNote->setToolTip(plainToolTip((notes + files).join(QLatin1Char('\n'))));
     placeLeftOutNote();
 }
 

@@ -22,12 +22,15 @@ struct UpdateOffer {
     qint64 size = -1;    // -1 when the list gives none
 };
 
-// Nothing when the list holds no "productVersion".
+// Nothing when the list holds no "productVersion" that reads as a version.
 std::optional<UpdateOffer> updateOfferFromList(const PropertyList &list);
 
-// Whether `offered` is newer than `own`: compared part by part (major, minor, third), each
-// read as an integer by its leading digits; an offer of fewer than three parts, or whose
-// third part holds a "b" (a beta), counts as newer once major and minor are equal.
+// Whether `offered` is newer than `own`. A version is numbers with dots, optionally followed
+// by a pre-release tag and its number ("1.5.0b1", "2.0-rc.2", "1.6alpha"; the tags dev, a
+// or alpha, b or beta, c, rc, pre or preview, in that order) and at most 64 characters. The
+// numbers compare one by one, a missing one counting as 0 and leading zeros ignored (1.5 ==
+// 1.5.0, 1.5.01 == 1.5.1); at equal numbers a pre-release comes before its release (1.5.0b1
+// < 1.5.0). What does not read as a version is never newer.
 bool isNewerVersion(const QString &offered, const QString &own);
 
 // The environment variable and the preference ("prefs") that name another update list

@@ -4,6 +4,7 @@
 #include "app/app_version.h"
 #include "app/preferences.h"
 #include "app/updater/file_replacement.h"
+#include "app/updater/kept_download.h"
 #include "app/updater/update_download.h"
 #include "app/updater/update_files.h"
 #include "panels/document_dialogs.h"
@@ -14,7 +15,6 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -29,18 +29,6 @@
 namespace {
 
 const QString NextDateKey = QStringLiteral("nextDate");
-
-// A name in the folder that no file has yet: the name itself, else "stem-2.ext", ...
-QString freePathFor(const QString &folder, const QString &name)
-{
-    const QDir dir(folder);
-    const qsizetype dot = name.indexOf(QLatin1Char('.'), 1);
-    const QString stem = dot < 0 ? name : name.left(dot), extension = dot < 0 ? QString() : name.mid(dot);
-    QString path = dir.filePath(name);
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = dir.filePath(stem + QLatin1Char('-') + QString::number(n) + extension);
-    return path;
-}
 
 QString userDownloadFolder()
 {
@@ -74,6 +62,7 @@ VekVersionChecker::VekVersionChecker(VekPreferences &preferences, QWidget *paren
     setWindowTitle(localizedString(QStringLiteral("Software Update")));
     auto *layout = new QVBoxLayout(this);
     m_header = new QLabel(this);
+    m_header->setTextFormat(Qt::PlainText);   // the version is the list's
     QFont bold = m_header->font();
     bold.setBold(true);
     m_header->setFont(bold);
@@ -202,12 +191,8 @@ void VekVersionChecker::downloadNewVersion()
                                     localizedString(QStringLiteral("Failed to create a temporary destination.")));
         return;
     }
-    QString name = QFileInfo(m_offer->downloadUrl.path()).fileName();
-    if (name.endsWith(QLatin1String(".txt")))
-        name.chop(4);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QStringLiteral("update");
-    m_archivePath = m_downloadFolder->path() + QLatin1Char('/') + name;
+    // The archive's name is the program's: the address's last part names nothing here.
+    m_archivePath = m_downloadFolder->path() + QStringLiteral("/update-archive");
     if (!m_network)
         m_network = std::make_unique<QNetworkAccessManager>();
     m_download = std::make_unique<UpdateDownload>(*m_network, m_offer->downloadUrl, m_archivePath,
@@ -284,12 +269,14 @@ void VekVersionChecker::installDownloaded()
 // install it by hand.
 void VekVersionChecker::keepDownload(const QString &reason)
 {
-    const QString kept = freePathFor(m_keptArchiveFolder, QFileInfo(m_archivePath).fileName());
-    const bool moved = QFile::rename(m_archivePath, kept);
+    QString notKept;
+    const QString kept = keepArchiveInFolder(m_archivePath, m_keptArchiveFolder, m_offer->version, &notKept);
     cancelUpdate();
     const QString where =
-        moved ? localizedString(QStringLiteral("The update was downloaded to %1; install it from there.")).arg(kept)
-              : localizedString(QStringLiteral("The update could not be kept in %1.")).arg(m_keptArchiveFolder);
+        !kept.isEmpty()
+            ? localizedString(QStringLiteral("The update was downloaded to %1; install it from there.")).arg(kept)
+            : localizedString(QStringLiteral("The update could not be kept in %1: %2"))
+                  .arg(m_keptArchiveFolder, notKept);
     documentDialogs().showAlert(this, localizedString(QStringLiteral("Vekanto cannot update itself here.")),
                                 reason + QLatin1Char('\n') + localizedString(QStringLiteral("No file was changed."))
                                     + QLatin1Char('\n') + where);

@@ -22,6 +22,7 @@
 #include "panels/picker/colour_pick.h"
 #include "platform/foundation/notification_center.h"
 #include "toolkit/geometry_extensions.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -118,7 +119,7 @@ bool VekView::viewportEvent(QEvent *event)
         if (name.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), name, viewport());
+            QToolTip::showText(help->globalPos(), plainToolTip(name), viewport());
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);

@@ -8,6 +8,7 @@
 #include "panels/docinfo/print_edits.h"
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/localized_strings.h"
+#include "toolkit/ui/plain_text.h"
 #include "toolkit/units.h"
 
 #include <QCheckBox>
@@ -251,8 +252,9 @@ void PrintTab::updatePrintInfo()
     if (const auto least = PaperList::shared().minimumMarginsOf(printer)) {
         minMarginLabel->setText(formatC("Minimum margins:\nl:%d  r:%d  t:%d  b:%d", int(least->left), int(least->right),
                                         int(least->top), int(least->bottom)));
-        minMarginLabel->setToolTip(localized("these values are valid for the currently selected printer: %@")
-                                       .replace(QStringLiteral("%@"), printer));
+        minMarginLabel->setToolTip(
+            plainToolTip(localized("these values are valid for the currently selected printer: %@")
+                             .replace(QStringLiteral("%@"), printer)));
     }
     selResolution->setCurrentText(QString::number(settings.resolution));
     const bool anyMargin = info.leftMargin > 0 || info.rightMargin > 0 || info.topMargin > 0 || info.bottomMargin > 0;

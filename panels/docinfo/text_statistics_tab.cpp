@@ -68,6 +68,7 @@ TextStatisticsTab::TextStatisticsTab(VekDocInfoController &controller, QWidget *
     fontInfoPanel->setObjectName(QStringLiteral("fontInfoPanel"));
     fontInfoPanel->setWindowTitle(localized("Font"));
     fontDescription = new QLabel(fontInfoPanel);
+    fontDescription->setTextFormat(Qt::PlainText);   // the font's name is the document's
     fontDescription->setTextInteractionFlags(Qt::TextSelectableByMouse);
     (new QVBoxLayout(fontInfoPanel))->addWidget(fontDescription);
 }

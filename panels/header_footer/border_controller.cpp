@@ -109,6 +109,7 @@ VekBorderController::VekBorderController(QWidget *parent) : QWidget(parent, Qt::
     pbDateFormat->setObjectName(QStringLiteral("pbDateFormat"));
     dateExampleLabel = new QLabel(this);
     dateExampleLabel->setObjectName(QStringLiteral("dateExampleLabel"));
+    dateExampleLabel->setTextFormat(Qt::PlainText);   // the format's words are the document's
     settings->addWidget(new QLabel(localized("Date format"), this), 0, 0);
     settings->addWidget(pbDateFormat, 0, 1);
     settings->addWidget(dateExampleLabel, 0, 2);

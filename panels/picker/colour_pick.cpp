@@ -5,6 +5,7 @@
 #include "panels/colour_well.h"
 #include "panels/picker/portal_colour_pick.h"
 #include "panels/picker/vek_full_view.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -37,7 +38,7 @@ void pickThroughPortal()
 {
     pickColourThroughPortal([](const QColor &color, const QString &error) {
         if (!error.isEmpty())
-            QMessageBox::information(QApplication::activeWindow(), QString(), error);
+            showPlainMessage(QApplication::activeWindow(), QMessageBox::Information, QString(), error);
         if (color.isValid())
             finishColourPickWith(color, nullptr);
         else

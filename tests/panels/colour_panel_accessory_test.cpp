@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 namespace {
 
@@ -191,6 +192,32 @@ TEST_F(ColourAccessory, APartlyReadListKeepsWhatItCannotShow)
     EXPECT_EQ(written[count], 3);
     EXPECT_EQ(written.left(count), data.left(count));
     EXPECT_EQ(written.mid(count + 1, data.size() - count - 1), data.mid(count + 1));
+}
+
+// A colour's name comes from its list's file: its tool tip shows it as written, where a tool
+// tip would read a name that looks like markup as markup (and load the image it names).
+TEST_F(ColourAccessory, AColoursNameShowsAsWrittenInItsToolTip)
+{
+    const QString name = QStringLiteral("<b>Red</b> & <img src=\"%1\">").arg(folder.filePath(QStringLiteral("x.png")));
+    ColorList list{QStringLiteral("Marked"), {}, {}, {}};
+    list.add(name, Color::redColor());
+    ASSERT_TRUE(QDir().mkpath(accessory->store().folder()));
+    QFile file(accessory->store().filePathFor(list.name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(colorListData(list));
+    file.close();
+
+    accessory->reloadLists(list.name);
+    ASSERT_EQ(accessory->colourView().count(), 1);
+    EXPECT_EQ(accessory->colourView().item(0)->text(), name);
+    // What QToolTip shows: text that might be rich is read as rich.
+    const QString tip = accessory->colourView().item(0)->toolTip();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    EXPECT_EQ(shown.toPlainText(), name) << tip.toStdString();
 }
 
 // Damaged 16-colour lists, opened and added to: a list read in part takes the colour after

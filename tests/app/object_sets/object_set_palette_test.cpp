@@ -5,6 +5,7 @@
 #include "model/vek_obj_path.h"
 #include "tests/app/object_sets/partly_read_set.h"
 #include "tests/app/shell_fixture.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -231,7 +232,7 @@ TEST_F(PartlyReadSetPalette, TheLineAboveTheGridSaysWhatTheFileKeeps)
                                             "file. <a href=\"details\">Details</a>"));
     const QString notes = QStringLiteral("left out item 1 of 3 in the file: none of its objects can be read\n"
                                          "the item in cell 2 shows 1 of its 2 objects");
-    EXPECT_EQ(note().toolTip(), notes);
+    EXPECT_EQ(note().toolTip(), plainToolTip(notes));
     // The line sits above the grid, which moves down to make room for it.
     EXPECT_GT(note().height(), 0);
     EXPECT_GE(matrix->viewport()->geometry().top(), note().geometry().bottom());
@@ -290,7 +291,7 @@ TEST_F(PartlyReadSetPalette, AddingRenamingAndDeletingKeepWhatCouldNotBeRead)
         dialogs.questionAnswers = {0};
         ASSERT_TRUE(matrix->doEventForChar(Qt::Key_Delete));
         EXPECT_EQ(setFileEntries(fileOfCurrentSet()), deletion.left);
-        EXPECT_EQ(note().toolTip(), deletion.notes);
+        EXPECT_EQ(note().toolTip(), plainToolTip(deletion.notes));
     }
     EXPECT_TRUE(note().text().contains(QStringLiteral(": 1 entry,"))) << note().text().toStdString();
 

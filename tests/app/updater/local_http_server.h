@@ -1,6 +1,7 @@
 // A small HTTP server on this machine for the updater's tests: each path answers a fixed
 // body (with its length, so downloads report progress, unless the path is in `unsized`),
-// a path in `redirects` answers 302 to its address; any other path answers 404.
+// a path in `redirects` answers 302 to its address, a path in `failures` answers its status
+// and reason phrase ("503 Busy"); any other path answers 404.
 #pragma once
 
 #include <QHostAddress>
@@ -29,6 +30,7 @@ public:
     QMap<QString, QByteArray> bodies;
     QMap<QString, QUrl> redirects;
     QSet<QString> unsized;
+    QMap<QString, QByteArray> failures;
     int requests = 0;
 
 private:
@@ -43,7 +45,9 @@ private:
         m_pending.remove(socket);
         const bool known = bodies.contains(path);
         const QByteArray body = known ? bodies.value(path) : QByteArray("not here");
-        if (redirects.contains(path))
+        if (failures.contains(path))
+            socket->write("HTTP/1.1 " + failures.value(path) + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        else if (redirects.contains(path))
             socket->write("HTTP/1.1 302 Found\r\nLocation: " + redirects.value(path).toEncoded()
                           + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         else if (unsized.contains(path))

@@ -15,14 +15,19 @@
 #include "app/updater/version_checker.h"
 #include "platform/foundation/plist_xml_format.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -91,16 +96,63 @@ FileTree joined(FileTree a, const FileTree &b)
     return a;
 }
 
-TEST(UpdateRules, VersionsCompareByParts)
+// Only a version newer than the running one is offered: numbers compare one by one (a
+// missing one is 0, leading zeros do not count), a pre-release comes before its release,
+// and what does not read as a version is never offered.
+TEST(UpdateRules, OnlyANewerVersionIsOffered)
 {
     const struct {
-        const char *offered;
-        bool newer;
-    } cases[] = {{"v.1.5.1", false}, {"1.5.1", false}, {"1.5.2", true},  {"2.0", true},
-                 {"1.4.9", false},   {"1.5.0", false}, {"0.9", false},   {"1.5", true},
-                 {"1.5.1b2", true},  {"v.1.6", true},  {"1.5.10", true}, {"1.10.0", true}};
+        const char *running, *offered;
+        bool offeredAsUpdate;
+    } cases[] = {
+        {"1.5.1", "1.5.1", false},
+        {"1.5.1", "v.1.5.1", false},
+        {"1.5.1", "1.5.01", false},
+        {"1.5.1", "01.05.001", false},
+        {"1.5.1", "1.5.1.0", false},
+        {"1.5.1", "1.5", false},
+        {"1.5.1", "1.5.0", false},
+        {"1.5.1", "1.5.0b1", false},
+        {"1.5.1", "1.5.1b2", false},
+        {"1.5.1", "1.5.1rc1", false},
+        {"1.5.1", "1.4.9", false},
+        {"1.5.1", "0.9", false},
+        {"1.5.1", "1.5.1.1", true},
+        {"1.5.1", "1.5.2", true},
+        {"1.5.1", "1.5.10", true},
+        {"1.5.1", "1.10.0", true},
+        {"1.5.1", "2", true},
+        {"1.5.1", "v.1.6", true},
+        {"1.5.1", "1.5.2b1", true},
+        {"1.5.1", "1.6-rc.2", true},
+        {"1.5.1", "99999999999999999999.0", true},
+        {"1.5.0", "1.5.0b1", false},
+        {"1.5.0b1", "1.5.0", true},
+        {"1.5.0b1", "1.5.0b2", true},
+        {"1.5.0b2", "1.5.0b10", true},
+        {"1.5.0b1", "1.5.0a3", false},
+        {"1.5.0a3", "1.5.0beta", true},
+        {"1.5.0beta2", "1.5.0rc1", true},
+        {"1.5.0rc1", "1.5.0", true},
+        {"1.5.0b1", "1.5.0B1", false},
+        // Not versions: never offered, whatever they begin with.
+        {"1.5.1", "", false},
+        {"1.5.1", "2.0<b>x</b>", false},
+        {"1.5.1", "2.0/../..", false},
+        {"1.5.1", "2.0 beta", false},
+        {"1.5.1", "2.0-1", false},
+        {"1.5.1", "2.0x1", false},
+        {"1.5.1", "2..0", false},
+        {"1.5.1", ".2", false},
+        {"1.5.1", "2.0\n", false},
+        {"1.5.1", "v2.0", false},
+        {"1.5.1", "latest", false},
+        {"1.5.1", "2.0000000000000000000000000000000000000000000000000000000000000000", false},
+        {"junk", "2.0", false},
+    };
     for (const auto &c : cases)
-        EXPECT_EQ(isNewerVersion(QString::fromLatin1(c.offered), QStringLiteral("1.5.1")), c.newer) << c.offered;
+        EXPECT_EQ(isNewerVersion(QString::fromLatin1(c.offered), QString::fromLatin1(c.running)), c.offeredAsUpdate)
+            << c.running << " offered " << c.offered;
 }
 
 TEST(UpdateRules, OnlyHttpsOrThisMachineWhenATestServesTheList)
@@ -362,10 +414,16 @@ TEST_F(Updater, TheAskedCheckReportsNewerSameOlderAndFailures)
     const QDateTime after = nextDate();
     EXPECT_GT(after, QDateTime::currentDateTimeUtc().addDays(27));
 
-    offer(QStringLiteral("1.4.9"), "x");
-    checker->checkNewVersion(true);
-    EXPECT_EQ(dialogs.alerts.size(), 2);
-    EXPECT_FALSE(checker->isVisible());
+    // Older versions, however they are written, are no update.
+    for (const QString &older : {QStringLiteral("1.4.9"), QStringLiteral("1.5"), QStringLiteral("1.5.0b1")}) {
+        offer(older, "x");
+        checker->checkNewVersion(true);
+        EXPECT_EQ(dialogs.alerts.last(), QStringLiteral("Your Vekanto is up to date.|No update is available for now."))
+            << older.toStdString();
+        EXPECT_FALSE(checker->offer());
+        EXPECT_FALSE(checker->isVisible());
+    }
+    EXPECT_EQ(dialogs.alerts.size(), 4);
 
     offer(QStringLiteral("1.6"), "x");
     checker->checkNewVersion(true);
@@ -373,7 +431,16 @@ TEST_F(Updater, TheAskedCheckReportsNewerSameOlderAndFailures)
     EXPECT_EQ(checker->offer()->version, QStringLiteral("1.6"));
     EXPECT_TRUE(checker->isVisible());
     EXPECT_TRUE(checker->downloadButton().isEnabled());
-    EXPECT_EQ(dialogs.alerts.size(), 2);
+    EXPECT_EQ(dialogs.alerts.size(), 4);
+
+    // A version that does not read as one is not offered: the list could not be read.
+    checker->hide();
+    offer(QStringLiteral("2.0 final"), "x");
+    checker->checkNewVersion(true);
+    EXPECT_FALSE(checker->offer());
+    EXPECT_FALSE(checker->isVisible());
+    EXPECT_TRUE(dialogs.alerts.last().endsWith(QStringLiteral("could not be read. Please try again later.")));
+    offer(QStringLiteral("1.6"), "x");
 
     // A failed fetch and a list without a version: reported, and the next date stays.
     controller->preferences().updateLastStates(PropertyList(), QStringLiteral("nextDate"));
@@ -466,7 +533,7 @@ TEST_F(Updater, AnInstallItCannotVouchForKeepsTheDownloadAndChangesNothing)
     const QByteArray archive = newArchive();
     offer(QStringLiteral("1.6"), archive);
     const QString downloads = path(QStringLiteral("Downloads"));
-    writeFile(downloads + QStringLiteral("/Vekanto.tar.gz"), "the user's own file");
+    writeFile(downloads + QStringLiteral("/Vekanto-1.6.tar.gz"), "the user's own file");
     const struct {
         const char *name;
         std::function<void()> spoil;
@@ -498,14 +565,158 @@ TEST_F(Updater, AnInstallItCannotVouchForKeepsTheDownloadAndChangesNothing)
         const QString alert = dialogs.alerts.front();
         EXPECT_TRUE(alert.startsWith(QStringLiteral("Vekanto cannot update itself here.|"))) << alert.toStdString();
         EXPECT_TRUE(alert.contains(QLatin1String(c.reason))) << alert.toStdString();
-        const QString keptArchive = downloads + QStringLiteral("/Vekanto-%1.tar.gz").arg(++kept);
+        const QString keptArchive = downloads + QStringLiteral("/Vekanto-1.6 %1.tar.gz").arg(++kept);
         EXPECT_TRUE(alert.contains(keptArchive)) << alert.toStdString();
         EXPECT_EQ(fileContents(keptArchive), archive);
         EXPECT_EQ(snapshot(root), before);
         EXPECT_EQ(terminated, 0);
         EXPECT_TRUE(leftDownloads().isEmpty());
     }
-    EXPECT_EQ(fileContents(downloads + QStringLiteral("/Vekanto.tar.gz")), "the user's own file");
+    EXPECT_EQ(fileContents(downloads + QStringLiteral("/Vekanto-1.6.tar.gz")), "the user's own file");
+}
+
+// A download that cannot be installed is kept under the name the program gives it (the
+// product, the version and the archive's own extension) whatever the address ends in, and
+// beside a file of that name: never over it, never through a link.
+TEST_F(Updater, AKeptDownloadIsNamedByTheProgramNotByItsAddress)
+{
+    const QByteArray compressed = newArchive(), uncompressed = newArchive(false);
+    const QString downloads = path(QStringLiteral("Downloads")), linkTarget = path(QStringLiteral("linked.txt"));
+    const FileTree usersFiles = {{QStringLiteral("Vekanto-1.6.tar.gz"), "the user's file"},
+                                 {QStringLiteral("Vekanto-1.6 2.tar.gz"), "another of the user's"}};
+    const struct {
+        const char *address;
+        QByteArray archive;
+        std::function<void()> prepare;
+        const char *kept;
+    } cases[] = {
+        {"/.profile", compressed, [] {}, "Vekanto-1.6.tar.gz"},
+        {"/updates/../.bashrc", compressed, [] {}, "Vekanto-1.6.tar.gz"},
+        {"/", compressed, [] {}, "Vekanto-1.6.tar.gz"},
+        {"/updates/", compressed, [] {}, "Vekanto-1.6.tar.gz"},
+        {"/Vekanto-1.6.zip", uncompressed, [] {}, "Vekanto-1.6.tar"},
+        {"/Vekanto-1.6.tar.gz", compressed, [&] { writeFiles(downloads, usersFiles); }, "Vekanto-1.6 3.tar.gz"},
+        {"/Vekanto-1.6.tar.gz", compressed,
+         [&] {
+             QDir().mkpath(downloads);
+             QFile::link(linkTarget, downloads + QStringLiteral("/Vekanto-1.6.tar.gz"));
+         },
+         "Vekanto-1.6 2.tar.gz"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        QDir(downloads).removeRecursively();
+        QDir().mkpath(downloads);
+        c.prepare();
+        const QStringList before = QDir(downloads).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        QDir(root).removeRecursively();
+        writeInstall(root, OldInstall);
+        QFile::remove(installedFilesListPath(root));   // an install it cannot vouch for
+        const QString address = QString::fromLatin1(c.address);
+        server->bodies[QStringLiteral("/update.plist")] = updateList(QStringLiteral("1.6"), server->url(address),
+                                                                     c.archive);
+        server->bodies[address] = c.archive;
+        server->bodies[QUrl(address).adjusted(QUrl::NormalizePathSegments).path()] = c.archive;
+        dialogs.alerts.clear();
+        update();
+        ASSERT_EQ(dialogs.alerts.size(), 1);
+        const QString kept = downloads + QLatin1Char('/') + QLatin1String(c.kept);
+        EXPECT_TRUE(dialogs.alerts.front().contains(kept)) << dialogs.alerts.front().toStdString();
+        EXPECT_EQ(fileContents(kept), c.archive);
+        QStringList expected = before;
+        expected << QLatin1String(c.kept);
+        expected.sort();
+        EXPECT_EQ(QDir(downloads).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), expected);
+        for (const auto &[name, contents] : usersFiles) {
+            const QString usersFile = downloads + QLatin1Char('/') + name;
+            if (before.contains(name) && !QFileInfo(usersFile).isSymLink()) {
+                EXPECT_EQ(fileContents(usersFile), contents);
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(linkTarget));
+        for (const char *dotFile : {".profile", ".bashrc"}) {
+            EXPECT_FALSE(QFileInfo::exists(downloads + QLatin1Char('/') + QLatin1String(dotFile)));
+            EXPECT_FALSE(QFileInfo::exists(path(QLatin1String(dotFile))));
+        }
+        EXPECT_TRUE(leftDownloads().isEmpty());
+    }
+}
+
+// What a server says reaches the user as it is written, through the real message boxes and
+// the panel: the reason phrase of a failed download, the address a refused redirect named,
+// the offered version. Read as markup it would be drawn, and an image in it loaded from the
+// file it names (a FIFO blocks the program, /dev/zero fills its memory).
+TEST_F(Updater, WhatTheServerSaysIsShownAsWritten)
+{
+    struct ShownLabel {
+        QString text;
+        Qt::TextFormat format;
+    };
+    QList<ShownLabel> boxes;   // the message boxes' texts, each closed with its first button
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        boxes.push_back({label->text(), label->textFormat()});
+        QAbstractButton *first = box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
+        first->click();
+    });
+    poll.start();
+    setDocumentDialogs(nullptr);
+    const QString image = path(QStringLiteral("picture.png"));
+    writeFile(image, "not really a picture");
+    const QByteArray reason = "<b>Busy</b> <img src=\"" + image.toUtf8() + "\">";
+    const QString redirect = QStringLiteral("http://example.invalid/a&lt;b&gt;c&amp;d.tar.gz");
+    const struct {
+        const char *name;
+        QString version;
+        std::function<void()> serve;
+        bool download;
+        QString shown;   // text that must reach the user as written; empty when the offer is refused
+    } cases[] = {
+        {"reason phrase", QStringLiteral("1.6"),
+         [&] { server->failures[QStringLiteral("/Vekanto.tar.gz")] = "503 " + reason; }, true,
+         QString::fromUtf8(reason)},
+        {"refused redirect", QStringLiteral("1.6"),
+         [&] { server->redirects[QStringLiteral("/Vekanto.tar.gz")] = QUrl(redirect); }, true, redirect},
+        {"version", QStringLiteral("1.6"), [] {}, false, QStringLiteral("Vekanto v.1.6")},
+        {"version with markup", QStringLiteral("1.6<b>x</b>"), [] {}, false, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server->failures.clear();
+        server->redirects.clear();
+        offer(c.version, "x");
+        c.serve();
+        boxes.clear();
+        checker->hide();
+        checker->checkNewVersion(true);
+        if (c.download) {
+            ASSERT_TRUE(checker->offer());
+            checker->downloadNewVersion();
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1, 10000);
+        }
+        QList<ShownLabel> shown = boxes;
+        for (const QLabel *label : checker->findChildren<QLabel *>())
+            if (label->isVisible())
+                shown.push_back({label->text(), label->textFormat()});
+        if (!c.shown.isEmpty()) {
+            const auto showing = std::find_if(shown.begin(), shown.end(),
+                                              [&](const ShownLabel &label) { return label.text.contains(c.shown); });
+            ASSERT_NE(showing, shown.end());
+            EXPECT_EQ(showing->format, Qt::PlainText) << showing->text.toStdString();
+        } else {
+            EXPECT_FALSE(checker->isVisible());
+        }
+        for (const ShownLabel &label : shown) {
+            if (label.text.contains(QLatin1Char('<')) || label.text.contains(QLatin1Char('&'))) {
+                EXPECT_EQ(label.format, Qt::PlainText) << label.text.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(Updater, AWrongChecksumOrAHostileArchiveInstallsNothing)

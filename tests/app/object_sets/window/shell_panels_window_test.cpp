@@ -11,6 +11,7 @@
 #include "tests/support/golden_image.h"
 #include "tests/support/gtest_waits.h"
 #include "toolkit/ui/drag_session.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -321,8 +322,9 @@ TEST_F(ShellPanels, APartlyReadSetSaysSoAndItsFileKeepsWhatItCannotShow)
     EXPECT_EQ(matrix->store().items(QStringLiteral("Mixed")).size(), 3u);
     note = shapePanel().findChild<QLabel *>(QStringLiteral("leftOutNote"));
     EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(note->toolTip(), QStringLiteral("left out item 4 of 4 in the file: none of its objects can be read\n"
-                                              "the item in cell 2 shows 1 of its 2 objects"));
+    EXPECT_EQ(note->toolTip(),
+              plainToolTip(QStringLiteral("left out item 4 of 4 in the file: none of its objects can be read\n"
+                                          "the item in cell 2 shows 1 of its 2 objects")));
     EXPECT_EQ(setFileEntries(file), written);
 }
 

@@ -9,6 +9,7 @@
 #include "panels/docinfo/document_settings.h"
 #include "panels/docinfo/paper_list.h"
 #include "panels/docinfo/print_tab.h"
+#include "toolkit/ui/plain_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -221,7 +222,8 @@ TEST_F(DocInfoWindowTest, ThePrintTabShowsTheCurrentPrintersMinimumMargins)
     papers.build(printers);
     panel().updatePrintInfo();
     EXPECT_EQ(shown->text(), QStringLiteral("Minimum margins:\nl:12  r:13  t:18  b:36"));
-    EXPECT_EQ(shown->toolTip(), QStringLiteral("these values are valid for the currently selected printer: Office"));
+    EXPECT_EQ(shown->toolTip(),
+              plainToolTip(QStringLiteral("these values are valid for the currently selected printer: Office")));
     // A printer without margins shows none.
     papers.build({{QStringLiteral("Plain"), {{"iso-a4", {595.28f, 841.89f}, "A4"}}, std::nullopt, true}});
     panel().updatePrintInfo();
