@@ -50,6 +50,13 @@ bool isDrawnContent(const xmlNode *node)
     return qstrcmp(name, "desc") != 0 && qstrcmp(name, "title") != 0 && qstrcmp(name, "metadata") != 0;
 }
 
+void refuseUseCopies(SvgImportTables &tables)
+{
+    tables.refusal = formatC("The file repeats its content too often: its use elements would copy more than "
+                             "%lld elements or %lld MB.",
+                             tables.limits.useCopiedElements, MaximumUseCopiedBytes / (1024 * 1024));
+}
+
 // Counts elements and bytes against the budget of `use` copies; false, with the import
 // refused, once it is spent.
 bool chargeUseCopy(SvgImportTables &tables, qint64 elements, qint64 bytes)
@@ -58,11 +65,99 @@ bool chargeUseCopy(SvgImportTables &tables, qint64 elements, qint64 bytes)
     tables.useCopiedBytes += bytes;
     if (tables.useCopiedElements <= tables.limits.useCopiedElements && tables.useCopiedBytes <= MaximumUseCopiedBytes)
         return true;
-    tables.refusal = formatC("The file repeats its content too often: its use elements would copy more than "
-                             "%lld elements or %lld MB.",
-                             tables.limits.useCopiedElements, MaximumUseCopiedBytes / (1024 * 1024));
+    refuseUseCopies(tables);
     return false;
 }
+
+bool isNamed(const xmlNode *node, const char *name)
+{
+    return node->type == XML_ELEMENT_NODE && qstrcmp(reinterpret_cast<const char *>(node->name), name) == 0;
+}
+
+// Content the walk never visits in place: only its instances are drawn, and they are charged
+// as they are made.
+bool holdsOnlyDefinitions(const xmlNode *node)
+{
+    for (const char *name :
+         {"defs", "symbol", "clipPath", "linearGradient", "radialGradient", "pattern", "marker", "filter", "style"})
+        if (isNamed(node, name))
+            return true;
+    return false;
+}
+
+// The elements instances copy, counted as useElement and copyDrawnContent charge them (the
+// group holding an instance, every drawn element copied) and as the walk then instantiates
+// the copies' uses, each referenced element's count found once. Counts stop a little past
+// the budget, so that no sum overflows.
+class UseFanOut {
+public:
+    explicit UseFanOut(const SvgImportTables &tables) : m_tables(tables), m_cap(tables.limits.useCopiedElements + 1) {}
+
+    qint64 ofUse(const xmlNode *use)
+    {
+        QString reference;   // the last of href and xlink:href, as useElement reads them
+        for (const auto &[name, value] : svgAttributes(use))
+            if (name == u"xlink:href" || name == u"href")
+                reference = value;
+        if (!reference.startsWith(u'#'))
+            return 0;
+        const xmlNode *target = m_tables.elementsById.value(reference.mid(1));
+        // Uses of paint servers, clip paths, masks, markers and filters copy nothing; nor does
+        // a use of an element holding it.
+        if (!target || (holdsOnlyDefinitions(target) && !isNamed(target, "symbol")) || isNamed(target, "mask"))
+            return 0;
+        for (const xmlNode *ancestor = use; ancestor; ancestor = ancestor->parent)
+            if (ancestor == target)
+                return 0;
+        qint64 copied = 1;
+        if (isNamed(target, "symbol")) {
+            for (const xmlNode *child = target->children; child; child = child->next)
+                copied = capped(copied + ofContent(child));
+        } else {
+            copied = capped(copied + ofContent(target));
+        }
+        return copied;
+    }
+
+    // The uses of the drawing under `node` and what their instances copy.
+    qint64 ofDrawing(const xmlNode *node)
+    {
+        if (holdsOnlyDefinitions(node))
+            return 0;
+        if (isNamed(node, "use"))
+            return ofUse(node);
+        qint64 copied = 0;
+        for (const xmlNode *child = node->children; child && copied < m_cap; child = child->next)
+            if (child->type == XML_ELEMENT_NODE)
+                copied = capped(copied + ofDrawing(child));
+        return copied;
+    }
+
+private:
+    qint64 capped(qint64 n) const { return std::min(n, m_cap); }
+
+    // A copy of the node: its drawn elements, and the instances its uses then make.
+    qint64 ofContent(const xmlNode *node)
+    {
+        if (node->type != XML_ELEMENT_NODE || !isDrawnContent(node))
+            return 0;
+        if (const auto known = m_content.constFind(node); known != m_content.cend())
+            return *known;
+        m_content.insert(node, 0);   // a copy inside itself is not made again
+        qint64 copied = 1;
+        if (isNamed(node, "use"))
+            copied = capped(copied + ofUse(node));
+        else
+            for (const xmlNode *child = node->children; child && copied < m_cap; child = child->next)
+                copied = capped(copied + ofContent(child));
+        m_content.insert(node, copied);
+        return copied;
+    }
+
+    const SvgImportTables &m_tables;
+    const qint64 m_cap;
+    QHash<const xmlNode *, qint64> m_content;
+};
 
 // Style sheet rules match a copied element where its original stands, not where the copy
 // goes: the copy takes the original's cascaded declarations as its style attribute, marked
@@ -450,6 +545,12 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
         xmlAddChild(target, copy);
     }
     xmlAddChild(use, group);
+}
+
+void svgRefuseUseFanOut(xmlNode *root, SvgImportTables &tables)
+{
+    if (UseFanOut(tables).ofDrawing(root) > tables.limits.useCopiedElements)
+        refuseUseCopies(tables);
 }
 
 std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *element, const SvgGraphicsState &parent)

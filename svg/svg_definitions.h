@@ -77,6 +77,11 @@ SvgDefinitionRef svgDefinitionOf(xmlNode *element, const SvgGraphicsState &state
 std::optional<std::pair<QString, SvgDefinitionRef>> symbolElement(xmlNode *element, const SvgGraphicsState &state);
 // Appends to the `use` element a group holding copies of the referenced content.
 void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, xmlNode *use);
+// Counts the elements the `use` elements of the drawing under `root` would copy, those of
+// the copies' own uses included, before any is made, and refuses the import when they are
+// more than the budget of `use` copies: a file of a few kilobytes nesting fan-outs is refused
+// at once, not after the walk has copied, laid out and drawn the budget's worth.
+void svgRefuseUseFanOut(xmlNode *root, SvgImportTables &tables);
 // A `mask` filed under its id with its children and its own state; nothing without an id.
 std::optional<std::pair<QString, SvgDefinitionRef>> maskElement(xmlNode *element, const SvgGraphicsState &state);
 std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *element, const SvgGraphicsState &state);

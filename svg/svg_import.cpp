@@ -548,6 +548,7 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     tables.rootContentState = std::make_shared<const SvgGraphicsState>(rootState);
     tables.lastFiledParent = nullptr;
     Walk walk{{std::move(rootState)}, result, tables.limits, {}};
+    svgRefuseUseFanOut(root, tables);
     walk.checkElement(root);
     if (rootRequest.asksForLayer())
         walk.composite(0, rootRequest, rootElement);

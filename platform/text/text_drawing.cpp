@@ -138,39 +138,80 @@ bool drawsTheCharactersOwnGlyphs(const QList<QGlyphRun> &runs, QString character
 // text, the glyphs that stand for other characters than their font's character map gives
 // them: ligatures, contextual forms, characters drawn in several glyphs. Asked for one
 // character, the line gives the glyphs of that character's cluster, found among the runs by
-// glyph and place. That costs a pass over the line for every character, so it is paid once
-// for all the runs, and callers ask only where drawsTheCharactersOwnGlyphs says no.
+// glyph and place. Each such question costs a pass over the whole line, so the characters are
+// walked beside the glyphs and the line is asked only where a character is not its glyph in
+// its font's map (a ligature, a line's last blank, right-to-left text). The passes over the
+// line are taken from `budget` (characters passed over, kept for the whole line): once it is
+// spent the rest of the characters are left to their glyphs' own characters, so that a line of
+// a million characters costs a few passes, not a million. Callers ask only where
+// drawsTheCharactersOwnGlyphs says no.
 std::vector<std::vector<GlyphSpan>> glyphSpans(const QTextLine &line, const QString &text, int from, int length,
-                                               const QList<QGlyphRun> &runs)
+                                               const QList<QGlyphRun> &runs, qint64 &budget)
 {
+    struct Glyph {
+        quint32 index;
+        double x, y;
+        qsizetype run, k;
+        qsizetype flat;   // the glyph's place among all the runs' glyphs
+    };
     std::vector<QList<quint32>> glyphs;
-    std::vector<QList<QPointF>> positions;
-    for (const QGlyphRun &run : runs) {
-        glyphs.push_back(run.glyphIndexes());
-        positions.push_back(run.positions());
+    std::vector<Glyph> all;
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        glyphs.push_back(runs[r].glyphIndexes());
+        const QList<QPointF> positions = runs[r].positions();
+        for (qsizetype k = 0; k < glyphs.back().size(); ++k)
+            all.push_back({glyphs.back()[k], positions[k].x(), positions[k].y(), r, k, qsizetype(all.size())});
     }
-    // The run and index in it of a glyph at a place, or (-1, -1).
-    const auto glyphAt = [&](quint32 glyph, QPointF place) -> std::pair<qsizetype, qsizetype> {
-        for (size_t r = 0; r < glyphs.size(); ++r)
-            for (qsizetype k = 0; k < glyphs[r].size(); ++k)
-                if (glyphs[r][k] == glyph && std::abs(positions[r][k].x() - place.x()) < 0.01
-                    && std::abs(positions[r][k].y() - place.y()) < 0.01)
-                    return {qsizetype(r), k};
-        return {-1, -1};
+    // The glyphs by index and place, to find the one at a place without a pass over them all.
+    std::vector<Glyph> byPlace = all;
+    const auto order = [](const Glyph &a, const Glyph &b) { return std::tie(a.index, a.x) < std::tie(b.index, b.x); };
+    std::sort(byPlace.begin(), byPlace.end(), order);
+    const auto glyphAt = [&](quint32 glyph, QPointF place) -> const Glyph * {
+        auto it = std::lower_bound(byPlace.begin(), byPlace.end(), Glyph{glyph, place.x() - 0.01, 0, 0, 0, 0}, order);
+        for (; it != byPlace.end() && it->index == glyph && it->x < place.x() + 0.01; ++it)
+            if (std::abs(it->y - place.y()) < 0.01)
+                return &*it;
+        return nullptr;
+    };
+    // Each run's font's glyph for each character, to pair characters with glyphs.
+    std::vector<QList<quint32>> mapped(size_t(runs.size()));
+    const auto mappedGlyph = [&](qsizetype r, int i) {
+        QList<quint32> &own = mapped[size_t(r)];
+        if (own.isEmpty()) {
+            own.resize(length);
+            int count = length;
+            if (!runs[r].rawFont().glyphIndexesForChars(text.constData() + from, length, own.data(), &count)
+                || count != length)
+                own.fill(0);
+        }
+        return own[i];
     };
     // Each cluster by its run and first glyph in it: its glyph count and characters.
     std::map<std::pair<qsizetype, qsizetype>, std::pair<qsizetype, QString>> clusters;
-    for (int i = from; i < from + length;) {
+    qsizetype next = 0;   // the glyph the walk expects for the next character
+    for (int i = from; i < from + length && budget > 0;) {
         const int size = text[i].isHighSurrogate() && i + 1 < from + length && text[i + 1].isLowSurrogate() ? 2 : 1;
+        if (text[i] == u'\t') {   // draws no glyph
+            ++i;
+            continue;
+        }
+        if (size == 1 && next < qsizetype(all.size()) && !text[i].isSurrogate()
+            && mappedGlyph(all[size_t(next)].run, i - from) == all[size_t(next)].index) {
+            ++next;
+            ++i;
+            continue;
+        }
+        budget -= std::max(1, line.textLength());
         for (const QGlyphRun &part : line.glyphRuns(i, size)) {
             if (part.glyphIndexes().isEmpty())
                 continue;
-            const auto at = glyphAt(part.glyphIndexes().first(), part.positions().first());
-            if (at.first < 0)
+            const Glyph *at = glyphAt(part.glyphIndexes().first(), part.positions().first());
+            if (!at)
                 continue;
-            auto &[count, characters] = clusters[at];
+            auto &[count, characters] = clusters[{at->run, at->k}];
             count = part.glyphIndexes().size();
             characters += text.mid(i, size);
+            next = at->flat + count;
             break;
         }
         i += size;
@@ -238,6 +279,8 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
         int base = paragraphStart(f.paragraph);
         int lineEnd = base + line.textStart() + line.textLength();
         QPointF at(origin.x, origin.y);
+        // What finding the line's glyph spans may cost: some thirty million characters passed.
+        qint64 spanBudget = 30'000'000;
         // Backgrounds first, then glyphs with their lines.
         m_text.enumerateRuns(part, [&](const TextRun &run) {
             if (!run.attributes.backgroundColor)
@@ -278,10 +321,10 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
                                                 a.link.value_or(QString()));
             const bool spansNeeded = gc->marksGlyphSpans()
                                      && !drawsTheCharactersOwnGlyphs(runs, layout->text().mid(from, length));
-            const std::vector<std::vector<GlyphSpan>> spans = spansNeeded
-                                                                  ? glyphSpans(line, layout->text(), from, length, runs)
-                                                                  : std::vector<std::vector<GlyphSpan>>(
-                                                                      size_t(runs.size()));
+            const std::vector<std::vector<GlyphSpan>> spans = spansNeeded ? glyphSpans(line, layout->text(), from,
+                                                                                       length, runs, spanBudget)
+                                                                          : std::vector<std::vector<GlyphSpan>>(
+                                                                              size_t(runs.size()));
             for (qsizetype r = 0; r < runs.size(); ++r)
                 drawRun(*gc, runs[r], f.baseline, a, at, m_drawsOutlines, spans[size_t(r)]);
             FontMetrics m = fontMetrics(fontOf(a));

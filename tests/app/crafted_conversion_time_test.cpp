@@ -1,0 +1,178 @@
+// Inputs under 1 MB built to multiply the work of text layout, text output, filters and
+// `use` convert from the command line within 10 s of CPU and 1 GB, whatever the output
+// format, or are refused at once. Each conversion runs the built program in a child
+// process whose CPU time and peak memory are measured.
+#include "tests/support/machine_load.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Usage {
+    int exitCode = -1;   // -1: stopped by a signal
+    qint64 cpuMilliseconds = 0;
+    qint64 peakBytes = 0;
+    QByteArray errors;
+};
+
+// Runs `vekanto --export output input` in `dir` with the private `home` and no display,
+// stopped after two minutes.
+Usage convert(const QTemporaryDir &dir, const QString &input, const QString &output, const QTemporaryDir &home)
+{
+    const QByteArray program(VEK_PROGRAM),
+        in = dir.filePath(input).toLocal8Bit(), out = dir.filePath(output).toLocal8Bit(),
+        errors = dir.filePath(QStringLiteral("errors.txt")).toLocal8Bit(), homePath = home.path().toLocal8Bit();
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("HOME", homePath.constData(), 1);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        if (!freopen(errors.constData(), "w", stderr))
+            _exit(126);
+        alarm(120);
+        execl(program.constData(), program.constData(), "--export", out.constData(), in.constData(), nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    Usage result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto ms = [](const timeval &t) { return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+    result.cpuMilliseconds = ms(usage.ru_utime) + ms(usage.ru_stime);
+    result.peakBytes = qint64(usage.ru_maxrss) * 1024;
+    QFile file(QString::fromLocal8Bit(errors));
+    if (file.open(QIODevice::ReadOnly))
+        result.errors = file.readAll();
+    return result;
+}
+
+// About `n` characters of words.
+QByteArray words(int n)
+{
+    const QByteArray some = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor ";
+    return some.repeated(n / some.size() + 1).left(n);
+}
+
+QByteArray svgOf(const QByteArray &content)
+{
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='800' "
+           "height='600'>"
+           + content + "</svg>";
+}
+
+QByteArray morphologyAndBlurChain()
+{
+    QByteArray chain;
+    for (int k = 0; k < 20; ++k)
+        chain += QByteArray("<feMorphology operator='") + (k % 2 ? "dilate" : "erode")
+                 + "' radius='3'/><feGaussianBlur stdDeviation='4'/>";
+    return svgOf("<filter id='f' x='-20%' y='-20%' width='140%' height='140%'>" + chain
+                 + "</filter><rect x='50' y='50' width='700' height='500' fill='red' filter='url(#f)'/>");
+}
+
+struct CraftedInput {
+    const char *name;
+    const char *input;   // the file's name, which gives its kind
+    QByteArray (*data)();
+    const char *output;    // the file written, which gives its format
+    const char *refusal;   // a part of the message of a refused input; empty: it converts
+};
+
+const CraftedInput craftedInputs[] = {
+    // One line of 300,000 characters: finding the glyphs that stand for other characters once
+    // cost a pass over the line for every character.
+    {"LongTextLineToPdf", "text.svg", [] { return svgOf("<text x='10' y='20'>" + words(300000) + "</text>"); },
+     "out.pdf", ""},
+    {"LongVerticalTextToPdf", "vertical.svg",
+     [] { return svgOf("<text x='400' y='20' writing-mode='tb'>" + words(250000) + "</text>"); }, "out.pdf", ""},
+    {"LongVerticalTextToPng", "vertical.svg",
+     [] { return svgOf("<text x='400' y='20' writing-mode='tb'>" + words(250000) + "</text>"); }, "out.png", ""},
+    {"LongPlainRtfToPdf", "plain.rtf",
+     [] { return "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0\\fs24 " + words(300000) + "}"; }, "out.pdf", ""},
+    {"RotatedGlyphsToPdf", "rotated.svg",
+     [] {
+         QByteArray angles;
+         for (int k = 0; k < 60000; ++k)
+             angles += QByteArray::number(k * 7 % 360) + ' ';
+         return svgOf("<text x='10' y='20' rotate='" + angles + "'>" + words(60000) + "</text>");
+     },
+     "out.pdf", ""},
+    // Twenty rounds of dilation or erosion and blur on one element.
+    {"MorphologyAndBlurChainToPng", "filter.svg", [] { return morphologyAndBlurChain(); }, "out.png", ""},
+    // A fan-out nine levels deep whose every leaf draws markers: refused before any is made.
+    {"NestedUseOfMarkedPaths", "bomb.svg",
+     [] {
+         QByteArray bomb = "<marker id='m'><rect width='1' height='1'/></marker>"
+                           "<defs><path id='l0' d='M0 0l1 1l1 1l1 1l1 1' marker-mid='url(#m)'/>";
+         for (int level = 1; level <= 9; ++level)
+             bomb += "<g id='l" + QByteArray::number(level) + "'>"
+                     + QByteArray("<use xlink:href='#l" + QByteArray::number(level - 1) + "'/>").repeated(10) + "</g>";
+         return svgOf(bomb + "</defs><use xlink:href='#l9'/>");
+     },
+     "out.pdf", "use elements would copy more than"},
+};
+
+// Writes the input into `dir`.
+bool write(const QTemporaryDir &dir, const QString &name, const QByteArray &data)
+{
+    QFile file(dir.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+class CraftedConversions : public testing::TestWithParam<CraftedInput> {
+protected:
+    // One home for all the conversions, its font cache made by a first small conversion, so
+    // that the time measured is the input's own.
+    static void SetUpTestSuite()
+    {
+        home = new QTemporaryDir;
+        QTemporaryDir dir;
+        write(dir, QStringLiteral("small.svg"), svgOf("<text x='10' y='20'>small</text>"));
+        convert(dir, QStringLiteral("small.svg"), QStringLiteral("small.pdf"), *home);
+    }
+    static void TearDownTestSuite()
+    {
+        delete home;
+        home = nullptr;
+    }
+    static inline QTemporaryDir *home = nullptr;
+};
+
+}   // namespace
+
+TEST_P(CraftedConversions, ConvertWithinBoundsOrAreRefusedAtOnce)
+{
+    const CraftedInput &c = GetParam();
+    QTemporaryDir dir;
+    const QByteArray data = c.data();
+    ASSERT_LT(data.size(), 1024 * 1024);
+    ASSERT_TRUE(write(dir, QLatin1String(c.input), data));
+    const Usage usage = convert(dir, QLatin1String(c.input), QLatin1String(c.output), *home);
+    if (*c.refusal) {
+        EXPECT_EQ(usage.exitCode, 1);
+        EXPECT_TRUE(usage.errors.contains(c.refusal)) << usage.errors.toStdString();
+        EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(300));
+    } else {
+        EXPECT_EQ(usage.exitCode, 0) << usage.errors.toStdString();
+        EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(6000));
+    }
+    if (AddressSpaceLimitApplies) {   // AddressSanitizer's shadow memory and quarantine add their own
+        EXPECT_LT(usage.peakBytes, 1024LL * 1024 * 1024);
+    }
+    std::cout << c.name << ": " << usage.cpuMilliseconds << " ms of CPU, " << usage.peakBytes / (1024 * 1024)
+              << " MB peak\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, CraftedConversions, testing::ValuesIn(craftedInputs),
+                         [](const testing::TestParamInfo<CraftedInput> &info) { return std::string(info.param.name); });
