@@ -650,7 +650,8 @@ const DrawingFile drawingFiles[] = {
              stops += "<stop offset='" + QByteArray::number(k / 20000.0) + "' stop-color='#"
                       + QByteArray::number(0x100000 + k * 7919 % 0xefffff, 16) + "'/>";
          return pageOf("<radialGradient id='r'>" + stops + "</radialGradient>" + squares(1500, "fill='url(#r)'"));
-     }},
+     },
+     "Ghostscript takes about 9 s over the PDF's 1,500 gradient pictures"},
     {"GradientsUnderDegenerateTransforms",
      [] {
          return pageOf("<linearGradient id='g' gradientTransform='matrix(1 1 1 1.0000001 0 0)'>"
