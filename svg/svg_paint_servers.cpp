@@ -76,14 +76,21 @@ bool near(double a, double b)
     return std::abs(a - b) < 1e-6;
 }
 
+// Stops a path object's own gradient holds at most. Each object keeps its own copy of them
+// (archived colours, made again for every shape a gradient fills), where a picture's stops are
+// made once for every shape: a gradient of thousands of stops filling thousands of shapes
+// would take gigabytes and minutes as the objects' own.
+constexpr size_t MaximumObjectGradientStops = 32;
+
 // Whether the path object's own gradient of the kind gives this fill: a linear gradient across
 // the object's box from its left edge to its right, or circles about the centre of a square box
-// out to its edge, under a transform that neither turns, skews nor mirrors.
+// out to its edge, under a transform that neither turns, skews nor mirrors, of few stops.
 bool documentHoldsGradient(const SvgDefinition &server, const SvgGraphicsState &state, const Rect &pageBounds)
 {
     const SvgMatrix &m = state.ctm;
-    if (!inBoundingBox(server) || !server.text(QStringLiteral("gradientTransform")).trimmed().isEmpty() || m.m12 != 0
-        || m.m21 != 0 || m.m11 <= 0 || m.m22 <= 0 || hasHardEdge(server.stops))
+    if (server.stops.size() > MaximumObjectGradientStops || !inBoundingBox(server)
+        || !server.text(QStringLiteral("gradientTransform")).trimmed().isEmpty() || m.m12 != 0 || m.m21 != 0
+        || m.m11 <= 0 || m.m22 <= 0 || hasHardEdge(server.stops))
         return false;
     auto at = [&](const char *key, bool vertical, double fallback) {
         return coordinate(server, key, state, vertical, fallback);

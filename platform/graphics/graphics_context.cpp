@@ -32,6 +32,22 @@ qreal minimumDashPeriod(const QPainter &p)
     return p.device() ? p.device()->logicalDpiX() / FinePrinterDotsPerInch : 0.0;
 }
 
+// The widest line the device tells apart from a wider one along the path, in user units:
+// twice the farthest distance between the path and a point of the device. A wider stroke
+// covers the same device pixels (caps and joins too, but for a bevel at a corner that all
+// but turns back), while Qt would clip the outline of a line 1e30 wide for seconds on a
+// raster device and write that width into PDF. 0 (no bound) when it cannot be worked out.
+qreal widestShownLine(const QPainter &p, const QRectF &deviceArea, const QRectF &pathBounds)
+{
+    bool invertible = false;
+    const QTransform fromDevice = p.worldTransform().inverted(&invertible);
+    if (!invertible || deviceArea.isEmpty())
+        return 0;
+    const QRectF reach = fromDevice.mapRect(deviceArea).united(pathBounds);
+    const qreal widest = 4 * std::hypot(reach.width(), reach.height());
+    return std::isfinite(widest) ? widest : 0;
+}
+
 // Each thread draws into its own contexts (tiles render on worker threads), so each has
 // its own stack of current contexts.
 std::vector<GraphicsContext *> &currentStack()
@@ -168,7 +184,11 @@ void GraphicsContext::addClip(const BezierPath &path)
 
 void GraphicsContext::clipRect(const Rect &rect)
 {
-    painter()->setClipRect(QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height), Qt::IntersectClip);
+    // Only the part within what is shown now counts: the redraw area of a line 1e15 wide,
+    // handed to the raster engine whole, overflows its integer clip and hides everything.
+    const QRectF shown = clipBounds();
+    const QRectF wanted(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    painter()->setClipRect(shown.isValid() ? wanted.intersected(shown) : wanted, Qt::IntersectClip);
 }
 
 void GraphicsContext::concat(const AffineTransform &t)
@@ -303,7 +323,8 @@ void GraphicsContext::paintStroke(const BezierPath &path, const QPainterPath &qp
     // the pixels it touches, where Qt takes tens of milliseconds for each.
     bool averagedDashes = false;
     const QPen pen = penForPath(path, brushFor(state().stroke), std::sqrt(std::abs(world.determinant())),
-                                minimumDashPeriod(*painter()), &averagedDashes);
+                                minimumDashPeriod(*painter()), &averagedDashes,
+                                widestShownLine(*painter(), deviceRect(), qpath.boundingRect()));
     // A miter may reach half the width times the miter limit beyond its corner.
     const qreal reach = pen.widthF() / 2 * std::max<qreal>(pen.miterLimit(), 1.5) + 1;
     const QRectF bounds =
@@ -336,7 +357,7 @@ void GraphicsContext::fillAndStrokePath(const BezierPath &path)
     p.save();
     p.setBrush(brushFor(state().fill));
     p.setPen(penForPath(path, brushFor(state().stroke), std::sqrt(std::abs(p.worldTransform().determinant())),
-                        minimumDashPeriod(p)));
+                        minimumDashPeriod(p), nullptr, widestShownLine(p, deviceRect(), qpath.boundingRect())));
     p.drawPath(qpath);
     p.restore();
 }

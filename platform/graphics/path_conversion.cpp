@@ -125,9 +125,11 @@ QBrush fadedBrush(const QBrush &brush, qreal opacity)
 }   // namespace
 
 QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale, qreal minimumDashPeriod,
-                bool *dashesFinerThanDevice)
+                bool *dashesFinerThanDevice, qreal widestLine)
 {
-    const float width = path.lineWidth() > 0 ? path.lineWidth() : 0.0f;
+    float width = path.lineWidth() > 0 ? path.lineWidth() : 0.0f;
+    if (widestLine > 0 && !(width <= widestLine))
+        width = float(widestLine);
     const qreal capLength = path.lineCapStyle() == ButtLineCapStyle ? 0 : width;
     const QtDash dash = toQtDash(path.lineDash(), path.lineDashPhase(), width, deviceScale, minimumDashPeriod,
                                  capLength);

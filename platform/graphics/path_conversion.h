@@ -45,6 +45,8 @@ QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qre
 
 // A pen with the path's width, cap, join, miter limit and dash, painting with `brush`; a
 // dash too fine for the device (see toQtDash) draws a solid line with `brush` faded to the
-// dashes' coverage, and `dashesFinerThanDevice` (when given) says so.
+// dashes' coverage, and `dashesFinerThanDevice` (when given) says so. A width above
+// `widestLine` (user units; 0: no bound), which the device cannot tell from a wider one,
+// is drawn at that width, the dashes keeping their lengths.
 QPen penForPath(const BezierPath &path, const QBrush &brush, qreal deviceScale = 1.0, qreal minimumDashPeriod = 0,
-                bool *dashesFinerThanDevice = nullptr);
+                bool *dashesFinerThanDevice = nullptr, qreal widestLine = 0);

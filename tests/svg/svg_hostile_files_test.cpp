@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
 
 #include <iostream>
@@ -40,10 +41,17 @@ struct Outcome {
     qint64 cpuMilliseconds = 0;   // the child's, user and system
 };
 
-// What the child does with a document it opened, besides counting its objects: nothing, or
-// save it, open the saved file and draw that document on screen and export it as PDF, PNG
-// and SVG.
-enum class AfterOpening { Nothing, SaveReopenDrawAndExport };
+// What the child does with a document it opened, besides counting its objects: nothing,
+// save it, open the saved file and draw that document on screen and export it (as PDF, PNG and
+// SVG unless told otherwise), or only export it, as a conversion does.
+enum class AfterOpening { Nothing, SaveReopenDrawAndExport, Export };
+
+// An export the child writes: the format and, for bitmaps, the pixels a point.
+struct ExportFormat {
+    const char *format;
+    float pixelsPerPoint;
+};
+const std::vector<ExportFormat> pdfPngAndSvg = {{"pdf", 1}, {"png", 1}, {"svg", 1}};
 
 // The address space the process has mapped now.
 qint64 mappedBytes()
@@ -61,7 +69,8 @@ qint64 mappedBytes()
 // document, open it again, draw it on screen and export it as PDF, PNG and SVG too. The
 // import makes its pictures at `pixelsPerPoint`.
 Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after = AfterOpening::Nothing,
-                      double pixelsPerPoint = SvgWindowPicturePixelsPerPoint)
+                      double pixelsPerPoint = SvgWindowPicturePixelsPerPoint,
+                      const std::vector<ExportFormat> &exports = pdfPngAndSvg)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hostile.svg"));
@@ -89,6 +98,16 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
         auto document = VekDocument::documentFromSVGFile(path, &error, &notes, SvgPagePlacement::FitObjectsToPage,
                                                          resolution);
         QByteArray report;
+        const auto exportAll = [&](VekDocument &exported) {
+            for (const ExportFormat &format : exports) {
+                ExportRequest request;
+                request.format = QLatin1String(format.format);
+                request.pixelsPerPoint = format.pixelsPerPoint;
+                request.path = dir.filePath(QStringLiteral("out.") + request.format);
+                if (!saveArea(exported, request))
+                    _exit(3);
+            }
+        };
         if (document && after == AfterOpening::SaveReopenDrawAndExport) {
             const QString saved = dir.filePath(QStringLiteral("saved.vek"));
             DocumentError documentError;
@@ -97,14 +116,10 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
                 || reopened.objects().size() != document->objects().size())
                 _exit(4);
             renderDocumentPage(reopened);
-            for (const char *format : {"pdf", "png", "svg"}) {
-                ExportRequest request;
-                request.format = QLatin1String(format);
-                request.path = dir.filePath(QStringLiteral("out.") + request.format);
-                if (!saveArea(reopened, request))
-                    _exit(3);
-            }
+            exportAll(reopened);
         }
+        if (document && after == AfterOpening::Export)
+            exportAll(*document);
         if (document) {
             qint64 longest = 0;
             double pixels = 0;
@@ -602,6 +617,98 @@ INSTANTIATE_TEST_SUITE_P(Files, SvgCraftedFiles,
                          testing::Combine(testing::ValuesIn(craftedFiles), testing::ValuesIn(pictureResolutions)),
                          [](const testing::TestParamInfo<std::tuple<CraftedFile, PictureResolution>> &info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
+
+namespace {
+
+QByteArray craftedSvg(const char *name)
+{
+    for (const CraftedFile &c : craftedFiles)
+        if (qstrcmp(c.name, name) == 0)
+            return c.svg();
+    ADD_FAILURE() << "no crafted file " << name;
+    return QByteArray();
+}
+
+// Files crafted against the drawing of strokes, gradients, patterns, dashes and view boxes,
+// which every output format draws through the same renderer.
+struct DrawingFile {
+    const char *name;
+    QByteArray (*svg)();
+    // Why EPS, which Ghostscript writes from the PDF, still takes longer; null when it does not.
+    const char *slowAsEps = nullptr;
+};
+
+const DrawingFile drawingFiles[] = {
+    {"StrokesWiderThanAnyDevice",
+     [] { return pageOf(squares(1000, "fill='none' stroke='black' stroke-width='1e30'")); }},
+    // Each shape's box gradient of 20,000 stops: as each object's own it held every stop.
+    {"GradientOfManyStopsInEachShapesBox",
+     [] {
+         QByteArray stops;
+         for (int k = 0; k < 20000; ++k)
+             stops += "<stop offset='" + QByteArray::number(k / 20000.0) + "' stop-color='#"
+                      + QByteArray::number(0x100000 + k * 7919 % 0xefffff, 16) + "'/>";
+         return pageOf("<radialGradient id='r'>" + stops + "</radialGradient>" + squares(1500, "fill='url(#r)'"));
+     },
+     "Ghostscript takes about 9 s over the PDF's 1,500 gradient pictures"},
+    {"GradientsUnderDegenerateTransforms",
+     [] {
+         return pageOf("<linearGradient id='g' gradientTransform='matrix(1 1 1 1.0000001 0 0)'>"
+                       "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/></linearGradient>"
+                       "<linearGradient id='h' href='#g' gradientTransform='scale(1e30 1e-30)' spreadMethod='repeat'/>"
+                       + squares(500, "fill='url(#g)' stroke='url(#h)' stroke-width='9'"));
+     }},
+    {"PatternFillingItself", [] { return craftedSvg("PatternFillingItself"); }},
+    {"PatternOfTilesFinerThanPixels", [] { return craftedSvg("PatternOfTilesFinerThanPixels"); },
+     "Ghostscript takes about 30 s over the PDF's picture of the pattern"},
+    {"SpiralPatternForManyShapes", [] { return craftedSvg("SpiralPatternForManyShapes"); },
+     "Ghostscript writes the page-sized pattern picture again for each of the 1,000 shapes (minutes)"},
+    {"DashesOf1e-30", [] { return pageOf(squares(1000, "fill='none' stroke='black' stroke-dasharray='1e-30'")); },
+     "Ghostscript takes about 16 s over the PDF's 1,000 faded outlines"},
+    {"ViewBoxOf1e-30",
+     [] {
+         return "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000' viewBox='0 0 1e-30 1e-30'>"
+                + squares(1000, "fill='red' stroke='blue' stroke-width='1e-31'").replace("300", "3e-31") + "</svg>";
+     }},
+};
+
+// The formats a conversion writes, bitmaps at two pixels a point (4,000 pixels wide).
+const ExportFormat conversionFormats[] = {{"png", 2}, {"jpg", 2}, {"tiff", 2}, {"pdf", 1}, {"eps", 1}, {"svg", 1}};
+
+class SvgDrawingFilesByFormat : public testing::TestWithParam<std::tuple<DrawingFile, ExportFormat>> {};
+
+}   // namespace
+
+// Each crafted file converts to every format within 10 s of CPU and 1 GB, the pictures of its
+// import made at the output's resolution, as a conversion makes them.
+TEST_P(SvgDrawingFilesByFormat, ConvertWithinTheBounds)
+{
+    ensureGuiApp();
+    const auto &[file, format] = GetParam();
+    if (file.slowAsEps && qstrcmp(format.format, "eps") == 0)
+        GTEST_SKIP() << file.slowAsEps;
+    const QByteArray svg = file.svg();
+    ASSERT_LT(svg.size(), 1024 * 1024);
+    const bool vector = isVectorExportFormat(QLatin1String(format.format));
+    const Outcome outcome = importInChild(svg, 0, AfterOpening::Export,
+                                          vector ? VectorOutputPixelsPerPoint : format.pixelsPerPoint, {format});
+    if (AddressSpaceLimitApplies) {
+        EXPECT_LT(outcome.peakBytes, MemoryGoal) << outcome.peakBytes / (1024 * 1024) << " MB";
+    }
+    EXPECT_LT(outcome.cpuMilliseconds, boundInThisBuildOnThisMachine(10000));
+    EXPECT_TRUE(outcome.opened) << outcome.message.toStdString();
+    std::cout << file.name << " as " << format.format << ": " << outcome.cpuMilliseconds << " ms of CPU, "
+              << outcome.peakBytes / (1024 * 1024) << " MB peak\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SvgDrawingFilesByFormat,
+                         testing::Combine(testing::ValuesIn(drawingFiles), testing::ValuesIn(conversionFormats)),
+                         [](const testing::TestParamInfo<std::tuple<DrawingFile, ExportFormat>> &info) {
+                             std::string name = std::string(std::get<0>(info.param).name) + "As"
+                                                + std::get<1>(info.param).format;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
                          });
 
 // Memory running out half-way through an import is a clear refusal, never an abort.

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -181,6 +182,44 @@ TEST(GraphicsContext, DashesFinerThanTheDeviceDrawTheirAverageCoverage)
     ASSERT_EQ(device.draws().size(), 1u);
     EXPECT_EQ(device.draws()[0].pen.style(), Qt::SolidLine);
     EXPECT_NEAR(device.draws()[0].pen.color().alpha(), 128, 1);
+}
+
+// A line far wider than the device covers what a line as wide as the device's reach does:
+// it is drawn at that width, quickly, and the band between its butt caps is covered while
+// the corners beyond them stay clear, under a clip as large as its own redraw area too.
+// Vector output writes that width, not 1e30.
+TEST(GraphicsContext, LinesWiderThanTheDeviceDrawAtTheWidestItShows)
+{
+    BezierPath line;
+    line.moveToPoint({100, 100});
+    line.lineToPoint({300, 300});
+    line.setLineWidth(1e30f);
+    line.setLineCapStyle(ButtLineCapStyle);
+
+    QImage image = clearImage(400, 400);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        GraphicsContext context(image);
+        context.setKeepsStrokeOutlines(false);
+        context.clipRect(Rect(-5e29f, -5e29f, 1e30f, 1e30f));
+        for (int k = 0; k < 20; ++k)
+            context.strokePath(line);
+    }
+    EXPECT_LT(timer.elapsed(), boundInThisBuildOnThisMachine(1000));
+    for (const QPoint covered : {QPoint(200, 200), QPoint(399, 0), QPoint(0, 399), QPoint(150, 60)})
+        EXPECT_EQ(qAlpha(image.pixel(covered)), 255) << covered.x() << ", " << covered.y();
+    for (const QPoint beyondCaps : {QPoint(10, 10), QPoint(390, 390)})
+        EXPECT_EQ(qAlpha(image.pixel(beyondCaps)), 0) << beyondCaps.x() << ", " << beyondCaps.y();
+
+    RecordingPaintDevice device(QSize(400, 400));
+    {
+        GraphicsContext context(&device, GraphicsContext::Output::PDF);
+        context.strokePath(line);
+    }
+    ASSERT_EQ(device.draws().size(), 1u);
+    EXPECT_GT(device.draws()[0].pen.widthF(), 2 * std::hypot(400, 400));
+    EXPECT_LT(device.draws()[0].pen.widthF(), 1e5);
 }
 
 TEST(GraphicsContext, ConcatAppliesBeforeTheCurrentTransform)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -64,6 +65,26 @@ TEST(PathConversion, DashesFinerThanTheDeviceBecomeTheirCoverage)
     tile.fill(Qt::blue);
     const QImage faded = penForPath(path, QBrush(tile), 8.0, 1.0).brush().textureImage();
     EXPECT_NEAR(qAlpha(faded.pixel(1, 1)), 64, 2);
+}
+
+// A width beyond the widest the device shows is drawn at that width; dashes keep their
+// lengths in user units, and a width within the bound or without one stays.
+TEST(PathConversion, WidthBeyondTheWidestShownIsDrawnAtIt)
+{
+    BezierPath path;
+    const float dash[] = {30, 10};
+    path.setLineDash(dash, 2, 0);
+    struct Case {
+        float width;
+        qreal widest, expected;
+    } cases[] = {
+        {1e30f, 1000, 1000}, {std::numeric_limits<float>::infinity(), 1000, 1000}, {500, 1000, 500}, {1e30f, 0, 1e30}};
+    for (const Case &c : cases) {
+        path.setLineWidth(c.width);
+        const QPen pen = penForPath(path, QBrush(Qt::black), 1.0, 0, nullptr, c.widest);
+        EXPECT_FLOAT_EQ(float(pen.widthF()), float(c.expected)) << c.width;
+        EXPECT_NEAR(pen.dashPattern().value(0) * pen.widthF(), 30, 1e-3 * 30) << c.width;
+    }
 }
 
 TEST(PathConversion, PenKeepsThePathDefaultsNotQts)
