@@ -98,7 +98,8 @@ public:
     bool failAsTheInput(const QString &output)
     {
         return fail(
-            QStringLiteral("%1 is the file being converted; it is left as it is and nothing is written").arg(output));
+            QStringLiteral("%1 would write over the file being converted; it is left as it is and nothing is written")
+                .arg(output));
     }
 
     bool run(VekDocument &document)

@@ -221,7 +221,7 @@ for job in "self.svg self.svg" "self.rtf self.rtf" "self.txt self.rtf" "link.svg
     continue
   fi
   check "$out from $in: refused" test $status -eq 1
-  check "$out from $in: says why" grep -q "is the file being converted" self.err
+  check "$out from $in: says why" grep -q "would write over the file being converted" self.err
   check "$out from $in: the input is left as it was" test "$(md5sum < "$in")" = "$before"
 done
 check "no page file beside the input's" test ! -e paged-1.png
