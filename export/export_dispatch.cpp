@@ -10,7 +10,9 @@
 #include "export/svg_export.h"
 #include "model/vek_object.h"
 #include "platform/foundation/c_locale.h"
+#include "platform/foundation/native_path_files.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -114,6 +116,27 @@ Size filePointSize(VekDocument &document, QSize pixels, const PixelGrid &grid)
 }
 
 }   // namespace
+
+QStringList filesWrittenBy(const ExportRequest &request)
+{
+    if (request.pageFiles.size() < 2 || !request.area.isEmpty())
+        return {request.path};
+    QStringList files;
+    for (const int page : request.pageFiles)
+        files << numberedPageFile(request.path, page);
+    return files;
+}
+
+QString writtenFileThatIsAnInput(const ExportRequest &request, const QStringList &inputs)
+{
+    for (const QString &written : filesWrittenBy(request))
+        for (const QString &input : inputs)
+            if (!input.isEmpty()
+                && isSameFileAtNativePaths(QFile::encodeName(written).constData(),
+                                           QFile::encodeName(input).constData()))
+                return written;
+    return QString();
+}
 
 bool saveArea(VekDocument &document, const ExportRequest &request, QString *error, QString *warning)
 {

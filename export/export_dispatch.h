@@ -68,6 +68,14 @@ struct ExportRequest {
     QString displayName;   // the document's name for headers
 };
 
+// The files the request writes: its path, or the numbered file of each of its pages.
+QStringList filesWrittenBy(const ExportRequest &request);
+
+// The first of the files the request writes that is one of `inputs` (the same file, also
+// through a link or a hard link): an export must not write over the file it was read from.
+// Empty when none is.
+QString writtenFileThatIsAnInput(const ExportRequest &request, const QStringList &inputs);
+
 // Runs the writer of the format, once for each page file. False with the reason in *error (the user sees "Sorry,
 // failed to save."); *warning tells of a PDF/X-3 step that fell back to plain PDF.
 bool saveArea(VekDocument &document, const ExportRequest &request, QString *error = nullptr,

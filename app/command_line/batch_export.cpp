@@ -13,9 +13,11 @@
 #include "platform/foundation/file_writing.h"
 #include "platform/foundation/freed_memory.h"
 #include "platform/foundation/localized_strings.h"
+#include "platform/foundation/native_path_files.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/graphics/graphics_context.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -92,6 +94,14 @@ public:
         return false;
     }
 
+    // Writing over the file being converted would lose it: nothing is written.
+    bool failAsTheInput(const QString &output)
+    {
+        return fail(
+            QStringLiteral("%1 would write over the file being converted; it is left as it is and nothing is written")
+                .arg(output));
+    }
+
     bool run(VekDocument &document)
     {
         const QString format = formatOfOutput(m_job.output);
@@ -117,6 +127,8 @@ public:
             // A file a page, numbered when there are several: images and SVG have no pages.
             ExportRequest perPage = request(format, m_job.output, Rect());
             perPage.pageFiles = pages;
+            if (const QString input = writtenFileThatIsAnInput(perPage, {m_job.input}); !input.isEmpty())
+                return failAsTheInput(input);
             return write(document, perPage);
         }
         return writePagesOfDocument(document, format, pages);
@@ -274,6 +286,12 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
             conversion.fail(QStringLiteral("%1: files of this kind cannot be written (pdf, png, jpg, jp2, tiff, eps, "
                                            "svg, rtf, txt or vek)")
                                 .arg(job.output));
+            ++failures;
+            continue;
+        }
+        if (isSameFileAtNativePaths(QFile::encodeName(job.output).constData(),
+                                    QFile::encodeName(job.input).constData())) {
+            conversion.failAsTheInput(job.output);
             ++failures;
             continue;
         }

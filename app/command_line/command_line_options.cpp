@@ -72,7 +72,8 @@ CommandLineOptions parseCommandLine(const QStringList &arguments)
         } else if (const auto dpi = optionValue(arguments, i, QStringLiteral("--dpi"))) {
             bool ok = false;
             options.dpi = dpi->toDouble(&ok);
-            if (!ok || options.dpi < 1 || options.dpi > 9600)
+            // Asked as "inside the range", so that NaN (which compares false) is refused too.
+            if (!ok || !(options.dpi >= 1 && options.dpi <= 9600))
                 return invalid(QStringLiteral("--dpi takes a number from 1 to 9600"));
             exportOptionSeen = true;
         } else if (const auto width = optionValue(arguments, i, QStringLiteral("--width"))) {

@@ -7,6 +7,7 @@
 #include "document/vek_document.h"
 #include "model/vek_obj_text.h"
 #include "platform/foundation/localized_strings.h"
+#include "platform/foundation/native_path_files.h"
 #include "platform/foundation/plist_text_format.h"
 #include "platform/foundation/plist_xml_format.h"
 #include "platform/image/image_file.h"
@@ -28,6 +29,18 @@ void setReason(QString *reason, const QString &text)
 {
     if (reason)
         *reason = text;
+}
+
+// Whether the file at `path` is of a kind that is read: a regular file, or a folder where an
+// RTFD package is named. Anything else is refused before it is opened, saying what it is:
+// opening a FIFO waits for a writer, and a device may never end.
+bool isReadableKindOfFile(const QString &path, QString *reason)
+{
+    const QString why = notARegularFileMessage(path);
+    if (why.isEmpty() || (QFileInfo(path).isDir() && QFileInfo(path).suffix().toLower() == QLatin1String("rtfd")))
+        return true;
+    setReason(reason, why);
+    return false;
 }
 
 bool readWholeFile(const QString &path, QByteArray *data, QString *reason)
@@ -259,6 +272,8 @@ std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reaso
         setReason(reason, localizedString(QStringLiteral("The file does not exist.")));
         return std::nullopt;
     }
+    if (!isReadableKindOfFile(path, reason))
+        return std::nullopt;
     const QString extension = info.suffix().toLower();
     if (extension == QLatin1String("vek"))
         return readVekDocument(path, reason);
@@ -278,6 +293,8 @@ std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reaso
 
 std::optional<ReadDocument> readVekDocument(const QString &path, QString *reason)
 {
+    if (!isReadableKindOfFile(path, reason))
+        return std::nullopt;
     auto document = std::make_unique<VekDocument>();
     DocumentError error;
     if (!document->readFromFile(path, &error)) {
@@ -305,6 +322,8 @@ std::optional<ReadDocument> readPDFDocument(const QString &path, QString *reason
 
 std::optional<ReadDocument> readPDFImageOf(const QString &path, QString *reason)
 {
+    if (!isReadableKindOfFile(path, reason))
+        return std::nullopt;
     // A private folder instead of a fixed name in the shared temporary folder.
     QTemporaryDir folder;
     const QString copy = folder.filePath(QStringLiteral("tmpVeKpdfImageOnly.pdf"));

@@ -177,6 +177,20 @@ bool runExport(QWidget *parent, VekDocument &document, const ExportPanel &panel,
     return true;
 }
 
+// Whether the request writes over none of the files the document was read from; else an
+// alert says which (the panel's question to replace it does not cover losing the original).
+bool writesOverNoInput(QWidget *parent, const ExportRequest &request, const QStringList &readFrom)
+{
+    const QString input = writtenFileThatIsAnInput(request, readFrom);
+    if (input.isEmpty())
+        return true;
+    QMessageBox::warning(parent, localizedString(QStringLiteral("The file was not written.")),
+                         localizedString(QStringLiteral("\"%1\" is the file this document was read from; "
+                                                        "exporting over it would lose it. Choose another name."))
+                             .arg(QFileInfo(input).fileName()));
+    return false;
+}
+
 // The panel confirmed replacing the file it names, not the numbered files of the pages:
 // those that exist are replaced only when the user says so.
 bool mayReplacePageFiles(QWidget *parent, const ExportRequest &request)
@@ -184,8 +198,8 @@ bool mayReplacePageFiles(QWidget *parent, const ExportRequest &request)
     if (request.pageFiles.size() < 2)
         return true;
     QStringList existing;
-    for (const int page : request.pageFiles)
-        if (const QString path = numberedPageFile(request.path, page); QFileInfo::exists(path))
+    for (const QString &path : filesWrittenBy(request))
+        if (QFileInfo::exists(path))
             existing << QFileInfo(path).fileName();
     if (existing.isEmpty())
         return true;
@@ -203,7 +217,7 @@ bool mayReplacePageFiles(QWidget *parent, const ExportRequest &request)
 }   // namespace
 
 bool exportDocument(QWidget *parent, VekDocument &document, const QString &displayName,
-                    const std::vector<std::shared_ptr<VekObject>> &selection)
+                    const std::vector<std::shared_ptr<VekObject>> &selection, const QStringList &readFrom)
 {
     ExportPanel panel(parent, displayName, !selection.empty(), false);
     if (panel.exec() != QDialog::Accepted)
@@ -216,14 +230,14 @@ bool exportDocument(QWidget *parent, VekDocument &document, const QString &displ
     } else if (panel.filePerPage()) {
         for (int page = 1; page <= document.numberOfPages(); ++page)
             request.pageFiles.push_back(page);
-        if (!mayReplacePageFiles(parent, request))
-            return false;
     }
+    if (!writesOverNoInput(parent, request, readFrom) || !mayReplacePageFiles(parent, request))
+        return false;
     return runExport(parent, document, panel, request);
 }
 
 bool saveSelectedPart(QWidget *parent, VekDocument &document, const QString &displayName, const Rect &area,
-                      const std::vector<std::shared_ptr<VekObject>> &objects)
+                      const std::vector<std::shared_ptr<VekObject>> &objects, const QStringList &readFrom)
 {
     ExportPanel panel(parent, displayName, false, true);
     if (panel.exec() != QDialog::Accepted)
@@ -231,6 +245,7 @@ bool saveSelectedPart(QWidget *parent, VekDocument &document, const QString &dis
     ExportRequest request = requestFromPanel(panel, displayName);
     request.area = area;
     request.objects = objects;
-    runExport(parent, document, panel, request);
+    if (writesOverNoInput(parent, request, readFrom))
+        runExport(parent, document, panel, request);
     return true;
 }

@@ -55,12 +55,15 @@ QString proposedExportName(const QString &displayName, bool hasSelection, bool g
 // The export command: the panel, then the writer of the chosen format with the selection
 // (in stacking order) when "selected only" is on, or a file a page when the page choice says
 // so (the user confirms replacing numbered files that exist); "Sorry, failed to save." when
-// it fails. False when cancelled or failed.
+// it fails. A file to write that is one of `readFrom` (the files the document was read from,
+// also through a link) is refused with an alert and nothing is written. False when cancelled,
+// refused or failed.
 bool exportDocument(QWidget *parent, VekDocument &document, const QString &displayName,
-                    const std::vector<std::shared_ptr<VekObject>> &selection);
+                    const std::vector<std::shared_ptr<VekObject>> &selection, const QStringList &readFrom = {});
 
 // The export of a grabbed area: the panel (name "_selectedArea"), then the writer with the
 // area and the objects that meet it, unclipped. False when cancelled: the canvas keeps the
-// area. After OK the area is done with, even when the writer failed (it says so).
+// area. After OK the area is done with, even when the writer failed or the file was refused
+// as one of `readFrom` (either says so).
 bool saveSelectedPart(QWidget *parent, VekDocument &document, const QString &displayName, const Rect &area,
-                      const std::vector<std::shared_ptr<VekObject>> &objects);
+                      const std::vector<std::shared_ptr<VekObject>> &objects, const QStringList &readFrom = {});

@@ -57,6 +57,7 @@ bool VekDocController::showRead(std::optional<ReadDocument> read, const QString 
     if (!read)
         return false;
     VekDocumentWindow *window = showDocument(std::move(read->document), read->filePath, read->importedFrom);
+    window->setOpenedFrom(path);
     if (!read->filePath.isEmpty())
         noteNewRecentDocument(read->filePath);
     if (read->textBox) {

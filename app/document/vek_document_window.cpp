@@ -111,7 +111,7 @@ void VekDocumentWindow::attachView()
     setCentralWidget(m_view);
     m_view->rulerHost().setRulersVisible(true);
     m_view->setGrabbedAreaSaver([this](const Rect &area, const VekView::ObjectList &objects) {
-        if (saveSelectedPart(this, *m_document, displayName(), area, objects))
+        if (saveSelectedPart(this, *m_document, displayName(), area, objects, {m_filePath, m_openedFrom}))
             m_view->endGrabEvent();
     });
     m_view->setFocus();
@@ -408,7 +408,8 @@ bool VekDocumentWindow::performAction(const QString &action, const ActionSender 
     }
     if (action == QLatin1String("exportCommand")) {
         m_view->endGrabEvent();
-        return exportDocument(this, *m_document, displayName(), m_view->selectedObjectsInObjectsOrder());
+        return exportDocument(this, *m_document, displayName(), m_view->selectedObjectsInObjectsOrder(),
+                              {m_filePath, m_openedFrom});
     }
     if (action == QLatin1String("exportPart")) {
         m_view->beginGrabEvent();

@@ -33,6 +33,9 @@ public:
     QString filePath() const { return m_filePath; }
     // The file's name, or the untitled name.
     QString displayName() const;
+    // The file the window was opened from (a document, or an imported SVG, PDF, image or RTF
+    // file): exports write over neither it nor the document's own file.
+    void setOpenedFrom(const QString &path) { m_openedFrom = path; }
     bool isDocumentEdited() const;
 
     // Saves to the document's file in the form it was read in (the preferred form for a
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<DocumentToolbar> m_toolbar;
     QString m_filePath;
     QString m_untitledName;
+    QString m_openedFrom;
     bool m_savedAsText = false;
     // Objects deleted meanwhile are not selected again.
     std::vector<std::weak_ptr<VekObject>> m_lastSelection;

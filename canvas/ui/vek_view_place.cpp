@@ -5,6 +5,7 @@
 #include "document/vek_document.h"
 #include "model/vek_object.h"
 #include "platform/foundation/localized_strings.h"
+#include "platform/foundation/native_path_files.h"
 #include "platform/foundation/undo_manager.h"
 #include "platform/image/image_file.h"
 
@@ -33,6 +34,11 @@ bool isSvgFile(const QString &path)
 
 bool VekView::placeFileOnCurrentPage(const QString &path, QString *error)
 {
+    // A FIFO or device is refused before it is opened: reading it would wait or never end.
+    if (QString why = notARegularFileMessage(path); !why.isEmpty()) {
+        *error = why;
+        return false;
+    }
     QString reason;
     const Rect page = rectForPage(m_currentPage);
     const Point middle{page.midX(), page.midY()};

@@ -6,11 +6,28 @@
 #include <QByteArray>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
-// The whole file; absent when it cannot be opened or read, with *error (when given) saying
-// why. Uses no Qt object, so it may run on any thread of any program.
-std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *error = nullptr);
+// The whole of a regular file of at most `maximumBytes`; absent when it cannot be opened or
+// read, is anything but a regular file (a FIFO, device, socket or folder, answered at once
+// without waiting for a writer), or is larger, with *error (when given) saying why. Uses no
+// Qt object, so it may run on any thread of any program.
+std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *error = nullptr,
+                                                    qint64 maximumBytes = std::numeric_limits<qint64>::max());
+
+// What the file at `path` is, following links, when it is not a regular file: "a FIFO",
+// "a folder", "a socket", "a device" or "something else". Empty for a regular file, and for
+// one that does not exist (reading it then says why).
+QString kindOfNonRegularFile(const char *path);
+
+// Why the file at `path` is not read, for the user ("The file is a FIFO, not a regular
+// file."); empty for a regular file or one that does not exist.
+QString notARegularFileMessage(const QString &path);
+
+// Whether both names lead to one file, after links, a hard link to it too (the same device
+// and inode). False when either does not exist.
+bool isSameFileAtNativePaths(const char *a, const char *b);
 
 // Such a file is written with writeWholeFileAtNativePath (file_writing.h).
 

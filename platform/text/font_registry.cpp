@@ -490,6 +490,19 @@ QByteArray fontFileData(const QString &path)
     return *it;
 }
 
+// Qt's own raw font of the font. Below half a pixel Qt gives a stand-in engine of no font at
+// all (no family, tables or outlines; asking its family name crashes), so such a font is
+// taken at a usual size and then made as small as it is.
+QRawFont rawFontThroughQt(const Font &font)
+{
+    QRawFont raw = QRawFont::fromFont(qFont(font));
+    if (raw.unitsPerEm() > 0)
+        return raw;
+    raw = QRawFont::fromFont(qFont(Font{font.name, 12}));
+    raw.setPixelSize(std::max(font.size, 0.0f));
+    return raw;
+}
+
 QRawFont loadedRawFont(const Font &font)
 {
     FontFace face = fontFace(font.name);
@@ -497,7 +510,7 @@ QRawFont loadedRawFont(const Font &font)
     if (!face.file.isEmpty())
         raw.loadFromData(fontFileData(face.file), font.size > 0 ? font.size : 12, QFont::PreferNoHinting);
     if (!raw.isValid())
-        raw = QRawFont::fromFont(qFont(font));
+        raw = rawFontThroughQt(font);
     return raw;
 }
 
@@ -621,7 +634,7 @@ QRawFont databaseRawFont(const Font &font)
     QHash<QString, QRawFont> &fonts = threadFonts().fromDatabase;
     auto it = fonts.find(font.name);
     if (it == fonts.end())
-        it = fonts.insert(font.name, QRawFont::fromFont(qFont(font)));
+        it = fonts.insert(font.name, rawFontThroughQt(font));
     return *it;
 }
 

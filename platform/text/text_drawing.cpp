@@ -23,6 +23,14 @@
 
 namespace {
 
+// Whether a run's font has glyphs to draw. Qt lays out text smaller than half a pixel of its
+// size in a stand-in engine of no font at all (no family, tables or outlines; asking it for
+// its family name crashes), whose runs have nothing to draw.
+bool hasGlyphOutlines(const QRawFont &raw)
+{
+    return raw.isValid() && raw.pixelSize() > 0 && raw.unitsPerEm() > 0;
+}
+
 // The outline of a glyph at the raw font's size. Getting it from FreeType runs the font's
 // instructions every time, and a page repeats the same few glyphs, so outlines are kept
 // (per thread, dropped all at once when many fonts and sizes have filled the cache).
@@ -55,6 +63,8 @@ QPainterPath runPath(const QGlyphRun &run, float baseline, const TextAttributes 
 {
     QPainterPath path;
     QRawFont raw = run.rawFont();
+    if (!hasGlyphOutlines(raw))
+        return path;
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
     for (qsizetype i = 0; i < glyphs.size(); ++i)
@@ -106,6 +116,8 @@ QGlyphRun fileBackedRun(const QGlyphRun &run, const TextAttributes &a)
 void drawRun(GraphicsContext &gc, const QGlyphRun &run, float baseline, const TextAttributes &a, QPointF origin,
              bool outlinesOnScreen, const std::vector<GlyphSpan> &spans = {})
 {
+    if (!hasGlyphOutlines(run.rawFont()))
+        return;
     if (a.strokeWidth.value_or(0) == 0) {
         const QTransform placement = runPlacement(baseline, a, origin);
         const bool upright = !outlinesOnScreen
@@ -313,7 +325,8 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
                 }
                 return;
             }
-            const QList<QGlyphRun> runs = line.glyphRuns(from, length);
+            QList<QGlyphRun> runs = line.glyphRuns(from, length);
+            runs.removeIf([](const QGlyphRun &glyphs) { return !hasGlyphOutlines(glyphs.rawFont()); });
             // A single run shows the characters of the range; outputs that keep text take them
             // and the link.
             const GlyphRunCharacters characters(runs.size() == 1 ? m_text.string().mid(run.range.location, length)

@@ -9,6 +9,11 @@
 
 #include <optional>
 
+// The largest document file the plug-ins and their host programs read: decoding one takes
+// several times its bytes (DocumentReadingLimits), and the hosts run within 3 GiB of address
+// space. A bigger file is no document they show.
+constexpr qint64 MaximumDocumentFileBytes = qint64(512) << 20;
+
 // The root dictionary; absent when the bytes decode to none (damaged, cut short, or not a
 // document at all).
 std::optional<PropertyList> documentRootFromData(const QByteArray &data);

@@ -1,5 +1,6 @@
 // The metadata importer's binding: factory, query, add-ref and release over one static
 // interface table, and the import that hands a document's "metainfo" to the host.
+#include "plugins/importer/document_root.h"
 #include "plugins/importer/importer_interface.h"
 #include "plugins/importer/metadata_import.h"
 
@@ -45,7 +46,8 @@ void setStrings(VekMetadataAttributes *attributes, const char *key, const QStrin
 
 void importFile(VekMetadataAttributes *attributes, const char *path)
 {
-    const std::optional<QByteArray> data = readWholeFileAtNativePath(path);
+    // Only a regular file of a document's size: a FIFO or device is answered at once.
+    const std::optional<QByteArray> data = readWholeFileAtNativePath(path, nullptr, MaximumDocumentFileBytes);
     if (!data)
         return;
     const DocumentMetadata metadata = documentMetadataFromData(*data);

@@ -15,6 +15,7 @@
 #include "platform/image/image_file.h"
 #include "platform/pdf/pdf_output.h"
 #include "platform/text/text_archiving.h"
+#include "plugins/importer/document_root.h"
 #include "plugins/preview/drawing_process.h"
 #include "plugins/preview/gradient_rasterisers.h"
 #include "plugins/preview/vek_draw_document.h"
@@ -124,12 +125,19 @@ QByteArray pagesAsImagePdf(VekDrawDocument &document, OffscreenCanvas &canvas)
     return output.finish();
 }
 
+// The bytes of the document file at `path`; empty for anything but a regular file of a
+// document's size, a FIFO or device answered at once.
+QByteArray documentFileData(const char *path)
+{
+    return readWholeFileAtNativePath(path, nullptr, MaximumDocumentFileBytes).value_or(QByteArray());
+}
+
 }   // namespace
 
 int32_t generatePreview(VekPreviewRequest &request, const char *path, GuiContext context)
 {
     preparePlugIn();
-    const QByteArray data = readWholeFileAtNativePath(path).value_or(QByteArray());
+    const QByteArray data = documentFileData(path);
     if (data.isEmpty())
         return 0;
     VekDrawDocument document;
@@ -161,7 +169,7 @@ int32_t generatePreview(VekPreviewRequest &request, const char *path, GuiContext
 int32_t generateThumbnail(VekPreviewRequest &request, const char *path, VekPreviewSize maxSize, GuiContext context)
 {
     preparePlugIn();
-    QByteArray data = readWholeFileAtNativePath(path).value_or(QByteArray());
+    QByteArray data = documentFileData(path);
     if (data.isEmpty())
         return 0;
     VekDrawDocument document;

@@ -56,6 +56,23 @@ TEST(CommandLineOptions, ChoosesTheAction)
     }
 }
 
+// Every number an option takes is refused outside its range, NaN and infinities too (NaN
+// compares false with either end of a range).
+TEST(CommandLineOptions, NumbersOutsideTheirRangeAndNotNumbersAreRefused)
+{
+    for (const char *option : {"--dpi", "--width", "--height"})
+        for (const char *value :
+             {"nan", "NaN", "-nan", "+nan", "inf", "-inf", "1e-300", "1e300", "0", "-1", "100001"}) {
+            const QStringList arguments = split("--export a.png a.vek")
+                                          << QString::fromLatin1(option) << QString::fromLatin1(value);
+            EXPECT_EQ(parseCommandLine(arguments).action, Action::Invalid) << option << ' ' << value;
+        }
+    for (const char *value : {"1", "72", "9600", "150.5"})
+        EXPECT_EQ(parseCommandLine(split("--export a.png a.vek --dpi") << QString::fromLatin1(value)).action,
+                  Action::Export)
+            << value;
+}
+
 TEST(CommandLineOptions, PairsEachExportWithItsInputAndKeepsTheOptions)
 {
     const CommandLineOptions options = parseCommandLine(

@@ -11,9 +11,14 @@
 #include "app/tool_controller.h"
 #include "panels/page_layout_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QSpinBox>
+#include <QTimer>
 
 namespace {
 
@@ -252,4 +257,52 @@ TEST_F(ShellTest, ExportPartPutsTheCanvasIntoGrabbingAnArea)
     EXPECT_EQ(view.cursorKindAtPoint(view.visibleRect().origin), CursorKind::Crosshair);
     view.endGrabEvent();
     EXPECT_FALSE(view.grabArea().isActive());
+}
+
+// File > Export refuses the file the window was opened from (an imported SVG file, by its
+// name) and its own document file (through a link), with an alert, and writes nothing there.
+TEST_F(ShellTest, ExportRefusesTheFilesTheWindowWasReadFrom)
+{
+    const QString svg = path(QStringLiteral("drawing.svg")), own = path(QStringLiteral("plan.vek"));
+    QFile drawing(svg);
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><circle r=\"9\"/></svg>");
+    drawing.close();
+    VekDocument document;
+    addRectangle(document, Rect(10, 10, 50, 40));
+    ASSERT_TRUE(document.writeToFile(own, false, nullptr));
+    ASSERT_TRUE(QFile::link(own, path(QStringLiteral("link.pdf"))));
+    const struct {
+        QString opened, format, exportedTo, readBack;
+    } cases[] = {{svg, QStringLiteral("svg"), svg, svg},
+                 {own, QStringLiteral("pdf"), path(QStringLiteral("link.pdf")), own}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.exportedTo.toStdString());
+        ASSERT_TRUE(controller->applicationOpenFile(c.opened));
+        QFile read(c.readBack);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        const QByteArray before = read.readAll();
+        read.close();
+        QTimer::singleShot(0, [&] {
+            auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(panel);
+            panel->setOption(QFileDialog::DontConfirmOverwrite);   // the file exists: its own question
+            panel->findChild<QComboBox *>(QStringLiteral("exportFormat"))->setCurrentText(c.format);
+            panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(c.exportedTo);
+            QMetaObject::invokeMethod(panel, "accept");
+        });
+        QString alert;
+        QTimer alerts;
+        QObject::connect(&alerts, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                alert = box->text();
+                box->accept();
+            }
+        });
+        alerts.start(20);
+        controller->responderChain().performAction(QStringLiteral("exportCommand"), ActionSender());
+        EXPECT_TRUE(alert.contains(QStringLiteral("read from"))) << alert.toStdString();
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(read.readAll(), before);
+    }
 }

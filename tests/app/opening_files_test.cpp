@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -181,6 +183,39 @@ TEST_F(ShellTest, UnreadableFilesGiveAnAlertNamingTheFile)
     dialogs.alerts.clear();
     EXPECT_FALSE(controller->applicationOpenFile(path(QStringLiteral("missing.vek"))));
     EXPECT_EQ(dialogs.alerts.size(), 1);
+}
+
+// What is not a regular file is refused at once, saying what it is, whatever its name: a FIFO
+// (also through a link), a folder named as a document, a device. Placed on a page, the same.
+TEST_F(ShellTest, WhatIsNotARegularFileIsRefusedAtOnceSayingWhatItIs)
+{
+    for (const char *name : {"pipe.vek", "pipe.png", "pipe.svg", "pipe.rtf"})
+        ASSERT_EQ(mkfifo(QFile::encodeName(path(QString::fromLatin1(name))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("pipe.vek")), path(QStringLiteral("link.vek"))));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.vek")));
+    const struct {
+        QString file;
+        const char *kind;
+    } cases[] = {{path(QStringLiteral("pipe.vek")), "a FIFO"}, {path(QStringLiteral("pipe.png")), "a FIFO"},
+                 {path(QStringLiteral("pipe.svg")), "a FIFO"}, {path(QStringLiteral("pipe.rtf")), "a FIFO"},
+                 {path(QStringLiteral("link.vek")), "a FIFO"}, {path(QStringLiteral("folder.vek")), "a folder"},
+                 {QStringLiteral("/dev/zero"), "a device"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        dialogs.alerts.clear();
+        EXPECT_FALSE(controller->applicationOpenFile(c.file));
+        ASSERT_EQ(dialogs.alerts.size(), 1);
+        EXPECT_TRUE(dialogs.alerts.first().contains(QStringLiteral("is %1, not a regular file").arg(c.kind)))
+            << dialogs.alerts.first().toStdString();
+    }
+    EXPECT_TRUE(windows().empty());
+    VekDocumentWindow *window = controller->docController().createVekUntitledDocument();
+    ASSERT_TRUE(window);
+    for (const char *name : {"pipe.png", "pipe.svg"}) {
+        QString error;
+        EXPECT_FALSE(window->vekView().placeFileOnCurrentPage(path(QString::fromLatin1(name)), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("is a FIFO, not a regular file"))) << error.toStdString();
+    }
 }
 
 TEST_F(ShellTest, PredecessorDocumentsOpenFromTextAndXml)

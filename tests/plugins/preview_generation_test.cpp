@@ -7,6 +7,10 @@
 
 #include <QImage>
 
+#include <sys/stat.h>
+
+#include <future>
+
 using namespace pluginfixture;
 
 namespace {
@@ -81,6 +85,33 @@ TEST(PreviewGeneration, UnreadableFilesGiveNoAnswer)
     EXPECT_EQ(thumbnail.status, 0);
     EXPECT_FALSE(thumbnail.answered);
     EXPECT_FALSE(generate(dir.filePath("missing.vek"), true).answered);
+}
+
+// A FIFO and a device that never ends are answered at once with nothing by both plug-ins:
+// they read only regular files of a document's size, and never wait for a writer.
+TEST(PreviewGeneration, BothPlugInsAnswerAFifoOrADeviceAtOnceWithNothing)
+{
+    ensureGuiApp();
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe.vek")));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    for (const QByteArray &path : {fifo, QByteArray("/dev/zero")}) {
+        SCOPED_TRACE(path.constData());
+        bool returned = false;
+        auto asked = std::async(std::launch::async, [&] {
+            return std::tuple{generate(path, false, 128), generate(path, true), importAttributes(path, &returned)};
+        });
+        EXPECT_EQ(asked.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "still reading";
+        // A reader left waiting for the FIFO's writer is let go by one that comes and goes.
+        while (asked.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+            if (const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); writer >= 0)
+                ::close(writer);
+        const auto [thumbnail, preview, attributes] = asked.get();
+        EXPECT_FALSE(thumbnail.answered);
+        EXPECT_FALSE(preview.answered);
+        EXPECT_TRUE(attributes.empty());
+        EXPECT_TRUE(returned);
+    }
 }
 
 TEST(PreviewGeneration, TheThumbnailIsPageOneOnAnOpaqueBackground)

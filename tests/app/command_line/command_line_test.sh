@@ -204,6 +204,40 @@ check "unwritable output named" grep -q "out5.pdf could not be written" failures
 check "good file among failures written" test -s out2.png
 check "no output for a failed input" test ! -e out1.pdf -a ! -e out3.pdf
 
+# An output that is the input (by its name, through a link either way, as a hard link, or as
+# one of the numbered page files) is refused: the input stays as it was and nothing is written.
+cp drawing.svg self.svg && cp note.rtf self.rtf && cp drawing.svg target.svg && ln -s target.svg link.svg
+cp drawing.svg hard.svg && ln hard.svg hard-too.svg && cp two.pdf paged.pdf && ln -s paged.pdf paged-2.png
+for job in "self.svg self.svg" "self.rtf self.rtf" "self.txt self.rtf" "link.svg target.svg" "target.svg link.svg" \
+  "hard-too.svg hard.svg" "paged.png paged.pdf --pages 1-2"; do
+  set -- $job
+  out=$1 in=$2
+  shift 2
+  before=$(md5sum < "$in")
+  "$vek" --export "$out" "$in" "$@" 2> self.err
+  status=$?
+  if [ "$out" = self.txt ]; then   # another file: written
+    check "$out from $in is written" test $status -eq 0 -a -s self.txt
+    continue
+  fi
+  check "$out from $in: refused" test $status -eq 1
+  check "$out from $in: says why" grep -q "would write over the file being converted" self.err
+  check "$out from $in: the input is left as it was" test "$(md5sum < "$in")" = "$before"
+done
+check "no page file beside the input's" test ! -e paged-1.png
+
+# What is not a regular file is refused at once, saying what it is: a FIFO of any name (also
+# through a link), a folder where a file is named, a device.
+mkfifo pipe.vek pipe.png pipe.svg && ln -s pipe.vek pipe-link.vek && mkdir folder.vek
+for input in pipe.vek:FIFO pipe.png:FIFO pipe.svg:FIFO pipe-link.vek:FIFO folder.vek:folder /dev/zero:device; do
+  file=${input%%:*} kind=${input#*:}
+  timeout 20 "$vek" --export not-regular.pdf "$file" 2> not-regular.err
+  status=$?
+  check "$file: refused at once" test $status -eq 1
+  check "$file: said to be a $kind" grep -q "is a $kind, not a regular file" not-regular.err
+  check "$file: nothing written" test ! -e not-regular.pdf
+done
+
 # Conversions load no widget, printing or network library; the windows come from the module
 # the installed program finds beside its libraries (here it reads a wrong option and stops).
 check "the program itself links no widgets" bash -c '! ldd "$0" | grep -q "Qt6Widgets\|Qt6PrintSupport\|Qt6Network"' "$vek"

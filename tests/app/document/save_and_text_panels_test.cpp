@@ -14,10 +14,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -168,4 +172,62 @@ TEST(SaveSelectedPart, WritesTheAreaInTheChosenFormat)
     // Cancelled, nothing is written.
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(saveSelectedPart(nullptr, document, "plan.vek", Rect(0, 100, 60, 40), {}));
+}
+
+// An export onto a file the document was read from (by its name, through a link or a hard
+// link, or as one of the numbered page files) is refused with an alert and writes nothing;
+// another file is written.
+TEST(ExportDocument, NeverWritesOverAFileTheDocumentWasReadFrom)
+{
+    ensureWidgetApp();
+    VekDocument document;
+    fillFivePages(document);
+    QTemporaryDir dir;
+    const QStringList readFrom = {dir.filePath("plan.vek"), dir.filePath("drawing.svg"), dir.filePath("pages-2.svg")};
+    for (const QString &path : readFrom) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the original");
+    }
+    ASSERT_TRUE(QFile::link(readFrom[0], dir.filePath("link.pdf")));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(readFrom[0]).constData(), QFile::encodeName(dir.filePath("hard.pdf")).constData()), 0);
+    const struct {
+        const char *format, *name;
+        bool filePerPage, written;
+    } cases[] = {{"pdf", "link.pdf", false, false},
+                 {"pdf", "hard.pdf", false, false},
+                 {"svg", "drawing.svg", false, false},
+                 {"svg", "pages.svg", true, false},
+                 {"svg", "other.svg", false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);   // the files exist: their own question
+            dialog->findChild<QComboBox *>("exportFormat")->setCurrentText(c.format);
+            dialog->findChild<QComboBox *>("svgPages")->setCurrentIndex(c.filePerPage ? 1 : 0);
+            dialog->findChild<QLineEdit *>("fileNameEdit")->setText(dir.filePath(c.name));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QString alert;
+        QTimer alerts;
+        QObject::connect(&alerts, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                alert = box->text() + box->informativeText();
+                box->accept();
+            }
+        });
+        alerts.start(20);
+        EXPECT_EQ(exportDocument(nullptr, document, "plan.vek", {}, readFrom), c.written);
+        EXPECT_EQ(alert.isEmpty(), c.written) << alert.toStdString();
+        EXPECT_EQ(QFileInfo::exists(dir.filePath("pages-1.svg")), false);
+    }
+    EXPECT_GT(QFileInfo(dir.filePath("other.svg")).size(), 100);
+    for (const QString &path : readFrom) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "the original") << path.toStdString();
+    }
 }

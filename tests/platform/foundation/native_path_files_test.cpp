@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +58,32 @@ TEST(NativePathFiles, MissingFilesAndFoldersAreNotRead)
     QFile empty(folder.filePath("empty"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     EXPECT_EQ(readWholeFileAtNativePath(QFile::encodeName(empty.fileName()).constData()), QByteArray());
+}
+
+// A FIFO and devices are refused at once, named as what they are; a regular file is read up
+// to the bound, and one larger than it not at all.
+TEST(NativePathFiles, OnlyRegularFilesUpToTheBoundAreRead)
+{
+    QTemporaryDir folder;
+    const QByteArray fifo = QFile::encodeName(folder.filePath("pipe"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    const struct {
+        QByteArray path;
+        const char *kind;
+    } others[] = {{fifo, "a FIFO"}, {"/dev/zero", "a device"}, {QFile::encodeName(folder.path()), "a folder"}};
+    for (const auto &other : others) {
+        QString error;
+        EXPECT_FALSE(readWholeFileAtNativePath(other.path.constData(), &error, 1 << 20)) << other.kind;
+        EXPECT_TRUE(error.contains(other.kind)) << qPrintable(error);
+        EXPECT_EQ(kindOfNonRegularFile(other.path.constData()), QLatin1String(other.kind));
+    }
+    const QByteArray file = QFile::encodeName(folder.filePath("five"));
+    ASSERT_TRUE(writeWholeFileAtNativePath(file, "12345"));
+    EXPECT_EQ(kindOfNonRegularFile(file.constData()), QString());
+    EXPECT_EQ(readWholeFileAtNativePath(file.constData(), nullptr, 5), QByteArray("12345"));
+    QString error;
+    EXPECT_FALSE(readWholeFileAtNativePath(file.constData(), &error, 4));
+    EXPECT_TRUE(error.contains("larger")) << qPrintable(error);
 }
 
 }   // namespace
