@@ -559,6 +559,9 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     if (tables.textCharactersCut > 0)
         result.notes.append(formatC("The text was cut to %lld characters: %lld more characters were left out.",
                                     SvgMaximumTextCharacters, tables.textCharactersCut));
+    if (tables.picturesLeftOut > 0)
+        result.notes.append(formatC("The file's pictures hold more than %lld megapixels: %d of them were left out.",
+                                    SvgMaximumDecodedPicturePixels / 1000000, tables.picturesLeftOut));
 }
 
 }   // namespace
