@@ -156,8 +156,9 @@ public:
 
 private:
     // Data is held by every object that reads it without a copy (a picture that objects share
-    // is one reference in the archive): large data counts once for its storage, which is
-    // kept so that no other data takes its place while it is known.
+    // is one reference in the archive): data beyond a few kilobytes (a picture's file; ten
+    // thousand objects showing one of 50 KB would otherwise count half a gigabyte) counts
+    // once for its storage, which is kept so that no other data takes its place while it is known.
     qint64 dataSize(const QByteArray &data)
     {
         if (data.size() < SharedDataFrom)
@@ -167,7 +168,7 @@ private:
 
     static constexpr qint64 ValueAllowance = 16;
     static constexpr qsizetype MeasuredAgainUpTo = 64;
-    static constexpr qsizetype SharedDataFrom = 64 * 1024;
+    static constexpr qsizetype SharedDataFrom = 4 * 1024;
     static constexpr qint64 Saturated = qint64(1) << 60;   // no sum of two overflows
     std::unordered_map<const void *, std::pair<qint64, PropertyList>> m_sizes;
     std::unordered_map<const char *, QByteArray> m_data;

@@ -360,6 +360,24 @@ struct SvgObjectMaker {
     }
 };
 
+// What a user is told of bytes the parser refused.
+QString svgRefusalReason(SvgXmlRefusal refusal)
+{
+    switch (refusal) {
+    case SvgXmlRefusal::TooLarge: return formatC("The file is larger than %lld MB.", qint64(SvgMaximumFileSize >> 20));
+    case SvgXmlRefusal::TooDeep:
+        return formatC("The file nests its elements more than %d deep.", SvgParserMaximumDepth);
+    case SvgXmlRefusal::TooManyNodes:
+        return formatC("The file holds more than %lld elements, attributes and comments.", SvgParserMaximumNodes);
+    case SvgXmlRefusal::EntityExpansion:
+        return formatC("The file's entities expand to more than %lld MB of text, or refer to themselves.",
+                       SvgParserMaximumEntityExpansion >> 20);
+    case SvgXmlRefusal::OutOfMemory: return QString::fromLatin1(SvgOutOfMemoryMessage);
+    case SvgXmlRefusal::None: break;
+    }
+    return {};
+}
+
 // The bytes of an SVG file, unpacked when gzip-compressed (.svgz); nothing beyond the size
 // limit, unpacked or not.
 std::optional<QByteArray> svgFileData(const QString &path, QString *error)
@@ -370,7 +388,7 @@ std::optional<QByteArray> svgFileData(const QString &path, QString *error)
         return std::nullopt;
     }
     if (info.size() > SvgMaximumFileSize) {
-        *error = QStringLiteral("The file is too large.");
+        *error = svgRefusalReason(SvgXmlRefusal::TooLarge);
         return std::nullopt;
     }
     QFile file(path);
@@ -430,8 +448,8 @@ std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &pat
             const SvgXmlDocument xml = MakeXMLDocumentWithData(*data, &parsed);
             // The parsed elements hold all of the file the walk needs.
             data.reset();
-            if (parsed.tooDeep) {
-                reason = formatC("The file nests its elements more than %d deep.", SvgParserMaximumDepth);
+            if (parsed.refusal != SvgXmlRefusal::None) {
+                reason = svgRefusalReason(parsed.refusal);
                 return nullptr;
             }
             if (!xml) {

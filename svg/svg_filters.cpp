@@ -2,7 +2,6 @@
 // element that names it.
 #include "svg/svg_filters.h"
 
-#include "platform/image/image_file.h"
 #include "svg/svg_colors.h"
 #include "svg/svg_css.h"
 #include "svg/svg_definitions.h"
@@ -368,13 +367,8 @@ void readSettings(SvgFilterStep &step, const SvgFilterPrimitive &primitive, cons
         // cannot be read leaves the subregion transparent).
         // Decoded once for every element the filter applies to.
         auto known = filter.filterPictures.constFind(primitive.element);
-        if (known == filter.filterPictures.cend()) {
-            Image picture;
-            if (const auto data = svgReferencedData(href, element);
-                data && data->mediaType != u"image/svg" && data->mediaType != u"image/svg+xml")
-                picture = readImageData(data->bytes);
-            known = filter.filterPictures.insert(primitive.element, picture);
-        }
+        if (known == filter.filterPictures.cend())
+            known = filter.filterPictures.insert(primitive.element, svgPicture(href, element));
         step.picture = *known;
         break;
     }

@@ -138,6 +138,12 @@ struct SvgImportTables {
     // Characters of text runs made so far, and those left out beyond the import's bound.
     qint64 textCharacters = 0;
     qint64 textCharactersCut = 0;
+    // The pictures read by href (an invalid image: none could be read), each decoded once
+    // however many elements and `use` copies show it; the pixels of those decoded, and the
+    // pictures left out beyond the import's bound.
+    QHash<QString, Image> pictures;
+    qint64 decodedPicturePixels = 0;
+    int picturesLeftOut = 0;
     // Why the import stops and makes nothing (empty while it goes on).
     QString refusal;
 };

@@ -9,8 +9,10 @@
 #include "svg/svg_styles.h"
 #include "svg/svg_text_utilities.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace {
 
@@ -54,6 +56,16 @@ std::optional<QByteArray> readRegularFile(const QString &path)
     return bytes;
 }
 
+// The pixel size the header of picture data states, read without decoding the pixels; empty
+// when Qt's readers find none (PDF, JPEG 2000, damaged data).
+QSize statedPixelSize(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).size();
+}
+
 }   // namespace
 
 std::optional<SvgReferencedData> svgReferencedData(const QString &href, const SvgGraphicsState &state)
@@ -67,6 +79,39 @@ std::optional<SvgReferencedData> svgReferencedData(const QString &href, const Sv
     if (!bytes)
         return std::nullopt;
     return SvgReferencedData{*bytes, QStringLiteral("image/") + QFileInfo(file->namedPath).suffix().toLower()};
+}
+
+Image svgPicture(const QString &href, const SvgGraphicsState &state)
+{
+    SvgImportTables *tables = state.tables.get();
+    if (tables)
+        if (const auto known = tables->pictures.constFind(href); known != tables->pictures.constEnd())
+            return *known;
+    Image picture;
+    const auto data = svgReferencedData(href, state);
+    if (data && data->mediaType != u"image/svg" && data->mediaType != u"image/svg+xml") {
+        const qint64 left = SvgMaximumDecodedPicturePixels - (tables ? tables->decodedPicturePixels : 0);
+        // A picture whose header states more pixels than are left is not decoded at all.
+        const QSize stated = statedPixelSize(data->bytes);
+        qint64 pixels = stated.isValid() ? qint64(stated.width()) * stated.height() : 0;
+        if (pixels <= left) {
+            picture = readImageData(data->bytes);
+            pixels = 0;
+            for (const ImageRep &rep : picture.representations())
+                if (rep.bitmap())
+                    pixels += qint64(rep.pixelsWide()) * rep.pixelsHigh();
+        }
+        if (pixels > left) {
+            picture = Image();
+            if (tables)
+                ++tables->picturesLeftOut;
+        } else if (tables) {
+            tables->decodedPicturePixels += pixels;
+        }
+    }
+    if (tables)
+        tables->pictures.insert(href, picture);
+    return picture;
 }
 
 void imageElement(const SvgAttributes &attributes, const SvgGraphicsState &parent, const QString &tagName,
@@ -96,11 +141,7 @@ void imageElement(const SvgAttributes &attributes, const SvgGraphicsState &paren
             else if (n == u"preserveAspectRatio")
                 ratio = svgAspectRatio(v);
             else if (n == u"xlink:href" || n == u"href") {
-                picture = Image();
-                // SVG pictures are not read: importing one would re-enter this importer.
-                if (const auto data = svgReferencedData(v, s);
-                    data && data->mediaType != u"image/svg" && data->mediaType != u"image/svg+xml")
-                    picture = readImageData(data->bytes);
+                picture = svgPicture(v, s);
             } else {
                 return false;
             }

@@ -21,5 +21,10 @@ struct SvgReferencedData {
 // The bytes an href names; nothing when they cannot be read safely.
 std::optional<SvgReferencedData> svgReferencedData(const QString &href, const SvgGraphicsState &state);
 
+// The picture an href names (a picture file or data URL, never an SVG file: reading one would
+// re-enter this importer), decoded once for the whole import; invalid when none can be read
+// or the import's pictures already hold their bound of pixels.
+Image svgPicture(const QString &href, const SvgGraphicsState &state);
+
 void imageElement(const SvgAttributes &attributes, const SvgGraphicsState &state, const QString &tagName,
                   SvgObjectInfo &info);

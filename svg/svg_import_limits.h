@@ -18,6 +18,11 @@ inline constexpr qint64 SvgMaximumInstanceBytes = 16 * 1024 * 1024;
 // pictures come at a lower resolution.
 inline constexpr double SvgMaximumPicturePixels = 32e6;
 
+// Pixels of the distinct pictures one import reads (image elements and filter images, each
+// counted once however often it is shown), as many as a document read back decodes; beyond
+// them, pictures are left out.
+inline constexpr qint64 SvgMaximumDecodedPicturePixels = qint64(128) << 20;
+
 // Work of all the filter effects of one import, in passes over a pixel (a blur makes
 // several, a convolution one per kernel entry), and the pixels of the images one layer
 // holds at once (its content, mask and backdrop, its filter's results); beyond them, the

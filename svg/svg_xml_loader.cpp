@@ -2,6 +2,7 @@
 #include "svg/svg_xml_loader.h"
 
 #include "svg/svg_css.h"
+#include "svg/svg_parse_guard.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -38,26 +39,56 @@ private:
 };
 
 // Internal entities are substituted (some exporters use them for namespaces); the loader
-// above refuses external ones, libxml2's amplification check stops entity bombs (no
-// XML_PARSE_HUGE), and its default depth limit bounds nesting.
-constexpr int BaseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// above refuses external ones. libxml2's fixed limits are lifted (XML_PARSE_HUGE: without it
+// no file past 10 MB parses) and the guard keeps the bounds they gave instead.
+constexpr int BaseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
+                            | XML_PARSE_HUGE;
+
+constexpr SvgParseBounds ParseBounds{SvgParserMaximumDepth, SvgParserMaximumNodes, SvgParserMaximumEntityExpansion};
 
 struct ParseOutcome {
     SvgXmlDocument doc;
     int error = 0;   // 0 when none was reported
+    SvgXmlRefusal refusal = SvgXmlRefusal::None;
 };
+
+SvgXmlRefusal refusalFor(SvgParseBound bound, int error)
+{
+    switch (bound) {
+    case SvgParseBound::Depth: return SvgXmlRefusal::TooDeep;
+    case SvgParseBound::Nodes: return SvgXmlRefusal::TooManyNodes;
+    case SvgParseBound::EntityExpansion: return SvgXmlRefusal::EntityExpansion;
+    case SvgParseBound::None: break;
+    }
+    // libxml2 reports an entity that refers to itself as a loop.
+    if (error == XML_ERR_ENTITY_LOOP)
+        return SvgXmlRefusal::EntityExpansion;
+    if (error == XML_ERR_NO_MEMORY)
+        return SvgXmlRefusal::OutOfMemory;
+    return SvgXmlRefusal::None;
+}
 
 ParseOutcome parse(const char *bytes, int size, int options, const char *encoding)
 {
     ParseOutcome outcome;
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt)
+    if (!ctxt) {
+        outcome.refusal = SvgXmlRefusal::OutOfMemory;
         return outcome;
+    }
     RefusingEntityLoader loader;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes, size, nullptr, encoding, options);
-    outcome.doc.reset(doc);
+    SvgParseBound bound = SvgParseBound::None;
+    {
+        SvgParseGuard guard(ctxt, ParseBounds);
+        xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes, size, nullptr, encoding, options);
+        outcome.doc.reset(doc);
+        bound = guard.passed();
+    }
     outcome.error = ctxt->errNo;
-    if (outcome.error == 0 && (options & XML_PARSE_DTDVALID) && !ctxt->valid)
+    outcome.refusal = refusalFor(bound, outcome.error);
+    if (outcome.refusal != SvgXmlRefusal::None)
+        outcome.doc.reset();
+    else if (outcome.error == 0 && (options & XML_PARSE_DTDVALID) && !ctxt->valid)
         outcome.error = XML_DTD_UNKNOWN_ELEM;   // any validity error
     xmlFreeParserCtxt(ctxt);
     return outcome;
@@ -122,18 +153,24 @@ SvgXmlDocument MakeXMLDocumentWithData(const QByteArray &data, SvgXmlParseReport
     SvgXmlParseReport ignored;
     SvgXmlParseReport &outcome = report ? *report : ignored;
     outcome = SvgXmlParseReport();
-    if (data.isEmpty() || data.size() > SvgMaximumFileSize)
+    if (data.size() > SvgMaximumFileSize)
+        outcome.refusal = SvgXmlRefusal::TooLarge;
+    if (data.isEmpty() || outcome.refusal != SvgXmlRefusal::None)
         return nullptr;
     const int stageOptions[3] = {BaseOptions, BaseOptions | XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID,
                                  BaseOptions | XML_PARSE_RECOVER};
+    // A bound passed refuses the file whole, in every stage alike.
+    const auto refused = [&outcome](const ParseOutcome &parsed) {
+        outcome.refusal = parsed.refusal;
+        return parsed.refusal != SvgXmlRefusal::None;
+    };
     for (int stage = 0; stage < 3; ++stage) {
         const int options = stageOptions[stage];
         // Only the recovering stage reads what is not well-formed.
         outcome.wellFormed = stage < 2;
         ParseOutcome first = parse(data.constData(), int(data.size()), options, nullptr);
-        // libxml2 reports its depth bound as an internal error.
-        if (first.error == XML_ERR_INTERNAL_ERROR)
-            outcome.tooDeep = true;
+        if (refused(first))
+            return nullptr;
         if (first.doc && !first.doc->encoding)
             setEncoding(first.doc.get(), "utf-8");
         if (first.doc && (stage == 0 ? first.error == 0 : first.error != InvalidCharacterError))
@@ -144,6 +181,8 @@ SvgXmlDocument MakeXMLDocumentWithData(const QByteArray &data, SvgXmlParseReport
             if (text) {
                 const QByteArray utf8 = text->toUtf8();
                 ParseOutcome second = parse(utf8.constData(), int(utf8.size()), options, "UTF-8");
+                if (refused(second))
+                    return nullptr;
                 if (second.doc && second.error == 0) {
                     setEncoding(second.doc.get(), encodingName.toLatin1().constData());
                     return std::move(second.doc);

@@ -1,10 +1,12 @@
 // Loading the bytes of an SVG file into an XML tree with libxml2, safely: no external
-// entity, DTD or network access, libxml2's entity-amplification limit kept, bounded depth.
+// entity, DTD or network access; bounded nesting depth, tree size and entity expansion.
 //
 // Parsing runs up to three stages (plain, validating, recovering); in each, bytes that the
 // parser refuses as invalid characters are decoded as UTF-8 or else Mac OS Roman and parsed
-// again as text. A failure gives no document; nothing is reported to the user.
+// again as text. A failure gives no document; the parse report says when a bound refused the bytes.
 #pragma once
+
+#include "svg/svg_import_limits.h"
 
 #include <libxml/tree.h>
 
@@ -26,16 +28,25 @@ inline constexpr qsizetype SvgMaximumFileSize = 128 * 1024 * 1024;
 
 // The nesting depth beyond which the parser stops reading a file.
 inline constexpr int SvgParserMaximumDepth = 256;
+// The elements, attributes and comments a parsed file may hold (the walk visits no more
+// elements than this), and the text its entity references may add.
+inline constexpr qint64 SvgParserMaximumNodes = SvgMaximumElements;
+inline constexpr qint64 SvgParserMaximumEntityExpansion = 32 * 1024 * 1024;
+
+// Why bytes are refused whole: more of them than the importer reads, elements nested or a
+// tree larger than the parser's bounds, entities expanding beyond theirs (or referring to
+// themselves), or memory running out.
+enum class SvgXmlRefusal { None, TooLarge, TooDeep, TooManyNodes, EntityExpansion, OutOfMemory };
 
 // How the bytes parsed: whether they are well-formed XML (a file cut short is not; the
-// recovering stage then gives what it could read), and whether the parser stopped at its
-// nesting depth.
+// recovering stage then gives what it could read), and what refused them.
 struct SvgXmlParseReport {
     bool wellFormed = true;
-    bool tooDeep = false;
+    SvgXmlRefusal refusal = SvgXmlRefusal::None;
 };
 
-// The XML document of the bytes, or null when no stage can parse them (or there are none).
+// The XML document of the bytes, or null when no stage can parse them, they are refused (the
+// report says why) or there are none.
 SvgXmlDocument MakeXMLDocumentWithData(const QByteArray &data, SvgXmlParseReport *report = nullptr);
 
 // The bytes as text in the first encoding that decodes them (UTF-8, then Mac OS Roman);

@@ -160,12 +160,28 @@ TEST(SvgDocumentImport, WholeFiles)
 // with what it holds and a note that it is damaged, or is refused as damaged when it holds
 // nothing; a well-formed drawing with nothing to draw opens as an empty page of its size,
 // another kind of XML giving nothing is refused; files beyond the nesting bound (the
-// parser's or the walk's) and the element bound say which bound.
+// parser's or the walk's), the element bound or the entity expansion bound say which bound.
 TEST(SvgDocumentImport, DamagedAndRefusedFilesSaySo)
 {
     ensureGuiApp();
     const QByteArray head = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>";
     const QByteArray rect = "<rect width='10' height='10'/>";
+    // The root, `groups` groups inside it and the rectangle in the innermost.
+    const auto nested = [&](int groups) {
+        return head + QByteArray("<g>").repeated(groups) + rect + QByteArray("</g>").repeated(groups) + "</svg>";
+    };
+    // Nine levels of ten references each: three billion letters if nothing stopped them.
+    QByteArray laughs = "<!DOCTYPE svg [<!ENTITY a0 'lol'>";
+    for (int level = 1; level <= 9; ++level)
+        laughs += "<!ENTITY a" + QByteArray::number(level) + " '"
+                  + QByteArray("&a" + QByteArray::number(level - 1) + ";").repeated(10) + "'>";
+    laughs += "]>" + head + "<title>&a9;</title>" + rect + "</svg>";
+    // The same levels declared from the top down: each refers to one not declared yet.
+    QByteArray laughsTopDown = "<!DOCTYPE svg [";
+    for (int level = 9; level >= 1; --level)
+        laughsTopDown += "<!ENTITY a" + QByteArray::number(level) + " '"
+                         + QByteArray("&a" + QByteArray::number(level - 1) + ";").repeated(10) + "'>";
+    laughsTopDown += "<!ENTITY a0 'lol'>]>" + head + "<title>&a9;</title>" + rect + "</svg>";
     struct Case {
         const char *name;
         QByteArray svg;
@@ -181,8 +197,24 @@ TEST(SvgDocumentImport, DamagedAndRefusedFilesSaySo)
          "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' display='none'>" + rect + "</svg>", 0, ""},
         {"other XML", "<drawing width='100' height='100'><desc>d</desc></drawing>", -1,
          "holds nothing that can be drawn"},
-        {"parser depth", head + QByteArray("<g>").repeated(300) + rect + QByteArray("</g>").repeated(300) + "</svg>",
-         -1, "more than 256 deep"},
+        {"parser depth", nested(300), -1, "more than 256 deep"},
+        {"parser depth, at the bound", nested(254), 1, ""},
+        {"parser depth, one beyond", nested(255), -1, "more than 256 deep"},
+        {"entity bomb", laughs, -1, "entities expand to more than 32 MB"},
+        {"entity bomb declared from the top down", laughsTopDown, -1, "entities expand to more than 32 MB"},
+        {"entity bomb inside an attribute", QByteArray(laughs).replace("<title>&a9;</title>", "<g id='&a9;'/>"), -1,
+         "entities expand to more than 32 MB"},
+        {"entity bomb inside an entity's markup",
+         QByteArray(laughs).replace("]>", "<!ENTITY m '<g id=\"&a9;\"/>'>]>").replace("<title>&a9;</title>", "&m;"), -1,
+         "entities expand to more than 32 MB"},
+        {"entity referring to itself",
+         "<!DOCTYPE svg [<!ENTITY a 'x&b;'><!ENTITY b '&a;'>]>" + head + "<title>&a;</title>" + rect + "</svg>", -1,
+         "refer to themselves"},
+        {"entities within the bound",
+         "<!DOCTYPE svg [<!ENTITY ns 'http://www.w3.org/2000/svg'><!ENTITY f 'fill:red'>]>"
+         "<svg xmlns='&ns;' width='100' height='100'>"
+             + QByteArray("<rect style='&f;' width='10' height='10'/>").repeated(3) + "</svg>",
+         3, ""},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {

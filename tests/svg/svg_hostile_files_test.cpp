@@ -62,15 +62,18 @@ qint64 mappedBytes()
     return statm.readAll().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
+// Files written beside the SVG file, by name.
+using FilesBeside = std::vector<std::pair<QString, QByteArray>>;
+
 // Imports the file in a child process and reports what came of it, the child's peak
 // resident memory and its time. The child's address space is capped well above the goal,
 // or, with `room`, at that much beyond what it has mapped when it starts; it is stopped
 // after a minute (in this build, on this machine). `after` may have the child save the opened
 // document, open it again, draw it on screen and export it as PDF, PNG and SVG too. The
-// import makes its pictures at `pixelsPerPoint`.
+// import makes its pictures at `pixelsPerPoint`; `beside` are the files the SVG file refers to.
 Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after = AfterOpening::Nothing,
                       double pixelsPerPoint = SvgWindowPicturePixelsPerPoint,
-                      const std::vector<ExportFormat> &exports = pdfPngAndSvg)
+                      const std::vector<ExportFormat> &exports = pdfPngAndSvg, const FilesBeside &beside = {})
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hostile.svg"));
@@ -78,6 +81,11 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(svg);
     file.close();
+    for (const auto &[name, bytes] : beside) {
+        QFile other(dir.filePath(name));
+        EXPECT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write(bytes);
+    }
     int channel[2];
     EXPECT_EQ(pipe(channel), 0);
     QElapsedTimer timer;
@@ -151,7 +159,7 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
     rusage usage{};
     wait4(child, &status, 0, &usage);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the import, saving, reopening or an export failed, or it took over a minute";
+        << "the import, saving, reopening or an export failed, or it took over a minute (status " << status << ")";
     Outcome outcome;
     outcome.milliseconds = timer.elapsed();
     const QList<QByteArray> lines = report.split('\n');
@@ -721,6 +729,74 @@ TEST(SvgHostileFilesMemory, RunningOutIsRefusedClearly)
     const Outcome outcome = importInChild(svg, 150LL * 1024 * 1024);
     EXPECT_FALSE(outcome.opened);
     EXPECT_EQ(outcome.message, QString::fromLatin1(SvgOutOfMemoryMessage));
+}
+
+// One picture of 4096 x 4096 pixels (64 MB decoded) shown by forty image elements, or by ten
+// thousand uses of one that reads it from a file, is decoded once: the objects share its
+// pixels through the import, the saved and reopened document, its drawing and its exports.
+// Decoded for each element, forty copies would take two and a half gigabytes.
+TEST(SvgHostileFilesMemory, CopiesOfOnePictureAreDecodedOnce)
+{
+    ensureGuiApp();
+    QImage picture(4096, 4096, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    picture = QImage();
+    const QByteArray dataUrl = "data:image/png;base64," + png.toBase64();
+    struct Case {
+        const char *name;
+        QByteArray svg;
+        int objects;
+    } cases[] = {
+        {"forty image elements",
+         svgOf(QByteArray("<image width='5' height='5' xlink:href='" + dataUrl + "'/>").repeated(40)), 40},
+        {"ten thousand uses of a file",
+         svgOf("<defs><image id='p' width='2' height='2' xlink:href='picture.png'/></defs>"
+               + QByteArray("<use xlink:href='#p'/>").repeated(10000)),
+         10000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = importInChild(c.svg, 0, AfterOpening::SaveReopenDrawAndExport,
+                                              SvgWindowPicturePixelsPerPoint, pdfPngAndSvg,
+                                              {{QStringLiteral("picture.png"), png}});
+        EXPECT_TRUE(outcome.opened) << outcome.message.toStdString();
+        EXPECT_EQ(outcome.objects, c.objects);
+        EXPECT_EQ(outcome.picturePixels, 4096.0 * 4096.0);
+        if (AddressSpaceLimitApplies) {
+            EXPECT_LT(outcome.peakBytes, MemoryGoal) << outcome.peakBytes / (1024 * 1024) << " MB";
+        }
+        std::cout << c.name << ": " << outcome.milliseconds << " ms, " << outcome.peakBytes / (1024 * 1024)
+                  << " MB peak\n";
+    }
+}
+
+// Distinct pictures share one budget of pixels, each counted once: two of 8192 x 8192 fit,
+// a third is left out (and not decoded), and the note says so.
+TEST(SvgHostileFilesMemory, DistinctPicturesBeyondTheBudgetAreLeftOut)
+{
+    ensureGuiApp();
+    QByteArray content;
+    for (const QRgb color : {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200)}) {
+        QImage picture(8192, 8192, QImage::Format_Indexed8);
+        picture.setColorTable({color});
+        picture.fill(0);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        content += "<image width='50' height='50' xlink:href='data:image/png;base64," + png.toBase64() + "'/>";
+        content += "<image x='60' width='50' height='50' xlink:href='data:image/png;base64," + png.toBase64() + "'/>";
+    }
+    const Outcome outcome = importInChild(svgOf(content));
+    EXPECT_TRUE(outcome.opened) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.objects, 4);
+    EXPECT_EQ(outcome.picturePixels, 2 * 8192.0 * 8192.0);
+    EXPECT_TRUE(outcome.message.contains(QLatin1String("more than 134 megapixels: 1 of them were left out")))
+        << outcome.message.toStdString();
 }
 
 // Smaller bounds (the fuzz target keeps to them) refuse by the same rules, each naming its bound;

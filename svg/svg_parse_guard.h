@@ -1,0 +1,62 @@
+// The bounds one libxml2 parse of an SVG file keeps. The parser runs without its own fixed
+// limits (they stop every file past 10 MB), so these take their place, checked from the
+// parser's callbacks: how deep elements nest, how many elements, attributes and comments the
+// tree holds, and how much text entity references add. The first bound passed stops the parse.
+#pragma once
+
+#include <libxml/parser.h>
+
+#include <QHash>
+#include <QtGlobal>
+
+// What stopped a parse.
+enum class SvgParseBound { None, Depth, Nodes, EntityExpansion };
+
+struct SvgParseBounds {
+    int depth;
+    qint64 nodes;
+    qint64 entityExpansion;   // bytes
+};
+
+class SvgParseGuard {
+public:
+    // Watches the parse `context` runs (and the parses of entity content it starts) until destroyed.
+    SvgParseGuard(xmlParserCtxtPtr context, const SvgParseBounds &bounds);
+    ~SvgParseGuard();
+    SvgParseGuard(const SvgParseGuard &) = delete;
+    SvgParseGuard &operator=(const SvgParseGuard &) = delete;
+
+    SvgParseBound passed() const { return m_passed; }
+
+private:
+    // What the expansion of an internal entity adds: its text with every reference inside
+    // replaced, and the markup ('<') in that text, which becomes nodes. It is final once
+    // every entity it refers to is declared (one declared later may refer to any other).
+    struct Expansion {
+        qint64 bytes = 0;
+        qint64 markup = 0;
+        bool final = true;
+    };
+
+    static SvgParseGuard *of(void *context);
+    static void startElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
+                             int namespaceCount, const xmlChar **namespaces, int attributeCount, int defaulted,
+                             const xmlChar **attributes);
+    static void endElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri);
+    static void comment(void *context, const xmlChar *value);
+    static void processingInstruction(void *context, const xmlChar *target, const xmlChar *data);
+    static xmlEntityPtr entity(void *context, const xmlChar *name);
+    static xmlEntityPtr parameterEntity(void *context, const xmlChar *name);
+
+    // Counts what a callback adds; false (and the parse stopped) once a bound is passed.
+    bool take(void *context, qint64 nodes, qint64 expansion = 0);
+    Expansion expansionOf(xmlEntityPtr entity, int nesting);
+
+    xmlParserCtxtPtr m_context;
+    xmlSAXHandler m_original;
+    qint64 m_nodesLeft;
+    qint64 m_expansionLeft;
+    int m_depthLeft;
+    SvgParseBound m_passed = SvgParseBound::None;
+    QHash<const xmlEntity *, Expansion> m_expansions;
+};
