@@ -177,6 +177,16 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
     return outcome;
 }
 
+// The PNG bytes of a picture, for files that embed it.
+QByteArray pngOf(const QImage &picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
 QByteArray svgOf(const QByteArray &content, const QByteArray &doctype = QByteArray())
 {
     return doctype
@@ -550,10 +560,7 @@ const CraftedFile craftedFiles[] = {
      [] {
          QImage picture(4000, 4000, QImage::Format_RGB32);
          picture.fill(Qt::darkCyan);
-         QByteArray png;
-         QBuffer buffer(&png);
-         buffer.open(QIODevice::WriteOnly);
-         picture.save(&buffer, "PNG");
+         const QByteArray png = pngOf(picture);
          return pageOf("<filter id='f'><feImage preserveAspectRatio='none' href='data:image/png;base64,"
                        + png.toBase64() + "'/><feComposite in2='SourceAlpha' operator='in'/></filter>"
                        + squares(5000, "fill='red' filter='url(#f)'")
@@ -740,10 +747,7 @@ TEST(SvgHostileFilesMemory, CopiesOfOnePictureAreDecodedOnce)
     ensureGuiApp();
     QImage picture(4096, 4096, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    const QByteArray png = pngOf(picture);
     picture = QImage();
     const QByteArray dataUrl = "data:image/png;base64," + png.toBase64();
     struct Case {
@@ -784,10 +788,7 @@ TEST(SvgHostileFilesMemory, DistinctPicturesBeyondTheBudgetAreLeftOut)
         QImage picture(8192, 8192, QImage::Format_Indexed8);
         picture.setColorTable({color});
         picture.fill(0);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        const QByteArray png = pngOf(picture);
         content += "<image width='50' height='50' xlink:href='data:image/png;base64," + png.toBase64() + "'/>";
         content += "<image x='60' width='50' height='50' xlink:href='data:image/png;base64," + png.toBase64() + "'/>";
     }
