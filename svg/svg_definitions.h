@@ -44,13 +44,12 @@ struct SvgDefinition {
     SvgAspectRatio patternAspectRatio;
     float patternX = 0, patternY = 0, patternWidth = 0, patternHeight = 0;
     // Filters: "filterUnits", "primitiveUnits" and the region as written among the texts,
-    // their primitives as read, and the pictures of their images once decoded. Filter
+    // their primitives as read. Filter
     // functions of the `filter` property cover all the page shows (they have no region).
     std::vector<SvgFilterPrimitive> filterPrimitives;
     bool filterCoversPage = false;
     // A list of filters in the `filter` property: each filters what the one before made.
     std::vector<SvgDefinitionRef> filterStages;
-    mutable QHash<const xmlNode *, Image> filterPictures;
     // Masks: "maskUnits", "maskContentUnits" and the region's "x", "y", "width", "height"
     // as written, among the texts.
     // The element's own state: "PatternGstate", "ClipPathGstate", the marker's or the mask's.

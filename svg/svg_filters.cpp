@@ -365,11 +365,8 @@ void readSettings(SvgFilterStep &step, const SvgFilterPrimitive &primitive, cons
             break;   // an element of the file, drawn apart (elementDrawing)
         // A picture file or data URL (an SVG picture would re-enter this importer; one that
         // cannot be read leaves the subregion transparent).
-        // Decoded once for every element the filter applies to.
-        auto known = filter.filterPictures.constFind(primitive.element);
-        if (known == filter.filterPictures.cend())
-            known = filter.filterPictures.insert(primitive.element, svgPicture(href, element));
-        step.picture = *known;
+        // Decoded once an import, however many elements the filter applies to.
+        step.picture = svgPicture(href, element);
         break;
     }
     case SvgFilterKind::Merge:

@@ -83,14 +83,13 @@ std::optional<SvgReferencedData> svgReferencedData(const QString &href, const Sv
 
 Image svgPicture(const QString &href, const SvgGraphicsState &state)
 {
-    SvgImportTables *tables = state.tables.get();
-    if (tables)
-        if (const auto known = tables->pictures.constFind(href); known != tables->pictures.constEnd())
-            return *known;
+    SvgImportTables &tables = *state.tables;
+    if (const auto known = tables.pictures.constFind(href); known != tables.pictures.constEnd())
+        return *known;
     Image picture;
     const auto data = svgReferencedData(href, state);
     if (data && data->mediaType != u"image/svg" && data->mediaType != u"image/svg+xml") {
-        const qint64 left = SvgMaximumDecodedPicturePixels - (tables ? tables->decodedPicturePixels : 0);
+        const qint64 left = SvgMaximumDecodedPicturePixels - tables.decodedPicturePixels;
         // A picture whose header states more pixels than are left is not decoded at all.
         const QSize stated = statedPixelSize(data->bytes);
         qint64 pixels = stated.isValid() ? qint64(stated.width()) * stated.height() : 0;
@@ -103,14 +102,12 @@ Image svgPicture(const QString &href, const SvgGraphicsState &state)
         }
         if (pixels > left) {
             picture = Image();
-            if (tables)
-                ++tables->picturesLeftOut;
-        } else if (tables) {
-            tables->decodedPicturePixels += pixels;
+            ++tables.picturesLeftOut;
+        } else {
+            tables.decodedPicturePixels += pixels;
         }
     }
-    if (tables)
-        tables->pictures.insert(href, picture);
+    tables.pictures.insert(href, picture);
     return picture;
 }
 
