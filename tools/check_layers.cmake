@@ -1,5 +1,5 @@
 # Checks that every include of the product's sources points to its own folder's layer or a
-# lower one (docs/architecture.md, "Layers and libraries"). Run as `cmake -P` with SOURCE_DIR.
+# lower one (docs/architecture/libraries.md). Run as `cmake -P` with SOURCE_DIR.
 # The layers, lowest first; a folder belongs to the longest entry its path starts with.
 set(layers
   platform toolkit model svg document canvas export plugins
