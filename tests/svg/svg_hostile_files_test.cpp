@@ -681,6 +681,16 @@ const DrawingFile drawingFiles[] = {
      "Ghostscript writes the page-sized pattern picture again for each of the 1,000 shapes (minutes)"},
     {"DashesOf1e-30", [] { return pageOf(squares(1000, "fill='none' stroke='black' stroke-dasharray='1e-30'")); },
      "Ghostscript takes about 16 s over the PDF's 1,000 faded outlines"},
+    // A page-sized filter of twenty dilations and blurs: its work, counted at the resolution
+    // its picture is made at, keeps every format within the same bound.
+    {"ChainOfDilationsAndBlurs",
+     [] {
+         return pageOf("<filter id='f'>"
+                       + QByteArray("<feMorphology operator='dilate' radius='3'/><feGaussianBlur stdDeviation='4'/>")
+                             .repeated(20)
+                       + "</filter>" + pageRect + "fill='red' filter='url(#f)'/>");
+     },
+     "Ghostscript flattens the PDF's soft-masked picture at 720 dpi (about 35 s)"},
     {"ViewBoxOf1e-30",
      [] {
          return "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000' viewBox='0 0 1e-30 1e-30'>"
