@@ -685,10 +685,10 @@ const DrawingFile drawingFiles[] = {
     // its picture is made at, keeps every format within the same bound.
     {"ChainOfDilationsAndBlurs",
      [] {
-         return pageOf("<filter id='f'>"
-                       + QByteArray("<feMorphology operator='dilate' radius='3'/><feGaussianBlur stdDeviation='4'/>")
-                             .repeated(20)
-                       + "</filter>" + pageRect + "fill='red' filter='url(#f)'/>");
+         return pageOf(
+             "<filter id='f'>"
+             + QByteArray("<feMorphology operator='dilate' radius='3'/><feGaussianBlur stdDeviation='4'/>").repeated(20)
+             + "</filter>" + pageRect + "fill='red' filter='url(#f)'/>");
      },
      "Ghostscript flattens the PDF's soft-masked picture at 720 dpi (about 35 s)"},
     {"ViewBoxOf1e-30",
@@ -735,6 +735,49 @@ INSTANTIATE_TEST_SUITE_P(Files, SvgDrawingFilesByFormat,
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// The uses inside a mask, or inside an element a filter's image primitive shows, are made
+// again for each element the mask or filter applies to: they are counted before any is made,
+// as the uses drawn in place are, so that the refusal costs about what that of plain uses
+// does (made one mask at a time, it cost seconds).
+TEST(SvgHostileFiles, UseFanOutInsideMasksAndFilterImagesIsRefusedUpFront)
+{
+    ensureGuiApp();
+    const QByteArray group = "<g id='g'>" + QByteArray("<rect width='1' height='1'/>").repeated(100) + "</g>";
+    const QByteArray uses = QByteArray("<use href='#g'/>").repeated(100);
+    const auto applied = [](const QByteArray &attribute) {
+        QByteArray out;
+        for (int k = 0; k < 1000; ++k)
+            out += "<rect x='" + QByteArray::number(k % 20 * 10) + "' y='" + QByteArray::number(k / 20 * 4)
+                   + "' width='9' height='9' " + attribute + "/>";
+        return out;
+    };
+    struct Case {
+        const char *name;
+        QByteArray svg;
+    } cases[] = {
+        {"plain uses", svgOf("<defs>" + group + "</defs>" + QByteArray("<use href='#g'/>").repeated(2000))},
+        {"uses in a mask",
+         svgOf("<defs>" + group + "</defs><mask id='m'>" + uses + "</mask>" + applied("mask='url(#m)'"))},
+        {"uses in a mask named by a style",
+         svgOf("<defs>" + group + "</defs><mask id='m'>" + uses + "</mask>" + applied("style='mask: url(#m)'"))},
+        {"uses an image primitive shows",
+         svgOf("<defs>" + group + "<g id='h'>" + uses + "</g></defs><filter id='f'><feImage href='#h'/></filter>"
+               + applied("filter='url(#f)'"))},
+    };
+    qint64 plain = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = importInChild(c.svg);
+        EXPECT_FALSE(outcome.opened);
+        EXPECT_TRUE(outcome.message.contains(QLatin1String("use elements would copy more than")))
+            << outcome.message.toStdString();
+        if (plain == 0)
+            plain = outcome.cpuMilliseconds;
+        EXPECT_LT(outcome.cpuMilliseconds, 4 * plain + 150) << "against " << plain << " ms for plain uses";
+        std::cout << c.name << ": refused after " << outcome.cpuMilliseconds << " ms of CPU\n";
+    }
+}
 
 // Memory running out half-way through an import is a clear refusal, never an abort.
 TEST(SvgHostileFilesMemory, RunningOutIsRefusedClearly)
