@@ -665,8 +665,7 @@ const DrawingFile drawingFiles[] = {
              stops += "<stop offset='" + QByteArray::number(k / 20000.0) + "' stop-color='#"
                       + QByteArray::number(0x100000 + k * 7919 % 0xefffff, 16) + "'/>";
          return pageOf("<radialGradient id='r'>" + stops + "</radialGradient>" + squares(1500, "fill='url(#r)'"));
-     },
-     "Ghostscript takes about 9 s over the PDF's 1,500 gradient pictures"},
+     }},
     {"GradientsUnderDegenerateTransforms",
      [] {
          return pageOf("<linearGradient id='g' gradientTransform='matrix(1 1 1 1.0000001 0 0)'>"
@@ -675,12 +674,11 @@ const DrawingFile drawingFiles[] = {
                        + squares(500, "fill='url(#g)' stroke='url(#h)' stroke-width='9'"));
      }},
     {"PatternFillingItself", [] { return craftedSvg("PatternFillingItself"); }},
-    {"PatternOfTilesFinerThanPixels", [] { return craftedSvg("PatternOfTilesFinerThanPixels"); },
-     "Ghostscript takes about 30 s over the PDF's picture of the pattern"},
+    {"PatternOfTilesFinerThanPixels", [] { return craftedSvg("PatternOfTilesFinerThanPixels"); }},
     {"SpiralPatternForManyShapes", [] { return craftedSvg("SpiralPatternForManyShapes"); },
-     "Ghostscript writes the page-sized pattern picture again for each of the 1,000 shapes (minutes)"},
-    {"DashesOf1e-30", [] { return pageOf(squares(1000, "fill='none' stroke='black' stroke-dasharray='1e-30'")); },
-     "Ghostscript takes about 16 s over the PDF's 1,000 faded outlines"},
+     "Ghostscript writes the page-sized pattern picture again for each of the 1,000 shapes (over a minute "
+     "of CPU)"},
+    {"DashesOf1e-30", [] { return pageOf(squares(1000, "fill='none' stroke='black' stroke-dasharray='1e-30'")); }},
     // A page-sized filter of twenty dilations and blurs: its work, counted at the resolution
     // its picture is made at, keeps every format within the same bound.
     {"ChainOfDilationsAndBlurs",
@@ -689,8 +687,7 @@ const DrawingFile drawingFiles[] = {
              "<filter id='f'>"
              + QByteArray("<feMorphology operator='dilate' radius='3'/><feGaussianBlur stdDeviation='4'/>").repeated(20)
              + "</filter>" + pageRect + "fill='red' filter='url(#f)'/>");
-     },
-     "Ghostscript flattens the PDF's soft-masked picture at 720 dpi (about 35 s)"},
+     }},
     {"ViewBoxOf1e-30",
      [] {
          return "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000' viewBox='0 0 1e-30 1e-30'>"
