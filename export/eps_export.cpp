@@ -12,6 +12,7 @@
 #include "platform/color/color.h"
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/file_writing.h"
+#include "platform/graphics/graphics_context.h"
 #include "platform/text/font_registry.h"
 #include "platform/text/text_drawing.h"
 
@@ -379,8 +380,13 @@ bool saveAsEps(VekDocument &document, const QString &path, const ExportSelection
     const QString output = work.filePath(QStringLiteral("area.eps"));
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // What PostScript cannot express (transparency: soft masks, faded strokes and fills) is
+    // drawn as pixels at the resolution the PDF holds its own pictures at, not at the 720 dpi
+    // Ghostscript takes by default, which made a page of faded outlines take a minute and more
+    // (coordinates are written to the same fraction of a point either way).
     process.start(gs, {QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dSAFER"),
                        QStringLiteral("-dQUIET"), QStringLiteral("-sDEVICE=eps2write"),
+                       QStringLiteral("-r%1").arg(qRound(VectorOutputPixelsPerPoint * 72)),
                        QStringLiteral("-sOutputFile=%1").arg(output), input.fileName()});
     if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return failWith(error, QStringLiteral("Ghostscript could not make EPS: %1")

@@ -87,8 +87,10 @@ bool holdsOnlyDefinitions(const xmlNode *node)
 
 // The elements instances copy, counted as useElement and copyDrawnContent charge them (the
 // group holding an instance, every drawn element copied) and as the walk then instantiates
-// the copies' uses, each referenced element's count found once. Counts stop a little past
-// the budget, so that no sum overflows.
+// the copies' uses, each referenced element's count found once. A mask and the elements the
+// image primitives of a filter show are laid out again for each element naming them, their
+// uses instantiated each time: an element counts what they copy once more. Counts stop a
+// little past the budget, so that no sum overflows.
 class UseFanOut {
 public:
     explicit UseFanOut(const SvgImportTables &tables) : m_tables(tables), m_cap(tables.limits.useCopiedElements + 1) {}
@@ -124,9 +126,9 @@ public:
     {
         if (holdsOnlyDefinitions(node))
             return 0;
+        qint64 copied = ofLaidOutFor(node);
         if (isNamed(node, "use"))
-            return ofUse(node);
-        qint64 copied = 0;
+            return capped(copied + ofUse(node));
         for (const xmlNode *child = node->children; child && copied < m_cap; child = child->next)
             if (child->type == XML_ELEMENT_NODE)
                 copied = capped(copied + ofDrawing(child));
@@ -136,6 +138,58 @@ public:
 private:
     qint64 capped(qint64 n) const { return std::min(n, m_cap); }
 
+    // What the masks and filters the element names (in its attributes or its style) copy
+    // when they are laid out for it.
+    qint64 ofLaidOutFor(const xmlNode *node)
+    {
+        if (node->type != XML_ELEMENT_NODE)
+            return 0;
+        qint64 copied = 0;
+        for (const auto &[name, value] : svgAttributes(node)) {
+            if (name != u"mask" && name != u"filter" && name != u"style")
+                continue;
+            for (qsizetype at = value.indexOf(u"url(#"); at >= 0 && copied < m_cap;
+                 at = value.indexOf(u"url(#", at + 5)) {
+                const qsizetype end = value.indexOf(u')', at);
+                const QString id = value.mid(at + 5, end < 0 ? -1 : end - at - 5).trimmed();
+                if (const xmlNode *target = m_tables.elementsById.value(id))
+                    copied = capped(copied + ofLaidOut(target));
+            }
+        }
+        return copied;
+    }
+
+    // What one layout of a mask's content, or of the elements a filter's image primitives
+    // show, copies; nothing for other elements, or for a mask or filter being counted (one
+    // inside itself is left out).
+    qint64 ofLaidOut(const xmlNode *target)
+    {
+        const bool mask = isNamed(target, "mask");
+        if (!mask && !isNamed(target, "filter"))
+            return 0;
+        if (const auto known = m_laidOut.constFind(target); known != m_laidOut.cend())
+            return *known;
+        m_laidOut.insert(target, 0);
+        qint64 copied = 0;
+        for (const xmlNode *child = target->children; child && copied < m_cap; child = child->next) {
+            if (mask) {
+                if (child->type == XML_ELEMENT_NODE)
+                    copied = capped(copied + ofDrawing(child));
+            } else if (isNamed(child, "feImage")) {
+                QString reference;
+                for (const auto &[name, value] : svgAttributes(child))
+                    if (name == u"xlink:href" || name == u"href")
+                        reference = value;
+                const xmlNode *shown = reference.startsWith(u'#') ? m_tables.elementsById.value(reference.mid(1))
+                                                                  : nullptr;
+                if (shown)
+                    copied = capped(copied + ofDrawing(shown));
+            }
+        }
+        m_laidOut.insert(target, copied);
+        return copied;
+    }
+
     // A copy of the node: its drawn elements, and the instances its uses then make.
     qint64 ofContent(const xmlNode *node)
     {
@@ -144,7 +198,7 @@ private:
         if (const auto known = m_content.constFind(node); known != m_content.cend())
             return *known;
         m_content.insert(node, 0);   // a copy inside itself is not made again
-        qint64 copied = 1;
+        qint64 copied = capped(1 + ofLaidOutFor(node));
         if (isNamed(node, "use"))
             copied = capped(copied + ofUse(node));
         else
@@ -157,6 +211,7 @@ private:
     const SvgImportTables &m_tables;
     const qint64 m_cap;
     QHash<const xmlNode *, qint64> m_content;
+    QHash<const xmlNode *, qint64> m_laidOut;
 };
 
 // Style sheet rules match a copied element where its original stands, not where the copy

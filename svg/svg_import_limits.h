@@ -23,11 +23,12 @@ inline constexpr double SvgMaximumPicturePixels = 32e6;
 // them, pictures are left out.
 inline constexpr qint64 SvgMaximumDecodedPicturePixels = qint64(128) << 20;
 
-// Work of all the filter effects of one import, in passes over a pixel (a blur makes
-// several, a convolution one per kernel entry), and the pixels of the images one layer
-// holds at once (its content, mask and backdrop, its filter's results); beyond them, the
-// pictures come at a lower resolution.
-inline constexpr double SvgMaximumFilterWork = 1.5e9;
+// Work of all the filter effects of one import, in passes over a pixel of the pictures as
+// they are made, at the resolution of the output (a blur makes several, a convolution one per
+// kernel entry): about five seconds of filtering for any output, a PDF's pictures at 150 dpi as
+// a bitmap's at its own. And the pixels of the images one layer holds at once (its content,
+// mask and backdrop, its filter's results). Beyond them, the pictures come at a lower resolution.
+inline constexpr double SvgMaximumFilterWork = 2.5e8;
 inline constexpr double SvgMaximumLayerImagePixels = 32e6;
 // Filter primitives all the filtered elements of one import run together (each costs a few
 // passes however small its picture); a file beyond them is refused.

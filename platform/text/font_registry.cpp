@@ -1,6 +1,7 @@
 // Font lookup through fontconfig, with a table for the core PostScript fonts.
 #include "platform/text/font_registry.h"
 #include "platform/text/font_registry_private.h"
+#include "platform/text/installed_face_index.h"
 
 #include "platform/graphics/path_conversion.h"
 
@@ -80,79 +81,6 @@ const CoreFont *coreFont(const QString &name)
     return nullptr;
 }
 
-QString fcString(FcPattern *p, const char *object)
-{
-    FcChar8 *s = nullptr;
-    return FcPatternGetString(p, object, 0, &s) == FcResultMatch ? QString::fromUtf8(reinterpret_cast<char *>(s))
-                                                                 : QString();
-}
-
-int fcInt(FcPattern *p, const char *object, int fallback)
-{
-    int v = fallback;
-    FcPatternGetInteger(p, object, 0, &v);
-    return v;
-}
-
-// fontconfig's weight (0 thin to 210 extra black) on the platform's scale of 0 to 15,
-// where 5 is regular and 9 bold.
-int platformWeight(int fcWeight)
-{
-    static const std::pair<int, int> steps[] = {
-        {FC_WEIGHT_THIN, 1},       {FC_WEIGHT_EXTRALIGHT, 2}, {FC_WEIGHT_LIGHT, 3},       {FC_WEIGHT_BOOK, 4},
-        {FC_WEIGHT_REGULAR, 5},    {FC_WEIGHT_MEDIUM, 6},     {FC_WEIGHT_DEMIBOLD, 8},    {FC_WEIGHT_BOLD, 9},
-        {FC_WEIGHT_EXTRABOLD, 10}, {FC_WEIGHT_BLACK, 11},     {FC_WEIGHT_EXTRABLACK, 12},
-    };
-    int weight = 0;
-    for (const auto &[fc, platform] : steps) {
-        if (fcWeight >= fc)
-            weight = platform;
-    }
-    return weight;
-}
-
-FontFace faceFromPattern(FcPattern *p)
-{
-    FontFace f;
-    f.postScriptName = fcString(p, FC_POSTSCRIPT_NAME);
-    f.family = fcString(p, FC_FAMILY);
-    f.style = fcString(p, FC_STYLE);
-    f.foundry = fcString(p, FC_FOUNDRY);
-    f.file = fcString(p, FC_FILE);
-    f.index = fcInt(p, FC_INDEX, 0);
-    f.bold = fcInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
-    f.italic = fcInt(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
-    f.weight = platformWeight(fcInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR));
-    f.fontconfigWeight = fcInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    f.fontconfigWidth = fcInt(p, FC_WIDTH, FC_WIDTH_NORMAL);
-    return f;
-}
-
-bool isType1(const FontFace &face)
-{
-    return face.file.endsWith(QLatin1String(".t1")) || face.file.endsWith(QLatin1String(".pfb"));
-}
-
-// Faces matching pattern, outline formats that Qt draws best (OpenType, TrueType) first.
-QList<FontFace> listFaces(FcPattern *pattern)
-{
-    FcObjectSet *os = FcObjectSetBuild(FC_POSTSCRIPT_NAME, FC_FAMILY, FC_STYLE, FC_FOUNDRY, FC_FILE, FC_INDEX,
-                                       FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
-    FcFontSet *set = FcFontList(nullptr, pattern, os);
-    QList<FontFace> faces;
-    for (int i = 0; set && i < set->nfont; ++i) {
-        FontFace f = faceFromPattern(set->fonts[i]);
-        if (isType1(f))
-            faces.append(f);
-        else
-            faces.prepend(f);
-    }
-    if (set)
-        FcFontSetDestroy(set);
-    FcObjectSetDestroy(os);
-    return faces;
-}
-
 // The faces matching `filter` in the order fontconfig ranks them for `request` (with its
 // default weight, slant, width and newest version filled in), outline formats that Qt
 // draws best (OpenType, TrueType) first. Destroys both patterns.
@@ -186,14 +114,22 @@ FcPattern *patternWith(const char *object, const QString &value)
 }
 
 // The installed face of that name that fontconfig prefers (the newest version where
-// several packages hold it).
+// several packages hold it): fontconfig ranks the faces only where there are several, once
+// for each name.
 std::optional<FontFace> installedFace(const QString &postScriptName)
 {
-    const QList<FontFace> faces = rankedFaces(patternWith(FC_POSTSCRIPT_NAME, postScriptName),
-                                              patternWith(FC_POSTSCRIPT_NAME, postScriptName));
-    if (faces.isEmpty())
-        return std::nullopt;
-    return faces.first();
+    const QList<FontFace> named = installedFacesNamed(postScriptName);
+    if (named.size() <= 1)
+        return named.isEmpty() ? std::nullopt : std::optional<FontFace>(named.first());
+    static QMutex mutex;
+    static QHash<QString, FontFace> preferred;
+    QMutexLocker lock(&mutex);
+    auto it = preferred.constFind(postScriptName);
+    if (it == preferred.constEnd())
+        it = preferred.insert(postScriptName, rankedFaces(patternWith(FC_POSTSCRIPT_NAME, postScriptName),
+                                                          patternWith(FC_POSTSCRIPT_NAME, postScriptName))
+                                                  .value(0, named.first()));
+    return *it;
 }
 
 // Whether another file holds a face of the same name, family, foundry and style: Qt keeps
@@ -202,9 +138,7 @@ bool hasTwin(const FontFace &face)
 {
     if (face.postScriptName.isEmpty())
         return false;
-    FcPattern *filter = patternWith(FC_POSTSCRIPT_NAME, face.postScriptName);
-    const QList<FontFace> faces = listFaces(filter);
-    FcPatternDestroy(filter);
+    const QList<FontFace> faces = installedFacesNamed(face.postScriptName);
     return std::any_of(faces.begin(), faces.end(), [&](const FontFace &f) {
         return f.file != face.file && f.family == face.family && f.foundry == face.foundry && f.style == face.style;
     });
@@ -214,6 +148,8 @@ bool hasTwin(const FontFace &face)
 // them for a weight and a width (on fontconfig's scales), upright or italic.
 QList<FontFace> familyFacesNear(const QString &family, int fontconfigWeight, int fontconfigWidth, bool italic)
 {
+    if (!familyInstalled(family))
+        return {};
     FcPattern *request = patternWith(FC_FAMILY, family);
     FcPatternAddInteger(request, FC_WEIGHT, fontconfigWeight);
     FcPatternAddInteger(request, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -251,15 +187,7 @@ FontFace facePlacedFor(const QString &family, bool bold, bool italic)
         FcPatternAddInteger(p, FC_SLANT, FC_SLANT_ITALIC);
     FcConfigSubstitute(nullptr, p, FcMatchPattern);
     FcDefaultSubstitute(p);
-    FcResult result;
-    FcPattern *match = FcFontMatch(nullptr, p, &result);
-    FcPatternDestroy(p);
-    FontFace f;
-    if (match) {
-        f = faceFromPattern(match);
-        FcPatternDestroy(match);
-    }
-    return f;
+    return bestMatch(p, family);
 }
 
 // The face fontconfig puts in the place of a family that is not installed (a

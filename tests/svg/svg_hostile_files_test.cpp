@@ -665,8 +665,7 @@ const DrawingFile drawingFiles[] = {
              stops += "<stop offset='" + QByteArray::number(k / 20000.0) + "' stop-color='#"
                       + QByteArray::number(0x100000 + k * 7919 % 0xefffff, 16) + "'/>";
          return pageOf("<radialGradient id='r'>" + stops + "</radialGradient>" + squares(1500, "fill='url(#r)'"));
-     },
-     "Ghostscript takes about 9 s over the PDF's 1,500 gradient pictures"},
+     }},
     {"GradientsUnderDegenerateTransforms",
      [] {
          return pageOf("<linearGradient id='g' gradientTransform='matrix(1 1 1 1.0000001 0 0)'>"
@@ -675,12 +674,20 @@ const DrawingFile drawingFiles[] = {
                        + squares(500, "fill='url(#g)' stroke='url(#h)' stroke-width='9'"));
      }},
     {"PatternFillingItself", [] { return craftedSvg("PatternFillingItself"); }},
-    {"PatternOfTilesFinerThanPixels", [] { return craftedSvg("PatternOfTilesFinerThanPixels"); },
-     "Ghostscript takes about 30 s over the PDF's picture of the pattern"},
+    {"PatternOfTilesFinerThanPixels", [] { return craftedSvg("PatternOfTilesFinerThanPixels"); }},
     {"SpiralPatternForManyShapes", [] { return craftedSvg("SpiralPatternForManyShapes"); },
-     "Ghostscript writes the page-sized pattern picture again for each of the 1,000 shapes (minutes)"},
-    {"DashesOf1e-30", [] { return pageOf(squares(1000, "fill='none' stroke='black' stroke-dasharray='1e-30'")); },
-     "Ghostscript takes about 16 s over the PDF's 1,000 faded outlines"},
+     "Ghostscript writes the page-sized pattern picture again for each of the 1,000 shapes (over a minute "
+     "of CPU)"},
+    {"DashesOf1e-30", [] { return pageOf(squares(1000, "fill='none' stroke='black' stroke-dasharray='1e-30'")); }},
+    // A page-sized filter of twenty dilations and blurs: its work, counted at the resolution
+    // its picture is made at, keeps every format within the same bound.
+    {"ChainOfDilationsAndBlurs",
+     [] {
+         return pageOf(
+             "<filter id='f'>"
+             + QByteArray("<feMorphology operator='dilate' radius='3'/><feGaussianBlur stdDeviation='4'/>").repeated(20)
+             + "</filter>" + pageRect + "fill='red' filter='url(#f)'/>");
+     }},
     {"ViewBoxOf1e-30",
      [] {
          return "<svg xmlns='http://www.w3.org/2000/svg' width='2000' height='2000' viewBox='0 0 1e-30 1e-30'>"
@@ -725,6 +732,49 @@ INSTANTIATE_TEST_SUITE_P(Files, SvgDrawingFilesByFormat,
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// The uses inside a mask, or inside an element a filter's image primitive shows, are made
+// again for each element the mask or filter applies to: they are counted before any is made,
+// as the uses drawn in place are, so that the refusal costs about what that of plain uses
+// does (made one mask at a time, it cost seconds).
+TEST(SvgHostileFiles, UseFanOutInsideMasksAndFilterImagesIsRefusedUpFront)
+{
+    ensureGuiApp();
+    const QByteArray group = "<g id='g'>" + QByteArray("<rect width='1' height='1'/>").repeated(100) + "</g>";
+    const QByteArray uses = QByteArray("<use href='#g'/>").repeated(100);
+    const auto applied = [](const QByteArray &attribute) {
+        QByteArray out;
+        for (int k = 0; k < 1000; ++k)
+            out += "<rect x='" + QByteArray::number(k % 20 * 10) + "' y='" + QByteArray::number(k / 20 * 4)
+                   + "' width='9' height='9' " + attribute + "/>";
+        return out;
+    };
+    struct Case {
+        const char *name;
+        QByteArray svg;
+    } cases[] = {
+        {"plain uses", svgOf("<defs>" + group + "</defs>" + QByteArray("<use href='#g'/>").repeated(2000))},
+        {"uses in a mask",
+         svgOf("<defs>" + group + "</defs><mask id='m'>" + uses + "</mask>" + applied("mask='url(#m)'"))},
+        {"uses in a mask named by a style",
+         svgOf("<defs>" + group + "</defs><mask id='m'>" + uses + "</mask>" + applied("style='mask: url(#m)'"))},
+        {"uses an image primitive shows",
+         svgOf("<defs>" + group + "<g id='h'>" + uses + "</g></defs><filter id='f'><feImage href='#h'/></filter>"
+               + applied("filter='url(#f)'"))},
+    };
+    qint64 plain = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = importInChild(c.svg);
+        EXPECT_FALSE(outcome.opened);
+        EXPECT_TRUE(outcome.message.contains(QLatin1String("use elements would copy more than")))
+            << outcome.message.toStdString();
+        if (plain == 0)
+            plain = outcome.cpuMilliseconds;
+        EXPECT_LT(outcome.cpuMilliseconds, 4 * plain + 150) << "against " << plain << " ms for plain uses";
+        std::cout << c.name << ": refused after " << outcome.cpuMilliseconds << " ms of CPU\n";
+    }
+}
 
 // Memory running out half-way through an import is a clear refusal, never an abort.
 TEST(SvgHostileFilesMemory, RunningOutIsRefusedClearly)

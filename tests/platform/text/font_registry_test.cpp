@@ -2,7 +2,17 @@
 #include "platform/text/font_registry.h"
 #include "tests/support/gui_app.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <fontconfig/fontconfig.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <limits>
+#include <vector>
 
 TEST(FontRegistry, InstalledAndSubstitutedNames)
 {
@@ -84,4 +94,88 @@ TEST(FontRegistry, MetricsArePointsAtTheFontSize)
     FontMetrics big = fontMetrics(Font{QStringLiteral("DejaVuSans"), 24});
     EXPECT_NEAR(big.capHeight, 2 * m.capHeight, 0.01);
     EXPECT_GT(fontMetrics(Font{QStringLiteral("Helvetica"), 12}).capHeight, 8.0f);
+}
+
+namespace {
+
+// fontconfig's own best match for a family with the traits, its configuration applied.
+QString fontconfigMatch(const QString &family, bool bold, bool italic)
+{
+    FcPattern *p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+    if (bold)
+        FcPatternAddInteger(p, FC_WEIGHT, FC_WEIGHT_BOLD);
+    if (italic)
+        FcPatternAddInteger(p, FC_SLANT, FC_SLANT_ITALIC);
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult result;
+    FcPattern *match = FcFontMatch(nullptr, p, &result);
+    FcChar8 *name = nullptr;
+    QString face;
+    if (match && FcPatternGetString(match, FC_POSTSCRIPT_NAME, 0, &name) == FcResultMatch)
+        face = QString::fromUtf8(reinterpret_cast<const char *>(name));
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(p);
+    return face;
+}
+
+}   // namespace
+
+// Missing names take the face fontconfig matches for them, whether they share a match with
+// other missing names (any unknown family) or have one of their own (families fontconfig puts
+// a metric-compatible face in the place of), asked for from several threads at once.
+TEST(FontRegistry, MissingNamesTakeFontconfigsMatch)
+{
+    const std::vector<QString> names = {
+        QStringLiteral("Font Number 1"),
+        QStringLiteral("Font Number 2-Bold"),
+        QStringLiteral("Font Number 3-Italic"),
+        QStringLiteral("Font Number 4-BoldItalic"),
+        QStringLiteral("Arial"),
+        QStringLiteral("Arial-Bold"),
+        QStringLiteral("Times New Roman-Italic"),
+        QStringLiteral("Courier New"),
+        QStringLiteral("dejavu sans mono"),
+        QStringLiteral("Liberation Serif-Bold"),
+    };
+    std::vector<FontFace> faces(names.size());
+    std::vector<QThread *> threads;
+    for (size_t i = 0; i < names.size(); ++i)
+        threads.push_back(QThread::create([&, i] { faces[i] = fontFace(names[i]); }));
+    for (QThread *thread : threads)
+        thread->start();
+    for (QThread *thread : threads) {
+        thread->wait();
+        delete thread;
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        const QString style = names[i].section(u'-', 1);
+        EXPECT_EQ(faces[i].postScriptName,
+                  fontconfigMatch(names[i].section(u'-', 0, 0), style.contains(u"Bold"), style.contains(u"Italic")))
+            << names[i].toStdString();
+    }
+}
+
+// A document's font table may name thousands of fonts this machine lacks: each new name costs
+// a fraction of one fontconfig match (its configuration applied, the names share one match),
+// where it cost two lists and a match (2,000 names as long as 2,400 matches).
+TEST(FontRegistry, ThousandsOfMissingNamesCostLessThanAMatchEach)
+{
+    EXPECT_FALSE(fontFace(QStringLiteral("Missing Family")).file.isEmpty());   // the installed faces listed
+    // The quickest of three rounds of each, so that the load of the machine weighs little.
+    qint64 matches = std::numeric_limits<qint64>::max(), names = matches;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 200; ++i)
+            fontconfigMatch(QStringLiteral("Matched Family %1 %2").arg(round).arg(i), false, false);
+        matches = std::min(matches, timer.restart());
+        for (int i = 0; i < 2000; ++i)
+            EXPECT_FALSE(fontFace(QStringLiteral("Missing Family %1 %2").arg(round).arg(i)).file.isEmpty());
+        names = std::min(names, timer.elapsed());
+    }
+    std::cout << names << " ms for 2,000 missing names, " << matches << " ms for 200 fontconfig matches\n";
+    EXPECT_LT(names, 10 * matches) << "2,000 names cost as much as " << 200.0 * names / matches << " matches";
 }
