@@ -124,7 +124,7 @@ void circleElement(const SvgAttributes &attributes, const SvgGraphicsState &pare
                                                   else if (n == u"cy")
                                                       cy = unitToPix(v, s, viewBoxHeight(s));
                                                   else if (n == u"r")
-                                                      r = unitToPix(v, s, viewBoxWidth(s));
+                                                      r = unitToPix(v, s, svgViewportDiagonal(s));
                                                   else
                                                       return false;
                                                   return true;

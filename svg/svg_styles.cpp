@@ -402,19 +402,19 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         } else if (name == u"stop-opacity") {
             state.fillOpacity = numberText(value);
         } else if (name == u"stroke-width") {
-            state.strokeWidth = lengthOrInherit(value, state.strokeWidth, state, viewBoxWidth(state));
+            state.strokeWidth = lengthOrInherit(value, state.strokeWidth, state, svgViewportDiagonal(state));
         } else if (name == u"stroke-dasharray") {
             if (value == u"none") {
                 state.dashArray.clear();
             } else if (value != u"inherit") {
                 std::vector<float> dashes;
                 for (const QString &part : splitAt(value, u", \t\n\r"))
-                    dashes.push_back(float(unitToPix(part, state, viewBoxWidth(state))));
+                    dashes.push_back(float(unitToPix(part, state, svgViewportDiagonal(state))));
                 state.dashArray = dashes;
             }
         } else if (name == u"stroke-dashoffset") {
             if (value != u"inherit")
-                state.dashOffset = float(unitToPix(value, state, 100) * state.scaleX);
+                state.dashOffset = float(unitToPix(value, state, svgViewportDiagonal(state)) * state.scaleX);
         } else if (name == u"stroke-linecap") {
             state.lineCap = value == u"round" ? 1 : value == u"square" ? 2 : 0;
         } else if (name == u"stroke-linejoin") {
