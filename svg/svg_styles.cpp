@@ -258,6 +258,20 @@ float numberText(const QString &value)
     return float(svgLeadingDouble(value));
 }
 
+// An alpha value: a number, or a percentage of 1; nothing for anything else.
+std::optional<float> alphaValue(const QString &value)
+{
+    QString text = value.trimmed();
+    const bool percent = text.endsWith(u'%');
+    if (percent)
+        text.chop(1);
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return float(std::clamp(percent ? number / 100 : number, 0.0, 1.0));
+}
+
 }   // namespace
 
 void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state)
@@ -383,7 +397,11 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         if (name == u"opacity") {
             // The element's own opacity; it multiplies into the fill and stroke opacities
             // and into every enclosing group's.
-            const float opacity = std::clamp(numberText(value), 0.0f, 1.0f);
+            // A value that is no number or percentage is refused, as if not set.
+            const std::optional<float> read = alphaValue(value);
+            if (!read)
+                return;
+            const float opacity = *read;
             state.opacity = opacity;
             state.floodOpacity = state.stopOpacity = opacity;
         }

@@ -465,6 +465,24 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <unknown><rect y="50" width="100" height="50" fill="red"/></unknown>
   <a transform="translate(50 0)"><rect width="50" height="50" fill="navy"/></a>)x",
          {}},
+        {"invalid colour, opacity with a unit, opacity in percent, negative radius",
+         R"x(width="300" height="100"><rect width="50" height="50" fill="#aaz"/>
+  <g fill="navy"><rect x="60" width="50" height="50" fill="#aaz"/></g>
+  <rect x="120" width="50" height="50" fill="navy" opacity="0.1mm"/>
+  <rect x="180" width="50" height="50" fill="navy" opacity="50%"/>
+  <ellipse cx="260" cy="50" rx="-10" ry="30" fill="red"/>)x",
+         {}},
+        {"flood and lighting colours that inherit or follow currentColor",
+         R"x(width="300" height="100">
+  <g color="lime"><filter id="a" x="0" y="0" width="1" height="1"><feFlood flood-color="currentColor"/></filter></g>
+  <filter id="b" x="0" y="0" width="1" height="1" flood-color="blue"><feFlood flood-color="inherit"/></filter>
+  <filter id="c" x="0" y="0" width="1" height="1" color="red"><feDiffuseLighting lighting-color="currentColor" surfaceScale="0">
+    <feDistantLight elevation="90"/></feDiffuseLighting></filter>
+  <filter id="d" x="0" y="0" width="1" height="1" lighting-color="blue"><feDiffuseLighting lighting-color="inherit" surfaceScale="0">
+    <feDistantLight elevation="90"/></feDiffuseLighting></filter>
+  <rect width="60" height="60" filter="url(#a)"/><rect x="70" width="60" height="60" filter="url(#b)"/>
+  <rect x="140" width="60" height="60" filter="url(#c)"/><rect x="210" width="60" height="60" filter="url(#d)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
