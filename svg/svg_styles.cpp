@@ -3,6 +3,7 @@
 
 #include "svg/svg_clipping.h"
 #include "svg/svg_colors.h"
+#include "svg/svg_css.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_filter_functions.h"
 #include "svg/svg_geometry.h"
@@ -489,8 +490,9 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
     }
 }
 
-void cssStyle(const QString &declarations, SvgGraphicsState &state)
+void cssStyle(const QString &written, SvgGraphicsState &state)
 {
+    const QString declarations = svgCssWithoutComments(written);
     SvgScanner scanner(declarations, u" \t\n\r");
     while (!scanner.isAtEnd()) {
         const auto name = scanner.scanUpToCharacters(u";:");

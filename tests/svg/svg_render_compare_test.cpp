@@ -472,6 +472,10 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect x="180" width="50" height="50" fill="navy" opacity="50%"/>
   <ellipse cx="260" cy="50" rx="-10" ry="30" fill="red"/>)x",
          {}},
+        {"comments inside a style attribute",
+         R"x(width="100" height="50"><rect width="40" height="40" style="fill: /* comment */ navy"/>
+  <rect x="50" width="40" height="40" style="/* c */ fill: red; /* d */"/>)x",
+         {}},
         {"flood and lighting colours that inherit or follow currentColor",
          R"x(width="300" height="100">
   <g color="lime"><filter id="a" x="0" y="0" width="1" height="1"><feFlood flood-color="currentColor"/></filter></g>
