@@ -5,6 +5,7 @@
 #include "svg/svg_copy_budget.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_geometry.h"
+#include "svg/svg_references.h"
 #include "svg/svg_shapes.h"
 
 #include <QPainterPath>
@@ -25,6 +26,38 @@ QPainterPath qtPath(const SvgClip &clip)
 SvgClip fromQt(const QPainterPath &path)
 {
     return SvgClip{fromQPainterPath(path), path.fillRule() == Qt::OddEvenFill ? 1 : 0};
+}
+
+// The object info of a clip path's child. A `use` stands for the shape it names, under the
+// use's transform, x and y and with the properties the use passes on.
+SvgObjectInfo clipChildInfo(xmlNode *child, const SvgGraphicsState &state)
+{
+    const QString name = svgQualifiedName(child);
+    if (name != u"use")
+        return elementToObjInfo(name, svgAttributes(child), state);
+    QString x, y, reference;
+    const SvgGraphicsState useState = svgAttributePass(svgAttributes(child), name, state,
+                                                       [&](const QString &n, const QString &v, SvgGraphicsState &) {
+                                                           if (n == u"x")
+                                                               x = v;
+                                                           else if (n == u"y")
+                                                               y = v;
+                                                           else if (n == u"href" || n == u"xlink:href")
+                                                               reference = v;
+                                                           else
+                                                               return n == u"width" || n == u"height";
+                                                           return true;
+                                                       });
+    if (!reference.startsWith(u'#'))
+        return SvgObjectInfo();
+    const SvgDefinitionRef target = svgDefinitionById(reference.mid(1), state);
+    if (!target || target->kind != SvgDefinition::Kind::Elements || !target->element)
+        return SvgObjectInfo();
+    const double dx = unitToPix(x, useState, useState.viewBox ? useState.viewBox->size.width : 0);
+    const double dy = unitToPix(y, useState, useState.viewBox ? useState.viewBox->size.height : 0);
+    const SvgGraphicsState placed = svgStateWithMatrix(useState, QTransform::fromTranslate(dx, dy)
+                                                                     * svgQtTransform(useState.ctm));
+    return elementToObjInfo(svgQualifiedName(target->element), svgAttributes(target->element), placed);
 }
 
 }   // namespace
@@ -86,7 +119,7 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
     state.removeClip();
     QPainterPath united;
     for (xmlNode *child : clipPath.elements) {
-        const SvgObjectInfo info = elementToObjInfo(svgQualifiedName(child), svgAttributes(child), state);
+        const SvgObjectInfo info = clipChildInfo(child, state);
         if (info.classNr != SvgPathObject || !info.state.isDrawn())
             continue;
         SvgClip outline{info.bezierPath, info.state.context->clipRule};

@@ -7,6 +7,7 @@
 #include "svg/svg_text_utilities.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -372,8 +373,16 @@ std::optional<SvgPaint> svgColorValue(const QString &text, SvgColorTarget target
         paint.followsCurrentColor = target != SvgColorTarget::Current;
         return paint;
     }
-    if (value.startsWith(u'#'))
+    if (value.startsWith(u'#')) {
+        // Only 3, 4, 6 or 8 hexadecimal digits make a colour; anything else is refused, as
+        // if the property were not set.
+        const QStringView digits = QStringView(value).mid(1);
+        const bool hexadecimal = std::all_of(digits.begin(), digits.end(),
+                                             [](QChar c) { return c.unicode() < 128 && std::isxdigit(c.unicode()); });
+        if (!hexadecimal || !QList<qsizetype>{3, 4, 6, 8}.contains(digits.size()))
+            return std::nullopt;
         return SvgPaint{hexColor(value), nullptr};
+    }
     if (const auto url = svgUrl(value)) {
         if (target == SvgColorTarget::Current)
             return std::nullopt;

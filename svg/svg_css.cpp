@@ -37,8 +37,9 @@ qsizetype afterString(QStringView text, qsizetype i)
     return text.size();
 }
 
-// The text without its comments (strings keep what looks like one).
-QString withoutComments(QStringView text)
+}   // namespace
+
+QString svgCssWithoutComments(QStringView text)
 {
     QString result;
     result.reserve(text.size());
@@ -57,6 +58,8 @@ QString withoutComments(QStringView text)
     }
     return result;
 }
+
+namespace {
 
 // The index of the first of `stops` at nesting depth zero from `i` (strings, brackets and
 // parentheses skipped), or the text's end.
@@ -171,7 +174,7 @@ const xmlNode *previousElement(const xmlNode *element)
 std::vector<SvgCssDeclaration> svgCssDeclarations(QStringView block)
 {
     std::vector<SvgCssDeclaration> result;
-    const QString text = withoutComments(block);
+    const QString text = svgCssWithoutComments(block);
     for (qsizetype start = 0; start < text.size();) {
         const qsizetype end = findTopLevel(text, start, u";");
         const QStringView declaration = QStringView(text).mid(start, end - start);
@@ -196,7 +199,7 @@ std::vector<SvgCssDeclaration> svgCssDeclarations(QStringView block)
 
 void SvgStyleSheet::addSheet(QStringView sheetText)
 {
-    const QString text = withoutComments(sheetText);
+    const QString text = svgCssWithoutComments(sheetText);
     for (qsizetype i = 0; i < text.size();) {
         if (isSpace(text[i]) || text[i] == u'}') {
             ++i;

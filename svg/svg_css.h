@@ -29,6 +29,9 @@ struct SvgCssDeclaration {
 // The declarations of a block, in their order; empty and unreadable ones are left out.
 std::vector<SvgCssDeclaration> svgCssDeclarations(QStringView block);
 
+// The text without its comments (strings keep what looks like one).
+QString svgCssWithoutComments(QStringView text);
+
 class SvgStyleSheet {
 public:
     bool isEmpty() const { return m_rules.empty(); }

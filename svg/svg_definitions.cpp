@@ -346,8 +346,26 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
             for (const char *key : {"clipPathUnits", "patternUnits", "gradientUnits"})
                 if (base->texts.contains(QLatin1String(key)))
                     units = base->texts.value(QLatin1String(key));
-            for (const char *key : {"patternContentUnits", "patternTransform", "gradientTransform", "fx", "fy", "fr",
-                                    "spreadMethod", "X1", "Y1", "X2", "Y2", "Cx", "Cy", "R"})
+            for (const char *key : {"patternContentUnits",
+                                    "patternTransform",
+                                    "gradientTransform",
+                                    "fx",
+                                    "fy",
+                                    "fr",
+                                    "spreadMethod",
+                                    "X1",
+                                    "Y1",
+                                    "X2",
+                                    "Y2",
+                                    "Cx",
+                                    "Cy",
+                                    "R",
+                                    "x",
+                                    "y",
+                                    "width",
+                                    "height",
+                                    "viewBox",
+                                    "preserveAspectRatio"})
                 if (base->texts.contains(QLatin1String(key)))
                     texts.insert(QLatin1String(key), base->texts.value(QLatin1String(key)));
             inheritedStops = base->stops;
@@ -355,20 +373,11 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
         }
     }
     QString id;
-    std::optional<Rect> viewBox;
     for (const auto &[name, value] : attributes) {
-        if (name == u"x")
-            definition->patternX = float(unitToPix(value, state, viewBoxWidth(state)));
-        else if (name == u"y")
-            definition->patternY = float(unitToPix(value, state, viewBoxHeight(state)));
-        else if (name == u"width")
-            definition->patternWidth = float(unitToPix(value, state, viewBoxWidth(state)));
-        else if (name == u"height")
-            definition->patternHeight = float(unitToPix(value, state, viewBoxHeight(state)));
-        else if (name == u"viewBox")
-            viewBox = patternViewBox(value, state);
-        else if (name == u"preserveAspectRatio")
-            definition->patternAspectRatio = svgAspectRatio(value);
+        if (tag == u"pattern"
+            && (name == u"x" || name == u"y" || name == u"width" || name == u"height" || name == u"viewBox"
+                || name == u"preserveAspectRatio"))
+            texts.insert(name, value);
         else if (name == u"id")
             id = value;
         else if (name == u"cx" || name == u"cy" || name == u"r" || name == u"x1" || name == u"y1" || name == u"x2"
@@ -417,23 +426,41 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
             texts.insert(QStringLiteral("patternContentUnits"), QStringLiteral("userSpaceOnUse"));
         if (!texts.contains(QStringLiteral("patternTransform")))
             texts.insert(QStringLiteral("patternTransform"), QString());
-        definition->patternHasViewBox = viewBox.has_value();
-        definition->patternViewBox = viewBox.value_or(
-            Rect(definition->patternX, definition->patternY, definition->patternWidth, definition->patternHeight));
+        // The tile: in box units a fraction of the box (or a percentage of it), in user
+        // space a length (a percentage of the viewport).
+        const bool boxUnits = units != u"userSpaceOnUse";
+        const Rect unit(0, 0, 1, 1);
+        auto tileValue = [&](const char *key, bool vertical) {
+            return float(
+                svgRegionValue(texts.value(QLatin1String(key)).trimmed(), 0, boxUnits, unit, state, vertical, false));
+        };
+        definition->patternX = tileValue("x", false);
+        definition->patternY = tileValue("y", true);
+        definition->patternWidth = tileValue("width", false);
+        definition->patternHeight = tileValue("height", true);
+        definition->patternHasViewBox = texts.contains(QStringLiteral("viewBox"));
+        definition->patternViewBox = definition->patternHasViewBox
+                                         ? patternViewBox(texts.value(QStringLiteral("viewBox")), state)
+                                         : Rect(definition->patternX, definition->patternY, definition->patternWidth,
+                                                definition->patternHeight);
+        if (texts.contains(QStringLiteral("preserveAspectRatio")))
+            definition->patternAspectRatio = svgAspectRatio(texts.value(QStringLiteral("preserveAspectRatio")));
         definition->state = std::make_shared<SvgGraphicsState>(state);
     } else {
         texts.insert(QStringLiteral("clipPathUnits"), units);
         definition->state = std::make_shared<SvgGraphicsState>(state);
     }
     definition->texts = texts;
-    definition->elements = inheritedElements;
     for (xmlNode *child : svgElementChildren(element)) {
         if (svgQualifiedName(child) == u"stop")
             stopElement(svgAttributes(child), *definition, state);
         else
             definition->elements.push_back(child);
     }
-    // A gradient takes the stops of the one it refers to only when it has none of its own.
+    // A pattern or clip path takes the content of the one it refers to, and a gradient its
+    // stops, only when it has none of its own.
+    if (definition->elements.empty())
+        definition->elements = inheritedElements;
     if (definition->stops.empty())
         definition->stops = inheritedStops;
     return std::pair{id, definition};

@@ -98,14 +98,42 @@ std::pair<double, double> pairOf(const QHash<QString, QString> &p, const char *k
     return {n[0], n.size() > 1 ? n[1] : n[0]};
 }
 
+// A colour property of the primitive as it applies there: "inherit" takes the parent's (up
+// through the filter and its ancestors, the initial value where none sets it), and
+// "currentColor" the nearest `color` at or above the primitive (black where none sets it).
+QString primitiveColorText(const QHash<QString, QString> &p, const xmlNode *primitive, const QString &property,
+                           const QString &initial)
+{
+    QString value = p.value(property, initial);
+    for (const xmlNode *node = primitive ? primitive->parent : nullptr;
+         value.compare(u"inherit", Qt::CaseInsensitive) == 0; node = node->parent) {
+        if (!node || node->type != XML_ELEMENT_NODE) {
+            value = initial;
+            break;
+        }
+        value = propertiesOf(node).value(property, initial);
+    }
+    if (value.compare(u"currentColor", Qt::CaseInsensitive) != 0 || !primitive)
+        return value;
+    for (const xmlNode *node = primitive; node && node->type == XML_ELEMENT_NODE; node = node->parent) {
+        const QString color = propertiesOf(node).value(QStringLiteral("color"));
+        if (!color.isEmpty() && color.compare(u"inherit", Qt::CaseInsensitive) != 0
+            && color.compare(u"currentColor", Qt::CaseInsensitive) != 0)
+            return color;
+    }
+    return QStringLiteral("black");
+}
+
 // The flood colour of a flood or drop shadow: flood-color and flood-opacity; or a light's
 // lighting-color.
-std::array<float, 4> floodColor(const QHash<QString, QString> &p, const SvgGraphicsState &element,
+std::array<float, 4> floodColor(const SvgFilterPrimitive &primitive, const SvgGraphicsState &element,
                                 const char *property = "flood-color", const char *fallback = "black")
 {
+    const QHash<QString, QString> &p = primitive.properties;
     std::array<float, 4> rgba{0, 0, 0, 1};
-    if (const auto paint = svgColorValue(p.value(QLatin1String(property), QLatin1String(fallback)),
-                                         SvgColorTarget::Fill, element);
+    if (const auto paint = svgColorValue(
+            primitiveColorText(p, primitive.element, QLatin1String(property), QLatin1String(fallback)),
+            SvgColorTarget::Fill, element);
         paint && paint->color)
         paint->color->getRed(&rgba[0], &rgba[1], &rgba[2], &rgba[3]);
     const QString opacity = p.value(QStringLiteral("flood-opacity"));
@@ -267,10 +295,10 @@ void readSettings(SvgFilterStep &step, const SvgFilterPrimitive &primitive, cons
     case SvgFilterKind::DropShadow: {
         const auto [sx, sy] = pairOf(p, "stdDeviation", 2);
         step.numbers = {sx * lengthX, sy * lengthY, numberOr(p, "dx", 2) * lengthX, numberOr(p, "dy", 2) * lengthY};
-        step.color = floodColor(p, element);
+        step.color = floodColor(primitive, element);
         break;
     }
-    case SvgFilterKind::Flood: step.color = floodColor(p, element); break;
+    case SvgFilterKind::Flood: step.color = floodColor(primitive, element); break;
     case SvgFilterKind::Composite: {
         static const QStringList operators = {"over", "in", "out", "atop", "xor", "arithmetic", "lighter"};
         step.mode = std::max(0, int(operators.indexOf(p.value(QStringLiteral("operator")))));
@@ -343,7 +371,7 @@ void readSettings(SvgFilterStep &step, const SvgFilterPrimitive &primitive, cons
     }
     case SvgFilterKind::Lighting: {
         step.mode = primitive.tag == u"feSpecularLighting" ? 1 : 0;
-        step.color = floodColor(p, element, "lighting-color", "white");
+        step.color = floodColor(primitive, element, "lighting-color", "white");
         step.numbers = {numberOr(p, "surfaceScale", 1),
                         numberOr(p, step.mode ? "specularConstant" : "diffuseConstant", 1),
                         std::clamp(numberOr(p, "specularExponent", 1), 1.0, 128.0)};

@@ -67,6 +67,14 @@ double unitToPix(QStringView value, const SvgGraphicsState &state, double refere
     }
 }
 
+double svgViewportDiagonal(const SvgGraphicsState &state)
+{
+    if (!state.viewBox)
+        return 0;
+    const double w = state.viewBox->size.width, h = state.viewBox->size.height;
+    return std::sqrt((w * w + h * h) / 2);
+}
+
 SvgMatrix svgNewMatrix(const SvgMatrix &m, double a, double c, double e, double b, double d, double f)
 {
     SvgMatrix r;

@@ -13,6 +13,10 @@
 // text as its unit, at 96 px to the inch; a percentage is of `reference`.
 double unitToPix(QStringView value, const SvgGraphicsState &state, double reference);
 
+// What a percentage of a length along neither axis (a radius, a stroke width, dashes) is of:
+// the viewport's normalised diagonal, sqrt((w^2 + h^2) / 2).
+double svgViewportDiagonal(const SvgGraphicsState &state);
+
 // One of a mask's or filter's region x, y, width, height, written as `text` (empty: not
 // written, `fallback` the fraction it then takes). In bounding-box units a fraction of the
 // box `box` (or a percentage of it), in user space a length (a percentage of the

@@ -134,7 +134,11 @@ struct SvgImportTables {
     QStringList useChain;
     // White-space status of text runs (0 chunk start, 1 after a visible character, 2 blank pending).
     int whiteSpaceStatus = 0;
+    // Text chunks started so far, and the anchor of the open one (the text-anchor of the
+    // element whose absolute position started it: 0 start, 2 middle, 1 end, as the text
+    // starts from the left).
     int textChunks = 0;
+    int textChunkAnchor = 0;
     // Characters of text runs made so far, and those left out beyond the import's bound.
     qint64 textCharacters = 0;
     qint64 textCharactersCut = 0;

@@ -73,6 +73,7 @@ Tag tagOf(const QString &name)
         {"image", Tag::Image},
         {"svg", Tag::Svg},
         {"g", Tag::G},
+        {"a", Tag::G},   // a link draws its content as a group does
         {"style", Tag::Style},
         {"symbol", Tag::Symbol},
         {"marker", Tag::Marker},
@@ -394,7 +395,11 @@ void Walk::collectInfo(xmlNode *element)
             tables.colorProfiles.insert(entry->first, entry->second);
         walkChildren = false;
         break;
-    case Tag::Other: break;
+    case Tag::Other:
+        // What an unknown element (or one of another namespace) holds is not drawn; it may
+        // still define what others use.
+        walkChildren = false;
+        break;
     }
 
     // A group's opacity, mask and blending apply to its content as a whole, once it is walked.
@@ -421,7 +426,7 @@ void Walk::collectInfo(xmlNode *element)
         checkElement(element);
     else if (tag == Tag::Switch)
         checkSwitch(element);
-    else if (isShape(tag))
+    else if (isShape(tag) || tag == Tag::Other)
         // A shape's children are never drawn; they may still define what others use.
         for (xmlNode *child : svgElementChildren(element))
             collectHidden(child);

@@ -34,6 +34,8 @@ struct SvgTextRun {
     TextAttributes attributes;
     Point textTranslate;
     std::optional<QString> textXPositionString, textYPositionString, textRotationString;
+    // The anchor of the run's text chunk: 0 start, 2 middle, 1 end (of the chunk's extent
+    // from left to right).
     int textAlignment = 0;
 
     // Where the glyphs sit on the page (every transform and the text anchor applied): the
@@ -65,7 +67,6 @@ struct SvgTextRun {
     // its own user units: anchoring
     // moves a whole chunk.
     int chunk = 0;
-    bool startsChunk = false;
     double startX = 0, endX = 0;
 };
 

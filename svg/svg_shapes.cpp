@@ -124,7 +124,7 @@ void circleElement(const SvgAttributes &attributes, const SvgGraphicsState &pare
                                                   else if (n == u"cy")
                                                       cy = unitToPix(v, s, viewBoxHeight(s));
                                                   else if (n == u"r")
-                                                      r = unitToPix(v, s, viewBoxWidth(s));
+                                                      r = unitToPix(v, s, svgViewportDiagonal(s));
                                                   else
                                                       return false;
                                                   return true;
@@ -148,12 +148,13 @@ void ellipseElement(const SvgAttributes &attributes, const SvgGraphicsState &par
                     SvgObjectInfo &info)
 {
     double cx = 0, cy = 0;
-    // A radius left out or "auto" takes the other one.
+    // A radius left out, "auto" or negative (refused) takes the other one.
     std::optional<double> rx, ry;
     auto radius = [](const QString &v, const SvgGraphicsState &s, double reference) -> std::optional<double> {
         if (v.trimmed() == u"auto")
             return std::nullopt;
-        return unitToPix(v, s, reference);
+        const double length = unitToPix(v, s, reference);
+        return length < 0 ? std::nullopt : std::optional(length);
     };
     SvgGraphicsState state = svgAttributePass(attributes, tagName, parent,
                                               [&](const QString &n, const QString &v, SvgGraphicsState &s) {

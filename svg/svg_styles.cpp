@@ -3,6 +3,7 @@
 
 #include "svg/svg_clipping.h"
 #include "svg/svg_colors.h"
+#include "svg/svg_css.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_filter_functions.h"
 #include "svg/svg_geometry.h"
@@ -258,6 +259,20 @@ float numberText(const QString &value)
     return float(svgLeadingDouble(value));
 }
 
+// An alpha value: a number, or a percentage of 1; nothing for anything else.
+std::optional<float> alphaValue(const QString &value)
+{
+    QString text = value.trimmed();
+    const bool percent = text.endsWith(u'%');
+    if (percent)
+        text.chop(1);
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return float(std::clamp(percent ? number / 100 : number, 0.0, 1.0));
+}
+
 }   // namespace
 
 void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state)
@@ -383,7 +398,11 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         if (name == u"opacity") {
             // The element's own opacity; it multiplies into the fill and stroke opacities
             // and into every enclosing group's.
-            const float opacity = std::clamp(numberText(value), 0.0f, 1.0f);
+            // A value that is no number or percentage is refused, as if not set.
+            const std::optional<float> read = alphaValue(value);
+            if (!read)
+                return;
+            const float opacity = *read;
             state.opacity = opacity;
             state.floodOpacity = state.stopOpacity = opacity;
         }
@@ -402,19 +421,19 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         } else if (name == u"stop-opacity") {
             state.fillOpacity = numberText(value);
         } else if (name == u"stroke-width") {
-            state.strokeWidth = lengthOrInherit(value, state.strokeWidth, state, viewBoxWidth(state));
+            state.strokeWidth = lengthOrInherit(value, state.strokeWidth, state, svgViewportDiagonal(state));
         } else if (name == u"stroke-dasharray") {
             if (value == u"none") {
                 state.dashArray.clear();
             } else if (value != u"inherit") {
                 std::vector<float> dashes;
                 for (const QString &part : splitAt(value, u", \t\n\r"))
-                    dashes.push_back(float(unitToPix(part, state, viewBoxWidth(state))));
+                    dashes.push_back(float(unitToPix(part, state, svgViewportDiagonal(state))));
                 state.dashArray = dashes;
             }
         } else if (name == u"stroke-dashoffset") {
             if (value != u"inherit")
-                state.dashOffset = float(unitToPix(value, state, 100) * state.scaleX);
+                state.dashOffset = float(unitToPix(value, state, svgViewportDiagonal(state)) * state.scaleX);
         } else if (name == u"stroke-linecap") {
             state.lineCap = value == u"round" ? 1 : value == u"square" ? 2 : 0;
         } else if (name == u"stroke-linejoin") {
@@ -471,8 +490,9 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
     }
 }
 
-void cssStyle(const QString &declarations, SvgGraphicsState &state)
+void cssStyle(const QString &written, SvgGraphicsState &state)
 {
+    const QString declarations = svgCssWithoutComments(written);
     SvgScanner scanner(declarations, u" \t\n\r");
     while (!scanner.isAtEnd()) {
         const auto name = scanner.scanUpToCharacters(u";:");

@@ -247,15 +247,17 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     const QString ownText = firstTextNode(element, &hasText);
     wrapLaterTextNodes(element);
 
-    const double vbw = state.viewBox ? state.viewBox->size.width : 0;
     for (const auto &[name, value] : svgAttributes(element)) {
         if (name == u"x" || name == u"y" || name == u"dx" || name == u"dy") {
+            const bool horizontal = name == u"x" || name == u"dx";
+            const double reference = !state.viewBox ? 0
+                                     : horizontal   ? state.viewBox->size.width
+                                                    : state.viewBox->size.height;
             std::vector<double> list;
             for (const QString &item : positionItems(value))
-                list.push_back(unitToPix(item, state, vbw));
+                list.push_back(unitToPix(item, state, reference));
             if (list.empty())
                 continue;
-            const bool horizontal = name == u"x" || name == u"dx";
             (name == u"x" ? xs : name == u"y" ? ys : name == u"dx" ? dxs : dys) = list;
             (horizontal ? xText : yText) = value;
         } else if (name == u"rotate") {
@@ -305,6 +307,15 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     }
 
     SvgImportTables &tables = *state.tables;
+    // A chunk starts at the text element and at each absolute position, also where the
+    // element holds no text of its own: its spans' text is anchored as one chunk with it.
+    // Right-to-left text starts at the right: its start anchor is the chunk's end.
+    const bool startsChunk = isText || !xs.empty() || !ys.empty();
+    if (startsChunk) {
+        ++tables.textChunks;
+        const int anchor = state.text->textAnchor;
+        tables.textChunkAnchor = state.text->writingDirection == 1 && anchor != 2 ? 1 - anchor : anchor;
+    }
     int &status = tables.whiteSpaceStatus;
     QString text;
     if (hasHref) {
@@ -409,10 +420,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     run->textXPositionString = xText;
     run->textYPositionString = yText;
     run->textRotationString = rotateText;
-    run->textAlignment = state.text->textAnchor;
-    run->startsChunk = isText || !xs.empty() || !ys.empty();
-    if (run->startsChunk)
-        ++tables.textChunks;
+    run->textAlignment = tables.textChunkAnchor;
     run->chunk = tables.textChunks;
     run->vertical = vertical;
     run->startX = startPen;
@@ -446,11 +454,7 @@ void anchorTextChunks(std::vector<SvgObjectInfo> &runs)
         Extent &extent = chunks[run.chunk];
         extent.start = std::min(extent.start, run.startX);
         extent.end = std::max(extent.end, run.endX);
-        if (run.startsChunk) {
-            // Right-to-left text starts at the right: its start anchor is the chunk's end.
-            const bool rightToLeft = info.state.text->writingDirection == 1;
-            extent.anchor = rightToLeft && run.textAlignment != 2 ? 1 - run.textAlignment : run.textAlignment;
-        }
+        extent.anchor = run.textAlignment;
     }
     for (SvgObjectInfo &info : runs) {
         if (info.text->alongPath)

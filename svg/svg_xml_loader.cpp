@@ -205,9 +205,17 @@ QString svgQualifiedName(const xmlNode *node)
     if (!node || !node->name)
         return {};
     const QString name = QString::fromUtf8(reinterpret_cast<const char *>(node->name));
-    if (node->ns && node->ns->prefix)
+    if (!node->ns)
+        return name;
+    // An SVG element goes by its local name whatever prefix the file gives the namespace;
+    // one of another namespace keeps its prefix, or takes its namespace in braces, so that
+    // it is never taken for an SVG element.
+    if (node->type == XML_ELEMENT_NODE && xmlStrEqual(node->ns->href, reinterpret_cast<const xmlChar *>(SvgNamespace)))
+        return name;
+    if (node->ns->prefix)
         return QString::fromUtf8(reinterpret_cast<const char *>(node->ns->prefix)) + QLatin1Char(':') + name;
-    return name;
+    return QLatin1Char('{') + QString::fromUtf8(reinterpret_cast<const char *>(node->ns->href)) + QLatin1Char('}')
+           + name;
 }
 
 QString svgAttributeName(const xmlAttr *attribute)

@@ -55,7 +55,11 @@ std::optional<QString> guessEncoding(const QByteArray &data, QString *encodingNa
 
 // ---- Reading the tree ----
 
-// An element's or attribute's name as written, prefix included ("xlink:href", "svg:rect").
+inline constexpr char SvgNamespace[] = "http://www.w3.org/2000/svg";
+
+// An element's or attribute's name: an element of the SVG namespace (or of none) by its
+// local name ("rect" also when written "svg:rect"), another with its prefix ("xlink:href",
+// "inkscape:label") or its namespace ("{http://example.org}rect").
 QString svgQualifiedName(const xmlNode *node);
 QString svgAttributeName(const xmlAttr *attribute);
 // The attributes of an element in document order, names as written; during an import the

@@ -404,3 +404,116 @@ TEST(SvgRenderCompare, ManyShapesShareThePictureOfAUserSpacePaint)
     EXPECT_EQ(written.count("data:image/png"), 2 * 25 + 2 * 2);
     EXPECT_EQ(written.count("<use "), 400 - 2 * 25 - 2);
 }
+
+// Small files as other programs write them, each drawn as rsvg-convert draws it: on a page of
+// the same size, and alike within the share of differing pixels, or, for rows that name
+// colours (text, whose glyphs differ a little between renderers), each colour inking the
+// same box within 3 pixels.
+TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
+{
+    ensureGuiApp();
+    struct Case {
+        const char *what;
+        const char *svg;   // the root's attributes and content, or the whole file
+        std::vector<QRgb> inks;
+    };
+    const Case cases[] = {
+        {"middle anchor of a text whose span has no x",
+         R"x(width="200" height="100"><text x="100" y="60" text-anchor="middle" font-size="30" fill="red"><tspan>Text</tspan></text>)x",
+         {0xff0000}},
+        {"end anchor over two coloured spans",
+         R"x(width="200" height="100"><text x="190" y="60" text-anchor="end" font-size="30"><tspan fill="blue">AB</tspan><tspan fill="lime">CD</tspan></text>)x",
+         {0x0000ff, 0x00ff00}},
+        {"clip path of a use, in defs",
+         R"x(width="200" height="100"><defs><rect id="r" x="10" y="10" width="60" height="60"/>
+  <clipPath id="c"><use xlink:href="#r" x="5"/></clipPath></defs>
+  <rect width="200" height="100" fill="teal" clip-path="url(#c)"/>)x",
+         {}},
+        {"clip path of a transformed use, outside defs",
+         R"x(width="200" height="100"><clipPath id="c"><use href="#k" transform="translate(100 0)"/></clipPath>
+  <circle id="k" cx="40" cy="40" r="30" fill="orange"/><rect width="200" height="100" fill="teal" clip-path="url(#c)"/>)x",
+         {}},
+        {"pattern taking tile and content through href",
+         R"x(width="200" height="100"><pattern id="p1" width="20" height="20" patternUnits="userSpaceOnUse">
+  <rect width="10" height="10" fill="navy"/></pattern><pattern id="p2" xlink:href="#p1"/>
+  <rect width="200" height="100" fill="url(#p2)"/>)x",
+         {}},
+        {"pattern through href with a fallback colour",
+         R"x(width="200" height="100"><pattern id="p1" width="20" height="20" patternUnits="userSpaceOnUse">
+  <rect width="10" height="10" fill="navy"/></pattern><pattern id="p2" href="#p1" x="5"/>
+  <rect width="200" height="100" fill="url(#p2) red"/>)x",
+         {}},
+        {"pattern tile in percentages of the box",
+         R"x(width="200" height="100"><pattern id="p" width="10%" height="50%">
+  <rect width="10" height="20" fill="navy"/></pattern><rect x="10" y="10" width="180" height="80" fill="url(#p)"/>)x",
+         {}},
+        {"percentage radius of the normalised diagonal",
+         R"x(width="300" height="200"><circle cx="150" cy="100" r="20%" fill="navy"/>)x",
+         {}},
+        {"percentage stroke width of the normalised diagonal",
+         R"x(width="300" height="200"><path d="M20 100H280" stroke="navy" stroke-width="20%"/>)x",
+         {0x000080}},
+        {"percentage y of text, of the height",
+         R"x(width="300" height="100"><text x="10" y="50%" font-size="30" fill="red">Text</text>)x",
+         {0xff0000}},
+        {"elements of the SVG namespace under a prefix",
+         R"x(<svg:svg xmlns:svg="http://www.w3.org/2000/svg" width="100" height="100">
+  <svg:rect width="60" height="60" fill="navy"/></svg:svg>)x",
+         {}},
+        {"elements of another namespace, content of an unknown element, and a link",
+         R"x(width="100" height="100"><rect xmlns="http://example.org/other" width="100" height="50" fill="red"/>
+  <unknown><rect y="50" width="100" height="50" fill="red"/></unknown>
+  <a transform="translate(50 0)"><rect width="50" height="50" fill="navy"/></a>)x",
+         {}},
+        {"invalid colour, opacity with a unit, opacity in percent, negative radius",
+         R"x(width="300" height="100"><rect width="50" height="50" fill="#aaz"/>
+  <g fill="navy"><rect x="60" width="50" height="50" fill="#aaz"/></g>
+  <rect x="120" width="50" height="50" fill="navy" opacity="0.1mm"/>
+  <rect x="180" width="50" height="50" fill="navy" opacity="50%"/>
+  <ellipse cx="260" cy="50" rx="-10" ry="30" fill="red"/>)x",
+         {}},
+        {"comments inside a style attribute",
+         R"x(width="100" height="50"><rect width="40" height="40" style="fill: /* comment */ navy"/>
+  <rect x="50" width="40" height="40" style="/* c */ fill: red; /* d */"/>)x",
+         {}},
+        {"flood and lighting colours that inherit or follow currentColor",
+         R"x(width="300" height="100">
+  <g color="lime"><filter id="a" x="0" y="0" width="1" height="1"><feFlood flood-color="currentColor"/></filter></g>
+  <filter id="b" x="0" y="0" width="1" height="1" flood-color="blue"><feFlood flood-color="inherit"/></filter>
+  <filter id="c" x="0" y="0" width="1" height="1" color="red"><feDiffuseLighting lighting-color="currentColor" surfaceScale="0">
+    <feDistantLight elevation="90"/></feDiffuseLighting></filter>
+  <filter id="d" x="0" y="0" width="1" height="1" lighting-color="blue"><feDiffuseLighting lighting-color="inherit" surfaceScale="0">
+    <feDistantLight elevation="90"/></feDiffuseLighting></filter>
+  <rect width="60" height="60" filter="url(#a)"/><rect x="70" width="60" height="60" filter="url(#b)"/>
+  <rect x="140" width="60" height="60" filter="url(#c)"/><rect x="210" width="60" height="60" filter="url(#d)"/>)x",
+         {}},
+    };
+    QTemporaryDir dir;
+    int file = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray text =
+            c.svg[0] == '<' ? QByteArray(c.svg)
+                            : R"x(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )x"
+                                  + QByteArray(c.svg) + "</svg>";
+        const QString path = writtenFile(dir, QStringLiteral("case%1.svg").arg(file++), text);
+        if (c.inks.empty()) {
+            compare(path, {});
+            continue;
+        }
+        const QImage theirs = renderWithRsvg(path);
+        ASSERT_FALSE(theirs.isNull());
+        auto document = importSvgFile(path);
+        ASSERT_TRUE(document);
+        const QImage mine = renderDocumentPage(*document);
+        ASSERT_EQ(mine.size(), theirs.size());
+        for (const QRgb ink : c.inks) {
+            const QRect expected = inkOf(theirs, ink), actual = inkOf(mine, ink);
+            ASSERT_FALSE(expected.isEmpty());
+            EXPECT_NEAR(actual.left(), expected.left(), 3) << std::hex << ink;
+            EXPECT_NEAR(actual.right(), expected.right(), 3) << std::hex << ink;
+            EXPECT_NEAR(actual.top(), expected.top(), 3) << std::hex << ink;
+            EXPECT_NEAR(actual.bottom(), expected.bottom(), 3) << std::hex << ink;
+        }
+    }
+}
