@@ -115,6 +115,8 @@ const Scenario scenarios[] = {
     {"action names travel with their steps",
      "s1 nMove | s2 nSize | USize u RSize UMove u RMove U- r UMove RSize r USize R-"},
     {"a name set after the pass names the last step", "s1 | nLate | ULate u RLate"},
+    {"undo and redo keep the step's name whatever the replayed setters name",
+     "s1 nLink | u nSort RLink r nSort ULink u RLink"},
     {"an open step without a name shows no name", "s1 nMove | s2 U- | U- u UMove"},
     {"an empty group is no step", "s1 nA | b e | UA u =0 cu0"},
     {"disabled registration records nothing, counted", "d d s1 E s2 E s3 | u =2 cu0"},
