@@ -465,6 +465,7 @@ void VekMainController::installMenus(VekDocumentWindow *window)
                 ->addAction(escapedForMenu(QFileInfo(path).fileName()), this,
                             [this, path] { applicationOpenFile(path); })
                 ->setToolTip(plainToolTip(path));
+        assignMnemonics(recent->actions());
         recent->setEnabled(!recent->isEmpty());
     });
 }
