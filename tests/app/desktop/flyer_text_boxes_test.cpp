@@ -92,8 +92,8 @@ TEST_F(WindowTest, AFitNeverBreaksAWordTheBoxHeldOnOneLine)
     }
 }
 
-// The page-2 box, fitted to its own "More news", joined to the page-1 story by Link to...:
-// it grows to show all the text that flows into it.
+// The page-2 box, fitted to its own "More news", joined by Link to... to the page-1 story whose
+// box is too short for its last line: it grows to show all the text that flows into it.
 TEST_F(WindowTest, ABoxFittedToItsTextShowsAllTheTextLinkingPoursIntoIt)
 {
     VekDocumentWindow &window = start();
@@ -109,6 +109,10 @@ TEST_F(WindowTest, ABoxFittedToItsTextShowsAllTheTextLinkingPoursIntoIt)
         "and closes with fireworks on Saturday night.");
     const auto story = typeBox(canvas, choose, {40, 40}, {420, 100}, storyText, {480, 600});
     ASSERT_TRUE(story);
+    // The user made the story's box one line shorter than its text: the last line is left over.
+    const Rect fitted = story->bounds();
+    story->setBounds(Rect(fitted.origin, {fitted.width(), fitted.height() - 14}));
+    ASSERT_FALSE(story->showsAllItsText());
     const Rect page2 = canvas.view.rectForPage(2);
     canvas.view.scrollRectToVisible(Rect(page2.minX(), page2.minY(), 500, 300));
     QCoreApplication::processEvents();
