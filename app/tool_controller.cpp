@@ -10,6 +10,7 @@
 #include "panels/table_options_panel.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
+#include "toolkit/ui/accessible_names.h"
 #include "toolkit/ui/inked_icons.h"
 #include "toolkit/ui/panel_placement.h"
 
@@ -125,6 +126,7 @@ void VekToolController::buildShapePanel()
     m_setSelection->setObjectName(QStringLiteral("setSelection"));
     m_setSelection->setEditable(true);
     m_setSelection->setAccessibleName(localizedString(QStringLiteral("Object Set")));
+    nameEditableField(*m_setSelection);
     m_setSelection->setInsertPolicy(QComboBox::NoInsert);
     row->addWidget(m_setSelection, 1);
     auto *deleteButton = new QToolButton(m_shapePanel);

@@ -39,6 +39,7 @@
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/user_defaults.h"
+#include "toolkit/ui/accessible_names.h"
 #include "toolkit/ui/plain_text.h"
 
 #include <QAction>
@@ -100,6 +101,7 @@ const QStringList &importNameFilters()
 VekMainController::VekMainController(UserDefaults &defaults, QObject *parent)
     : QObject(parent), PreferenceServices(defaults), m_defaults(defaults)
 {
+    installAccessibleNames();
     m_docController = new VekDocController(defaults, this);
     m_toolController = new VekToolController(m_preferences, defaults);
     // Alerts and other modal dialogs come up above the palette, never under it.
@@ -463,6 +465,7 @@ void VekMainController::installMenus(VekDocumentWindow *window)
                 ->addAction(escapedForMenu(QFileInfo(path).fileName()), this,
                             [this, path] { applicationOpenFile(path); })
                 ->setToolTip(plainToolTip(path));
+        assignMnemonics(recent->actions());
         recent->setEnabled(!recent->isEmpty());
     });
 }

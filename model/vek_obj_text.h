@@ -95,6 +95,9 @@ public:
     // minSize, 1 point wider than the text, and 2 points higher for each page boundary the
     // box crosses.
     Size requiredSize(float widthLimit, Point origin);
+    // The width of the narrowest box that holds the text's widest word on one line (0 for
+    // an empty text).
+    float widestWordWidth();
     // The natural size is the size the text needs.
     ObjectNaturalSizing *naturalSizing() override { return this; }
     Size originalSize() const override;
@@ -145,6 +148,9 @@ public:
     std::shared_ptr<VekObjText> preceedingConnectedTextObject() const;
     // Flows the chain this box belongs to again (see reflow).
     void controlConnection();
+    // Whether every character of the box's text fits into it: the last box of a chain may
+    // have more than it can show.
+    bool showsAllItsText();
     // Links this box, the last of its chain, with the next box in order. Only text this box
     // cannot hold moves on: no box takes text back from the one behind it, so the next box's
     // own text never pours into a box in front of it. With `joinText` the next box holds text
@@ -281,6 +287,8 @@ private:
     int charactersThatFit(const ChainText &text, int start, int expected);
     // Takes the text a flow gives this box (undoably), keeping the editor's selection inside it.
     void takeFlowedText(const AttributedString &text);
+    // As high as its text needs at its width: a box fitted to its text, as typing leaves it.
+    bool fitsItsText();
     // Other objects' bounds changed (those for which `changed` answers true): redraw when the
     // text was cut around one, re-flow when one is the clip shape behind.
     void checkRelevantObjects(const std::function<bool(const VekObject *)> &changed);

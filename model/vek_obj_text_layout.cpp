@@ -6,6 +6,7 @@
 #include "model/services/document_services.h"
 #include "model/vek_obj_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -124,20 +125,47 @@ Size VekObjText::originalSize() const
     return const_cast<VekObjText *>(this)->requiredSize(1.0e6f, {0, 0});
 }
 
+float VekObjText::widestWordWidth()
+{
+    const QString &string = m_contents.string();
+    if (string.isEmpty())
+        return 0;
+    TextBoxLayout layout(*this, m_contents.text(), {1.0e6f, 1.0e6f});
+    LayoutManager &manager = layout.layoutManager();
+    float widest = 0;
+    for (qsizetype start = 0; start < string.size();) {
+        qsizetype end = start;
+        while (end < string.size() && !string[end].isSpace())
+            ++end;
+        if (end > start)
+            widest = std::max(
+                widest, manager.boundingRectForGlyphRange({int(start), int(end - start)}, &layout.container()).width());
+        start = end + 1;
+    }
+    // A line holds its text between the padding on both sides; the point more is what
+    // requiredSize adds, so that the fitted box holds the word again.
+    return widest > 0 ? widest + 2 * layout.container().lineFragmentPadding() + 1.0f : 0;
+}
+
 void VekObjText::setToNaturalSize()
 {
     CanvasServices *view = vekView();
     if (view && view->editingObject().get() == this)
         view->endEditing();
-    const float limit = m_bounds.width() > minSize().width ? m_bounds.width() : 1.0e6f;
+    // The box keeps its width, narrowing to its text; only a word too wide for it widens it,
+    // as a word is never broken across lines by a fit.
+    const float current = m_bounds.width();
+    const float word = current > minSize().width ? widestWordWidth() : 0;
+    const bool grows = word > current;
+    const float limit = current > minSize().width ? std::max(current, word) : 1.0e6f;
     const Size need = requiredSize(limit, m_bounds.origin);
     float width = need.width;
     const bool centred = m_contents.length() > 0
                          && m_contents.text().attributesAt(0).paragraphStyle.value_or(ParagraphStyle{}).alignment
                                 == TextAlignment::Center;
-    if (need.width != m_bounds.width() && centred)
-        width = m_bounds.width();
-    const bool wider = m_bounds.width() > need.width && !centred;
-    if (wider || need.height != m_bounds.height())
+    if (centred && !grows)
+        width = current;
+    const bool wider = current > need.width && !centred;
+    if (grows || wider || need.height != m_bounds.height())
         setBounds(Rect(m_bounds.origin, {width, need.height}));
 }

@@ -15,6 +15,8 @@
 #include "platform/text/hyphenator.h"
 #include "toolkit/text_extensions.h"
 
+#include <cmath>
+
 namespace {
 
 // The shortest word that may be hyphenated at a box boundary.
@@ -196,6 +198,20 @@ void VekObjText::takeFlowedText(const AttributedString &text)
     }
 }
 
+bool VekObjText::fitsItsText()
+{
+    return m_contents.length() > 0
+           && std::abs(requiredSize(m_bounds.width(), m_bounds.origin).height - m_bounds.height()) < 0.5f;
+}
+
+bool VekObjText::showsAllItsText()
+{
+    if (m_contents.length() == 0)
+        return true;
+    TextBoxLayout layout(*this, m_contents.text(), m_bounds.size);
+    return layout.charactersThatFit() >= m_contents.length();
+}
+
 void VekObjText::reflow(bool takeBack)
 {
     if (m_isLoadingPropertyList)
@@ -219,7 +235,12 @@ void VekObjText::reflow(bool takeBack)
     for (size_t i = 0; i < chain.size(); ++i) {
         VekObjText &box = *chain[i];
         if (i + 1 == chain.size()) {
+            // A last box fitted to its text fits the text that flows into it, as typing in it
+            // would fit it; one the user sized keeps its size.
+            const bool fitted = !box.m_editor && box.fitsItsText();
             box.takeFlowedText(text.slice(start, text.length()));
+            if (fitted && !box.showsAllItsText())
+                box.setToNaturalSize();
             break;
         }
         BoxEnd end = boxEnd(text, start, box.charactersThatFit(text, start, previousFit));

@@ -10,6 +10,7 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/undo_manager.h"
 #include "platform/text/font_registry.h"
+#include "toolkit/ui/accessible_names.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -79,6 +80,8 @@ FormatOptionsPanel::FormatOptionsPanel(UserDefaults &defaults, QWidget *parent)
     deleteDateFormatButton->setAccessibleName(tr("Delete Date Format"));
     formatColor->setAccessibleName(tr("Colour"));
     formatExample->setAccessibleName(tr("Example"));
+    for (QComboBox *combo : {formatSize, formatsPage, formatsDate})
+        nameEditableField(*combo);
 
     auto *layout = new QGridLayout(this);
     int row = 0;

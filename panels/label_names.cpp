@@ -1,6 +1,8 @@
 // Accessible names for a panel's controls from their labels.
 #include "panels/label_names.h"
 
+#include "toolkit/ui/accessible_names.h"
+
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -107,6 +109,8 @@ void nameControlsByTheirLabels(QWidget &panel)
     for (QWidget *w : widgets)
         if (w->layout())
             nameLayout(*w->layout(), QString());
+    for (QComboBox *combo : panel.findChildren<QComboBox *>())
+        nameEditableField(*combo);
 }
 
 QString controlTitle(const QObject *control)

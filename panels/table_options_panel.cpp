@@ -72,6 +72,7 @@ TableOptionsPanel::TableOptionsPanel(QWidget *parent) : QWidget(parent, Qt::Tool
     gridCellFontSize->setEditable(true);
     gridCellFontSize->addItems(fontSizeChoices());
     gridCellFontSize->setCurrentIndex(DefaultFontSizeChoice);
+    gridCellFontSize->setAccessibleName(tr("Cell Font Size"));
     gridAlignment = new QButtonGroup(this);
     auto *alignments = new QWidget(this);
     auto *alignmentRow = new QHBoxLayout(alignments);

@@ -1,5 +1,6 @@
 #include "app/document/accessory_save_panel.h"
 
+#include "app/document/dialog_folders.h"
 #include "app/document/export_preferences.h"
 #include "platform/foundation/localized_strings.h"
 
@@ -17,6 +18,9 @@ AccessorySavePanel::AccessorySavePanel(QWidget *parent, const QString &title) : 
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
     setWindowTitle(title);
+    setDirectory(dialogStartFolder(parent, title));
+    connect(this, &QFileDialog::fileSelected, this,
+            [title](const QString &file) { rememberDialogFolder(title, file); });
     m_accessory = new QWidget(this);
     m_form = new QFormLayout(m_accessory);
     if (auto *grid = qobject_cast<QGridLayout *>(layout()))

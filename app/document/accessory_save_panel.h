@@ -1,6 +1,6 @@
 // What the export, save-pages and text export panels share: a non-native save dialog with
 // an accessory form below the file view, whose last row is "Show in file manager" (set from
-// the shared preference).
+// the shared preference). It starts in the document's folder (dialogStartFolder).
 #pragma once
 
 #include <QFileDialog>

@@ -1,6 +1,7 @@
 // Printing documents with QPrinter.
 #include "app/document/document_printing.h"
 
+#include "app/document/dialog_folders.h"
 #include "canvas/offscreen_canvas.h"
 #include "canvas/paper_pages.h"
 #include "document/vek_document.h"
@@ -13,6 +14,7 @@
 #include "platform/pdf/qt_pdf_finishing.h"
 #include "toolkit/ui/plain_text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -108,12 +110,15 @@ void printDocumentInteractively(QWidget *parent, VekDocument &document, const QS
     QPrinter printer(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // No printer: print into a PDF file instead.
+        const QString title = localizedString(QStringLiteral("Print to PDF"));
         const QString path = QFileDialog::getSaveFileName(
-            parent, localizedString(QStringLiteral("Print to PDF")),
-            QFileInfo(displayName).completeBaseName() + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"), nullptr,
-            QFileDialog::DontUseNativeDialog);
+            parent, title,
+            QDir(dialogStartFolder(parent, title))
+                .filePath(QFileInfo(displayName).completeBaseName() + QStringLiteral(".pdf")),
+            QStringLiteral("PDF (*.pdf)"), nullptr, QFileDialog::DontUseNativeDialog);
         if (path.isEmpty())
             return;
+        rememberDialogFolder(title, path);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
     } else {

@@ -27,6 +27,9 @@
 VekView::VekView(VekDocument &document, QWidget *parent) : QAbstractScrollArea(parent), m_document(document)
 {
     m_events = std::make_unique<WidgetEventSource>(viewport());
+    // Assistive technology names the drawing area as the user knows it.
+    setAccessibleName(tr("Canvas"));
+    viewport()->setAccessibleName(tr("Canvas"));
     m_document.setVekView(this);
     m_document.setHiddenBackgroundQuestion([this] {
         QMessageBox box(QMessageBox::Question, tr("Background image is hidden."),

@@ -354,7 +354,8 @@ private:
     std::vector<std::pair<QString, Rect>> anchorMarks() const;
     void drawAnchorMarks(QPainter &painter, const Rect &dirty) const;
     // Each chain's links, on the screen only: a mark on the linked box's bottom-right corner,
-    // one on its next box's top-left corner and an arrow from the one to the other.
+    // one on its next box's top-left corner and an arrow from the one to the other; a mark
+    // with a plus on the last box's bottom-right corner while it cannot show all the text.
     void drawTextLinks(QPainter &painter, const Rect &dirty) const;
     // Marks for redrawing the links into and out of the box: its bounds alone do not hold
     // the arrow between it and the box it is linked with.

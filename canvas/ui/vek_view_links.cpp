@@ -1,5 +1,6 @@
-// Linked text boxes on the canvas: where each chain goes, shown over the drawing, and the
-// click that chooses the box a text box flows on into.
+// Linked text boxes on the canvas: where each chain goes and where its last box cannot show
+// all of its text, shown over the drawing, and the click that chooses the box a text box
+// flows on into.
 #include "canvas/ui/vek_view.h"
 
 #include "canvas/text_chains.h"
@@ -31,6 +32,20 @@ void drawLinkMark(QPainter &painter, QPointF at)
     const QSizeF link(MarkSide * 0.45, MarkSide * 0.3);
     painter.drawRoundedRect(QRectF(square.center() - QPointF(link.width() * 0.85, link.height() / 2), link), 1.5, 1.5);
     painter.drawRoundedRect(QRectF(square.center() - QPointF(link.width() * 0.15, link.height() / 2), link), 1.5, 1.5);
+}
+
+// The mark of a box that cannot show all the text flowed into it: a link mark's square with
+// a plus in it, centred on `at`.
+void drawOverflowMark(QPainter &painter, QPointF at)
+{
+    const QRectF square(at.x() - MarkSide / 2, at.y() - MarkSide / 2, MarkSide, MarkSide);
+    painter.setPen(QPen(LinkColor, 0.8));
+    painter.setBrush(Qt::white);
+    painter.drawRect(square);
+    const double arm = MarkSide * 0.3;
+    painter.setPen(QPen(LinkColor, 1.2));
+    painter.drawLine(square.center() - QPointF(arm, 0), square.center() + QPointF(arm, 0));
+    painter.drawLine(square.center() - QPointF(0, arm), square.center() + QPointF(0, arm));
 }
 
 // A dashed line from `from` to `to` with an arrowhead at `to`.
@@ -85,6 +100,12 @@ void VekView::drawTextLinks(QPainter &painter, const Rect &dirty) const
         drawLinkArrow(painter, out, in);
         drawLinkMark(painter, out);
         drawLinkMark(painter, in);
+        // The last box of the chain, at its bottom right corner, where a link would leave it.
+        const auto &last = link.to;
+        const Rect end = last->bounds();
+        if (!last->groupWithNext() && last != m_editing.lock()
+            && intersectsRect(insetRect(end, -MarkSide, -MarkSide), dirty) && !last->showsAllItsText())
+            drawOverflowMark(painter, QPointF(end.maxX(), end.maxY()));
     }
     painter.restore();
 }

@@ -90,6 +90,7 @@ ObjectsTab::ObjectsTab(VekDocInfoController &controller, QWidget *parent) : QWid
     auto *layout = new QVBoxLayout(this);
     displayOptionMenu = new QComboBox(this);
     displayOptionMenu->setObjectName(QStringLiteral("displayOptionMenu"));
+    displayOptionMenu->setAccessibleName(localized("Objects Shown"));
     displayOptionMenu->addItems({localized("All objects"), localized("Objects of the current page"),
                                  localized("One object per group"), localized("One object per group on the page")});
     connect(displayOptionMenu, &QComboBox::activated, this, [this] { updateObjectsTableDisplay(); });

@@ -126,6 +126,7 @@ void VekIFController::buildPanel()
 
     m_filterTypes = new QComboBox(this);
     m_filterTypes->setObjectName(QStringLiteral("pupFilterTypes"));
+    m_filterTypes->setAccessibleName(localizedString(QStringLiteral("Filter")));
     for (const char *title : FilterTitles)
         m_filterTypes->addItem(localizedString(QString::fromLatin1(title)));
     connect(m_filterTypes, &QComboBox::activated, this, [this](int type) { selectFilter(type); });

@@ -317,6 +317,10 @@ void UndoManager::replay(std::deque<Group> &from, std::deque<Group> &to, bool un
 
 void UndoManager::setActionName(const QString &name)
 {
+    // A replayed step keeps the name the user knew it by: the setters that undo and redo run
+    // name what they do in their own words ("Sort" for a link that reorders the objects).
+    if (m_undoing || m_redoing)
+        return;
     if (m_level > 0)
         m_open.name = name;
     else if (!m_undoStack.empty())

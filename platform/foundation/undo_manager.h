@@ -134,9 +134,9 @@ public:
     bool isUndoing() const { return m_undoing; }
     bool isRedoing() const { return m_redoing; }
 
-    // Names the step being recorded: the open group, or while undoing or redoing the step being
-    // recorded for the other stack, or else the newest undo step (so it may follow the
-    // registrations). An undone step's name passes to its redo step and back.
+    // Names the step being recorded: the open group, or else the newest undo step (so it may
+    // follow the registrations). An undone step's name passes to its redo step and back
+    // unchanged: names given while undoing or redoing are ignored.
     void setActionName(const QString &name);
     QString undoActionName() const;
     QString redoActionName() const;

@@ -326,7 +326,8 @@ TEST_F(ShellTest, OpenRecentListsTheRecentFilesAndOpensThem)
     ASSERT_TRUE(recent);
     emit recent->aboutToShow();
     ASSERT_EQ(recent->actions().size(), 1);
-    EXPECT_EQ(recent->actions().first()->text(), QStringLiteral("recent.vek"));
+    EXPECT_EQ(withoutMnemonic(recent->actions().first()->text()), QStringLiteral("recent.vek"));
+    EXPECT_EQ(mnemonicOf(recent->actions().first()->text()), u'r');
     windows().front()->close();
     flushDeletes();
     recent = nullptr;

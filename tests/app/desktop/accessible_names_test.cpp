@@ -1,6 +1,7 @@
 // Every control of the windows and panels a user reaches has a name that assistive technology
-// reads out: its text, its accessible name or the label it is the buddy of. A tooltip alone
-// only describes it.
+// reads out: its text, its accessible name or the label it is the buddy of, never just what it
+// shows. A tooltip alone only describes it. The panels are windows named by their titles, and
+// the canvas is named too.
 #include "tests/app/desktop/desktop_driver.h"
 
 #include "app/preferences_window.h"
@@ -33,14 +34,15 @@ bool isControl(const QWidget &w)
            || qobject_cast<const QComboBox *>(&w) || qobject_cast<const QAbstractSpinBox *>(&w);
 }
 
-// Parts that Qt makes and names itself: a spin box's or combo box's field, a tab bar's scroll
-// arrows, a table's corner button, a toolbar's extension button.
+// Parts that Qt makes and names itself: a spin box's field, a tab bar's scroll arrows, a
+// table's corner button, a toolbar's extension button. An editable combo box's text field is
+// a control of its own: assistive technology reaches it by itself.
 bool isPartOfAnotherControl(const QWidget &w)
 {
     const QWidget *parent = w.parentWidget();
     return w.objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QAbstractSpinBox *>(parent)
-           || qobject_cast<const QComboBox *>(parent) || qobject_cast<const QTabBar *>(parent)
-           || qobject_cast<const QAbstractItemView *>(parent);
+           || (qobject_cast<const QComboBox *>(parent) && !qobject_cast<const QLineEdit *>(&w))
+           || qobject_cast<const QTabBar *>(parent) || qobject_cast<const QAbstractItemView *>(parent);
 }
 
 QString describe(const QWidget &w)
@@ -52,7 +54,8 @@ QString describe(const QWidget &w)
     return chain.join(QStringLiteral(" in ")) + QStringLiteral(" (tooltip \"") + w.toolTip() + QStringLiteral("\")");
 }
 
-// The controls under `root` that assistive technology cannot name.
+// The controls under `root` that assistive technology cannot name, or names by what they
+// show (a combo box by its current choice) instead of by their label.
 QStringList unnamedControls(QWidget &root, const std::function<bool(const QWidget &)> &skip = {})
 {
     QStringList unnamed;
@@ -62,8 +65,12 @@ QStringList unnamedControls(QWidget &root, const std::function<bool(const QWidge
         if (!isControl(*w) || isPartOfAnotherControl(*w) || (skip && skip(*w)))
             continue;
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(w);
-        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+        const QString name = accessible ? accessible->text(QAccessible::Name).trimmed() : QString();
+        const auto *combo = qobject_cast<const QComboBox *>(w);
+        if (name.isEmpty())
             unnamed << describe(*w);
+        else if (combo && combo->count() > 0 && name == combo->currentText())
+            unnamed << describe(*w) + QStringLiteral(" named by its choice \"") + name + u'"';
     }
     return unnamed;
 }
@@ -79,10 +86,13 @@ TEST_F(WindowTest, EveryControlOfTheWindowsAndPanelsHasAName)
         menuItem(window, QStringLiteral("Window"), QString::fromLatin1(panel))->trigger();
     VekShadowController::sharedShadowController().updateAndShowWindow(true, ShadowPanelLevel::Document);
     controller->toolController().gridOptPanel().show();
+    chooseTool(QStringLiteral("Object"));   // shows the Objects panel
     QCoreApplication::processEvents();
 
     QWidget *memo = visibleTopLevelTitled(QStringLiteral("Memo"));
     ASSERT_TRUE(memo);
+    QWidget *objects = visibleTopLevelTitled(QStringLiteral("Objects"));
+    ASSERT_TRUE(objects);
     QWidget &filters = VekIFController::sharedIFController();
     const std::vector<QWidget *> roots = {&window,
                                           palette,
@@ -93,13 +103,28 @@ TEST_F(WindowTest, EveryControlOfTheWindowsAndPanelsHasAName)
                                           &ColourPanel::sharedColorPanel(),
                                           memo,
                                           &controller->toolController().gridOptPanel(),
-                                          &VekShadowController::sharedShadowController()};
+                                          &VekShadowController::sharedShadowController(),
+                                          objects};
     for (QWidget *root : roots) {
         ASSERT_TRUE(root);
+        // Each window is one to assistive technology, named by its title.
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(root);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->role() == QAccessible::Window || window->role() == QAccessible::Dialog)
+            << root->windowTitle().toStdString() << " has the role " << int(window->role());
+        EXPECT_TRUE(
+            window->text(QAccessible::Name).startsWith(QString(root->windowTitle()).remove(QStringLiteral("[*]"))))
+            << window->text(QAccessible::Name).toStdString();
         // The filter panel's sliders take their names from the filter they set.
         const QStringList unnamed = unnamedControls(
             *root, [&](const QWidget &w) { return root == &filters && qobject_cast<const QAbstractSlider *>(&w); });
         EXPECT_TRUE(unnamed.isEmpty()) << root->windowTitle().toStdString() << ":\n  "
                                        << unnamed.join(QStringLiteral("\n  ")).toStdString();
+    }
+    // The canvas, where the drawing is, says so.
+    for (QWidget *canvas : {static_cast<QWidget *>(&window.vekView()), window.vekView().viewport()}) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(canvas);
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Canvas"));
     }
 }

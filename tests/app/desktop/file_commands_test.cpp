@@ -1,6 +1,7 @@
 // File commands as a new user meets them: Export with a whole path typed into the name field
-// writes there, a typed extension of another format chooses that format, and Place Image puts pictures, PDF pages and SVG drawings on the current page
-// at their natural size (fitted to a smaller page), undoably.
+// writes there, a typed extension of another format chooses that format, Export and Print start
+// in the document's folder, and Place Image puts pictures, PDF pages and SVG drawings on the
+// current page at their natural size (fitted to a smaller page), undoably.
 #include "tests/app/desktop/desktop_driver.h"
 
 #include "model/vek_obj_image.h"
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace {
@@ -187,6 +189,53 @@ TEST_F(WindowTest, ExportWritesAnSvgFileAPageAndAsksBeforeReplacingNumberedFiles
     });
     EXPECT_TRUE(question.contains(QStringLiteral("plan-1.svg, plan-2.svg"))) << question.toStdString();
     EXPECT_EQ(QFileInfo(first).size(), 0);
+}
+
+// The folder a file panel opens in: File > Export and Print (to a PDF file, without a printer)
+// start in the document's folder, and for a document never saved in the folder last chosen in
+// that panel; never in the folder the program was started from.
+TEST_F(WindowTest, ExportAndPrintStartInTheDocumentsFolder)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    drawRectangle(canvas, {40, 40}, {200, 120});
+    const QString flyers = path(QStringLiteral("flyers")), other = path(QStringLiteral("other"));
+    for (const QString &made : {flyers, other})
+        ASSERT_TRUE(QDir().mkpath(made));
+    // Opened in a panel, the folder it shows; the panel is cancelled, or confirmed with `choose`.
+    const auto folderOf = [&](VekDocumentWindow &in, const char *item, const QString &choose = {}) {
+        QString shown;
+        answerModal<QFileDialog>([&] { menuItem(in, QStringLiteral("File"), QString::fromLatin1(item))->trigger(); },
+                                 [&](QFileDialog &panel) {
+                                     shown = panel.directory().absolutePath();
+                                     if (choose.isEmpty())
+                                         panel.reject();
+                                     else
+                                         typePathAndReturn(panel, choose);
+                                 });
+        QCoreApplication::processEvents();
+        return shown;
+    };
+    EXPECT_NE(folderOf(window, "Export..."), QDir::currentPath()) << "a new document starts in the home folder";
+
+    folderOf(window, "Save As...", flyers + QStringLiteral("/summer.vek"));
+    ASSERT_TRUE(QFileInfo::exists(flyers + QStringLiteral("/summer.vek")));
+    EXPECT_EQ(folderOf(window, "Export..."), flyers);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        EXPECT_EQ(folderOf(window, "Print..."), flyers);
+    }
+
+    // A new document: its export starts where the last one was written.
+    menuItem(window, QStringLiteral("File"), QStringLiteral("New"))->trigger();
+    VekDocumentWindow *fresh = nullptr;
+    QTRY_VERIFY((fresh = controller->docController().currentVekDocument()) && fresh != &window && fresh->isVisible());
+    activate(*fresh);
+    folderOf(*fresh, "Export...", other + QStringLiteral("/page.png"));
+    ASSERT_TRUE(QFileInfo::exists(other + QStringLiteral("/page.png")));
+    EXPECT_EQ(folderOf(*fresh, "Export..."), other);
+    // The saved document keeps to its own folder.
+    activate(window);
+    EXPECT_EQ(folderOf(window, "Export..."), flyers);
 }
 
 TEST_F(WindowTest, PlaceImagePutsFilesOnTheCurrentPageAtTheirNaturalSizeUndoably)

@@ -9,6 +9,7 @@
 #include "tests/support/gtest_waits.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -264,7 +265,8 @@ TEST_F(WindowTest, AddDefaultObjectSetSaysSoInTheAlertsText)
 }
 
 // Help > Vekanto Help on a desktop without a browser (xdg-open finds no program for the
-// readme): a message window says so and names the file, which the user can open another way.
+// readme, after a while): the busy cursor shows at once, and a message window says so as soon
+// as the opener gives up and names the file, which the user can open another way.
 TEST_F(WindowTest, HelpWithoutABrowserSaysSoInAMessageWindow)
 {
     VekDocumentWindow &window = start();
@@ -276,7 +278,7 @@ TEST_F(WindowTest, HelpWithoutABrowserSaysSoInAMessageWindow)
     QDir().mkpath(path(QStringLiteral("bin")));
     QFile opener(path(QStringLiteral("bin/xdg-open")));
     ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    opener.write("#!/bin/sh\nsleep 1\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
     opener.close();
     opener.setPermissions(opener.permissions() | QFile::ExeOwner);
     const QByteArray searchPath = qgetenv("PATH");
@@ -284,9 +286,18 @@ TEST_F(WindowTest, HelpWithoutABrowserSaysSoInAMessageWindow)
     qputenv("VEKANTO_HELP_DIR", path(QStringLiteral("help")).toLocal8Bit());
 
     QString shown;
+    bool busyAtOnce = false, busyWithTheMessage = true;
+    QElapsedTimer clock;
+    qint64 untilShown = 0;
     answerModal<QMessageBox>(
-        [&] { menuItem(window, QStringLiteral("Help"), QStringLiteral("Vekanto Help"))->trigger(); },
+        [&] {
+            clock.start();
+            menuItem(window, QStringLiteral("Help"), QStringLiteral("Vekanto Help"))->trigger();
+            busyAtOnce = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+        },
         [&](QMessageBox &box) {
+            untilShown = clock.elapsed();
+            busyWithTheMessage = QApplication::overrideCursor() != nullptr;
             shown = box.text();
             box.accept();
         });
@@ -294,4 +305,9 @@ TEST_F(WindowTest, HelpWithoutABrowserSaysSoInAMessageWindow)
     qunsetenv("VEKANTO_HELP_DIR");
     EXPECT_TRUE(shown.contains(QStringLiteral("no program is set up to open the readme file"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(path(QStringLiteral("help/readme.html")))) << shown.toStdString();
+    EXPECT_TRUE(busyAtOnce);
+    EXPECT_FALSE(busyWithTheMessage);
+    EXPECT_GE(untilShown, 1000);
+    EXPECT_LT(untilShown, 4000) << "the message waited for more than the opener";
+    EXPECT_FALSE(QApplication::overrideCursor());
 }

@@ -64,9 +64,10 @@ History walkHistory(CanvasDriver &canvas)
 }   // namespace
 
 // A session with every kind of step: drawing, typing in a box and a cell, the table panel's
-// commands, the inspector's toggles, the menus' commands and a box fitting its text when its
-// editing ends. Each step's Undo and Redo titles name it; undoing all and redoing all goes
-// back to the exact objects before and after.
+// commands, the inspector's toggles, linking text boxes, the menus' commands and a box fitting
+// its text when its editing ends. Each step's Undo and Redo titles name it, by the same name
+// before undo, after undo and after redo; undoing all and redoing all goes back to the exact
+// objects before and after.
 TEST_F(WindowTest, EveryStepOfASessionIsNamedInTheEditMenu)
 {
     VekDocumentWindow &window = start();
@@ -114,6 +115,20 @@ TEST_F(WindowTest, EveryStepOfASessionIsNamedInTheEditMenu)
     QTest::mouseClick(inspector.ownShadowCheck, Qt::LeftButton);
     QCoreApplication::processEvents();
 
+    // A second box, and the first one linked to it, their texts joined.
+    activate(window);
+    chooseTool(QStringLiteral("Text"));
+    canvas.drag({600, 40}, {760, 100});
+    typeKeyByKey(canvas, QStringLiteral("More news"));
+    chooseTool(QStringLiteral("Arrow"));
+    canvas.click(450, 600);
+    endOfPass(canvas);
+    canvas.click(270, 45);
+    endOfPass(canvas);
+    menuItem(window, QStringLiteral("Arrange"), QStringLiteral("Link to..."))->trigger();
+    pressInMessage([&] { canvas.click(610, 45); }, QStringLiteral("Join the Texts"));
+    endOfPass(canvas);
+
     activate(window);
     for (const auto &[menu, item] :
          std::initializer_list<std::pair<const char *, const char *>>{{"Edit", "Select All"},
@@ -143,10 +158,17 @@ TEST_F(WindowTest, EveryStepOfASessionIsNamedInTheEditMenu)
     EXPECT_EQ(history.undoTitles.count(QStringLiteral("Undo Create Object")), 3)
         << history.undoTitles.join(u'|').toStdString();
     for (const char *named : {"Undo Add Row", "Undo Add Column", "Undo Same Width", "Undo Set Object Property",
-                              "Undo Group Objects", "Undo Duplicate", "Undo Fit to Text"})
+                              "Undo Group Objects", "Undo Duplicate", "Undo Fit to Text", "Undo Link Text Boxes"})
         EXPECT_TRUE(history.undoTitles.contains(QString::fromLatin1(named)))
             << named << ": " << history.undoTitles.join(u'|').toStdString();
     EXPECT_EQ(objectsOf(window.document()), after);
+    // Each step keeps its name: Redo offers it by the name Undo took it back by, and once
+    // redone, Undo names it as before.
+    QStringList redoneAs;
+    for (const QString &title : history.redoTitles)
+        redoneAs.prepend(QStringLiteral("Undo") + title.mid(4));
+    EXPECT_EQ(redoneAs, history.undoTitles);
+    EXPECT_EQ(walkHistory(canvas).undoTitles, history.undoTitles);
 }
 
 // Typing in a table cell comes back a word at a time, and the typing after a pause as a step

@@ -44,24 +44,6 @@ void settleSetUp(VekDocument &document)
     document.undoManager()->removeAllActions();
 }
 
-// Runs the action, which puts a message box up, and presses its button titled `button`;
-// answers the message's text.
-QString pressInMessage(const std::function<void()> &action, const QString &button)
-{
-    QString text;
-    answerModal<QMessageBox>(action, [&](QMessageBox &box) {
-        text = box.text();
-        for (QAbstractButton *b : box.buttons())
-            if (b->text() == button) {
-                b->click();
-                return;
-            }
-        ADD_FAILURE() << "no button " << button.toStdString() << " in " << text.toStdString();
-        box.reject();
-    });
-    return text;
-}
-
 // The link colour of the canvas's marks, over white and half covered: strongly blue.
 bool isLinkBlue(QRgb pixel)
 {
@@ -487,6 +469,32 @@ TEST_F(LinkedBoxesWindow, TheCanvasShowsWhereAChainGoesAndExportsDoNot)
     const QImage exported(request.path);
     ASSERT_FALSE(exported.isNull());
     EXPECT_EQ(bluePixels(exported, exported.rect()), 0);
+}
+
+// The last box of a chain that cannot show all the text flowed into it says so with a mark
+// on its bottom-right corner, drawn as the links are; with room for all of it, the mark goes.
+TEST_F(LinkedBoxesWindow, TheLastBoxOfAChainMarksTheTextItCannotShow)
+{
+    VekDocumentWindow &window = start();
+    CanvasDriver canvas(window);
+    VekDocument &document = window.document();
+    const auto paragraph = addBoxBehind(document, Rect(40, 40, 160, 40), Paragraph);
+    const auto next = addBoxBehind(document, Rect(260, 200, 160, 60), QString());
+    paragraph->setGroupWithNext(true);
+    settleSetUp(document);
+    const auto markAtCornerOf = [&](const VekObjText &box) {
+        canvas.view.viewport()->repaint();
+        QCoreApplication::processEvents();
+        const QImage shot = canvas.canvas()->grab().toImage();
+        const Rect b = box.bounds();
+        return bluePixels(shot, QRect(canvas.at(b.maxX(), b.maxY()) - QPoint(6, 6), QSize(13, 13))) > 5;
+    };
+    ASSERT_FALSE(next->showsAllItsText());
+    EXPECT_TRUE(markAtCornerOf(*next));
+
+    next->setBounds(Rect(260, 200, 160, 600));
+    ASSERT_TRUE(next->showsAllItsText());
+    EXPECT_FALSE(markAtCornerOf(*next));
 }
 
 TEST_F(LinkedBoxesWindow, ADuplicatedLinkedBoxDoesNotFlowIntoTheBoxesBehindIt)

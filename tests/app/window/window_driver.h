@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -112,6 +113,24 @@ inline void answerModal(const std::function<void()> &action, const std::function
     poll->start(20);
     action();
     QTRY_VERIFY(answered);
+}
+
+// Runs the action, which puts a message box up, and presses its button titled `button`;
+// answers the message's text.
+inline QString pressInMessage(const std::function<void()> &action, const QString &button)
+{
+    QString text;
+    answerModal<QMessageBox>(action, [&](QMessageBox &box) {
+        text = box.text();
+        for (QAbstractButton *b : box.buttons())
+            if (b->text() == button) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << button.toStdString() << " in " << text.toStdString();
+        box.reject();
+    });
+    return text;
 }
 
 // The canvas of a document window and where the user finds page points on it.

@@ -25,17 +25,21 @@ struct Value {
 
     UndoEffect effect = UndoEffect::ChangesDocument;
 
-    void set(int newValue)
+    // With `name`, the setter names the step it is part of, as some setters of the document do.
+    void set(int newValue, const QString &name = {})
     {
         const int old = value;
         undo->registerUndoWithTarget(
-            this, [this, old] { set(old); }, effect);
+            this, [this, old, name] { set(old, name); }, effect);
+        if (!name.isEmpty())
+            undo->setActionName(name);
         value = newValue;
     }
 };
 
 // Runs a script of space-separated steps against one manager and one value:
 //   s<n>  set the value to n          |     end of the event-loop pass
+//   N<s>  add 1 to the value by a setter that names its step s
 //   v<n>  set a second value whose changes leave the document unchanged (as the selection)
 //   u     undo                        r     redo
 //   b     beginUndoGrouping           e     endUndoGrouping
@@ -72,6 +76,7 @@ void runScript(const char *script)
         else
             switch (step[0].unicode()) {
             case u's': v.set(arg.toInt()); break;
+            case u'N': v.set(v.value + 1, arg); break;
             case u'v': view.set(arg.toInt()); break;
             case u'u': undo.undo(); break;
             case u'r': undo.redo(); break;
@@ -115,6 +120,8 @@ const Scenario scenarios[] = {
     {"action names travel with their steps",
      "s1 nMove | s2 nSize | USize u RSize UMove u RMove U- r UMove RSize r USize R-"},
     {"a name set after the pass names the last step", "s1 | nLate | ULate u RLate"},
+    {"undo and redo keep the step's name whatever the replayed setters name",
+     "NSort nLink | ULink u =0 RLink r =1 ULink u RLink"},
     {"an open step without a name shows no name", "s1 nMove | s2 U- | U- u UMove"},
     {"an empty group is no step", "s1 nA | b e | UA u =0 cu0"},
     {"disabled registration records nothing, counted", "d d s1 E s2 E s3 | u =2 cu0"},
