@@ -6,8 +6,8 @@
 #include "platform/graphics/coverage_fill.h"
 #include "platform/graphics/image_blur.h"
 #include "platform/graphics/path_conversion.h"
-#include "platform/graphics/pdf_jpeg_stand_ins.h"
 #include "platform/graphics/pdf_page_markers.h"
+#include "platform/graphics/pdf_picture_stand_ins.h"
 #include "platform/graphics/pdf_text_spans.h"
 #include "platform/graphics/recording_paint_device.h"
 #include "platform/graphics/stroke_outline_cache.h"
@@ -388,7 +388,7 @@ void GraphicsContext::drawImage(const QImage &image, const Rect &target, const R
     paint(
         [&](QPainter &p) {
             p.setOpacity(std::clamp(double(fraction), 0.0, 1.0));
-            p.drawImage(to, image, from);
+            drawPixels(p, to, image, from);
             p.setOpacity(1.0);
         },
         painter()->worldTransform().mapRect(to));
@@ -468,19 +468,48 @@ void GraphicsContext::setPdfTextSpans(std::shared_ptr<PdfTextSpans> table)
     m_textSpans = std::move(table);
 }
 
-void GraphicsContext::setPdfJpegStandIns(std::shared_ptr<PdfJpegStandIns> table)
+void GraphicsContext::setPdfPictureStandIns(std::shared_ptr<PdfPictureStandIns> table)
 {
-    m_jpegStandIns = std::move(table);
+    m_pictureStandIns = std::move(table);
+}
+
+void GraphicsContext::drawPixels(QPainter &p, const QRectF &to, const QImage &image, const QRectF &from)
+{
+    if (!m_pictureStandIns || p.device() != m_device || image.depth() == 1 || from.isEmpty()) {
+        p.drawImage(to, image, from);
+        return;
+    }
+    // The stand-in stands for whole pixels: a part of the picture is cut out first, at whole
+    // pixels, and clipped to the target where that reaches beyond the part asked for.
+    const QRect part = from.toAlignedRect() & image.rect();
+    const QImage picture = part == image.rect() ? image : image.copy(part);
+    const QImage standIn = m_pictureStandIns->standInForPixels(picture);
+    if (standIn.isNull() || part.isEmpty()) {
+        p.drawImage(to, image, from);
+        return;
+    }
+    const qreal sx = to.width() / from.width(), sy = to.height() / from.height();
+    const QRectF target(to.x() + (part.x() - from.x()) * sx, to.y() + (part.y() - from.y()) * sy, part.width() * sx,
+                        part.height() * sy);
+    const bool reachesBeyond = QRectF(part) != from;
+    if (reachesBeyond) {
+        p.save();
+        p.setClipRect(to, Qt::IntersectClip);
+    }
+    p.drawImage(target, standIn);
+    if (reachesBeyond)
+        p.restore();
 }
 
 bool GraphicsContext::placeJpeg(const QByteArray &jpeg, int pixelsWide, int pixelsHigh, const Rect &target,
                                 float fraction)
 {
-    if (!m_jpegStandIns || isDrawingToScreen() || !painter()->isActive())
+    if (!m_pictureStandIns || isDrawingToScreen() || !painter()->isActive())
         return false;
-    const QImage standIn = m_jpegStandIns->standInFor(jpeg, pixelsWide, pixelsHigh);
+    const QImage standIn = m_pictureStandIns->standInForJpeg(jpeg, pixelsWide, pixelsHigh);
     if (standIn.isNull())
         return false;
+    // The stand-in is one bit a pixel, which drawImage hands Qt's writer as it is.
     drawImage(standIn, target, Rect(), CompositingOperation::SourceOver, fraction);
     return true;
 }
@@ -577,7 +606,7 @@ void GraphicsContext::paintShadowOf(const std::function<void(QPainter &)> &draw,
     if (p->paintEngine()->hasFeature(QPaintEngine::PorterDuff))
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     p->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p->drawImage(maskRect.translated(offset), mask);
+    drawPixels(*p, maskRect.translated(offset), mask, QRectF(mask.rect()));
     p->restore();
 }
 
