@@ -96,7 +96,7 @@ TEST_F(PdfOutputImagesTest, LosslessPicturesKeepEveryPixel)
     for (const Case &c : {Case{"1-bit", QImage::Format_Mono, false}, Case{"grey", QImage::Format_Grayscale8, false},
                           Case{"RGB", QImage::Format_RGB32, false}, Case{"RGBA", QImage::Format_ARGB32, true},
                           Case{"RGBA TIFF", QImage::Format_ARGB32, true, "tiff"},
-                          Case{"premultiplied RGBA TIFF", QImage::Format_ARGB32_Premultiplied, true, "tiff"}}) {
+                          Case{"16-bit premultiplied RGBA TIFF", QImage::Format_RGBA64_Premultiplied, true, "tiff"}}) {
         SCOPED_TRACE(c.name);
         const QByteArray file = encoded(busyPicture(c.format), c.file);
         const Image picture = readImageData(file);
