@@ -82,20 +82,22 @@ QImage PdfPictureStandIns::standInForJpeg(const QByteArray &jpeg, int pixelsWide
     const std::optional<JpegLayout> layout = readJpegLayout(jpeg);
     if (!layout || layout->width != pixelsWide || layout->height != pixelsHigh || isTurned(jpeg))
         return {};
-    return addStandIn({jpeg, {}}, 0);
+    return addStandIn({jpeg, {}});
 }
 
 QImage PdfPictureStandIns::standInForPixels(const QImage &pixels)
 {
     if (pixels.isNull() || pixels.depth() == 1)
         return {};
-    for (const Entry &entry : m_pictures)
-        if (entry.pixelsKey == pixels.cacheKey())
-            return entry.standIn;
-    return addStandIn({{}, pixels}, pixels.cacheKey());
+    if (const auto known = m_byPixelsKey.find(pixels.cacheKey()); known != m_byPixelsKey.end())
+        return m_pictures[known->second].standIn;
+    const QImage standIn = addStandIn({{}, pixels});
+    if (!standIn.isNull())
+        m_byPixelsKey[pixels.cacheKey()] = m_pictures.size() - 1;
+    return standIn;
 }
 
-QImage PdfPictureStandIns::addStandIn(PdfPicture picture, qint64 pixelsKey)
+QImage PdfPictureStandIns::addStandIn(PdfPicture picture)
 {
     if (m_pictures.size() >= 0xFFFFFF)
         return {};
@@ -106,7 +108,7 @@ QImage PdfPictureStandIns::addStandIn(PdfPicture picture, qint64 pixelsKey)
     QImage standIn(StandInWidth, 1, QImage::Format_Mono);
     standIn.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     std::memcpy(standIn.scanLine(0), bits, sizeof bits);
-    m_pictures.push_back({std::move(picture), pixelsKey, standIn});
+    m_pictures.push_back({std::move(picture), standIn});
     return standIn;
 }
 

@@ -15,6 +15,7 @@
 #include <QImage>
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // What a PDF needs to know of a JPEG file to hold it as it is.
@@ -52,12 +53,12 @@ public:
     static constexpr int StandInWidth = 48;
 
 private:
-    QImage addStandIn(PdfPicture picture, qint64 pixelsKey);
+    QImage addStandIn(PdfPicture picture);
 
     struct Entry {
         PdfPicture picture;
-        qint64 pixelsKey = 0;
         QImage standIn;
     };
     std::vector<Entry> m_pictures;
+    std::unordered_map<qint64, size_t> m_byPixelsKey;   // QImage::cacheKey to the entry
 };
