@@ -475,30 +475,16 @@ void GraphicsContext::setPdfPictureStandIns(std::shared_ptr<PdfPictureStandIns> 
 
 void GraphicsContext::drawPixels(QPainter &p, const QRectF &to, const QImage &image, const QRectF &from)
 {
-    if (!m_pictureStandIns || p.device() != m_device || image.depth() == 1 || from.isEmpty()) {
+    // Only whole pictures stand in: a part would be a new picture every time it is drawn
+    // (a pattern's tiles), each written again.
+    const QImage standIn = m_pictureStandIns && p.device() == m_device && image.depth() != 1
+                                   && from == QRectF(image.rect())
+                               ? m_pictureStandIns->standInForPixels(image)
+                               : QImage();
+    if (standIn.isNull())
         p.drawImage(to, image, from);
-        return;
-    }
-    // The stand-in stands for whole pixels: a part of the picture is cut out first, at whole
-    // pixels, and clipped to the target where that reaches beyond the part asked for.
-    const QRect part = from.toAlignedRect() & image.rect();
-    const QImage picture = part == image.rect() ? image : image.copy(part);
-    const QImage standIn = m_pictureStandIns->standInForPixels(picture);
-    if (standIn.isNull() || part.isEmpty()) {
-        p.drawImage(to, image, from);
-        return;
-    }
-    const qreal sx = to.width() / from.width(), sy = to.height() / from.height();
-    const QRectF target(to.x() + (part.x() - from.x()) * sx, to.y() + (part.y() - from.y()) * sy, part.width() * sx,
-                        part.height() * sy);
-    const bool reachesBeyond = QRectF(part) != from;
-    if (reachesBeyond) {
-        p.save();
-        p.setClipRect(to, Qt::IntersectClip);
-    }
-    p.drawImage(target, standIn);
-    if (reachesBeyond)
-        p.restore();
+    else
+        p.drawImage(to, standIn);
 }
 
 bool GraphicsContext::placeJpeg(const QByteArray &jpeg, int pixelsWide, int pixelsHigh, const Rect &target,
