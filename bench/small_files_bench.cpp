@@ -1,5 +1,6 @@
 // The fixed cost of converting a small SVG file: the user's own command `vekanto --export
-// OUT.png IN.svg` against `rsvg-convert IN.svg -o OUT.png` on the same file, as whole
+// OUT.png IN.svg` against `rsvg-convert IN.svg -o OUT.png` on the same file (and to PDF
+// against `rsvg-convert -f pdf`), as whole
 // processes, interleaved run by run (whole_process.h), with wall and CPU time of each,
 // our figures over rsvg-convert's ("time_vs_peer", "cpu_vs_peer": at most 1 is the goal)
 // and the machine's load beside them. The files are what a conformance suite is made of:
@@ -74,5 +75,23 @@ void BM_SmallFileToPng(benchmark::State &state)
         {QStringLiteral("rsvg-convert"), input, QStringLiteral("-o"), dir.filePath("peer.png")});
 }
 BENCHMARK(BM_SmallFileToPng)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The same to PDF against `rsvg-convert -f pdf`, for the files whose drawing PDF could
+// hold as pictures: the plain rectangle, the gradient and the mask.
+void BM_SmallFileToPdf(benchmark::State &state)
+{
+    const SmallFile &file = smallFiles()[size_t(state.range(0))];
+    state.SetLabel(file.name);
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in.svg"));
+    if (!writeWholeFile(input, file.svg)) {
+        state.SkipWithError("cannot write the SVG file");
+        return;
+    }
+    wholeprocess::compareInterleaved(state, {program(), QStringLiteral("--export"), dir.filePath("ours.pdf"), input},
+                                     {QStringLiteral("rsvg-convert"), QStringLiteral("-f"), QStringLiteral("pdf"),
+                                      input, QStringLiteral("-o"), dir.filePath("peer.pdf")});
+}
+BENCHMARK(BM_SmallFileToPdf)->Arg(0)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }   // namespace

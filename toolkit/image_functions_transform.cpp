@@ -85,7 +85,11 @@ Image createDefaultResolutionImage(const Image &image, float *resolution)
         *resolution = image.size().width > 0 ? bitmap.pixelsWide() / image.size().width * 72.0f : 72.0f;
     BitmapRep copy = bitmap;
     copy.setSize(Size{float(bitmap.pixelsWide()), float(bitmap.pixelsHigh())});
-    return Image(copy);
+    Image atPixels(copy);
+    // The same pixels: a JPEG file still goes into PDF as its own bytes.
+    if (image.representations().size() == 1 && image.representations().front().bitmap())
+        atPixels.setSourceData(image.sourceData());
+    return atPixels;
 }
 
 Image colorWith(const Image &image, const Color &color, unsigned modifierFlags)

@@ -8,7 +8,7 @@
 #include "export/pdf_export.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/graphics/graphics_context.h"
-#include "platform/graphics/pdf_jpeg_stand_ins.h"
+#include "platform/graphics/pdf_picture_stand_ins.h"
 #include "platform/graphics/pdf_text_spans.h"
 #include "platform/pdf/pdf_rewriter.h"
 #include "platform/pdf/qt_pdf_finishing.h"
@@ -51,12 +51,12 @@ bool printDocumentPages(VekDocument &document, QPrinter &printer, const QString 
     // Printing to a PDF file: JPEG files keep their own bytes and ligatures their
     // characters, put in once the printer has written the file. A printer gets neither.
     const bool toPdfFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    const auto jpegs = std::make_shared<PdfJpegStandIns>();
+    const auto pictures = std::make_shared<PdfPictureStandIns>();
     const auto spans = std::make_shared<PdfTextSpans>();
     {
         GraphicsContext context(&printer, GraphicsContext::Output::Printer);
         if (toPdfFile) {
-            context.setPdfJpegStandIns(jpegs);
+            context.setPdfPictureStandIns(pictures);
             context.setPdfTextSpans(spans);
         }
         if (!context.painter()->isActive()) {
@@ -80,11 +80,11 @@ bool printDocumentPages(VekDocument &document, QPrinter &printer, const QString 
     if (toPdfFile) {
         QFile printed(printer.outputFileName());
         QByteArray bytes = printed.open(QIODevice::ReadOnly) ? printed.readAll() : QByteArray();
-        if (!jpegs->isEmpty() || !spans->isEmpty()) {
-            std::optional<QByteArray> resolved = resolveQtPdfStandIns(bytes, jpegs.get(), spans.get());
+        if (!pictures->isEmpty() || !spans->isEmpty()) {
+            std::optional<QByteArray> resolved = resolveQtPdfStandIns(bytes, pictures.get(), spans.get());
             if (!resolved) {
                 if (error)
-                    *error = QStringLiteral("The printed PDF file could not take the JPEG pictures and text spans.");
+                    *error = QStringLiteral("The printed PDF file could not take the pictures and text spans.");
                 return false;
             }
             bytes = *std::move(resolved);

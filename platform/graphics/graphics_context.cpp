@@ -6,8 +6,8 @@
 #include "platform/graphics/coverage_fill.h"
 #include "platform/graphics/image_blur.h"
 #include "platform/graphics/path_conversion.h"
-#include "platform/graphics/pdf_jpeg_stand_ins.h"
 #include "platform/graphics/pdf_page_markers.h"
+#include "platform/graphics/pdf_picture_stand_ins.h"
 #include "platform/graphics/pdf_text_spans.h"
 #include "platform/graphics/recording_paint_device.h"
 #include "platform/graphics/stroke_outline_cache.h"
@@ -388,7 +388,7 @@ void GraphicsContext::drawImage(const QImage &image, const Rect &target, const R
     paint(
         [&](QPainter &p) {
             p.setOpacity(std::clamp(double(fraction), 0.0, 1.0));
-            p.drawImage(to, image, from);
+            drawPixels(p, to, image, from);
             p.setOpacity(1.0);
         },
         painter()->worldTransform().mapRect(to));
@@ -468,19 +468,34 @@ void GraphicsContext::setPdfTextSpans(std::shared_ptr<PdfTextSpans> table)
     m_textSpans = std::move(table);
 }
 
-void GraphicsContext::setPdfJpegStandIns(std::shared_ptr<PdfJpegStandIns> table)
+void GraphicsContext::setPdfPictureStandIns(std::shared_ptr<PdfPictureStandIns> table)
 {
-    m_jpegStandIns = std::move(table);
+    m_pictureStandIns = std::move(table);
+}
+
+void GraphicsContext::drawPixels(QPainter &p, const QRectF &to, const QImage &image, const QRectF &from)
+{
+    // Only whole pictures stand in: a part would be a new picture every time it is drawn
+    // (a pattern's tiles), each written again.
+    const QImage standIn = m_pictureStandIns && p.device() == m_device && image.depth() != 1
+                                   && from == QRectF(image.rect())
+                               ? m_pictureStandIns->standInForPixels(image)
+                               : QImage();
+    if (standIn.isNull())
+        p.drawImage(to, image, from);
+    else
+        p.drawImage(to, standIn);
 }
 
 bool GraphicsContext::placeJpeg(const QByteArray &jpeg, int pixelsWide, int pixelsHigh, const Rect &target,
                                 float fraction)
 {
-    if (!m_jpegStandIns || isDrawingToScreen() || !painter()->isActive())
+    if (!m_pictureStandIns || isDrawingToScreen() || !painter()->isActive())
         return false;
-    const QImage standIn = m_jpegStandIns->standInFor(jpeg, pixelsWide, pixelsHigh);
+    const QImage standIn = m_pictureStandIns->standInForJpeg(jpeg, pixelsWide, pixelsHigh);
     if (standIn.isNull())
         return false;
+    // The stand-in is one bit a pixel, which drawImage hands Qt's writer as it is.
     drawImage(standIn, target, Rect(), CompositingOperation::SourceOver, fraction);
     return true;
 }
@@ -577,7 +592,7 @@ void GraphicsContext::paintShadowOf(const std::function<void(QPainter &)> &draw,
     if (p->paintEngine()->hasFeature(QPaintEngine::PorterDuff))
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     p->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p->drawImage(maskRect.translated(offset), mask);
+    drawPixels(*p, maskRect.translated(offset), mask, QRectF(mask.rect()));
     p->restore();
 }
 

@@ -41,7 +41,7 @@
 
 class CmykStandIns;
 class PdfDocument;
-class PdfJpegStandIns;
+class PdfPictureStandIns;
 class PdfTextSpans;
 class PdfPageMarkers;
 class QGlyphRun;
@@ -185,9 +185,10 @@ public:
     // Draws page `page` (from 0) of a PDF document into `target` as a marked rectangle, at the
     // opacity `fraction`. False, drawing nothing, when this output does not keep PDF pages.
     bool placePdfPage(const std::shared_ptr<const PdfDocument> &document, int page, const Rect &target, float fraction);
-    // With a stand-in table, PDF output draws JPEG files as stand-ins that the pass over the
-    // written file turns into the files' own bytes (see pdf_jpeg_stand_ins.h).
-    void setPdfJpegStandIns(std::shared_ptr<PdfJpegStandIns> table);
+    // With a stand-in table, PDF output draws pictures as stand-ins that the pass over the
+    // written file turns into the pictures: JPEG files as their own bytes, other pixels in
+    // their own colour space and depth (see pdf_picture_stand_ins.h).
+    void setPdfPictureStandIns(std::shared_ptr<PdfPictureStandIns> table);
     // Draws a JPEG file that decodes upright to pixelsWide x pixelsHigh pixels into `target`
     // as its stand-in, at the opacity `fraction`. False, drawing nothing, when this output
     // does not keep JPEG files or the data cannot stay as it is.
@@ -218,6 +219,9 @@ private:
     // covers in the painter's device coordinates.
     void paint(const std::function<void(QPainter &)> &draw, const QRectF &bounds);
     void paintShadowOf(const std::function<void(QPainter &)> &draw, const QRectF &bounds, const Shadow &shadow);
+    // p.drawImage(to, image, from), or with a picture table onto the device itself the
+    // picture's stand-in.
+    void drawPixels(QPainter &p, const QRectF &to, const QImage &image, const QRectF &from);
     // strokePath told fillPathWithBrush's decision for the path, when it is known, so that
     // the path is not flattened again to make it.
     void paintStroke(const BezierPath &path, const QPainterPath &qpath, std::optional<bool> pathFillsByRows);
@@ -233,7 +237,7 @@ private:
     std::vector<std::unique_ptr<Layer>> m_layers;
     std::shared_ptr<CmykStandIns> m_standIns;
     std::shared_ptr<PdfPageMarkers> m_pdfPageMarkers;
-    std::shared_ptr<PdfJpegStandIns> m_jpegStandIns;
+    std::shared_ptr<PdfPictureStandIns> m_pictureStandIns;
     std::shared_ptr<PdfTextSpans> m_textSpans;
     bool m_keepsStrokeOutlines = true;
 };

@@ -33,8 +33,12 @@ QImage normalized(const QImage &image)
         return image.convertToFormat(QImage::Format_Grayscale8);
     if (!image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGB888);
+    // Premultiplied 8-bit samples stay so; deeper ones are unpremultiplied at their own
+    // depth, once, as PNG's are: 8-bit premultiplied samples of faint pixels would lose most
+    // of their colour (up to a quarter of the range) when unpremultiplied again.
     const bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
-    return image.convertToFormat(premultiplied ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBA8888);
+    return image.convertToFormat(premultiplied && image.depth() <= 32 ? QImage::Format_RGBA8888_Premultiplied
+                                                                      : QImage::Format_RGBA8888);
 }
 
 uchar clampByte(double v)

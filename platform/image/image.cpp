@@ -47,6 +47,7 @@ void Image::addRepresentation(ImageRep rep)
 {
     m_reps.push_back(std::move(rep));
     m_fileData.clear();
+    m_sourceData.clear();
 }
 
 bool Image::isSameImage(const Image &other) const

@@ -39,7 +39,14 @@ public:
     // Documents store these bytes rather than encoding the pixels again, so a PDF stays
     // vectors and a photo keeps its own compression.
     const QByteArray &fileData() const { return m_fileData; }
-    void setFileData(const QByteArray &data) { m_fileData = data; }
+    // Sets both the file data and the source data.
+    void setFileData(const QByteArray &data) { m_fileData = m_sourceData = data; }
+    // The bytes of the file the representations were decoded from, kept through a change of
+    // size (the pixels are still the file's) and dropped once the representations change:
+    // PDF output holds a JPEG picture drawn whole as these bytes.
+    const QByteArray &sourceData() const { return m_sourceData; }
+    // For an image made of another's one bitmap at another size.
+    void setSourceData(const QByteArray &data) { m_sourceData = data; }
     // True when both show the same thing: the same file, or the same size with the same
     // representations (shared pixels or equal pixels, the same PDF page).
     bool isSameImage(const Image &other) const;
@@ -71,4 +78,5 @@ private:
     Size m_size;
     std::vector<ImageRep> m_reps;
     QByteArray m_fileData;
+    QByteArray m_sourceData;
 };

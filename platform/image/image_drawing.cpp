@@ -22,6 +22,13 @@ bool isBlackAndWhite(const QImage &pixels)
     return true;
 }
 
+// A PNG file of 16 bits a sample.
+bool isSixteenBitPng(const QByteArray &data)
+{
+    return data.size() > 25 && data.startsWith("\x89PNG\r\n\x1a\n") && data.mid(12, 4) == "IHDR"
+           && uchar(data[24]) == 16;
+}
+
 }   // namespace
 
 void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect &source, CompositingOperation operation,
@@ -35,8 +42,9 @@ void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect 
         && context.placePdfPage(rep->pdfDocument(), rep->pdfPage(), target, fraction))
         return;
     // A JPEG file drawn whole goes into PDF as its own bytes where the output can keep it so.
-    if (rep->bitmap() && !m_fileData.isEmpty() && source.isEmpty() && operation == CompositingOperation::SourceOver
-        && context.placeJpeg(m_fileData, rep->pixelsWide(), rep->pixelsHigh(), target, fraction))
+    const bool whole = source.isEmpty() || source == Rect(0, 0, m_size.width, m_size.height);
+    if (rep->bitmap() && !m_sourceData.isEmpty() && whole && operation == CompositingOperation::SourceOver
+        && context.placeJpeg(m_sourceData, rep->pixelsWide(), rep->pixelsHigh(), target, fraction))
         return;
     // On screen and into images, the page renders just the part the device shows, at the
     // device's resolution: a tile of a huge page costs a tile's pixels.
@@ -60,6 +68,13 @@ void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect 
                                      std::max(1, int(std::ceil(m_size.height * scale)))));
     } else {
         pixels = rep->toQImage();
+        // Bitmaps hold 8 bits a sample; vector output keeps a 16-bit PNG's depth, so its
+        // pixels come from the file again.
+        if (!context.isDrawingToScreen() && isSixteenBitPng(m_sourceData)) {
+            const QImage deep = QImage::fromData(m_sourceData, "PNG");
+            if (deep.size() == pixels.size())
+                pixels = deep;
+        }
         // Qt's PDF writer widens every picture to 24-bit RGB except a black-and-white one of
         // one bit a pixel: a black-and-white picture goes to PDF and print so, 24 times smaller.
         if (!context.isDrawingToScreen() && isBlackAndWhite(pixels))

@@ -4,8 +4,8 @@
 #include "platform/foundation/freed_memory.h"
 #include "platform/graphics/cmyk_stand_ins.h"
 #include "platform/graphics/graphics_context.h"
-#include "platform/graphics/pdf_jpeg_stand_ins.h"
 #include "platform/graphics/pdf_page_markers.h"
+#include "platform/graphics/pdf_picture_stand_ins.h"
 #include "platform/graphics/pdf_text_spans.h"
 #include "platform/pdf/qt_pdf_finishing.h"
 
@@ -27,7 +27,7 @@ struct PdfOutput::Private {
     std::unique_ptr<GraphicsContext> context;
     std::shared_ptr<CmykStandIns> standIns;
     std::shared_ptr<PdfPageMarkers> markers = std::make_shared<PdfPageMarkers>();
-    std::shared_ptr<PdfJpegStandIns> jpegs = std::make_shared<PdfJpegStandIns>();
+    std::shared_ptr<PdfPictureStandIns> pictures = std::make_shared<PdfPictureStandIns>();
     std::shared_ptr<PdfTextSpans> spans = std::make_shared<PdfTextSpans>();
     Size pageSize;
 
@@ -37,7 +37,7 @@ struct PdfOutput::Private {
         context->saveGraphicsState();   // drawing code restores down to this, never below
         context->setCMYKStandIns(standIns);
         context->setPdfPageMarkers(markers);
-        context->setPdfJpegStandIns(jpegs);
+        context->setPdfPictureStandIns(pictures);
         context->setPdfTextSpans(spans);
     }
 };
@@ -90,10 +90,10 @@ QByteArray PdfOutput::finish(QString *error)
     releaseFreedMemory();
     if (d->bytes.isEmpty())
         return failed(QStringLiteral("the PDF writer wrote nothing"));
-    if (!d->jpegs->isEmpty() || !d->spans->isEmpty() || qtPdfHasGradientSoftMasks(d->bytes)) {
-        std::optional<QByteArray> resolved = resolveQtPdfStandIns(d->bytes, d->jpegs.get(), d->spans.get());
+    if (!d->pictures->isEmpty() || !d->spans->isEmpty() || qtPdfHasGradientSoftMasks(d->bytes)) {
+        std::optional<QByteArray> resolved = resolveQtPdfStandIns(d->bytes, d->pictures.get(), d->spans.get());
         if (!resolved)
-            return failed(QStringLiteral("the PDF writer's file could not take the JPEG pictures and text spans"));
+            return failed(QStringLiteral("the PDF writer's file could not take the pictures and text spans"));
         d->bytes = *std::move(resolved);
     }
     // Without links, CMYK colours or placed PDF pages, Qt's file needs only what our own

@@ -3,7 +3,7 @@
 //
 // Drawing happens in points, y growing downwards from the top left of each page. Text is
 // written as text, PDF pages drawn as images stay vectors (see pdf_page_markers.h), JPEG
-// files keep their own bytes (pdf_jpeg_stand_ins.h) and other pictures their pixels, CMYK
+// files keep their own bytes (pdf_picture_stand_ins.h) and other pictures their pixels, CMYK
 // colours stay DeviceCMYK when asked for, and the information dictionary and link
 // annotations are added at the end.
 //

@@ -5,8 +5,9 @@
 #include "platform/pdf/qt_pdf_finishing.h"
 
 #include "platform/foundation/c_locale.h"
-#include "platform/graphics/pdf_jpeg_stand_ins.h"
+#include "platform/graphics/pdf_picture_stand_ins.h"
 #include "platform/pdf/pdf_content_compaction.h"
+#include "platform/pdf/pdf_image_objects.h"
 #include "platform/pdf/pdf_text_span_resolution.h"
 
 #include <zlib.h>
@@ -388,10 +389,11 @@ void appendStreamObject(QByteArray &out, int number, const std::string &data, in
 void appendCrossReferences(QByteArray &out, const QtFile &file, const std::vector<qsizetype> &offsets)
 {
     const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(file.size) + "\n0000000000 65535 f \n";
+    const qsizetype size = qsizetype(offsets.size());   // Qt's objects and any added after them
+    out += "xref\n0 " + QByteArray::number(size) + "\n0000000000 65535 f \n";
     for (size_t number = 1; number < offsets.size(); ++number)
         out += QByteArray::number(offsets[number]).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<<\n/Size " + QByteArray::number(file.size) + "\n/Info " + QByteArray::number(file.info)
+    out += "trailer\n<<\n/Size " + QByteArray::number(size) + "\n/Info " + QByteArray::number(file.info)
            + " 0 R\n/Root " + QByteArray::number(file.root) + " 0 R\n>>\nstartxref\n" + QByteArray::number(xref)
            + "\n%%EOF\n";
 }
@@ -408,39 +410,27 @@ std::optional<long long> integerAfter(QByteArrayView dict, QByteArrayView key)
     return readInteger(dict, at);
 }
 
-// The JPEG file an image object stands in for: a deflated 2 x 1 RGB image whose samples
-// the table knows.
-const QByteArray *standInJpeg(QByteArrayView pdf, const ObjectSpan &object, const std::map<int, ObjectSpan> &byNumber,
-                              const PdfJpegStandIns &standIns)
+// The picture an image object stands in for: a deflated one-row image of one bit a pixel
+// whose bits the table knows.
+const PdfPicture *standInPicture(QByteArrayView pdf, const ObjectSpan &object,
+                                 const std::map<int, ObjectSpan> &byNumber, const PdfPictureStandIns &standIns)
 {
     const QByteArrayView dict = dictionaryOf(objectText(pdf, object));
-    if (!hasName(dict, "/Subtype", "/Image") || integerAfter(dict, "/Width") != 2 || integerAfter(dict, "/Height") != 1
-        || dict.contains("/SMask") || dict.contains("/Mask"))
+    if (!hasName(dict, "/Subtype", "/Image") || integerAfter(dict, "/Width") != PdfPictureStandIns::StandInWidth
+        || integerAfter(dict, "/Height") != 1 || integerAfter(dict, "/BitsPerComponent") != 1 || dict.contains("/SMask")
+        || dict.contains("/Mask"))
         return nullptr;
     const std::optional<ContentStream> stream = streamOf(pdf, object, byNumber);
     if (!stream)
         return nullptr;
-    QByteArray samples(7, '\0');   // one more than a stand-in has, to tell longer data apart
+    QByteArray samples(PdfPictureStandIns::StandInWidth / 8 + 1, '\0');   // one more, to tell longer data apart
     uLongf length = uLongf(samples.size());
     if (uncompress(reinterpret_cast<Bytef *>(samples.data()), &length,
                    reinterpret_cast<const Bytef *>(stream->data.data()), uLong(stream->data.size()))
         != Z_OK)
         return nullptr;
     samples.truncate(qsizetype(length));
-    return standIns.jpegFor(samples);
-}
-
-// A JPEG file as image object `number`, its bytes as they are.
-QByteArray jpegImageObject(int number, const QByteArray &jpeg, const JpegLayout &layout)
-{
-    const char *space = layout.components == 1 ? "/DeviceGray" : layout.components == 3 ? "/DeviceRGB" : "/DeviceCMYK";
-    QByteArray text = QByteArray::number(number) + " 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n/Width "
-                      + QByteArray::number(layout.width) + "\n/Height " + QByteArray::number(layout.height)
-                      + "\n/BitsPerComponent 8\n/ColorSpace " + space + '\n';
-    if (layout.invertedCmyk)
-        text += "/Decode [1 0 1 0 1 0 1 0]\n";
-    text += "/Filter /DCTDecode\n/Length " + QByteArray::number(jpeg.size()) + "\n>>\nstream\n";
-    return text + jpeg + "\nendstream\nendobj\n";
+    return standIns.pictureFor(samples);
 }
 
 // The content streams of the pages (by object number, with their page's), and whether every
@@ -591,7 +581,7 @@ std::optional<QByteArray> finishQtPdf(const QByteArray &qtPdf, double pageWidth,
     return out;
 }
 
-std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const PdfJpegStandIns *jpegs,
+std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const PdfPictureStandIns *pictures,
                                                const PdfTextSpans *spans)
 {
     const QByteArrayView pdf(qtPdf);
@@ -624,10 +614,16 @@ std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const Pd
     std::vector<qsizetype> offsets(size_t(file->size), 0);
     for (const ObjectSpan &object : file->objects) {
         offsets[size_t(object.number)] = out.size();
-        if (jpegs) {
-            const QByteArray *jpeg = standInJpeg(pdf, object, byNumber, *jpegs);
-            if (const std::optional<JpegLayout> layout = jpeg ? readJpegLayout(*jpeg) : std::nullopt) {
-                out += jpegImageObject(object.number, *jpeg, *layout);
+        if (const PdfPicture *picture = pictures ? standInPicture(pdf, object, byNumber, *pictures) : nullptr) {
+            // A soft mask takes the next number after Qt's objects.
+            const int maskNumber = int(offsets.size());
+            const bool interpolate = dictionaryOf(textOf(object)).contains("/Interpolate true");
+            bool usesMask = false;
+            const QByteArray objects = pdfImageObjects(*picture, object.number, maskNumber, interpolate, &usesMask);
+            if (!objects.isEmpty()) {
+                if (usesMask)
+                    offsets.push_back(out.size() + objects.indexOf("\nendobj\n") + 8);
+                out += objects;
                 continue;
             }
         }

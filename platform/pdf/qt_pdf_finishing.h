@@ -12,7 +12,7 @@
 
 #include <optional>
 
-class PdfJpegStandIns;
+class PdfPictureStandIns;
 class PdfTextSpans;
 
 // The finished file: pages of pageWidth x pageHeight points keeping their top edge, each
@@ -22,13 +22,14 @@ std::optional<QByteArray> finishQtPdf(const QByteArray &qtPdf, double pageWidth,
                                       const QMap<QString, QString> &info);
 
 // Qt's PDF with the stand-ins of the drawing resolved, every other object as it came, laid
-// out as Qt lays out its files: each image object that stands in for a JPEG file
-// (pdf_jpeg_stand_ins.h) replaced by that file's bytes as a DCTDecode image, the
+// out as Qt lays out its files: each image object that stands in for a picture
+// (pdf_picture_stand_ins.h) replaced by the picture (pdf_image_objects.h), a soft mask it
+// needs added after Qt's objects, the
 // glyph-span markers in the pages' contents (pdf_text_spans.h) by marked-content spans with
 // their characters, and the soft masks Qt gives gradients with transparent stops made to
 // mask by the stops' opacities (Qt's own mask lets the whole gradient through opaque).
 // Either table may be null. Nothing when the file is not laid out as Qt writes it.
-std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const PdfJpegStandIns *jpegs,
+std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const PdfPictureStandIns *pictures,
                                                const PdfTextSpans *spans);
 // Whether Qt's PDF has gradient soft masks for resolveQtPdfStandIns to mend.
 bool qtPdfHasGradientSoftMasks(const QByteArray &qtPdf);

@@ -7,6 +7,7 @@
 #include "canvas/document_renderer.h"
 #include "canvas/offscreen_canvas.h"
 #include "platform/graphics/graphics_context.h"
+#include "platform/image/cmyk_files.h"
 #include "platform/image/image_file.h"
 
 #include <gtest/gtest.h>
@@ -297,6 +298,51 @@ TEST(PdfExport, ABackgroundImageAt300DpiFillsPaperOfItsPhysicalSize)
     ASSERT_TRUE(saveAsPdf(doc, out.path, {}, 0, "scan.vek"));
     EXPECT_TRUE(out.info().contains(QRegularExpression("Page size:\\s+144 x 72 pts"))) << out.info().toStdString();
     EXPECT_EQ(redArea(out.page(1, 144)), QRect(0, 0, 288, 144));
+}
+
+TEST(PdfExport, AJpegOpenedAsTheDocumentGoesIntoPdfAsItsOwnBytes)
+{
+    ensureGuiApp();
+    QImage photo(90, 60, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 2, 200 - y * 3, (x * y) % 256));
+    BitmapRep inks = BitmapRep::cmykBitmap(30, 20, false);
+    const unsigned int cyan[] = {255, 0, 0, 0};
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            inks.setPixel(cyan, x, y);
+    const auto jpegOf = [](const QImage &image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 70);
+        return bytes;
+    };
+    struct Case {
+        const char *name;
+        QByteArray jpeg;
+        const char *listed;   // pdfimages -list: colour, components, bits, encoding
+    };
+    for (const Case &c : {Case{"colour", jpegOf(photo), " rgb +3 +8 +jpeg "},
+                          Case{"grey", jpegOf(photo.convertToFormat(QImage::Format_Grayscale8)), " gray +1 +8 +jpeg "},
+                          Case{"CMYK", encodeCmykJpeg(inks), " cmyk +4 +8 +jpeg "}}) {
+        SCOPED_TRACE(c.name);
+        // Opened directly, and again from the document file it was saved as.
+        VekDocument opened;
+        opened.setBackgroundImage(readImageData(c.jpeg), c.jpeg, Size{});
+        VekDocument reopened;
+        ASSERT_TRUE(reopened.readFromData(opened.dataOfDocument(false), nullptr));
+        for (VekDocument *doc : {&opened, &reopened}) {
+            Written out;
+            ASSERT_TRUE(saveAsPdf(*doc, out.path, {}, 0, "photo.vek"));
+            const QByteArray pdf = readAll(out.path);
+            EXPECT_EQ(pdf.count(c.jpeg), 1);
+            EXPECT_LT(pdf.size(), c.jpeg.size() + 4000);
+            const QString list = run("pdfimages", {"-list", out.path});
+            EXPECT_TRUE(list.contains(QRegularExpression(c.listed))) << list.toStdString();
+        }
+    }
 }
 
 TEST(PdfExport, HeadersAndFootersWithPageNumbersWhenTheDocumentAddsThem)

@@ -51,4 +51,25 @@ for width in 99 100 333 1024; do
   check "PNG exactly $width wide" test "$(png_size "w$width.png" | cut -dx -f1)" = "$width"
 done
 
+# Pictures in PDF: a JPEG opened directly keeps its own bytes; grey and 16-bit pictures keep
+# their colour space and depth; writing pictures loads no image plug-in.
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80"><circle cx="60" cy="40" r="30" fill="teal"/></svg>' > shape.svg
+check "a photo converts to JPEG" convert_quietly photo.jpg shape.svg
+check "the JPEG converts to PDF" convert_quietly photo.pdf photo.jpg
+check "the JPEG is in the PDF as its own bytes" \
+  python3 -c 'import sys; sys.exit(open("photo.jpg", "rb").read() not in open("photo.pdf", "rb").read())'
+check "the PDF's picture is the JPEG" bash -c 'pdfimages -list photo.pdf | grep -Eq " rgb +3 +8 +jpeg "'
+for picture in "grey 1 8" "deep 3 16"; do
+  set -- $picture
+  python3 "$pngs" write-samples "$1.png" "$2" "$3"
+  check "the $1 PNG converts to PDF" convert_quietly "$1.pdf" "$1.png"
+  colour=$([ "$2" = 1 ] && echo gray || echo rgb)
+  check "the $1 PNG keeps $colour at $3 bits in PDF" \
+    bash -c "pdfimages -list $1.pdf | grep -Eq ' $colour +$2 +$3 +image '"
+done
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><mask id="m"><rect width="200" height="200" fill="white"/><circle cx="100" cy="100" r="50" fill="black"/></mask><g mask="url(#m)"><rect x="20" y="20" width="160" height="160" fill="teal"/></g></svg>' > masked.svg
+check "a masked drawing converts to PDF" convert_quietly masked.pdf masked.svg
+check "writing its picture loads no image plug-in" \
+  bash -c "! LD_DEBUG=files '$vek' --export masked.pdf masked.svg 2>&1 | grep -q 'imageformats/'"
+
 finish

@@ -5,6 +5,8 @@
   png_pixels.py on-white FILE X Y    "r g b" of that pixel laid over white
   png_pixels.py same FILE FILE       "same" when both hold the same grey levels, else "different"
   png_pixels.py write-bits FILE      writes a 61x37 1-bit grey picture of an uneven pattern
+  png_pixels.py write-samples FILE CHANNELS DEPTH
+                                     writes a 64x40 grey (1) or RGB (3) picture of 8 or 16 bits
 Non-interlaced files of any colour type without a palette, 1 or 8 bits a sample.
 """
 import struct
@@ -22,6 +24,20 @@ def write_bits(path, width, height, bit):
         bits = [bit(x, y) for x in range(width)] + [0] * 7
         rows += b"\0" + bytes(sum(bits[i + k] << (7 - k) for k in range(8)) for i in range(0, width, 8))
     header = struct.pack(">IIBBBBB", width, height, 1, 0, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def write_samples(path, width, height, channels, depth):
+    unit = depth // 8
+    rows = b""
+    for y in range(height):
+        rows += b"\0"
+        for x in range(width):
+            for c in range(channels):
+                value = ((x * 1031 + y * 257 * (c + 1)) * 61) % (1 << depth)
+                rows += value.to_bytes(unit, "big")
+    header = struct.pack(">IIBBBBB", width, height, depth, {1: 0, 3: 2}[channels], 0, 0, 0)
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
@@ -68,6 +84,9 @@ def pixels(path):
 def main(command, path, *rest):
     if command == "write-bits":
         write_bits(path, 61, 37, lambda x, y: (x // 3 + y // 2) % 2 if (x + y) % 7 else 1)
+        return
+    if command == "write-samples":
+        write_samples(path, 64, 40, int(rest[0]), int(rest[1]))
         return
     rows = pixels(path)
     if command == "size":

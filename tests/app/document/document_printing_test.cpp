@@ -71,6 +71,29 @@ TEST(DocumentPrinting, PrintingToAPdfFileKeepsPicturesAndLigaturesAsTheExportDoe
     expectPicturesAndLigaturesKept(out.path, source, true);
 }
 
+TEST(DocumentPrinting, PrintingAJpegOpenedAsTheDocumentToAPdfFileKeepsItsBytes)
+{
+    ensureWidgetApp();
+    QImage photo(60, 40, QImage::Format_Grayscale8);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 4, x * 4, x * 4));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "JPEG", 70));
+    VekDocument doc;
+    doc.setBackgroundImage(readImageData(jpeg), jpeg, Size{});
+    Written out;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out.path);
+    QString error;
+    ASSERT_TRUE(printDocumentPages(doc, printer, "photo.vek", &error)) << error.toStdString();
+    EXPECT_EQ(readAll(out.path).count(jpeg), 1);
+    EXPECT_TRUE(run("pdfimages", {"-list", out.path}).contains(QRegularExpression(" gray +1 +8 +jpeg ")));
+}
+
 // Printing places the page as the PDF export does: landscape paper turned, and a page at
 // 144 dpi filling the paper inside its margins at half scale, as at 72 dpi.
 TEST(DocumentPrinting, PrintsLandscapeAndHighResolutionPagesOnThePaperInsideItsMargins)

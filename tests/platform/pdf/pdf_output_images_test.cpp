@@ -3,7 +3,7 @@
 #include "platform/pdf/pdf_output.h"
 
 #include "platform/graphics/graphics_context.h"
-#include "platform/graphics/pdf_jpeg_stand_ins.h"
+#include "platform/graphics/pdf_picture_stand_ins.h"
 #include "platform/image/cmyk_files.h"
 #include "platform/image/image.h"
 #include "platform/image/image_file.h"
@@ -16,6 +16,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,14 +91,17 @@ TEST_F(PdfOutputImagesTest, LosslessPicturesKeepEveryPixel)
         const char *name;
         QImage::Format format;
         bool alpha;
+        const char *file = "png";
     };
     for (const Case &c : {Case{"1-bit", QImage::Format_Mono, false}, Case{"grey", QImage::Format_Grayscale8, false},
-                          Case{"RGB", QImage::Format_RGB32, false}, Case{"RGBA", QImage::Format_ARGB32, true}}) {
+                          Case{"RGB", QImage::Format_RGB32, false}, Case{"RGBA", QImage::Format_ARGB32, true},
+                          Case{"RGBA TIFF", QImage::Format_ARGB32, true, "tiff"},
+                          Case{"16-bit premultiplied RGBA TIFF", QImage::Format_RGBA64_Premultiplied, true, "tiff"}}) {
         SCOPED_TRACE(c.name);
-        const QByteArray png = encoded(busyPicture(c.format), "png");
-        const Image picture = readImageData(png);
+        const QByteArray file = encoded(busyPicture(c.format), c.file);
+        const Image picture = readImageData(file);
         ASSERT_TRUE(picture.isValid());
-        const QImage expected = QImage::fromData(png).convertToFormat(QImage::Format_ARGB32);
+        const QImage expected = QImage::fromData(file).convertToFormat(QImage::Format_ARGB32);
 
         const QByteArray pdf = pdfShowing({{picture, Rect(20, 20, 111, 69)}});
         const QString list = QString::fromLatin1(pdfToolOutput("pdfimages", {"-list"}, pdf));
@@ -115,6 +120,43 @@ TEST_F(PdfOutputImagesTest, LosslessPicturesKeepEveryPixel)
                 const int alpha = c.alpha ? qRed(images[1].pixel(x, y)) : 255;
                 differing += qRed(colour) != qRed(want) || qGreen(colour) != qGreen(want)
                              || qBlue(colour) != qBlue(want) || alpha != qAlpha(want);
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST_F(PdfOutputImagesTest, PicturesKeepTheirColourSpaceAndDepth)
+{
+    struct Case {
+        const char *name;
+        QImage::Format format;
+        const char *listed;   // pdfimages -list: the picture's colour, components and bits, and its mask's
+    };
+    for (const Case &c :
+         {Case{"grey", QImage::Format_Grayscale8, " gray +1 +8 +image "},
+          Case{"16-bit grey", QImage::Format_Grayscale16, " gray +1 +16 +image "},
+          Case{"16-bit RGB", QImage::Format_RGBX64, " rgb +3 +16 +image "},
+          Case{"16-bit RGBA", QImage::Format_RGBA64, " rgb +3 +16 +image .*\n.* smask +\\d+ +\\d+ +gray +1 +16 "}}) {
+        SCOPED_TRACE(c.name);
+        const QByteArray png = encoded(busyPicture(c.format), "png");
+        const Image picture = readImageData(png);
+        ASSERT_TRUE(picture.isValid());
+        const QByteArray pdf = pdfShowing({{picture, Rect(20, 20, 111, 69)}});
+        const QString list = QString::fromLatin1(pdfToolOutput("pdfimages", {"-list"}, pdf));
+        EXPECT_TRUE(list.contains(QRegularExpression(c.listed))) << list.toStdString();
+        // The samples as the file has them, compared at 8 bits (16-bit samples may round
+        // either way there).
+        const QImage expected = QImage::fromData(png).convertToFormat(QImage::Format_ARGB32);
+        const std::vector<QImage> images = extractedImages(pdf);
+        ASSERT_FALSE(images.empty());
+        ASSERT_EQ(images[0].size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb got = images[0].pixel(x, y), want = expected.pixel(x, y);
+                differing += std::max({std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
+                                       std::abs(qBlue(got) - qBlue(want))})
+                             > 1;
             }
         EXPECT_EQ(differing, 0);
     }

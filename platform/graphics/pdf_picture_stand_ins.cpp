@@ -1,13 +1,15 @@
 // Stand-in pictures for JPEG files in PDF output, and the JPEG headers they depend on.
-#include "platform/graphics/pdf_jpeg_stand_ins.h"
+#include "platform/graphics/pdf_picture_stand_ins.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
+#include <cstring>
+
 namespace {
 
-// The first pixel of every stand-in; the second holds the file's number from 1.
-constexpr QRgb StandInMark = 0xFF0BD7A3;
+// The first bytes of every stand-in's bits; the rest hold the picture's number from 1.
+constexpr uchar StandInMark[3] = {0x0B, 0xD7, 0xA3};
 
 int bigEndian16(const QByteArray &data, qsizetype at)
 {
@@ -72,29 +74,50 @@ std::optional<JpegLayout> readJpegLayout(const QByteArray &data)
     return layout;
 }
 
-QImage PdfJpegStandIns::standInFor(const QByteArray &jpeg, int pixelsWide, int pixelsHigh)
+QImage PdfPictureStandIns::standInForJpeg(const QByteArray &jpeg, int pixelsWide, int pixelsHigh)
 {
-    for (const File &file : m_files)
-        if (file.data == jpeg)
-            return file.standIn;
+    for (const Entry &entry : m_pictures)
+        if (entry.picture.jpeg == jpeg)
+            return entry.standIn;
     const std::optional<JpegLayout> layout = readJpegLayout(jpeg);
-    if (!layout || layout->width != pixelsWide || layout->height != pixelsHigh || isTurned(jpeg)
-        || m_files.size() >= 0xFFFFFF)
+    if (!layout || layout->width != pixelsWide || layout->height != pixelsHigh || isTurned(jpeg))
         return {};
-    QImage standIn(2, 1, QImage::Format_RGB32);
-    standIn.setPixel(0, 0, StandInMark);
-    standIn.setPixel(1, 0, 0xFF000000 | QRgb(m_files.size() + 1));
-    m_files.push_back({jpeg, standIn});
+    return addStandIn({jpeg, {}});
+}
+
+QImage PdfPictureStandIns::standInForPixels(const QImage &pixels)
+{
+    if (pixels.isNull() || pixels.depth() == 1)
+        return {};
+    if (const auto known = m_byPixelsKey.find(pixels.cacheKey()); known != m_byPixelsKey.end())
+        return m_pictures[known->second].standIn;
+    const QImage standIn = addStandIn({{}, pixels});
+    if (!standIn.isNull())
+        m_byPixelsKey[pixels.cacheKey()] = m_pictures.size() - 1;
     return standIn;
 }
 
-const QByteArray *PdfJpegStandIns::jpegFor(const QByteArray &samples) const
+QImage PdfPictureStandIns::addStandIn(PdfPicture picture)
 {
-    if (samples.size() != 6)
+    if (m_pictures.size() >= 0xFFFFFF)
+        return {};
+    // Three bytes of mark, three of the number from 1, big-endian.
+    const quint32 number = quint32(m_pictures.size() + 1);
+    const uchar bits[StandInWidth / 8] = {StandInMark[0],      StandInMark[1],     StandInMark[2],
+                                          uchar(number >> 16), uchar(number >> 8), uchar(number)};
+    QImage standIn(StandInWidth, 1, QImage::Format_Mono);
+    standIn.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    std::memcpy(standIn.scanLine(0), bits, sizeof bits);
+    m_pictures.push_back({std::move(picture), standIn});
+    return standIn;
+}
+
+const PdfPicture *PdfPictureStandIns::pictureFor(const QByteArray &samples) const
+{
+    if (samples.size() != StandInWidth / 8
+        || !samples.startsWith(QByteArrayView(reinterpret_cast<const char *>(StandInMark), 3)))
         return nullptr;
-    const auto at = [&](int i) { return QRgb(uchar(samples[i])); };
-    if ((0xFF000000 | at(0) << 16 | at(1) << 8 | at(2)) != StandInMark)
-        return nullptr;
+    const auto at = [&](int i) { return size_t(uchar(samples[i])); };
     const size_t number = at(3) << 16 | at(4) << 8 | at(5);
-    return number >= 1 && number <= m_files.size() ? &m_files[number - 1].data : nullptr;
+    return number >= 1 && number <= m_pictures.size() ? &m_pictures[number - 1].picture : nullptr;
 }

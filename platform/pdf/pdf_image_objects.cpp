@@ -1,0 +1,137 @@
+// Image objects of pictures: JPEG files as they are, pixels deflated at their own depth.
+#include "platform/pdf/pdf_image_objects.h"
+
+#include "platform/graphics/pdf_picture_stand_ins.h"
+#include "platform/pdf/pdf_content_compaction.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// The samples of a picture as a PDF image holds them: rows in order, no padding, 16-bit
+// samples big-endian; the alpha apart (empty when every pixel is opaque).
+struct Samples {
+    std::string colour, alpha;
+    int components = 0;
+    int bits = 8;
+};
+
+void append16(std::string &out, quint16 value)
+{
+    out += char(value >> 8);
+    out += char(value & 0xFF);
+}
+
+Samples samplesOf(const QImage &image)
+{
+    Samples s;
+    const int w = image.width(), h = image.height();
+    const auto opaque = [](const std::string &alpha, char full) {
+        return std::all_of(alpha.begin(), alpha.end(), [full](char a) { return a == full; });
+    };
+    switch (image.format()) {
+    case QImage::Format_Grayscale8:
+        s.components = 1;
+        for (int y = 0; y < h; ++y)
+            s.colour.append(reinterpret_cast<const char *>(image.constScanLine(y)), size_t(w));
+        return s;
+    case QImage::Format_Grayscale16:
+        s.components = 1;
+        s.bits = 16;
+        for (int y = 0; y < h; ++y) {
+            const auto *row = reinterpret_cast<const quint16 *>(image.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                append16(s.colour, row[x]);
+        }
+        return s;
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied: {
+        // Unpremultiplied once, here, as the colours of a PDF image with a soft mask are.
+        const QImage rgba = image.convertToFormat(QImage::Format_RGBA64);
+        s.components = 3;
+        s.bits = 16;
+        for (int y = 0; y < h; ++y) {
+            const auto *row = reinterpret_cast<const quint16 *>(rgba.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                for (int c = 0; c < 3; ++c)
+                    append16(s.colour, row[x * 4 + c]);
+                append16(s.alpha, row[x * 4 + 3]);
+            }
+        }
+        if (!image.hasAlphaChannel() || opaque(s.alpha, char(0xFF)))
+            s.alpha.clear();
+        return s;
+    }
+    default: break;
+    }
+    s.components = 3;
+    if (!image.hasAlphaChannel()) {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+        for (int y = 0; y < h; ++y)
+            s.colour.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), size_t(w) * 3);
+        return s;
+    }
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    s.colour.reserve(size_t(w) * size_t(h) * 3);
+    s.alpha.reserve(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const uchar *row = rgba.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            s.colour.append(reinterpret_cast<const char *>(row + x * 4), 3);
+            s.alpha += char(row[x * 4 + 3]);
+        }
+    }
+    if (opaque(s.alpha, char(0xFF)))
+        s.alpha.clear();
+    return s;
+}
+
+QByteArray imageObject(int number, int width, int height, int bits, const char *space, const QByteArray &entries,
+                       const char *filter, QByteArrayView data)
+{
+    QByteArray text = QByteArray::number(number) + " 0 obj\n<<\n/Type /XObject\n/Subtype /Image\n/Width "
+                      + QByteArray::number(width) + "\n/Height " + QByteArray::number(height) + "\n/BitsPerComponent "
+                      + QByteArray::number(bits) + "\n/ColorSpace " + space + '\n' + entries + "/Filter " + filter
+                      + "\n/Length " + QByteArray::number(data.size()) + "\n>>\nstream\n";
+    text += data;
+    return text + "\nendstream\nendobj\n";
+}
+
+}   // namespace
+
+QByteArray pdfImageObjects(const PdfPicture &picture, int number, int maskNumber, bool interpolate, bool *usesMask)
+{
+    *usesMask = false;
+    const QByteArray interpolation = interpolate ? "/Interpolate true\n" : "";
+    if (!picture.jpeg.isEmpty()) {
+        const std::optional<JpegLayout> layout = readJpegLayout(picture.jpeg);
+        if (!layout)
+            return {};
+        const char *space = layout->components == 1   ? "/DeviceGray"
+                            : layout->components == 3 ? "/DeviceRGB"
+                                                      : "/DeviceCMYK";
+        const QByteArray decode = layout->invertedCmyk ? "/Decode [1 0 1 0 1 0 1 0]\n" : "";
+        return imageObject(number, layout->width, layout->height, 8, space, decode + interpolation, "/DCTDecode",
+                           picture.jpeg);
+    }
+    const Samples samples = samplesOf(picture.pixels);
+    const int w = picture.pixels.width(), h = picture.pixels.height();
+    QByteArray entries = interpolation;
+    if (!samples.alpha.empty()) {
+        *usesMask = true;
+        entries += "/SMask " + QByteArray::number(maskNumber) + " 0 R\n";
+    }
+    const std::string colour = deflatedContents(samples.colour);
+    QByteArray objects = imageObject(number, w, h, samples.bits, samples.components == 1 ? "/DeviceGray" : "/DeviceRGB",
+                                     entries, "/FlateDecode", QByteArrayView(colour.data(), qsizetype(colour.size())));
+    if (*usesMask) {
+        const std::string alpha = deflatedContents(samples.alpha);
+        objects += imageObject(maskNumber, w, h, samples.bits, "/DeviceGray", interpolation, "/FlateDecode",
+                               QByteArrayView(alpha.data(), qsizetype(alpha.size())));
+    }
+    return objects;
+}
