@@ -70,7 +70,9 @@ FlowedText placeOpenedText(VekDocument &document, const AttributedString &text)
     const Size canvas = canvasBounds(document).size;
     const Size page = pageRect(document, 1).size;
     const Size size = attributedStringSize(text);
-    if (size.width <= canvas.width - 10 && size.height + 10 <= page.height)
+    // A box break (a page break of the file) sends what follows to the next page's box.
+    const bool breaksBoxes = text.string().contains(QChar(BoxBreakCharacter));
+    if (!breaksBoxes && size.width <= canvas.width - 10 && size.height + 10 <= page.height)
         return {{insertTextBox(document, text, Point{0, 0})}, true};
     return flowTextThroughPages(document, text);
 }

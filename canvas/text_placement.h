@@ -36,6 +36,6 @@ struct FlowedText {
 // that page keeps the rest of the text, beyond its end, where it is kept but not shown.
 FlowedText flowTextThroughPages(VekDocument &document, const AttributedString &text);
 
-// The text of an opened file: one box sized to it when it fits on a page as it is, else
-// flowed through the pages.
+// The text of an opened file: one box sized to it when it fits on a page as it is and holds
+// no box break, else flowed through the pages.
 FlowedText placeOpenedText(VekDocument &document, const AttributedString &text);

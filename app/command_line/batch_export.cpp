@@ -40,6 +40,14 @@ QString formatOfOutput(const QString &path)
     return format;
 }
 
+// Whether the output holds the document's whole text, also what is kept beyond the end of a
+// text box: the text itself (RTF, plain text) or the document.
+bool keepsUnplacedText(const QString &output)
+{
+    const QString format = formatOfOutput(output);
+    return format == QLatin1String("rtf") || format == QLatin1String("txt") || format == QLatin1String("vek");
+}
+
 // Whether every output is a PDF. Such a conversion maps its large blocks apart: its big
 // scratch blocks (the page's operators, its compacted and deflated contents) are each used
 // once, and would stay resident in the heap once freed. A bitmap export reuses its large
@@ -310,14 +318,17 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
             ++failures;
             continue;
         }
-        // The file was read, but the user should know what of it was left out; content that
-        // could not be placed fails the conversion, though what was placed is written.
+        // The file was read, but the user should know what of it was left out; an output that
+        // lacks content fails the conversion, though what there is is written. Text that
+        // could not be placed on the pages is still in the document and its text.
+        const bool lost = read->loss == ReadDocument::Loss::FromDocument
+                          || (read->loss == ReadDocument::Loss::FromPages && !keepsUnplacedText(job.output));
         if (!read->notes.isEmpty())
             errors
-                << (read->incomplete ? "vekanto: " : "vekanto: warning: ")
+                << (lost ? "vekanto: " : "vekanto: warning: ")
                 << localizedString(QStringLiteral("Part of \"%1\" was left out.")).arg(QFileInfo(job.input).fileName())
                 << ' ' << read->notes.join(QLatin1String("; ")) << '\n';
-        if (!conversion.run(*read->document) || read->incomplete)
+        if (!conversion.run(*read->document) || lost)
             ++failures;
     }
     setDocumentShellServices(nullptr);

@@ -21,6 +21,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MaxPasswordRetries = 4;   // five passwords in all
@@ -200,24 +202,30 @@ std::optional<ReadDocument> readSVGDocument(const QString &path, QString *reason
 std::optional<ReadDocument> readTextDocument(const QString &path, QString *reason)
 {
     std::optional<AttributedString> text;
+    QStringList omittedPictures;
     if (QFileInfo(path).isDir()) {
-        text = readRTFDDirectory(path);
+        text = readRTFDDirectory(path, &omittedPictures);
     } else {
         QByteArray data;
         if (!readWholeFile(path, &data, reason))
             return std::nullopt;
-        text = attributedStringWithRTF(data);
+        text = attributedStringWithRTF(data, {}, &omittedPictures);
     }
     if (!text) {
         setReason(reason, localizedString(QStringLiteral("The file holds no readable RTF text.")));
         return std::nullopt;
     }
     ReadDocument read = untitled(makeUntitledDocument());
+    if (!omittedPictures.isEmpty()) {
+        read.loss = ReadDocument::Loss::FromDocument;
+        read.notes << localizedString(QStringLiteral("Only PNG and JPEG pictures are read; these were left out: %1."))
+                          .arg(omittedPictures.join(QLatin1String(", ")));
+    }
     if (text->length() > 0) {
         const FlowedText flowed = placeOpenedText(*read.document, *text);
         read.textBox = flowed.boxes.front();
         if (!flowed.complete) {
-            read.incomplete = true;
+            read.loss = std::max(read.loss, ReadDocument::Loss::FromPages);
             read.notes << localizedString(QStringLiteral("A line taller than a page kept the text after it from "
                                                          "being placed; it is kept beyond the end of the last box."));
         }

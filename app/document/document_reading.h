@@ -26,7 +26,11 @@ struct ReadDocument {
     QString importedFrom;                 // a predecessor document: the file whose name the untitled document shows
     QStringList notes;                    // what of the file was left out, for the user
     std::shared_ptr<VekObject> textBox;   // an RTF file: the (first) text box it became
-    bool incomplete = false;              // the notes tell of content that could not be placed: a conversion fails
+    // What the notes tell of: nothing lost (a conversion warns), text that could not be
+    // placed on the pages (kept in the document and its text: a conversion to pages fails),
+    // or content the document lacks (every conversion fails).
+    enum class Loss { None, FromPages, FromDocument };
+    Loss loss = Loss::None;
 };
 
 // Who answers for a PDF locked with a password: the password typed (nothing when the user
