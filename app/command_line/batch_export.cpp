@@ -110,7 +110,9 @@ public:
                 .arg(output));
     }
 
-    bool run(VekDocument &document)
+    // `textPages`: the document is a text over its pages, which formats without pages take
+    // a file a page, as when the pages are chosen.
+    bool run(VekDocument &document, bool textPages)
     {
         const QString format = formatOfOutput(m_job.output);
         if (format == QLatin1String("rtf") || format == QLatin1String("txt"))
@@ -125,14 +127,18 @@ public:
                                 .arg(document.numberOfPages()));
             pages = *chosen;
         }
+        if (textPages && pages.empty() && format != QLatin1String("pdf") && format != QLatin1String("vek")
+            && !m_options.drawingArea)
+            for (int page = 1; page <= document.numberOfPages(); ++page)
+                pages.push_back(page);
         if (format == QLatin1String("vek"))
             return writeDocument(document, pages);
         if (m_options.drawingArea)
             return writeDrawing(document, format, pages);
         if (pages.empty())
             return write(document, request(format, m_job.output, Rect()));
-        if (!isVectorExportFormat(format) || format == QLatin1String("svg")) {
-            // A file a page, numbered when there are several: images and SVG have no pages.
+        if (format != QLatin1String("pdf")) {
+            // A file a page, numbered when there are several: images, SVG and EPS have no pages.
             ExportRequest perPage = request(format, m_job.output, Rect());
             perPage.pageFiles = pages;
             if (const QString input = writtenFileThatIsAnInput(perPage, {m_job.input}); !input.isEmpty())
@@ -307,7 +313,9 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
         askedPassword = false;
         // A converted SVG may come from anyone: it reads the pictures of its own folder and
         // of the folders the user allows, never whatever file it names.
-        std::optional<ReadDocument> read = readDocumentFile(job.input, &reason, noPassword, ReadPurpose::Conversion,
+        const ReadPurpose purpose = keepsUnplacedText(job.output) ? ReadPurpose::Conversion
+                                                                  : ReadPurpose::ConversionToPages;
+        std::optional<ReadDocument> read = readDocumentFile(job.input, &reason, noPassword, purpose,
                                                             conversion.pictureResolution(),
                                                             SvgFileAccess::ownFolderAnd(options.imageFolders));
         if (!read) {
@@ -328,7 +336,7 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
                 << (lost ? "vekanto: " : "vekanto: warning: ")
                 << localizedString(QStringLiteral("Part of \"%1\" was left out.")).arg(QFileInfo(job.input).fileName())
                 << ' ' << read->notes.join(QLatin1String("; ")) << '\n';
-        if (!conversion.run(*read->document) || lost)
+        if (!conversion.run(*read->document, read->textPages) || lost)
             ++failures;
     }
     setDocumentShellServices(nullptr);

@@ -31,6 +31,7 @@ struct ReadDocument {
     // or content the document lacks (every conversion fails).
     enum class Loss { None, FromPages, FromDocument };
     Loss loss = Loss::None;
+    bool textPages = false;   // an RTF text over its pages: each page converts alone to formats without pages
 };
 
 // Who answers for a PDF locked with a password: the password typed (nothing when the user
@@ -42,8 +43,10 @@ struct PasswordQuestions {
 };
 
 // What a file is read for: to be edited in a window, or converted into another format (an
-// SVG drawing then keeps the file's layout, see SvgPagePlacement).
-enum class ReadPurpose { Editing, Conversion };
+// SVG drawing then keeps the file's layout, see SvgPagePlacement), or converted into drawn
+// pages (an RTF text's pages are then the whole paper, its margins kept free in its boxes,
+// so that every format draws the paper as PDF does).
+enum class ReadPurpose { Editing, Conversion, ConversionToPages };
 
 // A new document with the preferred page size, margins and paper.
 std::unique_ptr<VekDocument> makeUntitledDocument();
