@@ -15,6 +15,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -58,6 +59,40 @@ bool givenPixels(const CanvasImageRequest &request)
     return request.pixels.width() > 0 || request.pixels.height() > 0;
 }
 
+// A translucent fill is laid under the drawing after it is drawn, so that the pixels hold
+// its exact colour: drawn into premultiplied pixels it would be rounded (17 at alpha 68
+// reads back as 19).
+bool fillsAfterDrawing(const QColor &fill)
+{
+    return fill.alpha() > 0 && fill.alpha() < 255;
+}
+
+// The drawing (premultiplied) over the fill, as unpremultiplied pixels.
+QImage withFillUnder(const QImage &drawn, const QColor &fill)
+{
+    QImage result(drawn.size(), QImage::Format_ARGB32);
+    if (result.isNull())
+        return result;
+    const double fillAlpha = fill.alpha() / 255.0;
+    const double fillColour[3] = {double(fill.red()), double(fill.green()), double(fill.blue())};
+    for (int y = 0; y < drawn.height(); ++y) {
+        const QRgb *from = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        QRgb *to = reinterpret_cast<QRgb *>(result.scanLine(y));
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb p = from[x];
+            const double drawnAlpha = qAlpha(p) / 255.0;
+            const double under = fillAlpha * (1 - drawnAlpha);
+            const double alpha = drawnAlpha + under;
+            const int premultiplied[3] = {qRed(p), qGreen(p), qBlue(p)};
+            int channel[3];
+            for (int c = 0; c < 3; ++c)
+                channel[c] = std::clamp(int(std::lround((premultiplied[c] + fillColour[c] * under) / alpha)), 0, 255);
+            to[x] = qRgba(channel[0], channel[1], channel[2], int(std::lround(alpha * 255)));
+        }
+    }
+    return result;
+}
+
 // The rectangle an image shows: the one asked for as it is for an image of a given size,
 // else grown to whole canvas units unless it is the whole canvas.
 Rect drawnRect(const CanvasImageRequest &request, const Rect &canvasBounds)
@@ -82,7 +117,7 @@ struct CanvasDrawing {
     {
         render.dirty = drawnRect(request, canvas.bounds());
         grid = gridOf(request, render.dirty);
-        tiles.fill = request.fill;
+        tiles.fill = fillsAfterDrawing(request.fill) ? QColor(Qt::transparent) : request.fill;
         render.drawingToCopy = request.drawingToCopy;
         render.drawingOpaque = request.opaque && !request.pathClip;
         if (request.pathClip) {
@@ -118,7 +153,9 @@ PixelGrid canvasImageGrid(VekDocument &document, const CanvasImageRequest &reque
 Image imageWithinRect(VekDocument &document, const CanvasImageRequest &request)
 {
     CanvasDrawing drawing(document, request);
-    const QImage image = renderTiled(document, drawing.canvas, drawing.render, drawing.grid, drawing.tiles).image;
+    QImage image = renderTiled(document, drawing.canvas, drawing.render, drawing.grid, drawing.tiles).image;
+    if (!image.isNull() && fillsAfterDrawing(request.fill))
+        image = withFillUnder(image, request.fill);
     if (image.isNull())
         return {};
     Image result(image);
@@ -145,8 +182,12 @@ bool imageWithinRectInBands(VekDocument &document, const CanvasImageRequest &req
     const QRect &area = drawing.grid.pixels;
     if (area.isEmpty() || !PixelBudget::allows(area.width(), area.height()))
         return false;
-    return renderInBands(document, drawing.canvas, drawing.render, drawing.grid, start(area.size()), take,
-                         drawing.tiles);
+    if (!fillsAfterDrawing(request.fill))
+        return renderInBands(document, drawing.canvas, drawing.render, drawing.grid, start(area.size()), take,
+                             drawing.tiles);
+    return renderInBands(
+        document, drawing.canvas, drawing.render, drawing.grid, start(area.size()),
+        [&](int band, const QImage &pixels) { take(band, withFillUnder(pixels, request.fill)); }, drawing.tiles);
 }
 
 QImage previewOfPage(VekDocument &document, int page, bool showMargin, float scale, const QString &displayName)

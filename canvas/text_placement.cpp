@@ -32,7 +32,7 @@ std::shared_ptr<VekObjText> insertTextBox(VekDocument &document, const Attribute
     return box;
 }
 
-FlowedText flowTextThroughPages(VekDocument &document, const AttributedString &text)
+FlowedText flowTextThroughPages(VekDocument &document, const AttributedString &text, const PageInsets &insets)
 {
     // Each box is filled before it joins the document, so that nothing flows the rest of the
     // text through the boxes already placed; only the insertions and pages are undone.
@@ -40,7 +40,9 @@ FlowedText flowTextThroughPages(VekDocument &document, const AttributedString &t
     int start = 0;
     do {
         const auto box = VekObjText::create();
-        box->setBounds(pageRect(document, int(flowed.boxes.size()) + 1));
+        const Rect page = pageRect(document, int(flowed.boxes.size()) + 1);
+        box->setBounds(Rect(page.minX() + insets.left, page.minY() + insets.top,
+                            page.width() - insets.left - insets.right, page.height() - insets.top - insets.bottom));
         const int end = box->takeTextFrom(text, start);
         if (end == start) {
             // Not one line fits into an empty page: this box keeps the rest.
@@ -65,12 +67,15 @@ FlowedText flowTextThroughPages(VekDocument &document, const AttributedString &t
     return flowed;
 }
 
-FlowedText placeOpenedText(VekDocument &document, const AttributedString &text)
+FlowedText placeOpenedText(VekDocument &document, const AttributedString &text, const PageInsets &insets)
 {
     const Size canvas = canvasBounds(document).size;
     const Size page = pageRect(document, 1).size;
     const Size size = attributedStringSize(text);
-    if (size.width <= canvas.width - 10 && size.height + 10 <= page.height)
+    // A box break (a page break of the file) sends what follows to the next page's box.
+    const bool breaksBoxes = text.string().contains(QChar(BoxBreakCharacter));
+    const bool inset = insets.left != 0 || insets.top != 0 || insets.right != 0 || insets.bottom != 0;
+    if (!breaksBoxes && !inset && size.width <= canvas.width - 10 && size.height + 10 <= page.height)
         return {{insertTextBox(document, text, Point{0, 0})}, true};
-    return flowTextThroughPages(document, text);
+    return flowTextThroughPages(document, text, insets);
 }

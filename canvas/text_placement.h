@@ -25,17 +25,23 @@ TextPlacement placeNewText(const AttributedString &text, Point at, Size canvas);
 // document's objects.
 std::shared_ptr<VekObjText> insertTextBox(VekDocument &document, const AttributedString &text, Point at);
 
+// Room kept free on each side of a page's box.
+struct PageInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct FlowedText {
     std::vector<std::shared_ptr<VekObjText>> boxes;   // front to back, box n on page n
     bool complete = true;   // false: a line taller than a page kept the rest from being placed
 };
 
-// The text flowed through linked boxes, each filling a page, from the first page on, with
+// The text flowed through linked boxes, each filling a page (less the insets), from the first page on, with
 // pages added at the end as the text needs them; the boxes go in front of the document's
 // objects. One undo step. When an empty page cannot take even the next line, the box of
 // that page keeps the rest of the text, beyond its end, where it is kept but not shown.
-FlowedText flowTextThroughPages(VekDocument &document, const AttributedString &text);
+FlowedText flowTextThroughPages(VekDocument &document, const AttributedString &text, const PageInsets &insets = {});
 
-// The text of an opened file: one box sized to it when it fits on a page as it is, else
-// flowed through the pages.
-FlowedText placeOpenedText(VekDocument &document, const AttributedString &text);
+// The text of an opened file: one box sized to it when it fits on a page as it is and holds
+// no box break, else flowed through the pages. With insets it always flows, the boxes
+// keeping them free.
+FlowedText placeOpenedText(VekDocument &document, const AttributedString &text, const PageInsets &insets = {});

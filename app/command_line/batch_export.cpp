@@ -40,6 +40,14 @@ QString formatOfOutput(const QString &path)
     return format;
 }
 
+// Whether the output holds the document's whole text, also what is kept beyond the end of a
+// text box: the text itself (RTF, plain text) or the document.
+bool keepsUnplacedText(const QString &output)
+{
+    const QString format = formatOfOutput(output);
+    return format == QLatin1String("rtf") || format == QLatin1String("txt") || format == QLatin1String("vek");
+}
+
 // Whether every output is a PDF. Such a conversion maps its large blocks apart: its big
 // scratch blocks (the page's operators, its compacted and deflated contents) are each used
 // once, and would stay resident in the heap once freed. A bitmap export reuses its large
@@ -102,7 +110,9 @@ public:
                 .arg(output));
     }
 
-    bool run(VekDocument &document)
+    // `textPages`: the document is a text over its pages, which formats without pages take
+    // a file a page, as when the pages are chosen.
+    bool run(VekDocument &document, bool textPages)
     {
         const QString format = formatOfOutput(m_job.output);
         if (format == QLatin1String("rtf") || format == QLatin1String("txt"))
@@ -117,14 +127,18 @@ public:
                                 .arg(document.numberOfPages()));
             pages = *chosen;
         }
+        if (textPages && pages.empty() && format != QLatin1String("pdf") && format != QLatin1String("vek")
+            && !m_options.drawingArea)
+            for (int page = 1; page <= document.numberOfPages(); ++page)
+                pages.push_back(page);
         if (format == QLatin1String("vek"))
             return writeDocument(document, pages);
         if (m_options.drawingArea)
             return writeDrawing(document, format, pages);
         if (pages.empty())
             return write(document, request(format, m_job.output, Rect()));
-        if (!isVectorExportFormat(format) || format == QLatin1String("svg")) {
-            // A file a page, numbered when there are several: images and SVG have no pages.
+        if (format != QLatin1String("pdf")) {
+            // A file a page, numbered when there are several: images, SVG and EPS have no pages.
             ExportRequest perPage = request(format, m_job.output, Rect());
             perPage.pageFiles = pages;
             if (const QString input = writtenFileThatIsAnInput(perPage, {m_job.input}); !input.isEmpty())
@@ -299,7 +313,9 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
         askedPassword = false;
         // A converted SVG may come from anyone: it reads the pictures of its own folder and
         // of the folders the user allows, never whatever file it names.
-        std::optional<ReadDocument> read = readDocumentFile(job.input, &reason, noPassword, ReadPurpose::Conversion,
+        const ReadPurpose purpose = keepsUnplacedText(job.output) ? ReadPurpose::Conversion
+                                                                  : ReadPurpose::ConversionToPages;
+        std::optional<ReadDocument> read = readDocumentFile(job.input, &reason, noPassword, purpose,
                                                             conversion.pictureResolution(),
                                                             SvgFileAccess::ownFolderAnd(options.imageFolders));
         if (!read) {
@@ -310,14 +326,17 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
             ++failures;
             continue;
         }
-        // The file was read, but the user should know what of it was left out; content that
-        // could not be placed fails the conversion, though what was placed is written.
+        // The file was read, but the user should know what of it was left out; an output that
+        // lacks content fails the conversion, though what there is is written. Text that
+        // could not be placed on the pages is still in the document and its text.
+        const bool lost = read->loss == ReadDocument::Loss::FromDocument
+                          || (read->loss == ReadDocument::Loss::FromPages && !keepsUnplacedText(job.output));
         if (!read->notes.isEmpty())
             errors
-                << (read->incomplete ? "vekanto: " : "vekanto: warning: ")
+                << (lost ? "vekanto: " : "vekanto: warning: ")
                 << localizedString(QStringLiteral("Part of \"%1\" was left out.")).arg(QFileInfo(job.input).fileName())
                 << ' ' << read->notes.join(QLatin1String("; ")) << '\n';
-        if (!conversion.run(*read->document) || read->incomplete)
+        if (!conversion.run(*read->document, read->textPages) || lost)
             ++failures;
     }
     setDocumentShellServices(nullptr);

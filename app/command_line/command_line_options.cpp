@@ -148,7 +148,12 @@ std::optional<QColor> colourFromText(const QString &text)
         if (!c.isLetter())
             return std::nullopt;
     const QColor named = QColor::fromString(text);
-    return named.isValid() ? std::optional<QColor>(named) : std::nullopt;
+    if (named.isValid())
+        return named;
+    // The one CSS colour name newer than the SVG names Qt knows.
+    if (text.compare(QLatin1String("rebeccapurple"), Qt::CaseInsensitive) == 0)
+        return QColor(0x66, 0x33, 0x99);
+    return std::nullopt;
 }
 
 QString commandLineHelp()

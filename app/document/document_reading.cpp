@@ -21,6 +21,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MaxPasswordRetries = 4;   // five passwords in all
@@ -183,7 +185,7 @@ std::optional<ReadDocument> readSVGDocument(const QString &path, QString *reason
     QStringList notes;
     std::unique_ptr<VekDocument> document = VekDocument::documentFromSVGFile(
         path, &error, &notes,
-        purpose == ReadPurpose::Conversion ? SvgPagePlacement::KeepFileLayout : SvgPagePlacement::FitObjectsToPage,
+        purpose != ReadPurpose::Editing ? SvgPagePlacement::KeepFileLayout : SvgPagePlacement::FitObjectsToPage,
         pictures, files);
     if (!document) {
         setReason(reason, error);
@@ -197,27 +199,47 @@ std::optional<ReadDocument> readSVGDocument(const QString &path, QString *reason
 // An RTF or RTFD file becomes one text box holding the whole text at the top left of a new
 // document's first page, or, when it needs more room, linked boxes filling as many pages as
 // it takes.
-std::optional<ReadDocument> readTextDocument(const QString &path, QString *reason)
+// The document's margins as insets of pages that are the whole paper.
+PageInsets marginsIntoPages(VekDocument &document)
+{
+    PrintInfo info = document.printInfo();
+    const PageInsets insets{info.leftMargin, info.topMargin, info.rightMargin, info.bottomMargin};
+    info.leftMargin = info.topMargin = info.rightMargin = info.bottomMargin = 0;
+    document.setPrintInfo(info);
+    document.setDrawAreaSizePerPage(info.paperSize);
+    return insets;
+}
+
+std::optional<ReadDocument> readTextDocument(const QString &path, QString *reason, ReadPurpose purpose)
 {
     std::optional<AttributedString> text;
+    QStringList omittedPictures;
     if (QFileInfo(path).isDir()) {
-        text = readRTFDDirectory(path);
+        text = readRTFDDirectory(path, &omittedPictures);
     } else {
         QByteArray data;
         if (!readWholeFile(path, &data, reason))
             return std::nullopt;
-        text = attributedStringWithRTF(data);
+        text = attributedStringWithRTF(data, {}, &omittedPictures);
     }
     if (!text) {
         setReason(reason, localizedString(QStringLiteral("The file holds no readable RTF text.")));
         return std::nullopt;
     }
     ReadDocument read = untitled(makeUntitledDocument());
+    read.textPages = true;
+    const PageInsets insets = purpose == ReadPurpose::ConversionToPages ? marginsIntoPages(*read.document)
+                                                                        : PageInsets{};
+    if (!omittedPictures.isEmpty()) {
+        read.loss = ReadDocument::Loss::FromDocument;
+        read.notes << localizedString(QStringLiteral("Only PNG and JPEG pictures are read; these were left out: %1."))
+                          .arg(omittedPictures.join(QLatin1String(", ")));
+    }
     if (text->length() > 0) {
-        const FlowedText flowed = placeOpenedText(*read.document, *text);
+        const FlowedText flowed = placeOpenedText(*read.document, *text, insets);
         read.textBox = flowed.boxes.front();
         if (!flowed.complete) {
-            read.incomplete = true;
+            read.loss = std::max(read.loss, ReadDocument::Loss::FromPages);
             read.notes << localizedString(QStringLiteral("A line taller than a page kept the text after it from "
                                                          "being placed; it is kept beyond the end of the last box."));
         }
@@ -284,7 +306,7 @@ std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reaso
     if (extension == QLatin1String("pdf") || startsWithPdfMagic(path))
         return readPDFDocument(path, reason, questions);
     if (extension == QLatin1String("rtf") || extension == QLatin1String("rtfd"))
-        return readTextDocument(path, reason);
+        return readTextDocument(path, reason, purpose);
     if (isImageExtension(extension))
         return readImageDocument(path, reason);
     setReason(reason, localizedString(QStringLiteral("Vekanto cannot open files of this kind.")));

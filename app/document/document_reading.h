@@ -26,7 +26,12 @@ struct ReadDocument {
     QString importedFrom;                 // a predecessor document: the file whose name the untitled document shows
     QStringList notes;                    // what of the file was left out, for the user
     std::shared_ptr<VekObject> textBox;   // an RTF file: the (first) text box it became
-    bool incomplete = false;              // the notes tell of content that could not be placed: a conversion fails
+    // What the notes tell of: nothing lost (a conversion warns), text that could not be
+    // placed on the pages (kept in the document and its text: a conversion to pages fails),
+    // or content the document lacks (every conversion fails).
+    enum class Loss { None, FromPages, FromDocument };
+    Loss loss = Loss::None;
+    bool textPages = false;   // an RTF text over its pages: each page converts alone to formats without pages
 };
 
 // Who answers for a PDF locked with a password: the password typed (nothing when the user
@@ -38,8 +43,10 @@ struct PasswordQuestions {
 };
 
 // What a file is read for: to be edited in a window, or converted into another format (an
-// SVG drawing then keeps the file's layout, see SvgPagePlacement).
-enum class ReadPurpose { Editing, Conversion };
+// SVG drawing then keeps the file's layout, see SvgPagePlacement), or converted into drawn
+// pages (an RTF text's pages are then the whole paper, its margins kept free in its boxes,
+// so that every format draws the paper as PDF does).
+enum class ReadPurpose { Editing, Conversion, ConversionToPages };
 
 // A new document with the preferred page size, margins and paper.
 std::unique_ptr<VekDocument> makeUntitledDocument();

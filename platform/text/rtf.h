@@ -5,8 +5,11 @@
 // character formatting (\f \fs \b \i \ul.. \strike \cf \cb \expnd \expndtw \outl
 // \strokewidth \strokec \up \dn), paragraph formatting (\pard \q. \fi \li \ri \sl \slmult
 // \sa \sb \tx with \tqr \tqc \tqdec), \uc/\u and \'hh in the document's code page,
-// HYPERLINK fields, the box break as the column break \column (\page and \sect read as
-// paragraph ends) and, in RTFD, attachments as {{\NeXTGraphic name \width w \height h}c}.
+// HYPERLINK fields, the box break as the column break \column, the page break \page or
+// the section break \sect (each written back as it was read), PNG and JPEG pictures
+// (\pict with \pngblip or \jpegblip, at their \picwgoal \pichgoal size) as attachments
+// and, in RTFD, attachments as {{\NeXTGraphic name \width w \height h}c}. Pictures of
+// other kinds are left out, and the reader names them.
 //
 // Attributes that standard RTF cannot express are written with control words of our own
 // that other readers skip: \obliqueness (thousandths), \tailindent (twips, for a tail
@@ -37,8 +40,11 @@ using AttachmentLookup = std::function<std::optional<QByteArray>(const QString &
 
 // The text from RTF data; nothing when the data is not RTF at all. Attachments are taken
 // from lookup (RTFD); without one an attachment reference keeps its name and no contents.
-std::optional<AttributedString> attributedStringWithRTF(const QByteArray &rtf, const AttachmentLookup &lookup = {});
-// RTF for a range of the text, without attachments (their characters are dropped).
+// The pictures left out (of kinds other than PNG and JPEG) are described in omittedPictures.
+std::optional<AttributedString> attributedStringWithRTF(const QByteArray &rtf, const AttachmentLookup &lookup = {},
+                                                        QStringList *omittedPictures = nullptr);
+// RTF for a range of the text, with its PNG and JPEG attachments as pictures (the
+// characters of other attachments are dropped).
 QByteArray RTFFromRange(const AttributedString &text, TextRange range);
 
 // What an RTF file says about the document besides its text: the information group, the
@@ -60,7 +66,7 @@ QByteArray RTFFromRange(const AttributedString &text, TextRange range, const Rtf
 QByteArray RTFWithAttachments(const AttributedString &text, TextRange range, QList<TextAttachment> *files);
 
 // RTFD as a folder: "TXT.rtf" and the attachment files.
-std::optional<AttributedString> readRTFDDirectory(const QString &path);
+std::optional<AttributedString> readRTFDDirectory(const QString &path, QStringList *omittedPictures = nullptr);
 // RTFD as one blob (the serialised folder; see rtfd_flat.h).
 QByteArray RTFDFromRange(const AttributedString &text, TextRange range);
 std::optional<AttributedString> attributedStringWithRTFD(const QByteArray &flat);

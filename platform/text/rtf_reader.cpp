@@ -1,12 +1,11 @@
-// RTF reader: a tokenizer and a group-state machine that builds an attributed string.
+// RTF reader: a tokenizer and a group-state machine that builds an attributed string. The
+// control words act through their tables (rtf_control_words.cpp).
 #include "platform/text/code_page.h"
 #include "platform/text/font_registry.h"
-#include "platform/text/rtf.h"
-
-#include <QHash>
-#include <QRegularExpression>
+#include "platform/text/rtf_reader_private.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -15,101 +14,13 @@ namespace {
 constexpr int MaxDepth = 256;   // deeper groups are read as part of their parent
 constexpr long long MaxParameter = 1000000000;
 
-enum class Destination { Text, FontTable, ColorTable, ExpandedColorTable, FieldInstruction, Attachment, Skip };
-
-struct CharState {
-    int font = -1;
-    float size = 12;
-    bool bold = false;
-    bool italic = false;
-    int underline = 0;
-    int underlineColor = 0;
-    int strike = 0;
-    int strikeColor = 0;
-    int foreground = 0;
-    int background = 0;
-    std::optional<float> kerning;
-    std::optional<float> strokeWidth;
-    int strokeColor = 0;
-    float baseline = 0;
-    std::optional<float> obliqueness;
-    std::optional<QString> link;
-
-    friend bool operator==(const CharState &, const CharState &) = default;
-};
-
-struct GroupState {
-    CharState ch;
-    ParagraphStyle para;
-    TextTabType pendingTab = TextTabType::Left;
-    int lineSpacingValue = 0;   // the last \sl, interpreted with \slmult
-    Destination destination = Destination::Text;
-    int unicodeSkip = 1;   // \uc
-    bool fieldResult = false;
-};
-
-struct FontEntry {
-    QString name;
-    std::optional<int> codePage;
-};
-
-class RtfReader {
-public:
-    RtfReader(const QByteArray &data, const AttachmentLookup &lookup) : m_data(data), m_lookup(lookup) {}
-    AttributedString read();
-
-private:
-    void handleControlWord(const QByteArray &word, std::optional<long long> param);
-    void handleText(QChar c);
-    void addByte(char b) { m_pendingBytes.append(b); }
-    void flushBytes();
-    void flushText();
-    void endParagraph();
-    void openGroup();
-    void closeGroup();
-    void endColorEntry();
-    TextAttributes attributesFor(const CharState &ch);
-    std::optional<Color> color(int index) const;
-    int codePage() const;
-
-    GroupState &state() { return m_stack.back(); }
-
-    const QByteArray &m_data;
-    const AttachmentLookup &m_lookup;
-    std::vector<GroupState> m_stack;
-    int m_overflowDepth = 0;
-    bool m_ignorable = false;
-    int m_skip = 0;   // characters still to skip after \u
-    int m_documentCodePage = 1252;
-    int m_defaultFont = 0;
-    float m_defaultTab = 0;
-
-    QHash<int, FontEntry> m_fonts;
-    int m_fontEntry = -1;
-    QString m_fontName;
-    std::vector<std::optional<Color>> m_colors;
-    std::vector<std::optional<Color>> m_expandedColors;
-    int m_red = -1, m_green = -1, m_blue = -1;
-    QString m_colorSpace;
-    std::vector<float> m_colorComponents;
-
-    QString m_fieldInstruction;
-    QString m_attachmentName;
-    std::optional<QString> m_pendingAttachment;
-
-    QByteArray m_pendingBytes;
-    QString m_pendingText;
-    CharState m_pendingState;
-    AttributedString m_result;
-    int m_paragraphStart = 0;
-    QHash<QString, QString> m_traitNames;
-};
-
 std::optional<Color> calibrated255(int r, int g, int b)
 {
     return Color::colorWithCalibratedRed(std::clamp(r, 0, 255) / 255.0f, std::clamp(g, 0, 255) / 255.0f,
                                          std::clamp(b, 0, 255) / 255.0f);
 }
+
+}   // namespace
 
 AttributedString RtfReader::read()
 {
@@ -151,6 +62,14 @@ AttributedString RtfReader::read()
                 }
                 if (p < end && *p == ' ')
                     ++p;
+                if (word == "bin") {
+                    // \binN: N bytes of data, kept only in a picture.
+                    const qsizetype length = std::clamp<qsizetype>(param.value_or(0), 0, end - p);
+                    if (state().destination == RtfDestination::Picture)
+                        m_picture.binary.append(p, length);
+                    p += length;
+                    continue;
+                }
                 if (word != "u" || !param)
                     flushBytes();
                 handleControlWord(word, param);
@@ -217,7 +136,7 @@ void RtfReader::openGroup()
         ++m_overflowDepth;
         return;
     }
-    GroupState copy = state();
+    RtfGroupState copy = state();
     copy.fieldResult = false;
     m_stack.push_back(copy);
 }
@@ -238,14 +157,17 @@ void RtfReader::closeGroup()
         if (m_paragraphStart < m_result.length())
             endParagraph();
     }
-    Destination closing = state().destination;
-    Destination parent = m_stack[m_stack.size() - 2].destination;
-    if (closing == Destination::FontTable && parent != Destination::FontTable && !m_fontName.trimmed().isEmpty())
+    const RtfDestination closing = state().destination;
+    const RtfDestination parent = m_stack[m_stack.size() - 2].destination;
+    if (closing == RtfDestination::FontTable && parent != RtfDestination::FontTable && !m_fontName.trimmed().isEmpty())
         m_fonts[m_fontEntry].name = m_fontName.trimmed();
-    if (closing == Destination::Attachment && parent != Destination::Attachment) {
-        m_pendingAttachment = m_attachmentName.trimmed();
+    if (closing == RtfDestination::Attachment && parent != RtfDestination::Attachment) {
+        m_pendingAttachment = RtfPendingAttachment{m_attachmentName.trimmed(), m_attachmentSize};
         m_attachmentName.clear();
+        m_attachmentSize = Size();
     }
+    if (closing == RtfDestination::Picture && parent != RtfDestination::Picture)
+        endPicture();
     m_stack.pop_back();
 }
 
@@ -271,10 +193,10 @@ void RtfReader::flushBytes()
 
 void RtfReader::handleText(QChar c)
 {
-    GroupState &s = state();
+    RtfGroupState &s = state();
     switch (s.destination) {
-    case Destination::Text: break;
-    case Destination::FontTable:
+    case RtfDestination::Text: break;
+    case RtfDestination::FontTable:
         if (c == u';') {
             if (!m_fontName.trimmed().isEmpty())
                 m_fonts[m_fontEntry].name = m_fontName.trimmed();
@@ -283,27 +205,31 @@ void RtfReader::handleText(QChar c)
             m_fontName.append(c);
         }
         return;
-    case Destination::ColorTable:
-    case Destination::ExpandedColorTable:
+    case RtfDestination::ColorTable:
+    case RtfDestination::ExpandedColorTable:
         if (c == u';')
             endColorEntry();
         return;
-    case Destination::FieldInstruction: m_fieldInstruction.append(c); return;
-    case Destination::Attachment: m_attachmentName.append(c); return;
-    case Destination::Skip: return;
+    case RtfDestination::FieldInstruction: m_fieldInstruction.append(c); return;
+    case RtfDestination::Attachment: m_attachmentName.append(c); return;
+    case RtfDestination::Picture:
+        if (isxdigit(c.unicode()) && c.unicode() < 0x80)
+            m_picture.hexDigits.append(char(c.unicode()));
+        return;
+    case RtfDestination::Skip: return;
     }
     if (m_pendingAttachment) {
         // The character after an attachment reference stands for the attachment.
-        flushText();
-        TextAttributes attrs = attributesFor(s.ch);
-        TextAttachment attachment{*m_pendingAttachment, {}};
+        TextAttachment attachment{m_pendingAttachment->fileName, {}, {}};
         if (m_lookup) {
             if (auto data = m_lookup(attachment.fileName))
                 attachment.contents = *data;
         }
-        attrs.attachment = attachment;
+        // A size of its own only where it differs from the picture's pixels.
+        if (!(m_pendingAttachment->size == attachmentSize(attachment)))
+            attachment.size = m_pendingAttachment->size;
         m_pendingAttachment.reset();
-        m_result.append(AttributedString(QString(QChar(AttachmentCharacter)), attrs));
+        appendAttachment(attachment);
         return;
     }
     if (!m_pendingText.isEmpty() && !(m_pendingState == s.ch))
@@ -311,6 +237,23 @@ void RtfReader::handleText(QChar c)
     if (m_pendingText.isEmpty())
         m_pendingState = s.ch;
     m_pendingText.append(c);
+}
+
+void RtfReader::appendAttachment(const TextAttachment &attachment)
+{
+    flushText();
+    TextAttributes attrs = attributesFor(state().ch);
+    attrs.attachment = attachment;
+    m_result.append(AttributedString(QString(QChar(AttachmentCharacter)), attrs));
+}
+
+void RtfReader::addBoxBreak(BoxBreakKind kind)
+{
+    flushText();
+    TextAttributes attrs = attributesFor(state().ch);
+    attrs.boxBreak = kind;
+    m_result.append(AttributedString(QString(QChar(BoxBreakCharacter)), attrs));
+    endParagraph();
 }
 
 void RtfReader::flushText()
@@ -344,7 +287,7 @@ std::optional<Color> RtfReader::color(int index) const
 
 void RtfReader::endColorEntry()
 {
-    bool expanded = state().destination == Destination::ExpandedColorTable;
+    bool expanded = state().destination == RtfDestination::ExpandedColorTable;
     std::optional<Color> c;
     if (expanded) {
         const auto &v = m_colorComponents;
@@ -371,7 +314,7 @@ void RtfReader::endColorEntry()
     m_colorComponents.clear();
 }
 
-TextAttributes RtfReader::attributesFor(const CharState &ch)
+TextAttributes RtfReader::attributesFor(const RtfCharState &ch)
 {
     TextAttributes a;
     QString name = m_fonts.value(ch.font >= 0 ? ch.font : m_defaultFont).name;
@@ -411,519 +354,15 @@ TextAttributes RtfReader::attributesFor(const CharState &ch)
     return a;
 }
 
-// Destinations whose contents are not text of the document.
-bool isSkippedDestination(const QByteArray &w)
-{
-    static const char *const names[] = {
-        "info",
-        "stylesheet",
-        "pict",
-        "header",
-        "footer",
-        "headerl",
-        "headerr",
-        "headerf",
-        "footerl",
-        "footerr",
-        "footerf",
-        "footnote",
-        "listtable",
-        "listoverridetable",
-        "generator",
-        "themedata",
-        "colorschememapping",
-        "latentstyles",
-        "datastore",
-        "xmlnstbl",
-        "rsidtbl",
-        "object",
-        "shp",
-        "nonshppict",
-        "bkmkstart",
-        "bkmkend",
-        "revtbl",
-        "filetbl",
-        "fldtype",
-        "annotation",
-        "atnid",
-        "atnauthor",
-        "comment",
-        "title",
-        "author",
-        "operator",
-        "keywords",
-        "doccomm",
-        "company",
-        "creatim",
-        "revtim",
-        "printim",
-        "buptim",
-        "userprops",
-        "pgdsctbl",
-        "mmathPr",
-        "panose",
-        "falt",
-    };
-    for (const char *n : names)
-        if (w == n)
-            return true;
-    return false;
-}
-
-// The target of a HYPERLINK field instruction; in quotes, a backslash escapes the next character.
-QString hyperlinkTarget(const QString &instruction)
-{
-    static const QRegularExpression quoted(QStringLiteral("HYPERLINK\\s+(?:\\\\l\\s+)?\"((?:[^\"\\\\]|\\\\.)*)\""));
-    static const QRegularExpression bare(QStringLiteral("HYPERLINK\\s+(\\S+)"));
-    auto m = quoted.match(instruction);
-    if (m.hasMatch()) {
-        QString target = m.captured(1);
-        static const QRegularExpression escape(QStringLiteral("\\\\(.)"));
-        return target.replace(escape, QStringLiteral("\\1"));
-    }
-    m = bare.match(instruction);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
-void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> param)
-{
-    GroupState &s = state();
-    CharState &ch = s.ch;
-    ParagraphStyle &para = s.para;
-    const int n = int(param.value_or(1));
-    const float twips = n / 20.0f;
-    bool ignorable = m_ignorable;
-    m_ignorable = false;
-
-    if (m_skip > 0 && w != "u") {
-        --m_skip;
-        return;
-    }
-
-    // Destinations.
-    if (w == "fonttbl") {
-        s.destination = Destination::FontTable;
-        return;
-    }
-    if (w == "colortbl") {
-        s.destination = Destination::ColorTable;
-        m_colors.clear();
-        return;
-    }
-    if (w == "expandedcolortbl") {
-        s.destination = Destination::ExpandedColorTable;
-        m_expandedColors.clear();
-        return;
-    }
-    if (w == "field") {
-        m_fieldInstruction.clear();
-        return;
-    }
-    if (w == "fldinst") {
-        s.destination = Destination::FieldInstruction;
-        m_fieldInstruction.clear();
-        return;
-    }
-    if (w == "fldrslt") {
-        s.destination = Destination::Text;
-        QString target = hyperlinkTarget(m_fieldInstruction);
-        if (!target.isEmpty())
-            ch.link = target;
-        return;
-    }
-    if (w == "NeXTGraphic") {
-        s.destination = Destination::Attachment;
-        m_attachmentName.clear();
-        return;
-    }
-    if (isSkippedDestination(w)) {
-        s.destination = Destination::Skip;
-        return;
-    }
-
-    if (s.destination == Destination::FontTable) {
-        if (w == "f") {
-            m_fontEntry = n;
-            m_fontName.clear();
-        } else if (w == "fcharset") {
-            m_fonts[m_fontEntry].codePage = codePageOfCharset(n);
-        }
-        return;
-    }
-    if (s.destination == Destination::ColorTable) {
-        if (w == "red")
-            m_red = n;
-        else if (w == "green")
-            m_green = n;
-        else if (w == "blue")
-            m_blue = n;
-        return;
-    }
-    if (s.destination == Destination::ExpandedColorTable) {
-        if (w.startsWith("cs"))
-            m_colorSpace = QString::fromLatin1(w);
-        else if (w == "c" && m_colorComponents.size() < 16)
-            m_colorComponents.push_back(n / 100000.0f);
-        return;
-    }
-    if (s.destination == Destination::Skip || s.destination == Destination::FieldInstruction
-        || s.destination == Destination::Attachment)
-        return;
-
-    // Document.
-    if (w == "ansicpg") {
-        m_documentCodePage = n;
-        return;
-    }
-    if (w == "mac") {
-        m_documentCodePage = 10000;
-        return;
-    }
-    if (w == "pc") {
-        m_documentCodePage = 437;
-        return;
-    }
-    if (w == "pca") {
-        m_documentCodePage = 850;
-        return;
-    }
-    if (w == "deff") {
-        m_defaultFont = n;
-        return;
-    }
-    if (w == "deftab") {
-        m_defaultTab = std::max(0.0f, twips);
-        return;
-    }
-
-    // Special characters.
-    if (w == "par") {
-        handleText(u'\n');
-        flushText();
-        endParagraph();
-        return;
-    }
-    if (w == "column") {
-        handleText(QChar(BoxBreakCharacter));
-        flushText();
-        endParagraph();
-        return;
-    }
-    if (w == "line") {
-        handleText(QChar(0x2028));
-        return;
-    }
-    if (w == "tab") {
-        handleText(u'\t');
-        return;
-    }
-    if (w == "page" || w == "sect") {
-        handleText(u'\n');
-        flushText();
-        endParagraph();
-        return;
-    }
-    if (w == "emdash") {
-        handleText(QChar(0x2014));
-        return;
-    }
-    if (w == "endash") {
-        handleText(QChar(0x2013));
-        return;
-    }
-    if (w == "bullet") {
-        handleText(QChar(0x2022));
-        return;
-    }
-    if (w == "lquote") {
-        handleText(QChar(0x2018));
-        return;
-    }
-    if (w == "rquote") {
-        handleText(QChar(0x2019));
-        return;
-    }
-    if (w == "ldblquote") {
-        handleText(QChar(0x201C));
-        return;
-    }
-    if (w == "rdblquote") {
-        handleText(QChar(0x201D));
-        return;
-    }
-    if (w == "uc") {
-        s.unicodeSkip = std::clamp(n, 0, 16);
-        return;
-    }
-    if (w == "u" && param) {
-        long long v = *param;
-        if (v < 0)
-            v += 65536;
-        flushBytes();
-        if (v >= 0 && v <= 0xFFFF)
-            handleText(QChar(char16_t(v)));
-        m_skip = s.unicodeSkip;
-        return;
-    }
-
-    // Character formatting.
-    if (w == "plain") {
-        std::optional<QString> link = ch.link;
-        ch = CharState{};
-        ch.link = link;
-        return;
-    }
-    if (w == "f") {
-        ch.font = n;
-        return;
-    }
-    if (w == "fs") {
-        ch.size = std::clamp(n, 1, 32000) / 2.0f;
-        return;
-    }
-    if (w == "b") {
-        ch.bold = n != 0;
-        return;
-    }
-    if (w == "i") {
-        ch.italic = n != 0;
-        return;
-    }
-    if (w == "ul") {
-        ch.underline = n ? UnderlineStyleSingle : 0;
-        return;
-    }
-    if (w == "ulnone") {
-        ch.underline = 0;
-        return;
-    }
-    if (w == "uldb") {
-        ch.underline = UnderlineStyleDouble;
-        return;
-    }
-    if (w == "ulth") {
-        ch.underline = UnderlineStyleThick;
-        return;
-    }
-    if (w == "uld") {
-        ch.underline = UnderlineStyleSingle | UnderlinePatternDot;
-        return;
-    }
-    if (w == "uldash") {
-        ch.underline = UnderlineStyleSingle | UnderlinePatternDash;
-        return;
-    }
-    if (w == "uldashd") {
-        ch.underline = UnderlineStyleSingle | UnderlinePatternDashDot;
-        return;
-    }
-    if (w == "uldashdd") {
-        ch.underline = UnderlineStyleSingle | UnderlinePatternDashDotDot;
-        return;
-    }
-    if (w == "ulw") {
-        ch.underline = UnderlineStyleSingle | UnderlineByWord;
-        return;
-    }
-    if (w == "ulstyle") {
-        ch.underline = n;
-        return;
-    }
-    if (w == "ulc") {
-        ch.underlineColor = n;
-        return;
-    }
-    if (w == "strike") {
-        ch.strike = n ? UnderlineStyleSingle : 0;
-        return;
-    }
-    if (w == "striked") {
-        ch.strike = n ? UnderlineStyleDouble : 0;
-        return;
-    }
-    if (w == "strikestyle") {
-        ch.strike = n;
-        return;
-    }
-    if (w == "strikec") {
-        ch.strikeColor = n;
-        return;
-    }
-    if (w == "cf") {
-        ch.foreground = n;
-        return;
-    }
-    if (w == "cb" || w == "highlight") {
-        ch.background = n;
-        return;
-    }
-    if (w == "expnd") {
-        ch.kerning = n / 4.0f;
-        return;
-    }
-    if (w == "expndtw") {
-        ch.kerning = n / 20.0f;
-        return;
-    }
-    if (w == "outl") {
-        if (n == 0)
-            ch.strokeWidth.reset();
-        else
-            ch.strokeWidth = 3.0f;
-        return;
-    }
-    if (w == "strokewidth") {
-        if (n == 0)
-            ch.strokeWidth.reset();
-        else
-            ch.strokeWidth = n / 20.0f;
-        return;
-    }
-    if (w == "strokec") {
-        ch.strokeColor = n;
-        return;
-    }
-    if (w == "up") {
-        ch.baseline = n / 2.0f;
-        return;
-    }
-    if (w == "dn") {
-        ch.baseline = -n / 2.0f;
-        return;
-    }
-    if (w == "obliqueness") {
-        if (n == 0)
-            ch.obliqueness.reset();
-        else
-            ch.obliqueness = n / 1000.0f;
-        return;
-    }
-
-    // Paragraph formatting.
-    if (w == "pard") {
-        para = ParagraphStyle{};
-        s.pendingTab = TextTabType::Left;
-        s.lineSpacingValue = 0;
-        return;
-    }
-    if (w == "pardeftab") {
-        para.defaultTabInterval = std::max(0.0f, twips);
-        return;
-    }
-    if (w == "ql") {
-        para.alignment = TextAlignment::Left;
-        return;
-    }
-    if (w == "qr") {
-        para.alignment = TextAlignment::Right;
-        return;
-    }
-    if (w == "qc") {
-        para.alignment = TextAlignment::Center;
-        return;
-    }
-    if (w == "qj") {
-        para.alignment = TextAlignment::Justified;
-        return;
-    }
-    if (w == "qn" || w == "qnatural") {
-        para.alignment = TextAlignment::Natural;
-        return;
-    }
-    if (w == "li") {
-        float first = para.firstLineHeadIndent - para.headIndent;
-        para.headIndent = twips;
-        para.firstLineHeadIndent = twips + first;
-        return;
-    }
-    if (w == "fi") {
-        para.firstLineHeadIndent = para.headIndent + twips;
-        return;
-    }
-    if (w == "ri") {
-        para.tailIndent = -twips;
-        return;
-    }
-    if (w == "tailindent") {
-        para.tailIndent = twips;
-        return;
-    }
-    if (w == "sa") {
-        para.paragraphSpacing = twips;
-        return;
-    }
-    if (w == "sb") {
-        para.paragraphSpacingBefore = twips;
-        return;
-    }
-    if (w == "sl") {
-        // \sl without \slmult: above 0 at least that height, below 0 exactly that height.
-        s.lineSpacingValue = n;
-        para.lineHeightMultiple = 0;
-        if (n > 0) {
-            para.minimumLineHeight = twips;
-        } else if (n < 0) {
-            para.minimumLineHeight = para.maximumLineHeight = -twips;
-        }
-        return;
-    }
-    if (w == "slmult") {
-        if (n == 1 && s.lineSpacingValue > 0) {
-            para.lineHeightMultiple = s.lineSpacingValue / 240.0f;
-            para.minimumLineHeight = 0;
-        }
-        return;
-    }
-    if (w == "slminimum") {
-        para.minimumLineHeight = twips;
-        return;
-    }
-    if (w == "slmaximum") {
-        para.maximumLineHeight = twips;
-        return;
-    }
-    if (w == "slleading") {
-        para.lineSpacing = twips;
-        return;
-    }
-    if (w == "hyphfactor") {
-        para.hyphenationFactor = std::clamp(n / 100.0f, 0.0f, 1.0f);
-        return;
-    }
-    if (w == "tqr") {
-        s.pendingTab = TextTabType::Right;
-        return;
-    }
-    if (w == "tqc") {
-        s.pendingTab = TextTabType::Center;
-        return;
-    }
-    if (w == "tqdec") {
-        s.pendingTab = TextTabType::Decimal;
-        return;
-    }
-    if (w == "tx") {
-        if (para.tabStops.size() < 256) {
-            TextTab tab{s.pendingTab, twips};
-            auto pos = std::upper_bound(para.tabStops.begin(), para.tabStops.end(), tab,
-                                        [](const TextTab &a, const TextTab &b) { return a.location < b.location; });
-            para.tabStops.insert(pos, tab);
-        }
-        s.pendingTab = TextTabType::Left;
-        return;
-    }
-
-    if (ignorable)
-        s.destination = Destination::Skip;   // an unknown \* destination
-}
-
-}   // namespace
-
-std::optional<AttributedString> attributedStringWithRTF(const QByteArray &rtf, const AttachmentLookup &lookup)
+std::optional<AttributedString> attributedStringWithRTF(const QByteArray &rtf, const AttachmentLookup &lookup,
+                                                        QStringList *omittedPictures)
 {
     QByteArray head = rtf.left(64).trimmed();
     if (!head.startsWith("{\\rtf"))
         return std::nullopt;
     RtfReader reader(rtf, lookup);
-    return reader.read();
+    AttributedString text = reader.read();
+    if (omittedPictures)
+        *omittedPictures = reader.omittedPictures();
+    return text;
 }

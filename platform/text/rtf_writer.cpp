@@ -54,8 +54,10 @@ private:
     CharFormat formatOf(const TextAttributes &a);
     void writeFormat(const CharFormat &f);
     void writeParagraphStyle(const ParagraphStyle &p);
-    void writeText(const QString &s);
+    // The characters; a box break as the break of `breakKind`.
+    void writeText(const QString &s, BoxBreakKind breakKind = BoxBreakKind::Column);
     void writeAttachment(const TextAttachment &attachment);
+    void writePicture(const TextAttachment &attachment);
     void writeColorTables();
     // The information group and the page settings, after the tables.
     QByteArray documentAttributes();
@@ -252,7 +254,7 @@ void RtfWriter::writeParagraphStyle(const ParagraphStyle &p)
     m_body += out + '\n';
 }
 
-void RtfWriter::writeText(const QString &s)
+void RtfWriter::writeText(const QString &s, BoxBreakKind breakKind)
 {
     QByteArray &out = m_body;
     for (QChar c : s) {
@@ -263,7 +265,9 @@ void RtfWriter::writeText(const QString &s)
         } else if (u == u'\t') {
             out += "\\tab ";
         } else if (u == BoxBreakCharacter) {
-            out += "\\column\n";
+            out += breakKind == BoxBreakKind::Page      ? "\\page\n"
+                   : breakKind == BoxBreakKind::Section ? "\\sect\n"
+                                                        : "\\column\n";
         } else if (u == u'\n' || u == u'\r' || u == 0x2029) {
             out += "\\\n";
         } else if (u == 0x2028) {
@@ -284,10 +288,33 @@ void RtfWriter::writeText(const QString &s)
     }
 }
 
+// A PNG or JPEG attachment as a picture of the RTF itself, at the size it is shown at.
+void RtfWriter::writePicture(const TextAttachment &attachment)
+{
+    QBuffer buffer;
+    buffer.setData(attachment.contents);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    if (format != "png" && format != "jpeg")
+        return;
+    const QSize pixels = QImageReader(&buffer).size();
+    const Size shown = attachmentSize(attachment);
+    auto num = [](int v) { return QByteArray::number(v); };
+    m_body += "{\\pict\\" + (format == "png" ? QByteArray("pngblip") : QByteArray("jpegblip")) + "\\picw"
+              + num(std::max(0, pixels.width())) + "\\pich" + num(std::max(0, pixels.height())) + "\\picwgoal"
+              + num(twips(shown.width)) + "\\pichgoal" + num(twips(shown.height)) + '\n';
+    const QByteArray hex = attachment.contents.toHex();
+    for (qsizetype at = 0; at < hex.size(); at += 128)
+        m_body += hex.mid(at, 128) + '\n';
+    m_body += "}";
+}
+
 void RtfWriter::writeAttachment(const TextAttachment &attachment)
 {
-    if (!m_files)
+    if (!m_files) {
+        writePicture(attachment);
         return;
+    }
     // File names are unique within the folder.
     QString name = attachment.fileName;
     name.replace(u'/', u'_').replace(u'\\', u'_');
@@ -301,13 +328,11 @@ void RtfWriter::writeAttachment(const TextAttachment &attachment)
     }
     m_fileNames.insert(name);
     m_files->append({name, attachment.contents});
-    QBuffer buffer;
-    buffer.setData(attachment.contents);
-    QSize size = QImageReader(&buffer).size();
+    const Size size = attachmentSize(attachment);
     m_body += "{{\\NeXTGraphic ";
     writeText(name);
-    m_body += " \\width" + QByteArray::number(std::max(0, size.width()) * 20) + " \\height"
-              + QByteArray::number(std::max(0, size.height()) * 20) + "}\\'ac}";
+    m_body += " \\width" + QByteArray::number(std::max(0, twips(size.width))) + " \\height"
+              + QByteArray::number(std::max(0, twips(size.height))) + "}\\'ac}";
 }
 
 void RtfWriter::writeColorTables()
@@ -384,7 +409,7 @@ QByteArray RtfWriter::write()
                     QString part = s.mid(run.range.location, run.range.length);
                     if (!m_files || !run.attributes.attachment)
                         part.remove(QChar(AttachmentCharacter));
-                    writeText(part);
+                    writeText(part, run.attributes.boxBreak);
                 }
             });
             if (link) {

@@ -207,7 +207,7 @@ std::optional<AttributedString> attributedStringWithRTFD(const QByteArray &flat)
     return textFromFiles(files);
 }
 
-std::optional<AttributedString> readRTFDDirectory(const QString &path)
+std::optional<AttributedString> readRTFDDirectory(const QString &path, QStringList *omittedPictures)
 {
     QDir dir(path);
     // Symbolic links are never followed: an attachment linking to a file elsewhere would
@@ -219,13 +219,15 @@ std::optional<AttributedString> readRTFDDirectory(const QString &path)
     QFile text(dir.filePath(QString::fromLatin1(TextFileName)));
     if (!isOwnFile(QString::fromLatin1(TextFileName)) || !text.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return attributedStringWithRTF(text.readAll(),
-                                   [&dir, &isOwnFile](const QString &name) -> std::optional<QByteArray> {
-                                       if (!isPlainFileName(name) || !isOwnFile(name))
-                                           return std::nullopt;
-                                       QFile file(dir.filePath(name));
-                                       if (!file.open(QIODevice::ReadOnly))
-                                           return std::nullopt;
-                                       return file.readAll();
-                                   });
+    return attributedStringWithRTF(
+        text.readAll(),
+        [&dir, &isOwnFile](const QString &name) -> std::optional<QByteArray> {
+            if (!isPlainFileName(name) || !isOwnFile(name))
+                return std::nullopt;
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                return std::nullopt;
+            return file.readAll();
+        },
+        omittedPictures);
 }

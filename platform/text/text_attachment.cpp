@@ -1,8 +1,6 @@
 // Decoding attachments as images, with a small cache since layout and drawing ask often.
 #include "platform/text/text_attachment.h"
 
-#include "platform/geometry/geometry.h"
-
 #include <QCache>
 #include <QImage>
 #include <QMutex>
@@ -23,6 +21,8 @@ QImage attachmentImage(const TextAttachment &attachment)
 
 Size attachmentSize(const TextAttachment &attachment)
 {
+    if (attachment.size.width > 0 && attachment.size.height > 0)
+        return attachment.size;
     QImage image = attachmentImage(attachment);
     return image.isNull() ? Size{} : Size{float(image.width()), float(image.height())};
 }

@@ -4,16 +4,29 @@
 // left to whoever draws the attachment, so that reading and writing RTFD never loses data.
 #pragma once
 
+#include "platform/geometry/geometry.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
+
 struct TextAttachment {
+    TextAttachment() = default;
+    TextAttachment(QString name, QByteArray bytes, Size shownSize = Size())
+        : fileName(std::move(name)), contents(std::move(bytes)), size(shownSize)
+    {
+    }
+
     QString fileName;
     QByteArray contents;
+    // The size it is shown at, in points, when the text gives one (an RTF picture's goal
+    // size); empty: one point a pixel.
+    Size size;
 
     friend bool operator==(const TextAttachment &a, const TextAttachment &b)
     {
-        return a.fileName == b.fileName && a.contents == b.contents;
+        return a.fileName == b.fileName && a.contents == b.contents && a.size == b.size;
     }
 };
 
@@ -22,7 +35,7 @@ inline constexpr char16_t AttachmentCharacter = u'\uFFFC';
 class QImage;
 
 // The attachment's contents as an image (null when they are not one), and its size in
-// points: one point per pixel, as files seldom say their resolution reliably.
+// points: the size it carries, else one point per pixel, as files seldom say their
+// resolution reliably.
 QImage attachmentImage(const TextAttachment &attachment);
-struct Size;
 Size attachmentSize(const TextAttachment &attachment);

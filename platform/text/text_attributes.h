@@ -23,6 +23,10 @@ enum : int {
     UnderlineByWord = 0x8000,
 };
 
+// What a box break was read from: RTF's column, page or section break, which it is
+// written back as.
+enum class BoxBreakKind { Column, Page, Section };
+
 enum class TextAttribute {
     Font,
     ForegroundColor,
@@ -66,6 +70,9 @@ struct TextAttributes {
     // box's text when it split a word, which a later flow may take away again. A "-" the
     // user typed never carries it.
     bool insertedHyphen = false;
+    // Outside the keyed attributes too, and meant only for a box break character (typed
+    // text takes the default): the RTF break it came from, so that RTF writes it back so.
+    BoxBreakKind boxBreak = BoxBreakKind::Column;
 
     bool has(TextAttribute key) const;
     // Takes the value of key from other (removing it here when other has none).

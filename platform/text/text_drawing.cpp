@@ -325,21 +325,33 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
                 }
                 return;
             }
-            QList<QGlyphRun> runs = line.glyphRuns(from, length);
-            runs.removeIf([](const QGlyphRun &glyphs) { return !hasGlyphOutlines(glyphs.rawFont()); });
-            // A single run shows the characters of the range; outputs that keep text take them
-            // and the link.
-            const GlyphRunCharacters characters(runs.size() == 1 ? m_text.string().mid(run.range.location, length)
-                                                                 : QString(),
-                                                a.link.value_or(QString()));
-            const bool spansNeeded = gc->marksGlyphSpans()
-                                     && !drawsTheCharactersOwnGlyphs(runs, layout->text().mid(from, length));
-            const std::vector<std::vector<GlyphSpan>> spans = spansNeeded ? glyphSpans(line, layout->text(), from,
-                                                                                       length, runs, spanBudget)
-                                                                          : std::vector<std::vector<GlyphSpan>>(
-                                                                              size_t(runs.size()));
-            for (qsizetype r = 0; r < runs.size(); ++r)
-                drawRun(*gc, runs[r], f.baseline, a, at, m_drawsOutlines, spans[size_t(r)]);
+            // Each stretch between tabs is drawn alone (a tab shows nothing): a tab parts the
+            // line's glyphs, and a stretch of a single glyph run tells its characters and
+            // link to the outputs that keep text.
+            const QString &paragraphText = layout->text();
+            for (int piece = from, end = from + length; piece < end;) {
+                if (paragraphText[piece] == u'\t') {
+                    ++piece;
+                    continue;
+                }
+                int pieceEnd = piece;
+                while (pieceEnd < end && paragraphText[pieceEnd] != u'\t')
+                    ++pieceEnd;
+                const int pieceLength = pieceEnd - piece;
+                QList<QGlyphRun> runs = line.glyphRuns(piece, pieceLength);
+                runs.removeIf([](const QGlyphRun &glyphs) { return !hasGlyphOutlines(glyphs.rawFont()); });
+                const GlyphRunCharacters characters(runs.size() == 1 ? m_text.string().mid(base + piece, pieceLength)
+                                                                     : QString(),
+                                                    a.link.value_or(QString()));
+                const bool spansNeeded = gc->marksGlyphSpans()
+                                         && !drawsTheCharactersOwnGlyphs(runs, paragraphText.mid(piece, pieceLength));
+                const std::vector<std::vector<GlyphSpan>> spans =
+                    spansNeeded ? glyphSpans(line, paragraphText, piece, pieceLength, runs, spanBudget)
+                                : std::vector<std::vector<GlyphSpan>>(size_t(runs.size()));
+                for (qsizetype r = 0; r < runs.size(); ++r)
+                    drawRun(*gc, runs[r], f.baseline, a, at, m_drawsOutlines, spans[size_t(r)]);
+                piece = pieceEnd;
+            }
             FontMetrics m = fontMetrics(fontOf(a));
             float x1 = float(line.cursorToX(from)) + origin.x;
             float x2 = float(line.cursorToX(from + length)) + origin.x;

@@ -111,6 +111,8 @@ TEST(CommandLineOptions, BackgroundColours)
         {"white", QColor(255, 255, 255)},
         {"Navy", QColor(0, 0, 128)},
         {"transparent", QColor(0, 0, 0, 0)},
+        {"rebeccapurple", QColor(0x66, 0x33, 0x99)},
+        {"RebeccaPurple", QColor(0x66, 0x33, 0x99)},
         {"#0080ff", QColor(0, 0x80, 0xff)},
         {"#0080FF40", QColor(0, 0x80, 0xff, 0x40)},   // alpha last, not first
         {"#08f", std::nullopt},

@@ -131,3 +131,31 @@ TEST(OpenedText, ALineTallerThanAPageKeepsTheRestInItsBoxAndSaysSo)
     EXPECT_TRUE(last.endsWith(QStringLiteral("w19 w20")));
     EXPECT_EQ(f.doc.numberOfPages(), int(flowed.boxes.size()));
 }
+
+// A short text with page breaks (as RTF's \page reads) begins each part in its own page's
+// box; insets keep the page's margins free around each box.
+TEST(OpenedText, APageBreakStartsTheNextPagesBoxAndInsetsKeepMarginsFree)
+{
+    for (const PageInsets &insets : {PageInsets{}, PageInsets{10, 20, 30, 40}}) {
+        Pages f;
+        const QString brk = QString(QChar(BoxBreakCharacter));
+        TextAttributes attributes;
+        attributes.font = Font{QStringLiteral("DejaVuSans"), 12};
+        const FlowedText flowed = placeOpenedText(
+            f.doc,
+            AttributedString(QStringLiteral("One") + brk + QStringLiteral("Two") + brk + QStringLiteral("Three"),
+                             attributes),
+            insets);
+        ASSERT_EQ(flowed.boxes.size(), 3u);
+        EXPECT_TRUE(flowed.complete);
+        EXPECT_EQ(f.doc.numberOfPages(), 3);
+        const QString parts[] = {QStringLiteral("One") + brk, QStringLiteral("Two") + brk, QStringLiteral("Three")};
+        for (int i = 0; i < 3; ++i) {
+            const Rect page = pageRect(f.doc, i + 1);
+            EXPECT_EQ(flowed.boxes[size_t(i)]->contents().string(), parts[i]);
+            EXPECT_EQ(flowed.boxes[size_t(i)]->bounds(),
+                      Rect(page.minX() + insets.left, page.minY() + insets.top,
+                           page.width() - insets.left - insets.right, page.height() - insets.top - insets.bottom));
+        }
+    }
+}

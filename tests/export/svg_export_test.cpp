@@ -364,6 +364,19 @@ TEST(SvgExport, TextStaysTextUnlessOutlinesAreAskedAndLinksHoldIt)
     }
 }
 
+// A tab parts a line's glyphs: every stretch of text between tabs is still text, not outlines.
+TEST(SvgExport, TextBetweenTabsStaysText)
+{
+    Document fixture;
+    fixture.add(textBox(Rect(20, 20, 300, 60), QStringLiteral("Name\tValue\tEnd\nTwo\tThree")));
+    QTemporaryDir dir;
+    const ExportRequest r = request(dir.filePath("tabs.svg"), "svg");
+    ASSERT_TRUE(saveArea(fixture.doc, r));
+    const QByteArray svg = readAll(r.path);
+    for (const char *word : {">Name</text>", ">Value</text>", ">End</text>", ">Two</text>", ">Three</text>"})
+        EXPECT_TRUE(svg.contains(word)) << word;
+}
+
 // Every face of three families and of one with weights from Thin to Black (Roboto), one
 // text box each, exported as SVG and PNG: each text element asks for the weight, style and
 // stretch of its face (as fontconfig classes it: weights in its order, bold from 600 on),

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a conversion keeps, checked on the files a user converts: a long RTF text keeps every
 # word over as many pages as it needs, a 1-bit picture comes into PDF with every pixel and no
-# JPEG, text with ligatures stays searchable in PDF and keeps its bold in SVG, and bitmaps
-# are exactly the size asked for. (An SVG's forward references and page: svg_page_size_test.sh.)
+# JPEG, text with ligatures stays searchable in PDF and keeps its bold in SVG, bitmaps are
+# exactly the size asked for, RTF page breaks begin pages, every format gets the PDF's pages,
+# RTF pictures come through, and text between tabs stays text in SVG. (An SVG's forward references and page: svg_page_size_test.sh.)
 # Usage: conversion_fidelity_test.sh BUILD_DIR
 set -uo pipefail
 vek=$(cd "$1" && pwd)/app/vekanto
@@ -71,5 +72,60 @@ printf '<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><mask i
 check "a masked drawing converts to PDF" convert_quietly masked.pdf masked.svg
 check "writing its picture loads no image plug-in" \
   bash -c "! LD_DEBUG=files '$vek' --export masked.pdf masked.svg 2>&1 | grep -q 'imageformats/'"
+
+# Page breaks: each of six chapters begins its own page, and RTF writes the breaks back.
+{
+  printf '{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss DejaVu Sans;}\\f0\\fs24 '
+  for c in 1 2 3 4 5 6; do printf 'Chapter%d begins here.\\par ' "$c"; [ "$c" -lt 6 ] && printf '\\page '; done
+  printf '}'
+} > chapters.rtf
+check "chapters convert" convert_quietly chapters.pdf chapters.rtf
+check "six chapters take six pages" test "$(pdfinfo chapters.pdf | sed -n 's/^Pages: *//p')" = 6
+check "each page begins with its chapter" bash -c 'for c in 1 2 3 4 5 6; do
+  pdftotext -f $c -l $c chapters.pdf - | grep -q "^Chapter$c begins" || exit 1; done'
+check "chapters convert to RTF" convert_quietly chapters-back.rtf chapters.rtf
+check "the page breaks are written back" test "$(grep -o '\\page' chapters-back.rtf | wc -l)" = 5
+
+# Every format gets the PDF's pages at the PDF's size: a file a page where the format has none.
+check "chapters convert to every format" convert_quietly ch.png chapters.rtf --export ch.svg chapters.rtf \
+  --export ch.eps chapters.rtf --export ch.jpg chapters.rtf
+paper=$(pdfinfo chapters.pdf | sed -n 's/^Page size: *\([0-9.]*\) x \([0-9.]*\) pts.*/\1x\2/p')
+check "a PNG a page" test -f ch-1.png -a -f ch-6.png -a ! -e ch.png
+check "each PNG is the paper's size" test "$(png_size ch-6.png)" = "$paper"
+check "each SVG is the paper's size" grep -q "width=\"${paper%x*}\" height=\"${paper#*x}\"" ch-3.svg
+check "an EPS a page" test -f ch-1.eps -a -f ch-6.eps -a ! -e ch.eps
+check "a JPEG a page" test -f ch-1.jpg -a -f ch-6.jpg
+check "--pages to EPS numbers its files" convert_quietly sel.eps chapters.rtf --pages 1-2
+check "one EPS for each page chosen" test -f sel-1.eps -a -f sel-2.eps -a ! -e sel.eps
+check "a one-page text to PNG is one file of the paper" convert_quietly one.png words.rtf
+check "of the paper's size" test "$(png_size one.png)" = "$(pdfinfo words.pdf | sed -n 's/^Page size: *\([0-9.]*\) x \([0-9.]*\) pts.*/\1x\2/p')"
+
+# A PNG picture (40 x 20 pixels shown at 40 x 20 points) comes through to PDF, SVG and RTF.
+python3 - <<'PY'
+import struct, zlib
+def chunk(kind, body): return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+rows = b"".join(b"\0" + bytes([200, 30, 30] * 40) for y in range(20))
+png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 40, 20, 8, 2, 0, 0, 0))
+       + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+body = "{\\rtf1\\ansi{\\fonttbl\\f0 DejaVu Sans;}\\f0 Before {\\pict\\pngblip\\picw40\\pich20\\picwgoal800\\pichgoal400 %s} after\\par}"
+open("picture.rtf", "w").write(body % png.hex())
+open("metafile.rtf", "w").write(body.replace("pngblip", "wmetafile8") % "0102")
+PY
+check "a picture converts" convert_quietly picture.pdf picture.rtf --export picture.svg picture.rtf \
+  --export picture-back.rtf picture.rtf
+check "the PDF holds the 40 x 20 picture" bash -c 'pdfimages -list picture.pdf | awk "NR > 2 { print \$4, \$5 }" | grep -qx "40 20"'
+check "the SVG holds it" grep -q '<image' picture.svg
+check "the RTF holds it" grep -q 'pict\\pngblip\\picw40\\pich20\\picwgoal800\\pichgoal400' picture-back.rtf
+"$vek" --export metafile.pdf metafile.rtf 2> metafile.err
+check "a picture of another kind fails the conversion" test $? -eq 1
+check "and says which" grep -q 'picture 1 (WMF)' metafile.err
+
+# Text between tab stops stays text in SVG.
+printf '{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss DejaVu Sans;}\\f0\\fs24\\tx2000\\tx4000 Name\\tab Value\\tab End\\par}' > tabs.rtf
+check "tabbed text converts to SVG" convert_quietly tabs.svg tabs.rtf
+for word in Name Value End; do
+  check "'$word' is text" grep -q ">$word</text>" tabs.svg
+done
+check "and nothing is outlines" bash -c '! grep -q "<path" tabs.svg'
 
 finish

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Converts generated RTF texts with the built program as a shell script would: a text of
 # several pages keeps every word over as many pages as it needs, a text that cannot be
-# placed fails, and texts full of tabs or fonts convert within a bounded time.
+# placed fails where it is drawn (not as text or a document), and texts full of tabs or
+# fonts convert within a bounded time.
 # Usage: long_text_test.sh BUILD_DIR
 set -uo pipefail
 vek=$(cd "$1" && pwd)/app/vekanto
@@ -34,6 +35,12 @@ convert 60 tall.pdf tall.rtf 2> tall.err
 check "text that cannot be placed fails" test $? -eq 1
 check "and says which file" grep -q 'tall.rtf' tall.err
 check "what fits is written" bash -c 'pdftotext tall.pdf - | grep -q "Before."'
+# Outputs that hold the whole text lose nothing: they succeed with all the words.
+for out in tall-text.txt tall-text.rtf tall-text.vek; do
+  convert 60 "$out" tall.rtf 2> /dev/null
+  check "$out holds all of the text and succeeds" test $? -eq 0
+done
+check "the text after the tall line is in the plain text" grep -q 'After.' tall-text.txt
 
 # Tabs and fonts cost about what plain text costs: each file converts within a few times the
 # time of the same words with blanks for tabs and one font (the bound follows the machine's

@@ -119,7 +119,7 @@ TEST(Rtf, WriterAndReaderRoundTrip)
 }
 
 // The box break is RTF's column break, and the paragraph after it keeps its own style; a
-// page or section break reads as a paragraph end.
+// page or section break reads as a box break too, and is written back as the break it was.
 TEST(Rtf, ABoxBreakIsAColumnBreakAndComesBackWithItsParagraphs)
 {
     const QString brk = QString(QChar(BoxBreakCharacter));
@@ -135,7 +135,11 @@ TEST(Rtf, ABoxBreakIsAColumnBreakAndComesBackWithItsParagraphs)
 
     const auto foreign = attributedStringWithRTF("{\\rtf1\\ansi one\\column two\\page three\\sect four}");
     ASSERT_TRUE(foreign.has_value());
-    EXPECT_EQ(foreign->string(), QStringLiteral("one") + brk + QStringLiteral("two\nthree\nfour"));
+    EXPECT_EQ(foreign->string(), QStringLiteral("one") + brk + QStringLiteral("two") + brk + QStringLiteral("three")
+                                     + brk + QStringLiteral("four"));
+    const QByteArray written = RTFFromRange(*foreign, {0, foreign->length()});
+    EXPECT_TRUE(written.contains("one\\column\ntwo\\page\nthree\\sect\nfour")) << written.toStdString();
+    EXPECT_EQ(attributedStringWithRTF(written), foreign);
 }
 
 TEST(Rtf, ReadsTheDialect)
@@ -297,8 +301,11 @@ TEST(Rtfd, FlatRoundTripWithAnImage)
     EXPECT_EQ(*back, text) << firstDifference(*back, text);
     EXPECT_EQ(QImage::fromData(back->attributesAt(7).attachment->contents).size(), QSize(3, 2));
 
-    // Plain RTF leaves the attachment out.
-    EXPECT_EQ(attributedStringWithRTF(RTFFromRange(text, {0, text.length()}))->string(), "Before  after");
+    // Plain RTF carries the picture in the text.
+    const auto plain = attributedStringWithRTF(RTFFromRange(text, {0, text.length()}));
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->string(), text.string());
+    EXPECT_EQ(plain->attributesAt(7).attachment->contents, pngBytes());
 
     // Every cut of the blob gives a text or nothing, never a crash.
     for (int cut = 0; cut < flat.size(); cut += 7) {

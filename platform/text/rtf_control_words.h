@@ -1,0 +1,23 @@
+// The RTF reader's control-word tables: each word's handler by name.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+
+class RtfReader;
+struct RtfGroupState;
+
+// A control word's parameter: as an int (1 when absent), in points when it counts twips,
+// as given, and whether it was given.
+struct RtfParameter {
+    int n = 1;
+    float twips = 0;
+    long long value = 0;
+    bool given = false;
+};
+
+using RtfWordHandler = void (*)(RtfReader &, RtfGroupState &, const RtfParameter &);
+using RtfWordTable = QHash<QByteArray, RtfWordHandler>;
+
+// The words of a \pict group (rtf_pictures.cpp).
+const RtfWordTable &pictureWords();

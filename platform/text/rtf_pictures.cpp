@@ -1,0 +1,98 @@
+// RTF pictures: a \pict group's PNG or JPEG data becomes an attachment of the text, shown at
+// the picture's goal size; a picture of another kind is left out and named.
+#include "platform/text/rtf_control_words.h"
+#include "platform/text/rtf_reader_private.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+template <int RtfPicture::*Field> void setNumber(RtfReader &r, RtfGroupState &, const RtfParameter &p)
+{
+    r.m_picture.*Field = std::max(0, p.n);
+}
+
+template <const char *Kind> void setKind(RtfReader &r, RtfGroupState &, const RtfParameter &)
+{
+    r.m_picture.kind = Kind;
+}
+
+constexpr char Png[] = "pngblip", Jpeg[] = "jpegblip", Emf[] = "emfblip", Wmf[] = "wmetafile", Pict[] = "macpict",
+               Os2[] = "pmmetafile", Dib[] = "dibitmap", Bitmap[] = "wbitmap";
+
+// What the user is told of a picture that is left out.
+QString kindName(const QByteArray &kind)
+{
+    if (kind == Emf)
+        return QStringLiteral("EMF");
+    if (kind == Wmf)
+        return QStringLiteral("WMF");
+    if (kind == Pict)
+        return QStringLiteral("PICT");
+    if (kind == Os2)
+        return QStringLiteral("OS/2 metafile");
+    if (kind == Dib || kind == Bitmap)
+        return QStringLiteral("Windows bitmap");
+    return QStringLiteral("unknown");
+}
+
+// The size a picture is shown at: its goal size (the pixels' on a side without one), scaled.
+Size shownSize(const RtfPicture &picture, QSize pixels)
+{
+    float width = picture.goalWide > 0 ? picture.goalWide / 20.0f : float(pixels.width());
+    float height = picture.goalHigh > 0 ? picture.goalHigh / 20.0f : float(pixels.height());
+    return Size(width * std::max(1, picture.scaleX) / 100.0f, height * std::max(1, picture.scaleY) / 100.0f);
+}
+
+}   // namespace
+
+const RtfWordTable &pictureWords()
+{
+    static const RtfWordTable table = {
+        {"pngblip", setKind<Png>},
+        {"jpegblip", setKind<Jpeg>},
+        {"emfblip", setKind<Emf>},
+        {"wmetafile", setKind<Wmf>},
+        {"macpict", setKind<Pict>},
+        {"pmmetafile", setKind<Os2>},
+        {"dibitmap", setKind<Dib>},
+        {"wbitmap", setKind<Bitmap>},
+        {"picw", setNumber<&RtfPicture::pixelsWide>},
+        {"pich", setNumber<&RtfPicture::pixelsHigh>},
+        {"picwgoal", setNumber<&RtfPicture::goalWide>},
+        {"pichgoal", setNumber<&RtfPicture::goalHigh>},
+        {"picscalex", setNumber<&RtfPicture::scaleX>},
+        {"picscaley", setNumber<&RtfPicture::scaleY>},
+    };
+    return table;
+}
+
+void RtfReader::startPicture()
+{
+    m_picture = RtfPicture{};
+}
+
+void RtfReader::endPicture()
+{
+    const RtfPicture picture = std::exchange(m_picture, RtfPicture{});
+    ++m_pictureCount;
+    const bool png = picture.kind == Png, jpeg = picture.kind == Jpeg;
+    const QByteArray data = picture.binary.isEmpty() ? QByteArray::fromHex(picture.hexDigits) : picture.binary;
+    TextAttachment attachment{QStringLiteral("Picture %1.%2").arg(m_pictureCount).arg(png ? "png" : "jpg"), data, {}};
+    const QImage image = png || jpeg ? attachmentImage(attachment) : QImage();
+    if (image.isNull()) {
+        m_omittedPictures << (png || jpeg
+                                  ? QStringLiteral("picture %1 (%2 data that does not read as a picture)")
+                                        .arg(m_pictureCount)
+                                        .arg(png ? "PNG" : "JPEG")
+                                  : QStringLiteral("picture %1 (%2)").arg(m_pictureCount).arg(kindName(picture.kind)));
+        return;
+    }
+    const Size size = shownSize(picture, image.size());
+    if (!(size == Size(float(image.width()), float(image.height()))))
+        attachment.size = size;
+    appendAttachment(attachment);
+}

@@ -1,0 +1,136 @@
+// The RTF reader's state, shared by the reader (rtf_reader.cpp), its control-word tables
+// (rtf_control_words.cpp) and its pictures (rtf_pictures.cpp).
+#pragma once
+
+#include "platform/text/rtf.h"
+
+#include <QHash>
+
+#include <optional>
+#include <vector>
+
+enum class RtfDestination {
+    Text,
+    FontTable,
+    ColorTable,
+    ExpandedColorTable,
+    FieldInstruction,
+    Attachment,
+    Picture,
+    Skip
+};
+
+struct RtfCharState {
+    int font = -1;
+    float size = 12;
+    bool bold = false;
+    bool italic = false;
+    int underline = 0;
+    int underlineColor = 0;
+    int strike = 0;
+    int strikeColor = 0;
+    int foreground = 0;
+    int background = 0;
+    std::optional<float> kerning;
+    std::optional<float> strokeWidth;
+    int strokeColor = 0;
+    float baseline = 0;
+    std::optional<float> obliqueness;
+    std::optional<QString> link;
+
+    friend bool operator==(const RtfCharState &, const RtfCharState &) = default;
+};
+
+struct RtfGroupState {
+    RtfCharState ch;
+    ParagraphStyle para;
+    TextTabType pendingTab = TextTabType::Left;
+    int lineSpacingValue = 0;   // the last \sl, interpreted with \slmult
+    RtfDestination destination = RtfDestination::Text;
+    int unicodeSkip = 1;   // \uc
+    bool fieldResult = false;
+};
+
+struct RtfFontEntry {
+    QString name;
+    std::optional<int> codePage;
+};
+
+// A \pict group as read so far: its kind, sizes and data.
+struct RtfPicture {
+    QByteArray kind;                      // the control word naming the format ("pngblip", "wmetafile", ...)
+    int pixelsWide = 0, pixelsHigh = 0;   // \picw \pich
+    int goalWide = 0, goalHigh = 0;       // \picwgoal \pichgoal, twips
+    int scaleX = 100, scaleY = 100;       // \picscalex \picscaley, percent
+    QByteArray hexDigits;
+    QByteArray binary;   // \bin data
+};
+
+// An RTFD attachment reference read, waiting for the character that stands for it.
+struct RtfPendingAttachment {
+    QString fileName;
+    Size size;   // \width \height in points; 0 when not given
+};
+
+class RtfReader {
+public:
+    RtfReader(const QByteArray &data, const AttachmentLookup &lookup) : m_data(data), m_lookup(lookup) {}
+    AttributedString read();
+    const QStringList &omittedPictures() const { return m_omittedPictures; }
+
+    // What the control words act on.
+    void handleControlWord(const QByteArray &word, std::optional<long long> param);
+    void handleText(QChar c);
+    void flushBytes();
+    void flushText();
+    void endParagraph();
+    // A box break of the kind (\column, \page, \sect); it ends its paragraph.
+    void addBoxBreak(BoxBreakKind kind);
+    void startPicture();
+    void endPicture();
+    RtfGroupState &state() { return m_stack.back(); }
+
+    int m_skip = 0;   // characters still to skip after \u
+    int m_documentCodePage = 1252;
+    int m_defaultFont = 0;
+    float m_defaultTab = 0;
+    QHash<int, RtfFontEntry> m_fonts;
+    int m_fontEntry = -1;
+    QString m_fontName;
+    std::vector<std::optional<Color>> m_colors;
+    std::vector<std::optional<Color>> m_expandedColors;
+    int m_red = -1, m_green = -1, m_blue = -1;
+    QString m_colorSpace;
+    std::vector<float> m_colorComponents;
+    QString m_fieldInstruction;
+    QString m_attachmentName;
+    Size m_attachmentSize;
+    RtfPicture m_picture;
+
+private:
+    void addByte(char b) { m_pendingBytes.append(b); }
+    void openGroup();
+    void closeGroup();
+    void endColorEntry();
+    // Appends the attachment's character with the attributes of the text around it.
+    void appendAttachment(const TextAttachment &attachment);
+    TextAttributes attributesFor(const RtfCharState &ch);
+    std::optional<Color> color(int index) const;
+    int codePage() const;
+
+    const QByteArray &m_data;
+    const AttachmentLookup &m_lookup;
+    std::vector<RtfGroupState> m_stack;
+    int m_overflowDepth = 0;
+    bool m_ignorable = false;
+    std::optional<RtfPendingAttachment> m_pendingAttachment;
+    int m_pictureCount = 0;
+    QStringList m_omittedPictures;
+
+    QByteArray m_pendingBytes;
+    QString m_pendingText;
+    RtfCharState m_pendingState;
+    AttributedString m_result;
+    int m_paragraphStart = 0;
+    QHash<QString, QString> m_traitNames;
+};

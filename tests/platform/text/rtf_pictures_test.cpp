@@ -1,0 +1,99 @@
+// RTF pictures: PNG and JPEG \pict groups become attachments shown at their goal size and are
+// written back as pictures; pictures of other kinds are left out and named.
+#include "platform/text/rtf.h"
+#include "tests/support/gui_app.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray imageBytes(const char *format, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return buffer.data();
+}
+
+QByteArray rtfAround(const QByteArray &picture)
+{
+    return "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 Before " + picture + " after\\par}";
+}
+
+const TextAttachment *onlyAttachment(const AttributedString &text)
+{
+    const int at = int(text.string().indexOf(QChar(AttachmentCharacter)));
+    if (at < 0 || text.string().count(QChar(AttachmentCharacter)) != 1)
+        return nullptr;
+    const auto &attachment = text.attributesAt(at).attachment;
+    return attachment ? &*attachment : nullptr;
+}
+
+}   // namespace
+
+// Each way a file holds a picture: hex or binary data, with or without a goal size and a
+// scale, inside \shppict (its \nonshppict copy not read twice).
+TEST(RtfPictures, PngAndJpegPicturesBecomeAttachmentsAtTheirGoalSize)
+{
+    ensureGuiApp();
+    const QByteArray png = imageBytes("PNG", {40, 20});
+    const QByteArray jpeg = imageBytes("JPEG", {8, 6});
+    struct Case {
+        const char *name;
+        QByteArray rtf;
+        QByteArray contents;
+        Size shown;
+    } cases[] = {
+        {"png at its goal size",
+         "{\\pict\\pngblip\\picw40\\pich20\\picwgoal1200\\pichgoal600 " + png.toHex() + "}",
+         png,
+         {60, 30}},
+        {"png scaled", "{\\pict\\pngblip\\picscalex50\\picscaley200 " + png.toHex() + "}", png, {20, 40}},
+        {"png without a size", "{\\pict\\pngblip\n" + png.toHex() + "\n}", png, {40, 20}},
+        {"png as binary", "{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png + "}", png, {40, 20}},
+        {"jpeg", "{\\pict\\jpegblip\\picwgoal240\\pichgoal180 " + jpeg.toHex() + "}", jpeg, {12, 9}},
+        {"shppict",
+         "{\\*\\shppict{\\pict\\pngblip " + png.toHex() + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}",
+         png,
+         {40, 20}},
+    };
+    for (const Case &c : cases) {
+        QStringList omitted;
+        const auto text = attributedStringWithRTF(rtfAround(c.rtf), {}, &omitted);
+        ASSERT_TRUE(text.has_value()) << c.name;
+        EXPECT_TRUE(omitted.isEmpty()) << c.name << ": " << omitted.join(',').toStdString();
+        EXPECT_TRUE(text->string().startsWith("Before ")) << c.name;
+        EXPECT_TRUE(text->string().endsWith(" after\n")) << c.name;
+        const TextAttachment *attachment = onlyAttachment(*text);
+        ASSERT_NE(attachment, nullptr) << c.name;
+        EXPECT_EQ(attachment->contents, c.contents) << c.name;
+        EXPECT_EQ(attachmentSize(*attachment), c.shown) << c.name;
+
+        // Written back as a picture of its kind and size, in RTF and through RTFD.
+        const QByteArray rtf = RTFFromRange(*text, {0, text->length()});
+        EXPECT_TRUE(rtf.contains(c.contents == png ? "\\pict\\pngblip" : "\\pict\\jpegblip")) << c.name;
+        EXPECT_EQ(attributedStringWithRTF(rtf), text) << c.name;
+        EXPECT_EQ(attributedStringWithRTFD(RTFDFromRange(*text, {0, text->length()})), text) << c.name;
+    }
+}
+
+TEST(RtfPictures, PicturesOfOtherKindsAreLeftOutAndNamed)
+{
+    ensureGuiApp();
+    QStringList omitted;
+    const auto text = attributedStringWithRTF(
+        rtfAround("{\\pict\\wmetafile8\\picw100\\pich100 010009000003}{\\pict\\emfblip 01000000}"
+                  "{\\pict\\pngblip 0102}{\\header {\\pict\\emfblip 01}}"),
+        {}, &omitted);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->string(), QStringLiteral("Before  after\n"));
+    ASSERT_EQ(omitted.size(), 3) << omitted.join('|').toStdString();
+    EXPECT_TRUE(omitted[0].contains("WMF"));
+    EXPECT_TRUE(omitted[1].contains("EMF"));
+    EXPECT_TRUE(omitted[2].contains("PNG"));
+}
