@@ -119,12 +119,6 @@ public:
 
     ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
-    // The usual page rule (drawOnPageOrRepeated).
-    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                            const Rect &pageRect) override
-    {
-        drawOnPageOrRepeated(*this, view, selected, page, pageRect);
-    }
     // Fill, cells, grid and border lines, outline, resize outline and cell marks; lines
     // follow `rect`, cells and marks the bounds.
     void drawInViewInRect(CanvasServices *view, const Rect &rect) override;
