@@ -206,7 +206,7 @@ public:
     void applyFontToSelectedCells(const QString &fontName);
     void applyFontSizeToSelectedCells(float size);
     void applyFontColorToSelectedCells(const Color &color);
-    // None, or alpha below 0.09, clears the background.
+    // None, or a colour that does not show (colorShows), clears the background.
     void applyBGColorToSelectedCells(const std::optional<Color> &color);
     void applyAlignmentToSelectedCells(int alignment);
 
