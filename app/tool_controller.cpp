@@ -55,7 +55,7 @@ VekToolController::VekToolController(VekPreferences &preferences, UserDefaults &
     layout->setSpacing(0);
     m_toolButtons = new QButtonGroup(this);
     m_toolButtons->setExclusive(true);
-    for (int tool = 0; tool < ToolCount; ++tool) {
+    for (int tool = 0; tool < VekToolCount; ++tool) {
         auto *button = new QToolButton(this);
         button->setIconSize(ToolIconSize);
         button->setToolTip(localizedString(QString::fromLatin1(ToolNames[tool])));
@@ -66,7 +66,7 @@ VekToolController::VekToolController(VekPreferences &preferences, UserDefaults &
         layout->addWidget(button);
         m_toolButtons->addButton(button, tool);
     }
-    m_toolButtons->button(ArrowTool)->setChecked(true);
+    selectRow(VekTool::Arrow);
     // The application's menus stay reachable when no document window is open.
     m_menuButton = new QToolButton(this);
     m_menuButton->setObjectName(QStringLiteral("menuButton"));
@@ -97,7 +97,7 @@ VekToolController::~VekToolController() = default;
 
 void VekToolController::inkIcons()
 {
-    for (int tool = 0; tool < ToolCount; ++tool)
+    for (int tool = 0; tool < VekToolCount; ++tool)
         m_toolButtons->button(tool)->setIcon(inkedSvgIcon(toolIconResource(ToolIcons[tool]), palette(), ToolIconSize));
     m_menuButton->setIcon(inkedSvgIcon(toolIconResource("menu"), palette(), MenuIconSize));
 }
@@ -185,21 +185,22 @@ void VekToolController::setMenu(QMenu *menu)
     m_menuButton->setEnabled(menu != nullptr);
 }
 
-int VekToolController::selectedTool() const
+// A tool's button has the tool's number as its id in the group.
+VekTool VekToolController::selectedTool() const
 {
-    return m_toolButtons->checkedId();
+    return vekToolFromNumber(m_toolButtons->checkedId()).value_or(VekTool::Arrow);
 }
 
-void VekToolController::selectRow(int n)
+void VekToolController::selectRow(VekTool tool)
 {
-    m_toolButtons->button(n)->setChecked(true);
+    m_toolButtons->button(int(tool))->setChecked(true);
 }
 
-void VekToolController::selectTool(int n)
+void VekToolController::selectTool(VekTool tool)
 {
-    if (unsigned(n) >= unsigned(ToolCount) || n == selectedTool())
+    if (tool == selectedTool())
         return;
-    selectRow(n);
+    selectRow(tool);
     selectToolAction();
 }
 
@@ -207,12 +208,12 @@ void VekToolController::selectToolAction()
 {
     m_gridOptPanel->setSelectedTool(selectedTool());
     switch (selectedTool()) {
-    case FormatTool:
+    case VekTool::Field:
         // Settings for new fields (a field being edited has ended its editing by now).
         if (!m_formatOptPanel->isVisible())
             m_formatOptPanel->optionPanelFormat(nullptr, false);
         break;
-    case GridTool:
+    case VekTool::Table:
         // Settings for new tables: the counts, colour and lines are enabled, the cell
         // controls are not.
         if (!m_gridOptPanel->isVisible()) {
@@ -220,7 +221,7 @@ void VekToolController::selectToolAction()
             m_gridOptPanel->show();
         }
         break;
-    case ObjectTool:
+    case VekTool::Shape:
         objectMatrix();
         m_shapePanel->show();
         break;
@@ -231,24 +232,24 @@ void VekToolController::selectToolAction()
 
 void VekToolController::selectArrowTool()
 {
-    if (selectedTool() != ArrowTool) {
-        selectRow(ArrowTool);
+    if (selectedTool() != VekTool::Arrow) {
+        selectRow(VekTool::Arrow);
         postToolChange();
     }
 }
 
 void VekToolController::selectObjectTool()
 {
-    if (selectedTool() != ObjectTool) {
-        selectRow(ObjectTool);
+    if (selectedTool() != VekTool::Shape) {
+        selectRow(VekTool::Shape);
         postToolChange();
     }
 }
 
 void VekToolController::selectPointPenTool()
 {
-    if (selectedTool() != PointPenTool) {
-        selectRow(PointPenTool);
+    if (selectedTool() != VekTool::PointPen) {
+        selectRow(VekTool::PointPen);
         postToolChange();
     }
 }
@@ -280,26 +281,26 @@ void VekToolController::rebuildMarkCursor()
     if (!m_cursors.hasMarkCursor())
         return;
     m_cursors.updateMarkCursor(m_preferences.markerColor(m_markerColorNr), m_markerThickness);
-    if (selectedTool() == MarkerTool)
+    if (selectedTool() == VekTool::Marker)
         NotificationCenter::defaultCenter().postNotificationName(VekSelectedToolCursorDidChangeNotification, this);
 }
 
 void VekToolController::rebuildFormatCursor()
 {
     m_cursors.formatCursor(true, m_formatOptPanel->selectedFormatExample());
-    if (selectedTool() == FormatTool)
+    if (selectedTool() == VekTool::Field)
         NotificationCenter::defaultCenter().postNotificationName(VekSelectedToolCursorDidChangeNotification, this);
 }
 
-int VekToolController::visibleToolOption() const
+std::optional<VekTool> VekToolController::visibleToolOption() const
 {
     if (m_shapePanel->isVisible())
-        return ObjectTool;
+        return VekTool::Shape;
     if (m_formatOptPanel->isVisible())
-        return FormatTool;
+        return VekTool::Field;
     if (m_gridOptPanel->isVisible())
-        return GridTool;
-    return -1;
+        return VekTool::Table;
+    return std::nullopt;
 }
 
 void VekToolController::hideOptionPanels()
@@ -312,14 +313,15 @@ void VekToolController::hideOptionPanels()
 QCursor VekToolController::cursorForSelectedTool()
 {
     switch (selectedTool()) {
-    case FreehandTool: return m_cursors.cursor(ToolCursors::Kind::Pen);
-    case PointPenTool: return m_cursors.pointCursor(m_preferences.colorForKey(QStringLiteral("cwCtrlPtC")));
-    case ContourTool: return QCursor(Qt::CrossCursor);
-    case MarkerTool: return m_cursors.markCursor(m_preferences.markerColor(m_markerColorNr), m_markerThickness);
-    case TextTool: return QCursor(Qt::IBeamCursor);
-    case FormatTool: return m_cursors.formatCursor(false, m_formatOptPanel->selectedFormatExample());
-    case ObjectTool:
-    case GridTool: return QCursor(Qt::CrossCursor);
-    default: return QCursor(Qt::ArrowCursor);
+    case VekTool::Freehand: return m_cursors.cursor(ToolCursors::Kind::Pen);
+    case VekTool::PointPen: return m_cursors.pointCursor(m_preferences.colorForKey(QStringLiteral("cwCtrlPtC")));
+    case VekTool::Contour: return QCursor(Qt::CrossCursor);
+    case VekTool::Marker: return m_cursors.markCursor(m_preferences.markerColor(m_markerColorNr), m_markerThickness);
+    case VekTool::Text: return QCursor(Qt::IBeamCursor);
+    case VekTool::Field: return m_cursors.formatCursor(false, m_formatOptPanel->selectedFormatExample());
+    case VekTool::Shape:
+    case VekTool::Table: return QCursor(Qt::CrossCursor);
+    case VekTool::Arrow: break;
     }
+    return QCursor(Qt::ArrowCursor);
 }

@@ -1,7 +1,7 @@
 // VekToolController: the tool palette, a small floating window with one column of nine
-// tool buttons. It holds the editing state every document window shares: the selected tool
-// (0 arrow, 1 object, 2 free-hand, 3 point pen, 4 contour, 5 marker, 6 text, 7 field,
-// 8 table), the marker's colour number and thickness, and the cursors of the tools. Three
+// tool buttons (VekTool, in its order). It holds the editing state every document window
+// shares: the selected tool, the marker's colour number and thickness, and the cursors of
+// the tools. Three
 // satellite panels open beside it for the object, field and table tools: the field and
 // table options panels hold the settings of the objects those tools make.
 //
@@ -10,6 +10,7 @@
 #pragma once
 
 #include "app/tool_cursors.h"
+#include "model/services/vek_tool.h"
 
 #include <QWidget>
 
@@ -31,27 +32,14 @@ class VekPreferences;
 class VekToolController : public QWidget {
     Q_OBJECT
 public:
-    enum Tool {
-        ArrowTool,
-        ObjectTool,
-        FreehandTool,
-        PointPenTool,
-        ContourTool,
-        MarkerTool,
-        TextTool,
-        FormatTool,
-        GridTool,
-        ToolCount
-    };
-
     // The field options panel keeps its format lists in the defaults.
     VekToolController(VekPreferences &preferences, UserDefaults &defaults, QWidget *parent = nullptr);
     ~VekToolController() override;
 
-    int selectedTool() const;
-    // Selects tool n and shows or hides the satellite panels; nothing for a number out of
-    // range or the tool already selected.
-    void selectTool(int n);
+    VekTool selectedTool() const;
+    // Selects the tool and shows or hides the satellite panels; nothing for the tool already
+    // selected.
+    void selectTool(VekTool tool);
     // The button's action: shows the satellite panel of the tool now selected (leaving
     // panels already open), or hides all three, then tells the documents.
     void selectToolAction();
@@ -67,9 +55,9 @@ public:
     // At least 0.5.
     void setMarkerThickness(float thickness);
 
-    // 1 when the object panel is visible, else 7 for the field panel, 8 for the table
-    // panel, -1 for none.
-    int visibleToolOption() const;
+    // The tool whose option panel is visible: the shape tool's first, then the field
+    // tool's, then the table tool's; none when no panel is.
+    std::optional<VekTool> visibleToolOption() const;
     void hideOptionPanels();
     QWidget &shapePanel() const { return *m_shapePanel; }
     FormatOptionsPanel &formatOptPanel() const { return *m_formatOptPanel; }
@@ -101,7 +89,7 @@ protected:
 private:
     // The buttons' icons, in the palette's colours.
     void inkIcons();
-    void selectRow(int n);
+    void selectRow(VekTool tool);
     void postToolChange();
     void rebuildMarkCursor();
     void rebuildFormatCursor();

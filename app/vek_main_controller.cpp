@@ -596,9 +596,11 @@ bool VekMainController::performAction(const QString &action, const ActionSender 
         preferencesWindow().raise();
     } else if (action == QLatin1String("terminate"))
         terminate();
-    else if (action == QLatin1String("selectTool"))
-        m_toolController->selectTool(sender.tag);
-    else if (action == QLatin1String("toggleToolPanel"))
+    else if (action == QLatin1String("selectTool")) {
+        // The menu item's tag is the tool's number.
+        if (const std::optional<VekTool> tool = vekToolFromNumber(sender.tag))
+            m_toolController->selectTool(*tool);
+    } else if (action == QLatin1String("toggleToolPanel"))
         m_toolController->setVisible(!m_toolController->isVisible());
     else if (action == QLatin1String("toggleFloatingRuler"))
         FloatingRulerController::sharedFloatingRulerController().toggleRuler(sender.tag);
@@ -668,7 +670,7 @@ TableOptionsPanel &VekMainController::tablePanel() const
     return m_toolController->gridOptPanel();
 }
 
-int VekMainController::selectedTool() const
+VekTool VekMainController::selectedTool() const
 {
     return m_toolController->selectedTool();
 }
@@ -710,7 +712,7 @@ void VekMainController::selectObjectTool()
 {
     m_toolController->selectObjectTool();
 }
-int VekMainController::visibleToolOption() const
+std::optional<VekTool> VekMainController::visibleToolOption() const
 {
     return m_toolController->visibleToolOption();
 }

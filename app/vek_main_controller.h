@@ -66,7 +66,7 @@ public:
     ResponderChain responderChainFor(VekDocumentWindow *window, QWidget *focused = nullptr) const;
 
     // ---- ShellServices ----
-    int selectedTool() const override;
+    VekTool selectedTool() const override;
     int currentMarkerColorNr() const override;
     float currentMarkerThickness() const override;
     QCursor selectColumnCursor() const override;
@@ -74,7 +74,7 @@ public:
     QCursor cursorForSelectedTool() const override;
     void selectPointPenTool() override;
     void selectObjectTool() override;
-    int visibleToolOption() const override;
+    std::optional<VekTool> visibleToolOption() const override;
     std::vector<std::shared_ptr<VekObject>> selectedObjectSetObjects() const override;
     void setMarkerColorNr(int number) override;
     void setMarkerThickness(float thickness) override;

@@ -16,6 +16,7 @@
 #include "platform/pdf/pdf_document.h"
 #include "platform/text/attributed_string.h"
 #include "toolkit/cmyk_color.h"
+#include "toolkit/color_shows.h"
 
 #include <QSet>
 
@@ -30,8 +31,6 @@ bool drawsTextOrArrowsAlongPath(const VekObject &object)
     const auto *path = dynamic_cast<const VekObjPath *>(&object);
     return path && (path->attStringForPath() || path->hasArrow());
 }
-
-constexpr float AlphaThreshold = 0.09f;
 
 void drawPageBackground(VekDocument &document, GraphicsContext &context, int page, const Rect &pageRect)
 {
@@ -176,9 +175,9 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
         return;
 
     Color background = view.backgroundColor();
-    if (background.alphaComponent() <= AlphaThreshold && request.drawingOpaque)
+    if (!colorShows(background.alphaComponent()) && request.drawingOpaque)
         background = Color::whiteColor();
-    if (background.alphaComponent() > AlphaThreshold && !request.drawingToCopy) {
+    if (colorShows(background.alphaComponent()) && !request.drawingToCopy) {
         GraphicsStateSaver saver(*context);
         if (request.backgroundClip)
             context->addClip(*request.backgroundClip);

@@ -11,6 +11,7 @@
 #include "model/vek_object.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/image/pixel_budget.h"
+#include "toolkit/color_shows.h"
 #include "toolkit/image_functions.h"
 
 #include <QPainter>
@@ -23,7 +24,7 @@ namespace {
 
 bool hasBackgroundToDraw(VekDocument &document, const OffscreenCanvas &canvas)
 {
-    return canvas.backgroundColor().alphaComponent() > 0.09f
+    return colorShows(canvas.backgroundColor().alphaComponent())
            || (!canvas.backgroundHidden() && (document.backgroundImage().isValid() || document.backgroundPDF()));
 }
 

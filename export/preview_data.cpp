@@ -9,6 +9,7 @@
 #include "platform/graphics/graphics_context.h"
 #include "platform/image/image_file.h"
 #include "platform/pdf/pdf_output.h"
+#include "toolkit/color_shows.h"
 
 #include <algorithm>
 
@@ -28,34 +29,40 @@ QByteArray VekPDFRepresentation(VekDocument &document)
     OffscreenCanvas canvas(document);
     canvas.setDrawingToPDF(true);
     OffscreenCanvasScope scope(document, canvas);
-    const Size size = document.drawAreaSizePerPage();
-    // A clear background becomes white, a translucent one its colour at full alpha (drawn
-    // under the renderer's own fill, which then changes nothing).
-    Color background = canvas.backgroundColor();
-    background = background.alphaComponent() <= 0.09f ? Color::whiteColor() : background.colorWithAlphaComponent(1);
-
-    PdfOutput output(size, false);
+    PdfOutput output(document.drawAreaSizePerPage(), false);
     {
         GraphicsContext::Scope current(output.context());
-        GraphicsContext &context = output.context();
         for (int page = 1; page <= document.numberOfPages(); ++page) {
             if (page > 1)
                 output.newPage();
-            const Rect pageRect = canvas.rectForPage(page);
-            GraphicsStateSaver saver(context);
-            AffineTransform toPage;
-            toPage.translateXBy(-pageRect.origin.x, -pageRect.origin.y);
-            context.concat(toPage);
-            context.clipRect(pageRect);
-            context.setFillColor(background);
-            context.fillRect(pageRect);
-            RenderRequest request;
-            request.dirty = pageRect;
-            request.drawingOpaque = true;
-            drawDocumentPages(document, canvas, request);
+            drawPreviewPage(document, canvas, output.context(), page, 1);
         }
     }
     return output.finish();
+}
+
+Color opaquePageBackground(const OffscreenCanvas &canvas)
+{
+    const Color color = canvas.backgroundColor();
+    return colorShows(color.alphaComponent()) ? color.colorWithAlphaComponent(1) : Color::whiteColor();
+}
+
+void drawPreviewPage(VekDocument &document, OffscreenCanvas &canvas, GraphicsContext &context, int page, float scale)
+{
+    const Rect pageRect = canvas.rectForPage(page);
+    GraphicsStateSaver saver(context);
+    AffineTransform toPage;
+    toPage.scaleXBy(scale, scale);
+    toPage.translateXBy(-pageRect.origin.x, -pageRect.origin.y);
+    context.concat(toPage);
+    context.clipRect(pageRect);
+    // Under the renderer's own fill of a translucent background, which then changes nothing.
+    context.setFillColor(opaquePageBackground(canvas));
+    context.fillRect(pageRect);
+    RenderRequest request;
+    request.dirty = pageRect;
+    request.drawingOpaque = true;
+    drawDocumentPages(document, canvas, request);
 }
 
 QByteArray createMultiPagesDataForQuickLookInMaxSize(VekDocument &document, float maxSide)

@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 
+class Color;
+class GraphicsContext;
+class OffscreenCanvas;
 class VekDocument;
 
 // Page 1 as the canvas shows it, opaque, as PNG; empty when it cannot be made.
@@ -16,5 +19,11 @@ QByteArray VekPDFRepresentation(VekDocument &document);
 QByteArray createMultiPagesDataForQuickLookInMaxSize(VekDocument &document, float maxSide);
 // The preview for the file: vectors up to 3 pages, bitmaps within 800 points beyond.
 QByteArray previewPdfData(VekDocument &document);
+// The colour previews draw a page on: the document's background at full alpha when it shows
+// (colorShows), else white.
+Color opaquePageBackground(const OffscreenCanvas &canvas);
+// Draws page n of the canvas's document into the context, `scale` units per point with the
+// page's top left at the origin, clipped to the page, on opaquePageBackground.
+void drawPreviewPage(VekDocument &document, OffscreenCanvas &canvas, GraphicsContext &context, int page, float scale);
 // Lets saved documents carry these previews (the document asks through its preview makers).
 void installDocumentPreviewMakers();

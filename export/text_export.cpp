@@ -9,6 +9,7 @@
 #include "platform/foundation/file_writing.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/text/rtf.h"
+#include "toolkit/color_shows.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -85,7 +86,7 @@ RtfDocumentAttributes currentDocumentAttributes(VekDocument &document)
     const Size page = document.drawAreaSizePerPage();
     attributes.viewSize = Size(page.width, page.height * float(document.numberOfPages()));
     const Color background = document.backgroundColor();
-    if (background.alphaComponent() > 0.09f)
+    if (colorShows(background.alphaComponent()))
         attributes.backgroundColor = background;
     attributes.creationTime = QDateTime::currentDateTime();
     return attributes;

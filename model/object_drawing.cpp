@@ -21,6 +21,14 @@ void drawObjectOnPage(VekObject &object, CanvasServices *view, bool selected, in
         drawOnPageOrRepeated(object, view, selected, page, pageRect);
 }
 
+void ObjectDrawing::drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
+                                                       const Rect &pageRect)
+{
+    // Every kind that draws is a drawing object.
+    if (auto *object = dynamic_cast<VekObject *>(this))
+        drawOnPageOrRepeated(*object, view, selected, page, pageRect);
+}
+
 void drawFrameAndSelectionMarkers(const VekObject &object, CanvasServices *view, bool selected)
 {
     if (!object.pathCreated()) {

@@ -3,14 +3,13 @@
 
 #include "model/vek_object.h"
 #include "platform/foundation/archiving.h"
+#include "toolkit/color_shows.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-// Below this alpha a colour counts as invisible.
-constexpr float alphaThreshold = 0.09f;
 constexpr int gradientContent = 2;
 
 std::optional<Color> colourFrom(const PropertyList &data)
@@ -106,12 +105,12 @@ void applyFill(VekObject &object, const PropertyList &p)
 {
     float alpha = p.value("fillAlpha").floatValue();
     const int content = p.contains("fillCntns") ? p.value("fillCntns").intValue() : -1;
-    bool fills = alpha > alphaThreshold && content >= 0;
+    bool fills = colorShows(alpha) && content >= 0;
 
     std::optional<Color> colour;
     if (p.contains("fillColor"))
         colour = colourFrom(p.value("fillColor"));
-    if (content == 0 && colour && colour->alphaComponent() > alphaThreshold && alpha < 1.0f)
+    if (content == 0 && colour && colorShows(colour->alphaComponent()) && alpha < 1.0f)
         alpha = colour->alphaComponent();
 
     const GradientType type = content == gradientContent ? applyGradient(object, p) : GradientType::None;
@@ -120,7 +119,7 @@ void applyFill(VekObject &object, const PropertyList &p)
         object.setFillColor(colour);
     // A plain fill without a visible colour draws nothing: it stays off, so that switching it
     // on does not invent a colour.
-    if (type == GradientType::None && !(colour && colour->alphaComponent() > alphaThreshold))
+    if (type == GradientType::None && !(colour && colorShows(colour->alphaComponent())))
         fills = false;
     object.setDrawsFill(fills);
     object.setFillAlpha(alpha);

@@ -119,12 +119,6 @@ public:
 
     ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
-    // The usual page rule (drawOnPageOrRepeated).
-    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                            const Rect &pageRect) override
-    {
-        drawOnPageOrRepeated(*this, view, selected, page, pageRect);
-    }
     // Fill, cells, grid and border lines, outline, resize outline and cell marks; lines
     // follow `rect`, cells and marks the bounds.
     void drawInViewInRect(CanvasServices *view, const Rect &rect) override;
@@ -212,7 +206,7 @@ public:
     void applyFontToSelectedCells(const QString &fontName);
     void applyFontSizeToSelectedCells(float size);
     void applyFontColorToSelectedCells(const Color &color);
-    // None, or alpha below 0.09, clears the background.
+    // None, or a colour that does not show (colorShows), clears the background.
     void applyBGColorToSelectedCells(const std::optional<Color> &color);
     void applyAlignmentToSelectedCells(int alignment);
 

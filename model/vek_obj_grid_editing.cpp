@@ -14,6 +14,7 @@
 #include "platform/foundation/undo_manager.h"
 #include "platform/text/font_registry.h"
 #include "platform/text/rtf.h"
+#include "toolkit/color_shows.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -22,7 +23,6 @@ namespace {
 
 constexpr float StripWidth = 2.0f;
 constexpr float MinimumOpenableSide = 2.0f;
-constexpr float ClearAlphaLimit = 0.09f;
 
 QString userFontName()
 {
@@ -656,7 +656,7 @@ void VekObjGrid::applyBGColorToSelectedCells(const std::optional<Color> &color)
     const auto keys = selectedCellKeys(true);
     if (!keys || keys->isEmpty())
         return;
-    const bool clearing = !color || color->alphaComponent() < ClearAlphaLimit;
+    const bool clearing = !color || !colorShows(color->alphaComponent());
     QByteArray archived;
     if (!clearing) {
         const auto data = archivedDataWithRootObject(*color);

@@ -6,6 +6,7 @@
 #include "platform/foundation/archiving.h"
 #include "platform/image/image_file.h"
 #include "platform/image/shared_image_encoding.h"
+#include "toolkit/color_shows.h"
 
 #include <cmath>
 
@@ -18,11 +19,10 @@ const QString OvercolorKey = QStringLiteral("overcolor");
 constexpr unsigned SourceOverNumber = 2;
 constexpr unsigned LastOperationNumber = 13;
 constexpr float SkewResolution = 0.001f;
-constexpr float TintAlphaThreshold = 0.09f;
 
 bool isVisibleTint(const std::optional<Color> &color)
 {
-    return color && color->alphaComponent() > TintAlphaThreshold;
+    return color && colorShows(color->alphaComponent());
 }
 
 // Images are not kept in the object-set palette; the rest is the plain object's.

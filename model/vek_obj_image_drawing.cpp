@@ -5,6 +5,7 @@
 #include "model/services/document_services.h"
 #include "platform/graphics/compositing.h"
 #include "platform/graphics/graphics_context.h"
+#include "toolkit/color_shows.h"
 #include "toolkit/geometry_extensions.h"
 #include "toolkit/image_functions.h"
 
@@ -12,8 +13,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr float AlphaThreshold = 0.09f;
 
 VekObjImage::AreaBelowRenderer &areaBelowRenderer()
 {
@@ -291,10 +290,10 @@ void VekObjImage::drawBackgroundBehind(const Rect &r)
     GraphicsContext &context = *GraphicsContext::current();
     const CanvasServices *view = vekView();
     Color color = view ? view->backgroundColor() : Color::clearColor();
-    const bool transparent = color.alphaComponent() <= AlphaThreshold;
+    const bool transparent = !colorShows(color.alphaComponent());
     if (transparent && !(view && (view->drawingToSave() || view->drawingToPDF())))
         color = controlColor();
-    if (color.alphaComponent() <= AlphaThreshold)
+    if (!colorShows(color.alphaComponent()))
         return;
     context.setFillColor(color);
     context.fillRectUsingOperation(r, CompositingOperation::DestinationAtop);

@@ -142,12 +142,6 @@ public:
 
     ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
-    // The usual page rule (drawOnPageOrRepeated).
-    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                            const Rect &pageRect) override
-    {
-        drawOnPageOrRepeated(*this, view, selected, page, pageRect);
-    }
     void drawInViewInRect(CanvasServices *view, const Rect &rect) override;
     // Fill, arrows, the stroke by line pattern, then the text along the path.
     void drawPath(const BezierPath &path, CanvasServices *view);

@@ -166,7 +166,7 @@ void VekObjPoints::drawInViewIsSelected(CanvasServices *view, bool selected)
 {
     VekObjPath::drawInViewIsSelected(view, selected);
     GraphicsContext *context = GraphicsContext::current();
-    if (!context || shellServices().selectedTool() != 3 || !m_path || m_path->isEmpty())
+    if (!context || shellServices().selectedTool() != VekTool::PointPen || !m_path || m_path->isEmpty())
         return;
     const Point current = m_path->currentPoint();
     drawPenMarker(*context, current, shellServices().ctrlPtCColor());

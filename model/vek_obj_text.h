@@ -118,12 +118,6 @@ public:
     Rect paintedBounds() const override;
     ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
-    // The usual page rule (drawOnPageOrRepeated).
-    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                            const Rect &pageRect) override
-    {
-        drawOnPageOrRepeated(*this, view, selected, page, pageRect);
-    }
     void drawInViewInRect(CanvasServices *view, const Rect &rect) override;
     // The text laid out alone in a plain container of the drawing bounds' size (the
     // inspector's preview), its first line moved down by its largest leading; none for an

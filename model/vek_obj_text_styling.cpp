@@ -11,6 +11,7 @@
 #include "model/vek_object_private.h"
 #include "platform/text/font_registry.h"
 #include "platform/text/text_drawing.h"
+#include "toolkit/cmyk_color.h"
 #include "toolkit/text_extensions.h"
 
 #include <cmath>
@@ -161,7 +162,7 @@ void VekObjText::setObjLineWidth(float width)
 
 void VekObjText::setOutlineColor(const std::optional<Color> &color)
 {
-    const bool visible = color && isVisibleAlpha(color->alphaComponent());
+    const bool visible = color && colorShows(color->alphaComponent());
     restyle([&](TextAttributes &a) {
         if (visible)
             a.strokeColor = *color;
@@ -175,7 +176,7 @@ void VekObjText::setObjStrokeColor(const std::optional<Color> &color)
     if (!color)
         return;
     // A transparent colour would hide the whole text: it applies to a selection only.
-    restyle([&](TextAttributes &a) { a.foregroundColor = *color; }, isVisibleAlpha(color->alphaComponent()));
+    restyle([&](TextAttributes &a) { a.foregroundColor = *color; }, colorShows(color->alphaComponent()));
 }
 
 // ---- Fonts ----

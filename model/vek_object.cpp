@@ -6,6 +6,7 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/undo_manager.h"
 #include "platform/text/attributed_string.h"
+#include "toolkit/cmyk_color.h"
 
 VekObject::VekObject(Passkey, const ObjectTraits &traits) : m_traits(traits) {}
 

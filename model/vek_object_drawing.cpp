@@ -40,7 +40,7 @@ void VekObject::fillup(const BezierPath *path)
     }
     const Color color = fillColor();
     // A plain fill shows the colour's own alpha; fillAlpha is the opacity of gradients.
-    if (!isVisibleAlpha(color.alphaComponent()))
+    if (!colorShows(color.alphaComponent()))
         return;
     context->setFillColor(color);
     context->fillPath(filled);
@@ -49,7 +49,7 @@ void VekObject::fillup(const BezierPath *path)
 bool VekObject::fillsWithPlainColour() const
 {
     return drawsFill() && m_gradType == GradientType::None && !documentUsesCMYK()
-           && isVisibleAlpha(fillColor().alphaComponent());
+           && colorShows(fillColor().alphaComponent());
 }
 
 BezierPath VekObject::pathForFill(const BezierPath &path) const

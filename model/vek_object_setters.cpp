@@ -217,11 +217,11 @@ void VekObject::setObjStrokeColor(const std::optional<Color> &color)
         registerUndo(
             [old = m_strokeColor, flag = bool(m_gFlags.drawsStroke)](VekObject &o) { o.restoreStroke(old, flag); });
         m_strokeColor = color;
-        if (color && isVisibleAlpha(color->alphaComponent()) && m_document)
+        if (color && colorShows(color->alphaComponent()) && m_document)
             m_document->updateMyColorWith(*color);
         didChange();
     }
-    setDrawsStroke(m_strokeColor && isVisibleAlpha(m_strokeColor->alphaComponent()));
+    setDrawsStroke(m_strokeColor && colorShows(m_strokeColor->alphaComponent()));
 }
 
 void VekObject::setFillColor(const std::optional<Color> &color)
@@ -231,7 +231,7 @@ void VekObject::setFillColor(const std::optional<Color> &color)
         m_fillColor = color;
         didChange();
     }
-    if (m_fillColor && isVisibleAlpha(m_fillColor->alphaComponent()))
+    if (m_fillColor && colorShows(m_fillColor->alphaComponent()))
         setDrawsFill(true);
     else if (m_gradType == GradientType::None)
         setDrawsFill(false);

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int TableTool = 8;
-constexpr int ArrowTool = 0;
 constexpr int DefaultCount = 2;
 
 // Colours from the panel are kept in calibrated RGB when they come in device RGB.
@@ -233,7 +231,7 @@ void TableOptionsPanel::disableTableControls()
 
 void TableOptionsPanel::setGridOutlets(VekObjGrid *table, int column, int row)
 {
-    if (!table && m_tool != TableTool) {
+    if (!table && m_tool != VekTool::Table) {
         disableTableControls();
         return;
     }
@@ -241,7 +239,7 @@ void TableOptionsPanel::setGridOutlets(VekObjGrid *table, int column, int row)
          std::initializer_list<QWidget *>{gridColNr, gridRowNr, gridColor, gridDrawLineH, gridDrawLineV})
         control->setEnabled(true);
     // The table tool keeps the fields' values for the next new table.
-    if (!table || m_tool == TableTool) {
+    if (!table || m_tool == VekTool::Table) {
         disableTableControls();
         return;
     }
@@ -284,7 +282,7 @@ void TableOptionsPanel::setGridOutlets(VekObjGrid *table, int column, int row)
 void TableOptionsPanel::setGridProperty(QObject *sender)
 {
     const auto table = currentTable();
-    if (m_tool != ArrowTool || !table) {
+    if (m_tool != VekTool::Arrow || !table) {
         // With the table tool and no current object the fields keep their values for new tables.
         return;
     }

@@ -8,6 +8,7 @@
 // (gridCurrentColumnNr, setGridOutlets, ...) are answered here.
 #pragma once
 
+#include "model/services/vek_tool.h"
 #include "platform/color/color.h"
 
 #include <QWidget>
@@ -33,7 +34,7 @@ public:
     ~TableOptionsPanel() override;
 
     // What the tool palette reports: the selected tool and the document's current object.
-    void setSelectedTool(int tool) { m_tool = tool; }
+    void setSelectedTool(VekTool tool) { m_tool = tool; }
     void setCurrentObject(const std::shared_ptr<VekObject> &object) { m_current = object; }
 
     // Settings for new tables. A count below 1 (or no number) resets its field to 2.
@@ -81,6 +82,6 @@ private:
     void disableTableControls();
     void setCellControlsEnabled(bool enabled);
 
-    int m_tool = 0;
+    VekTool m_tool = VekTool::Arrow;
     std::weak_ptr<VekObject> m_current;
 };

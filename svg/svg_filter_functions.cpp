@@ -202,7 +202,8 @@ std::optional<SvgFilterPrimitive> functionPrimitive(const QString &name, const Q
     if (name == u"invert")
         return transfer({{"type", QStringLiteral("table")}, {"tableValues", text(clamped) + u' ' + text(1 - clamped)}});
     if (name == u"opacity")
-        return transfer({{"type", QStringLiteral("table")}, {"tableValues", QStringLiteral("0 ") + text(clamped)}}, true);
+        return transfer({{"type", QStringLiteral("table")}, {"tableValues", QStringLiteral("0 ") + text(clamped)}},
+                        true);
     if (name == u"saturate")
         return primitive("feColorMatrix", {{"type", QStringLiteral("saturate")}, {"values", text(a)}});
     if (name == u"grayscale")

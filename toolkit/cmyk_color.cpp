@@ -2,6 +2,7 @@
 #include "toolkit/cmyk_color.h"
 
 #include "platform/graphics/graphics_context.h"
+#include "toolkit/color_shows.h"
 
 #include <algorithm>
 
@@ -76,7 +77,7 @@ Color cmykColor(const Color &color)
         return deviceCMYK(0, 0, 0, 0, a);
     if (r == 0 && g == 0 && b == 0)
         return deviceCMYK(1, 1, 1, 1, a);
-    if (double(a) < ColorAlphaThreshold)
+    if (!colorShows(a))
         return deviceCMYK(0, 0, 0, 0, 0);
     if (r == g && g == b)
         return deviceCMYK(0, 0, 0, 1 - r, a);

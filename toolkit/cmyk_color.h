@@ -2,9 +2,9 @@
 //
 // When a document draws for CMYK output its colours are handed out through cmykColor:
 // CMYK colours stay as they are, greys become black ink only, white no ink, RGB black all
-// four inks (rich black), and nearly transparent colours nothing. rgbColor goes the other
-// way for colour wells, shadows and gradient stops; colours without a direct conversion
-// (patterns) take the colour of a small painted swatch.
+// four inks (rich black), and colours that do not show (colorShows) nothing. rgbColor goes
+// the other way for colour wells, shadows and gradient stops; colours without a direct
+// conversion (patterns) take the colour of a small painted swatch.
 #pragma once
 
 #include "platform/color/color.h"
@@ -12,10 +12,6 @@
 #include <QImage>
 
 #include <optional>
-
-// A fill or stroke colour whose alpha is at most this is switched off; cmykColor empties
-// RGB colours whose alpha is below it.
-inline constexpr double ColorAlphaThreshold = 0.09;
 
 // The colour in device CMYK, or the colour itself when it already is CMYK.
 Color cmykColor(const Color &color);

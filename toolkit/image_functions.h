@@ -25,7 +25,7 @@
 // with alpha (imageInCMYKA) when the bitmap has alpha and noAlpha is false; otherwise the
 // colour-managed version without alpha (imageInCMYKnoAlpha).
 Image imageInCMYKColorSpace(const Image &image, bool noAlpha);
-// Each pixel through cmykColor (so pixels with alpha below 0.09 become empty), in a
+// Each pixel through cmykColor (so pixels whose colour does not show become empty), in a
 // CMYK + alpha bitmap of the same pixel size; invalid when the bitmap has no alpha.
 Image imageInCMYKA(const Image &image);
 // The bitmap converted to the generic CMYK profile (platform/image/generic_cmyk.h),

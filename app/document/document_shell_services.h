@@ -6,6 +6,7 @@
 // apply.
 #pragma once
 
+#include "model/services/vek_tool.h"
 #include "platform/geometry/geometry.h"
 
 #include <QString>
@@ -34,8 +35,8 @@ public:
     // Save the readable text form by default: no.
     virtual bool saveFormatted() const { return false; }
 
-    // The tool palette: the selected tool (0 the arrow), and switching back to the arrow.
-    virtual int selectedTool() const { return 0; }
+    // The tool palette: the selected tool (the arrow), and switching back to the arrow.
+    virtual VekTool selectedTool() const { return VekTool::Arrow; }
     virtual void selectArrowTool() {}
 };
 

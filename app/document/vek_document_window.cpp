@@ -129,7 +129,7 @@ void VekDocumentWindow::observeToolChanges()
     // A creation tool starts from an empty selection; the canvas shows the new tool's cursors.
     center.addObserver(this, VekSelectedToolDidChangeNotification, nullptr, [this](const Notification &) {
         m_view->endEditing();
-        if (documentShellServices().selectedTool() != 0)
+        if (documentShellServices().selectedTool() != VekTool::Arrow)
             m_view->clearSelection();
         m_view->resetCursorRects();
     });

@@ -256,8 +256,9 @@ void VekObjMatrix::resizeEvent(QResizeEvent *event)
 bool VekObjMatrix::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip)
-        setToolTip(localizedString(shellServices().selectedTool() == 0 ? QStringLiteral("ToolTipObjectMatrix")
-                                                                       : QStringLiteral("ToolTipCreatingPaths")));
+        setToolTip(localizedString(shellServices().selectedTool() == VekTool::Arrow
+                                       ? QStringLiteral("ToolTipObjectMatrix")
+                                       : QStringLiteral("ToolTipCreatingPaths")));
     return QAbstractScrollArea::viewportEvent(event);
 }
 

@@ -21,6 +21,7 @@
 #include "canvas/ui/ruler_host.h"
 #include "model/services/canvas_services.h"
 #include "model/services/cursor_rect.h"
+#include "model/services/vek_tool.h"
 #include "panels/panel_canvas.h"
 #include "platform/text/attributed_string.h"
 
@@ -371,11 +372,11 @@ private:
     void registerSelectionUndo(const std::shared_ptr<VekObject> &object, bool select);
     // Makes the list the selection and the object current, as one undo step.
     void replaceSelection(std::vector<std::weak_ptr<VekObject>> selection, const std::shared_ptr<VekObject> &current);
-    int selectedTool() const;
+    VekTool selectedTool() const;
     // What the press starts, in a fixed order: the edited object's own clicks first, then
     // the selected tool's; null when the press did all there is to do.
     std::unique_ptr<CanvasInteraction> interactionForPress(const MouseEvent &event, Point p);
-    std::unique_ptr<CanvasInteraction> interactionForTool(int tool);
+    std::unique_ptr<CanvasInteraction> interactionForTool(VekTool tool);
     void setCurrentPage(int page);
     bool pasteObjects(const QByteArray &data, Point mouse);
     ContourCloseQuestion askToCloseContour();

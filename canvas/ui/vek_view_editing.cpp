@@ -207,14 +207,14 @@ void VekView::resetCursorRects()
 {
     m_cursorRects.clear();
     const auto add = [this](const Rect &r, CursorKind cursor) { m_cursorRects.push_back({r, cursor}); };
-    const int tool = selectedTool();
+    const VekTool tool = selectedTool();
     const Rect visible = visibleRect();
     const unsigned flags = modifierFlagsWithCapsLock(QGuiApplication::queryKeyboardModifiers());
     const auto editing = m_editing.lock();
     const auto selected = selectedObjects();
     const auto current = m_current.lock();
 
-    if (tool == 4) {
+    if (tool == VekTool::Contour) {
         add(visible, CursorKind::Arrow);
         return;
     }
@@ -229,7 +229,7 @@ void VekView::resetCursorRects()
     }
     // Path editing, with the arrow tool over an edited path or with caps lock over the current
     // path: the cursor shows which kind of point a click adds.
-    const bool editsPath = (tool == 0 && editing && isPath(editing.get()))
+    const bool editsPath = (tool == VekTool::Arrow && editing && isPath(editing.get()))
                            || ((flags & AlphaShiftKeyMask) && current && isPath(current.get()));
     if (editsPath) {
         const CursorKind kind = (flags & ShiftKeyMask)       ? CursorKind::Curve
@@ -239,19 +239,19 @@ void VekView::resetCursorRects()
         return;
     }
     switch (tool) {
-    case 1:
-    case 6: add(visible, CursorKind::Crosshair); return;
-    case 2: add(visible, CursorKind::Pen); return;
-    case 3: add(visible, CursorKind::PointPen); return;
-    case 5: add(visible, CursorKind::Marker); return;
-    case 7: add(visible, CursorKind::Field); return;
+    case VekTool::Shape:
+    case VekTool::Text: add(visible, CursorKind::Crosshair); return;
+    case VekTool::Freehand: add(visible, CursorKind::Pen); return;
+    case VekTool::PointPen: add(visible, CursorKind::PointPen); return;
+    case VekTool::Marker: add(visible, CursorKind::Marker); return;
+    case VekTool::Field: add(visible, CursorKind::Field); return;
     default: break;
     }
     if (editing)
         return;
     if (const std::optional<CursorKind> tracking = m_interaction ? m_interaction->trackingCursor() : std::nullopt)
         return add(visible, *tracking);
-    if (tool != 0 || selected.empty() || !current)
+    if (tool != VekTool::Arrow || selected.empty() || !current)
         return;
 
     Rect r = selectedObjectsBounds();

@@ -23,7 +23,6 @@ namespace {
 // The platform's key codes of the characters the canvas uses.
 constexpr char16_t DeleteKey = 0x7F;
 constexpr char16_t UpArrow = 0xF700, DownArrow = 0xF701, LeftArrow = 0xF702, RightArrow = 0xF703;
-constexpr int MarkerTool = 5;
 
 bool isAnArrowKey(QChar c)
 {
@@ -121,15 +120,15 @@ bool VekView::keyDownWithCharacter(QChar c, unsigned flags)
 
 bool VekView::doEventForChar(QChar c, unsigned flags)
 {
-    const int tool = selectedTool();
+    const VekTool tool = selectedTool();
     const ObjectList selected = selectedObjects();
     if (!selected.empty() && c.unicode() == DeleteKey) {
         deleteSelection();
         return true;
     }
-    if (tool != MarkerTool && (!selectedObjectsContainsMarker() || isAnArrowKey(c))) {
+    if (tool != VekTool::Marker && (!selectedObjectsContainsMarker() || isAnArrowKey(c))) {
         if (selected.empty()) {
-            if (tool != 0 || numberOfPages() < 2)
+            if (tool != VekTool::Arrow || numberOfPages() < 2)
                 return false;
             if (c.unicode() == UpArrow && m_currentPage > 1)
                 return setCurrentPageTo(m_currentPage - 1), true;
@@ -157,9 +156,9 @@ bool VekView::doEventForChar(QChar c, unsigned flags)
     ShellServices &shell = shellServices();
     if (c >= QLatin1Char('1') && c <= QLatin1Char('5'))
         shell.setMarkerColorNr(c.digitValue());
-    if (tool == MarkerTool && c.unicode() == UpArrow)
+    if (tool == VekTool::Marker && c.unicode() == UpArrow)
         shell.setMarkerThickness(shell.currentMarkerThickness() + 1);
-    if (tool == MarkerTool && c.unicode() == DownArrow)
+    if (tool == VekTool::Marker && c.unicode() == DownArrow)
         shell.setMarkerThickness(shell.currentMarkerThickness() - 1);
     if (selected.empty())
         return true;

@@ -33,30 +33,17 @@
 
 namespace {
 
-// The tools of the palette.
-enum Tool {
-    ArrowTool = 0,
-    ShapeTool,
-    FreehandTool,
-    PointPenTool,
-    ContourTool,
-    MarkerTool,
-    TextTool,
-    FieldTool,
-    TableTool
-};
-
 // The class each creation tool makes.
-QString classForTool(int tool)
+QString classForTool(VekTool tool)
 {
     switch (tool) {
-    case ShapeTool: return QStringLiteral("VekObjObj");
-    case FreehandTool: return QStringLiteral("VekObjFree");
-    case PointPenTool: return QStringLiteral("VekObjPoints");
-    case MarkerTool: return QStringLiteral("VekObjMarker");
-    case TextTool: return QStringLiteral("VekObjText");
-    case FieldTool: return QStringLiteral("VekObjFormat");
-    case TableTool: return QStringLiteral("VekObjGrid");
+    case VekTool::Shape: return QStringLiteral("VekObjObj");
+    case VekTool::Freehand: return QStringLiteral("VekObjFree");
+    case VekTool::PointPen: return QStringLiteral("VekObjPoints");
+    case VekTool::Marker: return QStringLiteral("VekObjMarker");
+    case VekTool::Text: return QStringLiteral("VekObjText");
+    case VekTool::Field: return QStringLiteral("VekObjFormat");
+    case VekTool::Table: return QStringLiteral("VekObjGrid");
     default: return {};
     }
 }
@@ -68,7 +55,7 @@ bool isClass(const VekObject *object, const char *name)
 
 }   // namespace
 
-int VekView::selectedTool() const
+VekTool VekView::selectedTool() const
 {
     return shellServices().selectedTool();
 }
@@ -181,11 +168,11 @@ void VekView::runInteraction(CanvasInteraction &interaction, const MouseEvent &d
 
 std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent &event, Point p)
 {
-    const int tool = selectedTool();
+    const VekTool tool = selectedTool();
     const unsigned flags = event.modifierFlags;
 
     // The contour tool adds points to the contour under way.
-    if (tool == ContourTool && m_contour.isCapturing())
+    if (tool == VekTool::Contour && m_contour.isCapturing())
         return std::make_unique<ContourInteraction>(*this, m_contour, askToCloseContour());
 
     setCurrentPage(pageIncludingPoint(p));
@@ -204,7 +191,7 @@ std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent
 
     // The borders of a table selected alone resize its rows and columns (the cursor areas
     // show the resize cursors there); elsewhere the arrow moves it as any object.
-    if (tool == ArrowTool) {
+    if (tool == VekTool::Arrow) {
         if (const auto table = selectedTableAlone()) {
             if (const CursorKind border = table->borderAtPoint(p); border != CursorKind::Arrow)
                 return std::make_unique<TableBorderInteraction>(*this, table, border);
@@ -221,18 +208,18 @@ std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent
         return std::make_unique<EditObjectInteraction>(*this, editing, Step::ContinueRedraw);
     if (editing) {
         // A path being edited takes clicks near it (the point pen adds its own below).
-        if (tool != PointPenTool && dynamic_cast<VekObjPath *>(editing.get())
+        if (tool != VekTool::PointPen && dynamic_cast<VekObjPath *>(editing.get())
             && pointInRect(p, insetRect(editing->bounds(), -10, -10)) && editing->editing())
             return std::make_unique<EditObjectInteraction>(*this, editing, Step::Continue);
         // The point pen keeps editing its own path; anything else ends the editing.
-        if (!(tool == PointPenTool && dynamic_cast<VekObjPoints *>(editing.get()))) {
+        if (!(tool == VekTool::PointPen && dynamic_cast<VekObjPoints *>(editing.get()))) {
             endEditing();
             editing = nullptr;
         }
     }
 
     // With caps lock the arrow tool edits the current path's points instead of moving it.
-    if (!editing && (flags & AlphaShiftKeyMask) && tool == ArrowTool) {
+    if (!editing && (flags & AlphaShiftKeyMask) && tool == VekTool::Arrow) {
         const auto current = currentObject();
         if (current && objectUnderPoint(p, false) == current && dynamic_cast<VekObjPath *>(current.get())
             && pointInRect(p, insetRect(current->bounds(), -10, -10)) && current->editing())
@@ -242,7 +229,8 @@ std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent
     // Control-click drags the selection into the object-set palette: with the arrow, or
     // with the shape tool while its panel is open (else the shape tool draws as usual).
     if (hasControlGesture(flags)) {
-        const bool toPalette = tool == ArrowTool || (tool == ShapeTool && shellServices().visibleToolOption() == 1);
+        const bool toPalette = tool == VekTool::Arrow
+                               || (tool == VekTool::Shape && shellServices().visibleToolOption() == VekTool::Shape);
         const ObjectList selected = selectedObjectsInObjectsOrder();
         if (toPalette && !selected.empty()) {
             if (selected.front()->canGoToObjMatrix())
@@ -251,12 +239,12 @@ std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent
         }
     }
 
-    if (tool == ArrowTool)
+    if (tool == VekTool::Arrow)
         return std::make_unique<SelectInteraction>(*this);
     // Every other tool starts from an empty selection.
     clearSelection();
     clearPasteConditions();
-    if (tool == PointPenTool && editing) {
+    if (tool == VekTool::PointPen && editing) {
         // The point pen adds points to the path it edits; with the option key it starts
         // a new one.
         if (!(flags & AlternateKeyMask))
@@ -266,12 +254,12 @@ std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent
     return interactionForTool(tool);
 }
 
-std::unique_ptr<CanvasInteraction> VekView::interactionForTool(int tool)
+std::unique_ptr<CanvasInteraction> VekView::interactionForTool(VekTool tool)
 {
     const QString className = classForTool(tool);
     if (!className.isEmpty())
         return std::make_unique<CreationInteraction>(*this, className);
-    if (tool == ContourTool)
+    if (tool == VekTool::Contour)
         return std::make_unique<ContourInteraction>(*this, m_contour, askToCloseContour());
     return std::make_unique<SelectInteraction>(*this);
 }

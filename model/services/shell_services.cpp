@@ -12,10 +12,6 @@ Color systemKnobColor()
     return Color::colorWithCalibratedRed(0.35f, 0.45f, 0.6f);
 }
 
-int ShellServices::selectedTool() const
-{
-    return 0;
-}
 int ShellServices::currentMarkerColorNr() const
 {
     return 1;

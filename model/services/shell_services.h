@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/object_kinds.h"
+#include "model/services/vek_tool.h"
 #include "platform/color/color.h"
 #include "platform/geometry/geometry.h"
 #include "platform/text/attributed_string.h"
@@ -40,15 +41,14 @@ class ShellServices {
 public:
     virtual ~ShellServices() = default;
 
-    // The tool palette. Tools: 0 arrow, 1 shape, 2 free-hand, 3 point pen, 4 contour
-    // capture, 5 marker, 6 text, 7 page-number/date field, 8 table.
-    virtual int selectedTool() const;   // 0
+    // The tool palette.
+    virtual VekTool selectedTool() const { return VekTool::Arrow; }
     virtual void selectArrowTool() {}
     virtual void selectObjectTool() {}
     virtual void selectPointPenTool() {}
-    // The palette's option panel on screen: 1 the shape panel, 7 the field panel, 8 the
-    // table panel, -1 none.
-    virtual int visibleToolOption() const { return -1; }
+    // The tool whose option panel is on screen (the shape, field or table tool); none when
+    // no panel is.
+    virtual std::optional<VekTool> visibleToolOption() const { return std::nullopt; }
     // The repeat choice of the field options for a new page-number or date field.
     virtual RepeatKind selectedRepeatType() const { return RepeatKind::None; }
     // Copies of these replace a shape drawn with the shape tool (the chosen object set);

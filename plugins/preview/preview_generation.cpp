@@ -1,6 +1,5 @@
 #include "plugins/preview/preview_generation.h"
 
-#include "canvas/document_renderer.h"
 #include "canvas/offscreen_canvas.h"
 #include "document/print_info.h"
 #include "export/preview_data.h"
@@ -67,14 +66,6 @@ void answer(VekPreviewRequest &request, const QByteArray &data, const char *cont
         request.setDataRepresentation(&request, data.constData(), size_t(data.size()), contentType);
 }
 
-// The page colour: the document's when it is more than faintly visible, else white; always
-// opaque.
-Color pageBackground(const OffscreenCanvas &canvas)
-{
-    const Color color = canvas.backgroundColor();
-    return color.alphaComponent() > 0.09f ? color.colorWithAlphaComponent(1) : Color::whiteColor();
-}
-
 // Page n at `scale` pixels per point on its background, with its background image or PDF
 // page and its objects as the canvas draws them.
 QImage pageImage(VekDrawDocument &document, OffscreenCanvas &canvas, int page, float scale)
@@ -82,19 +73,12 @@ QImage pageImage(VekDrawDocument &document, OffscreenCanvas &canvas, int page, f
     const Rect pageRect = document.rectForPage(page);
     QImage image(std::max(1, int(std::ceil(pageRect.size.width * scale))),
                  std::max(1, int(std::ceil(pageRect.size.height * scale))), QImage::Format_ARGB32_Premultiplied);
-    image.fill(toQColor(pageBackground(canvas)));
+    // Filled whole, as the page's last pixels may be partly covered.
+    image.fill(toQColor(opaquePageBackground(canvas)));
     GraphicsContext context(image);
     GraphicsContext::Scope current(context);
     context.setImageInterpolation(ImageInterpolation::High);
-    AffineTransform toPage;
-    toPage.scaleXBy(scale, scale);
-    toPage.translateXBy(-pageRect.origin.x, -pageRect.origin.y);
-    context.concat(toPage);
-    context.clipRect(pageRect);
-    RenderRequest request;
-    request.dirty = pageRect;
-    request.drawingOpaque = true;
-    drawDocumentPages(document, canvas, request);
+    drawPreviewPage(document, canvas, context, page, scale);
     return image;
 }
 

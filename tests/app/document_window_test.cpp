@@ -194,18 +194,18 @@ TEST_F(ShellTest, SwitchingDocumentsPutsTheSelectionAsideUntilTheWindowIsMainAga
     VekDocumentWindow *first = windows().front();
     addRectangle(first->document(), Rect(0, 0, 10, 10));
     first->vekView().selectObject(first->document().objects().front());
-    controller->toolController().selectTool(2);
+    controller->toolController().selectTool(VekTool::Freehand);
     // A creation tool starts from an empty selection.
     EXPECT_TRUE(first->vekView().selectedObjects().empty());
     controller->toolController().selectArrowTool();
 
     VekDocumentWindow *second = controller->docController().createVekUntitledDocument();
     controller->docController().windowBecameMain(first);
-    controller->toolController().selectTool(5);
+    controller->toolController().selectTool(VekTool::Marker);
     first->vekView().selectObject(first->document().objects().front());
     controller->docController().windowBecameMain(second);
     EXPECT_TRUE(first->vekView().selectedObjects().empty());
-    EXPECT_EQ(controller->toolController().selectedTool(), 0);
+    EXPECT_EQ(controller->toolController().selectedTool(), VekTool::Arrow);
     controller->docController().windowBecameMain(first);
     EXPECT_EQ(first->vekView().selectedObjects().size(), 1u);
     EXPECT_EQ(controller->docController().currentVekDocument(), first);

@@ -40,18 +40,20 @@ struct NotificationCounter {
 TEST_F(ShellTest, SelectingToolsPostsAndIgnoresNumbersOutOfRange)
 {
     VekToolController &tools = controller->toolController();
+    controller->startUp({});
     NotificationCounter changes(VekSelectedToolDidChangeNotification);
-    EXPECT_EQ(tools.selectedTool(), 0);
+    EXPECT_EQ(tools.selectedTool(), VekTool::Arrow);
+    // The menu's tag is the tool's number: one out of range, or the tool selected, does nothing.
     for (int n : {9, -1, 0, 1 << 30}) {
-        tools.selectTool(n);
-        EXPECT_EQ(tools.selectedTool(), 0);
+        controller->performAction(QStringLiteral("selectTool"), ActionSender{n, 0, {}, nullptr});
+        EXPECT_EQ(tools.selectedTool(), VekTool::Arrow);
     }
+    tools.selectTool(VekTool::Arrow);
     EXPECT_EQ(changes.count, 0);
 
-    controller->startUp({});
     controller->performAction(QStringLiteral("selectTool"), ActionSender{5, 0, {}, nullptr});
-    EXPECT_EQ(tools.selectedTool(), 5);
-    EXPECT_EQ(shellServices().selectedTool(), 5);
+    EXPECT_EQ(tools.selectedTool(), VekTool::Marker);
+    EXPECT_EQ(shellServices().selectedTool(), VekTool::Marker);
     EXPECT_EQ(changes.count, 1);
     tools.selectArrowTool();
     EXPECT_EQ(changes.count, 2);
@@ -62,30 +64,30 @@ TEST_F(ShellTest, TheFieldAndTableToolsShowTheirOptionPanelsForNewObjects)
     VekToolController &tools = controller->toolController();
     FormatOptionsPanel &fields = tools.formatOptPanel();
     TableOptionsPanel &tables = tools.gridOptPanel();
-    tools.selectTool(7);
+    tools.selectTool(VekTool::Field);
     EXPECT_TRUE(fields.isVisible());
     EXPECT_TRUE(fields.formatTypes->isVisible() && fields.formatTypes->isEnabled());
     EXPECT_TRUE(fields.formatsPage->isEnabled() && fields.formatsDate->isEnabled());
     EXPECT_EQ(fields.editedField(), nullptr);
     // The table tool leaves the field panel open; its panel takes counts, not cell settings.
-    tools.selectTool(8);
+    tools.selectTool(VekTool::Table);
     EXPECT_TRUE(fields.isVisible());
     EXPECT_TRUE(tables.isVisible());
     EXPECT_TRUE(tables.gridColNr->isEnabled() && tables.gridRowNr->isEnabled() && tables.gridColor->isEnabled());
     EXPECT_FALSE(tables.gridAddCol->isEnabled());
     EXPECT_FALSE(tables.gridCellFont->isEnabled());
-    EXPECT_EQ(tools.visibleToolOption(), 7);
-    tools.selectTool(1);
-    EXPECT_EQ(tools.visibleToolOption(), 1);
+    EXPECT_EQ(tools.visibleToolOption(), VekTool::Field);
+    tools.selectTool(VekTool::Shape);
+    EXPECT_EQ(tools.visibleToolOption(), VekTool::Shape);
     // The arrow selected directly leaves the panels to the caller.
     tools.selectArrowTool();
     EXPECT_TRUE(tools.shapePanel().isVisible());
-    tools.selectTool(6);
-    EXPECT_EQ(tools.visibleToolOption(), -1);
+    tools.selectTool(VekTool::Text);
+    EXPECT_EQ(tools.visibleToolOption(), std::nullopt);
     // Closing a panel by its close box goes back to the arrow.
-    tools.selectTool(8);
+    tools.selectTool(VekTool::Table);
     tables.close();
-    EXPECT_EQ(tools.selectedTool(), 0);
+    EXPECT_EQ(tools.selectedTool(), VekTool::Arrow);
 }
 
 TEST_F(ShellTest, TheFieldToolsCursorShowsTheExampleOfTheChosenFormat)
@@ -93,7 +95,7 @@ TEST_F(ShellTest, TheFieldToolsCursorShowsTheExampleOfTheChosenFormat)
     VekToolController &tools = controller->toolController();
     FormatOptionsPanel &fields = tools.formatOptPanel();
     NotificationCounter cursorChanges(VekSelectedToolCursorDidChangeNotification);
-    tools.selectTool(7);
+    tools.selectTool(VekTool::Field);
     const int plainWidth = tools.cursorForSelectedTool().pixmap().width();
     fields.formatsPage->setCurrentIndex(fields.formatsPage->findText(QStringLiteral("< %d >")));
     fields.updateFormatsPage(fields.formatsPage);
@@ -122,7 +124,7 @@ TEST_F(ShellTest, MarkerStateIsClampedAndRedrawsItsCursor)
     tools.cursors().markCursor(controller->markerColor(5), 6);
     tools.setMarkerThickness(8);
     EXPECT_EQ(cursorChanges.count, 0);
-    tools.selectTool(5);
+    tools.selectTool(VekTool::Marker);
     tools.setMarkerColorNr(2);
     EXPECT_EQ(cursorChanges.count, 1);
     // The picture takes the (green, half-transparent) marker colour where it is opaque.
@@ -148,13 +150,14 @@ TEST_F(ShellTest, TheCanvasShowsThePalettesCursorOfTheSelectedTool)
         return view.viewport()->cursor();
     };
     VekToolController &tools = controller->toolController();
-    for (const int tool : {2, 5}) {
+    for (const VekTool tool : {VekTool::Freehand, VekTool::Marker}) {
+        SCOPED_TRACE(int(tool));
         tools.selectTool(tool);
         const QCursor shown = cursorAfterMove();
-        EXPECT_EQ(shown.shape(), Qt::BitmapCursor) << tool;
-        EXPECT_EQ(shown.pixmap().toImage(), tools.cursorForSelectedTool().pixmap().toImage()) << tool;
+        EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
+        EXPECT_EQ(shown.pixmap().toImage(), tools.cursorForSelectedTool().pixmap().toImage());
     }
-    tools.selectTool(1);
+    tools.selectTool(VekTool::Shape);
     EXPECT_EQ(cursorAfterMove().shape(), Qt::CrossCursor);
 }
 

@@ -167,16 +167,24 @@ TEST_F(GridEditingTest, CellCommandsChangeSelectedCellsInOneUndoStep)
     EXPECT_EQ(table->cells(), styled);
 }
 
-TEST_F(GridEditingTest, BackgroundColoursBelowTheAlphaLimitClear)
+TEST_F(GridEditingTest, BackgroundColoursThatDoNotShowClear)
 {
     auto table = makeTable();
     selectRowByStrip(*table, 2);
-    table->applyBGColorToSelectedCells(Color::colorWithCalibratedRed(1, 0, 0, 0.09f));
-    EXPECT_EQ(table->cells().count(), 4);
-    EXPECT_EQ(table->currentBGcolor(), Color::colorWithCalibratedRed(1, 0, 0, 0.09f));
-    table->applyBGColorToSelectedCells(Color::colorWithCalibratedRed(1, 0, 0, 0.05f));
-    EXPECT_EQ(table->cells().count(), 0);
-    EXPECT_EQ(table->currentBGcolor(), Color::clearColor());
+    // Alpha 0.09 itself does not show, as for fills, strokes and page backgrounds.
+    const struct {
+        float alpha;
+        bool shows;
+    } cases[] = {{0.0901f, true}, {0.09f, false}, {0.0899f, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.alpha);
+        const Color red = Color::colorWithCalibratedRed(1, 0, 0, c.alpha);
+        table->applyBGColorToSelectedCells(red);
+        EXPECT_EQ(table->cells().count(), c.shows ? 4 : 0);
+        EXPECT_EQ(table->currentBGcolor(), c.shows ? red : Color::clearColor());
+        table->applyBGColorToSelectedCells(Color::colorWithCalibratedRed(1, 0, 0, 0.05f));
+        EXPECT_EQ(table->cells().count(), 0);
+    }
 }
 
 TEST_F(GridEditingTest, EndingTheEditingClearsTheSelectionAndThePanel)

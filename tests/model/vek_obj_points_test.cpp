@@ -158,8 +158,8 @@ TEST_F(PointPen, SetBezierPathDropsOnlyALeadingDuplicatePoint)
 TEST_F(PointPen, MarkersWhileThePenIsSelectedAndHitTests)
 {
     struct PenShell : MarkerShell {
-        int tool = 3;
-        int selectedTool() const override { return tool; }
+        VekTool tool = VekTool::PointPen;
+        VekTool selectedTool() const override { return tool; }
     } shell;
     ScopedShell scoped(shell);
     ASSERT_TRUE(create({10, 10}, {}, {100, 10}));
@@ -184,7 +184,7 @@ TEST_F(PointPen, MarkersWhileThePenIsSelectedAndHitTests)
     EXPECT_NEAR(fills[0].redF(), 0.4, 0.01);   // MarkerShell's ctrlPtCColor
     EXPECT_NEAR(fills[1].redF(), 0.5, 0.01);   // and ctrlPtBColor
 
-    shell.tool = 0;
+    shell.tool = VekTool::Arrow;
     EXPECT_LT(markerFills().second, draws);
 
     EXPECT_TRUE(pen->containsPoint({55, 10.5f}, false));

@@ -39,11 +39,6 @@ public:
     {
         drawFrameAndSelectionMarkers(*this, view, selected);
     }
-    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                            const Rect &pageRect) override
-    {
-        drawOnPageOrRepeated(*this, view, selected, page, pageRect);
-    }
     void drawInViewInRect(CanvasServices *, const Rect &rect) override { copies.push_back(rect); }
 
     std::vector<Rect> copies;

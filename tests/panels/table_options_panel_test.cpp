@@ -63,13 +63,13 @@ TEST_F(TableOptionsPanelTest, CountsForNewTablesAreAtLeastOne)
 TEST_F(TableOptionsPanelTest, ControlsFollowTheToolTheTableAndItsSelection)
 {
     const auto cellControls = [&] { return panel.gridCellFont->isEnabled() && panel.gridBGcolor->isEnabled(); };
-    panel.setSelectedTool(8);
+    panel.setSelectedTool(VekTool::Table);
     panel.setGridOutlets(nullptr, -1, -1);
     EXPECT_TRUE(panel.gridColNr->isEnabled());
     EXPECT_FALSE(panel.gridAddCol->isEnabled());
     EXPECT_FALSE(cellControls());
 
-    panel.setSelectedTool(0);
+    panel.setSelectedTool(VekTool::Arrow);
     panel.gridColNr->setText("9");
     panel.setGridOutlets(table.get(), -1, -1);
     EXPECT_EQ(panel.gridColNr->text(), QStringLiteral("2"));
@@ -89,7 +89,7 @@ TEST_F(TableOptionsPanelTest, ControlsFollowTheToolTheTableAndItsSelection)
 
 TEST_F(TableOptionsPanelTest, ControlsSendTheirCommandsToTheCurrentTable)
 {
-    panel.setSelectedTool(0);
+    panel.setSelectedTool(VekTool::Arrow);
     panel.setGridOutlets(table.get(), -1, -1);
     panel.gridAddCol->click();
     EXPECT_EQ(table->numberOfGridColumns(), 3);
@@ -108,7 +108,7 @@ TEST_F(TableOptionsPanelTest, ControlsSendTheirCommandsToTheCurrentTable)
     EXPECT_EQ(table->currentAlignment(), 0);   // alignment changes only cells with text
 
     // With another tool the table is left alone.
-    panel.setSelectedTool(8);
+    panel.setSelectedTool(VekTool::Table);
     panel.gridAddRow->setEnabled(true);
     panel.gridAddRow->click();
     EXPECT_EQ(table->numberOfGridRows(), 2);

@@ -50,9 +50,10 @@ TEST(CmykColor, RulesInOrder)
         SCOPED_TRACE(c.what);
         expectCMYK(cmykColor(c.in), c.c, c.m, c.y, c.k, c.a);
     }
-    // Just below the threshold empties, at it the colour stays.
+    // A colour that does not show (alpha 0.09 or less) empties; just above, it stays.
     expectCMYK(cmykColor(Color::colorWithDeviceRed(0.2f, 0.4f, 0.6f, 0.0899f)), 0, 0, 0, 0, 0);
-    EXPECT_GT(cmykColor(Color::colorWithDeviceRed(0.2f, 0.4f, 0.6f, 0.09f)).alphaComponent(), 0);
+    expectCMYK(cmykColor(Color::colorWithDeviceRed(0.2f, 0.4f, 0.6f, 0.09f)), 0, 0, 0, 0, 0);
+    EXPECT_GT(cmykColor(Color::colorWithDeviceRed(0.2f, 0.4f, 0.6f, 0.0901f)).alphaComponent(), 0);
 }
 
 TEST(CmykColor, CmykColoursComeBackUnchanged)

@@ -5,19 +5,13 @@
 #include "model/services/shell_services.h"
 #include "model/vek_obj_points.h"
 
-namespace {
-
-constexpr int PointPenTool = 3;
-
-}   // namespace
-
 bool EditObjectInteraction::press(const MouseEvent &event)
 {
     ObjectEditing *editor = m_object->editing();
     if (m_step == Step::Start) {
         m_view.selectObjectExclusively(m_object);
         // Points are edited with the point pen.
-        if (dynamic_cast<VekObjPoints *>(m_object.get()) && shellServices().selectedTool() != PointPenTool)
+        if (dynamic_cast<VekObjPoints *>(m_object.get()) && shellServices().selectedTool() != VekTool::PointPen)
             shellServices().selectPointPenTool();
         editor->startEditingWithEvent(event, &m_view);
         return false;

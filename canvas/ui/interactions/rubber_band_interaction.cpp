@@ -33,7 +33,7 @@ void RubberBandInteraction::release(const MouseEvent &event)
         if (auto object = weak.lock())
             m_deselecting ? m_view.deselectObject(object) : m_view.selectObject(object);
     if (m_objects.empty() && m_band != Rect() && !hasControlGesture(m_lastFlags) && m_view.selectedObjects().empty()
-        && shellServices().visibleToolOption() == 1 && !shellServices().selectedObjectSetObjects().empty())
+        && shellServices().visibleToolOption() == VekTool::Shape && !shellServices().selectedObjectSetObjects().empty())
         placeObjectSetInBand();
     invalidateBand();
     m_band = Rect();

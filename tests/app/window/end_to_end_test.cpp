@@ -191,7 +191,7 @@ TEST_F(EndToEnd, DrawsSavesInBothFormsAndTheProgramReopensTheSameObjects)
     drag(canvas, at(140, 180), {at(200, 150), at(260, 130)});
     // Choosing the arrow ends the path.
     QTest::mouseClick(paletteButton(*palette, QStringLiteral("Arrow")), Qt::LeftButton);
-    ASSERT_EQ(controller->selectedTool(), 0);
+    ASSERT_EQ(controller->selectedTool(), VekTool::Arrow);
 
     const std::vector<DrawnObject> drawn = drawnObjects(window->document());
     ASSERT_EQ(drawn.size(), 3u);

@@ -14,9 +14,9 @@
 
 class ToolShell : public ShellServices {
 public:
-    int tool = 0;
-    int selectedTool() const override { return tool; }
-    void selectArrowTool() override { tool = 0; }
+    VekTool tool = VekTool::Arrow;
+    VekTool selectedTool() const override { return tool; }
+    void selectArrowTool() override { tool = VekTool::Arrow; }
 };
 
 inline std::shared_ptr<VekObject> filledRect(const Rect &r)

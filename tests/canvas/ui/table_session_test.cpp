@@ -21,12 +21,12 @@ void pressKey(QWidget *widget, int key, const QString &text = {})
 
 TEST_F(CanvasSession, TheTableToolMakesATableWhoseCellsTakeTyping)
 {
-    shell.tool = 8;
+    shell.tool = VekTool::Table;
     drag({50, 40}, {{150, 60}, {250, 100}});
     ASSERT_EQ(doc.objects().size(), 1u);
     const auto table = std::dynamic_pointer_cast<VekObjGrid>(doc.objects()[0]);
     ASSERT_TRUE(table);
-    EXPECT_EQ(shell.tool, 0);
+    EXPECT_EQ(shell.tool, VekTool::Arrow);
     EXPECT_EQ(table->numberOfGridColumns(), 2);
     EXPECT_EQ(view->editingObject(), table);
 
@@ -59,7 +59,7 @@ TEST_F(CanvasSession, TheTableToolMakesATableWhoseCellsTakeTyping)
 // smaller than a point; a drag anywhere else moves the table.
 TEST_F(CanvasSession, ASelectedTablesBordersResizeItsLinesAndElsewhereADragMovesIt)
 {
-    shell.tool = 8;
+    shell.tool = VekTool::Table;
     drag({50, 40}, {{150, 60}, {250, 100}});
     const auto table = std::dynamic_pointer_cast<VekObjGrid>(doc.objects().at(0));
     ASSERT_TRUE(table);

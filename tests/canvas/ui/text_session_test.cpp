@@ -54,7 +54,7 @@ class TextSession : public CanvasSession {
 protected:
     std::shared_ptr<VekObjText> createBox(Point from, Point to)
     {
-        shell.tool = 6;
+        shell.tool = VekTool::Text;
         drag(from, {to});
         auto box = std::dynamic_pointer_cast<VekObjText>(view->editingObject());
         EXPECT_TRUE(box);

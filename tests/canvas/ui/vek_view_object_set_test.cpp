@@ -14,8 +14,11 @@ namespace {
 
 class PaletteShell : public ToolShell {
 public:
-    int visibleToolOption() const override { return panelOpen ? 1 : -1; }
-    void selectObjectTool() override { tool = 1; }
+    std::optional<VekTool> visibleToolOption() const override
+    {
+        return panelOpen ? std::optional(VekTool::Shape) : std::nullopt;
+    }
+    void selectObjectTool() override { tool = VekTool::Shape; }
     std::vector<std::shared_ptr<VekObject>> selectedObjectSetObjects() const override { return picked; }
     bool panelOpen = false;
     std::vector<std::shared_ptr<VekObject>> picked;
@@ -55,7 +58,7 @@ TEST_F(CanvasToPalette, ControlClickDragsTheSelectionWithTheArrowOrAnOpenShapePa
     EXPECT_EQ(view->selectedObjects().size(), 1u);
 
     // The shape tool drags only while its panel is open; otherwise it draws.
-    paletteShell.tool = 1;
+    paletteShell.tool = VekTool::Shape;
     dragged = false;
     drag({200, 150}, {{260, 200}}, ControlKeyMask);
     EXPECT_FALSE(dragged);
@@ -78,7 +81,7 @@ TEST_F(CanvasToPalette, AnEmptyBandPlacesThePickedItemWhileTheShapePanelIsOpen)
     paletteShell.panelOpen = true;
     drag({50, 50}, {{150, 100}});
     ASSERT_EQ(doc.objects().size(), 1u);
-    EXPECT_EQ(paletteShell.tool, 1);
+    EXPECT_EQ(paletteShell.tool, VekTool::Shape);
     EXPECT_EQ(doc.objects()[0]->className(), QStringLiteral("VekObjPath"));
     EXPECT_EQ(doc.objects()[0]->bounds(), Rect(50.5f, 50.5f, 100, 50));
     undo();

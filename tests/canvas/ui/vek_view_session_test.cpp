@@ -16,9 +16,12 @@ namespace {
 TEST_F(CanvasSession, EachCreationToolMakesItsKindAsOneUndoStep)
 {
     const struct {
-        int tool;
+        VekTool tool;
         const char *className;
-    } cases[] = {{1, "VekObjObj"}, {2, "VekObjPath"}, {5, "VekObjMarker"}, {7, "VekObjFormat"}};
+    } cases[] = {{VekTool::Shape, "VekObjObj"},
+                 {VekTool::Freehand, "VekObjPath"},
+                 {VekTool::Marker, "VekObjMarker"},
+                 {VekTool::Field, "VekObjFormat"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.className);
         shell.tool = c.tool;
@@ -35,14 +38,14 @@ TEST_F(CanvasSession, EachCreationToolMakesItsKindAsOneUndoStep)
         doc.undoManager()->removeAllActions();
     }
     // The field tool hands over to the arrow tool.
-    EXPECT_EQ(shell.tool, 0);
+    EXPECT_EQ(shell.tool, VekTool::Arrow);
 }
 
 // The pen's first drag makes the path and leaves it edited without waiting for another
 // drag; each later drag from its end adds one segment.
 TEST_F(CanvasSession, ThePointPenAddsOneSegmentPerDragToThePathItEdits)
 {
-    shell.tool = 3;
+    shell.tool = VekTool::PointPen;
     drag({50, 40}, {{80, 60}, {120, 90}});
     ASSERT_EQ(doc.objects().size(), 1u);
     const auto pen = doc.objects()[0];
@@ -59,7 +62,7 @@ TEST_F(CanvasSession, ThePointPenAddsOneSegmentPerDragToThePathItEdits)
 
 TEST_F(CanvasSession, TheShapeToolWithoutAnObjectSetLeavesAVisibleRectangle)
 {
-    shell.tool = 1;
+    shell.tool = VekTool::Shape;
     drag({50, 40}, {{150, 100}});
     ASSERT_EQ(doc.objects().size(), 1u);
     const auto shape = doc.objects()[0];
@@ -69,7 +72,7 @@ TEST_F(CanvasSession, TheShapeToolWithoutAnObjectSetLeavesAVisibleRectangle)
 
 TEST_F(CanvasSession, ACreationWithoutSizeLeavesNoTrace)
 {
-    shell.tool = 1;
+    shell.tool = VekTool::Shape;
     click({50, 40});
     EXPECT_TRUE(doc.objects().empty());
     EXPECT_FALSE(doc.undoManager()->canUndo());
@@ -83,7 +86,7 @@ TEST_F(CanvasSession, ANewObjectGoesInFrontOfEverythingWhateverWasDeselectedBefo
     const auto b = add(Rect(200, 10, 100, 50));   // b front, a behind
     click({50, 30});                              // select a
     click({390, 290});                            // nothing: a is deselected last
-    shell.tool = 1;
+    shell.tool = VekTool::Shape;
     drag({20, 200}, {{60, 250}});   // wholly below a
     ASSERT_EQ(doc.objects().size(), 3u);
     EXPECT_EQ(doc.objects()[0]->className(), "VekObjObj");
@@ -346,14 +349,14 @@ void typeInto(QWidget *widget, const QString &text)
 
 TEST_F(CanvasSession, TheTextToolMakesABoxThatTakesTypingAndGoesWhenLeftEmpty)
 {
-    shell.tool = 6;
+    shell.tool = VekTool::Text;
     drag({50, 40}, {{150, 60}, {200, 90}});
     ASSERT_EQ(doc.objects().size(), 1u);
     const auto box = std::dynamic_pointer_cast<VekObjText>(doc.objects()[0]);
     ASSERT_TRUE(box);
     EXPECT_EQ(view->editingObject(), box);
     ASSERT_NE(view->editorView(), nullptr);
-    EXPECT_EQ(shell.tool, 0);
+    EXPECT_EQ(shell.tool, VekTool::Arrow);
 
     typeInto(view.get(), QStringLiteral("Hi there"));
     EXPECT_EQ(box->contents().string(), "Hi there");
@@ -369,7 +372,7 @@ TEST_F(CanvasSession, TheTextToolMakesABoxThatTakesTypingAndGoesWhenLeftEmpty)
     EXPECT_EQ(doc.objects().size(), 1u);
 
     // A new box left empty leaves no object behind.
-    shell.tool = 6;
+    shell.tool = VekTool::Text;
     drag({50, 150}, {{150, 200}});
     EXPECT_EQ(doc.objects().size(), 2u);
     click({350, 250});
@@ -382,7 +385,7 @@ namespace {
 
 TEST_F(CanvasSession, TheContourToolCollectsClicksIntoAPathWhenEditingEnds)
 {
-    shell.tool = 4;
+    shell.tool = VekTool::Contour;
     for (const Point p : {Point{50, 50}, Point{100, 60}, Point{150, 51}})
         click(p);
     EXPECT_TRUE(doc.objects().empty());

@@ -20,9 +20,9 @@ namespace {
 
 class TextToolShell : public ShellServices {
 public:
-    int tool = 6;
-    int selectedTool() const override { return tool; }
-    void selectArrowTool() override { tool = 0; }
+    VekTool tool = VekTool::Text;
+    VekTool selectedTool() const override { return tool; }
+    void selectArrowTool() override { tool = VekTool::Arrow; }
 };
 
 class TextWindow : public ::testing::Test {
@@ -51,7 +51,7 @@ protected:
     // editing lands on the empty canvas.
     void typeBox(Point from, Point to, const QString &keys, const QString &committed = {})
     {
-        shell.tool = 6;
+        shell.tool = VekTool::Text;
         events.up(to);
         view->mouseDownWithEvent({EventType::LeftMouseDown, from, 0, 1});
         QTest::keyClicks(view.get(), keys);
