@@ -60,7 +60,9 @@ QString program()
     return other.isEmpty() ? QStringLiteral(VEKANTO) : QString::fromLocal8Bit(other);
 }
 
-void BM_SmallFileToPng(benchmark::State &state)
+// Converts small file `index` to `extension` by us and by rsvg-convert (with `peerOptions`
+// before its input), interleaved.
+void compareSmallFile(benchmark::State &state, const QString &extension, const QStringList &peerOptions)
 {
     const SmallFile &file = smallFiles()[size_t(state.range(0))];
     state.SetLabel(file.name);
@@ -70,9 +72,15 @@ void BM_SmallFileToPng(benchmark::State &state)
         state.SkipWithError("cannot write the SVG file");
         return;
     }
-    wholeprocess::compareInterleaved(
-        state, {program(), QStringLiteral("--export"), dir.filePath("ours.png"), input},
-        {QStringLiteral("rsvg-convert"), input, QStringLiteral("-o"), dir.filePath("peer.png")});
+    wholeprocess::compareInterleaved(state,
+                                     {program(), QStringLiteral("--export"), dir.filePath("ours." + extension), input},
+                                     QStringList{QStringLiteral("rsvg-convert")} + peerOptions
+                                         + QStringList{input, QStringLiteral("-o"), dir.filePath("peer." + extension)});
+}
+
+void BM_SmallFileToPng(benchmark::State &state)
+{
+    compareSmallFile(state, QStringLiteral("png"), {});
 }
 BENCHMARK(BM_SmallFileToPng)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -80,17 +88,7 @@ BENCHMARK(BM_SmallFileToPng)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark:
 // hold as pictures: the plain rectangle, the gradient and the mask.
 void BM_SmallFileToPdf(benchmark::State &state)
 {
-    const SmallFile &file = smallFiles()[size_t(state.range(0))];
-    state.SetLabel(file.name);
-    QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("in.svg"));
-    if (!writeWholeFile(input, file.svg)) {
-        state.SkipWithError("cannot write the SVG file");
-        return;
-    }
-    wholeprocess::compareInterleaved(state, {program(), QStringLiteral("--export"), dir.filePath("ours.pdf"), input},
-                                     {QStringLiteral("rsvg-convert"), QStringLiteral("-f"), QStringLiteral("pdf"),
-                                      input, QStringLiteral("-o"), dir.filePath("peer.pdf")});
+    compareSmallFile(state, QStringLiteral("pdf"), {QStringLiteral("-f"), QStringLiteral("pdf")});
 }
 BENCHMARK(BM_SmallFileToPdf)->Arg(0)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
