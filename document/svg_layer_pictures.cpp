@@ -2,6 +2,8 @@
 // applied pixel by pixel as CSS Compositing defines them.
 #include "document/svg_layer_pictures.h"
 
+#include "document/svg_layer_drawing_key.h"
+
 #include "model/object_drawing.h"
 #include "model/vek_object.h"
 #include "platform/graphics/graphics_context.h"
@@ -108,6 +110,10 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObj
     const SvgMadeObjects &backdrop = objects.backdrop;
     if (area.isEmpty())
         return Image();
+    const std::optional<QByteArray> key = svgLayerDrawingKey(layer, area, objects);
+    if (key)
+        if (const auto made = budget.layerPictures.constFind(*key); made != budget.layerPictures.cend())
+            return *made;
     // The images the layer holds at once share one bound (the filter's own images counted
     // before any is made), and a filter's work bounds the resolution too.
     const bool blended = layer.blendMode != Blend::Normal;
@@ -196,5 +202,8 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObj
     }
     BitmapRep bitmap(picture);
     bitmap.setSize(area.size);
-    return Image(bitmap);
+    const Image made(bitmap);
+    if (key)
+        budget.layerPictures.insert(*key, made);
+    return made;
 }

@@ -9,6 +9,8 @@
 #include "svg/svg_import_limits.h"
 #include "svg/svg_picture_resolution.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QtGlobal>
 
 #include <memory>
@@ -24,12 +26,15 @@ using SvgMadeObjects = std::vector<std::shared_ptr<VekObject>>;
 // may take together, so that no file makes the import take unbounded memory or time: pixels
 // (beyond them, pictures come at a lower resolution) and objects drawn behind blended layers
 // (beyond them, layers are drawn unblended), and the work of filter effects (beyond it,
-// filtered pictures come at a lower resolution).
+// filtered pictures come at a lower resolution). The layers' pictures made so far are kept
+// by what they draw (`svgLayerDrawingKey`): a layer drawn again shares its picture, which
+// costs nothing more.
 struct SvgPictureBudget {
     double pixelsPerPoint = SvgWindowPicturePixelsPerPoint;
     double pixels = SvgMaximumPicturePixels;
     double filterWork = SvgMaximumFilterWork;
     qint64 backdropDraws = 100000;
+    QHash<QByteArray, Image> layerPictures;
 };
 
 // The area the objects paint (a clipping path limiting the object in front of it); nothing
@@ -48,6 +53,7 @@ struct SvgLayerObjects {
 // The picture of the layer over `area` on the page, at the budget's resolution: the content
 // drawn alone, through the layer's filter (which reads the pictures of its drawings),
 // multiplied inside the mask's region by the values of the mask (luminance, or alpha), by
-// the opacity, and blended with the backdrop under the layer's blend mode.
+// the opacity, and blended with the backdrop under the layer's blend mode; the picture of a
+// layer that draws the same as one before is that one's.
 Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObjects &objects,
                       SvgPictureBudget &budget);

@@ -7,6 +7,9 @@
 
 #include <QPainter>
 
+#include <set>
+#include <string>
+
 namespace {
 
 QByteArray svg(const char *content)
@@ -201,6 +204,39 @@ TEST(SvgCompositing, LayerBecomesOnePicture)
     EXPECT_NEAR(qBlue(overlap), 128, 3);
     EXPECT_NEAR(qRed(blueOnly), 128, 3);
     EXPECT_NEAR(qBlue(blueOnly), 255, 3);
+}
+
+// Copies of a layer that draw the same (a masked or faded group used again) share one
+// picture; a copy that draws otherwise (another inherited colour, another place) has its own.
+TEST(SvgCompositing, CopiesOfALayerThatDrawTheSameShareOnePicture)
+{
+    ensureGuiApp();
+    const char *masked = R"x(<defs><mask id="m"><rect width="100" height="100" fill="white"/></mask>
+        <g id="g" mask="url(#m)"><rect width="80" height="80"/><circle cx="50" cy="50" r="40" fill="blue"/></g>
+        <g id="f" opacity="0.5"><rect width="80" height="80" fill="red"/><rect x="40" width="80" height="80"/></g></defs>)x";
+    struct Case {
+        const char *uses;
+        int pictures;   // distinct ones among the three image objects
+    } cases[] = {
+        {R"x(<use href="#g"/><use href="#g"/><use href="#g"/>)x", 1},
+        {R"x(<use href="#f"/><use href="#f"/><use href="#f"/>)x", 1},
+        {R"x(<use href="#g"/><use href="#g" fill="green"/><use href="#g"/>)x", 2},
+        {R"x(<use href="#g"/><use href="#g" x="10"/><use href="#g" y="10"/>)x", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.uses);
+        auto document = importSvgBytes(svg((std::string(masked) + c.uses).c_str()));
+        ASSERT_TRUE(document);
+        std::set<const uchar *> pictures;
+        for (const auto &object : document->objects()) {
+            auto *image = dynamic_cast<VekObjImage *>(object.get());
+            ASSERT_NE(image, nullptr);
+            const BitmapRep bitmap = image->image().bitmap();
+            pictures.insert(bitmap.bitmapData());
+        }
+        EXPECT_EQ(document->objects().size(), 3u);
+        EXPECT_EQ(int(pictures.size()), c.pictures);
+    }
 }
 
 // A picture taller than one band is drawn band by band on several threads: every band holds
