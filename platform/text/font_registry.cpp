@@ -1,6 +1,7 @@
 // Font lookup through fontconfig, with a table for the core PostScript fonts.
 #include "platform/text/font_registry.h"
 #include "platform/text/font_registry_private.h"
+#include "platform/text/fontconfig_rule_families.h"
 #include "platform/text/installed_face_index.h"
 
 #include "platform/graphics/path_conversion.h"
@@ -177,8 +178,11 @@ std::optional<FontFace> faceWithTraits(const QList<FontFace> &ranked, bool bold,
     return std::nullopt;
 }
 
+// A family no font has and no configuration rule names.
+const QString UnknownFamily = QStringLiteral("vekanto-unknown-family");
+
 // The face fontconfig chooses for a family with the traits (its substitutions apply).
-FontFace facePlacedFor(const QString &family, bool bold, bool italic)
+FontFace substitutedFace(const QString &family, bool bold, bool italic)
 {
     FcPattern *p = patternWith(FC_FAMILY, family);
     if (bold)
@@ -190,13 +194,30 @@ FontFace facePlacedFor(const QString &family, bool bold, bool italic)
     return bestMatch(p, family);
 }
 
+// The same, where a family that is not installed and that no rule names is substituted as
+// any unknown name is and matched without its own value (which no font has): it takes the
+// face of the unknown family, found once for each traits, so that a document naming
+// thousands of missing fonts asks for no substitution of each.
+FontFace facePlacedFor(const QString &family, bool bold, bool italic)
+{
+    if (familyInstalled(family) || familyNamedByFontconfigRules(family) || familyNamedByFontconfigRules(UnknownFamily))
+        return substitutedFace(family, bold, italic);
+    static QMutex mutex;
+    static std::optional<FontFace> unknown[2][2];
+    QMutexLocker lock(&mutex);
+    std::optional<FontFace> &face = unknown[bold][italic];
+    if (!face)
+        face = substitutedFace(UnknownFamily, bold, italic);
+    return *face;
+}
+
 // The face fontconfig puts in the place of a family that is not installed (a
 // metric-compatible one such as Nimbus Roman for Times New Roman), unless that is only its
 // fallback for any unknown name.
 std::optional<FontFace> standInFace(const QString &family, bool bold, bool italic)
 {
     const FontFace stand = facePlacedFor(family, bold, italic);
-    const FontFace fallback = facePlacedFor(QStringLiteral("vekanto-unknown-family"), bold, italic);
+    const FontFace fallback = facePlacedFor(UnknownFamily, bold, italic);
     if (stand.postScriptName.isEmpty() || stand.family == fallback.family)
         return std::nullopt;
     return stand;

@@ -1,5 +1,6 @@
 // Fonts by PostScript name: installed faces, core-font substitutes, traits and metrics.
 #include "platform/text/font_registry.h"
+#include "platform/text/fontconfig_rule_families.h"
 #include "tests/support/gui_app.h"
 
 #include <QElapsedTimer>
@@ -158,9 +159,21 @@ TEST(FontRegistry, MissingNamesTakeFontconfigsMatch)
     }
 }
 
+// The families fontconfig's rules name (the metric aliases, the generic families) are told
+// from names no rule tests for, whatever their case and blanks.
+TEST(FontRegistry, FamiliesNamedByFontconfigRules)
+{
+    for (const char *named : {"Arial", "arial", "Times New Roman", "TimesNewRoman", "Courier New", "sans-serif",
+                              "monospace", "DejaVu Sans"})
+        EXPECT_TRUE(familyNamedByFontconfigRules(QString::fromUtf8(named))) << named;
+    for (const char *unnamed : {"Font Number 1", "Missing Family 7", "vekanto-unknown-family", "Arial Narrower 3"})
+        EXPECT_FALSE(familyNamedByFontconfigRules(QString::fromUtf8(unnamed))) << unnamed;
+}
+
 // A document's font table may name thousands of fonts this machine lacks: each new name costs
-// a fraction of one fontconfig match (its configuration applied, the names share one match),
-// where it cost two lists and a match (2,000 names as long as 2,400 matches).
+// a small fraction of one fontconfig match (the names no configuration rule looks for share
+// one substitution and one match), where it cost two lists and a match (2,000 names as long
+// as 2,400 matches), then a substitution (as long as 1,500).
 TEST(FontRegistry, ThousandsOfMissingNamesCostLessThanAMatchEach)
 {
     EXPECT_FALSE(fontFace(QStringLiteral("Missing Family")).file.isEmpty());   // the installed faces listed
@@ -177,5 +190,5 @@ TEST(FontRegistry, ThousandsOfMissingNamesCostLessThanAMatchEach)
         names = std::min(names, timer.elapsed());
     }
     std::cout << names << " ms for 2,000 missing names, " << matches << " ms for 200 fontconfig matches\n";
-    EXPECT_LT(names, 10 * matches) << "2,000 names cost as much as " << 200.0 * names / matches << " matches";
+    EXPECT_LT(names, 2 * matches) << "2,000 names cost as much as " << 200.0 * names / matches << " matches";
 }
