@@ -1,6 +1,7 @@
 // EPS through Ghostscript and the simple PostScript writer.
 #include "export/eps_export.h"
 
+#include "canvas/offscreen_images.h"
 #include "canvas/page_geometry.h"
 #include "document/vek_document.h"
 #include "export/pdf_export.h"
@@ -28,6 +29,7 @@
 #include <cerrno>
 #include <cmath>
 #include <iconv.h>
+#include <zlib.h>
 
 namespace {
 
@@ -60,6 +62,112 @@ std::array<float, 3> rgbOf(const Color &color)
 bool isJapaneseFace(const FontFace &face)
 {
     return QFontDatabase::writingSystems(face.family).contains(QFontDatabase::Japanese);
+}
+
+// The token after `at` in the PDF's bytes (a name with its slash, a number), blanks before
+// it skipped.
+QByteArrayView tokenAfter(const QByteArray &pdf, qsizetype at)
+{
+    while (at < pdf.size() && QByteArrayView(" \t\r\n").contains(pdf[at]))
+        ++at;
+    qsizetype end = std::min(at + 1, pdf.size());
+    while (end < pdf.size() && !QByteArrayView(" \t\r\n/<>[]()").contains(pdf[end]))
+        ++end;
+    return QByteArrayView(pdf).sliced(at, end - at);
+}
+
+// Whether the PDF paints with transparency, which PostScript cannot express: a soft mask (of
+// a picture or a gradient), an opacity below 1 or a blend mode, as the writers name them in
+// their dictionaries.
+bool paintsWithTransparency(const QByteArray &pdf)
+{
+    for (const QByteArrayView key :
+         {QByteArrayView("/SMask"), QByteArrayView("/ca"), QByteArrayView("/CA"), QByteArrayView("/BM")}) {
+        for (qsizetype at = pdf.indexOf(key); at >= 0; at = pdf.indexOf(key, at + 1)) {
+            const qsizetype after = at + key.size();
+            if (after >= pdf.size() || !QByteArrayView(" \t\r\n/<").contains(pdf[after]))
+                continue;   // a longer name, such as /CapHeight
+            const QByteArrayView value = tokenAfter(pdf, after);
+            bool isNumber = false;
+            const double number = value.toDouble(&isNumber);
+            if (key == "/SMask" ? value != "/None"
+                : key == "/BM"  ? value.startsWith('/') && value != "/Normal" && value != "/Compatible"
+                                : isNumber && number < 1)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The bytes in ASCII85 (four bytes in five characters, "z" for four zeros), in lines of 75
+// that start with a blank, which the decoding skips (a line starting with "%%" would read
+// as a comment of the file's structure).
+QByteArray ascii85(const QByteArray &bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() / 4 * 5 + bytes.size() / 60 + 8);
+    qsizetype column = 0;
+    const auto put = [&](char c) {
+        out += c;
+        if (++column == 75) {
+            out += "\n ";
+            column = 0;
+        }
+    };
+    for (qsizetype at = 0; at < bytes.size(); at += 4) {
+        const qsizetype count = std::min<qsizetype>(4, bytes.size() - at);
+        quint32 word = 0;
+        for (qsizetype k = 0; k < 4; ++k)
+            word = word << 8 | (k < count ? uchar(bytes[at + k]) : 0u);
+        if (word == 0 && count == 4) {
+            put('z');
+            continue;
+        }
+        char digits[5];
+        for (int k = 4; k >= 0; --k, word /= 85)
+            digits[k] = char('!' + word % 85);
+        for (qsizetype k = 0; k <= count; ++k)
+            put(digits[k]);
+    }
+    return out + "~>\n";
+}
+
+// The area drawn by our renderer on white at the resolution EPS flattens transparency at, as
+// an EPS file of that one picture, its samples deflated; empty when it cannot be drawn.
+QByteArray flattenedAreaAsEps(VekDocument &document, const Rect &area)
+{
+    CanvasImageRequest request;
+    request.rect = area;
+    request.opaque = true;
+    request.keepRGB = true;
+    request.fill = Qt::white;
+    request.scale = float(VectorOutputPixelsPerPoint);
+    const QImage picture = imageWithinRect(document, request).toQImage().convertToFormat(QImage::Format_RGB888);
+    if (picture.isNull())
+        return {};
+    z_stream stream{};
+    if (deflateInit(&stream, 6) != Z_OK)
+        return {};
+    QByteArray packed(qsizetype(deflateBound(&stream, uLong(picture.width()) * 3 * uLong(picture.height()))), '\0');
+    stream.next_out = reinterpret_cast<Bytef *>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    for (int y = 0; y < picture.height(); ++y) {
+        stream.next_in = const_cast<Bytef *>(picture.constScanLine(y));
+        stream.avail_in = uInt(picture.width() * 3);
+        deflate(&stream, y + 1 == picture.height() ? Z_FINISH : Z_NO_FLUSH);
+    }
+    packed.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    const QByteArray width = QByteArray::number(picture.width()), height = QByteArray::number(picture.height());
+    return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " + QByteArray::number(int(std::ceil(area.size.width))) + " "
+           + QByteArray::number(int(std::ceil(area.size.height))) + "\n%%HiResBoundingBox: 0 0 " + num(area.size.width)
+           + " " + num(area.size.height)
+           + "\n%%Creator: Vekanto\n%%LanguageLevel: 2\n%%EndComments\nsave\n/DeviceRGB setcolorspace\n"
+           + num(area.size.width) + " " + num(area.size.height) + " scale\n<< /ImageType 1 /Width " + width
+           + " /Height " + height + " /BitsPerComponent 8 /Decode [0 1 0 1 0 1] /ImageMatrix [" + width + " 0 0 -"
+           + height + " 0 " + height
+           + "]\n   /DataSource currentfile /ASCII85Decode filter /FlateDecode filter >> image\n" + ascii85(packed)
+           + "restore\n%%EOF\n";
 }
 
 }   // namespace
@@ -372,6 +480,13 @@ bool saveAsEps(VekDocument &document, const QString &path, const ExportSelection
     const QByteArray pdf = areaAsPDF(document, area, error);
     if (pdf.isEmpty())
         return false;
+    // Ghostscript draws an area with transparency as one picture, drawing every transparent
+    // object into it anew: a picture that a thousand shapes show (a pattern's fill), a thousand
+    // times, which took minutes. Our renderer draws the same picture in one pass over the area.
+    // A selection of objects goes to Ghostscript as it is.
+    if (area.objects.empty() && paintsWithTransparency(pdf))
+        if (const QByteArray flattened = flattenedAreaAsEps(document, area.area); !flattened.isEmpty())
+            return writeWholeFile(path, flattened, error, FileSync::Cached);
     QTemporaryDir work;
     QFile input(work.filePath(QStringLiteral("area.pdf")));
     if (!work.isValid() || !input.open(QIODevice::WriteOnly) || input.write(pdf) != pdf.size())

@@ -71,6 +71,42 @@ QString textOfEps(const QString &eps)
     return run("gs", {"-dBATCH", "-dNOPAUSE", "-dSAFER", "-dQUIET", "-sDEVICE=txtwrite", "-sOutputFile=-", eps});
 }
 
+// An area that paints with transparency, which PostScript cannot express, becomes one picture
+// of the area on white, as Ghostscript would flatten it (drawn by our renderer in one pass: a
+// thousand shapes showing one picture took Ghostscript minutes); one that paints none keeps
+// its vectors and its text.
+TEST(EpsExport, TransparencyFlattensTheAreaOpaqueDrawingKeepsItsText)
+{
+    ensureGuiApp();
+    for (const bool faded : {false, true}) {
+        SCOPED_TRACE(faded ? "faded" : "opaque");
+        VekDocument doc;
+        doc.setPrintInfo(PrintInfo::defaults());
+        doc.setDrawAreaSizePerPage({300, 200});
+        doc.insertObject(pathObject(BezierPath::bezierPathWithRect(Rect(0, 0, 300, 200)), Color::redColor()), 0, false);
+        doc.insertObject(textBox(Rect(20, 150, 200, 30), QStringLiteral("Words on the page")), 0, false);
+        const Color blue = Color::blueColor();
+        doc.insertObject(pathObject(BezierPath::bezierPathWithRect(Rect(100, 50, 100, 50)),
+                                    faded ? blue.colorWithAlphaComponent(0.5f) : blue),
+                         0, false);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("out.eps");
+        QString error;
+        ASSERT_TRUE(saveAsEps(doc, path, {Rect(0, 0, 300, 200), {}, false}, &error)) << error.toStdString();
+        int code = -1;
+        const QImage picture = renderedByGhostscript(path, &code);
+        ASSERT_EQ(code, 0);
+        ASSERT_EQ(picture.size(), QSize(300, 200));
+        const QRgb middle = picture.pixel(150, 75), red = picture.pixel(50, 20);
+        EXPECT_NEAR(qRed(middle), faded ? 128 : 0, 12);
+        EXPECT_NEAR(qBlue(middle), faded ? 128 : 255, 12);
+        EXPECT_GT(qRed(red), 240);
+        EXPECT_LT(qBlue(red), 15);
+        // Ghostscript finds the glyphs of text kept as text (its EPS fonts name no characters).
+        EXPECT_EQ(textOfEps(path).simplified().size(), faded ? 0 : QStringLiteral("Words on the page").size());
+    }
+}
+
 // Text boxes come out line by line as laid out, accented letters as themselves; tables
 // show their cells and fields their value on each page.
 TEST(EpsExport, SimpleWriterShowsTextAsLaidOutWithTablesAndFields)
