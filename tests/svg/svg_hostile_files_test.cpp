@@ -420,6 +420,16 @@ const CraftedFile craftedFiles[] = {
                        + "fill='red' mask='url(#m0)'/>");
      },
      true, ""},
+    // Hundreds of copies of a masked group: the copies draw the same, and share one picture
+    // (each made its own, which took seconds to make and to write).
+    {"MaskedGroupClonedHundredsOfTimes",
+     [] {
+         const QByteArray square = "<rect width='500' height='500' ";
+         return pageOf("<mask id='m'>" + square + "fill='white'/></mask><g id='g' mask='url(#m)'>" + square
+                       + "fill='red'/><circle cx='250' cy='250' r='225' fill='blue'/></g>"
+                       + QByteArray("<use xlink:href='#g'/>").repeated(300));
+     },
+     true, ""},
     // Each copy keeps its mask, a page-sized picture: refused like the groups below.
     {"MaskedGroupClonedManyTimes",
      [] {
@@ -650,8 +660,6 @@ QByteArray craftedSvg(const char *name)
 struct DrawingFile {
     const char *name;
     QByteArray (*svg)();
-    // Why EPS, which Ghostscript writes from the PDF, still takes longer; null when it does not.
-    const char *slowAsEps = nullptr;
 };
 
 const DrawingFile drawingFiles[] = {
@@ -675,9 +683,8 @@ const DrawingFile drawingFiles[] = {
      }},
     {"PatternFillingItself", [] { return craftedSvg("PatternFillingItself"); }},
     {"PatternOfTilesFinerThanPixels", [] { return craftedSvg("PatternOfTilesFinerThanPixels"); }},
-    {"SpiralPatternForManyShapes", [] { return craftedSvg("SpiralPatternForManyShapes"); },
-     "Ghostscript writes the page-sized pattern picture again for each of the 1,000 shapes (over a minute "
-     "of CPU)"},
+    {"SpiralPatternForManyShapes", [] { return craftedSvg("SpiralPatternForManyShapes"); }},
+    {"MaskedGroupClonedHundredsOfTimes", [] { return craftedSvg("MaskedGroupClonedHundredsOfTimes"); }},
     {"DashesOf1e-30", [] { return pageOf(squares(1000, "fill='none' stroke='black' stroke-dasharray='1e-30'")); }},
     // A page-sized filter of twenty dilations and blurs: its work, counted at the resolution
     // its picture is made at, keeps every format within the same bound.
@@ -708,8 +715,6 @@ TEST_P(SvgDrawingFilesByFormat, ConvertWithinTheBounds)
 {
     ensureGuiApp();
     const auto &[file, format] = GetParam();
-    if (file.slowAsEps && qstrcmp(format.format, "eps") == 0)
-        GTEST_SKIP() << file.slowAsEps;
     const QByteArray svg = file.svg();
     ASSERT_LT(svg.size(), 1024 * 1024);
     const bool vector = isVectorExportFormat(QLatin1String(format.format));
