@@ -376,7 +376,6 @@ private:
     // What the press starts, in a fixed order: the edited object's own clicks first, then
     // the selected tool's; null when the press did all there is to do.
     std::unique_ptr<CanvasInteraction> interactionForPress(const MouseEvent &event, Point p);
-    std::unique_ptr<CanvasInteraction> interactionForTool(VekTool tool);
     void setCurrentPage(int page);
     bool pasteObjects(const QByteArray &data, Point mouse);
     ContourCloseQuestion askToCloseContour();

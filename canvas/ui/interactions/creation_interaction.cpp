@@ -4,19 +4,19 @@
 #include "canvas/ui/vek_view.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
-#include "model/object_registry.h"
 #include "model/services/shell_services.h"
 #include "model/vek_obj_grid.h"
+#include "model/vek_obj_path.h"
 #include "model/vek_object.h"
 #include "platform/foundation/localized_strings.h"
 #include "toolkit/geometry_extensions.h"
 
 bool CreationInteraction::press(const MouseEvent &event)
 {
-    const std::shared_ptr<VekObject> object = ::createObjectOfClass(m_className);
-    ObjectCreation *creation = object ? object->creation() : nullptr;
+    const std::shared_ptr<VekObject> object = m_makeObject();
+    ObjectCreation *creation = object->creation();
     if (!creation)
-        return false;   // a kind this build does not make, or not by dragging
+        return false;   // a kind not made by dragging
     m_creating = object;
     if (!creation->createWithEvent(event, &m_view)) {
         m_view.setNeedsDisplayInRect(insetRect(object->drawingBounds(), -5, -5));
@@ -88,7 +88,7 @@ void CreationInteraction::replaceFreehandStrokeByPath(const std::shared_ptr<VekO
 {
     PropertyList dict = stroke->propertyListRepresentation();
     dict.insert(QStringLiteral("class"), QStringLiteral("VekObjPath"));
-    const std::shared_ptr<VekObject> path = ::createObjectOfClass(QStringLiteral("VekObjPath"));
+    const std::shared_ptr<VekObject> path = VekObjPath::create();
     path->loadPropertyListRepresentation(dict);
     VekDocument &document = m_view.document();
     document.insertObject(path, 0, false);
