@@ -1,7 +1,7 @@
 #include "canvas/ui/interactions/creation_interaction.h"
 
 #include "canvas/path_object_commands.h"
-#include "canvas/ui/vek_view.h"
+#include "canvas/ui/interactions/interaction_canvas.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
 #include "model/services/shell_services.h"
@@ -18,16 +18,16 @@ bool CreationInteraction::press(const MouseEvent &event)
     if (!creation)
         return false;   // a kind not made by dragging
     m_creating = object;
-    if (!creation->createWithEvent(event, &m_view)) {
-        m_view.setNeedsDisplayInRect(insetRect(object->drawingBounds(), -5, -5));
+    if (!creation->createWithEvent(event, &m_canvas.canvasServices())) {
+        m_canvas.setNeedsDisplayInRect(insetRect(object->drawingBounds(), -5, -5));
         m_creating.reset();
         return false;
     }
     // A new object goes in front of all others, where the user sees it, whatever was
     // selected before: it never lands between the boxes of a chain of linked text.
-    m_view.document().insertObject(object, 0, true);
+    m_canvas.document().insertObject(object, 0, true);
     finishCreation(object, creation->followUp());
-    m_view.document().undoManager()->setActionName(localizedString(QStringLiteral("Create Object")));
+    m_canvas.document().undoManager()->setActionName(localizedString(QStringLiteral("Create Object")));
     m_creating.reset();
     return false;
 }
@@ -59,16 +59,16 @@ void CreationInteraction::finishCreation(const std::shared_ptr<VekObject> &objec
 
 void CreationInteraction::startEditing(const std::shared_ptr<VekObject> &object)
 {
-    m_view.selectObject(object);
+    m_canvas.selectObject(object);
     if (ObjectEditing *editing = object->editing())
-        editing->startEditingWithEvent(MouseEvent{}, &m_view);
+        editing->startEditingWithEvent(MouseEvent{}, &m_canvas.canvasServices());
 }
 
 void CreationInteraction::selectDrawnShapes(const std::shared_ptr<VekObject> &shape)
 {
-    VekDocument &document = m_view.document();
+    VekDocument &document = m_canvas.document();
     const std::size_t others = document.objects().size() - 1;
-    CanvasCommandContext context = m_view.commandContext();
+    CanvasCommandContext context = m_canvas.commandContext();
     createObjPathFromObjObj(context, shape);
     // Without a chosen object set the drawn shape stays: as the rectangle it was dragged
     // out as, since a shape without a path would draw nothing.
@@ -76,12 +76,12 @@ void CreationInteraction::selectDrawnShapes(const std::shared_ptr<VekObject> &sh
         shape->setBezierPath(BezierPath::bezierPathWithRect(shape->bounds()));
     // What was drawn (the front objects) is selected; a single shape shows its resize
     // knobs, so that its corners resize it.
-    const VekView::ObjectList all = document.objects();
+    const InteractionCanvas::ObjectList all = document.objects();
     const std::size_t made = all.size() > others ? all.size() - others : 0;
     for (std::size_t i = 0; i < made; ++i)
-        m_view.selectObject(all[i]);
+        m_canvas.selectObject(all[i]);
     if (made == 1)
-        m_view.showResizeKnobsOf(all.front());
+        m_canvas.showResizeKnobsOf(all.front());
 }
 
 void CreationInteraction::replaceFreehandStrokeByPath(const std::shared_ptr<VekObject> &stroke)
@@ -90,7 +90,7 @@ void CreationInteraction::replaceFreehandStrokeByPath(const std::shared_ptr<VekO
     dict.insert(QStringLiteral("class"), QStringLiteral("VekObjPath"));
     const std::shared_ptr<VekObject> path = VekObjPath::create();
     path->loadPropertyListRepresentation(dict);
-    VekDocument &document = m_view.document();
+    VekDocument &document = m_canvas.document();
     document.insertObject(path, 0, false);
     document.removeObject(stroke);
 }

@@ -8,14 +8,16 @@
 #include "canvas/ui/interactions/canvas_interaction.h"
 #include "model/object_creation.h"
 
-class VekView;
+class InteractionCanvas;
 
 // A new object of a creation tool's kind, with the kind's defaults.
 using ObjectMaker = std::shared_ptr<VekObject> (*)();
 
 class CreationInteraction : public CanvasInteraction {
 public:
-    CreationInteraction(VekView &view, ObjectMaker makeObject) : m_view(view), m_makeObject(makeObject) {}
+    CreationInteraction(InteractionCanvas &canvas, ObjectMaker makeObject) : m_canvas(canvas), m_makeObject(makeObject)
+    {
+    }
 
     bool press(const MouseEvent &event) override;
     std::shared_ptr<VekObject> objectBeingCreated() const override { return m_creating; }
@@ -29,7 +31,7 @@ private:
     // A free-hand stroke is kept as a plain path with the same dictionary.
     void replaceFreehandStrokeByPath(const std::shared_ptr<VekObject> &stroke);
 
-    VekView &m_view;
+    InteractionCanvas &m_canvas;
     const ObjectMaker m_makeObject;
     std::shared_ptr<VekObject> m_creating;
 };

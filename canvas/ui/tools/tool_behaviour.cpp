@@ -62,13 +62,13 @@ bool ToolBehaviour::controlClickDragsToObjectSet(std::optional<VekTool> visibleO
     return false;
 }
 
-std::unique_ptr<CanvasInteraction> startToolPress(const ToolBehaviour &behaviour, VekView &view,
+std::unique_ptr<CanvasInteraction> startToolPress(const ToolBehaviour &behaviour, InteractionCanvas &canvas,
                                                   ContourCapture &contour, ContourCloseQuestion askToClose)
 {
     switch (behaviour.press) {
-    case ToolPress::Create: return std::make_unique<CreationInteraction>(view, behaviour.makes);
-    case ToolPress::Contour: return std::make_unique<ContourInteraction>(view, contour, std::move(askToClose));
+    case ToolPress::Create: return std::make_unique<CreationInteraction>(canvas, behaviour.makes);
+    case ToolPress::Contour: return std::make_unique<ContourInteraction>(canvas, contour, std::move(askToClose));
     case ToolPress::Select: break;
     }
-    return std::make_unique<SelectInteraction>(view);
+    return std::make_unique<SelectInteraction>(canvas);
 }

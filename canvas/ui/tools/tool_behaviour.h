@@ -12,7 +12,7 @@
 #include <optional>
 
 class CanvasInteraction;
-class VekView;
+class InteractionCanvas;
 
 // What the tool's own press starts, once the canvas's modes and the edited object had theirs.
 enum class ToolPress {
@@ -58,5 +58,5 @@ const ToolBehaviour &toolBehaviour(VekTool tool);
 
 // The interaction the tool's own press starts on the canvas; the contour tool's works on
 // the canvas's capture, which lasts over many presses.
-std::unique_ptr<CanvasInteraction> startToolPress(const ToolBehaviour &behaviour, VekView &view,
+std::unique_ptr<CanvasInteraction> startToolPress(const ToolBehaviour &behaviour, InteractionCanvas &canvas,
                                                   ContourCapture &contour, ContourCloseQuestion askToClose);
