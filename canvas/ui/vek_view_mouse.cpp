@@ -1,7 +1,7 @@
 // The canvas's mouse-down: what a click means, in a fixed order (the modes of grabbing, colour
 // picking and linking, page change, double-click editing, the edited object, caps-lock path
-// editing, the selected tool), chosen as an interaction (canvas/ui/interactions/) that the
-// canvas then runs to the release.
+// editing, the selected tool, asked through its row in canvas/ui/tools/), chosen as an
+// interaction (canvas/ui/interactions/) that the canvas then runs to the release.
 #include "canvas/ui/vek_view.h"
 
 #include "canvas/ui/control_gesture.h"
