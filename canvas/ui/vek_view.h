@@ -17,6 +17,7 @@
 #include "canvas/grab_area.h"
 #include "canvas/selection_list.h"
 #include "canvas/spatial_index.h"
+#include "canvas/ui/interactions/interaction_canvas.h"
 #include "canvas/ui/responder.h"
 #include "canvas/ui/ruler_host.h"
 #include "model/services/canvas_services.h"
@@ -56,7 +57,8 @@ class VekView : public QAbstractScrollArea,
                 public CanvasCommandHost,
                 public Responder,
                 public RulerCanvas,
-                public PanelCanvas {
+                public PanelCanvas,
+                public InteractionCanvas {
 public:
     using ObjectList = std::vector<std::shared_ptr<VekObject>>;
 
@@ -67,7 +69,7 @@ public:
     VekDocument &document() const override { return m_document; }
     // What the canvas's commands (canvas/*m_commands.h) work on: the document, the selection,
     // the page and the zoom, with this view as their host.
-    CanvasCommandContext commandContext();
+    CanvasCommandContext commandContext() override;
 
     // ---- Menu commands (vek_view_actions.cpp) ----
     bool respondsToAction(const QString &action) const override;
@@ -130,11 +132,11 @@ public:
     std::shared_ptr<VekObject> currentObject() override;
     void setCurrentObject(const std::shared_ptr<VekObject> &object) override;
     // Selects the object with its group (or top-level group) under the group rules.
-    void selectObject(const std::shared_ptr<VekObject> &object);
+    void selectObject(const std::shared_ptr<VekObject> &object) override;
     // Replaces the selection with the objects, without group rules.
     void selectObjects(const ObjectList &objects) override;
     void selectObjectsInGroup(const ObjectList &objects, const QString &groupID) override;
-    void deselectObject(const std::shared_ptr<VekObject> &object);
+    void deselectObject(const std::shared_ptr<VekObject> &object) override;
     void deselectObjects(const ObjectList &objects);
     void clearSelection() override;
     void selectAll();
@@ -142,9 +144,9 @@ public:
     // The union of the selected objects' bounds, thin sides counting as 0.1.
     Rect selectedObjectsBounds() override;
     // The first selected object, then every other from front to back, that contains the point.
-    std::shared_ptr<VekObject> objectUnderPoint(Point p, bool extended) const;
+    std::shared_ptr<VekObject> objectUnderPoint(Point p, bool extended) const override;
     // Front to back, the objects whose bounds (thin sides counting as 1) meet the rectangle.
-    ObjectList objectsIntersectingRect(const Rect &r) const;
+    ObjectList objectsIntersectingRect(const Rect &r) const override;
     void invalidateObjects(const ObjectList &objects);
     void makeVisible(const VekObject &object) override;
     void clearPasteConditions() { m_modelObject.reset(); }
@@ -160,17 +162,6 @@ public:
     void moveSelectedObjectsByPoint(Point offset);
     // The rubber band being dragged; empty for none.
     Rect rubberbandRect() const;
-
-    // What the gestures change of the canvas's state.
-    SpatialIndex &objectIndex() const { return m_index; }
-    // Whether so many areas are marked that the whole viewport is: an object's area need
-    // not be worked out to be marked.
-    bool marksWholeViewport() const;
-    void setKnobsHidden(bool hidden) { m_knobsHidden = hidden; }
-    // The selected objects' bounds changed without the selection changing.
-    void selectedBoundsChanged() { m_selectedBoundsCache = Rect(); }
-    // The shape keeps its resize knobs drawn over its points until it leaves the selection.
-    void showResizeKnobsOf(const std::shared_ptr<VekObject> &shape) { m_knobsShape = shape; }
 
     // ---- Keys (vek_view_keys.cpp) ----
 
@@ -235,12 +226,7 @@ public:
     QMimeData *mimeDataOfSelection() const;
     // A move drag that reaches this point (window coordinates) leaves the canvas for
     // another window: it becomes a drag of the selection.
-    bool pointLeavesView(Point inWindow) const;
-    // Drags copies of the selection to another window; the selection here stays.
-    void dragSelectionOut();
-    // A control-click on the selection: tells the object-set palette to get ready
-    // (VekViewDidPrepareDraggingNotification), then drags copies of the selection to it.
-    void prepareDragToObjMatrix();
+    bool pointLeavesView(Point inWindow) const override;
     // Whether a drag's data is a canvas's selection (its source when the drag began here).
     static bool isCanvasSelectionData(const QMimeData &mime);
 
@@ -262,12 +248,6 @@ public:
     bool snapsToGrid() const override { return m_snapsToGrid; }
     bool shouldDrawControlLines() const override { return m_drawControlLines; }
     bool shouldDrawControlPoints() const override { return m_drawControlPoints; }
-    // Whether the arrow drags the object's path points rather than its resize knobs: the
-    // shape drawn last keeps its knobs (drawn over its points) until it leaves the selection.
-    bool shouldDrawControlPointsOf(const VekObject &object) const
-    {
-        return m_drawControlPoints && m_knobsShape.lock().get() != &object;
-    }
     void drawKnobAtPoint(Point p, const Color &color) override;
     Color backgroundColor() const override;
     bool drawingToPDF() const override { return false; }
@@ -341,6 +321,27 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // ---- What only the gestures ask (InteractionCanvas) ----
+    SpatialIndex &objectIndex() const override { return m_index; }
+    void selectedBoundsChanged() override { m_selectedBoundsCache = Rect(); }
+    // Whether the arrow drags the object's path points rather than its resize knobs: the
+    // shape drawn last keeps its knobs (drawn over its points) until it leaves the selection.
+    bool shouldDrawControlPointsOf(const VekObject &object) const override
+    {
+        return m_drawControlPoints && m_knobsShape.lock().get() != &object;
+    }
+    void showResizeKnobsOf(const std::shared_ptr<VekObject> &shape) override { m_knobsShape = shape; }
+    void setKnobsHidden(bool hidden) override { m_knobsHidden = hidden; }
+    void setNeedsDisplay() override;
+    // Whether so many areas are marked that the whole viewport is: an object's area need
+    // not be worked out to be marked.
+    bool marksWholeViewport() const override;
+    // Drags copies of the selection to another window; the selection here stays.
+    void dragSelectionOut() override;
+    // A control-click on the selection: tells the object-set palette to get ready
+    // (VekViewDidPrepareDraggingNotification), then drags copies of the selection to it.
+    void prepareDragToObjMatrix() override;
+
     // Where the canvas's top-left corner lies in the viewport (the pages are centred when
     // they are narrower than the viewport).
     QPointF canvasOrigin() const;
@@ -376,7 +377,6 @@ private:
     // What the press starts, in a fixed order: the edited object's own clicks first, then
     // the selected tool's; null when the press did all there is to do.
     std::unique_ptr<CanvasInteraction> interactionForPress(const MouseEvent &event, Point p);
-    std::unique_ptr<CanvasInteraction> interactionForTool(VekTool tool);
     void setCurrentPage(int page);
     bool pasteObjects(const QByteArray &data, Point mouse);
     ContourCloseQuestion askToCloseContour();

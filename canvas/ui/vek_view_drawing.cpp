@@ -189,6 +189,11 @@ void VekView::displayRect(const Rect &r)
     setNeedsDisplayInRect(r);
 }
 
+void VekView::setNeedsDisplay()
+{
+    viewport()->update();
+}
+
 void VekView::display()
 {
     updateScrollBars();

@@ -3,6 +3,7 @@
 #include "canvas/ui/vek_view.h"
 
 #include "canvas/ui/interactions/canvas_interaction.h"
+#include "canvas/ui/tools/tool_behaviour.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
 #include "model/services/shell_services.h"
@@ -207,15 +208,15 @@ void VekView::resetCursorRects()
 {
     m_cursorRects.clear();
     const auto add = [this](const Rect &r, CursorKind cursor) { m_cursorRects.push_back({r, cursor}); };
-    const VekTool tool = selectedTool();
+    const ToolBehaviour &tool = toolBehaviour(selectedTool());
     const Rect visible = visibleRect();
     const unsigned flags = modifierFlagsWithCapsLock(QGuiApplication::queryKeyboardModifiers());
     const auto editing = m_editing.lock();
     const auto selected = selectedObjects();
     const auto current = m_current.lock();
 
-    if (tool == VekTool::Contour) {
-        add(visible, CursorKind::Arrow);
+    if (tool.cursor && tool.cursorOverEverything) {
+        add(visible, *tool.cursor);
         return;
     }
     if (m_grab.isActive()) {
@@ -229,7 +230,7 @@ void VekView::resetCursorRects()
     }
     // Path editing, with the arrow tool over an edited path or with caps lock over the current
     // path: the cursor shows which kind of point a click adds.
-    const bool editsPath = (tool == VekTool::Arrow && editing && isPath(editing.get()))
+    const bool editsPath = (tool.worksOnSelection() && editing && isPath(editing.get()))
                            || ((flags & AlphaShiftKeyMask) && current && isPath(current.get()));
     if (editsPath) {
         const CursorKind kind = (flags & ShiftKeyMask)       ? CursorKind::Curve
@@ -238,20 +239,15 @@ void VekView::resetCursorRects()
         add(insetRect((editing ? editing : current)->bounds(), -10, -10), kind);
         return;
     }
-    switch (tool) {
-    case VekTool::Shape:
-    case VekTool::Text: add(visible, CursorKind::Crosshair); return;
-    case VekTool::Freehand: add(visible, CursorKind::Pen); return;
-    case VekTool::PointPen: add(visible, CursorKind::PointPen); return;
-    case VekTool::Marker: add(visible, CursorKind::Marker); return;
-    case VekTool::Field: add(visible, CursorKind::Field); return;
-    default: break;
+    if (tool.cursor) {
+        add(visible, *tool.cursor);
+        return;
     }
     if (editing)
         return;
     if (const std::optional<CursorKind> tracking = m_interaction ? m_interaction->trackingCursor() : std::nullopt)
         return add(visible, *tracking);
-    if (tool != VekTool::Arrow || selected.empty() || !current)
+    if (!tool.worksOnSelection() || selected.empty() || !current)
         return;
 
     Rect r = selectedObjectsBounds();

@@ -5,6 +5,7 @@
 #include "canvas/arrange_commands.h"
 #include "canvas/ui/busy_cursor.h"
 #include "canvas/ui/control_gesture.h"
+#include "canvas/ui/tools/tool_behaviour.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
 #include "model/services/shell_services.h"
@@ -120,15 +121,15 @@ bool VekView::keyDownWithCharacter(QChar c, unsigned flags)
 
 bool VekView::doEventForChar(QChar c, unsigned flags)
 {
-    const VekTool tool = selectedTool();
+    const ToolBehaviour &tool = toolBehaviour(selectedTool());
     const ObjectList selected = selectedObjects();
     if (!selected.empty() && c.unicode() == DeleteKey) {
         deleteSelection();
         return true;
     }
-    if (tool != VekTool::Marker && (!selectedObjectsContainsMarker() || isAnArrowKey(c))) {
+    if (!tool.markerKeys && (!selectedObjectsContainsMarker() || isAnArrowKey(c))) {
         if (selected.empty()) {
-            if (tool != VekTool::Arrow || numberOfPages() < 2)
+            if (!tool.worksOnSelection() || numberOfPages() < 2)
                 return false;
             if (c.unicode() == UpArrow && m_currentPage > 1)
                 return setCurrentPageTo(m_currentPage - 1), true;
@@ -156,9 +157,9 @@ bool VekView::doEventForChar(QChar c, unsigned flags)
     ShellServices &shell = shellServices();
     if (c >= QLatin1Char('1') && c <= QLatin1Char('5'))
         shell.setMarkerColorNr(c.digitValue());
-    if (tool == VekTool::Marker && c.unicode() == UpArrow)
+    if (tool.markerKeys && c.unicode() == UpArrow)
         shell.setMarkerThickness(shell.currentMarkerThickness() + 1);
-    if (tool == VekTool::Marker && c.unicode() == DownArrow)
+    if (tool.markerKeys && c.unicode() == DownArrow)
         shell.setMarkerThickness(shell.currentMarkerThickness() - 1);
     if (selected.empty())
         return true;

@@ -1,15 +1,13 @@
 // The canvas's mouse-down: what a click means, in a fixed order (the modes of grabbing, colour
 // picking and linking, page change, double-click editing, the edited object, caps-lock path
-// editing, the selected tool), chosen as an interaction (canvas/ui/interactions/) that the
-// canvas then runs to the release.
+// editing, the selected tool, asked through its row in canvas/ui/tools/), chosen as an
+// interaction (canvas/ui/interactions/) that the canvas then runs to the release.
 #include "canvas/ui/vek_view.h"
 
 #include "canvas/ui/control_gesture.h"
-#include "canvas/ui/interactions/contour_interaction.h"
-#include "canvas/ui/interactions/creation_interaction.h"
 #include "canvas/ui/interactions/edit_object_interaction.h"
-#include "canvas/ui/interactions/select_interaction.h"
 #include "canvas/ui/interactions/table_border_interaction.h"
+#include "canvas/ui/tools/tool_behaviour.h"
 #include "canvas/ui/widget_event_source.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
@@ -32,21 +30,6 @@
 #include <utility>
 
 namespace {
-
-// The class each creation tool makes.
-QString classForTool(VekTool tool)
-{
-    switch (tool) {
-    case VekTool::Shape: return QStringLiteral("VekObjObj");
-    case VekTool::Freehand: return QStringLiteral("VekObjFree");
-    case VekTool::PointPen: return QStringLiteral("VekObjPoints");
-    case VekTool::Marker: return QStringLiteral("VekObjMarker");
-    case VekTool::Text: return QStringLiteral("VekObjText");
-    case VekTool::Field: return QStringLiteral("VekObjFormat");
-    case VekTool::Table: return QStringLiteral("VekObjGrid");
-    default: return {};
-    }
-}
 
 bool isClass(const VekObject *object, const char *name)
 {
@@ -168,12 +151,13 @@ void VekView::runInteraction(CanvasInteraction &interaction, const MouseEvent &d
 
 std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent &event, Point p)
 {
-    const VekTool tool = selectedTool();
+    const ToolBehaviour &tool = toolBehaviour(selectedTool());
+    const auto toolsOwnPress = [&] { return startToolPress(tool, *this, m_contour, askToCloseContour()); };
     const unsigned flags = event.modifierFlags;
 
     // The contour tool adds points to the contour under way.
-    if (tool == VekTool::Contour && m_contour.isCapturing())
-        return std::make_unique<ContourInteraction>(*this, m_contour, askToCloseContour());
+    if (tool.press == ToolPress::Contour && m_contour.isCapturing())
+        return toolsOwnPress();
 
     setCurrentPage(pageIncludingPoint(p));
 
@@ -191,7 +175,7 @@ std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent
 
     // The borders of a table selected alone resize its rows and columns (the cursor areas
     // show the resize cursors there); elsewhere the arrow moves it as any object.
-    if (tool == VekTool::Arrow) {
+    if (tool.worksOnSelection()) {
         if (const auto table = selectedTableAlone()) {
             if (const CursorKind border = table->borderAtPoint(p); border != CursorKind::Arrow)
                 return std::make_unique<TableBorderInteraction>(*this, table, border);
@@ -208,18 +192,18 @@ std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent
         return std::make_unique<EditObjectInteraction>(*this, editing, Step::ContinueRedraw);
     if (editing) {
         // A path being edited takes clicks near it (the point pen adds its own below).
-        if (tool != VekTool::PointPen && dynamic_cast<VekObjPath *>(editing.get())
+        if (!tool.extendsEditedPoints && dynamic_cast<VekObjPath *>(editing.get())
             && pointInRect(p, insetRect(editing->bounds(), -10, -10)) && editing->editing())
             return std::make_unique<EditObjectInteraction>(*this, editing, Step::Continue);
         // The point pen keeps editing its own path; anything else ends the editing.
-        if (!(tool == VekTool::PointPen && dynamic_cast<VekObjPoints *>(editing.get()))) {
+        if (!(tool.extendsEditedPoints && dynamic_cast<VekObjPoints *>(editing.get()))) {
             endEditing();
             editing = nullptr;
         }
     }
 
     // With caps lock the arrow tool edits the current path's points instead of moving it.
-    if (!editing && (flags & AlphaShiftKeyMask) && tool == VekTool::Arrow) {
+    if (!editing && (flags & AlphaShiftKeyMask) && tool.worksOnSelection()) {
         const auto current = currentObject();
         if (current && objectUnderPoint(p, false) == current && dynamic_cast<VekObjPath *>(current.get())
             && pointInRect(p, insetRect(current->bounds(), -10, -10)) && current->editing())
@@ -229,8 +213,7 @@ std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent
     // Control-click drags the selection into the object-set palette: with the arrow, or
     // with the shape tool while its panel is open (else the shape tool draws as usual).
     if (hasControlGesture(flags)) {
-        const bool toPalette = tool == VekTool::Arrow
-                               || (tool == VekTool::Shape && shellServices().visibleToolOption() == VekTool::Shape);
+        const bool toPalette = tool.controlClickDragsToObjectSet(shellServices().visibleToolOption());
         const ObjectList selected = selectedObjectsInObjectsOrder();
         if (toPalette && !selected.empty()) {
             if (selected.front()->canGoToObjMatrix())
@@ -239,29 +222,19 @@ std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent
         }
     }
 
-    if (tool == VekTool::Arrow)
-        return std::make_unique<SelectInteraction>(*this);
+    if (tool.worksOnSelection())
+        return toolsOwnPress();
     // Every other tool starts from an empty selection.
     clearSelection();
     clearPasteConditions();
-    if (tool == VekTool::PointPen && editing) {
+    if (tool.extendsEditedPoints && editing) {
         // The point pen adds points to the path it edits; with the option key it starts
         // a new one.
         if (!(flags & AlternateKeyMask))
             return std::make_unique<EditObjectInteraction>(*this, editing, Step::Continue);
         endEditing();
     }
-    return interactionForTool(tool);
-}
-
-std::unique_ptr<CanvasInteraction> VekView::interactionForTool(VekTool tool)
-{
-    const QString className = classForTool(tool);
-    if (!className.isEmpty())
-        return std::make_unique<CreationInteraction>(*this, className);
-    if (tool == VekTool::Contour)
-        return std::make_unique<ContourInteraction>(*this, m_contour, askToCloseContour());
-    return std::make_unique<SelectInteraction>(*this);
+    return toolsOwnPress();
 }
 
 std::shared_ptr<VekObject> VekView::creatingObject() const

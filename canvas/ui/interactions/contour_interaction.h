@@ -6,20 +6,20 @@
 #include "canvas/contour_capture.h"
 #include "canvas/ui/interactions/canvas_interaction.h"
 
-class VekView;
+class InteractionCanvas;
 
 class ContourInteraction : public CanvasInteraction {
 public:
-    // The capture lives in the view: a contour lasts over many clicks.
-    ContourInteraction(VekView &view, ContourCapture &capture, ContourCloseQuestion askToClose)
-        : m_view(view), m_capture(capture), m_askToClose(std::move(askToClose))
+    // The capture lives in the canvas: a contour lasts over many clicks.
+    ContourInteraction(InteractionCanvas &canvas, ContourCapture &capture, ContourCloseQuestion askToClose)
+        : m_canvas(canvas), m_capture(capture), m_askToClose(std::move(askToClose))
     {
     }
 
     bool press(const MouseEvent &event) override;
 
 private:
-    VekView &m_view;
+    InteractionCanvas &m_canvas;
     ContourCapture &m_capture;
     const ContourCloseQuestion m_askToClose;
 };

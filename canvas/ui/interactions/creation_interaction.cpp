@@ -1,33 +1,33 @@
 #include "canvas/ui/interactions/creation_interaction.h"
 
 #include "canvas/path_object_commands.h"
-#include "canvas/ui/vek_view.h"
+#include "canvas/ui/interactions/interaction_canvas.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
-#include "model/object_registry.h"
 #include "model/services/shell_services.h"
 #include "model/vek_obj_grid.h"
+#include "model/vek_obj_path.h"
 #include "model/vek_object.h"
 #include "platform/foundation/localized_strings.h"
 #include "toolkit/geometry_extensions.h"
 
 bool CreationInteraction::press(const MouseEvent &event)
 {
-    const std::shared_ptr<VekObject> object = ::createObjectOfClass(m_className);
-    ObjectCreation *creation = object ? object->creation() : nullptr;
+    const std::shared_ptr<VekObject> object = m_makeObject();
+    ObjectCreation *creation = object->creation();
     if (!creation)
-        return false;   // a kind this build does not make, or not by dragging
+        return false;   // a kind not made by dragging
     m_creating = object;
-    if (!creation->createWithEvent(event, &m_view)) {
-        m_view.setNeedsDisplayInRect(insetRect(object->drawingBounds(), -5, -5));
+    if (!creation->createWithEvent(event, &m_canvas.canvasServices())) {
+        m_canvas.setNeedsDisplayInRect(insetRect(object->drawingBounds(), -5, -5));
         m_creating.reset();
         return false;
     }
     // A new object goes in front of all others, where the user sees it, whatever was
     // selected before: it never lands between the boxes of a chain of linked text.
-    m_view.document().insertObject(object, 0, true);
+    m_canvas.document().insertObject(object, 0, true);
     finishCreation(object, creation->followUp());
-    m_view.document().undoManager()->setActionName(localizedString(QStringLiteral("Create Object")));
+    m_canvas.document().undoManager()->setActionName(localizedString(QStringLiteral("Create Object")));
     m_creating.reset();
     return false;
 }
@@ -59,16 +59,16 @@ void CreationInteraction::finishCreation(const std::shared_ptr<VekObject> &objec
 
 void CreationInteraction::startEditing(const std::shared_ptr<VekObject> &object)
 {
-    m_view.selectObject(object);
+    m_canvas.selectObject(object);
     if (ObjectEditing *editing = object->editing())
-        editing->startEditingWithEvent(MouseEvent{}, &m_view);
+        editing->startEditingWithEvent(MouseEvent{}, &m_canvas.canvasServices());
 }
 
 void CreationInteraction::selectDrawnShapes(const std::shared_ptr<VekObject> &shape)
 {
-    VekDocument &document = m_view.document();
+    VekDocument &document = m_canvas.document();
     const std::size_t others = document.objects().size() - 1;
-    CanvasCommandContext context = m_view.commandContext();
+    CanvasCommandContext context = m_canvas.commandContext();
     createObjPathFromObjObj(context, shape);
     // Without a chosen object set the drawn shape stays: as the rectangle it was dragged
     // out as, since a shape without a path would draw nothing.
@@ -76,21 +76,21 @@ void CreationInteraction::selectDrawnShapes(const std::shared_ptr<VekObject> &sh
         shape->setBezierPath(BezierPath::bezierPathWithRect(shape->bounds()));
     // What was drawn (the front objects) is selected; a single shape shows its resize
     // knobs, so that its corners resize it.
-    const VekView::ObjectList all = document.objects();
+    const InteractionCanvas::ObjectList all = document.objects();
     const std::size_t made = all.size() > others ? all.size() - others : 0;
     for (std::size_t i = 0; i < made; ++i)
-        m_view.selectObject(all[i]);
+        m_canvas.selectObject(all[i]);
     if (made == 1)
-        m_view.showResizeKnobsOf(all.front());
+        m_canvas.showResizeKnobsOf(all.front());
 }
 
 void CreationInteraction::replaceFreehandStrokeByPath(const std::shared_ptr<VekObject> &stroke)
 {
     PropertyList dict = stroke->propertyListRepresentation();
     dict.insert(QStringLiteral("class"), QStringLiteral("VekObjPath"));
-    const std::shared_ptr<VekObject> path = ::createObjectOfClass(QStringLiteral("VekObjPath"));
+    const std::shared_ptr<VekObject> path = VekObjPath::create();
     path->loadPropertyListRepresentation(dict);
-    VekDocument &document = m_view.document();
+    VekDocument &document = m_canvas.document();
     document.insertObject(path, 0, false);
     document.removeObject(stroke);
 }

@@ -1,4 +1,4 @@
-// The creation tools: the press makes a new object of the tool's class and hands it to the
+// The creation tools: the press makes a new object of the tool's kind and hands it to the
 // object's creation (object_creation.h), which tracks the mouse itself while it is dragged
 // out; the object goes in front of all others as "Create Object". What follows is the
 // kind's follow-up: a text box or table is edited at once, a point path goes on taking
@@ -8,13 +8,16 @@
 #include "canvas/ui/interactions/canvas_interaction.h"
 #include "model/object_creation.h"
 
-#include <QString>
+class InteractionCanvas;
 
-class VekView;
+// A new object of a creation tool's kind, with the kind's defaults.
+using ObjectMaker = std::shared_ptr<VekObject> (*)();
 
 class CreationInteraction : public CanvasInteraction {
 public:
-    CreationInteraction(VekView &view, QString className) : m_view(view), m_className(std::move(className)) {}
+    CreationInteraction(InteractionCanvas &canvas, ObjectMaker makeObject) : m_canvas(canvas), m_makeObject(makeObject)
+    {
+    }
 
     bool press(const MouseEvent &event) override;
     std::shared_ptr<VekObject> objectBeingCreated() const override { return m_creating; }
@@ -28,7 +31,7 @@ private:
     // A free-hand stroke is kept as a plain path with the same dictionary.
     void replaceFreehandStrokeByPath(const std::shared_ptr<VekObject> &stroke);
 
-    VekView &m_view;
-    const QString m_className;
+    InteractionCanvas &m_canvas;
+    const ObjectMaker m_makeObject;
     std::shared_ptr<VekObject> m_creating;
 };

@@ -5,7 +5,7 @@
 
 #include "canvas/ui/interactions/canvas_interaction.h"
 
-class VekView;
+class InteractionCanvas;
 
 class EditObjectInteraction : public CanvasInteraction {
 public:
@@ -14,15 +14,15 @@ public:
         Continue,        // the click goes to the editing under way
         ContinueRedraw   // ... and the canvas redraws (a hosted text editor, a table)
     };
-    EditObjectInteraction(VekView &view, std::shared_ptr<VekObject> object, Step step)
-        : m_view(view), m_object(std::move(object)), m_step(step)
+    EditObjectInteraction(InteractionCanvas &canvas, std::shared_ptr<VekObject> object, Step step)
+        : m_canvas(canvas), m_object(std::move(object)), m_step(step)
     {
     }
 
     bool press(const MouseEvent &event) override;
 
 private:
-    VekView &m_view;
+    InteractionCanvas &m_canvas;
     const std::shared_ptr<VekObject> m_object;
     const Step m_step;
 };

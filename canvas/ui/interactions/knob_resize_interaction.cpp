@@ -1,7 +1,7 @@
 #include "canvas/ui/interactions/knob_resize_interaction.h"
 
 #include "canvas/ui/interactions/grid_snap.h"
-#include "canvas/ui/vek_view.h"
+#include "canvas/ui/interactions/interaction_canvas.h"
 #include "document/vek_document.h"
 #include "model/vek_object.h"
 #include "platform/foundation/localized_strings.h"
@@ -34,8 +34,8 @@ float atLeast(float value, float least)
 
 }   // namespace
 
-KnobResizeInteraction::KnobResizeInteraction(VekView &view, std::shared_ptr<VekObject> object, int knob)
-    : m_view(view), m_object(std::move(object)), m_pressedKnob(knob), m_knob(knob)
+KnobResizeInteraction::KnobResizeInteraction(InteractionCanvas &canvas, std::shared_ptr<VekObject> object, int knob)
+    : m_canvas(canvas), m_object(std::move(object)), m_pressedKnob(knob), m_knob(knob)
 {
 }
 
@@ -53,10 +53,10 @@ bool KnobResizeInteraction::press(const MouseEvent &)
     // A knob drag resizes the whole object: a selected path point stops being selected.
     if (m_object->selectedElementNr() >= 0) {
         m_object->setSelectedElementNr(-1, -1);
-        m_view.displayRect(m_object->boundsToRedraw());
+        m_canvas.displayRect(m_object->boundsToRedraw());
     }
-    m_snaps = m_view.snapsToGrid() && m_view.gridSpacing() > 0;
-    m_selected = m_view.selectedObjects();
+    m_snaps = m_canvas.snapsToGrid() && m_canvas.gridSpacing() > 0;
+    m_selected = m_canvas.selectedObjects();
     m_before = m_object->bounds();
     m_object->startBoundsManipulation();
     return true;
@@ -64,15 +64,15 @@ bool KnobResizeInteraction::press(const MouseEvent &)
 
 void KnobResizeInteraction::resizeTo(const MouseEvent &event)
 {
-    Point c = m_view.convertPointFromWindow(event.locationInWindow);
-    m_view.autoscroll(event);
-    m_view.invalidateObject(*m_object);
+    Point c = m_canvas.convertPointFromWindow(event.locationInWindow);
+    m_canvas.autoscroll(event);
+    m_canvas.invalidateObject(*m_object);
     if (m_snaps) {
-        c.x = snapToGrid(c.x, m_view.gridSpacing());
-        c.y = snapToGrid(c.y, m_view.gridSpacing());
+        c.x = snapToGrid(c.x, m_canvas.gridSpacing());
+        c.y = snapToGrid(c.y, m_canvas.gridSpacing());
     }
     m_knob = m_object->resizeByMovingKnob(m_knob, c);
-    m_view.invalidateObject(*m_object);
+    m_canvas.invalidateObject(*m_object);
 }
 
 bool KnobResizeInteraction::drag(const MouseEvent &event)
@@ -87,11 +87,11 @@ void KnobResizeInteraction::release(const MouseEvent &event)
     m_object->stopBoundsManipulation();
     if (m_selected.size() > 1)
         resizeOthersInProportion();
-    m_view.selectedBoundsChanged();
-    if (m_view.rulersVisible())
-        m_view.updateRulers();
-    m_view.document().undoManager()->setActionName(localizedString(QStringLiteral("Resize")));
-    m_view.display();
+    m_canvas.selectedBoundsChanged();
+    if (m_canvas.rulersVisible())
+        m_canvas.updateRulers();
+    m_canvas.document().undoManager()->setActionName(localizedString(QStringLiteral("Resize")));
+    m_canvas.display();
 }
 
 void KnobResizeInteraction::resizeOthersInProportion()
@@ -104,7 +104,7 @@ void KnobResizeInteraction::resizeOthersInProportion()
     const float sx = horizontal ? w1 / w0 : 1, sy = vertical ? h1 / h0 : 1;
     const float dx = isLeftKnob(m_knob) ? after.origin.x - m_before.origin.x : 0;
     const float dy = isTopKnob(m_knob) ? after.origin.y - m_before.origin.y : 0;
-    VekDocument &document = m_view.document();
+    VekDocument &document = m_canvas.document();
     document.beginChangeBatch();
     for (const auto &other : m_selected) {
         if (other == m_object)

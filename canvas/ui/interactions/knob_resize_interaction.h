@@ -8,11 +8,11 @@
 
 #include <vector>
 
-class VekView;
+class InteractionCanvas;
 
 class KnobResizeInteraction : public CanvasInteraction {
 public:
-    KnobResizeInteraction(VekView &view, std::shared_ptr<VekObject> object, int knob);
+    KnobResizeInteraction(InteractionCanvas &canvas, std::shared_ptr<VekObject> object, int knob);
 
     bool press(const MouseEvent &event) override;
     bool drag(const MouseEvent &event) override;
@@ -23,7 +23,7 @@ private:
     void resizeTo(const MouseEvent &event);
     void resizeOthersInProportion();
 
-    VekView &m_view;
+    InteractionCanvas &m_canvas;
     std::shared_ptr<VekObject> m_object;
     const int m_pressedKnob;
     int m_knob;   // the knob under the mouse: dragging past the opposite side flips it

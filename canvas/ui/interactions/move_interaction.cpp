@@ -1,8 +1,9 @@
 #include "canvas/ui/interactions/move_interaction.h"
 
+#include "canvas/spatial_index.h"
 #include "canvas/ui/busy_cursor.h"
 #include "canvas/ui/interactions/grid_snap.h"
-#include "canvas/ui/vek_view.h"
+#include "canvas/ui/interactions/interaction_canvas.h"
 #include "document/vek_document.h"
 #include "model/vek_object.h"
 #include "platform/foundation/localized_strings.h"
@@ -23,8 +24,9 @@ constexpr size_t FieldsAhead = 16, PathAhead = 8;
 
 // The clip paths among the moved (selected) objects clip the unselected object directly in
 // front.
-std::vector<std::shared_ptr<VekObject>> clippedByMovedClipPaths(const VekDocument &document, const VekView &view,
-                                                                const VekView::ObjectList &moved)
+std::vector<std::shared_ptr<VekObject>> clippedByMovedClipPaths(const VekDocument &document,
+                                                                const InteractionCanvas &canvas,
+                                                                const InteractionCanvas::ObjectList &moved)
 {
     std::vector<std::shared_ptr<VekObject>> clipped;
     for (const auto &object : moved) {
@@ -34,7 +36,7 @@ std::vector<std::shared_ptr<VekObject>> clippedByMovedClipPaths(const VekDocumen
             continue;
         if (const int index = document.indexOfObject(object.get()); index >= 1) {
             const auto &front = document.objects()[size_t(index - 1)];
-            if (!view.objectIsSelected(*front))
+            if (!canvas.objectIsSelected(*front))
                 clipped.push_back(front);
         }
     }
@@ -45,24 +47,24 @@ std::vector<std::shared_ptr<VekObject>> clippedByMovedClipPaths(const VekDocumen
 
 bool MoveInteraction::press(const MouseEvent &event)
 {
-    m_snaps = m_view.snapsToGrid() && m_view.gridSpacing() > 0;
-    m_start = m_last = m_view.convertPointFromWindow(event.locationInWindow);
+    m_snaps = m_canvas.snapsToGrid() && m_canvas.gridSpacing() > 0;
+    m_start = m_last = m_canvas.convertPointFromWindow(event.locationInWindow);
     // The selection's bounds only when the grid or the rulers need them: working them out
     // asks every selected object.
-    if (m_snaps || m_view.rulersVisible()) {
-        const Rect selectionBounds = m_view.selectedObjectsBounds();
+    if (m_snaps || m_canvas.rulersVisible()) {
+        const Rect selectionBounds = m_canvas.selectedObjectsBounds();
         m_offset = Point{m_start.x - selectionBounds.origin.x, m_start.y - selectionBounds.origin.y};
     }
-    m_selected = m_view.selectedObjects();
+    m_selected = m_canvas.selectedObjects();
     return true;
 }
 
 void MoveInteraction::moveSelectionBy(float dx, float dy)
 {
     if (m_selected.size() > FewObjects) {
-        m_view.setNeedsDisplayInRect(m_movedArea);
+        m_canvas.setNeedsDisplayInRect(m_movedArea);
         m_movedArea = offsetRect(m_movedArea, dx, dy);
-        m_view.setNeedsDisplayInRect(m_movedArea);
+        m_canvas.setNeedsDisplayInRect(m_movedArea);
     }
     for (size_t i = 0; i < m_selected.size(); ++i) {
         if (i + FieldsAhead < m_selected.size())
@@ -70,43 +72,43 @@ void MoveInteraction::moveSelectionBy(float dx, float dy)
         if (i + PathAhead < m_selected.size())
             m_selected[i + PathAhead]->prefetchPathForMove();
         const auto &object = m_selected[i];
-        const bool each = m_selected.size() <= FewObjects && !m_view.marksWholeViewport();
+        const bool each = m_selected.size() <= FewObjects && !m_canvas.marksWholeViewport();
         if (each)
-            m_view.setNeedsDisplayInRect(insetRect(object->boundsToRedraw(), -5, -5));
+            m_canvas.setNeedsDisplayInRect(insetRect(object->boundsToRedraw(), -5, -5));
         object->moveBy(dx, dy);
         if (each)
-            m_view.setNeedsDisplayInRect(insetRect(object->boundsToRedraw(), -5, -5));
+            m_canvas.setNeedsDisplayInRect(insetRect(object->boundsToRedraw(), -5, -5));
     }
     // The index moves all their areas at once.
-    m_view.objectIndex().moveAllBy(dx, dy);
+    m_canvas.objectIndex().moveAllBy(dx, dy);
 }
 
 bool MoveInteraction::drag(const MouseEvent &event)
 {
     // Out of the window the move becomes a drag of copies: the objects go back first.
-    if (m_started && m_view.pointLeavesView(event.locationInWindow)) {
+    if (m_started && m_canvas.pointLeavesView(event.locationInWindow)) {
         moveSelectionBy(m_start.x - m_last.x, m_start.y - m_last.y);
         m_moved = false;
         m_leftView = true;
         return false;
     }
-    Point c = m_view.convertPointFromWindow(event.locationInWindow);
-    m_view.autoscroll(event);
+    Point c = m_canvas.convertPointFromWindow(event.locationInWindow);
+    m_canvas.autoscroll(event);
     if (!m_started) {
         if (std::abs(c.x - m_start.x) < 2 && std::abs(c.y - m_start.y) < 2)
             return true;
         m_started = true;
         for (const auto &object : m_selected)
             object->startBoundsManipulation();
-        m_view.objectIndex().refresh();
-        m_movedArea = insetRect(m_view.objectIndex().beginMove(m_selected), -5, -5);
-        m_view.setKnobsHidden(true);
+        m_canvas.objectIndex().refresh();
+        m_movedArea = insetRect(m_canvas.objectIndex().beginMove(m_selected), -5, -5);
+        m_canvas.setKnobsHidden(true);
     }
     if (std::abs(c.x - m_last.x) <= 1 && std::abs(c.y - m_last.y) <= 1)
         return true;
     if (m_snaps) {
-        c.x = snapToGrid(c.x, m_view.gridSpacing(), m_offset.x);
-        c.y = snapToGrid(c.y, m_view.gridSpacing(), m_offset.y);
+        c.x = snapToGrid(c.x, m_canvas.gridSpacing(), m_offset.x);
+        c.y = snapToGrid(c.y, m_canvas.gridSpacing(), m_offset.y);
     }
     if (c != m_last) {
         moveSelectionBy(c.x - m_last.x, c.y - m_last.y);
@@ -118,30 +120,30 @@ bool MoveInteraction::drag(const MouseEvent &event)
 
 void MoveInteraction::release(const MouseEvent &)
 {
-    if (m_view.rulersVisible())
-        m_view.updateRulers();
+    if (m_canvas.rulersVisible())
+        m_canvas.updateRulers();
     if (!m_started)
         return;
-    VekDocument &document = m_view.document();
+    VekDocument &document = m_canvas.document();
     {
         // One undo action for the bounds of all the objects, redrawn and announced together.
         BusyCursor busy(m_selected.size() >= BusyCursor::ManyObjects);
         document.beginChangeBatch();
         VekObject::stopBoundsManipulationTogether(m_selected);
         if (m_moved)
-            for (const auto &object : clippedByMovedClipPaths(document, m_view, m_selected))
+            for (const auto &object : clippedByMovedClipPaths(document, m_canvas, m_selected))
                 object->didChange();
         document.endChangeBatch();
     }
     // The batch's end gave the index each object's exact area; the objects take their
     // cells once.
-    m_view.objectIndex().endMove();
-    m_view.setKnobsHidden(false);
-    m_view.selectedBoundsChanged();
+    m_canvas.objectIndex().endMove();
+    m_canvas.setKnobsHidden(false);
+    m_canvas.selectedBoundsChanged();
     if (m_moved) {
         document.undoManager()->setActionName(localizedString(QStringLiteral("Move")));
-        m_view.display();
+        m_canvas.display();
     }
     if (m_leftView)
-        m_view.dragSelectionOut();
+        m_canvas.dragSelectionOut();
 }

@@ -9,11 +9,11 @@
 
 #include <vector>
 
-class VekView;
+class InteractionCanvas;
 
 class MoveInteraction : public CanvasInteraction {
 public:
-    explicit MoveInteraction(VekView &view) : m_view(view) {}
+    explicit MoveInteraction(InteractionCanvas &canvas) : m_canvas(canvas) {}
 
     bool press(const MouseEvent &event) override;
     bool drag(const MouseEvent &event) override;
@@ -23,7 +23,7 @@ public:
 private:
     void moveSelectionBy(float dx, float dy);
 
-    VekView &m_view;
+    InteractionCanvas &m_canvas;
     std::vector<std::shared_ptr<VekObject>> m_selected;
     bool m_snaps = false;
     Point m_start, m_last;

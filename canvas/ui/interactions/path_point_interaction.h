@@ -5,11 +5,11 @@
 #include "canvas/ui/interactions/canvas_interaction.h"
 #include "platform/geometry/geometry.h"
 
-class VekView;
+class InteractionCanvas;
 
 class PathPointInteraction : public CanvasInteraction {
 public:
-    PathPointInteraction(VekView &view, std::shared_ptr<VekObject> object, int element, int point);
+    PathPointInteraction(InteractionCanvas &canvas, std::shared_ptr<VekObject> object, int element, int point);
 
     bool press(const MouseEvent &event) override;
     bool drag(const MouseEvent &event) override;
@@ -17,7 +17,7 @@ public:
     std::optional<CursorKind> trackingCursor() const override { return CursorKind::PointingHand; }
 
 private:
-    VekView &m_view;
+    InteractionCanvas &m_canvas;
     std::shared_ptr<VekObject> m_object;
     const int m_element, m_point;
     Point m_last;

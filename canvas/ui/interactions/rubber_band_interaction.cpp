@@ -2,7 +2,7 @@
 
 #include "canvas/path_object_commands.h"
 #include "canvas/ui/control_gesture.h"
-#include "canvas/ui/vek_view.h"
+#include "canvas/ui/interactions/interaction_canvas.h"
 #include "document/vek_document.h"
 #include "model/object_registry.h"
 #include "model/services/shell_services.h"
@@ -15,7 +15,7 @@
 bool RubberBandInteraction::press(const MouseEvent &event)
 {
     m_deselecting = event.modifierFlags & AlternateKeyMask;
-    m_start = m_view.convertPointFromWindow(event.locationInWindow);
+    m_start = m_canvas.convertPointFromWindow(event.locationInWindow);
     m_lastFlags = event.modifierFlags;
     return true;
 }
@@ -31,8 +31,8 @@ void RubberBandInteraction::release(const MouseEvent &event)
     stretchTo(event);
     for (const auto &weak : m_objects)
         if (auto object = weak.lock())
-            m_deselecting ? m_view.deselectObject(object) : m_view.selectObject(object);
-    if (m_objects.empty() && m_band != Rect() && !hasControlGesture(m_lastFlags) && m_view.selectedObjects().empty()
+            m_deselecting ? m_canvas.deselectObject(object) : m_canvas.selectObject(object);
+    if (m_objects.empty() && m_band != Rect() && !hasControlGesture(m_lastFlags) && m_canvas.selectedObjects().empty()
         && shellServices().visibleToolOption() == VekTool::Shape && !shellServices().selectedObjectSetObjects().empty())
         placeObjectSetInBand();
     invalidateBand();
@@ -52,8 +52,8 @@ bool RubberBandInteraction::showsSelected(const VekObject &object, bool selected
 void RubberBandInteraction::stretchTo(const MouseEvent &event)
 {
     m_lastFlags = event.modifierFlags;
-    const Point c = m_view.convertPointFromWindow(event.locationInWindow);
-    m_view.autoscroll(event);
+    const Point c = m_canvas.convertPointFromWindow(event.locationInWindow);
+    m_canvas.autoscroll(event);
     const Rect band = c == m_start ? Rect() : VekRectFromPoints(m_start, c);
     if (band == m_band)
         return;
@@ -61,7 +61,7 @@ void RubberBandInteraction::stretchTo(const MouseEvent &event)
     m_band = band;
     m_objects.clear();
     if (band != Rect())
-        for (const auto &object : m_view.objectsIntersectingRect(band))
+        for (const auto &object : m_canvas.objectsIntersectingRect(band))
             m_objects.push_back(object);
     invalidateBand();
 }
@@ -69,20 +69,20 @@ void RubberBandInteraction::stretchTo(const MouseEvent &event)
 void RubberBandInteraction::invalidateBand()
 {
     if (m_band != Rect())
-        m_view.setNeedsDisplayInRect(insetRect(m_band, -1, -1));
+        m_canvas.setNeedsDisplayInRect(insetRect(m_band, -1, -1));
     for (const auto &weak : m_objects)
         if (auto object = weak.lock())
-            m_view.invalidateObject(*object);
+            m_canvas.invalidateObject(*object);
 }
 
 void RubberBandInteraction::placeObjectSetInBand()
 {
     shellServices().selectObjectTool();
     const std::shared_ptr<VekObject> shape = ::createObjectOfClass(QStringLiteral("VekObjObj"));
-    VekDocument &document = m_view.document();
+    VekDocument &document = m_canvas.document();
     document.insertObject(shape, 0, true);
     shape->setBoundsSimplyAs(m_band);
-    CanvasCommandContext context = m_view.commandContext();
+    CanvasCommandContext context = m_canvas.commandContext();
     createObjPathFromObjObj(context, shape);
     document.undoManager()->setActionName(localizedString(QStringLiteral("Create Object")));
 }

@@ -9,11 +9,11 @@
 
 #include <vector>
 
-class VekView;
+class InteractionCanvas;
 
 class RubberBandInteraction : public CanvasInteraction {
 public:
-    explicit RubberBandInteraction(VekView &view) : m_view(view) {}
+    explicit RubberBandInteraction(InteractionCanvas &canvas) : m_canvas(canvas) {}
 
     bool press(const MouseEvent &event) override;
     bool drag(const MouseEvent &event) override;
@@ -26,7 +26,7 @@ private:
     void invalidateBand();
     void placeObjectSetInBand();
 
-    VekView &m_view;
+    InteractionCanvas &m_canvas;
     bool m_deselecting = false;
     Point m_start;
     unsigned m_lastFlags = 0;

@@ -2,11 +2,11 @@
 
 #include "canvas/ui/control_gesture.h"
 #include "canvas/ui/interactions/click_interaction.h"
+#include "canvas/ui/interactions/interaction_canvas.h"
 #include "canvas/ui/interactions/knob_resize_interaction.h"
 #include "canvas/ui/interactions/move_interaction.h"
 #include "canvas/ui/interactions/path_point_interaction.h"
 #include "canvas/ui/interactions/rubber_band_interaction.h"
-#include "canvas/ui/vek_view.h"
 #include "model/vek_object.h"
 
 namespace {
@@ -21,16 +21,16 @@ bool isClass(const VekObject &object, const char *name)
 bool SelectInteraction::press(const MouseEvent &event)
 {
     const bool shift = event.modifierFlags & ShiftKeyMask;
-    const Point p = m_view.convertPointFromWindow(event.locationInWindow);
-    const auto hit = m_view.objectUnderPoint(p, true);
-    const bool hitSelected = hit && m_view.objectIsSelected(*hit);
+    const Point p = m_canvas.convertPointFromWindow(event.locationInWindow);
+    const auto hit = m_canvas.objectUnderPoint(p, true);
+    const bool hitSelected = hit && m_canvas.objectIsSelected(*hit);
 
     if (!shift && !hitSelected)
-        m_view.clearSelection();
+        m_canvas.clearSelection();
     if (!hit) {
-        m_strategy = std::make_unique<RubberBandInteraction>(m_view);
+        m_strategy = std::make_unique<RubberBandInteraction>(m_canvas);
     } else if (shift && hitSelected) {
-        m_view.deselectObject(hit);
+        m_canvas.deselectObject(hit);
         m_strategy = std::make_unique<ClickInteraction>();
     } else {
         m_strategy = strategyOnObject(hit, event);
@@ -44,34 +44,34 @@ std::unique_ptr<CanvasInteraction> SelectInteraction::strategyOnObject(const std
     const bool shift = event.modifierFlags & ShiftKeyMask;
     // Control on an object drags it (with the selection it joins) to the object-set palette.
     if (!shift && hasControlGesture(event.modifierFlags) && hit->canGoToObjMatrix()) {
-        m_view.selectObject(hit);
-        m_view.prepareDragToObjMatrix();
+        m_canvas.selectObject(hit);
+        m_canvas.prepareDragToObjMatrix();
         return nullptr;
     }
     if (!shift && !isClass(*hit, "VekObjFormat"))
-        if (auto handle = strategyOnHandle(hit, m_view.convertPointFromWindow(event.locationInWindow)))
+        if (auto handle = strategyOnHandle(hit, m_canvas.convertPointFromWindow(event.locationInWindow)))
             return handle;
-    m_view.selectObject(hit);
+    m_canvas.selectObject(hit);
     if (event.clickCount > 1 && hit->isEditable())
         return std::make_unique<ClickInteraction>();
-    return std::make_unique<MoveInteraction>(m_view);
+    return std::make_unique<MoveInteraction>(m_canvas);
 }
 
 std::unique_ptr<CanvasInteraction> SelectInteraction::strategyOnHandle(const std::shared_ptr<VekObject> &hit, Point p)
 {
     // A point of an editable path drags that point.
-    const bool showsPoints = m_view.shouldDrawControlPointsOf(*hit) && hit->hasEditablePath();
+    const bool showsPoints = m_canvas.shouldDrawControlPointsOf(*hit) && hit->hasEditablePath();
     if (showsPoints) {
         const int savedElement = hit->selectedElementNr(), savedPoint = hit->selectedPointNr();
         int element = -1, point = -1;
         if (hit->bezierPathElementUnderPointSelectedElementNrPointNr(nullptr, p, &element, &point))
-            return std::make_unique<PathPointInteraction>(m_view, hit, element, point);
+            return std::make_unique<PathPointInteraction>(m_canvas, hit, element, point);
         hit->setSelectedElementNr(savedElement, savedPoint);
     }
     // A knob resizes the object; a table's knobs resize nothing (its borders do).
-    if (!isClass(*hit, "VekObjGrid") && (!showsPoints || hit == m_view.editingObject()))
-        if (const int knob = hit->knobUnderPoint(p, &m_view); knob > 0)
-            return std::make_unique<KnobResizeInteraction>(m_view, hit, knob);
+    if (!isClass(*hit, "VekObjGrid") && (!showsPoints || hit == m_canvas.editingObject()))
+        if (const int knob = hit->knobUnderPoint(p, &m_canvas.canvasServices()); knob > 0)
+            return std::make_unique<KnobResizeInteraction>(m_canvas, hit, knob);
     return nullptr;
 }
 

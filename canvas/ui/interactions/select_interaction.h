@@ -6,11 +6,11 @@
 #include "canvas/ui/interactions/canvas_interaction.h"
 #include "platform/geometry/geometry.h"
 
-class VekView;
+class InteractionCanvas;
 
 class SelectInteraction : public CanvasInteraction {
 public:
-    explicit SelectInteraction(VekView &view) : m_view(view) {}
+    explicit SelectInteraction(InteractionCanvas &canvas) : m_canvas(canvas) {}
 
     bool press(const MouseEvent &event) override;
     bool drag(const MouseEvent &event) override { return m_strategy->drag(event); }
@@ -25,6 +25,6 @@ private:
     // The drag of the path point or the resize knob under the point; null for neither.
     std::unique_ptr<CanvasInteraction> strategyOnHandle(const std::shared_ptr<VekObject> &hit, Point p);
 
-    VekView &m_view;
+    InteractionCanvas &m_canvas;
     std::unique_ptr<CanvasInteraction> m_strategy;
 };

@@ -5,20 +5,20 @@
 #include "canvas/ui/interactions/canvas_interaction.h"
 
 class VekObjGrid;
-class VekView;
+class InteractionCanvas;
 
 class TableBorderInteraction : public CanvasInteraction {
 public:
     // `border` is the cursor the table shows there: left-right for a column's border.
-    TableBorderInteraction(VekView &view, std::shared_ptr<VekObjGrid> table, CursorKind border)
-        : m_view(view), m_table(std::move(table)), m_border(border)
+    TableBorderInteraction(InteractionCanvas &canvas, std::shared_ptr<VekObjGrid> table, CursorKind border)
+        : m_canvas(canvas), m_table(std::move(table)), m_border(border)
     {
     }
 
     bool press(const MouseEvent &event) override;
 
 private:
-    VekView &m_view;
+    InteractionCanvas &m_canvas;
     const std::shared_ptr<VekObjGrid> m_table;
     const CursorKind m_border;
 };
