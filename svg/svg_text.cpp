@@ -62,7 +62,7 @@ xmlNode *spanWithText(xmlNode *element, const QString &text)
 {
     xmlNode *span = xmlNewDocNode(element->doc, nullptr, reinterpret_cast<const xmlChar *>("tspan"), nullptr);
     xmlNodeAddContent(span, reinterpret_cast<const xmlChar *>(text.toUtf8().constData()));
-    // The reference of a textPath (a path) or tref (already read) is not the run's text.
+    // The tref's reference (already read) is not the run's text.
     for (const auto &[name, value] : svgAttributes(element))
         if (name != u"xlink:href" && name != u"href")
             xmlNewProp(span, reinterpret_cast<const xmlChar *>(name.toUtf8().constData()),
@@ -231,14 +231,25 @@ void fontWithGstate(SvgGraphicsState &state)
     state.text.edit().fontName = name;
 }
 
+double svgXHeight(const SvgGraphicsState &state)
+{
+    SvgGraphicsState resolved = state;
+    if (resolved.text->fontChanged)
+        fontWithGstate(resolved);
+    const Font font{resolved.text->fontName, resolved.text->fontSize};
+    return fontExists(font.name) ? fontMetrics(font).xHeight : 0.5 * font.size;
+}
+
 SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, SvgObjectInfo &info)
 {
     SvgGraphicsState state = parent;
     const QString tag = svgQualifiedName(element);
     const bool isText = tag == u"text";
     Point start = isText ? Point() : parent.currentPoint;
-    // Absolute positions (x, y) and relative ones (dx, dy), one per glyph from the first.
+    // Absolute positions (x, y) and relative ones (dx, dy), one per glyph from the first;
+    // read as written, resolved once the element's own font is known.
     std::vector<double> xs, ys, dxs, dys;
+    std::vector<std::pair<QString, QString>> positions;
     std::optional<QString> xText, yText, rotateText;
     QString hrefText;
     bool hasHref = false, decorated = false;
@@ -249,17 +260,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
 
     for (const auto &[name, value] : svgAttributes(element)) {
         if (name == u"x" || name == u"y" || name == u"dx" || name == u"dy") {
-            const bool horizontal = name == u"x" || name == u"dx";
-            const double reference = !state.viewBox ? 0
-                                     : horizontal   ? state.viewBox->size.width
-                                                    : state.viewBox->size.height;
-            std::vector<double> list;
-            for (const QString &item : positionItems(value))
-                list.push_back(unitToPix(item, state, reference));
-            if (list.empty())
-                continue;
-            (name == u"x" ? xs : name == u"y" ? ys : name == u"dx" ? dxs : dys) = list;
-            (horizontal ? xText : yText) = value;
+            positions.emplace_back(name, value);
         } else if (name == u"rotate") {
             rotateText = value;
         } else if (name == u"xlink:href" || name == u"href") {
@@ -269,23 +270,20 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             }
         } else if (name == u"xml:space") {
             state.text.edit().xmlSpace = value != u"preserve";
-        } else if (name == u"xml:lang") {
-            static const QStringList rightToLeft = {"ar", "he", "fa", "ur", "yi", "ps", "sd", "ug", "dv"};
-            state.text.edit().writingDirection = rightToLeft.contains(value.section(u'-', 0, 0).toLower()) ? 1 : 0;
-        } else if (name == u"startOffset") {
-            continue;
-        } else if (name == u"class" || name == u"id") {
+        } else if (name == u"startOffset" || name == u"class" || name == u"id" || name == u"xml:lang") {
+            // The language leaves the direction to the `direction` property.
             continue;
         } else if (name == u"style") {
             cssStyle(value, state);
             decorated = decorated || state.text->textDecoration.value_or(false);
         } else if (name == u"transform") {
-            state = svgTransform(value, state);
+            // Spans lie in their text element's user space: a transform on one is ignored.
+            if (isText)
+                state = svgTransform(value, state);
         } else if (name == u"d") {
             dToPath(value, state);
             start = state.currentPoint;
-            xs.clear();
-            ys.clear();
+            std::erase_if(positions, [](const auto &p) { return p.first == u"x" || p.first == u"y"; });
         } else {
             xmlStyle(name, value, state);
             decorated = decorated || state.text->textDecoration.value_or(false);
@@ -294,6 +292,20 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     if (state.text->fontChanged) {
         fontWithGstate(state);
         state.text.edit().fontChanged = false;
+    }
+    // em and ex take the element's own font, whatever the order of its attributes.
+    for (const auto &[name, value] : positions) {
+        const bool horizontal = name == u"x" || name == u"dx";
+        const double reference = !state.viewBox ? 0
+                                 : horizontal   ? state.viewBox->size.width
+                                                : state.viewBox->size.height;
+        std::vector<double> list;
+        for (const QString &item : positionItems(value))
+            list.push_back(unitToPix(item, state, reference));
+        if (list.empty())
+            continue;
+        (name == u"x" ? xs : name == u"y" ? ys : name == u"dx" ? dxs : dys) = list;
+        (horizontal ? xText : yText) = value;
     }
     const Point base(xs.empty() ? start.x : float(xs.front()), ys.empty() ? start.y : float(ys.front()));
     const Color darkGrey = svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3);
@@ -586,18 +598,10 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     }
     const std::optional<BezierPath> path = referencedPath(href, state);
     if (!path) {
-        // Without a path to follow, the text is set as a span where the text stands.
-        bool hasText = false;
-        const QString ownText = firstTextNode(element, &hasText);
-        wrapLaterTextNodes(element);
-        if (!hasText)
-            return std::nullopt;
-        const QString text = tspanString(boundedText(ownText, *state.tables), state.text->xmlSpace,
-                                         state.tables->whiteSpaceStatus, textFollows(element->children));
-        xmlNode *span = spanWithText(element, text);
-        SvgGraphicsState result = textElement(span, state, info);
-        xmlFreeNode(span);
-        return result;
+        // Without a path to follow the text has nowhere to go: neither it nor its spans are
+        // drawn (what they define still counts).
+        state.displayed = false;
+        return state;
     }
     std::vector<PathTextPiece> pieces;
     collectPathText(element, state, pieces);

@@ -244,16 +244,18 @@ TEST(SvgTextLayout, BaselineKeywordsAlignTheirBaselineOnY)
     }
 }
 
-// Small capitals: a lowercase letter is drawn as its capital at 0.7 of the size, and the
-// text after it goes on from the smaller glyph's end.
+// Small capitals: a lowercase letter is drawn as its capital as tall as the font's
+// lowercase letters, and the text after it goes on from the smaller glyph's end.
 TEST(SvgTextLayout, SmallCapitals)
 {
     ensureGuiApp();
     const QImage page = importedText(
-        R"(<text x="20" y="100" fill="#ff0000" font-variant="small-caps">H<tspan fill="#0000ff">hh</tspan><tspan fill="#00c000" font-variant="normal">H</tspan></text>)");
-    const Ink capital = inkOf(page, 0xff0000), small = inkOf(page, 0x0000ff), after = inkOf(page, 0x00c000);
+        R"(<text x="20" y="100" fill="#ff0000" font-variant="small-caps">H<tspan fill="#0000ff">hh</tspan><tspan fill="#00c000" font-variant="normal">H<tspan fill="#ff00ff">x</tspan></tspan></text>)");
+    const Ink capital = inkOf(page, 0xff0000), small = inkOf(page, 0x0000ff), after = inkOf(page, 0x00c000),
+              lowercase = inkOf(page, 0xff00ff);
     ASSERT_GT(small.pixels, 0);
-    EXPECT_NEAR(small.box.height(), capital.box.height() * 0.7, 1.5);
+    ASSERT_GT(lowercase.pixels, 0);
+    EXPECT_NEAR(small.box.height(), lowercase.box.height(), 1.5);
     EXPECT_EQ(small.box.bottom(), capital.box.bottom());
     // The next H begins as far after the small capitals as they begin after the first H.
     EXPECT_NEAR(after.box.left() - small.box.right(), small.box.left() - capital.box.right(), 2);
