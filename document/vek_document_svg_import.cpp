@@ -171,9 +171,12 @@ Point firstGlyphOrigin(const VekObjText &object)
 }
 
 // A text box of the text whose first glyph sits on `origin` (a point on the baseline),
-// turned by `degrees` about that point.
-std::shared_ptr<VekObjText> textObjectAt(const AttributedString &text, Point origin, double degrees)
+// turned by `degrees` about that point. Its line runs in the given base direction: a text
+// whose first letter reads the other way starts with a mark of that direction.
+std::shared_ptr<VekObjText> textObjectAt(AttributedString text, Point origin, double degrees, bool rightToLeft)
 {
+    if (text.string().isRightToLeft() != rightToLeft)
+        text.replaceCharacters(TextRange{0, 0}, QString(QChar(rightToLeft ? 0x200F : 0x200E)));
     auto object = VekObjText::create();
     object->setContents(text);
     const Size size = attributedStringSize(text);
@@ -250,12 +253,12 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
             const double angle = from < rotations.size() ? listValue(rotations, from)
                                  : !rotations.isEmpty()  ? listValue(rotations, rotations.size() - 1)
                                                          : rotate;
-            objects.push_back(
-                textObjectAt(text.substring(TextRange{from, to - from}), run.glyphOrigins[size_t(k)], angle + turn(k)));
+            objects.push_back(textObjectAt(text.substring(TextRange{from, to - from}), run.glyphOrigins[size_t(k)],
+                                           angle + turn(k), run.rightToLeft));
         }
         return objects;
     }
-    auto object = textObjectAt(text, run.glyphOrigins.front(), rotate + turn(0));
+    auto object = textObjectAt(text, run.glyphOrigins.front(), rotate + turn(0), run.rightToLeft);
     if (info.state.skewX != 0)
         object->setSkewX(float(info.state.skewX), false);
     if (info.state.skewY != 0)

@@ -59,6 +59,8 @@ struct SvgTextRun {
     // empty when none does.
     bool vertical = false;
     std::vector<bool> uprightPieces{};
+    // The base direction of the run's line: right to left where `direction` says so.
+    bool rightToLeft = false;
     // The text chunk the run belongs to (a new one starts at each text element and each
     // absolute position) and the run's extent along its advance (x, or y when vertical) in
     // its own user units: anchoring

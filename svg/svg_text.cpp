@@ -435,6 +435,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     run->textAlignment = tables.textChunkAnchor;
     run->chunk = tables.textChunks;
     run->vertical = vertical;
+    run->rightToLeft = state.text->writingDirection == 1;
     run->startX = startPen;
     run->endX = vertical ? penY : penX;
     for (const Point &origin : origins)
@@ -512,9 +513,60 @@ std::optional<BezierPath> referencedPath(const QString &href, const SvgGraphicsS
     return path;
 }
 
-// The part of the path from `length` along it to its end.
+// The path as short straight pieces (curves cut into pieces of about a unit of the page):
+// lengths along it, and the points the path text places its glyphs at, are then those of
+// the curve itself.
+BezierPath flattened(const BezierPath &path)
+{
+    BezierPath lines;
+    Point current;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const PathElement &e = path.element(i);
+        switch (e.kind) {
+        case MoveToBezierPathElement: lines.moveToPoint(current = e.points[0]); break;
+        case LineToBezierPathElement: lines.lineToPoint(current = e.points[0]); break;
+        case ClosePathBezierPathElement: lines.closePath(); break;
+        case CurveToBezierPathElement: {
+            const BezierCurve curve(current, e);
+            const double hull = distanceBetweenPoints(current, e.points[0])
+                                + distanceBetweenPoints(e.points[0], e.points[1])
+                                + distanceBetweenPoints(e.points[1], e.points[2]);
+            const int pieces = std::clamp(int(std::ceil(hull)), 1, 1024);
+            for (int k = 1; k < pieces; ++k)
+                lines.lineToPoint(pointOnCurve(float(k) / float(pieces), curve));
+            lines.lineToPoint(current = e.points[2]);
+            break;
+        }
+        }
+    }
+    return lines;
+}
+
+// The part of the path from `length` along it to its end; a length before the start
+// lengthens the path backwards along its first piece.
 BezierPath pathFrom(const BezierPath &path, double length)
 {
+    if (length < 0 && path.elementCount() > 1 && path.element(0).kind == MoveToBezierPathElement
+        && path.element(1).kind == LineToBezierPathElement) {
+        const Point start = path.element(0).points[0], next = path.element(1).points[0];
+        const double piece = distanceBetweenPoints(start, next);
+        if (piece > 0) {
+            const double back = -length / piece;
+            BezierPath longer;
+            longer.moveToPoint(
+                Point(float(start.x - (next.x - start.x) * back), float(start.y - (next.y - start.y) * back)));
+            for (int i = 1; i < path.elementCount(); ++i) {
+                const PathElement &e = path.element(i);
+                if (e.kind == MoveToBezierPathElement)
+                    longer.moveToPoint(e.points[0]);
+                else if (e.kind == LineToBezierPathElement)
+                    longer.lineToPoint(e.points[0]);
+                else if (e.kind == ClosePathBezierPathElement)
+                    longer.closePath();
+            }
+            return longer;
+        }
+    }
     if (!(length > 0))
         return path;
     const double total = totalLength(path);
@@ -615,6 +667,7 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     const QString dominant = state.text->dominantBaseline;
     auto run = std::make_shared<SvgTextRun>();
     double advance = 0;
+    std::vector<double> advances;   // each character's, its spacing included
     for (PathTextPiece &piece : pieces) {
         SvgGraphicsState &span = piece.state;
         const double size = span.text->fontSize;
@@ -644,6 +697,8 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
         if (span.text->smallCaps)
             capitals = toSmallCapitals(piece.text);
         advance += measure.advance(piece.text, 0, piece.text.size(), capitals) + spanLetter * double(piece.text.size());
+        for (qsizetype i = 0; i < piece.text.size(); ++i)
+            advances.push_back(measure.advance(piece.text, i, i + 1, capitals) + spanLetter);
         const int at = int(run->string.size());
         for (const TextRange &range : capitals)
             run->smallCapitals.push_back(TextRange{at + range.location, range.length});
@@ -652,15 +707,31 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     }
     // The text starts at the start offset (a length, or a share of the path's length) and
     // is anchored there: middle text centred on it, end text ending at it.
-    const BezierPath along = rightSide ? path->bezierPathByReversingPath() : *path;
+    const BezierPath along = flattened(rightSide ? path->bezierPathByReversingPath() : *path);
     const double total = totalLength(along);
     const double offset = startOffset.endsWith(u'%') ? svgLeadingDouble(startOffset) / 100 * total
                                                      : scale * unitToPix(startOffset, state, 0);
     const double anchor = state.text->textAnchor == 2 ? 0.5 : state.text->textAnchor == 1 ? 1 : 0;
-    if (run->string.isEmpty())
+    // Glyphs whose middle falls before the path's start are not drawn.
+    double start = offset - anchor * advance;
+    int dropped = 0;
+    while (dropped < int(advances.size()) && start + advances[size_t(dropped)] / 2 < 0)
+        start += advances[size_t(dropped++)];
+    run->string.remove(0, std::min<qsizetype>(dropped, run->string.size()));
+    auto keepDrawn = [dropped](auto &ranges, auto &&rangeOf) {
+        for (auto &item : ranges) {
+            TextRange &range = rangeOf(item);
+            const int from = std::max(range.location - dropped, 0), to = std::max(range.end() - dropped, 0);
+            range = TextRange{from, to - from};
+        }
+        std::erase_if(ranges, [&](auto &item) { return rangeOf(item).length == 0; });
+    };
+    keepDrawn(run->styledSpans, [](TextRun &span) -> TextRange & { return span.range; });
+    keepDrawn(run->smallCapitals, [](TextRange &range) -> TextRange & { return range; });
+    if (run->string.isEmpty() || run->styledSpans.empty())
         return state;
     run->attributes = run->styledSpans.front().attributes;
-    run->alongPath = pathFrom(along, offset - anchor * advance);
+    run->alongPath = pathFrom(along, start);
     run->spaceAlongPath = float(letter);
     info.classNr = SvgTextObject;
     info.text = std::move(run);

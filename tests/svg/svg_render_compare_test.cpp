@@ -491,6 +491,10 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          R"x(width="300" height="100" font-family="DejaVu Sans" font-size="30">
   <text x="40" y="40" fill="red">שלום עולם</text><text x="260" y="85" direction="rtl" fill="blue">مرحبا بالعالم</text>)x",
          {0xff0000, 0x0000ff}},
+        {"words of both directions in one run, in the order of the text's direction",
+         R"x(width="200" height="100" font-family="DejaVu Sans" font-size="36">
+  <text x="10" y="40" fill="navy">שלום abc</text><text x="190" y="85" direction="rtl" fill="navy">abc שלום</text>)x",
+         {}},
         {"a span's transform is ignored",
          R"x(width="300" height="100" font-family="DejaVu Sans" font-size="30">
   <text x="10" y="50" fill="red">AB<tspan transform="translate(100 20)" fill="blue">CD</tspan></text>)x",
