@@ -513,25 +513,35 @@ std::optional<BezierPath> referencedPath(const QString &href, const SvgGraphicsS
     return path;
 }
 
-// The path as short straight pieces (curves cut into pieces of about a unit of the page):
-// lengths along it, and the points the path text places its glyphs at, are then those of
-// the curve itself.
+// The path as short straight pieces (curves cut into pieces of about a unit of the page,
+// at most 65,536 of them for the whole path beyond one a curve): lengths along it, and the
+// points the path text places its glyphs at, are then those of the curve itself.
 BezierPath flattened(const BezierPath &path)
 {
+    const auto hullOf = [](Point from, const PathElement &e) {
+        return double(distanceBetweenPoints(from, e.points[0]) + distanceBetweenPoints(e.points[0], e.points[1])
+                      + distanceBetweenPoints(e.points[1], e.points[2]));
+    };
+    double hulls = 0;
+    for (int i = 1; i < path.elementCount(); ++i)
+        if (path.element(i).kind == CurveToBezierPathElement)
+            hulls += hullOf(path.element(i - 1).endPoint(), path.element(i));
+    const double density = hulls > 65536 ? 65536 / hulls : 1;
     BezierPath lines;
-    Point current;
+    Point current, start;
     for (int i = 0; i < path.elementCount(); ++i) {
         const PathElement &e = path.element(i);
         switch (e.kind) {
-        case MoveToBezierPathElement: lines.moveToPoint(current = e.points[0]); break;
+        case MoveToBezierPathElement: lines.moveToPoint(current = start = e.points[0]); break;
         case LineToBezierPathElement: lines.lineToPoint(current = e.points[0]); break;
-        case ClosePathBezierPathElement: lines.closePath(); break;
+        case ClosePathBezierPathElement:
+            lines.closePath();
+            current = start;
+            break;
         case CurveToBezierPathElement: {
             const BezierCurve curve(current, e);
-            const double hull = distanceBetweenPoints(current, e.points[0])
-                                + distanceBetweenPoints(e.points[0], e.points[1])
-                                + distanceBetweenPoints(e.points[1], e.points[2]);
-            const int pieces = std::clamp(int(std::ceil(hull)), 1, 1024);
+            const double hull = hullOf(current, e) * density;
+            const int pieces = std::isfinite(hull) ? std::clamp(int(std::ceil(std::min(hull, 1024.0))), 1, 1024) : 1;
             for (int k = 1; k < pieces; ++k)
                 lines.lineToPoint(pointOnCurve(float(k) / float(pieces), curve));
             lines.lineToPoint(current = e.points[2]);
