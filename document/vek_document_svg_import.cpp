@@ -16,12 +16,14 @@
 #include "svg/svg_definitions.h"
 #include "svg/svg_import.h"
 #include "svg/svg_scanner.h"
+#include "svg/svg_text_run.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -150,7 +152,9 @@ float listValue(const QStringList &list, qsizetype k)
     return float(svgLeadingDouble(list.at(k)));
 }
 
-// Where the box draws its first glyph on the baseline, relative to the box's origin.
+// Where the box starts its first line on the baseline, relative to the box's origin: at its
+// first glyph, or, where the line runs right to left, at its leftmost glyph (the import
+// places the left end of every run).
 Point firstGlyphOrigin(const VekObjText &object)
 {
     LayoutManager layout;
@@ -162,13 +166,17 @@ Point firstGlyphOrigin(const VekObjText &object)
     if (lines.empty())
         return Point();
     const Point location = layout.locationForGlyphAtIndex(0);
-    return Point(lines.front().rect.origin.x + location.x, lines.front().rect.origin.y + location.y);
+    const float left = layout.boundingRectForGlyphRange(lines.front().characters, &container).minX();
+    return Point(std::min(lines.front().rect.origin.x + location.x, left), lines.front().rect.origin.y + location.y);
 }
 
 // A text box of the text whose first glyph sits on `origin` (a point on the baseline),
-// turned by `degrees` about that point.
-std::shared_ptr<VekObjText> textObjectAt(const AttributedString &text, Point origin, double degrees)
+// turned by `degrees` about that point. Its line runs in the given base direction: a text
+// whose first letter reads the other way starts with a mark of that direction.
+std::shared_ptr<VekObjText> textObjectAt(AttributedString text, Point origin, double degrees, bool rightToLeft)
 {
+    if (text.string().isRightToLeft() != rightToLeft)
+        text.replaceCharacters(TextRange{0, 0}, QString(QChar(rightToLeft ? 0x200F : 0x200E)));
     auto object = VekObjText::create();
     object->setContents(text);
     const Size size = attributedStringSize(text);
@@ -224,7 +232,7 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
         if (range.location >= 0 && range.location + range.length <= text.length())
             text.modifyAttributes(range, [](TextAttributes &attributes) {
                 if (attributes.font)
-                    attributes.font->size *= SvgSmallCapitalsScale;
+                    attributes.font->size *= svgSmallCapitalsScale(*attributes.font);
             });
     if (run.alongPath) {
         if (!run.alongPath->isEmpty())
@@ -245,12 +253,12 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
             const double angle = from < rotations.size() ? listValue(rotations, from)
                                  : !rotations.isEmpty()  ? listValue(rotations, rotations.size() - 1)
                                                          : rotate;
-            objects.push_back(
-                textObjectAt(text.substring(TextRange{from, to - from}), run.glyphOrigins[size_t(k)], angle + turn(k)));
+            objects.push_back(textObjectAt(text.substring(TextRange{from, to - from}), run.glyphOrigins[size_t(k)],
+                                           angle + turn(k), run.rightToLeft));
         }
         return objects;
     }
-    auto object = textObjectAt(text, run.glyphOrigins.front(), rotate + turn(0));
+    auto object = textObjectAt(text, run.glyphOrigins.front(), rotate + turn(0), run.rightToLeft);
     if (info.state.skewX != 0)
         object->setSkewX(float(info.state.skewX), false);
     if (info.state.skewY != 0)

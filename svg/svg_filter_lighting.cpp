@@ -114,9 +114,11 @@ QImage svgLit(const QImage &image, const SvgFilterStep &step, const QTransform &
                 }
                 const double cr = std::clamp(term * r, 0.0, 1.0), cg = std::clamp(term * g, 0.0, 1.0),
                              cb = std::clamp(term * b, 0.0, 1.0);
+                // The specular colour is premultiplied by its alpha (the brightest channel)
+                // already: added over the content, a white highlight stays white.
                 const double a = specular ? std::max({cr, cg, cb}) : 1.0;
                 const auto byte = [](double v) { return int(v * 255 + 0.5); };
-                line[x] = qRgba(byte(cr * a), byte(cg * a), byte(cb * a), byte(a));
+                line[x] = qRgba(byte(cr), byte(cg), byte(cb), byte(a));
             }
         }
     });

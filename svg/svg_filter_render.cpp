@@ -142,9 +142,11 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
             break;
         }
         case SvgFilterKind::Lighting:
-            // Without a light the surface stays dark.
+            // Without a light the surface stays dark. The light's colour is taken as written
+            // in the step's colour space, not converted into it: a grey light in linearRGB
+            // lights as brightly as SVG renderers draw it.
             out = step.numbers[3] < 0 ? svgBlankImage(size)
-                                      : svgLit(in[0], step, userToPixel, unitX, unitY, colorIn(step.color, linear));
+                                      : svgLit(in[0], step, userToPixel, unitX, unitY, step.color);
             break;
         case SvgFilterKind::Image:
             out = step.drawing >= 0 ? drawing(step.drawing) : svgBlankImage(size);

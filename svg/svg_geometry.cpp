@@ -2,9 +2,9 @@
 #include "svg/svg_geometry.h"
 
 #include "platform/foundation/c_locale.h"
-#include "platform/text/font_registry.h"
 #include "svg/svg_css.h"
 #include "svg/svg_scanner.h"
+#include "svg/svg_text.h"
 
 #include <cmath>
 
@@ -57,11 +57,7 @@ double unitToPix(QStringView value, const SvgGraphicsState &state, double refere
     case 4: return number * 96 / 2.54;
     case 5: return number * 96;
     case 6: return number * state.text->fontSize;
-    case 7: {
-        if (!fontExists(state.text->fontName))
-            return 0;
-        return number * fontMetrics(Font{state.text->fontName, state.text->fontSize}).xHeight;
-    }
+    case 7: return number * svgXHeight(state);
     case 8: return number * 0.01 * reference;
     default: return number;
     }

@@ -25,9 +25,6 @@
 // The kind numbers of object infos; other numbers are skipped by readers.
 enum SvgObjectClass { SvgNoObject = 0, SvgImageObject = 1, SvgPathObject = 3, SvgTextObject = 7, SvgLayerObject = 9 };
 
-// The share of the font size small capitals are drawn at.
-inline constexpr float SvgSmallCapitalsScale = 0.7f;
-
 // A text run: its string, the attributes to draw it with and the glyph positions as written.
 struct SvgTextRun {
     QString string;
@@ -48,7 +45,7 @@ struct SvgTextRun {
     // positions or word spacing move glyphs apart.
     std::vector<int> pieceStarts{};
     // Stretches of the string (in capitals) drawn at the small-capitals size, a share of
-    // the run's font size.
+    // their font's size (svgSmallCapitalsScale).
     std::vector<TextRange> smallCapitals{};
     // Stretches of the string drawn with attributes of their own in place of the run's (the
     // spans of text along a path).
@@ -62,6 +59,8 @@ struct SvgTextRun {
     // empty when none does.
     bool vertical = false;
     std::vector<bool> uprightPieces{};
+    // The base direction of the run's line: right to left where `direction` says so.
+    bool rightToLeft = false;
     // The text chunk the run belongs to (a new one starts at each text element and each
     // absolute position) and the run's extent along its advance (x, or y when vertical) in
     // its own user units: anchoring

@@ -174,19 +174,19 @@ float fontSizeValue(const QString &value, const SvgGraphicsState &state)
 
 // Shifts of the baseline: sub and super by a fifth and two fifths of the font size (where
 // renderers put them for fonts without their own values), lengths and percentages of the
-// font size; a shift inside a shifted span adds to it.
+// font size; a shift inside a shifted span adds to it, and "baseline" keeps the shifted
+// baseline of the span around it.
 void applyBaselineShift(const QString &value, SvgGraphicsState &state)
 {
-    if (value == u"normal" || value == u"none" || value == u"baseline") {
-        state.text.edit().baselineOffset = 0;
-        state.text.edit().superscript = 0;
-    } else if (value == u"sub") {
+    if (value == u"normal" || value == u"none" || value == u"baseline" || value == u"inherit")
+        return;
+    if (value == u"sub") {
         state.text.edit().baselineOffset += -0.2f * state.text->fontSize;
         state.text.edit().superscript -= 1;
     } else if (value == u"super") {
         state.text.edit().baselineOffset += 0.4f * state.text->fontSize;
         state.text.edit().superscript += 1;
-    } else if (value != u"inherit") {
+    } else {
         state.text.edit().baselineOffset += float(unitToPix(value, state, state.text->fontSize));
     }
 }

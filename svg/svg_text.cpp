@@ -62,7 +62,7 @@ xmlNode *spanWithText(xmlNode *element, const QString &text)
 {
     xmlNode *span = xmlNewDocNode(element->doc, nullptr, reinterpret_cast<const xmlChar *>("tspan"), nullptr);
     xmlNodeAddContent(span, reinterpret_cast<const xmlChar *>(text.toUtf8().constData()));
-    // The reference of a textPath (a path) or tref (already read) is not the run's text.
+    // The tref's reference (already read) is not the run's text.
     for (const auto &[name, value] : svgAttributes(element))
         if (name != u"xlink:href" && name != u"href")
             xmlNewProp(span, reinterpret_cast<const xmlChar *>(name.toUtf8().constData()),
@@ -231,14 +231,25 @@ void fontWithGstate(SvgGraphicsState &state)
     state.text.edit().fontName = name;
 }
 
+double svgXHeight(const SvgGraphicsState &state)
+{
+    SvgGraphicsState resolved = state;
+    if (resolved.text->fontChanged)
+        fontWithGstate(resolved);
+    const Font font{resolved.text->fontName, resolved.text->fontSize};
+    return fontExists(font.name) ? fontMetrics(font).xHeight : 0.5 * font.size;
+}
+
 SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, SvgObjectInfo &info)
 {
     SvgGraphicsState state = parent;
     const QString tag = svgQualifiedName(element);
     const bool isText = tag == u"text";
     Point start = isText ? Point() : parent.currentPoint;
-    // Absolute positions (x, y) and relative ones (dx, dy), one per glyph from the first.
+    // Absolute positions (x, y) and relative ones (dx, dy), one per glyph from the first;
+    // read as written, resolved once the element's own font is known.
     std::vector<double> xs, ys, dxs, dys;
+    std::vector<std::pair<QString, QString>> positions;
     std::optional<QString> xText, yText, rotateText;
     QString hrefText;
     bool hasHref = false, decorated = false;
@@ -249,17 +260,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
 
     for (const auto &[name, value] : svgAttributes(element)) {
         if (name == u"x" || name == u"y" || name == u"dx" || name == u"dy") {
-            const bool horizontal = name == u"x" || name == u"dx";
-            const double reference = !state.viewBox ? 0
-                                     : horizontal   ? state.viewBox->size.width
-                                                    : state.viewBox->size.height;
-            std::vector<double> list;
-            for (const QString &item : positionItems(value))
-                list.push_back(unitToPix(item, state, reference));
-            if (list.empty())
-                continue;
-            (name == u"x" ? xs : name == u"y" ? ys : name == u"dx" ? dxs : dys) = list;
-            (horizontal ? xText : yText) = value;
+            positions.emplace_back(name, value);
         } else if (name == u"rotate") {
             rotateText = value;
         } else if (name == u"xlink:href" || name == u"href") {
@@ -269,23 +270,20 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             }
         } else if (name == u"xml:space") {
             state.text.edit().xmlSpace = value != u"preserve";
-        } else if (name == u"xml:lang") {
-            static const QStringList rightToLeft = {"ar", "he", "fa", "ur", "yi", "ps", "sd", "ug", "dv"};
-            state.text.edit().writingDirection = rightToLeft.contains(value.section(u'-', 0, 0).toLower()) ? 1 : 0;
-        } else if (name == u"startOffset") {
-            continue;
-        } else if (name == u"class" || name == u"id") {
+        } else if (name == u"startOffset" || name == u"class" || name == u"id" || name == u"xml:lang") {
+            // The language leaves the direction to the `direction` property.
             continue;
         } else if (name == u"style") {
             cssStyle(value, state);
             decorated = decorated || state.text->textDecoration.value_or(false);
         } else if (name == u"transform") {
-            state = svgTransform(value, state);
+            // Spans lie in their text element's user space: a transform on one is ignored.
+            if (isText)
+                state = svgTransform(value, state);
         } else if (name == u"d") {
             dToPath(value, state);
             start = state.currentPoint;
-            xs.clear();
-            ys.clear();
+            std::erase_if(positions, [](const auto &p) { return p.first == u"x" || p.first == u"y"; });
         } else {
             xmlStyle(name, value, state);
             decorated = decorated || state.text->textDecoration.value_or(false);
@@ -294,6 +292,20 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     if (state.text->fontChanged) {
         fontWithGstate(state);
         state.text.edit().fontChanged = false;
+    }
+    // em and ex take the element's own font, whatever the order of its attributes.
+    for (const auto &[name, value] : positions) {
+        const bool horizontal = name == u"x" || name == u"dx";
+        const double reference = !state.viewBox ? 0
+                                 : horizontal   ? state.viewBox->size.width
+                                                : state.viewBox->size.height;
+        std::vector<double> list;
+        for (const QString &item : positionItems(value))
+            list.push_back(unitToPix(item, state, reference));
+        if (list.empty())
+            continue;
+        (name == u"x" ? xs : name == u"y" ? ys : name == u"dx" ? dxs : dys) = list;
+        (horizontal ? xText : yText) = value;
     }
     const Point base(xs.empty() ? start.x : float(xs.front()), ys.empty() ? start.y : float(ys.front()));
     const Color darkGrey = svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3);
@@ -423,6 +435,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     run->textAlignment = tables.textChunkAnchor;
     run->chunk = tables.textChunks;
     run->vertical = vertical;
+    run->rightToLeft = state.text->writingDirection == 1;
     run->startX = startPen;
     run->endX = vertical ? penY : penX;
     for (const Point &origin : origins)
@@ -500,9 +513,70 @@ std::optional<BezierPath> referencedPath(const QString &href, const SvgGraphicsS
     return path;
 }
 
-// The part of the path from `length` along it to its end.
+// The path as short straight pieces (curves cut into pieces of about a unit of the page,
+// at most 65,536 of them for the whole path beyond one a curve): lengths along it, and the
+// points the path text places its glyphs at, are then those of the curve itself.
+BezierPath flattened(const BezierPath &path)
+{
+    const auto hullOf = [](Point from, const PathElement &e) {
+        return double(distanceBetweenPoints(from, e.points[0]) + distanceBetweenPoints(e.points[0], e.points[1])
+                      + distanceBetweenPoints(e.points[1], e.points[2]));
+    };
+    double hulls = 0;
+    for (int i = 1; i < path.elementCount(); ++i)
+        if (path.element(i).kind == CurveToBezierPathElement)
+            hulls += hullOf(path.element(i - 1).endPoint(), path.element(i));
+    const double density = hulls > 65536 ? 65536 / hulls : 1;
+    BezierPath lines;
+    Point current, start;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const PathElement &e = path.element(i);
+        switch (e.kind) {
+        case MoveToBezierPathElement: lines.moveToPoint(current = start = e.points[0]); break;
+        case LineToBezierPathElement: lines.lineToPoint(current = e.points[0]); break;
+        case ClosePathBezierPathElement:
+            lines.closePath();
+            current = start;
+            break;
+        case CurveToBezierPathElement: {
+            const BezierCurve curve(current, e);
+            const double hull = hullOf(current, e) * density;
+            const int pieces = std::isfinite(hull) ? std::clamp(int(std::ceil(std::min(hull, 1024.0))), 1, 1024) : 1;
+            for (int k = 1; k < pieces; ++k)
+                lines.lineToPoint(pointOnCurve(float(k) / float(pieces), curve));
+            lines.lineToPoint(current = e.points[2]);
+            break;
+        }
+        }
+    }
+    return lines;
+}
+
+// The part of the path from `length` along it to its end; a length before the start
+// lengthens the path backwards along its first piece.
 BezierPath pathFrom(const BezierPath &path, double length)
 {
+    if (length < 0 && path.elementCount() > 1 && path.element(0).kind == MoveToBezierPathElement
+        && path.element(1).kind == LineToBezierPathElement) {
+        const Point start = path.element(0).points[0], next = path.element(1).points[0];
+        const double piece = distanceBetweenPoints(start, next);
+        if (piece > 0) {
+            const double back = -length / piece;
+            BezierPath longer;
+            longer.moveToPoint(
+                Point(float(start.x - (next.x - start.x) * back), float(start.y - (next.y - start.y) * back)));
+            for (int i = 1; i < path.elementCount(); ++i) {
+                const PathElement &e = path.element(i);
+                if (e.kind == MoveToBezierPathElement)
+                    longer.moveToPoint(e.points[0]);
+                else if (e.kind == LineToBezierPathElement)
+                    longer.lineToPoint(e.points[0]);
+                else if (e.kind == ClosePathBezierPathElement)
+                    longer.closePath();
+            }
+            return longer;
+        }
+    }
     if (!(length > 0))
         return path;
     const double total = totalLength(path);
@@ -586,18 +660,10 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     }
     const std::optional<BezierPath> path = referencedPath(href, state);
     if (!path) {
-        // Without a path to follow, the text is set as a span where the text stands.
-        bool hasText = false;
-        const QString ownText = firstTextNode(element, &hasText);
-        wrapLaterTextNodes(element);
-        if (!hasText)
-            return std::nullopt;
-        const QString text = tspanString(boundedText(ownText, *state.tables), state.text->xmlSpace,
-                                         state.tables->whiteSpaceStatus, textFollows(element->children));
-        xmlNode *span = spanWithText(element, text);
-        SvgGraphicsState result = textElement(span, state, info);
-        xmlFreeNode(span);
-        return result;
+        // Without a path to follow the text has nowhere to go: neither it nor its spans are
+        // drawn (what they define still counts).
+        state.displayed = false;
+        return state;
     }
     std::vector<PathTextPiece> pieces;
     collectPathText(element, state, pieces);
@@ -611,6 +677,7 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     const QString dominant = state.text->dominantBaseline;
     auto run = std::make_shared<SvgTextRun>();
     double advance = 0;
+    std::vector<double> advances;   // each character's, its spacing included
     for (PathTextPiece &piece : pieces) {
         SvgGraphicsState &span = piece.state;
         const double size = span.text->fontSize;
@@ -640,6 +707,8 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
         if (span.text->smallCaps)
             capitals = toSmallCapitals(piece.text);
         advance += measure.advance(piece.text, 0, piece.text.size(), capitals) + spanLetter * double(piece.text.size());
+        for (qsizetype i = 0; i < piece.text.size(); ++i)
+            advances.push_back(measure.advance(piece.text, i, i + 1, capitals) + spanLetter);
         const int at = int(run->string.size());
         for (const TextRange &range : capitals)
             run->smallCapitals.push_back(TextRange{at + range.location, range.length});
@@ -648,15 +717,31 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     }
     // The text starts at the start offset (a length, or a share of the path's length) and
     // is anchored there: middle text centred on it, end text ending at it.
-    const BezierPath along = rightSide ? path->bezierPathByReversingPath() : *path;
+    const BezierPath along = flattened(rightSide ? path->bezierPathByReversingPath() : *path);
     const double total = totalLength(along);
     const double offset = startOffset.endsWith(u'%') ? svgLeadingDouble(startOffset) / 100 * total
                                                      : scale * unitToPix(startOffset, state, 0);
     const double anchor = state.text->textAnchor == 2 ? 0.5 : state.text->textAnchor == 1 ? 1 : 0;
-    if (run->string.isEmpty())
+    // Glyphs whose middle falls before the path's start are not drawn.
+    double start = offset - anchor * advance;
+    int dropped = 0;
+    while (dropped < int(advances.size()) && start + advances[size_t(dropped)] / 2 < 0)
+        start += advances[size_t(dropped++)];
+    run->string.remove(0, std::min<qsizetype>(dropped, run->string.size()));
+    auto keepDrawn = [dropped](auto &ranges, auto &&rangeOf) {
+        for (auto &item : ranges) {
+            TextRange &range = rangeOf(item);
+            const int from = std::max(range.location - dropped, 0), to = std::max(range.end() - dropped, 0);
+            range = TextRange{from, to - from};
+        }
+        std::erase_if(ranges, [&](auto &item) { return rangeOf(item).length == 0; });
+    };
+    keepDrawn(run->styledSpans, [](TextRun &span) -> TextRange & { return span.range; });
+    keepDrawn(run->smallCapitals, [](TextRange &range) -> TextRange & { return range; });
+    if (run->string.isEmpty() || run->styledSpans.empty())
         return state;
     run->attributes = run->styledSpans.front().attributes;
-    run->alongPath = pathFrom(along, offset - anchor * advance);
+    run->alongPath = pathFrom(along, start);
     run->spaceAlongPath = float(letter);
     info.classNr = SvgTextObject;
     info.text = std::move(run);

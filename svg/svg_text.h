@@ -23,6 +23,10 @@ inline constexpr qint64 SvgMaximumTextCharacters = 1000000;
 // Sets the state's font name from its family list, weight, width and style.
 void fontWithGstate(SvgGraphicsState &state);
 
+// The x-height (one ex) of the state's font, chosen from its family list when that has
+// changed since a text last chose it; half the font size for a font this machine lacks.
+double svgXHeight(const SvgGraphicsState &state);
+
 // The SVG white-space rules (collapse: the default; otherwise preserve) with the status kept
 // in `status` across the runs of one text, then character references expanded. A collapsed
 // space that ends the text stays in it when `textFollows` (it is drawn in this run's font,

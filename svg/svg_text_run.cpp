@@ -12,6 +12,15 @@
 #include <algorithm>
 #include <cmath>
 
+float svgSmallCapitalsScale(const Font &font)
+{
+    constexpr float fallback = 0.7f;
+    if (!QGuiApplication::instance() || !fontExists(font.name))
+        return fallback;
+    const FontMetrics m = fontMetrics(font);
+    return m.capHeight > 0 && m.xHeight > 0 ? std::clamp(m.xHeight / m.capHeight, 0.5f, 1.0f) : fallback;
+}
+
 std::vector<TextRange> toSmallCapitals(QString &text)
 {
     std::vector<TextRange> ranges;
@@ -87,7 +96,7 @@ TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font)
 }
 
 RunMeasure::RunMeasure(const SvgGraphicsState &state, const Font &font, double toUser)
-    : m_font(font), m_smallFont{font.name, font.size * SvgSmallCapitalsScale}, m_toUser(toUser),
+    : m_font(font), m_smallFont{font.name, font.size * svgSmallCapitalsScale(font)}, m_toUser(toUser),
       m_userSize(state.text->fontSize)
 {
     if (QGuiApplication::instance()) {
@@ -147,7 +156,7 @@ double RunMeasure::advance(const QString &text, qsizetype from, qsizetype to,
         else if (m_regular)
             sum += (small && m_small ? *m_small : *m_regular).horizontalAdvance(text.mid(i, end - i));
         else
-            sum += double(end - i) * m_font.size * 0.5 * (small ? SvgSmallCapitalsScale : 1.0);
+            sum += double(end - i) * (small ? m_smallFont.size : m_font.size) * 0.5;
         i = end;
     }
     return sum * m_toUser;

@@ -17,6 +17,10 @@
 // the baseline offset is left to the caller.
 TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font);
 
+// The share of the font's size its small capitals are drawn at: capitals as tall as its
+// lowercase letters (its x-height over its cap height), 0.7 where the font does not tell.
+float svgSmallCapitalsScale(const Font &font);
+
 // The small capitals of a text: its lowercase letters turn into capitals (one for one, so
 // that indexes keep), and the stretches they fill come back.
 std::vector<TextRange> toSmallCapitals(QString &text);

@@ -487,6 +487,42 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect width="60" height="60" filter="url(#a)"/><rect x="70" width="60" height="60" filter="url(#b)"/>
   <rect x="140" width="60" height="60" filter="url(#c)"/><rect x="210" width="60" height="60" filter="url(#d)"/>)x",
          {}},
+        {"right-to-left text starts at x unless its direction is rtl",
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="30">
+  <text x="40" y="40" fill="red">שלום עולם</text><text x="260" y="85" direction="rtl" fill="blue">مرحبا بالعالم</text>)x",
+         {0xff0000, 0x0000ff}},
+        {"words of both directions in one run, in the order of the text's direction",
+         R"x(width="200" height="100" font-family="DejaVu Sans" font-size="36">
+  <text x="10" y="40" fill="navy">שלום abc</text><text x="190" y="85" direction="rtl" fill="navy">abc שלום</text>)x",
+         {}},
+        {"a span's transform is ignored",
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="30">
+  <text x="10" y="50" fill="red">AB<tspan transform="translate(100 20)" fill="blue">CD</tspan></text>)x",
+         {0xff0000, 0x0000ff}},
+        {"a baseline shift of baseline keeps the shift around it",
+         R"x(width="200" height="100" font-family="DejaVu Sans" font-size="30">
+  <text x="10" y="80" fill="red">A<tspan baseline-shift="30" fill="blue">B<tspan baseline-shift="baseline" fill="lime">C</tspan></tspan></text>)x",
+         {0xff0000, 0x0000ff, 0x00ff00}},
+        {"small capitals as tall as the lowercase letters, positions in em and ex of the text's own font",
+         R"x(width="300" height="150" font-family="DejaVu Sans">
+  <text x="10" y="140" font-size="120" font-variant="small-caps" fill="blue">o</text>
+  <text x="100" y="20" dy="1ex" dx="1em" font-size="60" fill="red">x</text>)x",
+         {0x0000ff, 0xff0000}},
+        {"text along a path with no path or a broken link draws nothing",
+         R"x(width="120" height="100" font-family="DejaVu Sans" font-size="50" font-weight="bold">
+  <text x="0" y="40" fill="navy"><textPath>WW<tspan>M</tspan></textPath></text>
+  <text x="0" y="90" fill="navy"><textPath href="#nothing">WWM</textPath></text>)x",
+         {}},
+        {"lights of a grey colour in linearRGB, a white highlight from a distant light",
+         R"x(width="240" height="120">
+  <filter id="a" x="0" y="0" width="1" height="1"><feDiffuseLighting surfaceScale="2" lighting-color="#808080">
+    <feDistantLight elevation="60"/></feDiffuseLighting></filter>
+  <filter id="b" x="0" y="0" width="1" height="1"><feGaussianBlur in="SourceAlpha" stdDeviation="5"/>
+    <feSpecularLighting surfaceScale="5" specularExponent="10"><feDistantLight azimuth="45" elevation="45"/></feSpecularLighting>
+    <feComposite in2="SourceGraphic" operator="arithmetic" k2="1" k3="1"/></filter>
+  <rect x="10" y="10" width="100" height="100" fill="red" fill-opacity="0.5" filter="url(#a)"/>
+  <circle cx="175" cy="60" r="50" fill="blue" filter="url(#b)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;

@@ -196,6 +196,67 @@ TEST(SvgTextLayout, TextAlongAPath)
     EXPECT_EQ(big.box.bottom(), own.box.bottom());
 }
 
+// Along a curve (a half circle), each glyph's middle lies on the path at its middle's
+// distance along the text from the start offset, the glyph upright on the path there, and
+// glyphs whose middle falls before the path's start are not drawn. The test font's letters
+// advance 0.6 of the size, their box's middle 0.35 of it above the baseline.
+TEST(SvgTextLayout, GlyphMiddlesOnACurveAtTheirAdvance)
+{
+    ensureGuiApp();
+    constexpr double radius = 120, cx = 160, cy = 170, size = 30, advance = 0.6 * size;
+    const QRgb colors[] = {0xff0000, 0x0000ff, 0x00c000, 0xff00ff, 0x00c0c0, 0x808000};
+    const char *letters = "HIHIHI";
+    const double arc = M_PI * radius, text = 6 * advance;
+    struct Case {
+        const char *attributes;
+        double start;   // where the text starts along the path
+    };
+    const Case cases[] = {{R"(startOffset="0")", 0},
+                          {R"(startOffset="40")", 40},
+                          {R"(startOffset="25%")", arc / 4},
+                          {R"(startOffset="50%" text-anchor="middle")", arc / 2 - text / 2},
+                          {R"(startOffset="100%" text-anchor="end")", arc - text},
+                          {R"(text-anchor="middle")", -text / 2}};
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.attributes);
+        QByteArray spans;
+        for (int i = 0; i < 6; ++i)
+            spans += formatC(R"(<tspan fill="#%06x">%c</tspan>)", colors[i], letters[i]).toUtf8();
+        const QString path = dir.filePath(QStringLiteral("curve.svg"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(formatC(R"(<svg xmlns="http://www.w3.org/2000/svg" width="320" height="200" )"
+                           R"(font-family="Vek Test Ideographs" font-size="%g">)"
+                           R"(<path id="p" d="M40 170 A120 120 0 0 1 280 170" fill="none"/>)"
+                           R"(<text><textPath href="#p" %s>%s</textPath></text></svg>)",
+                           size, c.attributes, spans.constData())
+                       .toUtf8());
+        file.close();
+        const QImage page = importedPage(path);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            const Ink ink = inkOf(page, colors[i]);
+            const double middle = c.start + (i + 0.5) * advance;
+            if (middle < 0) {
+                EXPECT_EQ(ink.pixels, 0);
+                continue;
+            }
+            ASSERT_GT(ink.pixels, 0);
+            // The point at that distance along the circle, clockwise from its left end, and
+            // the direction of travel there; the box's middle lies above it on the glyph.
+            const double angle = M_PI + middle / radius;
+            const double tx = -std::sin(angle), ty = std::cos(angle);
+            const QPointF expected(cx + radius * std::cos(angle) + ty * 0.35 * size,
+                                   cy + radius * std::sin(angle) - tx * 0.35 * size);
+            const QPointF actual((ink.box.left() + ink.box.right() + 1) / 2.0,
+                                 (ink.box.top() + ink.box.bottom() + 1) / 2.0);
+            EXPECT_LT(std::hypot(actual.x() - expected.x(), actual.y() - expected.y()), 1.6)
+                << "expected " << expected.x() << ", " << expected.y() << "; got " << actual.x() << ", " << actual.y();
+        }
+    }
+}
+
 namespace {
 
 QImage importedText(const QByteArray &content)
@@ -244,16 +305,18 @@ TEST(SvgTextLayout, BaselineKeywordsAlignTheirBaselineOnY)
     }
 }
 
-// Small capitals: a lowercase letter is drawn as its capital at 0.7 of the size, and the
-// text after it goes on from the smaller glyph's end.
+// Small capitals: a lowercase letter is drawn as its capital as tall as the font's
+// lowercase letters, and the text after it goes on from the smaller glyph's end.
 TEST(SvgTextLayout, SmallCapitals)
 {
     ensureGuiApp();
     const QImage page = importedText(
-        R"(<text x="20" y="100" fill="#ff0000" font-variant="small-caps">H<tspan fill="#0000ff">hh</tspan><tspan fill="#00c000" font-variant="normal">H</tspan></text>)");
-    const Ink capital = inkOf(page, 0xff0000), small = inkOf(page, 0x0000ff), after = inkOf(page, 0x00c000);
+        R"(<text x="20" y="100" fill="#ff0000" font-variant="small-caps">H<tspan fill="#0000ff">hh</tspan><tspan fill="#00c000" font-variant="normal">H<tspan fill="#ff00ff">x</tspan></tspan></text>)");
+    const Ink capital = inkOf(page, 0xff0000), small = inkOf(page, 0x0000ff), after = inkOf(page, 0x00c000),
+              lowercase = inkOf(page, 0xff00ff);
     ASSERT_GT(small.pixels, 0);
-    EXPECT_NEAR(small.box.height(), capital.box.height() * 0.7, 1.5);
+    ASSERT_GT(lowercase.pixels, 0);
+    EXPECT_NEAR(small.box.height(), lowercase.box.height(), 1.5);
     EXPECT_EQ(small.box.bottom(), capital.box.bottom());
     // The next H begins as far after the small capitals as they begin after the first H.
     EXPECT_NEAR(after.box.left() - small.box.right(), small.box.left() - capital.box.right(), 2);

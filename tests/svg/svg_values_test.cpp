@@ -5,6 +5,7 @@
 #include "svg/svg_path_data.h"
 #include "svg/svg_styles.h"
 #include "svg/svg_text_utilities.h"
+#include "tests/support/gui_app.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,12 @@ TEST(SvgGeometry, LengthsAndTransforms)
     EXPECT_DOUBLE_EQ(unitToPix(u"3", s, 0), 3);
     EXPECT_DOUBLE_EQ(unitToPix(u"10px", s, 0), 10);
     EXPECT_DOUBLE_EQ(unitToPix(u"1em", s, 0), 16);
+    // An ex is the x-height of the font the family list names, also where no text has chosen
+    // that font yet (a group's, reaching a shape).
+    ensureGuiApp();
+    SvgGraphicsState sans = s;
+    xmlStyle(QStringLiteral("font-family"), QStringLiteral("DejaVu Sans"), sans);
+    EXPECT_NEAR(unitToPix(u"10ex", sans, 0), 10 * 16 * 0.547, 0.5);
 
     auto mapped = [](const char *list, double x, double y) {
         return svgTransform(QString::fromLatin1(list), SvgGraphicsState::defaults(QString())).ctm.map(x, y);

@@ -328,7 +328,7 @@ TEST(SvgWalk, TextRuns)
     EXPECT_EQ(trailing, (QStringList{QStringLiteral("here"), QStringLiteral("end ")}));
 
     // Where the glyphs land: every transform applied, dx from where the text before ended,
-    // the anchor (and right-to-left text) moving the whole chunk.
+    // the anchor (and the rtl direction, not the language) moving the whole chunk.
     auto runsOf = [](const char *content) {
         std::vector<std::shared_ptr<const SvgTextRun>> result;
         for (const SvgObjectInfo &info : importSvgText(svg(content)).objectInfos)
@@ -346,7 +346,8 @@ TEST(SvgWalk, TextRuns)
     for (const auto &[content, share] :
          {std::pair{R"x(<text x="100" text-anchor="middle">AB<tspan>CD</tspan></text>)x", 0.5},
           std::pair{R"x(<text x="100" text-anchor="end">AB</text>)x", 1.0},
-          std::pair{R"x(<text x="100" xml:lang="he">AB</text>)x", 1.0}}) {
+          std::pair{R"x(<text x="100" direction="rtl">AB</text>)x", 1.0},
+          std::pair{R"x(<text x="100" xml:lang="he">AB</text>)x", 0.0}}) {
         SCOPED_TRACE(content);
         const auto anchored = runsOf(content);
         ASSERT_FALSE(anchored.empty());
