@@ -564,9 +564,9 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
         else if (name == u"y")
             y = unitToPix(value, state, viewBoxHeight(state));
         else if (name == u"width")
-            width = unitToPix(value, state, viewBoxWidth(state));
+            width = unitToPix(value, state, viewBoxWidth(state), width);
         else if (name == u"height")
-            height = unitToPix(value, state, viewBoxHeight(state));
+            height = unitToPix(value, state, viewBoxHeight(state), height);
         else if (name == u"transform") {
             hasTransform = true;
             transform = value;
@@ -667,9 +667,9 @@ std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *eleme
                 vb = Rect(vb.origin.x * 28.34645676f, vb.origin.y * 28.34645676f, vb.size.width * 28.34645676f,
                           vb.size.height * 28.34645676f);
         } else if (name == u"markerWidth") {
-            definition->markerWidth = float(unitToPix(value, parent, 100));
+            definition->markerWidth = float(unitToPix(value, parent, 100, definition->markerWidth));
         } else if (name == u"markerHeight") {
-            definition->markerHeight = float(unitToPix(value, parent, 100));
+            definition->markerHeight = float(unitToPix(value, parent, 100, definition->markerHeight));
         } else if (name == u"refX") {
             definition->markerRefX = float(unitToPix(value, parent, 100));
         } else if (name == u"refY") {

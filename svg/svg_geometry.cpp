@@ -37,34 +37,46 @@ std::vector<double> argumentNumbers(QStringView arguments)
 
 }   // namespace
 
-double unitToPix(QStringView value, const SvgGraphicsState &state, double reference)
+std::optional<double> svgLength(QStringView value, const SvgGraphicsState &state, double reference)
 {
-    const double number = svgLeadingDouble(value);
-    static const char16_t *units[] = {u"px", u"pt", u"pc", u"mm", u"cm", u"in", u"em", u"ex", u"%"};
-    int unit = -1;
-    for (int i = 0; i < 9; ++i) {
-        if (value.contains(QStringView(units[i]))) {
-            unit = i;
-            break;
-        }
-    }
+    SvgScanner scanner(value, u" \t\n\r\f");
+    const std::optional<double> number = scanner.scanDouble();
+    if (!number)
+        return std::nullopt;
+    // The unit follows the number directly; only blanks may follow the unit.
+    const QStringView rest = scanner.remaining();
+    const QStringView unit = rest.trimmed();
+    if (!unit.isEmpty() && rest.front().isSpace())
+        return std::nullopt;
+    const auto is = [&](QStringView name) { return unit.compare(name, Qt::CaseInsensitive) == 0; };
     // A user unit is a CSS pixel (one point on the page); the absolute units keep CSS's ratio
     // to it (96 to the inch), so that lengths in px and in mm agree within one file.
-    switch (unit) {
-    case 1: return number * 96 / 72;
-    case 2: return number * 16;
-    case 3: return number * 96 / 25.4;
-    case 4: return number * 96 / 2.54;
-    case 5: return number * 96;
-    case 6: return number * state.text->fontSize;
-    case 7: {
-        if (!fontExists(state.text->fontName))
-            return 0;
-        return number * fontMetrics(Font{state.text->fontName, state.text->fontSize}).xHeight;
-    }
-    case 8: return number * 0.01 * reference;
-    default: return number;
-    }
+    if (unit.isEmpty() || is(u"px"))
+        return *number;
+    if (is(u"pt"))
+        return *number * 96 / 72;
+    if (is(u"pc"))
+        return *number * 16;
+    if (is(u"mm"))
+        return *number * 96 / 25.4;
+    if (is(u"cm"))
+        return *number * 96 / 2.54;
+    if (is(u"in"))
+        return *number * 96;
+    if (is(u"em"))
+        return *number * state.text->fontSize;
+    if (is(u"ex"))
+        return fontExists(state.text->fontName)
+                   ? *number * fontMetrics(Font{state.text->fontName, state.text->fontSize}).xHeight
+                   : 0.0;
+    if (unit == u"%")
+        return *number * 0.01 * reference;
+    return std::nullopt;
+}
+
+double unitToPix(QStringView value, const SvgGraphicsState &state, double reference, double fallback)
+{
+    return svgLength(value, state, reference).value_or(fallback);
 }
 
 double svgViewportDiagonal(const SvgGraphicsState &state)
@@ -246,7 +258,7 @@ double svgRegionValue(const QString &text, double fallback, bool boxUnits, const
     const double reference = !element.viewBox ? 0
                              : vertical       ? element.viewBox->size.height
                                               : element.viewBox->size.width;
-    return text.isEmpty() ? fallback * reference : unitToPix(text, element, reference);
+    return unitToPix(text, element, reference, fallback * reference);
 }
 
 SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &attributes,

@@ -132,9 +132,9 @@ void imageElement(const SvgAttributes &attributes, const SvgGraphicsState &paren
             else if (n == u"y")
                 y = unitToPix(v, s, vbh);
             else if (n == u"width")
-                width = unitToPix(v, s, vbw);
+                width = svgLength(v, s, vbw);
             else if (n == u"height")
-                height = unitToPix(v, s, vbh);
+                height = svgLength(v, s, vbh);
             else if (n == u"preserveAspectRatio")
                 ratio = svgAspectRatio(v);
             else if (n == u"xlink:href" || n == u"href") {

@@ -49,7 +49,7 @@ double coordinate(const SvgDefinition &server, const char *key, const SvgGraphic
     if (inBoundingBox(server))
         return text.endsWith(u'%') ? svgLeadingDouble(text) / 100 : svgLeadingDouble(text);
     const double reference = !state.viewBox ? 0 : vertical ? state.viewBox->size.height : state.viewBox->size.width;
-    return unitToPix(text, state, reference);
+    return unitToPix(text, state, reference, fallback * reference);
 }
 
 // The gradient transform of the server, applied to user space before the element's.

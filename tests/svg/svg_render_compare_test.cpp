@@ -487,6 +487,21 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect width="60" height="60" filter="url(#a)"/><rect x="70" width="60" height="60" filter="url(#b)"/>
   <rect x="140" width="60" height="60" filter="url(#c)"/><rect x="210" width="60" height="60" filter="url(#d)"/>)x",
          {}},
+        {"a page lower than a user may set", R"x(width="3" height="2"><rect width="2" height="1" fill="navy"/>)x", {}},
+        {"a page narrower than a user may set",
+         R"x(width="4" height="20"><rect y="5" width="4" height="10" fill="navy"/>)x",
+         {}},
+        {"no size: the page of what is drawn",
+         R"x(><rect x="5" y="5" width="90" height="40" fill="red" stroke="navy" stroke-width="10"/>)x",
+         {}},
+        {"lengths that are none leave their attribute out; units in any case",
+         R"x(width="200" height="100"><rect x="10" y="10" width="44mmx" height="30" fill="red"/>
+  <rect x="10" y="50" width="2ic" height="10" fill="red"/><rect x="40" y="50" width="1lh" height="10" fill="red"/>
+  <rect x="70" y="50" width="1rlh" height="10" fill="red"/><rect x="100" y="50" width="1e1 px" height="10" fill="red"/>
+  <rect x="130" y="50" width="10e" height="10" fill="red"/><rect x="10" y="70" width="0.2IN" height="20" fill="navy"/>
+  <rect x="60" y="10" width="40" height="30" fill="teal" stroke="navy" stroke-width="10qq" stroke-dasharray="5 x"/>
+  <rect x="120" y="10" width="40" height="30" fill="teal" stroke="navy" style="stroke-width: 10mmx"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
