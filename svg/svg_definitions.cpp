@@ -587,6 +587,14 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
     for (const xmlNode *ancestor = use; ancestor; ancestor = ancestor->parent)
         if (ancestor == definition->element)
             return;
+    // A symbol's view box is fitted into the use's width and height, each the whole viewport
+    // when left out.
+    if (definition->texts.contains(QStringLiteral("viewBox"))) {
+        if (width < 0)
+            width = viewBoxWidth(state);
+        if (height < 0)
+            height = viewBoxHeight(state);
+    }
     if (!chargeUseCopy(tables, width > 0 && height > 0 ? 2 : 1, 0))
         return;
 

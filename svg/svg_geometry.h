@@ -39,7 +39,8 @@ SvgGraphicsState svgTransform(QStringView list, const SvgGraphicsState &state);
 SvgGraphicsState svgTransformAboutOrigin(QStringView list, const std::vector<std::pair<QString, QString>> &attributes,
                                          const SvgGraphicsState &state);
 
-// The state with the element's "transform" attribute applied (the state as it is without one).
+// The state with the element's "transform" attribute applied, or without one its CSS
+// `transform` property (the state as it is without either).
 SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &attributes,
                                 const SvgGraphicsState &state);
 

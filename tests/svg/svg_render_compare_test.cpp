@@ -502,6 +502,21 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect x="60" y="10" width="40" height="30" fill="teal" stroke="navy" stroke-width="10qq" stroke-dasharray="5 x"/>
   <rect x="120" y="10" width="40" height="30" fill="teal" stroke="navy" style="stroke-width: 10mmx"/>)x",
          {}},
+        {"transform as a CSS property, the attribute winning over it",
+         R"x(width="200" height="100"><style>.moved { transform: translate(100px, 0) }</style>
+  <rect width="20" height="20" fill="navy" style="transform: translate(10px, 20px) scale(2, 1.5)"/>
+  <rect class="moved" y="50" width="20" height="20" fill="teal"/>
+  <rect width="20" height="20" fill="orange" transform="translate(150 60)" style="transform: scale(3)"/>)x",
+         {}},
+        {"a symbol with a view box used without a size fills the viewport",
+         R"x(width="200" height="100"><symbol id="s" viewBox="0 0 10 10"><circle cx="5" cy="5" r="5" fill="navy"/></symbol>
+  <use xlink:href="#s" x="10"/><use xlink:href="#s" width="40"/>)x",
+         {}},
+        {"turned, skewed and mirrored pictures",
+         R"x(width="200" height="100"><image x="10" y="10" width="30" height="30" transform="rotate(30 25 25)" href="data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC"/>
+  <image x="60" y="10" width="30" height="30" transform="skewX(30)" href="data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC"/>
+  <image x="10" y="50" width="30" height="30" transform="scale(-1 1) translate(-200 0)" href="data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
