@@ -688,7 +688,16 @@ std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *eleme
         } else if (name == u"orient") {
             definition->markerOrient = value.trimmed();
         } else if (name == u"overflow") {
-            definition->markerOverflows = value.trimmed() == u"visible" || value.trimmed() == u"auto";
+            // "inherit" takes the nearest ancestor's own value.
+            QString overflow = value.trimmed();
+            const xmlNode *ancestor = element;
+            while (overflow == u"inherit") {
+                ancestor = ancestor->parent;
+                overflow = ancestor && ancestor->type == XML_ELEMENT_NODE
+                               ? attributeValue(svgAttributes(ancestor), u"overflow").trimmed()
+                               : QString();
+            }
+            definition->markerOverflows = overflow == u"visible" || overflow == u"auto";
         } else if (name == u"preserveAspectRatio") {
             definition->markerStretches = value.trimmed().startsWith(u"none");
         } else if (name == u"id") {

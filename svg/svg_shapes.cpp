@@ -84,7 +84,8 @@ SvgGraphicsState svgAttributePass(const SvgAttributes &attributes, const QString
     // makes, wherever the attribute stands.
     SvgGraphicsState state = svgTransformed(attributes, parent);
     for (const auto &[name, value] : attributes) {
-        if (name == u"class" || name == u"id" || name == u"transform")
+        // mix-blend-mode is a CSS property only, never an attribute.
+        if (name == u"class" || name == u"id" || name == u"transform" || name == u"mix-blend-mode")
             continue;
         if (name == u"style")
             cssStyle(value, state);

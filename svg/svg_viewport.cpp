@@ -176,7 +176,8 @@ SvgGraphicsState gElement(const SvgAttributes &attributes, const SvgGraphicsStat
     // wherever the attribute stands.
     SvgGraphicsState state = svgTransformed(attributes, current);
     for (const auto &[name, value] : attributes) {
-        if (name == u"id" || name == u"class" || name == u"transform") {
+        // mix-blend-mode is a CSS property only, never an attribute.
+        if (name == u"id" || name == u"class" || name == u"transform" || name == u"mix-blend-mode") {
             continue;
         } else if (name == u"style") {
             cssStyle(value, state);

@@ -517,6 +517,22 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <image x="60" y="10" width="30" height="30" transform="skewX(30)" href="data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC"/>
   <image x="10" y="50" width="30" height="30" transform="scale(-1 1) translate(-200 0)" href="data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC"/>)x",
          {}},
+        {"mix-blend-mode as an attribute is no property",
+         R"x(width="100" height="50"><rect width="100" height="50" fill="blue"/>
+  <rect width="50" height="50" fill="red" mix-blend-mode="multiply"/>
+  <rect x="50" width="50" height="50" fill="red" style="mix-blend-mode: multiply"/>)x",
+         {}},
+        {"marker orientation in grad, and overflow inherited from the marker's parent",
+         R"x(width="100" height="100"><marker id="m" markerWidth="40" markerHeight="10" refY="5" orient="40grad"
+  markerUnits="userSpaceOnUse"><rect width="40" height="10" fill="red"/></marker>
+  <g overflow="visible"><marker id="o" markerWidth="10" markerHeight="10" overflow="inherit"
+  markerUnits="userSpaceOnUse"><rect width="30" height="30" fill="navy"/></marker></g>
+  <path d="M50 50h10" stroke="black" marker-start="url(#m)"/><path d="M10 60h10" stroke="black" marker-start="url(#o)"/>)x",
+         {}},
+        {"a smooth curve after a curve of the other kind starts at the current point",
+         R"x(width="100" height="100"><path d="M10 50 S30 10 50 50 T90 50" stroke="red" fill="none" stroke-width="6"/>
+  <path d="M10 80 Q30 60 50 80 S70 100 90 80" stroke="navy" fill="none" stroke-width="6"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
