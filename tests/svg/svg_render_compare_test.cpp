@@ -529,6 +529,11 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   markerUnits="userSpaceOnUse"><rect width="30" height="30" fill="navy"/></marker></g>
   <path d="M50 50h10" stroke="black" marker-start="url(#m)"/><path d="M10 60h10" stroke="black" marker-start="url(#o)"/>)x",
          {}},
+        {"display none on a clip path does not matter, on its children it does",
+         R"x(width="100" height="100"><clipPath id="c" display="none"><rect width="50" height="50"/>
+  <rect x="50" y="50" width="50" height="50" display="none"/></clipPath>
+  <rect width="100" height="100" fill="navy" clip-path="url(#c)"/>)x",
+         {}},
         {"a smooth curve after a curve of the other kind starts at the current point",
          R"x(width="100" height="100"><path d="M10 50 S30 10 50 50 T90 50" stroke="red" fill="none" stroke-width="6"/>
   <path d="M10 80 Q30 60 50 80 S70 100 90 80" stroke="navy" fill="none" stroke-width="6"/>)x",
