@@ -67,7 +67,8 @@ void VekDocument::setPrintInfo(const PrintInfo &info)
 
 Size VekDocument::drawAreaSizePerPage()
 {
-    if (m_drawAreaSize.width >= MinPageSide && m_drawAreaSize.height >= MinPageSide)
+    // A drawing read from a file may bring a page smaller than the user may set.
+    if (m_drawAreaSize.width > 0 && m_drawAreaSize.height > 0)
         return m_drawAreaSize;
     m_drawAreaSize = drawAreaSizePerPaper();
     return m_drawAreaSize;

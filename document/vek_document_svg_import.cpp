@@ -279,8 +279,14 @@ struct SvgObjectMaker {
     std::vector<SvgMadeObjects> markedPaths;
     // What must fit on the page: the objects' bounds, within their clips (text left out).
     std::optional<Rect> united;
+    // What the objects ink, strokes included: the page of a drawing that gives no size.
+    std::optional<Rect> inked;
 
-    void unite(const Rect &r) { united = united ? unionRect(*united, r) : r; }
+    void unite(const Rect &bounds, const Rect &ink)
+    {
+        united = united ? unionRect(*united, bounds) : bounds;
+        inked = inked ? unionRect(*inked, ink) : ink;
+    }
 
     void add(const SvgObjectInfo &info)
     {
@@ -309,11 +315,14 @@ struct SvgObjectMaker {
             for (const SvgObjectInfo &marker : info.markerInfos)
                 add(marker);
         // A clipped object shows only within its clip: that is what must fit on the page.
+        const float halfStroke = object->drawsStroke() ? object->lineWidth() / 2 : 0;
+        const Rect ink = insetRect(object->bounds(), -halfStroke, -halfStroke);
         if (info.clip && !info.clip->path.isEmpty()) {
             made.push_back(clipObject(*info.clip));
-            unite(intersectionRect(object->bounds(), info.clip->path.bounds()));
+            const Rect clip = info.clip->path.bounds();
+            unite(intersectionRect(object->bounds(), clip), intersectionRect(ink, clip));
         } else {
-            unite(object->bounds());
+            unite(object->bounds(), ink);
         }
         made.push_back(std::move(object));
         if (info.markerInfos.empty())
@@ -343,12 +352,18 @@ struct SvgObjectMaker {
         // A filtered picture covers its filter's area; its content may draw nothing there.
         std::optional<Rect> area = layer.filter ? std::optional(layer.filter->pageArea) : svgObjectsArea(content.made);
         std::optional<Rect> shown = layer.filter ? area : content.united;
+        std::optional<Rect> ink = layer.filter ? area : content.inked;
+        // What shows of the layer is cut by its mask region and its clip.
+        const auto cut = [&](const Rect &by) {
+            for (std::optional<Rect> *r : {&shown, &ink})
+                if (*r)
+                    **r = intersectionRect(**r, by);
+        };
         if (layer.masked) {
             const Rect region = layer.maskRegion.path.bounds();
             if (area)
                 area = intersectionRect(*area, region);
-            if (shown)
-                shown = intersectionRect(*shown, region);
+            cut(region);
         }
         if (!area || area->isEmpty())
             return;
@@ -359,12 +374,11 @@ struct SvgObjectMaker {
             return;
         if (clip && !clip->path.isEmpty()) {
             made.push_back(clipObject(*clip));
-            if (shown)
-                shown = intersectionRect(*shown, clip->path.bounds());
+            cut(clip->path.bounds());
         }
         made.push_back(imageObject(picture, *area));
         if (shown && !shown->isEmpty())
-            unite(*shown);
+            unite(*shown, ink.value_or(*shown));
     }
 };
 
@@ -505,16 +519,6 @@ std::unique_ptr<VekDocument> VekDocument::documentFromSVGFile(const QString &pat
 
 bool VekDocument::applySvgImport(const SvgImportPropertyList &properties, SvgPagePlacement placement)
 {
-    const std::optional<Size> pageSize = svgPageSize(properties);
-    if (pageSize && *pageSize != drawAreaSizePerPage())
-        setDrawAreaSizePerPage(*pageSize);
-    if (placement == SvgPagePlacement::KeepFileLayout) {
-        PrintInfo info = printInfo();
-        info.leftMargin = info.rightMargin = info.topMargin = info.bottomMargin = 0;
-        info.horizontallyCentered = info.verticallyCentered = false;
-        setPrintInfo(info);
-        setPaperSizeToMatchCurrentPage();
-    }
     // The layers' pictures take what the fills' pictures left of the budget, at their resolution.
     SvgPictureBudget budget;
     budget.pixels -= properties.picturePixels;
@@ -522,6 +526,21 @@ bool VekDocument::applySvgImport(const SvgImportPropertyList &properties, SvgPag
     SvgObjectMaker maker{budget};
     for (const SvgObjectInfo &info : properties.objectInfos)
         maker.add(info);
+    // The page the file gives, or, when it gives none, as large as what the drawing inks (the
+    // drawing stays where the file puts it). A drawing's own page may be smaller than a page
+    // the user sets: a one-point icon keeps its size in every export.
+    std::optional<Size> pageSize = svgPageSize(properties);
+    if (!pageSize && maker.inked && !maker.inked->isEmpty())
+        pageSize = maker.inked->size;
+    if (pageSize && std::isfinite(pageSize->width) && std::isfinite(pageSize->height))
+        m_drawAreaSize = *pageSize;
+    if (placement == SvgPagePlacement::KeepFileLayout) {
+        PrintInfo info = printInfo();
+        info.leftMargin = info.rightMargin = info.topMargin = info.bottomMargin = 0;
+        info.horizontallyCentered = info.verticallyCentered = false;
+        setPrintInfo(info);
+        setPaperSizeToMatchCurrentPage();
+    }
     // Each object goes in front of the ones before it (index 0 is the front): appending the
     // objects last to first gives that order without moving the list on every insertion.
     for (auto it = maker.made.rbegin(); it != maker.made.rend(); ++it)

@@ -117,6 +117,9 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
     ++tables.clipDepth;
     SvgGraphicsState state = svgStateWithMatrix(*clipPath.state, toPage);
     state.removeClip();
+    // A clip path is never drawn in place: its own display (or its ancestors') does not
+    // matter, only its children's.
+    state.displayed = true;
     QPainterPath united;
     for (xmlNode *child : clipPath.elements) {
         const SvgObjectInfo info = clipChildInfo(child, state);

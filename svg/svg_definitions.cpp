@@ -564,9 +564,9 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
         else if (name == u"y")
             y = unitToPix(value, state, viewBoxHeight(state));
         else if (name == u"width")
-            width = unitToPix(value, state, viewBoxWidth(state));
+            width = unitToPix(value, state, viewBoxWidth(state), width);
         else if (name == u"height")
-            height = unitToPix(value, state, viewBoxHeight(state));
+            height = unitToPix(value, state, viewBoxHeight(state), height);
         else if (name == u"transform") {
             hasTransform = true;
             transform = value;
@@ -587,6 +587,14 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
     for (const xmlNode *ancestor = use; ancestor; ancestor = ancestor->parent)
         if (ancestor == definition->element)
             return;
+    // A symbol's view box is fitted into the use's width and height, each the whole viewport
+    // when left out.
+    if (definition->texts.contains(QStringLiteral("viewBox"))) {
+        if (width < 0)
+            width = viewBoxWidth(state);
+        if (height < 0)
+            height = viewBoxHeight(state);
+    }
     if (!chargeUseCopy(tables, width > 0 && height > 0 ? 2 : 1, 0))
         return;
 
@@ -667,9 +675,9 @@ std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *eleme
                 vb = Rect(vb.origin.x * 28.34645676f, vb.origin.y * 28.34645676f, vb.size.width * 28.34645676f,
                           vb.size.height * 28.34645676f);
         } else if (name == u"markerWidth") {
-            definition->markerWidth = float(unitToPix(value, parent, 100));
+            definition->markerWidth = float(unitToPix(value, parent, 100, definition->markerWidth));
         } else if (name == u"markerHeight") {
-            definition->markerHeight = float(unitToPix(value, parent, 100));
+            definition->markerHeight = float(unitToPix(value, parent, 100, definition->markerHeight));
         } else if (name == u"refX") {
             definition->markerRefX = float(unitToPix(value, parent, 100));
         } else if (name == u"refY") {
@@ -680,7 +688,16 @@ std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *eleme
         } else if (name == u"orient") {
             definition->markerOrient = value.trimmed();
         } else if (name == u"overflow") {
-            definition->markerOverflows = value.trimmed() == u"visible" || value.trimmed() == u"auto";
+            // "inherit" takes the nearest ancestor's own value.
+            QString overflow = value.trimmed();
+            const xmlNode *ancestor = element;
+            while (overflow == u"inherit") {
+                ancestor = ancestor->parent;
+                overflow = ancestor && ancestor->type == XML_ELEMENT_NODE
+                               ? attributeValue(svgAttributes(ancestor), u"overflow").trimmed()
+                               : QString();
+            }
+            definition->markerOverflows = overflow == u"visible" || overflow == u"auto";
         } else if (name == u"preserveAspectRatio") {
             definition->markerStretches = value.trimmed().startsWith(u"none");
         } else if (name == u"id") {

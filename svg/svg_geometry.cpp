@@ -37,30 +37,44 @@ std::vector<double> argumentNumbers(QStringView arguments)
 
 }   // namespace
 
-double unitToPix(QStringView value, const SvgGraphicsState &state, double reference)
+std::optional<double> svgLength(QStringView value, const SvgGraphicsState &state, double reference)
 {
-    const double number = svgLeadingDouble(value);
-    static const char16_t *units[] = {u"px", u"pt", u"pc", u"mm", u"cm", u"in", u"em", u"ex", u"%"};
-    int unit = -1;
-    for (int i = 0; i < 9; ++i) {
-        if (value.contains(QStringView(units[i]))) {
-            unit = i;
-            break;
-        }
-    }
+    SvgScanner scanner(value, u" \t\n\r\f");
+    const std::optional<double> number = scanner.scanDouble();
+    if (!number)
+        return std::nullopt;
+    // The unit follows the number directly; only blanks may follow the unit.
+    const QStringView rest = scanner.remaining();
+    const QStringView unit = rest.trimmed();
+    if (!unit.isEmpty() && rest.front().isSpace())
+        return std::nullopt;
+    const auto is = [&](QStringView name) { return unit.compare(name, Qt::CaseInsensitive) == 0; };
     // A user unit is a CSS pixel (one point on the page); the absolute units keep CSS's ratio
     // to it (96 to the inch), so that lengths in px and in mm agree within one file.
-    switch (unit) {
-    case 1: return number * 96 / 72;
-    case 2: return number * 16;
-    case 3: return number * 96 / 25.4;
-    case 4: return number * 96 / 2.54;
-    case 5: return number * 96;
-    case 6: return number * state.text->fontSize;
-    case 7: return number * svgXHeight(state);
-    case 8: return number * 0.01 * reference;
-    default: return number;
-    }
+    if (unit.isEmpty() || is(u"px"))
+        return *number;
+    if (is(u"pt"))
+        return *number * 96 / 72;
+    if (is(u"pc"))
+        return *number * 16;
+    if (is(u"mm"))
+        return *number * 96 / 25.4;
+    if (is(u"cm"))
+        return *number * 96 / 2.54;
+    if (is(u"in"))
+        return *number * 96;
+    if (is(u"em"))
+        return *number * state.text->fontSize;
+    if (is(u"ex"))
+        return *number * svgXHeight(state);
+    if (unit == u"%")
+        return *number * 0.01 * reference;
+    return std::nullopt;
+}
+
+double unitToPix(QStringView value, const SvgGraphicsState &state, double reference, double fallback)
+{
+    return svgLength(value, state, reference).value_or(fallback);
 }
 
 double svgViewportDiagonal(const SvgGraphicsState &state)
@@ -242,16 +256,123 @@ double svgRegionValue(const QString &text, double fallback, bool boxUnits, const
     const double reference = !element.viewBox ? 0
                              : vertical       ? element.viewBox->size.height
                                               : element.viewBox->size.width;
-    return text.isEmpty() ? fallback * reference : unitToPix(text, element, reference);
+    return unitToPix(text, element, reference, fallback * reference);
 }
+
+namespace {
+
+// A number and nothing else.
+std::optional<double> plainNumber(QStringView text)
+{
+    SvgScanner scanner(text);
+    const std::optional<double> number = scanner.scanDouble();
+    return number && scanner.isAtEnd() ? number : std::nullopt;
+}
+
+// A CSS length in px, or a bare 0.
+std::optional<double> cssPixels(QStringView text)
+{
+    const QStringView trimmed = text.trimmed();
+    if (const std::optional<double> number = plainNumber(trimmed))
+        return *number == 0 ? number : std::nullopt;
+    return trimmed.endsWith(u"px", Qt::CaseInsensitive) ? plainNumber(trimmed.chopped(2)) : std::nullopt;
+}
+
+// A CSS angle in degrees: deg, grad, rad or turn, or a bare 0.
+std::optional<double> cssDegrees(QStringView text)
+{
+    const QStringView trimmed = text.trimmed();
+    if (const std::optional<double> number = plainNumber(trimmed))
+        return *number == 0 ? number : std::nullopt;
+    const std::pair<const char16_t *, double> units[] = {
+        {u"deg", 1}, {u"grad", 0.9}, {u"rad", 1 / DegreesToRadians}, {u"turn", 360}};
+    for (const auto &[unit, degrees] : units) {
+        const QStringView name(unit);
+        if (trimmed.endsWith(name, Qt::CaseInsensitive))
+            if (const std::optional<double> number = plainNumber(trimmed.chopped(name.size())))
+                return *number * degrees;
+    }
+    return std::nullopt;
+}
+
+// The CSS `transform` property's value as an SVG transform list: its functions with their
+// arguments separated by commas, lengths in px and angles with units; nothing when any part
+// is not one (the property is then left out).
+std::optional<QString> cssTransformList(QStringView value)
+{
+    QString list;
+    QStringView rest = value.trimmed();
+    if (rest.compare(u"none", Qt::CaseInsensitive) == 0)
+        return list;
+    while (!rest.isEmpty()) {
+        const qsizetype open = rest.indexOf(u'('), close = rest.indexOf(u')');
+        if (open <= 0 || close < open)
+            return std::nullopt;
+        const QString function = rest.left(open).trimmed().toString().toLower();
+        const QList<QStringView> arguments = rest.mid(open + 1, close - open - 1).split(u',');
+        rest = rest.mid(close + 1).trimmed();
+        std::vector<double> n;
+        const auto read = [&](auto reader, qsizetype least, qsizetype most) {
+            if (arguments.size() < least || arguments.size() > most)
+                return false;
+            for (const QStringView argument : arguments) {
+                const std::optional<double> number = reader(argument);
+                if (!number)
+                    return false;
+                n.push_back(*number);
+            }
+            return true;
+        };
+        const auto number = [](QStringView text) { return plainNumber(text.trimmed()); };
+        QString entry;
+        if (function == u"matrix" && read(number, 6, 6))
+            entry = formatC("matrix(%.9g %.9g %.9g %.9g %.9g %.9g)", n[0], n[1], n[2], n[3], n[4], n[5]);
+        else if (function == u"translate" && read(cssPixels, 1, 2))
+            entry = formatC("translate(%.9g %.9g)", n[0], n.size() > 1 ? n[1] : 0.0);
+        else if (function == u"translatex" && read(cssPixels, 1, 1))
+            entry = formatC("translate(%.9g 0)", n[0]);
+        else if (function == u"translatey" && read(cssPixels, 1, 1))
+            entry = formatC("translate(0 %.9g)", n[0]);
+        else if (function == u"scale" && read(number, 1, 2))
+            entry = formatC("scale(%.9g %.9g)", n[0], n.size() > 1 ? n[1] : n[0]);
+        else if (function == u"scalex" && read(number, 1, 1))
+            entry = formatC("scale(%.9g 1)", n[0]);
+        else if (function == u"scaley" && read(number, 1, 1))
+            entry = formatC("scale(1 %.9g)", n[0]);
+        else if (function == u"rotate" && read(cssDegrees, 1, 1))
+            entry = formatC("rotate(%.9g)", n[0]);
+        else if (function == u"skew" && read(cssDegrees, 1, 2))
+            entry = formatC("matrix(1 %.9g %.9g 1 0 0)", n.size() > 1 ? std::tan(n[1] * DegreesToRadians) : 0.0,
+                            std::tan(n[0] * DegreesToRadians));
+        else if (function == u"skewx" && read(cssDegrees, 1, 1))
+            entry = formatC("skewX(%.9g)", n[0]);
+        else if (function == u"skewy" && read(cssDegrees, 1, 1))
+            entry = formatC("skewY(%.9g)", n[0]);
+        else
+            return std::nullopt;
+        list += entry + u' ';
+    }
+    return list;
+}
+
+}   // namespace
 
 SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &attributes,
                                 const SvgGraphicsState &state)
 {
-    for (const auto &[name, value] : attributes)
+    // The attribute wins over the CSS property (from the style attribute or a style rule), as
+    // other renderers read it.
+    std::optional<QString> css;
+    for (const auto &[name, value] : attributes) {
         if (name == u"transform")
             return svgTransformAboutOrigin(value, attributes, state);
-    return state;
+        if (name == u"style")
+            for (const SvgCssDeclaration &declaration : svgCssDeclarations(value))
+                if (declaration.name == u"transform")
+                    if (std::optional<QString> list = cssTransformList(declaration.value))
+                        css = std::move(list);
+    }
+    return css ? svgTransformAboutOrigin(*css, attributes, state) : state;
 }
 
 namespace {

@@ -6,12 +6,17 @@
 #include "svg/svg_graphics_state.h"
 
 #include <QStringView>
-#include <QTransform>
 
-// One SVG length in user units (a CSS pixel each, drawn as one point): the leading number,
-// with the first of "px", "pt", "pc", "mm", "cm", "in", "em", "ex", "%" found anywhere in the
-// text as its unit, at 96 px to the inch; a percentage is of `reference`.
-double unitToPix(QStringView value, const SvgGraphicsState &state, double reference);
+#include <QTransform>
+#include <optional>
+
+// One SVG length in user units (a CSS pixel each, drawn as one point): a number directly
+// followed by one of the units "px", "pt", "pc", "mm", "cm", "in", "em", "ex" (in any case)
+// or "%", or by none, blanks around it; 96 px to the inch, a percentage of `reference`.
+// Nothing for any other text: an attribute holding it is left out.
+std::optional<double> svgLength(QStringView value, const SvgGraphicsState &state, double reference);
+// The length, or `fallback` when the text is not one.
+double unitToPix(QStringView value, const SvgGraphicsState &state, double reference, double fallback = 0);
 
 // What a percentage of a length along neither axis (a radius, a stroke width, dashes) is of:
 // the viewport's normalised diagonal, sqrt((w^2 + h^2) / 2).
@@ -34,7 +39,8 @@ SvgGraphicsState svgTransform(QStringView list, const SvgGraphicsState &state);
 SvgGraphicsState svgTransformAboutOrigin(QStringView list, const std::vector<std::pair<QString, QString>> &attributes,
                                          const SvgGraphicsState &state);
 
-// The state with the element's "transform" attribute applied (the state as it is without one).
+// The state with the element's "transform" attribute applied, or without one its CSS
+// `transform` property (the state as it is without either).
 SvgGraphicsState svgTransformed(const std::vector<std::pair<QString, QString>> &attributes,
                                 const SvgGraphicsState &state);
 

@@ -4,6 +4,7 @@
 #include "platform/image/image_file.h"
 #include "svg/svg_clipping.h"
 #include "svg/svg_geometry.h"
+#include "svg/svg_paint_servers.h"
 #include "svg/svg_scanner.h"
 #include "svg/svg_shapes.h"
 #include "svg/svg_styles.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 
 namespace {
 
@@ -132,9 +134,9 @@ void imageElement(const SvgAttributes &attributes, const SvgGraphicsState &paren
             else if (n == u"y")
                 y = unitToPix(v, s, vbh);
             else if (n == u"width")
-                width = unitToPix(v, s, vbw);
+                width = svgLength(v, s, vbw);
             else if (n == u"height")
-                height = unitToPix(v, s, vbh);
+                height = svgLength(v, s, vbh);
             else if (n == u"preserveAspectRatio")
                 ratio = svgAspectRatio(v);
             else if (n == u"xlink:href" || n == u"href") {
@@ -154,8 +156,34 @@ void imageElement(const SvgAttributes &attributes, const SvgGraphicsState &paren
     info.classNr = SvgImageObject;
     info.image = picture;
     info.state = state;
-    info.imageFrame = Rect(state.ctm.map(placed.origin.x, placed.origin.y),
-                           Size(float(placed.size.width * state.scaleX), float(placed.size.height * state.scaleY)));
+    const SvgMatrix &m = state.ctm;
+    if (m.m12 == 0 && m.m21 == 0 && m.m11 > 0 && m.m22 > 0) {
+        info.imageFrame = Rect(m.map(placed.origin.x, placed.origin.y),
+                               Size(float(placed.size.width * state.scaleX), float(placed.size.height * state.scaleY)));
+    } else {
+        // A turned, skewed or mirrored picture is drawn in its user space into a picture over
+        // the box it covers on the page.
+        QPolygonF corners;
+        for (const Point &corner : {Point(placed.minX(), placed.minY()), Point(placed.maxX(), placed.minY()),
+                                    Point(placed.maxX(), placed.maxY()), Point(placed.minX(), placed.maxY())}) {
+            const Point p = m.map(corner.x, corner.y);
+            corners << QPointF(p.x, p.y);
+        }
+        const QRectF box = corners.boundingRect();
+        info.imageFrame = Rect(float(box.x()), float(box.y()), float(box.width()), float(box.height()));
+        if (info.imageFrame.isEmpty())
+            return;
+        info.image = svgPaintedPicture(
+            info.imageFrame, m, 1,
+            [&](QPainter &painter, const QTransform &userToImage) {
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.setTransform(userToImage);
+                painter.drawImage(QRectF(placed.origin.x, placed.origin.y, placed.size.width, placed.size.height),
+                                  picture.toQImage());
+                return true;
+            },
+            *state.tables);
+    }
     if (ratio.slice && placed != viewport) {
         const Point corners[4] = {
             state.ctm.map(viewport.minX(), viewport.minY()), state.ctm.map(viewport.maxX(), viewport.minY()),

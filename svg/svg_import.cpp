@@ -350,7 +350,7 @@ void Walk::collectInfo(xmlNode *element)
         break;
     case Tag::Svg:
         if (!attributes.empty())
-            pushed = svgElement(attributes, top, true);
+            pushed = svgElement(attributes, top);
         break;
     case Tag::G:
     case Tag::Switch:
@@ -536,12 +536,20 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     // The sheets apply to the whole document, wherever they stand in it.
     svgSetStyleSheet(root->doc, &tables.styles);
 
-    SvgGraphicsState rootState = svgElement(svgAttributes(root), defaults, false);
-    result.bounds = rootState.bounds;
+    SvgRootSize rootSize = SvgRootSize::Given;
+    SvgGraphicsState rootState = svgRootElement(svgAttributes(root), defaults, rootSize);
+    if (rootSize == SvgRootSize::Empty) {
+        result.refusal = QStringLiteral("The drawing has no size: its width or height is 0.");
+        return;
+    }
     tables.page = rootState.bounds;
-    result.svgScaleX = rootState.scaleX;
-    result.svgScaleY = rootState.scaleY;
-    result.svgViewBox = rootState.viewBox;
+    // A drawing that gives no size leaves the page to the document (what it draws).
+    if (rootSize == SvgRootSize::Given) {
+        result.bounds = rootState.bounds;
+        result.svgScaleX = rootState.scaleX;
+        result.svgScaleY = rootState.scaleY;
+        result.svgViewBox = rootState.viewBox;
+    }
     result.svgFileURL = filePath;
     result.picturePixelsPerPoint = resolution.pixelsPerPointFor(svgPageSize(result));
     tables.picturePixelsPerPoint = result.picturePixelsPerPoint;

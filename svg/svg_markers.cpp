@@ -88,10 +88,10 @@ std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std:
                     angle += 180;
             } else if (!automatic) {
                 angle = svgLeadingDouble(marker.markerOrient);
-                if (marker.markerOrient.contains(u"rad"))
-                    angle *= 180 / M_PI;
-                else if (marker.markerOrient.contains(u"grad"))
+                if (marker.markerOrient.contains(u"grad"))
                     angle *= 0.9;
+                else if (marker.markerOrient.contains(u"rad"))
+                    angle *= 180 / M_PI;
                 else if (marker.markerOrient.contains(u"turn"))
                     angle *= 360;
             }

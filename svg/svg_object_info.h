@@ -123,7 +123,7 @@ struct SvgObjectInfo {
 };
 
 struct SvgImportPropertyList {
-    std::optional<Rect> bounds;   // the root viewport
+    std::optional<Rect> bounds;   // the root viewport; none when the root gives no size
     std::optional<double> svgScaleX, svgScaleY;
     std::optional<Rect> svgViewBox;
     QString svgFileURL;

@@ -49,7 +49,7 @@ double coordinate(const SvgDefinition &server, const char *key, const SvgGraphic
     if (inBoundingBox(server))
         return text.endsWith(u'%') ? svgLeadingDouble(text) / 100 : svgLeadingDouble(text);
     const double reference = !state.viewBox ? 0 : vertical ? state.viewBox->size.height : state.viewBox->size.width;
-    return unitToPix(text, state, reference);
+    return unitToPix(text, state, reference, fallback * reference);
 }
 
 // The gradient transform of the server, applied to user space before the element's.
@@ -198,10 +198,6 @@ std::unique_ptr<QGradient> qtGradient(const SvgDefinition &server, const SvgGrap
     return gradient;
 }
 
-// Paints a fill: given the painter on the image and the map from the element's user space
-// to the image's pixels; false when SVG draws nothing.
-using FillPainter = std::function<bool(QPainter &, const QTransform &userToImage)>;
-
 // The pixels of a picture over `frame` on the page: at the import's resolution, within what
 // one picture holds and what the import's budget of pixels for all its pictures has left,
 // which is charged for them.
@@ -211,29 +207,6 @@ QSize pictureSize(const Rect &frame, SvgImportTables &tables)
                                         SvgMaximumPicturePixels - tables.picturePixels);
     tables.picturePixels += double(size.width()) * size.height();
     return size;
-}
-
-// The paint over `frame` on the page, faded by `opacity`, in a picture whose size in points
-// is the frame's; no picture when the paint paints nothing.
-Image paintedPicture(const Rect &frame, const SvgMatrix &ctm, float opacity, const FillPainter &paint,
-                     SvgImportTables &tables)
-{
-    const QSize size = pictureSize(frame, tables);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        const QTransform toPixels = QTransform::fromTranslate(-frame.origin.x, -frame.origin.y)
-                                    * QTransform::fromScale(double(size.width()) / frame.size.width,
-                                                            double(size.height()) / frame.size.height);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(std::clamp(double(opacity), 0.0, 1.0));
-        if (!paint(painter, svgQtTransform(ctm) * toPixels))
-            return Image();
-    }
-    BitmapRep bitmap(image);
-    bitmap.setSize(frame.size);
-    return Image(bitmap);
 }
 
 // What shapes share the picture of a paint by: the server, the element's user space and
@@ -276,7 +249,7 @@ SvgObjectInfo pictureInfo(const SvgObjectInfo &info, const SvgClip &outline, con
 // written once, not once for each, while one used by a few small shapes keeps pictures of
 // their size.
 std::optional<SvgObjectInfo> filledImage(const SvgObjectInfo &info, const SvgClip &outline, float opacity,
-                                         const FillPainter &paint, const std::optional<QString> &shareKey)
+                                         const SvgFillPainter &paint, const std::optional<QString> &shareKey)
 {
     // The picture covers only what shows of the outline within the clip.
     Rect bounds = outline.path.bounds();
@@ -292,14 +265,14 @@ std::optional<SvgObjectInfo> filledImage(const SvgObjectInfo &info, const SvgCli
     if (shared && !shared->picture.isValid() && !shared->paintsNothing && !tables.page.isEmpty()
         && containsRect(tables.page, bounds) && shared->pixelsDrawn + fullPixels(bounds) > fullPixels(tables.page)) {
         shared->frame = tables.page;
-        shared->picture = paintedPicture(shared->frame, info.state.ctm, opacity, paint, tables);
+        shared->picture = svgPaintedPicture(shared->frame, info.state.ctm, opacity, paint, tables);
         shared->paintsNothing = !shared->picture.isValid();
     }
     if (shared && shared->paintsNothing)
         return std::nullopt;
     if (shared && shared->picture.isValid() && containsRect(shared->frame, bounds))
         return pictureInfo(info, outline, shared->picture, shared->frame);
-    const Image picture = paintedPicture(bounds, info.state.ctm, opacity, paint, tables);
+    const Image picture = svgPaintedPicture(bounds, info.state.ctm, opacity, paint, tables);
     if (!picture.isValid())
         return std::nullopt;
     if (shared)
@@ -517,14 +490,14 @@ SvgClip strokeOutline(const SvgObjectInfo &info)
 }
 
 // The painter of a gradient or pattern server; nothing for a server of another kind.
-std::optional<FillPainter> serverPainter(const SvgObjectInfo &info, const SvgDefinitionRef &server)
+std::optional<SvgFillPainter> serverPainter(const SvgObjectInfo &info, const SvgDefinitionRef &server)
 {
     if (isLinear(*server) || isRadial(*server))
-        return FillPainter([&info, server](QPainter &painter, const QTransform &userToImage) {
+        return SvgFillPainter([&info, server](QPainter &painter, const QTransform &userToImage) {
             return paintGradient(info, *server, painter, userToImage);
         });
     if (server->gradientClass == u"SVGPattern")
-        return FillPainter([&info, server](QPainter &painter, const QTransform &userToImage) {
+        return SvgFillPainter([&info, server](QPainter &painter, const QTransform &userToImage) {
             return paintPattern(info, *server, painter, userToImage);
         });
     return std::nullopt;
@@ -623,6 +596,27 @@ void appendTextInPaintOrder(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &ou
 }
 
 }   // namespace
+
+Image svgPaintedPicture(const Rect &frame, const SvgMatrix &ctm, float opacity, const SvgFillPainter &paint,
+                        SvgImportTables &tables)
+{
+    const QSize size = pictureSize(frame, tables);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        const QTransform toPixels = QTransform::fromTranslate(-frame.origin.x, -frame.origin.y)
+                                    * QTransform::fromScale(double(size.width()) / frame.size.width,
+                                                            double(size.height()) / frame.size.height);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(std::clamp(double(opacity), 0.0, 1.0));
+        if (!paint(painter, svgQtTransform(ctm) * toPixels))
+            return Image();
+    }
+    BitmapRep bitmap(image);
+    bitmap.setSize(frame.size);
+    return Image(bitmap);
+}
 
 void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
 {

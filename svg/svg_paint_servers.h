@@ -7,7 +7,11 @@
 
 #include "svg/svg_object_info.h"
 
+#include <functional>
 #include <vector>
+
+class QPainter;
+class QTransform;
 
 // Appends the infos that draw the path info: itself when its fill is a colour or a gradient
 // the document holds; a one-stop gradient as that stop's colour; otherwise an image of the
@@ -20,3 +24,13 @@ void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out);
 // drawn clipped to it. Nothing for a paint that paints nothing.
 std::vector<SvgObjectInfo> svgPaintOver(const BezierPath &area, const SvgPaint &paint, float opacity,
                                         const SvgObjectInfo &shape);
+
+// Paints over a picture: given the painter on its image and the map from the element's user
+// space to the image's pixels; false when SVG draws nothing.
+using SvgFillPainter = std::function<bool(QPainter &, const QTransform &userToImage)>;
+
+// The paint over `frame` on the page (the element's user space mapped by `ctm`), faded by
+// `opacity`, in a picture whose size in points is the frame's, its pixels charged to the
+// import's budget; no picture when the paint paints nothing.
+Image svgPaintedPicture(const Rect &frame, const SvgMatrix &ctm, float opacity, const SvgFillPainter &paint,
+                        SvgImportTables &tables);

@@ -159,6 +159,9 @@ SvgPathData dToPath(QStringView d, SvgGraphicsState &state)
             command = u'l';
     };
 
+    // The command drawn last: a smooth curve reflects the control point of a curve of its own
+    // kind only, and starts at the current point after anything else.
+    char16_t previous = 0;
     while (!scanner.isAtEnd()) {
         std::optional<double> first;
         if ((first = scanner.scanDouble())) {
@@ -205,7 +208,14 @@ SvgPathData dToPath(QStringView d, SvgGraphicsState &state)
 
         const bool relative = QChar::isLower(command);
         const double ox = relative ? b.cpx : 0, oy = relative ? b.cpy : 0;
-        switch (QChar::toUpper(command)) {
+        const char16_t kind = char16_t(QChar::toUpper(command));
+        if ((kind == u'S' && previous != u'C' && previous != u'S')
+            || (kind == u'T' && previous != u'Q' && previous != u'T')) {
+            b.rpx = b.cpx;
+            b.rpy = b.cpy;
+        }
+        previous = kind;
+        switch (kind) {
         case 'M':
             b.cpx = b.rpx = n[0] + ox;
             b.cpy = b.rpy = n[1] + oy;

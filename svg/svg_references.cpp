@@ -49,7 +49,7 @@ std::optional<SvgGraphicsState> stateBelow(const xmlNode *parent, const SvgGraph
         const SvgAttributes attributes = svgAttributes(*it);
         if (attributes.empty())
             continue;
-        state = tag == u"svg" ? svgElement(attributes, state, true) : gElement(attributes, state);
+        state = tag == u"svg" ? svgElement(attributes, state) : gElement(attributes, state);
         svgTakeLayerRequest(state);
         state.enterGroup();
     }

@@ -84,7 +84,8 @@ SvgGraphicsState svgAttributePass(const SvgAttributes &attributes, const QString
     // makes, wherever the attribute stands.
     SvgGraphicsState state = svgTransformed(attributes, parent);
     for (const auto &[name, value] : attributes) {
-        if (name == u"class" || name == u"id" || name == u"transform")
+        // mix-blend-mode is a CSS property only, never an attribute.
+        if (name == u"class" || name == u"id" || name == u"transform" || name == u"mix-blend-mode")
             continue;
         if (name == u"style")
             cssStyle(value, state);
@@ -151,10 +152,8 @@ void ellipseElement(const SvgAttributes &attributes, const SvgGraphicsState &par
     // A radius left out, "auto" or negative (refused) takes the other one.
     std::optional<double> rx, ry;
     auto radius = [](const QString &v, const SvgGraphicsState &s, double reference) -> std::optional<double> {
-        if (v.trimmed() == u"auto")
-            return std::nullopt;
-        const double length = unitToPix(v, s, reference);
-        return length < 0 ? std::nullopt : std::optional(length);
+        const std::optional<double> length = svgLength(v, s, reference);
+        return length && *length >= 0 ? length : std::nullopt;
     };
     SvgGraphicsState state = svgAttributePass(attributes, tagName, parent,
                                               [&](const QString &n, const QString &v, SvgGraphicsState &s) {
@@ -249,16 +248,12 @@ void polygonElement(const SvgAttributes &attributes, const SvgGraphicsState &par
                                                   } else if (n == u"height") {
                                                       height = unitToPix(v, s, viewBoxHeight(s));
                                                   } else if (n == u"rx") {
-                                                      // "auto" leaves the radius to the other one, as leaving it out does.
-                                                      if (v.trimmed() == u"auto")
-                                                          return true;
-                                                      rx = unitToPix(v, s, viewBoxWidth(s));
+                                                      // "auto", or what is no length, leaves the radius to the other one, as leaving it out does.
+                                                      rx = unitToPix(v, s, viewBoxWidth(s), rx);
                                                       if (ry < 0)
                                                           ry = rx;
                                                   } else if (n == u"ry") {
-                                                      if (v.trimmed() == u"auto")
-                                                          return true;
-                                                      ry = unitToPix(v, s, viewBoxHeight(s));
+                                                      ry = unitToPix(v, s, viewBoxHeight(s), ry);
                                                       if (rx < 0)
                                                           rx = ry;
                                                   } else if (n == u"points") {

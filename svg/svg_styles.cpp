@@ -107,7 +107,7 @@ void applyMarker(const QString &name, const QString &value, SvgGraphicsState &st
 
 float lengthOrInherit(const QString &value, float current, const SvgGraphicsState &state, double reference)
 {
-    return value == u"inherit" ? current : float(unitToPix(value, state, reference));
+    return value == u"inherit" ? current : float(unitToPix(value, state, reference, current));
 }
 
 // CSS weights: keywords and numbers; bolder and lighter step from the inherited weight as
@@ -426,14 +426,19 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             if (value == u"none") {
                 state.dashArray.clear();
             } else if (value != u"inherit") {
+                // One item that is not a length leaves the property out.
                 std::vector<float> dashes;
-                for (const QString &part : splitAt(value, u", \t\n\r"))
-                    dashes.push_back(float(unitToPix(part, state, svgViewportDiagonal(state))));
+                for (const QString &part : splitAt(value, u", \t\n\r")) {
+                    const std::optional<double> dash = svgLength(part, state, svgViewportDiagonal(state));
+                    if (!dash)
+                        return;
+                    dashes.push_back(float(*dash));
+                }
                 state.dashArray = dashes;
             }
         } else if (name == u"stroke-dashoffset") {
-            if (value != u"inherit")
-                state.dashOffset = float(unitToPix(value, state, svgViewportDiagonal(state)) * state.scaleX);
+            if (const std::optional<double> offset = svgLength(value, state, svgViewportDiagonal(state)))
+                state.dashOffset = float(*offset * state.scaleX);
         } else if (name == u"stroke-linecap") {
             state.lineCap = value == u"round" ? 1 : value == u"square" ? 2 : 0;
         } else if (name == u"stroke-linejoin") {

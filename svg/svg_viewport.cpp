@@ -48,8 +48,13 @@ const QSet<QString> &viewportAttributes()
 
 }   // namespace
 
-SvgGraphicsState svgElement(const SvgAttributes &attributes, const SvgGraphicsState &current, bool nested)
+namespace {
+
+// The viewport of an svg element; `rootSize` is null for a nested one, else told what the
+// outermost element makes of the page.
+SvgGraphicsState viewportState(const SvgAttributes &attributes, const SvgGraphicsState &current, SvgRootSize *rootSize)
 {
+    const bool nested = !rootSize;
     SvgGraphicsState state = current;
     const double bw = current.bounds.size.width, bh = current.bounds.size.height;
     double x = 0, y = 0, width = bw, height = bh;
@@ -67,12 +72,14 @@ SvgGraphicsState svgElement(const SvgAttributes &attributes, const SvgGraphicsSt
         } else if (name == u"y") {
             if (current.viewBox)
                 y = unitToPix(value, current, current.viewBox->size.height);
-        } else if (name == u"width") {
-            width = unitToPix(value, current, bw);
-            widthSet = !value.trimmed().endsWith(u'%');
-        } else if (name == u"height") {
-            height = unitToPix(value, current, bh);
-            heightSet = !value.trimmed().endsWith(u'%');
+        } else if (name == u"width" || name == u"height") {
+            // A negative width or height, or one that is no length, is left out.
+            const bool isWidth = name == u"width";
+            const std::optional<double> length = svgLength(value, current, isWidth ? bw : bh);
+            if (!length || *length < 0)
+                continue;
+            (isWidth ? width : height) = *length;
+            (isWidth ? widthSet : heightSet) = !value.trimmed().endsWith(u'%');
         } else if (name == u"viewBox") {
             if (const auto vb = readViewBox(value)) {
                 viewBox = vb;
@@ -86,13 +93,26 @@ SvgGraphicsState svgElement(const SvgAttributes &attributes, const SvgGraphicsSt
     }
     // A root without an absolute width or height takes them from its view box, as viewers
     // size a drawing on its own: the view box's size, or the one given and the view box's
-    // proportions.
-    if (!nested && viewBoxSet && viewBox->size.width > 0 && viewBox->size.height > 0) {
-        const double aspect = double(viewBox->size.width) / viewBox->size.height;
-        if (!widthSet)
-            width = heightSet ? height * aspect : viewBox->size.width;
-        if (!heightSet)
-            height = widthSet ? width / aspect : viewBox->size.height;
+    // proportions. Without either the drawing is as large as what it draws; a size of zero
+    // shows nothing and makes no page.
+    if (!nested) {
+        *rootSize = SvgRootSize::Given;
+        if (widthSet && heightSet) {
+            if (!(width > 0 && height > 0))
+                *rootSize = SvgRootSize::Empty;
+        } else if (!viewBoxSet) {
+            *rootSize = SvgRootSize::FromDrawing;
+        } else if (!(viewBox->size.width > 0 && viewBox->size.height > 0)) {
+            *rootSize = SvgRootSize::Empty;
+        } else {
+            const double aspect = double(viewBox->size.width) / viewBox->size.height;
+            if (!widthSet)
+                width = heightSet ? height * aspect : viewBox->size.width;
+            if (!heightSet)
+                height = widthSet ? width / aspect : viewBox->size.height;
+            if (!(width > 0 && height > 0))
+                *rootSize = SvgRootSize::Empty;
+        }
     }
     double sx, sy, tx, ty;
     if (viewBoxSet && viewBox->size.width > 0 && viewBox->size.height > 0) {
@@ -138,13 +158,26 @@ SvgGraphicsState svgElement(const SvgAttributes &attributes, const SvgGraphicsSt
     return gElement(properties, state);
 }
 
+}   // namespace
+
+SvgGraphicsState svgElement(const SvgAttributes &attributes, const SvgGraphicsState &current)
+{
+    return viewportState(attributes, current, nullptr);
+}
+
+SvgGraphicsState svgRootElement(const SvgAttributes &attributes, const SvgGraphicsState &defaults, SvgRootSize &size)
+{
+    return viewportState(attributes, defaults, &size);
+}
+
 SvgGraphicsState gElement(const SvgAttributes &attributes, const SvgGraphicsState &current)
 {
     // The transform first: the group's clip path and mask are in the user space it makes,
     // wherever the attribute stands.
     SvgGraphicsState state = svgTransformed(attributes, current);
     for (const auto &[name, value] : attributes) {
-        if (name == u"id" || name == u"class" || name == u"transform") {
+        // mix-blend-mode is a CSS property only, never an attribute.
+        if (name == u"id" || name == u"class" || name == u"transform" || name == u"mix-blend-mode") {
             continue;
         } else if (name == u"style") {
             cssStyle(value, state);

@@ -6,5 +6,13 @@
 #include "svg/svg_graphics_state.h"
 #include "svg/svg_xml_loader.h"
 
-SvgGraphicsState svgElement(const SvgAttributes &attributes, const SvgGraphicsState &state, bool nested);
+// A nested svg element.
+SvgGraphicsState svgElement(const SvgAttributes &attributes, const SvgGraphicsState &state);
+
+// What the outermost svg element makes of the page: its width and height (or those its view
+// box gives), the extent of what it draws (it gives neither), or nothing (a size of zero).
+enum class SvgRootSize { Given, FromDrawing, Empty };
+// The outermost svg element, from the import's default state.
+SvgGraphicsState svgRootElement(const SvgAttributes &attributes, const SvgGraphicsState &defaults, SvgRootSize &size);
+
 SvgGraphicsState gElement(const SvgAttributes &attributes, const SvgGraphicsState &state);

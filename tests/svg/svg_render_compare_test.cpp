@@ -523,6 +523,57 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect x="10" y="10" width="100" height="100" fill="red" fill-opacity="0.5" filter="url(#a)"/>
   <circle cx="175" cy="60" r="50" fill="blue" filter="url(#b)"/>)x",
          {}},
+        {"a page lower than a user may set", R"x(width="3" height="2"><rect width="2" height="1" fill="navy"/>)x", {}},
+        {"a page narrower than a user may set",
+         R"x(width="4" height="20"><rect y="5" width="4" height="10" fill="navy"/>)x",
+         {}},
+        {"no size: the page of what is drawn",
+         R"x(><rect x="5" y="5" width="90" height="40" fill="red" stroke="navy" stroke-width="10"/>)x",
+         {}},
+        {"lengths that are none leave their attribute out; units in any case",
+         R"x(width="200" height="100"><rect x="10" y="10" width="44mmx" height="30" fill="red"/>
+  <rect x="10" y="50" width="2ic" height="10" fill="red"/><rect x="40" y="50" width="1lh" height="10" fill="red"/>
+  <rect x="70" y="50" width="1rlh" height="10" fill="red"/><rect x="100" y="50" width="1e1 px" height="10" fill="red"/>
+  <rect x="130" y="50" width="10e" height="10" fill="red"/><rect x="10" y="70" width="0.2IN" height="20" fill="navy"/>
+  <rect x="60" y="10" width="40" height="30" fill="teal" stroke="navy" stroke-width="10qq" stroke-dasharray="5 x"/>
+  <rect x="120" y="10" width="40" height="30" fill="teal" stroke="navy" style="stroke-width: 10mmx"/>)x",
+         {}},
+        {"transform as a CSS property, the attribute winning over it",
+         R"x(width="200" height="100"><style>.moved { transform: translate(100px, 0) }</style>
+  <rect width="20" height="20" fill="navy" style="transform: translate(10px, 20px) scale(2, 1.5)"/>
+  <rect class="moved" y="50" width="20" height="20" fill="teal"/>
+  <rect width="20" height="20" fill="orange" transform="translate(150 60)" style="transform: scale(3)"/>)x",
+         {}},
+        {"a symbol with a view box used without a size fills the viewport",
+         R"x(width="200" height="100"><symbol id="s" viewBox="0 0 10 10"><circle cx="5" cy="5" r="5" fill="navy"/></symbol>
+  <use xlink:href="#s" x="10"/><use xlink:href="#s" width="40"/>)x",
+         {}},
+        {"turned, skewed and mirrored pictures",
+         R"x(width="200" height="100"><image x="10" y="10" width="30" height="30" transform="rotate(30 25 25)" href="data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC"/>
+  <image x="60" y="10" width="30" height="30" transform="skewX(30)" href="data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC"/>
+  <image x="10" y="50" width="30" height="30" transform="scale(-1 1) translate(-200 0)" href="data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC"/>)x",
+         {}},
+        {"mix-blend-mode as an attribute is no property",
+         R"x(width="100" height="50"><rect width="100" height="50" fill="blue"/>
+  <rect width="50" height="50" fill="red" mix-blend-mode="multiply"/>
+  <rect x="50" width="50" height="50" fill="red" style="mix-blend-mode: multiply"/>)x",
+         {}},
+        {"marker orientation in grad, and overflow inherited from the marker's parent",
+         R"x(width="100" height="100"><marker id="m" markerWidth="40" markerHeight="10" refY="5" orient="40grad"
+  markerUnits="userSpaceOnUse"><rect width="40" height="10" fill="red"/></marker>
+  <g overflow="visible"><marker id="o" markerWidth="10" markerHeight="10" overflow="inherit"
+  markerUnits="userSpaceOnUse"><rect width="30" height="30" fill="navy"/></marker></g>
+  <path d="M50 50h10" stroke="black" marker-start="url(#m)"/><path d="M10 60h10" stroke="black" marker-start="url(#o)"/>)x",
+         {}},
+        {"display none on a clip path does not matter, on its children it does",
+         R"x(width="100" height="100"><clipPath id="c" display="none"><rect width="50" height="50"/>
+  <rect x="50" y="50" width="50" height="50" display="none"/></clipPath>
+  <rect width="100" height="100" fill="navy" clip-path="url(#c)"/>)x",
+         {}},
+        {"a smooth curve after a curve of the other kind starts at the current point",
+         R"x(width="100" height="100"><path d="M10 50 S30 10 50 50 T90 50" stroke="red" fill="none" stroke-width="6"/>
+  <path d="M10 80 Q30 60 50 80 S70 100 90 80" stroke="navy" fill="none" stroke-width="6"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;

@@ -143,6 +143,12 @@ TEST(SvgGeometry, LengthsAndTransforms)
     SvgGraphicsState sans = s;
     xmlStyle(QStringLiteral("font-family"), QStringLiteral("DejaVu Sans"), sans);
     EXPECT_NEAR(unitToPix(u"10ex", sans, 0), 10 * 16 * 0.547, 0.5);
+    EXPECT_DOUBLE_EQ(unitToPix(u" .5IN ", s, 0), 48);   // units in any case, blanks around
+    // A unit the import does not know, a blank between number and unit, or anything after
+    // the unit: no length, and the fallback given.
+    for (const char16_t *invalid : {u"44mmx", u"2ic", u"1lh", u"1rlh", u"1e1 px", u"10e", u"px", u""})
+        EXPECT_FALSE(svgLength(invalid, s, 100)) << QString::fromUtf16(invalid).toStdString();
+    EXPECT_DOUBLE_EQ(unitToPix(u"5qq", s, 0, 7), 7);
 
     auto mapped = [](const char *list, double x, double y) {
         return svgTransform(QString::fromLatin1(list), SvgGraphicsState::defaults(QString())).ctm.map(x, y);

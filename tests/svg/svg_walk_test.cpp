@@ -137,9 +137,10 @@ TEST(SvgWalk, Viewports)
         ASSERT_EQ(drawnInfos(list).size(), 1u);
         EXPECT_EQ(drawnInfos(list)[0]->bezierPath.element(0).points[0], c.origin);
     }
+    // A root without a size or view box leaves the page to what the drawing inks.
     const auto plain = importSvgText("<svg xmlns='http://www.w3.org/2000/svg'/>");
-    EXPECT_EQ(plain.bounds.value_or(Rect()), Rect(0, 0, 640, 480));
-    EXPECT_EQ(plain.svgViewBox.value_or(Rect()), Rect(0, 0, 640, 480));
+    EXPECT_FALSE(plain.bounds);
+    EXPECT_FALSE(plain.svgViewBox);
 
     // A nested viewport clips its content; without a view box its content is not scaled again.
     const auto nested = importSvgText(

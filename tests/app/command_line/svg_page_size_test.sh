@@ -47,4 +47,34 @@ check "blank png of its size" test "$(png_size blank.png)" = 120x80
 check "blank png is blank" is_white blank.png 4 4
 check "blank pdf of its size" bash -c 'pdfinfo blank.pdf | grep -q "^Page size: *120 x 80 pts"'
 
+# The page is the root's size however small, the view box's, or without either what the
+# drawing inks; each format has that page (an EPS box is what is inked, here all of it) and
+# --width scales it. A size of 0 is refused, as is a negative one seen as left out.
+while IFS='|' read -r name expected root content; do
+  echo "<svg xmlns=\"http://www.w3.org/2000/svg\" $root>$content</svg>" > "$name.svg"
+  "$vek" --export "$name.png" "$name.svg" --export "$name.pdf" "$name.svg" --export "$name.eps" "$name.svg" \
+    --export "$name.svg.svg" "$name.svg" 2> "$name.err"
+  check "$name: converts" test $? -eq 0
+  width=${expected%x*} height=${expected#*x}
+  check "$name: png ${expected}" test "$(png_size "$name.png")" = "$expected"
+  check "$name: pdf ${expected}" bash -c "pdfinfo $name.pdf | grep -q '^Page size: *$width x $height pts'"
+  check "$name: eps ${expected}" grep -q "^%%BoundingBox: 0 0 $width $height\$" "$name.eps"
+  check "$name: svg ${expected}" grep -q "width=\"$width\" height=\"$height\"" "$name.svg.svg"
+  "$vek" --export "$name-wide.png" "$name.svg" --width 400
+  check "$name: --width 400" test "$(png_size "$name-wide.png")" = "400x$(((800 * height / width + 1) / 2))"
+done <<'ROWS'
+tiny|3x2|width="3" height="2"|<rect width="3" height="2"/>
+wide|20x4|width="20" height="4"|<rect width="20" height="4"/>
+tall|4x20|width="4" height="20"|<rect width="4" height="20"/>
+view|5x5|viewBox="0 0 5 5"|<rect width="5" height="5"/>
+unsized|100x100||<rect x="10" y="10" width="80" height="80" stroke="black" stroke-width="20"/>
+negative|100x50|width="-5" height="10"|<rect width="100" height="50"/>
+ROWS
+for root in 'width="0" height="10"' 'width="10" height="0mm"' 'viewBox="0 0 0 10"'; do
+  echo "<svg xmlns=\"http://www.w3.org/2000/svg\" $root><rect width=\"5\" height=\"5\"/></svg>" > zero.svg
+  "$vek" --export zero.png zero.svg 2> zero.err
+  check "$root: refused" test $? -eq 1 -a ! -e zero.png
+  check "$root: says why" grep -q "no size" zero.err
+done
+
 finish
