@@ -7,8 +7,11 @@
 #include "model/object_drawing.h"
 #include "model/vek_object.h"
 #include "platform/graphics/graphics_context.h"
+#include "platform/graphics/pdf_picture_stand_ins.h"
 #include "platform/graphics/pool_drawing.h"
+#include "platform/graphics/recording_paint_device.h"
 #include "platform/image/bitmap_rep.h"
+#include "platform/pdf/pdf_drawing_operators.h"
 #include "svg/svg_blending.h"
 #include "svg/svg_filter_render.h"
 #include "svg/svg_geometry.h"
@@ -36,15 +39,10 @@ Rgb unpremultiplied(QRgb p)
 // Rows of a picture drawn by one thread: a large picture is drawn in bands side by side.
 constexpr int BandRows = 256;
 
-// Draws the objects back to front into `band`, the rows from `top` of a picture of `area`
-// `pictureSize` pixels large; a clipping path clips the object in front of it.
-void drawObjectsInBand(const SvgMadeObjects &objects, QImage &band, int top, QSize pictureSize, const Rect &area,
-                       const std::optional<BezierPath> &clip)
+// Draws the objects back to front into the context; a clipping path clips the object in
+// front of it.
+void drawObjectsIn(GraphicsContext &context, const SvgMadeObjects &objects, const std::optional<BezierPath> &clip)
 {
-    GraphicsContext context(band);
-    GraphicsContext::Scope scope(context);
-    const float sx = float(pictureSize.width()) / area.size.width, sy = float(pictureSize.height()) / area.size.height;
-    context.concat(AffineTransform(sx, 0, 0, sy, -area.origin.x * sx, -area.origin.y * sy - float(top)));
     if (clip)
         context.addClip(*clip);
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -59,6 +57,18 @@ void drawObjectsInBand(const SvgMadeObjects &objects, QImage &band, int top, QSi
         }
         drawObject(object, nullptr, false);
     }
+}
+
+// Draws the objects into `band`, the rows from `top` of a picture of `area` `pictureSize`
+// pixels large.
+void drawObjectsInBand(const SvgMadeObjects &objects, QImage &band, int top, QSize pictureSize, const Rect &area,
+                       const std::optional<BezierPath> &clip)
+{
+    GraphicsContext context(band);
+    GraphicsContext::Scope scope(context);
+    const float sx = float(pictureSize.width()) / area.size.width, sy = float(pictureSize.height()) / area.size.height;
+    context.concat(AffineTransform(sx, 0, 0, sy, -area.origin.x * sx, -area.origin.y * sy - float(top)));
+    drawObjectsIn(context, objects, clip);
 }
 
 // Draws the objects into `image`, a picture of `area`, in bands on the pool's threads (the
@@ -77,6 +87,46 @@ void drawObjects(const SvgMadeObjects &objects, QImage &image, const Rect &area,
             drawObjectsInBand(objects, band, top, image.size(), area, clip);
         },
         LonePiece::OnPoolThread);
+}
+
+// The operators that draw the objects over `area` as vector output draws them, in points
+// from the area's top-left corner; nothing when they draw anything but plain paths.
+std::optional<PdfDrawingOperators> drawingOperators(const SvgMadeObjects &objects, const Rect &area,
+                                                    const std::optional<BezierPath> &clip, bool grey)
+{
+    RecordingPaintDevice device(QSize(int(std::ceil(area.size.width)), int(std::ceil(area.size.height))));
+    {
+        GraphicsContext context(&device, GraphicsContext::Output::Printer);
+        GraphicsContext::Scope scope(context);
+        context.concat(AffineTransform(1, 0, 0, 1, -area.origin.x, -area.origin.y));
+        drawObjectsIn(context, objects, clip);
+    }
+    return pdfDrawingOperators(device.draws(), grey);
+}
+
+// A masked layer of plain paths, composed by nothing else (no filter, blend mode or
+// opacity), as the drawing PDF holds in place of its picture: the content under a soft mask
+// drawn from the mask's own paths. Nothing for any other layer.
+std::shared_ptr<const PdfMaskedDrawing> maskedDrawing(const SvgLayer &layer, const Rect &area,
+                                                      const SvgLayerObjects &objects)
+{
+    if (!layer.masked || layer.filter || layer.blendMode != Blend::Normal || layer.opacity < 1)
+        return nullptr;
+    const std::optional<PdfDrawingOperators> content = drawingOperators(objects.content, area, std::nullopt, false);
+    const std::optional<PdfDrawingOperators> mask = content ? drawingOperators(objects.mask, area,
+                                                                               layer.maskRegion.path, true)
+                                                            : std::nullopt;
+    if (!mask)
+        return nullptr;
+    auto drawing = std::make_shared<PdfMaskedDrawing>();
+    drawing->width = area.size.width;
+    drawing->height = area.size.height;
+    drawing->content = content->operators;
+    drawing->contentStates = content->states;
+    drawing->mask = mask->operators;
+    drawing->maskStates = mask->states;
+    drawing->maskByAlpha = layer.maskByAlpha;
+    return drawing;
 }
 
 QImage blankImage(QSize size)
@@ -202,7 +252,8 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObj
     }
     BitmapRep bitmap(picture);
     bitmap.setSize(area.size);
-    const Image made(bitmap);
+    Image made(bitmap);
+    made.setPdfDrawing(maskedDrawing(layer, area, objects));
     if (key)
         budget.layerPictures.insert(*key, made);
     return made;

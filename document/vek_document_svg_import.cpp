@@ -104,6 +104,10 @@ std::shared_ptr<VekObject> pathObject(const SvgObjectInfo &info)
             object->setGradientType(
                 server.gradientClass == u"SVGLinearGradient" ? GradientType::Linear : GradientType::Circular, false);
             applyGradient(*object, server, s.fillOpacity * opacity);
+            if (info.documentGradient) {
+                object->setGradientRotate(info.documentGradient->rotate, false);
+                object->setGradientCenter(info.documentGradient->center, false);
+            }
         }
     }
     // Dashes in user units, scaled like the line width.

@@ -96,6 +96,13 @@ struct SvgLayer {
     bool maskByAlpha = false;
 };
 
+// A gradient fill as the path object's own gradient draws it (svg_paint_servers.h): the
+// object's gradient rotation in degrees and its centre's offset in box sizes.
+struct SvgDocumentGradient {
+    float rotate = 0;
+    Point center;
+};
+
 struct SvgObjectInfo {
     int classNr = SvgNoObject;
     SvgGraphicsState state;
@@ -108,6 +115,8 @@ struct SvgObjectInfo {
     std::vector<Point> originalPoints;
     std::vector<SvgObjectInfo> markerInfos;
     bool markersFirst = false;   // the markers are drawn behind the path (paint-order)
+    // The fill's gradient, when the path object's own gradient draws it.
+    std::optional<SvgDocumentGradient> documentGradient;
 
     // Images.
     Image image;

@@ -71,39 +71,11 @@ bool hasHardEdge(const std::vector<SvgStop> &stops)
     return false;
 }
 
-bool near(double a, double b)
-{
-    return std::abs(a - b) < 1e-6;
-}
-
 // Stops a path object's own gradient holds at most. Each object keeps its own copy of them
 // (archived colours, made again for every shape a gradient fills), where a picture's stops are
 // made once for every shape: a gradient of thousands of stops filling thousands of shapes
 // would take gigabytes and minutes as the objects' own.
 constexpr size_t MaximumObjectGradientStops = 32;
-
-// Whether the path object's own gradient of the kind gives this fill: a linear gradient across
-// the object's box from its left edge to its right, or circles about the centre of a square box
-// out to its edge, under a transform that neither turns, skews nor mirrors, of few stops.
-bool documentHoldsGradient(const SvgDefinition &server, const SvgGraphicsState &state, const Rect &pageBounds)
-{
-    const SvgMatrix &m = state.ctm;
-    if (server.stops.size() > MaximumObjectGradientStops || !inBoundingBox(server)
-        || !server.text(QStringLiteral("gradientTransform")).trimmed().isEmpty() || m.m12 != 0 || m.m21 != 0
-        || m.m11 <= 0 || m.m22 <= 0 || hasHardEdge(server.stops))
-        return false;
-    auto at = [&](const char *key, bool vertical, double fallback) {
-        return coordinate(server, key, state, vertical, fallback);
-    };
-    if (isLinear(server))
-        return near(at("X1", false, 0), 0) && near(at("X2", false, 1), 1) && near(at("Y1", true, 0), at("Y2", true, 0));
-    if (!isRadial(server))
-        return false;
-    const double w = pageBounds.size.width, h = pageBounds.size.height;
-    return near(at("Cx", false, 0.5), 0.5) && near(at("Cy", true, 0.5), 0.5) && near(at("fx", false, 0.5), 0.5)
-           && near(at("fy", true, 0.5), 0.5) && near(at("R", false, 0.5), 0.5) && near(at("fr", false, 0), 0) && w > 0
-           && std::abs(w - h) <= 0.005 * w;
-}
 
 QColor stopColor(const SvgStop &stop)
 {
@@ -288,6 +260,79 @@ std::optional<QTransform> boxTransform(const SvgObjectInfo &info)
     if (!box || !(box->size.width > 0 && box->size.height > 0))
         return std::nullopt;
     return QTransform(box->size.width, 0, 0, box->size.height, box->origin.x, box->origin.y);
+}
+
+// The map from the gradient's own coordinates to the page: its gradient transform, the
+// element's box for a gradient in bounding-box units, the element's transform.
+std::optional<QTransform> gradientToPage(const SvgObjectInfo &info, const SvgDefinition &server)
+{
+    QTransform toUser;
+    if (inBoundingBox(server)) {
+        const auto box = boxTransform(info);
+        if (!box)
+            return std::nullopt;
+        toUser = *box;
+    }
+    return gradientTransform(server, info.state) * toUser * svgQtTransform(info.state.ctm);
+}
+
+bool near(double a, double b, double tolerance)
+{
+    return std::abs(a - b) <= tolerance;
+}
+
+// Where the path object's own gradient draws this fill exactly, as the object's rotation and
+// centre offset: the linear kind runs across the object's box at any angle, from the corner
+// behind to the corner ahead; the circular kind is circles about any point, out to a quarter
+// of the box's width and height together. So a linear gradient is the object's when its
+// colour changes at the rate and in the direction that angle gives and is halfway at the
+// box's middle (across the box in any direction, in bounding-box or user units, under any
+// gradient transform); a radial one when it stays circles on the page about its focal point,
+// of the radius the box gives. Always of few stops, padded, without hard edges.
+std::optional<SvgDocumentGradient> documentGradient(const SvgObjectInfo &info, const SvgDefinition &server)
+{
+    const QString spread = server.text(QStringLiteral("spreadMethod")).trimmed();
+    if (server.stops.size() > MaximumObjectGradientStops || hasHardEdge(server.stops)
+        || (!spread.isEmpty() && spread != u"pad") || !(isLinear(server) || isRadial(server)))
+        return std::nullopt;
+    const Rect bounds = info.bezierPath.bounds();
+    const double w = bounds.size.width, h = bounds.size.height;
+    const std::optional<QTransform> toPage = gradientToPage(info, server);
+    const std::unique_ptr<QGradient> gradient = qtGradient(server, info.state);
+    if (!(w > 0 && h > 0) || !toPage || !toPage->isInvertible() || !gradient)
+        return std::nullopt;
+    const QPointF middle(bounds.midX(), bounds.midY());
+    if (gradient->type() == QGradient::LinearGradient) {
+        const auto &linear = static_cast<const QLinearGradient &>(*gradient);
+        const QPointF start = linear.start(), along = linear.finalStop() - start;
+        const double squared = QPointF::dotProduct(along, along);
+        const QTransform fromPage = toPage->inverted();
+        // The place along the gradient of a point on the page, an affine function of it.
+        const auto place = [&](QPointF p) { return QPointF::dotProduct(fromPage.map(p) - start, along) / squared; };
+        const double atMiddle = place(middle);
+        const QPointF rate(place(middle + QPointF(1, 0)) - atMiddle, place(middle + QPointF(0, 1)) - atMiddle);
+        const double length = std::hypot(rate.x(), rate.y());
+        if (!(length > 0))
+            return std::nullopt;
+        const double c = rate.x() / length, sn = -rate.y() / length;   // the angle's cosine and sine, y up
+        const double across = std::abs(w * c) + std::abs(h * sn);
+        if (!near(atMiddle, 0.5, 1e-4) || !near(length * across, 1, 1e-4))
+            return std::nullopt;
+        // The object draws its gradient at the opposite of its rotation.
+        return SvgDocumentGradient{float(-std::atan2(sn, c) * 180 / 3.14159265358979323846), Point(0, 0)};
+    }
+    const auto &radial = static_cast<const QRadialGradient &>(*gradient);
+    const QTransform &m = *toPage;
+    const double columnX = std::hypot(m.m11(), m.m12()), columnY = std::hypot(m.m21(), m.m22());
+    const bool keepsCircles = near(columnX, columnY, 1e-6 * columnX)
+                              && near(m.m11() * m.m21() + m.m12() * m.m22(), 0, 1e-6 * columnX * columnX);
+    if (!keepsCircles || radial.focalRadius() > 0 || radial.focalPoint() != radial.center())
+        return std::nullopt;
+    const QPointF centre = m.map(radial.center());
+    if (!near(radial.radius() * columnX, (w + h) / 4, 1e-4 * (w + h)))
+        return std::nullopt;
+    // The offset of the circles' centre from the box's middle, in box sizes.
+    return SvgDocumentGradient{0, Point(float((centre.x() - middle.x()) / w), float((centre.y() - middle.y()) / h))};
 }
 
 bool paintGradient(const SvgObjectInfo &info, const SvgDefinition &server, QPainter &painter,
@@ -633,7 +678,9 @@ void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
                 *paint = *plain;
     const SvgDefinitionRef fill = state.fillColor.isColor() ? nullptr : state.fillColor.server;
     const SvgDefinitionRef stroke = state.strokeColor.isColor() ? nullptr : state.strokeColor.server;
-    const bool imageFill = fill && !documentHoldsGradient(*fill, state, info.bezierPath.bounds());
+    if (fill)
+        info.documentGradient = documentGradient(info, *fill);
+    const bool imageFill = fill && !info.documentGradient;
     const bool usualOrder = state.paintOrder[0] == SvgPaintPart::Fill && state.paintOrder[1] == SvgPaintPart::Stroke;
     if (!imageFill && !stroke && usualOrder) {
         out.push_back(std::move(info));

@@ -1,6 +1,8 @@
-// Fills as the document can draw them: the gradients its own kinds hold exactly stay
-// gradients of the path object; every other gradient (user-space geometry, a gradient
-// transform, reflected or repeated spread, focal points, hard edges) and every pattern is
+// Fills as the document can draw them: the gradients its own kinds hold exactly (at any
+// angle, in bounding-box or user units, under any transform, as long as the object's linear
+// or circular kind draws the same colours everywhere) stay gradients of the path object,
+// which PDF holds as shadings; every other gradient (reflected or repeated spread, focal
+// points, ellipses, hard edges) and every pattern is
 // drawn into an image clipped to the outline, so that nothing shows a different fill than the
 // file asks for.
 #pragma once
@@ -14,7 +16,7 @@ class QPainter;
 class QTransform;
 
 // Appends the infos that draw the path info: itself when its fill is a colour or a gradient
-// the document holds; a one-stop gradient as that stop's colour; otherwise an image of the
+// the document holds (`documentGradient` set); a one-stop gradient as that stop's colour; otherwise an image of the
 // fill (a pattern's tiles drawn from its content's shapes, images and fills, nested patterns
 // included) clipped to the outline, followed by the path with its stroke alone.
 void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out);

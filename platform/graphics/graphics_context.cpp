@@ -500,6 +500,18 @@ bool GraphicsContext::placeJpeg(const QByteArray &jpeg, int pixelsWide, int pixe
     return true;
 }
 
+bool GraphicsContext::placePdfDrawing(const std::shared_ptr<const PdfMaskedDrawing> &drawing, const Rect &target,
+                                      float fraction)
+{
+    if (!m_pictureStandIns || isDrawingToScreen() || !painter()->isActive() || state().shadow)
+        return false;
+    const QImage standIn = m_pictureStandIns->standInForDrawing(drawing);
+    if (standIn.isNull())
+        return false;
+    drawImage(standIn, target, Rect(), CompositingOperation::SourceOver, fraction);
+    return true;
+}
+
 void GraphicsContext::applyFlags()
 {
     QPainter *p = painter();

@@ -43,6 +43,7 @@ class CmykStandIns;
 class PdfDocument;
 class PdfPictureStandIns;
 class PdfTextSpans;
+struct PdfMaskedDrawing;
 class PdfPageMarkers;
 class QGlyphRun;
 class QPaintDevice;
@@ -193,6 +194,10 @@ public:
     // as its stand-in, at the opacity `fraction`. False, drawing nothing, when this output
     // does not keep JPEG files or the data cannot stay as it is.
     bool placeJpeg(const QByteArray &jpeg, int pixelsWide, int pixelsHigh, const Rect &target, float fraction);
+    // Draws a picture PDF holds as a masked drawing into `target` as its stand-in, at the
+    // opacity `fraction`. False, drawing nothing, when this output does not keep such
+    // drawings, or casts a shadow (which follows the pixels).
+    bool placePdfDrawing(const std::shared_ptr<const PdfMaskedDrawing> &drawing, const Rect &target, float fraction);
     // With a span table, PDF output marks the glyph spans drawGlyphRun is told so that the
     // pass over the written file gives them their characters (see pdf_text_spans.h).
     void setPdfTextSpans(std::shared_ptr<PdfTextSpans> table);

@@ -82,7 +82,7 @@ QImage PdfPictureStandIns::standInForJpeg(const QByteArray &jpeg, int pixelsWide
     const std::optional<JpegLayout> layout = readJpegLayout(jpeg);
     if (!layout || layout->width != pixelsWide || layout->height != pixelsHigh || isTurned(jpeg))
         return {};
-    return addStandIn({jpeg, {}});
+    return addStandIn({jpeg, {}, {}});
 }
 
 QImage PdfPictureStandIns::standInForPixels(const QImage &pixels)
@@ -91,10 +91,20 @@ QImage PdfPictureStandIns::standInForPixels(const QImage &pixels)
         return {};
     if (const auto known = m_byPixelsKey.find(pixels.cacheKey()); known != m_byPixelsKey.end())
         return m_pictures[known->second].standIn;
-    const QImage standIn = addStandIn({{}, pixels});
+    const QImage standIn = addStandIn({{}, pixels, {}});
     if (!standIn.isNull())
         m_byPixelsKey[pixels.cacheKey()] = m_pictures.size() - 1;
     return standIn;
+}
+
+QImage PdfPictureStandIns::standInForDrawing(const std::shared_ptr<const PdfMaskedDrawing> &drawing)
+{
+    if (!drawing)
+        return {};
+    for (const Entry &entry : m_pictures)
+        if (entry.picture.drawing == drawing)
+            return entry.standIn;
+    return addStandIn({{}, {}, drawing});
 }
 
 QImage PdfPictureStandIns::addStandIn(PdfPicture picture)

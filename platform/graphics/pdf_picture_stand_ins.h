@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -30,10 +31,23 @@ struct JpegLayout {
 // PDF cannot hold or that could not be checked.
 std::optional<JpegLayout> readJpegLayout(const QByteArray &data);
 
-// A picture a stand-in stands for: a JPEG file, or pixels.
+// A picture that PDF holds as vectors: its content faded by a mask (by the mask's luminance,
+// or by its alpha), both as content operators in the picture's own space (points, y down from
+// its top-left corner), each with the graphics states its operators name (dictionary entries
+// such as "/a0 << /ca 0.5 >>"). PDF holds it as a transparency group whose soft mask is the
+// mask's drawing: what the picture's pixels show, at any resolution, without them.
+struct PdfMaskedDrawing {
+    double width = 0, height = 0;
+    QByteArray content, contentStates;
+    QByteArray mask, maskStates;
+    bool maskByAlpha = false;
+};
+
+// A picture a stand-in stands for: a JPEG file, pixels, or a masked drawing.
 struct PdfPicture {
     QByteArray jpeg;
     QImage pixels;
+    std::shared_ptr<const PdfMaskedDrawing> drawing;
 };
 
 class PdfPictureStandIns {
@@ -45,6 +59,8 @@ public:
     // The stand-in for pixels (the same image drawn again gets the same stand-in); a null
     // image for a picture Qt's writer keeps as it is (one bit a pixel, black and white).
     QImage standInForPixels(const QImage &pixels);
+    // The stand-in for a masked drawing (the same drawing drawn again gets the same stand-in).
+    QImage standInForDrawing(const std::shared_ptr<const PdfMaskedDrawing> &drawing);
     // The picture whose stand-in has these samples (one bit each, rows in order).
     const PdfPicture *pictureFor(const QByteArray &samples) const;
     bool isEmpty() const { return m_pictures.empty(); }

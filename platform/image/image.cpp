@@ -48,6 +48,7 @@ void Image::addRepresentation(ImageRep rep)
     m_reps.push_back(std::move(rep));
     m_fileData.clear();
     m_sourceData.clear();
+    m_pdfDrawing.reset();
 }
 
 bool Image::isSameImage(const Image &other) const

@@ -10,9 +10,11 @@
 #include "platform/image/image_rep.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class GraphicsContext;
+struct PdfMaskedDrawing;
 
 class Image {
 public:
@@ -47,6 +49,10 @@ public:
     const QByteArray &sourceData() const { return m_sourceData; }
     // For an image made of another's one bitmap at another size.
     void setSourceData(const QByteArray &data) { m_sourceData = data; }
+    // The drawing PDF output holds in place of the pixels (a masked layer of an imported SVG
+    // file as its own shapes and soft mask); dropped once the representations change.
+    const std::shared_ptr<const PdfMaskedDrawing> &pdfDrawing() const { return m_pdfDrawing; }
+    void setPdfDrawing(std::shared_ptr<const PdfMaskedDrawing> drawing) { m_pdfDrawing = std::move(drawing); }
     // True when both show the same thing: the same file, or the same size with the same
     // representations (shared pixels or equal pixels, the same PDF page).
     bool isSameImage(const Image &other) const;
@@ -79,4 +85,5 @@ private:
     std::vector<ImageRep> m_reps;
     QByteArray m_fileData;
     QByteArray m_sourceData;
+    std::shared_ptr<const PdfMaskedDrawing> m_pdfDrawing;
 };

@@ -46,6 +46,10 @@ void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect 
     if (rep->bitmap() && !m_sourceData.isEmpty() && whole && operation == CompositingOperation::SourceOver
         && context.placeJpeg(m_sourceData, rep->pixelsWide(), rep->pixelsHigh(), target, fraction))
         return;
+    // So does a picture that PDF holds as its own drawing.
+    if (m_pdfDrawing && whole && operation == CompositingOperation::SourceOver
+        && context.placePdfDrawing(m_pdfDrawing, target, fraction))
+        return;
     // On screen and into images, the page renders just the part the device shows, at the
     // device's resolution: a tile of a huge page costs a tile's pixels.
     if (rep->pdfDocument() && source.isEmpty() && operation == CompositingOperation::SourceOver && fraction >= 1

@@ -101,11 +101,45 @@ QByteArray imageObject(int number, int width, int height, int bits, const char *
     return text + "\nendstream\nendobj\n";
 }
 
+QByteArray formObject(int number, const QByteArray &entries, const QByteArray &states, const QByteArray &operators)
+{
+    const std::string data = deflatedContents(operators.toStdString());
+    QByteArray text = QByteArray::number(number) + " 0 obj\n<<\n/Type /XObject\n/Subtype /Form\n" + entries
+                      + "/Resources << /ExtGState << " + states + ">> >>\n/Filter /FlateDecode\n/Length "
+                      + QByteArray::number(qsizetype(data.size())) + "\n>>\nstream\n";
+    text += QByteArrayView(data.data(), qsizetype(data.size()));
+    return text + "\nendstream\nendobj\n";
+}
+
+// A masked drawing as form `number`, placed on the unit square as the image it stands for
+// (its top row at the top): a transparency group, so that the opacity and clip it is drawn
+// with apply to it as a whole, under the soft mask that group `maskNumber` (the mask's
+// drawing, in grey) makes. Outside the mask's drawing the mask's backdrop, black, hides it.
+QByteArray drawingObjects(const PdfMaskedDrawing &drawing, int number, int maskNumber)
+{
+    const auto real = [](double value) { return QByteArray::number(value, 'g', 10); };
+    const QByteArray box = "/BBox [0 0 " + real(drawing.width) + ' ' + real(drawing.height) + "]\n";
+    const QByteArray mask = "/m << /SMask << /S " + QByteArray(drawing.maskByAlpha ? "/Alpha" : "/Luminosity") + " /G "
+                            + QByteArray::number(maskNumber) + " 0 R >> >>\n";
+    return formObject(number,
+                      box + "/Matrix [" + real(1 / drawing.width) + " 0 0 " + real(-1 / drawing.height)
+                          + " 0 1]\n/Group << /S /Transparency /CS /DeviceRGB >>\n",
+                      mask + drawing.contentStates, "/m gs\n" + drawing.content)
+           + formObject(maskNumber, box + "/Group << /S /Transparency /CS /DeviceGray >>\n", drawing.maskStates,
+                        drawing.mask);
+}
+
 }   // namespace
 
 QByteArray pdfImageObjects(const PdfPicture &picture, int number, int maskNumber, bool interpolate, bool *usesMask)
 {
     *usesMask = false;
+    if (const PdfMaskedDrawing *drawing = picture.drawing.get()) {
+        if (!(drawing->width > 0 && drawing->height > 0))
+            return {};
+        *usesMask = true;
+        return drawingObjects(*drawing, number, maskNumber);
+    }
     const QByteArray interpolation = interpolate ? "/Interpolate true\n" : "";
     if (!picture.jpeg.isEmpty()) {
         const std::optional<JpegLayout> layout = readJpegLayout(picture.jpeg);

@@ -274,6 +274,31 @@ void drawLine(GraphicsContext &gc, float x1, float x2, float y, float thickness,
     gc.fillPathWithBrush(path, gc.brushFor(color));
 }
 
+// Runs of one font, left to right, joined into one: Qt shapes a long paragraph in parts of a
+// few thousand characters, so a line across a seam comes as two runs of the same font, which
+// are one run of text all the same (and as one tell their characters to outputs that keep
+// text). Runs of several fonts or right to left stay as they are.
+QList<QGlyphRun> joinedRunsOfOneFont(QList<QGlyphRun> runs)
+{
+    if (runs.size() < 2)
+        return runs;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    QRectF bounds;
+    for (const QGlyphRun &run : runs) {
+        if (run.rawFont() != runs.first().rawFont() || run.flags() != runs.first().flags() || run.isRightToLeft())
+            return runs;
+        glyphs += run.glyphIndexes();
+        positions += run.positions();
+        bounds |= run.boundingRect();
+    }
+    QGlyphRun joined = runs.first();
+    joined.setGlyphIndexes(glyphs);
+    joined.setPositions(positions);
+    joined.setBoundingRect(bounds);
+    return {joined};
+}
+
 }   // namespace
 
 void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
@@ -326,8 +351,8 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
                 return;
             }
             // Each stretch between tabs is drawn alone (a tab shows nothing): a tab parts the
-            // line's glyphs, and a stretch of a single glyph run tells its characters and
-            // link to the outputs that keep text.
+            // line's glyphs, and a stretch of a single glyph run (or of runs of one font,
+            // joined) tells its characters and link to the outputs that keep text.
             const QString &paragraphText = layout->text();
             for (int piece = from, end = from + length; piece < end;) {
                 if (paragraphText[piece] == u'\t') {
@@ -340,6 +365,7 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
                 const int pieceLength = pieceEnd - piece;
                 QList<QGlyphRun> runs = line.glyphRuns(piece, pieceLength);
                 runs.removeIf([](const QGlyphRun &glyphs) { return !hasGlyphOutlines(glyphs.rawFont()); });
+                runs = joinedRunsOfOneFont(std::move(runs));
                 const GlyphRunCharacters characters(runs.size() == 1 ? m_text.string().mid(base + piece, pieceLength)
                                                                      : QString(),
                                                     a.link.value_or(QString()));

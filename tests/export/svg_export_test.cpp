@@ -377,6 +377,37 @@ TEST(SvgExport, TextBetweenTabsStaysText)
         EXPECT_TRUE(svg.contains(word)) << word;
 }
 
+// A paragraph of 5,000 words in one box across many pages: every line is text, none drawn as
+// outlines, also those across the seams where the layout, shaping the long paragraph in
+// parts, gives a line's glyphs in two runs; every word is whole in a text element.
+TEST(SvgExport, LongParagraphStaysTextOnEveryLine)
+{
+    Document fixture;
+    constexpr int Pages = 100;
+    fixture.doc.setNumberOfPages(Pages);
+    QStringList words;
+    for (int i = 0; i < 5000; ++i)
+        words << QStringLiteral("word%1").arg(i);
+    fixture.add(textBox(Rect(10, 405, 280, Pages * 200 - 410), words.join(u' ')));
+    QTemporaryDir dir;
+    const ExportRequest r = request(dir.filePath("long.svg"), "svg");
+    ASSERT_TRUE(saveArea(fixture.doc, r));
+    const QString svg = QString::fromUtf8(readAll(r.path));
+    QSet<QString> written;
+    QRegularExpression element("<text[^>]*>([^<]*)</text>");
+    for (auto match = element.globalMatch(svg); match.hasNext();)
+        for (const QString &word : match.next().captured(1).split(u' ', Qt::SkipEmptyParts))
+            written.insert(word);
+    QStringList missing;
+    for (const QString &word : words)
+        if (!written.contains(word))
+            missing << word;
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " missing, first "
+                                   << missing.mid(0, 10).join(u' ').toStdString();
+    // No path is filled in the text's black, as glyph outlines are.
+    EXPECT_FALSE(svg.contains(QRegularExpression("<path[^>]* fill=\"#000000\"")));
+}
+
 // Every face of three families and of one with weights from Thin to Black (Roboto), one
 // text box each, exported as SVG and PNG: each text element asks for the weight, style and
 // stretch of its face (as fontconfig classes it: weights in its order, bold from 600 on),
