@@ -1,5 +1,5 @@
 // The layout manager's text and containers, and its typesetting: paragraph by paragraph,
-// line by line into the containers' fragments.
+// line by line into the containers' fragments. Also the word count of a string.
 #include "platform/text/layout_manager.h"
 #include "platform/text/layout_manager_private.h"
 
