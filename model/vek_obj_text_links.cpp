@@ -6,6 +6,14 @@
 // Every box whose text a flow replaces registers the replacement with the undo manager, in
 // the step of the change that caused the flow; undo and redo replay those replacements and
 // therefore never flow themselves.
+//
+// The box break (BoxBreakCharacter, platform/text/attributed_string.h) ends a box's share of
+// the chain here (boxEnd). Elsewhere: typed by "Insert Box Break"
+// (canvas/ui/text_menu_commands.cpp), flowed on at once while typing
+// (vek_obj_text_editing.cpp), read and written as \column, \page or \sect
+// (platform/text/rtf_*), a line break in text export (export/text_export.cpp), a paragraph
+// end to the layout (isParagraphSeparator) and a reason to flow on placing text
+// (canvas/text_placement.cpp).
 #include "model/services/document_services.h"
 #include "model/text/chain_text.h"
 #include "model/text/vek_text_view.h"

@@ -1,4 +1,11 @@
 // VekObject: the object's own shadow settings beside the document's common shadow.
+//
+// Shadows elsewhere: the document's common settings in document/vek_document.h
+// (stored by vek_document_file_format.cpp), the shadow panel in panels/shadow/. Drawing:
+// canvas/document_renderer.cpp (setObjectShadow) sets each object's castShadow on the
+// graphics context, which paints it under what is drawn (GraphicsContext::paintShadowOf,
+// platform/graphics/graphics_context.cpp); redraw areas make room for it (withShadowOf in
+// vek_object_drawing.cpp).
 #include "model/vek_object.h"
 
 #include "model/services/canvas_services.h"

@@ -1,7 +1,8 @@
 // The inspector's table of bound attributes: for each control that edits one attribute of the
 // selected objects, what a value does to an object, the undo step's name and how the refresh
-// reads it back. Controls with more to do than set one attribute (colours, line width,
-// location and size, rotation and scale, the text along a path) keep actions of their own.
+// reads it back. Controls with more to do than set one attribute keep actions of their own:
+// colours, line width and the text along a path in vek_obj_info_attributes.cpp, location and
+// size, rotation and scale in vek_obj_info_bounds.cpp, each shown by vek_obj_info_refresh.cpp.
 #include "panels/obj_info/vek_obj_info_controller.h"
 
 #include "model/vek_obj_image.h"

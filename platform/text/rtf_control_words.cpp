@@ -214,7 +214,7 @@ const RtfWordTable &characterWords()
     static const RtfWordTable table = {
         {"plain", W([](RtfReader &, RtfGroupState &s, const RtfParameter &) {
              const std::optional<QString> link = s.ch.link;
-             s.ch = RtfCharState{};
+             s.ch = RtfCharacterFormat{};
              s.ch.link = link;
          })},
         {"f", [](RtfReader &, RtfGroupState &s, const RtfParameter &p) { s.ch.font = p.n; }},

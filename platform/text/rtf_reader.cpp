@@ -314,7 +314,7 @@ void RtfReader::endColorEntry()
     m_colorComponents.clear();
 }
 
-TextAttributes RtfReader::attributesFor(const RtfCharState &ch)
+TextAttributes RtfReader::attributesFor(const RtfCharacterFormat &ch)
 {
     TextAttributes a;
     QString name = m_fonts.value(ch.font >= 0 ? ch.font : m_defaultFont).name;

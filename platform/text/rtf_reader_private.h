@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/text/rtf.h"
+#include "platform/text/rtf_character_format.h"
 
 #include <QHash>
 
@@ -20,29 +21,8 @@ enum class RtfDestination {
     Skip
 };
 
-struct RtfCharState {
-    int font = -1;
-    float size = 12;
-    bool bold = false;
-    bool italic = false;
-    int underline = 0;
-    int underlineColor = 0;
-    int strike = 0;
-    int strikeColor = 0;
-    int foreground = 0;
-    int background = 0;
-    std::optional<float> kerning;
-    std::optional<float> strokeWidth;
-    int strokeColor = 0;
-    float baseline = 0;
-    std::optional<float> obliqueness;
-    std::optional<QString> link;
-
-    friend bool operator==(const RtfCharState &, const RtfCharState &) = default;
-};
-
 struct RtfGroupState {
-    RtfCharState ch;
+    RtfCharacterFormat ch;
     ParagraphStyle para;
     TextTabType pendingTab = TextTabType::Left;
     int lineSpacingValue = 0;   // the last \sl, interpreted with \slmult
@@ -114,7 +94,7 @@ private:
     void endColorEntry();
     // Appends the attachment's character with the attributes of the text around it.
     void appendAttachment(const TextAttachment &attachment);
-    TextAttributes attributesFor(const RtfCharState &ch);
+    TextAttributes attributesFor(const RtfCharacterFormat &ch);
     std::optional<Color> color(int index) const;
     int codePage() const;
 
@@ -129,7 +109,7 @@ private:
 
     QByteArray m_pendingBytes;
     QString m_pendingText;
-    RtfCharState m_pendingState;
+    RtfCharacterFormat m_pendingState;
     AttributedString m_result;
     int m_paragraphStart = 0;
     QHash<QString, QString> m_traitNames;

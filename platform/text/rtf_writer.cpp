@@ -2,6 +2,7 @@
 #include "platform/text/code_page.h"
 #include "platform/text/font_registry.h"
 #include "platform/text/rtf.h"
+#include "platform/text/rtf_character_format.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -13,30 +14,35 @@
 
 namespace {
 
-// What the reader's character state holds, in the writer's terms.
-struct CharFormat {
-    int font = -1;
-    int halfPoints = 24;
-    bool bold = false;
-    bool italic = false;
-    int underline = 0;
-    int underlineColor = 0;
-    int strike = 0;
-    int strikeColor = 0;
-    int foreground = 0;
-    int background = 0;
-    std::optional<int> kerningTwips;
-    int strokeWidth = 0;   // twentieths of a percent
-    int strokeColor = 0;
-    int baselineHalfPoints = 0;
-    int obliqueness = 0;   // thousandths
-
-    friend bool operator==(const CharFormat &, const CharFormat &) = default;
-};
-
 int twips(float points)
 {
     return int(std::lround(points * 20.0));
+}
+
+int halfPoints(float points)
+{
+    return int(std::lround(points * 2));
+}
+
+// The formatting in the units RTF writes it in.
+int fontSizeHalfPoints(const RtfCharacterFormat &f)
+{
+    return std::max(1, halfPoints(f.size));
+}
+
+std::optional<int> kerningTwips(const RtfCharacterFormat &f)
+{
+    return f.kerning ? std::optional<int>(twips(*f.kerning)) : std::nullopt;
+}
+
+int strokeWidthTwentieths(const RtfCharacterFormat &f)
+{
+    return f.strokeWidth ? twips(*f.strokeWidth) : 0;
+}
+
+int obliquenessThousandths(const RtfCharacterFormat &f)
+{
+    return f.obliqueness ? int(std::lround(*f.obliqueness * 1000)) : 0;
 }
 
 class RtfWriter {
@@ -51,8 +57,8 @@ public:
 private:
     int fontIndex(const QString &name);
     int colorIndex(const std::optional<Color> &color);
-    CharFormat formatOf(const TextAttributes &a);
-    void writeFormat(const CharFormat &f);
+    RtfCharacterFormat formatOf(const TextAttributes &a);
+    void writeFormat(const RtfCharacterFormat &f);
     void writeParagraphStyle(const ParagraphStyle &p);
     // The characters; a box break as the break of `breakKind`.
     void writeText(const QString &s, BoxBreakKind breakKind = BoxBreakKind::Column);
@@ -68,7 +74,7 @@ private:
     QStringList m_fonts;
     std::vector<Color> m_colors;
     QByteArray m_body;
-    CharFormat m_current;
+    RtfCharacterFormat m_current;
     // Paragraph formatting carries over to the next paragraph in RTF, so a style is written
     // only where it differs from the one before.
     std::optional<ParagraphStyle> m_lastParagraph;
@@ -97,12 +103,12 @@ int RtfWriter::colorIndex(const std::optional<Color> &color)
     return int(m_colors.size());
 }
 
-CharFormat RtfWriter::formatOf(const TextAttributes &a)
+RtfCharacterFormat RtfWriter::formatOf(const TextAttributes &a)
 {
-    CharFormat f;
+    RtfCharacterFormat f;
     Font font = a.font.value_or(Font{QStringLiteral("Helvetica"), 12});
     f.font = fontIndex(font.name);
-    f.halfPoints = std::max(1, int(std::lround(font.size * 2)));
+    f.size = font.size;
     if (auto traits = fontTraits(font.name)) {
         f.bold = traits->bold;
         f.italic = traits->italic;
@@ -115,16 +121,13 @@ CharFormat RtfWriter::formatOf(const TextAttributes &a)
         f.strikeColor = colorIndex(a.strikethroughColor);
     f.foreground = colorIndex(a.foregroundColor);
     f.background = colorIndex(a.backgroundColor);
-    if (a.kerning)
-        f.kerningTwips = twips(*a.kerning);
+    f.kerning = a.kerning;
     if (a.strokeWidth && *a.strokeWidth != 0) {
-        f.strokeWidth = twips(*a.strokeWidth);
+        f.strokeWidth = a.strokeWidth;
         f.strokeColor = colorIndex(a.strokeColor);
     }
-    if (a.baselineOffset)
-        f.baselineHalfPoints = int(std::lround(*a.baselineOffset * 2));
-    if (a.obliqueness)
-        f.obliqueness = int(std::lround(*a.obliqueness * 1000));
+    f.baseline = a.baselineOffset.value_or(0);
+    f.obliqueness = a.obliqueness;
     return f;
 }
 
@@ -154,20 +157,20 @@ QByteArray strikeWord(int style)
     }
 }
 
-void RtfWriter::writeFormat(const CharFormat &f)
+void RtfWriter::writeFormat(const RtfCharacterFormat &f)
 {
     QByteArray out;
-    CharFormat &c = m_current;
+    RtfCharacterFormat &c = m_current;
     // Kerning has no word for "none": start from \plain when it must go away.
-    if (c.kerningTwips && !f.kerningTwips) {
+    if (c.kerning && !f.kerning) {
         out += "\\plain";
-        c = CharFormat{};
+        c = RtfCharacterFormat{};
     }
     auto num = [](int v) { return QByteArray::number(v); };
     if (f.font != c.font)
         out += "\\f" + num(f.font);
-    if (f.halfPoints != c.halfPoints)
-        out += "\\fs" + num(f.halfPoints);
+    if (fontSizeHalfPoints(f) != fontSizeHalfPoints(c))
+        out += "\\fs" + num(fontSizeHalfPoints(f));
     if (f.bold != c.bold)
         out += f.bold ? "\\b" : "\\b0";
     if (f.italic != c.italic)
@@ -184,16 +187,16 @@ void RtfWriter::writeFormat(const CharFormat &f)
         out += "\\cf" + num(f.foreground);
     if (f.background != c.background)
         out += "\\cb" + num(f.background);
-    if (f.kerningTwips != c.kerningTwips)
-        out += "\\expnd" + num(int(std::lround(*f.kerningTwips / 5.0))) + "\\expndtw" + num(*f.kerningTwips);
-    if (f.strokeWidth != c.strokeWidth)
-        out += "\\outl0\\strokewidth" + num(f.strokeWidth);
+    if (const std::optional<int> kerning = kerningTwips(f); kerning != kerningTwips(c))
+        out += "\\expnd" + num(int(std::lround(*kerning / 5.0))) + "\\expndtw" + num(*kerning);
+    if (strokeWidthTwentieths(f) != strokeWidthTwentieths(c))
+        out += "\\outl0\\strokewidth" + num(strokeWidthTwentieths(f));
     if (f.strokeColor != c.strokeColor)
         out += "\\strokec" + num(f.strokeColor);
-    if (f.baselineHalfPoints != c.baselineHalfPoints)
-        out += f.baselineHalfPoints >= 0 ? "\\up" + num(f.baselineHalfPoints) : "\\dn" + num(-f.baselineHalfPoints);
-    if (f.obliqueness != c.obliqueness)
-        out += "\\obliqueness" + num(f.obliqueness);
+    if (const int baseline = halfPoints(f.baseline); baseline != halfPoints(c.baseline))
+        out += baseline >= 0 ? "\\up" + num(baseline) : "\\dn" + num(-baseline);
+    if (obliquenessThousandths(f) != obliquenessThousandths(c))
+        out += "\\obliqueness" + num(obliquenessThousandths(f));
     if (!out.isEmpty())
         m_body += out + ' ';
     c = f;
@@ -392,7 +395,7 @@ QByteArray RtfWriter::write()
         while (i < para.end()) {
             TextRange linkRange = m_text.longestEffectiveRange(TextAttribute::Link, i, para);
             const std::optional<QString> &link = m_text.attributesAt(i).link;
-            CharFormat outside = m_current;
+            RtfCharacterFormat outside = m_current;
             if (link) {
                 m_body += "{\\field{\\*\\fldinst{HYPERLINK \"";
                 QString target = *link;

@@ -9,6 +9,7 @@
 #include "platform/text/font_registry_private.h"
 #include "platform/text/layout_manager.h"
 #include "platform/text/layout_manager_private.h"
+#include "platform/text/paragraph_shaping.h"
 #include "platform/text/text_attachment.h"
 
 #include <QPainterPath>
@@ -73,11 +74,6 @@ QPainterPath runPath(const QGlyphRun &run, float baseline, const TextAttributes 
 }
 
 namespace {
-
-Font fontOf(const TextAttributes &a)
-{
-    return a.font.value_or(Font{QStringLiteral("Helvetica"), 12});
-}
 
 void fillAndStroke(GraphicsContext &gc, const QPainterPath &path, const TextAttributes &a)
 {

@@ -384,6 +384,26 @@ TEST(Rtf, WriterStatesASharedParagraphStyleOnce)
     EXPECT_EQ(back->attributesAt(back->length() - 3).paragraphStyle, style);
 }
 
+// Runs whose values differ by less than RTF's units write the same control words: the
+// second run states nothing again.
+TEST(Rtf, WriterStatesACharacterChangeOnlyWhereItsRtfUnitsChange)
+{
+    auto run = [](float kerning, float size, float baseline, float obliqueness, float strokeWidth) {
+        TextAttributes a = base("Helvetica", size);
+        a.kerning = kerning;
+        a.baselineOffset = baseline;
+        a.obliqueness = obliqueness;
+        a.strokeWidth = strokeWidth;
+        return a;
+    };
+    AttributedString text(QStringLiteral("ab"), run(0.01f, 13, 1.1f, 0.1001f, 3.001f));
+    text.setAttributes(run(0.02f, 13.1f, 1.2f, 0.1002f, 3.002f), {1, 1});
+    const QByteArray rtf = RTFFromRange(text, {0, text.length()});
+    for (const char *word : {"\\expndtw0", "\\fs26", "\\up2", "\\obliqueness100", "\\strokewidth60"})
+        EXPECT_EQ(rtf.count(word), 1) << word << " in " << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(" ab")) << "nothing between the two characters: " << rtf.toStdString();
+}
+
 TEST(Rtf, MinimumLineHeightIsWrittenInTheStandardForm)
 {
     ParagraphStyle style;
