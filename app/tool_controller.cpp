@@ -260,11 +260,11 @@ void VekToolController::postToolChange()
     NotificationCenter::defaultCenter().postNotificationName(VekSelectedToolDidChangeNotification, this);
 }
 
-void VekToolController::setMarkerColorNr(int number)
+void VekToolController::setMarkerColorNumber(int number)
 {
-    if (number == m_markerColorNr)
+    if (number == m_markerColorNumber)
         return;
-    m_markerColorNr = std::clamp(number, 1, 5);
+    m_markerColorNumber = std::clamp(number, 1, 5);
     rebuildMarkCursor();
 }
 
@@ -280,7 +280,7 @@ void VekToolController::rebuildMarkCursor()
 {
     if (!m_cursors.hasMarkCursor())
         return;
-    m_cursors.updateMarkCursor(m_preferences.markerColor(m_markerColorNr), m_markerThickness);
+    m_cursors.updateMarkCursor(m_preferences.markerColor(m_markerColorNumber), m_markerThickness);
     if (selectedTool() == VekTool::Marker)
         NotificationCenter::defaultCenter().postNotificationName(VekSelectedToolCursorDidChangeNotification, this);
 }
@@ -316,7 +316,8 @@ QCursor VekToolController::cursorForSelectedTool()
     case VekTool::Freehand: return m_cursors.cursor(ToolCursors::Kind::Pen);
     case VekTool::PointPen: return m_cursors.pointCursor(m_preferences.colorForKey(QStringLiteral("cwCtrlPtC")));
     case VekTool::Contour: return QCursor(Qt::CrossCursor);
-    case VekTool::Marker: return m_cursors.markCursor(m_preferences.markerColor(m_markerColorNr), m_markerThickness);
+    case VekTool::Marker:
+        return m_cursors.markCursor(m_preferences.markerColor(m_markerColorNumber), m_markerThickness);
     case VekTool::Text: return QCursor(Qt::IBeamCursor);
     case VekTool::Field: return m_cursors.formatCursor(false, m_formatOptPanel->selectedFormatExample());
     case VekTool::Shape:

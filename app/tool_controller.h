@@ -48,10 +48,10 @@ public:
     void selectObjectTool();
     void selectPointPenTool();
 
-    int currentMarkerColorNr() const { return m_markerColorNr; }
+    int currentMarkerColorNumber() const { return m_markerColorNumber; }
     float currentMarkerThickness() const { return m_markerThickness; }
     // Clamped to 1 to 5.
-    void setMarkerColorNr(int number);
+    void setMarkerColorNumber(int number);
     // At least 0.5.
     void setMarkerThickness(float thickness);
 
@@ -105,6 +105,6 @@ private:
     FormatOptionsPanel *m_formatOptPanel = nullptr;
     TableOptionsPanel *m_gridOptPanel = nullptr;
     ToolCursors m_cursors;
-    int m_markerColorNr = 1;
+    int m_markerColorNumber = 1;
     float m_markerThickness = 6.0f;
 };

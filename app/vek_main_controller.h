@@ -67,7 +67,7 @@ public:
 
     // ---- ShellServices ----
     VekTool selectedTool() const override;
-    int currentMarkerColorNr() const override;
+    int currentMarkerColorNumber() const override;
     float currentMarkerThickness() const override;
     QCursor selectColumnCursor() const override;
     QCursor selectRowCursor() const override;
@@ -76,7 +76,7 @@ public:
     void selectObjectTool() override;
     std::optional<VekTool> visibleToolOption() const override;
     std::vector<std::shared_ptr<VekObject>> selectedObjectSetObjects() const override;
-    void setMarkerColorNr(int number) override;
+    void setMarkerColorNumber(int number) override;
     void setMarkerThickness(float thickness) override;
     void beep() override;
     // The option panels of the field and table tools.
@@ -85,8 +85,8 @@ public:
     int selectedFormatAlign() const override;
     AttributedString selectedFormatExample() const override;
     RepeatKind selectedRepeatType() const override;
-    int gridCurrentColumnNr() const override;
-    int gridCurrentRowNr() const override;
+    int gridCurrentColumnCount() const override;
+    int gridCurrentRowCount() const override;
     Color gridCurrentColor() const override;
     int gridCurrentDrawLineH() const override;
     int gridCurrentDrawLineV() const override;

@@ -39,9 +39,9 @@ VekTool VekMainController::selectedTool() const
 {
     return m_toolController->selectedTool();
 }
-int VekMainController::currentMarkerColorNr() const
+int VekMainController::currentMarkerColorNumber() const
 {
-    return m_toolController->currentMarkerColorNr();
+    return m_toolController->currentMarkerColorNumber();
 }
 float VekMainController::currentMarkerThickness() const
 {
@@ -85,9 +85,9 @@ std::vector<std::shared_ptr<VekObject>> VekMainController::selectedObjectSetObje
 {
     return m_toolController->selectedObjects();
 }
-void VekMainController::setMarkerColorNr(int number)
+void VekMainController::setMarkerColorNumber(int number)
 {
-    m_toolController->setMarkerColorNr(number);
+    m_toolController->setMarkerColorNumber(number);
 }
 void VekMainController::setMarkerThickness(float thickness)
 {
@@ -118,13 +118,13 @@ RepeatKind VekMainController::selectedRepeatType() const
 {
     return formatPanel().selectedRepeatType();
 }
-int VekMainController::gridCurrentColumnNr() const
+int VekMainController::gridCurrentColumnCount() const
 {
-    return tablePanel().gridCurrentColumnNr();
+    return tablePanel().gridCurrentColumnCount();
 }
-int VekMainController::gridCurrentRowNr() const
+int VekMainController::gridCurrentRowCount() const
 {
-    return tablePanel().gridCurrentRowNr();
+    return tablePanel().gridCurrentRowCount();
 }
 Color VekMainController::gridCurrentColor() const
 {

@@ -76,8 +76,8 @@ struct Page {
             o->setBounds(it->path.bounds());
             o->setFillColor(colourOf(it->fill, FillOpacity));
             o->setDrawsFill(true);
-            o->setObjStrokeColor(colourOf(it->stroke));
-            o->setObjLineWidth(1.5f);
+            o->setStrokeColor(colourOf(it->stroke));
+            o->setLineWidth(1.5f);
             o->setDrawsStroke(true);
             doc.insertObject(o, 0, false);
         }

@@ -21,8 +21,8 @@ inline std::unique_ptr<VekDocument> documentOf(int count)
         o->setBounds(shape.path.bounds());
         o->setFillColor(bigpage::colourOf(shape.fill, bigpage::FillOpacity));
         o->setDrawsFill(true);
-        o->setObjStrokeColor(bigpage::colourOf(shape.stroke));
-        o->setObjLineWidth(1.5f);
+        o->setStrokeColor(bigpage::colourOf(shape.stroke));
+        o->setLineWidth(1.5f);
         o->setDrawsStroke(true);
         doc->insertObject(o, int(doc->objects().size()), false);
     }

@@ -29,7 +29,7 @@ std::vector<std::shared_ptr<VekObjPath>> makePaths(int pattern, float width)
         path.lineToPoint({x + 60, y + 30});
         auto object = VekObjPath::create();
         object->setBezierPath(path);
-        object->setObjLineWidth(width);
+        object->setLineWidth(width);
         object->setLineDrawPattern(LineDrawPattern(pattern), false);
         object->setLineDrawIntensity(0.5f, false);
         paths.push_back(std::move(object));

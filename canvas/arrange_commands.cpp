@@ -85,7 +85,7 @@ void deleteSelection(CanvasCommandContext &context)
         return;
     if (context.selection.size() == 1) {
         VekObject &object = *context.selection.front();
-        if (object.selectedElementNr() > -1 && object.removeElementNr(object.selectedElementNr()))
+        if (object.selectedElementIndex() > -1 && object.removeElement(object.selectedElementIndex()))
             return;
     }
     for (const auto &object : context.selection)

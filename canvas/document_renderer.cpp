@@ -72,7 +72,7 @@ void setObjectShadow(GraphicsContext &context, VekDocument &document, const VekO
     const std::optional<CastShadow> shadow = object.castShadow(&document);
     if (!shadow)
         return;
-    const Color color = object.indvShadow() ? object.indvShadowColor() : document.shadowColor();
+    const Color color = object.hasOwnShadow() ? object.ownShadowColor() : document.shadowColor();
     context.setShadow(Shadow{shadow->offset.width, shadow->offset.height, shadow->blur, color});
 }
 

@@ -46,14 +46,14 @@ void VekDocument::setShadowValuesFromDefaults()
         return;
     if (defaults.contains(QStringLiteral("color"))) {
         if (auto color = unarchiveColorWithData(defaults.value(QStringLiteral("color")).dataValue()))
-            m_shwColor = *color.value;
+            m_shadowColor = *color.value;
     }
     if (defaults.contains(QStringLiteral("blur")))
-        m_shwBlur = defaults.value(QStringLiteral("blur")).floatValue();
+        m_shadowBlur = defaults.value(QStringLiteral("blur")).floatValue();
     if (defaults.contains(QStringLiteral("angle")))
-        m_shwAngle = defaults.value(QStringLiteral("angle")).floatValue();
+        m_shadowAngle = defaults.value(QStringLiteral("angle")).floatValue();
     if (defaults.contains(QStringLiteral("offset")))
-        m_shwOffset = defaults.value(QStringLiteral("offset")).floatValue();
+        m_shadowOffset = defaults.value(QStringLiteral("offset")).floatValue();
 }
 
 // ---- Edited state ----
@@ -183,37 +183,37 @@ void VekDocument::shadowValueUpdated()
 
 Color VekDocument::shadowColor()
 {
-    if (!m_shwColor)
-        m_shwColor = defaultShadowColor();
-    return *m_shwColor;
+    if (!m_shadowColor)
+        m_shadowColor = defaultShadowColor();
+    return *m_shadowColor;
 }
 
 void VekDocument::setShadowState(int state)
 {
-    changeShadowValue(m_shwState, state);
+    changeShadowValue(m_shadowState, state);
 }
 
 void VekDocument::setShadowOffset(float offset)
 {
-    changeShadowValue(m_shwOffset, offset);
+    changeShadowValue(m_shadowOffset, offset);
 }
 
 void VekDocument::setShadowAngle(float angle)
 {
-    changeShadowValue(m_shwAngle, angle);
+    changeShadowValue(m_shadowAngle, angle);
 }
 
 void VekDocument::setShadowBlur(float blur)
 {
-    changeShadowValue(m_shwBlur, blur);
+    changeShadowValue(m_shadowBlur, blur);
 }
 
 void VekDocument::setShadowColor(const Color &color)
 {
     const Color rgb = rgbColor(color);
-    if (m_shwColor == rgb)
+    if (m_shadowColor == rgb)
         return;
-    m_shwColor = rgb;
+    m_shadowColor = rgb;
     shadowValueUpdated();
 }
 
@@ -222,20 +222,20 @@ void VekDocument::setShadowValues(const PropertyList &values)
     std::optional<Color> color;
     if (auto archived = unarchiveColorWithData(values.value(QStringLiteral("color")).dataValue()))
         color = *archived.value;
-    m_shwColor = color.value_or(defaultShadowColor());
-    m_shwOffset = values.value(QStringLiteral("offset")).floatValue();
-    m_shwAngle = values.value(QStringLiteral("angle")).floatValue();
-    m_shwBlur = values.value(QStringLiteral("blur")).floatValue();
+    m_shadowColor = color.value_or(defaultShadowColor());
+    m_shadowOffset = values.value(QStringLiteral("offset")).floatValue();
+    m_shadowAngle = values.value(QStringLiteral("angle")).floatValue();
+    m_shadowBlur = values.value(QStringLiteral("blur")).floatValue();
     shadowValueUpdated();
 }
 
 PropertyList VekDocument::documentShadowValues() const
 {
     PropertyList dict = PropertyList::dictionary();
-    dict.insert(QStringLiteral("angle"), PropertyList::fromFloat(m_shwAngle));
-    dict.insert(QStringLiteral("blur"), PropertyList::fromFloat(m_shwBlur));
-    dict.insert(QStringLiteral("offset"), PropertyList::fromFloat(m_shwOffset));
-    const Color color = m_shwColor.value_or(defaultShadowColor());
+    dict.insert(QStringLiteral("angle"), PropertyList::fromFloat(m_shadowAngle));
+    dict.insert(QStringLiteral("blur"), PropertyList::fromFloat(m_shadowBlur));
+    dict.insert(QStringLiteral("offset"), PropertyList::fromFloat(m_shadowOffset));
+    const Color color = m_shadowColor.value_or(defaultShadowColor());
     if (auto data = archivedDataWithRootObject(color))
         dict.insert(QStringLiteral("color"), PropertyList::fromData(*data.value));
     return dict;
@@ -243,11 +243,11 @@ PropertyList VekDocument::documentShadowValues() const
 
 Size VekDocument::shadowOffsetSize() const
 {
-    double a = double(m_shwAngle) - 90.0;
+    double a = double(m_shadowAngle) - 90.0;
     if (a < 0)
         a += 360.0;
     const double t = -a * std::numbers::pi / 180.0;
-    return {float(m_shwOffset * std::cos(t)), float(m_shwOffset * std::sin(t))};
+    return {float(m_shadowOffset * std::cos(t)), float(m_shadowOffset * std::sin(t))};
 }
 
 // ---- Header and footer settings ----

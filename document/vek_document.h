@@ -149,10 +149,10 @@ public:
 
     // ---- The common shadow ----
 
-    bool shadowState() const override { return m_shwState != 0; }
-    float shadowOffset() const { return m_shwOffset; }
-    float shadowAngle() const { return m_shwAngle; }
-    float shadowBlur() const override { return m_shwBlur; }
+    bool shadowState() const override { return m_shadowState != 0; }
+    float shadowOffset() const { return m_shadowOffset; }
+    float shadowAngle() const { return m_shadowAngle; }
+    float shadowBlur() const override { return m_shadowBlur; }
     // The default shadow colour when none is set.
     Color shadowColor();
     void setShadowState(int state);
@@ -498,7 +498,7 @@ private:
     std::optional<QString> m_author, m_copyright, m_title, m_subject, m_keywords;
     QString m_lastWinFrame;
     Color m_bgColor = Color::clearColor();
-    std::optional<Color> m_shwColor;
+    std::optional<Color> m_shadowColor;
     Color m_linkTextColor = Color::blueColor();
     std::optional<PrintInfo> m_printInfo;
     Image m_bgImage;
@@ -512,7 +512,7 @@ private:
     RecentEntriesKeeper *m_recentEntries = nullptr;
     QStringList m_readingNotes;
     int m_numPages = 1;
-    int m_shwState = 0;
+    int m_shadowState = 0;
     int m_resolution = 72;
     int m_lastCnrtPg = 1;
     int m_linkTextULine = 1;
@@ -523,7 +523,7 @@ private:
     int m_qlOption = 1;
     int m_qlOptDataT = 0;
     int m_qlOptDataP = 0;
-    float m_shwOffset = 5.0f;
-    float m_shwAngle = 180.0f;
-    float m_shwBlur = 1.0f;
+    float m_shadowOffset = 5.0f;
+    float m_shadowAngle = 180.0f;
+    float m_shadowBlur = 1.0f;
 };

@@ -353,11 +353,11 @@ PropertyList VekDocument::vekDocumentDictionaryWithObjects(const PropertyList &l
     dict.insert(PrintInfoKey, PropertyList::fromData(archivedPrintInfo(const_cast<VekDocument *>(this)->printInfo())));
 
     PropertyList background = PropertyList::dictionary();
-    background.insert(QStringLiteral("shwState"), PropertyList::fromInt(m_shwState));
-    background.insert(QStringLiteral("shwOffset"), PropertyList::fromFloat(m_shwOffset));
-    background.insert(QStringLiteral("shwAngle"), PropertyList::fromFloat(m_shwAngle));
-    background.insert(QStringLiteral("shwBlur"), PropertyList::fromFloat(m_shwBlur));
-    background.insert(QStringLiteral("shwColor"), archivedColor(m_shwColor.value_or(defaultShadowColor())));
+    background.insert(QStringLiteral("shwState"), PropertyList::fromInt(m_shadowState));
+    background.insert(QStringLiteral("shwOffset"), PropertyList::fromFloat(m_shadowOffset));
+    background.insert(QStringLiteral("shwAngle"), PropertyList::fromFloat(m_shadowAngle));
+    background.insert(QStringLiteral("shwBlur"), PropertyList::fromFloat(m_shadowBlur));
+    background.insert(QStringLiteral("shwColor"), archivedColor(m_shadowColor.value_or(defaultShadowColor())));
     background.insert(QStringLiteral("color"), archivedColor(m_bgColor));
     // A background the canvas hides goes into the file only when the user says so.
     const bool hasBackgroundData = !m_bgImageData.isEmpty() || m_bgPDF;
@@ -615,12 +615,12 @@ void VekDocument::readDocumentDictionary(const PropertyList &d, std::vector<std:
         m_numPages = std::max(storedPages, 1);
     if (const QByteArray imageData = background.value(QStringLiteral("imgdata")).dataValue(); !imageData.isEmpty())
         setBackgroundImage(readImageData(imageData), imageData, d.contains(DrawAreaSizeKey) ? storedPageSize : Size());
-    m_shwState = background.value(QStringLiteral("shwState")).intValue();
-    m_shwOffset = background.value(QStringLiteral("shwOffset")).floatValue();
-    m_shwAngle = background.value(QStringLiteral("shwAngle")).floatValue();
-    m_shwBlur = background.value(QStringLiteral("shwBlur")).floatValue();
+    m_shadowState = background.value(QStringLiteral("shwState")).intValue();
+    m_shadowOffset = background.value(QStringLiteral("shwOffset")).floatValue();
+    m_shadowAngle = background.value(QStringLiteral("shwAngle")).floatValue();
+    m_shadowBlur = background.value(QStringLiteral("shwBlur")).floatValue();
     if (auto color = colorFrom(background.value(QStringLiteral("shwColor"))))
-        m_shwColor = *color;
+        m_shadowColor = *color;
 }
 
 namespace {

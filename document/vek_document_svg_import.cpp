@@ -82,10 +82,10 @@ std::shared_ptr<VekObject> pathObject(const SvgObjectInfo &info)
         object->setBounds(bounds);
     object->setBezierPath(info.bezierPath);
     const double scale = 0.5 * (std::abs(usableScale(s.scaleX)) + std::abs(usableScale(s.scaleY)));
-    object->setObjLineWidth(float(s.strokeWidth * scale));
+    object->setLineWidth(float(s.strokeWidth * scale));
     object->setCapStyle(s.lineCap);
     object->setJoinStyle(s.lineJoin);
-    object->setObjFillRule(s.fillRule);
+    object->setFillRule(s.fillRule);
     if (s.skewX != 0)
         object->setSkewX(float(s.skewX), false);
     if (s.skewY != 0)
@@ -93,7 +93,7 @@ std::shared_ptr<VekObject> pathObject(const SvgObjectInfo &info)
     // The stroke and fill opacities apply to the colours (the object has one alpha each).
     const float opacity = s.effectiveOpacity();
     if (s.strokeColor.color)
-        object->setObjStrokeColor(withOpacity(*s.strokeColor.color, s.strokeOpacity * opacity));
+        object->setStrokeColor(withOpacity(*s.strokeColor.color, s.strokeOpacity * opacity));
     if (s.fillColor.color) {
         object->setFillColor(withOpacity(*s.fillColor.color, s.fillOpacity * opacity));
     } else if (s.fillColor.server) {
@@ -139,9 +139,9 @@ std::shared_ptr<VekObject> clipObject(const SvgClip &clip)
     if (bounds.size.width > 0 || bounds.size.height > 0)
         object->setBounds(bounds);
     object->setBezierPath(clip.path);
-    object->setObjFillRule(clip.rule);
+    object->setFillRule(clip.rule);
     object->setDrawsFill(false);
-    object->setObjStrokeColor(Color::colorWithCalibratedRed(0, 0, 0, 0));
+    object->setStrokeColor(Color::colorWithCalibratedRed(0, 0, 0, 0));
     object->simplySetAsClip(ClipKind::Inside, nullptr);
     return object;
 }
@@ -295,16 +295,16 @@ struct SvgObjectMaker {
     void add(const SvgObjectInfo &info)
     {
         std::shared_ptr<VekObject> object;
-        if (info.classNr == SvgPathObject && !info.bezierPath.isEmpty()) {
+        if (info.objectKind == SvgPathObject && !info.bezierPath.isEmpty()) {
             object = pathObject(info);
-        } else if (info.classNr == SvgImageObject && info.image.isValid() && info.imageFrame.size.width > 0
+        } else if (info.objectKind == SvgImageObject && info.image.isValid() && info.imageFrame.size.width > 0
                    && info.imageFrame.size.height > 0) {
             object = imageObject(info.image, info.imageFrame);
-        } else if (info.classNr == SvgLayerObject) {
+        } else if (info.objectKind == SvgLayerObject) {
             addLayer(*info.layer, info.clip);
             return;
         }
-        if (info.classNr == SvgTextObject && info.text) {
+        if (info.objectKind == SvgTextObject && info.text) {
             for (auto &text : textObjects(info)) {
                 if (info.clip && !info.clip->path.isEmpty())
                     made.push_back(clipObject(*info.clip));

@@ -65,7 +65,7 @@ void drawPreviewPage(VekDocument &document, OffscreenCanvas &canvas, GraphicsCon
     drawDocumentPages(document, canvas, request);
 }
 
-QByteArray createMultiPagesDataForQuickLookInMaxSize(VekDocument &document, float maxSide)
+QByteArray bitmapPagesPdfData(VekDocument &document, float maxSide)
 {
     CanvasImageRequest request;
     request.opaque = true;
@@ -96,8 +96,7 @@ QByteArray createMultiPagesDataForQuickLookInMaxSize(VekDocument &document, floa
 
 QByteArray previewPdfData(VekDocument &document)
 {
-    return document.numberOfPages() <= 3 ? VekPDFRepresentation(document)
-                                         : createMultiPagesDataForQuickLookInMaxSize(document, 800);
+    return document.numberOfPages() <= 3 ? VekPDFRepresentation(document) : bitmapPagesPdfData(document, 800);
 }
 
 void installDocumentPreviewMakers()

@@ -16,7 +16,7 @@ QByteArray createPngDataForQuickLookThumbnail(VekDocument &document);
 // (white when clear) and each page's own background PDF page from the page list.
 QByteArray VekPDFRepresentation(VekDocument &document);
 // All pages as bitmaps, each scaled to fit maxSide points (never enlarged).
-QByteArray createMultiPagesDataForQuickLookInMaxSize(VekDocument &document, float maxSide);
+QByteArray bitmapPagesPdfData(VekDocument &document, float maxSide);
 // The preview for the file: vectors up to 3 pages, bitmaps within 800 points beyond.
 QByteArray previewPdfData(VekDocument &document);
 // The colour previews draw a page on: the document's background at full alpha when it shows

@@ -16,13 +16,12 @@ void drawObject(VekObject &object, CanvasServices *view, bool selected)
 void drawObjectOnPage(VekObject &object, CanvasServices *view, bool selected, int page, const Rect &pageRect)
 {
     if (ObjectDrawing *drawing = object.drawing())
-        drawing->drawInViewIsSelectedOnPagePageRect(view, selected, page, pageRect);
+        drawing->drawOnPage(view, selected, page, pageRect);
     else
         drawOnPageOrRepeated(object, view, selected, page, pageRect);
 }
 
-void ObjectDrawing::drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                                       const Rect &pageRect)
+void ObjectDrawing::drawOnPage(CanvasServices *view, bool selected, int page, const Rect &pageRect)
 {
     // Every kind that draws is a drawing object.
     if (auto *object = dynamic_cast<VekObject *>(this))

@@ -18,8 +18,7 @@ public:
     // Draws the object where it lies, then what drawFrameAndSelectionMarkers draws.
     virtual void drawInViewIsSelected(CanvasServices *view, bool selected) = 0;
     // Draws the object on one page: by default the usual page rule (drawOnPageOrRepeated).
-    virtual void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                                    const Rect &pageRect);
+    virtual void drawOnPage(CanvasServices *view, bool selected, int page, const Rect &pageRect);
     // Draws a copy of the object into another rectangle (a repeated page).
     virtual void drawInViewInRect(CanvasServices *view, const Rect &rect) = 0;
 };

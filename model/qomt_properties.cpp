@@ -54,9 +54,9 @@ PropertyList equalShares(qsizetype stops)
 void applyLine(VekObject &object, const PropertyList &p)
 {
     if (p.contains("lineWidth"))
-        object.setObjLineWidth(p.value("lineWidth").floatValue());
+        object.setLineWidth(p.value("lineWidth").floatValue());
     if (p.contains("flatness"))
-        object.setObjFlatness(p.value("flatness").floatValue());
+        object.setFlatness(p.value("flatness").floatValue());
     if (p.contains("jointStyle"))
         object.setJoinStyle(p.value("jointStyle").intValue());
     if (p.contains("capStyle"))
@@ -69,10 +69,10 @@ void applyLine(VekObject &object, const PropertyList &p)
 
     if (p.contains("lineColor")) {
         if (const auto colour = colourFrom(p.value("lineColor"))) {
-            object.setObjStrokeColor(*colour);   // strokes exactly when the colour is visible
+            object.setStrokeColor(*colour);   // strokes exactly when the colour is visible
         } else {
             const bool strokes = object.drawsStroke();
-            object.setObjStrokeColor(std::nullopt);
+            object.setStrokeColor(std::nullopt);
             object.setDrawsStroke(strokes);
         }
     }
@@ -123,7 +123,7 @@ void applyFill(VekObject &object, const PropertyList &p)
         fills = false;
     object.setDrawsFill(fills);
     object.setFillAlpha(alpha);
-    object.setObjFillRule(p.value("fillType").intValue());
+    object.setFillRule(p.value("fillType").intValue());
 }
 
 void applyTransforms(VekObject &object, const PropertyList &p)

@@ -96,7 +96,7 @@ void VekObjFormat::setFormat(const QString &format)
     if (hadFormat) {
         fitBoundsToValue();
         didChange();
-        m_txtInfoArray = PropertyList();
+        m_textRunInfo = PropertyList();
     }
 }
 
@@ -133,7 +133,7 @@ void VekObjFormat::setFormatAlign(int align)
         didChange();
 }
 
-void VekObjFormat::setObjStrokeColor(const std::optional<Color> &color)
+void VekObjFormat::setStrokeColor(const std::optional<Color> &color)
 {
     if (!m_example || m_example->isEmpty() || !color)
         return;
@@ -161,7 +161,7 @@ bool VekObjFormat::applyFontNameSize(const QString &name, float size)
     attributes.font = font;
     attributes.foregroundColor = first.foregroundColor.value_or(Color::blackColor());
     setExample(AttributedString(m_example->string(), attributes));
-    m_txtInfoArray = PropertyList();
+    m_textRunInfo = PropertyList();
     return true;
 }
 
@@ -246,8 +246,7 @@ void VekObjFormat::setBounds(const Rect &bounds)
     VekObject::setBounds(fitted);
 }
 
-void VekObjFormat::drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                                      const Rect &pageRect)
+void VekObjFormat::drawOnPage(CanvasServices *view, bool selected, int page, const Rect &pageRect)
 {
     if (view && view->creatingObject().get() == this)
         return;
@@ -287,7 +286,7 @@ Rect VekObjFormat::pageRect(CanvasServices *view, int page)
 void VekObjFormat::drawInViewIsSelected(CanvasServices *view, bool selected)
 {
     const int page = pageToDraw(view);
-    drawInViewIsSelectedOnPagePageRect(view, selected, page, pageRect(view, page));
+    drawOnPage(view, selected, page, pageRect(view, page));
 }
 
 void VekObjFormat::drawInViewInRect(CanvasServices *view, const Rect &rect)
@@ -299,7 +298,7 @@ void VekObjFormat::drawInViewInRect(CanvasServices *view, const Rect &rect)
         if (pageHeight > 0)
             page = 1 + int(std::lround((rect.origin.y - m_bounds.origin.y) / pageHeight));
     }
-    drawInViewIsSelectedOnPagePageRect(view, false, page, pageRect(view, page));
+    drawOnPage(view, false, page, pageRect(view, page));
 }
 
 bool VekObjFormat::createWithEvent(const MouseEvent &event, CanvasServices *view)
@@ -318,7 +317,7 @@ bool VekObjFormat::createWithEvent(const MouseEvent &event, CanvasServices *view
     if (value.isEmpty() || size.width <= 1.0f || size.height <= 1.0f)
         return false;
     setBounds(Rect(origin, size));
-    m_txtInfoArray = PropertyList();
+    m_textRunInfo = PropertyList();
     return true;
 }
 
@@ -339,13 +338,13 @@ void VekObjFormat::endEditingInView(CanvasServices *view)
 
 PropertyList VekObjFormat::textInfo()
 {
-    if (!m_txtInfoArray.isAbsent())
-        return m_txtInfoArray;
+    if (!m_textRunInfo.isAbsent())
+        return m_textRunInfo;
     const AttributedString value = valueOnPage(repeatStartPage(), false);
     if (value.isEmpty())
         return {};
-    m_txtInfoArray = getTextInfoArrayFor(value);
-    return m_txtInfoArray;
+    m_textRunInfo = getTextInfoArrayFor(value);
+    return m_textRunInfo;
 }
 
 void VekObjFormat::writePropertyListKeys(PropertyList &dict) const
@@ -387,5 +386,5 @@ void VekObjFormat::copyAttributesTo(VekObject &copy) const
     field.m_formatAlign = m_formatAlign;
     field.m_example = m_example;
     field.dropCachedTexts();
-    field.m_txtInfoArray = PropertyList();
+    field.m_textRunInfo = PropertyList();
 }

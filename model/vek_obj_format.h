@@ -45,7 +45,7 @@ public:
     void setFormatAlign(int align);
     // The field's colour is its example's text colour: recolours the example (keeping its
     // font) and leaves the base stroke colour alone.
-    void setObjStrokeColor(const std::optional<Color> &color) override;
+    void setStrokeColor(const std::optional<Color> &color) override;
 
     // The styled value on the page (from 1), with CMYK colours when cmyk is set.
     AttributedString valueOnPage(int page, bool cmyk);
@@ -63,8 +63,7 @@ public:
     void setBounds(const Rect &bounds) override;
 
     ObjectDrawing *drawing() override { return this; }
-    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                            const Rect &pageRect) override;
+    void drawOnPage(CanvasServices *view, bool selected, int page, const Rect &pageRect) override;
     // The page-less entries of the base drawing: the page is the canvas's drawing page.
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
     void drawInViewInRect(CanvasServices *view, const Rect &rect) override;
@@ -105,5 +104,5 @@ private:
     std::optional<AttributedString> m_example;
     std::optional<AttributedString> m_currentFormatedDate;
     QHash<int, AttributedString> m_currentFormatedPage;
-    PropertyList m_txtInfoArray;   // absent until built
+    PropertyList m_textRunInfo;   // absent until built
 };

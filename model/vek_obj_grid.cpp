@@ -83,8 +83,8 @@ VekObjGrid::Snapshot VekObjGrid::snapshot() const
             m_cells,
             m_columnOrder,
             m_rowOrder,
-            m_selectedColumnNr,
-            m_selectedRowNr,
+            m_selectedColumn,
+            m_selectedRow,
             open ? m_editingCell : QString(),
             open ? m_cellEditor->selectedRange() : TextRange()};
 }
@@ -104,8 +104,8 @@ void VekObjGrid::restoreSnapshot(const Snapshot &saved)
     m_columnOrder = saved.columnOrder;
     m_rowOrder = saved.rowOrder;
     if (vekView() && vekView()->editingObject().get() == this) {
-        m_selectedColumnNr = saved.selectedColumn;
-        m_selectedRowNr = saved.selectedRow;
+        m_selectedColumn = saved.selectedColumn;
+        m_selectedRow = saved.selectedRow;
     }
     // An open cell stays open and shows its record as it now is, with the selection it had
     // when the step was taken in it; a cell that no longer exists closes.
@@ -216,8 +216,8 @@ void VekObjGrid::setupOnCurrentCondition()
     if (!m_columnOrder.isEmpty() || !m_rowOrder.isEmpty())
         return;
     const ShellServices &shell = shellServices();
-    const int columnCount = std::clamp(shell.gridCurrentColumnNr(), 1, MaxGridLines);
-    const int rowCount = std::clamp(shell.gridCurrentRowNr(), 1, MaxGridLines);
+    const int columnCount = std::clamp(shell.gridCurrentColumnCount(), 1, MaxGridLines);
+    const int rowCount = std::clamp(shell.gridCurrentRowCount(), 1, MaxGridLines);
     for (int i = 0; i < columnCount; ++i)
         m_columnOrder.append(newColumnID());
     for (int j = 0; j < rowCount; ++j)
@@ -238,7 +238,7 @@ bool VekObjGrid::createWithEvent(const MouseEvent &event, CanvasServices *view)
 void VekObjGrid::contentsDidChange()
 {
     const int before = wordCount();
-    m_txtInfoArray = PropertyList();
+    m_textRunInfo = PropertyList();
     if (m_cells.count() == 0) {
         setWordCount(0);
         return;
@@ -361,8 +361,8 @@ PropertyList VekObjGrid::textInfo()
 {
     if (m_cells.count() == 0)
         return {};
-    if (!m_txtInfoArray.isAbsent())
-        return m_txtInfoArray;
+    if (!m_textRunInfo.isAbsent())
+        return m_textRunInfo;
     PropertyList rows = PropertyList::array();
     for (const auto &entry : m_cells.entries()) {
         const auto text = textOfCell(entry.first);
@@ -374,7 +374,7 @@ PropertyList VekObjGrid::textInfo()
     }
     if (rows.count() == 0)
         return {};
-    m_txtInfoArray = rows;
+    m_textRunInfo = rows;
     return rows;
 }
 

@@ -146,8 +146,8 @@ public:
 
     // ---- Selection and cell editing ----
 
-    int selectedColumnNr() const { return m_selectedColumnNr; }
-    int selectedRowNr() const { return m_selectedRowNr; }
+    int selectedColumn() const { return m_selectedColumn; }
+    int selectedRow() const { return m_selectedRow; }
     Rect selectedColumnRect() const { return m_selectedColumnRect; }
     bool haveSelection() const { return m_haveSelection; }
     const QStringList &multipleCellSelection() const { return m_multipleCellSelection; }
@@ -308,8 +308,8 @@ private:
     Color m_gridColor;
     int m_drawLineH = 1;
     int m_drawLineV = 1;
-    int m_selectedColumnNr = -1;
-    int m_selectedRowNr = -1;
+    int m_selectedColumn = -1;
+    int m_selectedRow = -1;
     Rect m_selectedColumnRect;
     Rect m_selectedRowRect;
     bool m_haveSelection = false;
@@ -318,7 +318,7 @@ private:
     // The editor whose own key press ended its editing lives on until the next one is made.
     std::unique_ptr<GridCellEditor> m_retiredCellEditor;
     std::optional<BezierPath> m_temporalBP;
-    PropertyList m_txtInfoArray;
+    PropertyList m_textRunInfo;
     QStringList m_multipleCellSelection;
     bool m_hasPickedSet = false;
     TextClipboard *m_clipboard = nullptr;

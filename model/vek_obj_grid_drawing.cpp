@@ -181,7 +181,7 @@ void VekObjGrid::drawInViewIsSelected(CanvasServices *view, bool selected)
     // The canvas passes its own selection as `selected`; the ring around the whole table gives
     // way to the marks of a selected column, row or cells and to an open cell.
     const bool selectedHere = selected || (view && view->objectIsSelected(*this));
-    const bool innerSelection = m_haveSelection || m_selectedColumnNr >= 0 || m_selectedRowNr >= 0
+    const bool innerSelection = m_haveSelection || m_selectedColumn >= 0 || m_selectedRow >= 0
                                 || !m_multipleCellSelection.isEmpty();
     if (selectedHere && !innerSelection && !(view && view->drawingToSave())) {
         GraphicsStateSaver saver(*context);

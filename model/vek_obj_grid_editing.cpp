@@ -80,17 +80,17 @@ void VekObjGrid::endEditingInView(CanvasServices *view)
 
 void VekObjGrid::validateSelection()
 {
-    if (m_selectedColumnNr >= numberOfGridColumns() || rectOfGridColumn(m_selectedColumnNr).isEmpty()) {
-        m_selectedColumnNr = -1;
+    if (m_selectedColumn >= numberOfGridColumns() || rectOfGridColumn(m_selectedColumn).isEmpty()) {
+        m_selectedColumn = -1;
         m_selectedColumnRect = {};
     } else {
-        m_selectedColumnRect = rectOfGridColumn(m_selectedColumnNr);
+        m_selectedColumnRect = rectOfGridColumn(m_selectedColumn);
     }
-    if (m_selectedRowNr >= numberOfGridRows() || rectOfGridRow(m_selectedRowNr).isEmpty()) {
-        m_selectedRowNr = -1;
+    if (m_selectedRow >= numberOfGridRows() || rectOfGridRow(m_selectedRow).isEmpty()) {
+        m_selectedRow = -1;
         m_selectedRowRect = {};
     } else {
-        m_selectedRowRect = rectOfGridRow(m_selectedRowNr);
+        m_selectedRowRect = rectOfGridRow(m_selectedRow);
     }
     m_multipleCellSelection.removeIf([this](const QString &key) { return !positionOfCell(key, nullptr, nullptr); });
     if (m_cellEditor && !positionOfCell(m_editingCell, nullptr, nullptr))
@@ -176,7 +176,7 @@ void VekObjGrid::editWithEventCursor(const MouseEvent &event, CanvasServices *vi
     if (!(event.modifierFlags & (CommandKeyMask | ShiftKeyMask))) {
         m_multipleCellSelection.clear();
         m_hasPickedSet = false;
-        if (m_selectedColumnNr >= 0 || m_selectedRowNr >= 0) {
+        if (m_selectedColumn >= 0 || m_selectedRow >= 0) {
             clearColumnAndRowSelection();
             didChange();
         }
@@ -245,19 +245,19 @@ void VekObjGrid::editWithEventCursor(const MouseEvent &event, CanvasServices *vi
 
 void VekObjGrid::clearColumnAndRowSelection()
 {
-    m_selectedColumnNr = m_selectedRowNr = -1;
+    m_selectedColumn = m_selectedRow = -1;
     m_selectedColumnRect = m_selectedRowRect = {};
 }
 
 void VekObjGrid::selectColumn(int position)
 {
-    m_selectedColumnNr = position;
+    m_selectedColumn = position;
     m_selectedColumnRect = rectOfGridColumn(position);
 }
 
 void VekObjGrid::selectRow(int position)
 {
-    m_selectedRowNr = position;
+    m_selectedRow = position;
     m_selectedRowRect = rectOfGridRow(position);
 }
 
@@ -271,7 +271,7 @@ void VekObjGrid::togglePicked(const QString &key)
 
 void VekObjGrid::tellShellSelection()
 {
-    shellServices().setGridOutlets(*this, m_selectedColumnNr, m_selectedRowNr);
+    shellServices().setGridOutlets(*this, m_selectedColumn, m_selectedRow);
 }
 
 void VekObjGrid::redisplayOutset()
@@ -298,12 +298,12 @@ std::optional<QStringList> VekObjGrid::selectedCellKeys(bool all)
         if (all || m_cells.contains(key))
             keys.append(key);
     };
-    if (m_selectedColumnNr >= 0 && m_selectedColumnNr < numberOfGridColumns()) {
+    if (m_selectedColumn >= 0 && m_selectedColumn < numberOfGridColumns()) {
         for (int j = 0; j < numberOfGridRows(); ++j)
-            collect(cellIDOfColumn(m_selectedColumnNr, j));
-    } else if (m_selectedRowNr >= 0 && m_selectedRowNr < numberOfGridRows()) {
+            collect(cellIDOfColumn(m_selectedColumn, j));
+    } else if (m_selectedRow >= 0 && m_selectedRow < numberOfGridRows()) {
         for (int i = 0; i < numberOfGridColumns(); ++i)
-            collect(cellIDOfColumn(i, m_selectedRowNr));
+            collect(cellIDOfColumn(i, m_selectedRow));
     } else if (!m_haveSelection) {
         if (all) {
             for (int i = 0; i < numberOfGridColumns(); ++i)
@@ -318,7 +318,7 @@ std::optional<QStringList> VekObjGrid::selectedCellKeys(bool all)
 
 bool VekObjGrid::isAnyCellSelected() const
 {
-    return !m_editingCell.isEmpty() || m_selectedColumnNr >= 0 || m_selectedRowNr >= 0
+    return !m_editingCell.isEmpty() || m_selectedColumn >= 0 || m_selectedRow >= 0
            || !m_multipleCellSelection.isEmpty();
 }
 
@@ -328,10 +328,10 @@ PropertyList VekObjGrid::firstSelectedCellInfo() const
         return {};
     if (!m_editingCell.isEmpty())
         return cellItemWithID(m_editingCell);
-    if (m_selectedColumnNr >= 0)
-        return cellItemWithID(cellIDOfColumn(m_selectedColumnNr, 0));
-    if (m_selectedRowNr >= 0)
-        return cellItemWithID(cellIDOfColumn(0, m_selectedRowNr));
+    if (m_selectedColumn >= 0)
+        return cellItemWithID(cellIDOfColumn(m_selectedColumn, 0));
+    if (m_selectedRow >= 0)
+        return cellItemWithID(cellIDOfColumn(0, m_selectedRow));
     return cellItemWithID(cellIDOfColumn(0, 0));
 }
 

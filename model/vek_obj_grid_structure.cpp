@@ -79,18 +79,18 @@ bool VekObjGrid::pasteWhileEditing(CanvasServices *)
 
 int VekObjGrid::lineTypeFor(int side) const
 {
-    if (m_selectedColumnNr >= 0 && m_selectedColumnNr < numberOfGridColumns()
-        && m_columns.contains(m_columnOrder[m_selectedColumnNr]))
-        return m_columns.value(m_columnOrder[m_selectedColumnNr]).value(side != 0 ? LineRKey : LineLKey).intValue();
-    if (m_selectedRowNr >= 0 && m_selectedRowNr < numberOfGridRows())
-        return m_rows.value(m_rowOrder[m_selectedRowNr]).value(side == 2 ? LineTKey : LineBKey).intValue();
+    if (m_selectedColumn >= 0 && m_selectedColumn < numberOfGridColumns()
+        && m_columns.contains(m_columnOrder[m_selectedColumn]))
+        return m_columns.value(m_columnOrder[m_selectedColumn]).value(side != 0 ? LineRKey : LineLKey).intValue();
+    if (m_selectedRow >= 0 && m_selectedRow < numberOfGridRows())
+        return m_rows.value(m_rowOrder[m_selectedRow]).value(side == 2 ? LineTKey : LineBKey).intValue();
     return 0;
 }
 
 void VekObjGrid::setLineType(int type, int side)
 {
     const bool column = side == 0 || side == 1;
-    const int position = column ? m_selectedColumnNr : m_selectedRowNr;
+    const int position = column ? m_selectedColumn : m_selectedRow;
     const QStringList &order = column ? m_columnOrder : m_rowOrder;
     if (side < 0 || side > 3 || position < 0 || position >= order.size())
         return;
@@ -146,7 +146,7 @@ void VekObjGrid::addOrInsertLines(bool columnsAxis, int number)
     QStringList &order = columnsAxis ? m_columnOrder : m_rowOrder;
     PropertyList &records = columnsAxis ? m_columns : m_rows;
     const Axis &axis = columnsAxis ? ColumnAxis : RowAxis;
-    int &selected = columnsAxis ? m_selectedColumnNr : m_selectedRowNr;
+    int &selected = columnsAxis ? m_selectedColumn : m_selectedRow;
     number = std::clamp(number, 0, MaxGridLines - int(order.size()));
     if (number == 0)
         return;
@@ -200,7 +200,7 @@ void VekObjGrid::deleteLinesTill(bool columnsAxis, int count)
     QStringList &order = columnsAxis ? m_columnOrder : m_rowOrder;
     PropertyList &records = columnsAxis ? m_columns : m_rows;
     const Axis &axis = columnsAxis ? ColumnAxis : RowAxis;
-    const int &selected = columnsAxis ? m_selectedColumnNr : m_selectedRowNr;
+    const int &selected = columnsAxis ? m_selectedColumn : m_selectedRow;
     const QStringList &crossOrder = columnsAxis ? m_rowOrder : m_columnOrder;
     count = std::max(count, 0);
     m_multipleCellSelection.clear();
@@ -283,7 +283,7 @@ void VekObjGrid::moveSelection(bool columnsAxis, int direction)
     QStringList &order = columnsAxis ? m_columnOrder : m_rowOrder;
     PropertyList &records = columnsAxis ? m_columns : m_rows;
     const Axis &axis = columnsAxis ? ColumnAxis : RowAxis;
-    int &selected = columnsAxis ? m_selectedColumnNr : m_selectedRowNr;
+    int &selected = columnsAxis ? m_selectedColumn : m_selectedRow;
     const int neighbour = selected + direction;
     if (selected < 0 || selected >= order.size() || neighbour < 0 || neighbour >= order.size()) {
         beep();
@@ -409,14 +409,14 @@ void VekObjGrid::copyCells()
     m_copiedRow.clear();
     std::vector<PropertyList> *copied = nullptr;
     QStringList keys;
-    if (m_selectedColumnNr >= 0 && m_selectedColumnNr < numberOfGridColumns()) {
+    if (m_selectedColumn >= 0 && m_selectedColumn < numberOfGridColumns()) {
         copied = &m_copiedColumn;
         for (int j = 0; j < numberOfGridRows(); ++j)
-            keys.append(cellIDOfColumn(m_selectedColumnNr, j));
-    } else if (m_selectedRowNr >= 0 && m_selectedRowNr < numberOfGridRows()) {
+            keys.append(cellIDOfColumn(m_selectedColumn, j));
+    } else if (m_selectedRow >= 0 && m_selectedRow < numberOfGridRows()) {
         copied = &m_copiedRow;
         for (int i = 0; i < numberOfGridColumns(); ++i)
-            keys.append(cellIDOfColumn(i, m_selectedRowNr));
+            keys.append(cellIDOfColumn(i, m_selectedRow));
     } else {
         return;
     }
@@ -446,14 +446,14 @@ void VekObjGrid::pasteCells()
 {
     QStringList keys;
     const std::vector<PropertyList> *copied = nullptr;
-    if (m_selectedColumnNr >= 0 && m_selectedColumnNr < numberOfGridColumns() && !m_copiedColumn.empty()) {
+    if (m_selectedColumn >= 0 && m_selectedColumn < numberOfGridColumns() && !m_copiedColumn.empty()) {
         copied = &m_copiedColumn;
         for (int j = 0; j < numberOfGridRows(); ++j)
-            keys.append(cellIDOfColumn(m_selectedColumnNr, j));
-    } else if (m_selectedRowNr >= 0 && m_selectedRowNr < numberOfGridRows() && !m_copiedRow.empty()) {
+            keys.append(cellIDOfColumn(m_selectedColumn, j));
+    } else if (m_selectedRow >= 0 && m_selectedRow < numberOfGridRows() && !m_copiedRow.empty()) {
         copied = &m_copiedRow;
         for (int i = 0; i < numberOfGridColumns(); ++i)
-            keys.append(cellIDOfColumn(i, m_selectedRowNr));
+            keys.append(cellIDOfColumn(i, m_selectedRow));
     } else {
         return;
     }
@@ -467,9 +467,9 @@ void VekObjGrid::pasteCells()
 
 void VekObjGrid::deleteSelection()
 {
-    if (m_selectedColumnNr >= 0 && m_selectedColumnNr < numberOfGridColumns())
+    if (m_selectedColumn >= 0 && m_selectedColumn < numberOfGridColumns())
         setNumberOfGridColumns(numberOfGridColumns() - 1);
-    else if (m_selectedRowNr >= 0 && m_selectedRowNr < numberOfGridRows())
+    else if (m_selectedRow >= 0 && m_selectedRow < numberOfGridRows())
         setNumberOfGridRows(numberOfGridRows() - 1);
     if (m_multipleCellSelection.isEmpty())
         return;

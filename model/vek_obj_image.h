@@ -101,8 +101,7 @@ public:
     ObjectDrawing *drawing() override { return this; }
     void drawInViewIsSelected(CanvasServices *view, bool selected) override;
     // A repeated page: the bounds moved down to the page, handed to drawInViewInRect.
-    void drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                            const Rect &pageRect) override;
+    void drawOnPage(CanvasServices *view, bool selected, int page, const Rect &pageRect) override;
     // `rect` is the bounds placed elsewhere: the image, however rotated or skewed, is drawn
     // about its centre as it is about the bounds' centre.
     void drawInViewInRect(CanvasServices *view, const Rect &rect) override;

@@ -138,8 +138,7 @@ void VekObjImage::drawInViewIsSelected(CanvasServices *view, bool selected)
     drawFrameAndSelectionMarkers(*this, view, selected);
 }
 
-void VekObjImage::drawInViewIsSelectedOnPagePageRect(CanvasServices *view, bool selected, int page,
-                                                     const Rect &pageRect)
+void VekObjImage::drawOnPage(CanvasServices *view, bool selected, int page, const Rect &pageRect)
 {
     if (!shouldDrawOnPage(page, pageRect))
         return;

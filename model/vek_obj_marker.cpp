@@ -9,7 +9,7 @@ namespace {
 
 const QString MarkerColorKey = QStringLiteral("markerColor");
 
-int clampedColorNr(int number)
+int clampedColorNumber(int number)
 {
     return std::clamp(number, 1, 5);
 }
@@ -20,8 +20,8 @@ std::shared_ptr<VekObjMarker> VekObjMarker::create()
 {
     auto marker = makeObject<VekObjMarker>();
     const ShellServices &shell = shellServices();
-    marker->m_colorNr = clampedColorNr(shell.currentMarkerColorNr());
-    marker->setObjLineWidth(shell.currentMarkerThickness());
+    marker->m_colorNumber = clampedColorNumber(shell.currentMarkerColorNumber());
+    marker->setLineWidth(shell.currentMarkerThickness());
     marker->setNoShadow(true);
     marker->setNote(QStringLiteral("M"));
     return marker;
@@ -29,36 +29,36 @@ std::shared_ptr<VekObjMarker> VekObjMarker::create()
 
 Color VekObjMarker::strokeColor() const
 {
-    return shellServices().markerColor(m_colorNr);
+    return shellServices().markerColor(m_colorNumber);
 }
 
-void VekObjMarker::setColorNr(int number)
+void VekObjMarker::setColorNumber(int number)
 {
     // Clamped before the comparison, so that an out-of-range number equal to the stored one
     // after clamping makes no undo step.
-    number = clampedColorNr(number);
-    if (number == m_colorNr)
+    number = clampedColorNumber(number);
+    if (number == m_colorNumber)
         return;
-    registerUndo([old = m_colorNr](VekObject &object) { static_cast<VekObjMarker &>(object).setColorNr(old); });
-    m_colorNr = number;
+    registerUndo([old = m_colorNumber](VekObject &object) { static_cast<VekObjMarker &>(object).setColorNumber(old); });
+    m_colorNumber = number;
     didChange();
 }
 
 void VekObjMarker::writePropertyListKeys(PropertyList &dict) const
 {
     VekObjFree::writePropertyListKeys(dict);
-    dict.insert(MarkerColorKey, PropertyList::fromInt(m_colorNr));
+    dict.insert(MarkerColorKey, PropertyList::fromInt(m_colorNumber));
 }
 
 void VekObjMarker::readPropertyListKeys(const PropertyList &dict)
 {
     VekObjFree::readPropertyListKeys(dict);
     if (dict.contains(MarkerColorKey))
-        setColorNr(dict.value(MarkerColorKey).intValue());
+        setColorNumber(dict.value(MarkerColorKey).intValue());
 }
 
 void VekObjMarker::copyAttributesTo(VekObject &copy) const
 {
     VekObjFree::copyAttributesTo(copy);
-    static_cast<VekObjMarker &>(copy).m_colorNr = m_colorNr;
+    static_cast<VekObjMarker &>(copy).m_colorNumber = m_colorNumber;
 }

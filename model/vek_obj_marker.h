@@ -23,9 +23,9 @@ public:
     // The shell's marker colour for the number.
     Color strokeColor() const override;
 
-    int colorNr() const { return m_colorNr; }
+    int colorNumber() const { return m_colorNumber; }
     // Undoable; the number is held within 1 to 5.
-    void setColorNr(int number);
+    void setColorNumber(int number);
 
 protected:
     // "markerColor" = the colour number, beside the path object's keys.
@@ -34,5 +34,5 @@ protected:
     void copyAttributesTo(VekObject &copy) const override;
 
 private:
-    int m_colorNr = 1;
+    int m_colorNumber = 1;
 };

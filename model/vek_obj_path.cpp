@@ -398,26 +398,26 @@ void VekObjPath::editWithEvent(const MouseEvent &event, CanvasServices *view)
     if (isOnPath(*m_editingPath, click, &confirmed, &element, nullptr)) {
         m_clickedPoint = confirmed;
         m_clickedElement = element;
-    } else if (m_selectedElementNr >= 0 && m_selectedElementNr < m_path->elementCount()) {
+    } else if (m_selectedElementIndex >= 0 && m_selectedElementIndex < m_path->elementCount()) {
         // A new point goes after an end point: move the selection off control points and
         // off a close-path.
-        const int e = m_selectedElementNr;
-        const int k = m_selectedPointNr;
+        const int e = m_selectedElementIndex;
+        const int k = m_selectedPointIndex;
         const int count = m_path->elementCount();
         switch (m_path->element(e).kind) {
         case CurveToBezierPathElement:
             if (k == 0) {
                 if (e > 0)
-                    setSelectedElementNr(e - 1, m_path->element(e - 1).kind == CurveToBezierPathElement ? 2 : 0);
+                    setSelectedElementIndex(e - 1, m_path->element(e - 1).kind == CurveToBezierPathElement ? 2 : 0);
             } else {
-                setSelectedElementNr(e, 2);
+                setSelectedElementIndex(e, 2);
             }
             break;
         case ClosePathBezierPathElement:
             if (e + 1 < count)
-                setSelectedElementNr(e + 1, k);
+                setSelectedElementIndex(e + 1, k);
             else if (e > 0)
-                setSelectedElementNr(e - 1, k);
+                setSelectedElementIndex(e - 1, k);
             break;
         default: break;
         }
@@ -439,7 +439,7 @@ void VekObjPath::addPointFor(int kind)
 
     const BezierPath &reference = m_editingPath ? *m_editingPath : *m_path;
     Point anchor = reference.currentPoint();
-    const int e1 = m_selectedElementNr;
+    const int e1 = m_selectedElementIndex;
     const int count = m_path->elementCount();
     if (e1 >= 0 && e1 < count) {
         int source = e1;
@@ -448,7 +448,7 @@ void VekObjPath::addPointFor(int kind)
         const PathElement &element = m_path->element(source);
         // The point number is bounded by what the element has (a line has one point).
         if (element.pointCount() > 0)
-            anchor = element.points[std::clamp(m_selectedPointNr, 0, element.pointCount() - 1)];
+            anchor = element.points[std::clamp(m_selectedPointIndex, 0, element.pointCount() - 1)];
     }
 
     CanvasServices *view = vekView();
@@ -467,7 +467,7 @@ void VekObjPath::addPointFor(int kind)
     setBezierPath(path);
     setBounds(path.bounds());
     stopBoundsManipulation();
-    setSelectedElementNr(index, kind == 1 ? 2 : 0);
+    setSelectedElementIndex(index, kind == 1 ? 2 : 0);
 }
 
 // ---- Copy ----

@@ -207,7 +207,7 @@ protected:
     int m_clickedElement = -1;
     std::optional<BezierPath> m_editingPath;
     PropertyList m_dashInfo;
-    mutable PropertyList m_txtInfoArray;   // cached font runs of the text along the path
+    mutable PropertyList m_textRunInfo;   // cached font runs of the text along the path
 };
 
 // Stamps the brush image centred along the segment from `from` to `to` (both moved by (d, d))

@@ -53,7 +53,7 @@ const std::vector<VekObjPath::PathKey> &VekObjPath::pathKeys()
          },
          [](VekObjPath &o, const PropertyList &v) {
              if (auto w = floatIn(v, 0, MaxLineWidth))
-                 o.setObjLineWidth(*w);
+                 o.setLineWidth(*w);
          }},
         {u"flatness"_s, false,
          [=](const VekObjPath &o, PropertyList &d) {
@@ -61,7 +61,7 @@ const std::vector<VekObjPath::PathKey> &VekObjPath::pathKeys()
          },
          [](VekObjPath &o, const PropertyList &v) {
              if (auto f = floatIn(v, 0, MaxLineWidth))
-                 o.setObjFlatness(*f);
+                 o.setFlatness(*f);
          }},
         {u"joinStyle"_s, false,
          [=](const VekObjPath &o, PropertyList &d) { insert(d, u"joinStyle"_s, PropertyList::fromInt(o.joinStyle())); },

@@ -65,7 +65,7 @@ void VekObjPath::setAttStringForPath(const std::optional<AttributedString> &text
         [old = m_attStringForPath](VekObject &object) { static_cast<VekObjPath &>(object).setAttStringForPath(old); });
     m_attStringForPath = stored;
     setWordCount(stored ? ::wordCount(stored->string()) : 0);
-    m_txtInfoArray = PropertyList();
+    m_textRunInfo = PropertyList();
     didChange();
     if (m_document)
         postNotification(VekObjectWordcountDidChangeNotification);
@@ -123,7 +123,7 @@ void VekObjPath::drawString(const AttributedString &text, const BezierPath &path
 PropertyList VekObjPath::textInfo() const
 {
     std::lock_guard lock(m_drawingCacheMutex);
-    if (m_txtInfoArray.isAbsent() && m_attStringForPath)
-        m_txtInfoArray = getTextInfoArrayFor(*m_attStringForPath);
-    return m_txtInfoArray;
+    if (m_textRunInfo.isAbsent() && m_attStringForPath)
+        m_textRunInfo = getTextInfoArrayFor(*m_attStringForPath);
+    return m_textRunInfo;
 }

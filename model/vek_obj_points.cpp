@@ -156,7 +156,7 @@ void VekObjPoints::setBezierPath(const std::optional<BezierPath> &path)
 {
     if (path && path->elementCount() == 3 && path->element(1).kind == LineToBezierPathElement
         && path->element(1).points[0] == path->element(0).endPoint()) {
-        VekObjPath::setBezierPath(deleteElementNr(*path, 0));
+        VekObjPath::setBezierPath(deleteElement(*path, 0));
         return;
     }
     VekObjPath::setBezierPath(path);

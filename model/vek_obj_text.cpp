@@ -208,13 +208,13 @@ void VekObjText::checkRelevantObjects(const std::function<bool(const VekObject *
 
 PropertyList VekObjText::textInfo()
 {
-    if (m_txtInfoArray.isAbsent() && m_contents.length() > 0)
-        m_txtInfoArray = getTextInfoArrayFor(m_contents.text());
-    return m_txtInfoArray;
+    if (m_textRunInfo.isAbsent() && m_contents.length() > 0)
+        m_textRunInfo = getTextInfoArrayFor(m_contents.text());
+    return m_textRunInfo;
 }
 
 void VekObjText::cleanupLocalCache()
 {
-    m_txtInfoArray = PropertyList();
+    m_textRunInfo = PropertyList();
     m_anchorInfo = PropertyList();
 }

@@ -215,11 +215,11 @@ public:
     // The outline width (percent of the font size) at the selection or the first character.
     float lineWidth() const override;
     // 0 removes the outline width.
-    void setObjLineWidth(float width) override;
+    void setLineWidth(float width) override;
     // A transparent or absent colour removes the outline colour.
     void setOutlineColor(const std::optional<Color> &color);
     // Sets the text colour; a transparent colour applies to an edited selection only.
-    void setObjStrokeColor(const std::optional<Color> &color) override;
+    void setStrokeColor(const std::optional<Color> &color) override;
     // The toolbar's font commands on the editor's range: each run takes the family (with
     // its own traits; runs whose face the family lacks keep their font) or the size. An
     // empty range changes the typing attributes instead.
@@ -299,7 +299,7 @@ private:
     int m_contentsObserver = 0;
     NotificationCenter::ObserverToken m_boundsObserver = 0;
     NotificationCenter::ObserverToken m_batchObserver = 0;
-    PropertyList m_txtInfoArray;
+    PropertyList m_textRunInfo;
     std::set<const VekObject *> m_floatingObjects;
     PropertyList m_anchorInfo;
     Rect m_editingBounds;

@@ -150,7 +150,7 @@ float VekObjText::lineWidth() const
     return m_contents.text().attributesAt(index).strokeWidth.value_or(0);
 }
 
-void VekObjText::setObjLineWidth(float width)
+void VekObjText::setLineWidth(float width)
 {
     restyle([width](TextAttributes &a) {
         if (width == 0)
@@ -171,7 +171,7 @@ void VekObjText::setOutlineColor(const std::optional<Color> &color)
     });
 }
 
-void VekObjText::setObjStrokeColor(const std::optional<Color> &color)
+void VekObjText::setStrokeColor(const std::optional<Color> &color)
 {
     if (!color)
         return;

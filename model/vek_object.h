@@ -62,7 +62,7 @@ inline const QString VekObjectWordcountDidChangeNotification = QStringLiteral("V
 // notifications of objects that changed together (DocumentServices::collectsChanges).
 inline const QString VekObjectsDidChangeNotification = QStringLiteral("VekObjectsDidChange");
 
-// Keys of an object's own shadow settings (indvShadowValues).
+// Keys of an object's own shadow settings (ownShadowValues).
 inline const QString ShadowStateKey = QStringLiteral("state");     // int, 1 when the own shadow is on
 inline const QString ShadowColorKey = QStringLiteral("color");     // archived colour data
 inline const QString ShadowOffsetKey = QStringLiteral("offset");   // float, points
@@ -153,8 +153,8 @@ public:
     // document so that it knows an object it has collected without a lookup.
     quint64 changeBatchMark() const { return m_changeBatchMark; }
     void setChangeBatchMark(quint64 mark) const { m_changeBatchMark = mark; }
-    int selectedElementNr() const { return m_selectedElementNr; }
-    int selectedPointNr() const { return m_selectedPointNr; }
+    int selectedElementIndex() const { return m_selectedElementIndex; }
+    int selectedPointIndex() const { return m_selectedPointIndex; }
 
     virtual float lineWidth() const { return m_lineWidth; }
     float flatness() const { return m_flatness; }
@@ -206,7 +206,7 @@ public:
     const std::shared_ptr<VekGradientView> &gradientView() const { return m_gradView; }
     bool noShadow() const { return m_noShadow; }
     // The own shadow dictionary, or absent.
-    const PropertyList &indvShadowValues() const { return m_shadowValues; }
+    const PropertyList &ownShadowValues() const { return m_shadowValues; }
 
     // ---- Plain stores: no undo, no notification ----
 
@@ -236,11 +236,11 @@ public:
     void setCapStyle(int style);
     void setJoinStyle(int style);
     // 0 or less is stored as 1.
-    void setObjFlatness(float flatness);
+    void setFlatness(float flatness);
     // Clamped to 0 to 1.
     void setFillAlpha(float alpha);
     // Clamped to 0 to 1 (non-zero winding, even-odd).
-    void setObjFillRule(int rule);
+    void setFillRule(int rule);
     void setDrawsStroke(bool flag);
     // Switching on with a plain fill brings a usable colour: white when there is none, the
     // colour made opaque when it is nearly transparent; the fill alpha follows the colour.
@@ -248,7 +248,7 @@ public:
     void setDrawsFill(bool flag);
     // Stores the colour (or none); the stroke is on exactly when the stored colour's alpha
     // is above 0.09. New visible colours go to the document's recent colours.
-    virtual void setObjStrokeColor(const std::optional<Color> &color);
+    virtual void setStrokeColor(const std::optional<Color> &color);
     // Stores the colour (or none); the fill goes on when the colour's alpha is above 0.09,
     // and off otherwise while there is no gradient.
     void setFillColor(const std::optional<Color> &color);
@@ -309,26 +309,26 @@ public:
     // every redraw area makes room for it (withShadowOf), so both agree.
     std::optional<CastShadow> castShadow(const DocumentServices *document) const;
     // The own shadow: on when there are own settings with "state" 1 and noShadow is off.
-    bool indvShadow() const;
-    float indvShadowOffset() const;
-    float indvShadowBlur() const;
-    float indvShadowAngle() const;
+    bool hasOwnShadow() const;
+    float ownShadowOffset() const;
+    float ownShadowBlur() const;
+    float ownShadowAngle() const;
     // The unarchived colour (clear without own settings); CMYK while a CMYK document's canvas
     // draws PDF.
-    Color indvShadowColor() const;
+    Color ownShadowColor() const;
     // (offset cos t, offset sin t), t = -(angle - 90) pi / 180.
-    Size indvShadowSize() const;
+    Size ownShadowSize() const;
     // Fills the own settings, when there are none, from the document's shadow or else the
     // shadow panel's defaults (without "state").
     void createDefaultShadowValues();
     // Undoable replacement of the whole dictionary (absent: no own settings).
-    void setIndvShadowValues(const PropertyList &values);
+    void setOwnShadowValues(const PropertyList &values);
     // Undoable change of one key. "state" 1 switches the own shadow on (making the settings
     // when needed); another "state" drops the own settings.
-    void setIndvShadowValue(const PropertyList &value, const QString &key);
+    void setOwnShadowValue(const PropertyList &value, const QString &key);
     void setNoShadow(bool flag);
     // A negative width is stored as 0. Text boxes set their characters' outline width instead.
-    virtual void setObjLineWidth(float width);
+    virtual void setLineWidth(float width);
 
     // ---- Text information ----
 
@@ -371,11 +371,11 @@ public:
     virtual bool containsPoint(Point p, bool extended) const;
     // Hit test of the path's points; selects what it finds (a miss clears the selection).
     // A null or empty path means the object's own.
-    bool bezierPathElementUnderPointSelectedElementNrPointNr(const BezierPath *path, Point p, int *element, int *point);
-    void setSelectedElementNr(int element, int point);
+    bool pathElementUnderPoint(const BezierPath *path, Point p, int *element, int *point);
+    void setSelectedElementIndex(int element, int point);
 
-    void dragPathPointNr(int point, int element, Point to);
-    bool removeElementNr(int element);
+    void dragPathPoint(int point, int element, Point to);
+    bool removeElement(int element);
     // The path as drawn on the current page, and its offset down from page 1.
     BezierPath actuallyDrawnPath(float *offset) const;
 
@@ -548,8 +548,8 @@ protected:
     QString m_anchorName;
     std::optional<Color> m_fillColor;
     std::optional<Color> m_strokeColor;
-    int m_selectedElementNr = -1;
-    int m_selectedPointNr = -1;
+    int m_selectedElementIndex = -1;
+    int m_selectedPointIndex = -1;
     int m_repeatStart = 1;
     int m_repeatEnd = 0;
     GradientType m_gradType = GradientType::None;

@@ -184,7 +184,7 @@ void VekObject::writePropertyListKeys(PropertyList &dict) const
     put(u"simpleClip"_s, flag(simpleClip()));
     put(u"exclusive"_s, flag(isExclusive()));
     put(u"noShadow"_s, flag(noShadow()));
-    if (indvShadow())
+    if (hasOwnShadow())
         put(u"shadowValues"_s, m_shadowValues);
 
     put(u"fill"_s, flag(drawsFill()));
@@ -258,7 +258,7 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
     if (const PropertyList &noShadow = value(u"noShadow"_s); !noShadow.isAbsent())
         setNoShadow(isYes(noShadow));
     if (const PropertyList &shadow = value(u"shadowValues"_s); shadow.isDictionary())
-        setIndvShadowValues(shadowSettings(shadow));
+        setOwnShadowValues(shadowSettings(shadow));
     m_grpWithNxt = isYes(value(u"groupWithNext"_s));
     m_simpleClip = isYes(value(u"simpleClip"_s));
 
@@ -288,11 +288,11 @@ void VekObject::readPropertyListKeys(const PropertyList &dict)
         setDrawsFill(isYes(fill));
     if (const auto alpha = floatOf(value(u"fillAlpha"_s)))
         setFillAlpha(*alpha);
-    setObjFillRule(intOf(value(u"fillRule"_s)).value_or(0));
+    setFillRule(intOf(value(u"fillRule"_s)).value_or(0));
 
     // Without a stroke colour the stroke keeps the kind's default (black when it strokes).
     if (const auto strokeColor = colorFrom(value(u"strokeColor"_s)))
-        setObjStrokeColor(strokeColor);
+        setStrokeColor(strokeColor);
     else
         m_strokeColor.reset();
     if (const PropertyList &stroke = value(u"stroke"_s); !stroke.isAbsent())
@@ -358,13 +358,13 @@ void VekObject::copyAttributesTo(VekObject &copy) const
     }
 
     copy.setFillColor(m_fillColor);
-    copy.setObjFillRule(m_fillRule);
+    copy.setFillRule(m_fillRule);
     copy.setDrawsFill(drawsFill());
     copy.setFillAlpha(m_fillAlpha);
-    copy.setObjStrokeColor(m_strokeColor);
+    copy.setStrokeColor(m_strokeColor);
     copy.setDrawsStroke(drawsStroke());
-    copy.setObjFlatness(m_flatness);
-    copy.setObjLineWidth(m_lineWidth);
+    copy.setFlatness(m_flatness);
+    copy.setLineWidth(m_lineWidth);
     copy.setJoinStyle(m_joinStyle);
     copy.setCapStyle(m_capStyle);
 
@@ -375,6 +375,6 @@ void VekObject::copyAttributesTo(VekObject &copy) const
     copy.setNoShadow(m_noShadow);
     copy.setExclusive(m_exclusive);
     copy.setNote(m_note);
-    if (indvShadow())
-        copy.setIndvShadowValues(m_shadowValues);
+    if (hasOwnShadow())
+        copy.setOwnShadowValues(m_shadowValues);
 }

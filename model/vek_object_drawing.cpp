@@ -100,7 +100,7 @@ Rect VekObject::withShadowOf(const Rect &r) const
     return unionRect(r, insetRect(offsetRect(r, shadow->offset.width, -shadow->offset.height), -spread, -spread));
 }
 
-void VekObject::setObjLineWidth(float width)
+void VekObject::setLineWidth(float width)
 {
     if (!(width > 0))
         width = 0;   // negative (or unreadable) widths draw the thinnest line
@@ -108,7 +108,7 @@ void VekObject::setObjLineWidth(float width)
         return;
     if (m_document)
         m_document->vekViewNeedsDisplayInRect(boundsToRedraw());
-    registerUndo([old = m_lineWidth](VekObject &o) { o.setObjLineWidth(old); });
+    registerUndo([old = m_lineWidth](VekObject &o) { o.setLineWidth(old); });
     m_lineWidth = width;
     didChange();
 }

@@ -299,8 +299,7 @@ bool VekObject::containsPoint(Point p, bool extended) const
     return pointInRect(p, r);
 }
 
-bool VekObject::bezierPathElementUnderPointSelectedElementNrPointNr(const BezierPath *path, Point p, int *element,
-                                                                    int *point)
+bool VekObject::pathElementUnderPoint(const BezierPath *path, Point p, int *element, int *point)
 {
     int foundElement = -1;
     int foundPoint = -1;
@@ -319,10 +318,10 @@ bool VekObject::bezierPathElementUnderPointSelectedElementNrPointNr(const Bezier
         hit = pointUnder(*path, p, &foundElement, &foundPoint);
     }
     if (!hit) {
-        setSelectedElementNr(-1, -1);
+        setSelectedElementIndex(-1, -1);
         return false;
     }
-    setSelectedElementNr(foundElement, foundPoint);
+    setSelectedElementIndex(foundElement, foundPoint);
     if (element)
         *element = foundElement;
     if (point)
@@ -330,25 +329,25 @@ bool VekObject::bezierPathElementUnderPointSelectedElementNrPointNr(const Bezier
     return true;
 }
 
-void VekObject::setSelectedElementNr(int element, int point)
+void VekObject::setSelectedElementIndex(int element, int point)
 {
-    const int oldElement = m_selectedElementNr;
-    const int oldPoint = m_selectedPointNr;
-    m_selectedElementNr = element;
-    m_selectedPointNr = point;
+    const int oldElement = m_selectedElementIndex;
+    const int oldPoint = m_selectedPointIndex;
+    m_selectedElementIndex = element;
+    m_selectedPointIndex = point;
 
     if (m_path && hasEditablePath() && element >= 0 && element < m_path->elementCount()) {
         const PathElement &e = m_path->element(element);
         if (e.kind == CurveToBezierPathElement)
-            m_selectedPointNr = (point >= 0 && point <= 2) ? point : 0;
+            m_selectedPointIndex = (point >= 0 && point <= 2) ? point : 0;
         else if (e.kind == ClosePathBezierPathElement)
-            m_selectedPointNr = -1;
+            m_selectedPointIndex = -1;
         else
-            m_selectedPointNr = 0;
+            m_selectedPointIndex = 0;
 
         if (CanvasServices *view = vekView()) {
             if (e.kind != ClosePathBezierPathElement)
-                view->setNeedsDisplayInRect(squareAround(e.points[m_selectedPointNr], SelectionRedrawSide));
+                view->setNeedsDisplayInRect(squareAround(e.points[m_selectedPointIndex], SelectionRedrawSide));
             // The old marker goes back to its normal colour: redraw where it was. The path may
             // have lost elements since, so the old number is checked again.
             if (oldElement >= 0 && oldElement < m_path->elementCount()) {
@@ -361,15 +360,15 @@ void VekObject::setSelectedElementNr(int element, int point)
             }
         }
     } else {
-        m_selectedElementNr = -1;
-        m_selectedPointNr = -1;
+        m_selectedElementIndex = -1;
+        m_selectedPointIndex = -1;
     }
     postNotification(VekObjectPathSelectionDidChangeNotification);
 }
 
 // ---- Path point editing ----
 
-void VekObject::dragPathPointNr(int point, int element, Point to)
+void VekObject::dragPathPoint(int point, int element, Point to)
 {
     if (element < 0 || element >= bezierPath().elementCount())
         return;
@@ -386,24 +385,24 @@ void VekObject::dragPathPointNr(int point, int element, Point to)
     setBezierPath(path);
 }
 
-bool VekObject::removeElementNr(int element)
+bool VekObject::removeElement(int element)
 {
     if (!hasEditablePath() || element < 0)
         return false;
     const BezierPath path = bezierPath();
     if (element >= path.elementCount())
         return false;
-    const std::optional<BezierPath> shorter = deleteElementNr(path, element);
+    const std::optional<BezierPath> shorter = deleteElement(path, element);
     if (!shorter)
         return false;
     setBounds(shorter->bounds());
     setBezierPath(*shorter);
-    if (element == m_selectedElementNr) {
+    if (element == m_selectedElementIndex) {
         const int count = shorter->elementCount();
         if (count > 0)
-            setSelectedElementNr(std::min(element, count - 1), 0);
+            setSelectedElementIndex(std::min(element, count - 1), 0);
         else
-            setSelectedElementNr(-1, -1);
+            setSelectedElementIndex(-1, -1);
     }
     return true;
 }
@@ -494,7 +493,7 @@ void VekObject::drawControlPointsInView(CanvasServices *view) const
     const int last = path.elementCount() - 1;
     for (int i = 0; i < path.elementCount(); ++i) {
         const PathElement &e = path.element(i);
-        const bool selected = i == m_selectedElementNr;
+        const bool selected = i == m_selectedElementIndex;
         switch (e.kind) {
         case MoveToBezierPathElement:
         case LineToBezierPathElement:
@@ -507,16 +506,16 @@ void VekObject::drawControlPointsInView(CanvasServices *view) const
             break;
         case CurveToBezierPathElement:
             drawCtrlPoint(e.points[0],
-                          (selected && m_selectedPointNr == 0) ? shell.ctrlPtCColor()
-                          : i == 0                             ? shell.ctrlPtBColor()
-                                                               : shell.ctrlPtsColor(),
+                          (selected && m_selectedPointIndex == 0) ? shell.ctrlPtCColor()
+                          : i == 0                                ? shell.ctrlPtBColor()
+                                                                  : shell.ctrlPtsColor(),
                           side);
             drawCtrlPoint(e.points[1],
-                          (selected && m_selectedPointNr == 1) ? shell.ctrlPtCColor() : shell.ctrlPtsColor(), side);
+                          (selected && m_selectedPointIndex == 1) ? shell.ctrlPtCColor() : shell.ctrlPtsColor(), side);
             drawCtrlPoint(e.points[2],
-                          (selected && m_selectedPointNr == 2) ? shell.ctrlPtCColor()
-                          : i == last                          ? shell.ctrlPtEColor()
-                                                               : shell.ctrlPtOColor(),
+                          (selected && m_selectedPointIndex == 2) ? shell.ctrlPtCColor()
+                          : i == last                             ? shell.ctrlPtEColor()
+                                                                  : shell.ctrlPtOColor(),
                           side);
             break;
         case ClosePathBezierPathElement: break;

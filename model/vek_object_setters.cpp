@@ -124,13 +124,13 @@ void VekObject::setJoinStyle(int style)
     didChange();
 }
 
-void VekObject::setObjFlatness(float flatness)
+void VekObject::setFlatness(float flatness)
 {
     if (!(flatness > 0))
         flatness = 1.0f;
     if (flatness == m_flatness)
         return;
-    registerUndo([old = m_flatness](VekObject &o) { o.setObjFlatness(old); });
+    registerUndo([old = m_flatness](VekObject &o) { o.setFlatness(old); });
     m_flatness = flatness;
     didChange();
 }
@@ -145,12 +145,12 @@ void VekObject::setFillAlpha(float alpha)
     didChange();
 }
 
-void VekObject::setObjFillRule(int rule)
+void VekObject::setFillRule(int rule)
 {
     rule = std::clamp(rule, 0, 1);
     if (rule == m_fillRule)
         return;
-    registerUndo([old = m_fillRule](VekObject &o) { o.setObjFillRule(old); });
+    registerUndo([old = m_fillRule](VekObject &o) { o.setFillRule(old); });
     m_fillRule = rule;
     didChange();
 }
@@ -209,7 +209,7 @@ void VekObject::restoreStroke(const std::optional<Color> &color, bool drawsStrok
     didChange();
 }
 
-void VekObject::setObjStrokeColor(const std::optional<Color> &color)
+void VekObject::setStrokeColor(const std::optional<Color> &color)
 {
     if (color != m_strokeColor) {
         // Undo puts the stroke flag back with the colour: an object that stroked in the

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <numbers>
 
-bool VekObject::indvShadow() const
+bool VekObject::hasOwnShadow() const
 {
     if (m_shadowValues.isAbsent() || m_noShadow)
         return false;
@@ -26,29 +26,29 @@ bool VekObject::indvShadow() const
 
 std::optional<CastShadow> VekObject::castShadow(const DocumentServices *document) const
 {
-    if (indvShadow())
-        return CastShadow{indvShadowSize(), indvShadowBlur()};
+    if (hasOwnShadow())
+        return CastShadow{ownShadowSize(), ownShadowBlur()};
     if (!m_noShadow && document && document->shadowState())
         return CastShadow{document->shadowOffsetSize(), document->shadowBlur()};
     return std::nullopt;
 }
 
-float VekObject::indvShadowOffset() const
+float VekObject::ownShadowOffset() const
 {
     return m_shadowValues.value(ShadowOffsetKey).floatValue();
 }
 
-float VekObject::indvShadowBlur() const
+float VekObject::ownShadowBlur() const
 {
     return m_shadowValues.value(ShadowBlurKey).floatValue();
 }
 
-float VekObject::indvShadowAngle() const
+float VekObject::ownShadowAngle() const
 {
     return m_shadowValues.value(ShadowAngleKey).floatValue();
 }
 
-Color VekObject::indvShadowColor() const
+Color VekObject::ownShadowColor() const
 {
     if (m_shadowValues.isAbsent())
         return Color::clearColor();
@@ -61,10 +61,10 @@ Color VekObject::indvShadowColor() const
     return color;
 }
 
-Size VekObject::indvShadowSize() const
+Size VekObject::ownShadowSize() const
 {
-    const double t = -(double(indvShadowAngle()) - 90) * std::numbers::pi / 180;
-    const double offset = indvShadowOffset();
+    const double t = -(double(ownShadowAngle()) - 90) * std::numbers::pi / 180;
+    const double offset = ownShadowOffset();
     return {float(offset * std::cos(t)), float(offset * std::sin(t))};
 }
 
@@ -80,12 +80,12 @@ void VekObject::createDefaultShadowValues()
     m_shadowValues = values.isDictionary() ? values : PropertyList::dictionary();
 }
 
-void VekObject::setIndvShadowValues(const PropertyList &values)
+void VekObject::setOwnShadowValues(const PropertyList &values)
 {
     if (values == m_shadowValues)
         return;
     // Registered also when there were no own settings, so the first one can be undone.
-    registerUndo([old = m_shadowValues](VekObject &o) { o.setIndvShadowValues(old); });
+    registerUndo([old = m_shadowValues](VekObject &o) { o.setOwnShadowValues(old); });
     m_shadowValues = values.isDictionary() ? values : PropertyList();
     if (CanvasServices *view = vekView())
         view->display();
@@ -93,7 +93,7 @@ void VekObject::setIndvShadowValues(const PropertyList &values)
     didChange();
 }
 
-void VekObject::setIndvShadowValue(const PropertyList &value, const QString &key)
+void VekObject::setOwnShadowValue(const PropertyList &value, const QString &key)
 {
     const PropertyList old = m_shadowValues;
     const Rect before = boundsToRedraw();
@@ -108,7 +108,7 @@ void VekObject::setIndvShadowValue(const PropertyList &value, const QString &key
     if (m_shadowValues == old)
         return;
     // Registered also when there were no own settings, so the first one can be undone.
-    registerUndo([old](VekObject &o) { o.setIndvShadowValues(old); });
+    registerUndo([old](VekObject &o) { o.setOwnShadowValues(old); });
     didChange();
     CanvasServices *view = vekView();
     if (!view)

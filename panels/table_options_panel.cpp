@@ -45,8 +45,8 @@ TableOptionsPanel::TableOptionsPanel(QWidget *parent) : QWidget(parent, Qt::Tool
 {
     setWindowTitle(tr("Table Options"));
     auto *layout = new QGridLayout(this);
-    gridColNr = new QLineEdit(QString::number(DefaultCount), this);
-    gridRowNr = new QLineEdit(QString::number(DefaultCount), this);
+    gridColumnsField = new QLineEdit(QString::number(DefaultCount), this);
+    gridRowsField = new QLineEdit(QString::number(DefaultCount), this);
     gridAddCol = new QPushButton(tr("Add Column"), this);
     gridAddRow = new QPushButton(tr("Add Row"), this);
     gridDrawLineH = new QCheckBox(tr("Horizontal Lines"), this);
@@ -84,10 +84,10 @@ TableOptionsPanel::TableOptionsPanel(QWidget *parent) : QWidget(parent, Qt::Tool
 
     int row = 0;
     layout->addWidget(new QLabel(tr("Columns"), this), row, 0);
-    layout->addWidget(gridColNr, row, 1);
+    layout->addWidget(gridColumnsField, row, 1);
     layout->addWidget(gridAddCol, row++, 2);
     layout->addWidget(new QLabel(tr("Rows"), this), row, 0);
-    layout->addWidget(gridRowNr, row, 1);
+    layout->addWidget(gridRowsField, row, 1);
     layout->addWidget(gridAddRow, row++, 2);
     layout->addWidget(gridDrawLineH, row, 0);
     layout->addWidget(gridDrawLineV, row, 1);
@@ -107,7 +107,7 @@ TableOptionsPanel::TableOptionsPanel(QWidget *parent) : QWidget(parent, Qt::Tool
     layout->addWidget(gridBGcolor, row++, 2);
     layout->addWidget(alignments, row++, 0, 1, 3);
 
-    for (QLineEdit *field : {gridColNr, gridRowNr})
+    for (QLineEdit *field : {gridColumnsField, gridRowsField})
         connect(field, &QLineEdit::editingFinished, this, [this, field] { setGridProperty(field); });
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *>{
              gridAddCol, gridAddRow, gridBtnSameWidth, gridBtnSameHeight, gridBtnLnL, gridBtnLnR, gridBtnLnT,
@@ -157,14 +157,14 @@ int TableOptionsPanel::countIn(QLineEdit *field)
     return DefaultCount;
 }
 
-int TableOptionsPanel::gridCurrentColumnNr()
+int TableOptionsPanel::gridCurrentColumnCount()
 {
-    return countIn(gridColNr);
+    return countIn(gridColumnsField);
 }
 
-int TableOptionsPanel::gridCurrentRowNr()
+int TableOptionsPanel::gridCurrentRowCount()
 {
-    return countIn(gridRowNr);
+    return countIn(gridRowsField);
 }
 
 Color TableOptionsPanel::gridCurrentColor() const
@@ -198,8 +198,8 @@ void TableOptionsPanel::updateGridInfoFor(VekObject *object)
     auto *table = dynamic_cast<VekObjGrid *>(object);
     if (!table)
         return;
-    gridColNr->setText(QString::number(table->numberOfGridColumns()));
-    gridRowNr->setText(QString::number(table->numberOfGridRows()));
+    gridColumnsField->setText(QString::number(table->numberOfGridColumns()));
+    gridRowsField->setText(QString::number(table->numberOfGridRows()));
     gridDrawLineH->setChecked(table->drawLineH() == 1);
     gridDrawLineV->setChecked(table->drawLineV() == 1);
     gridColor->setColor(table->gridColor());
@@ -236,15 +236,15 @@ void TableOptionsPanel::setGridOutlets(VekObjGrid *table, int column, int row)
         return;
     }
     for (QWidget *control :
-         std::initializer_list<QWidget *>{gridColNr, gridRowNr, gridColor, gridDrawLineH, gridDrawLineV})
+         std::initializer_list<QWidget *>{gridColumnsField, gridRowsField, gridColor, gridDrawLineH, gridDrawLineV})
         control->setEnabled(true);
     // The table tool keeps the fields' values for the next new table.
     if (!table || m_tool == VekTool::Table) {
         disableTableControls();
         return;
     }
-    gridColNr->setText(QString::number(table->numberOfGridColumns()));
-    gridRowNr->setText(QString::number(table->numberOfGridRows()));
+    gridColumnsField->setText(QString::number(table->numberOfGridColumns()));
+    gridRowsField->setText(QString::number(table->numberOfGridRows()));
     gridColor->setColor(table->gridColor());
     gridDrawLineH->setChecked(table->drawLineH() == 1);
     gridDrawLineV->setChecked(table->drawLineV() == 1);
@@ -304,14 +304,16 @@ void TableOptionsPanel::setGridProperty(QObject *sender)
         table->setDrawLineH(gridDrawLineH->isChecked() ? 1 : 0);
     } else if (sender == gridDrawLineV) {
         table->setDrawLineV(gridDrawLineV->isChecked() ? 1 : 0);
-    } else if (sender == gridColNr || sender == gridAddCol) {
-        const int count = sender == gridAddCol ? table->numberOfGridColumns() + 1 : gridColNr->text().trimmed().toInt();
+    } else if (sender == gridColumnsField || sender == gridAddCol) {
+        const int count = sender == gridAddCol ? table->numberOfGridColumns() + 1
+                                               : gridColumnsField->text().trimmed().toInt();
         table->setNumberOfGridColumns(count);
-        gridColNr->setText(QString::number(table->numberOfGridColumns()));
-    } else if (sender == gridRowNr || sender == gridAddRow) {
-        const int count = sender == gridAddRow ? table->numberOfGridRows() + 1 : gridRowNr->text().trimmed().toInt();
+        gridColumnsField->setText(QString::number(table->numberOfGridColumns()));
+    } else if (sender == gridRowsField || sender == gridAddRow) {
+        const int count = sender == gridAddRow ? table->numberOfGridRows() + 1
+                                               : gridRowsField->text().trimmed().toInt();
         table->setNumberOfGridRows(count);
-        gridRowNr->setText(QString::number(table->numberOfGridRows()));
+        gridRowsField->setText(QString::number(table->numberOfGridRows()));
     }
 }
 

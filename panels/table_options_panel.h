@@ -5,7 +5,7 @@
 // colour and switches, the borders of its selected column or row, equal widths and heights,
 // and the font, size, text colour, background and alignment of its selected cells. The tool
 // palette tells it the selected tool and the current object; the shell's table functions
-// (gridCurrentColumnNr, setGridOutlets, ...) are answered here.
+// (gridCurrentColumnCount, setGridOutlets, ...) are answered here.
 #pragma once
 
 #include "model/services/vek_tool.h"
@@ -38,8 +38,8 @@ public:
     void setCurrentObject(const std::shared_ptr<VekObject> &object) { m_current = object; }
 
     // Settings for new tables. A count below 1 (or no number) resets its field to 2.
-    int gridCurrentColumnNr();
-    int gridCurrentRowNr();
+    int gridCurrentColumnCount();
+    int gridCurrentRowCount();
     Color gridCurrentColor() const;
     int gridCurrentDrawLineH() const;
     int gridCurrentDrawLineV() const;
@@ -56,8 +56,8 @@ public:
     void applyCellPropertyToSelected(int tag);
 
     // The controls (the panel's outlets).
-    QLineEdit *gridColNr = nullptr;
-    QLineEdit *gridRowNr = nullptr;
+    QLineEdit *gridColumnsField = nullptr;
+    QLineEdit *gridRowsField = nullptr;
     QCheckBox *gridDrawLineH = nullptr;
     QCheckBox *gridDrawLineV = nullptr;
     QPushButton *gridAddCol = nullptr;

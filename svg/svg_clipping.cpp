@@ -88,7 +88,7 @@ std::optional<Rect> svgUserBounds(const SvgObjectInfo &info)
     if (!invertible)
         return std::nullopt;
     QPainterPath page;
-    if (info.classNr == SvgImageObject)
+    if (info.objectKind == SvgImageObject)
         page.addRect(QRectF(info.imageFrame.origin.x, info.imageFrame.origin.y, info.imageFrame.size.width,
                             info.imageFrame.size.height));
     else
@@ -123,7 +123,7 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
     QPainterPath united;
     for (xmlNode *child : clipPath.elements) {
         const SvgObjectInfo info = clipChildInfo(child, state);
-        if (info.classNr != SvgPathObject || !info.state.isDrawn())
+        if (info.objectKind != SvgPathObject || !info.state.isDrawn())
             continue;
         SvgClip outline{info.bezierPath, info.state.context->clipRule};
         if (const auto own = svgInfoClip(info))

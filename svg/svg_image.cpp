@@ -153,7 +153,7 @@ void imageElement(const SvgAttributes &attributes, const SvgGraphicsState &paren
     const Rect viewport(float(x), float(y), float(width.value_or(picture.size().width)),
                         float(height.value_or(picture.size().height)));
     const Rect placed = svgFittedRect(picture.size(), viewport, ratio);
-    info.classNr = SvgImageObject;
+    info.objectKind = SvgImageObject;
     info.image = picture;
     info.state = state;
     const SvgMatrix &m = state.ctm;

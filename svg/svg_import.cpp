@@ -442,7 +442,7 @@ void Walk::collectInfo(xmlNode *element)
         // Text content passes its pen position back, also when it made no run of its own
         // (the white space between two runs), so the next run continues where text ended.
         const Point next = isTextContent(tag) ? popped.currentPoint : Point();
-        if (!info.isEmpty() && info.classNr == SvgTextObject && info.state.isDrawn())
+        if (!info.isEmpty() && info.objectKind == SvgTextObject && info.state.isDrawn())
             pendingText.push_back(std::move(info));
         stack.pop_back();
         stack.back().currentPoint = next;

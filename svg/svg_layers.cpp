@@ -45,7 +45,7 @@ Rect united(const std::optional<Rect> &a, const Rect &b)
 std::optional<Rect> pageBounds(const SvgObjectInfo &info, bool drawn)
 {
     std::optional<Rect> box;
-    switch (info.classNr) {
+    switch (info.objectKind) {
     case SvgPathObject: {
         if (info.bezierPath.isEmpty())
             return std::nullopt;
@@ -94,7 +94,7 @@ std::optional<Rect> pageBounds(const SvgObjectInfo &info, bool drawn)
 // whole draws: one paint, no parts over each other, no blending with what lies behind.
 bool carriesOpacity(const SvgObjectInfo &info)
 {
-    switch (info.classNr) {
+    switch (info.objectKind) {
     case SvgPathObject: return info.markerInfos.empty() && !(paints(info.state.fillColor) && strokes(info.state));
     case SvgTextObject: return !(info.text->attributes.strokeWidth && *info.text->attributes.strokeWidth < 0);
     case SvgLayerObject: return info.layer->blendMode == SvgBlendMode::Normal;
@@ -134,7 +134,7 @@ std::optional<Rect> userBox(const std::vector<SvgObjectInfo> &content, const Svg
     std::optional<QRectF> box;
     for (const SvgObjectInfo &info : content) {
         QRectF user;
-        if (info.classNr == SvgPathObject)
+        if (info.objectKind == SvgPathObject)
             user = toUser.map(toQPainterPath(info.bezierPath)).boundingRect();
         else if (const auto page = pageBounds(info, false))
             user = toUser.mapRect(QRectF(page->origin.x, page->origin.y, page->size.width, page->size.height));
@@ -215,7 +215,7 @@ bool chargeLayerArea(std::optional<Rect> area, SvgImportTables &tables)
 
 void applyOpacity(SvgObjectInfo &info, float opacity)
 {
-    switch (info.classNr) {
+    switch (info.objectKind) {
     case SvgPathObject: info.state.groupOpacity *= opacity; break;
     case SvgTextObject: {
         auto run = std::make_shared<SvgTextRun>(*info.text);
@@ -261,7 +261,7 @@ std::vector<std::vector<SvgObjectInfo>> filterDrawings(const SvgFilterEffect &ef
         }
         const bool fill = drawing.kind == SvgFilterDrawing::Kind::FillPaint;
         SvgObjectInfo shape;
-        shape.classNr = SvgPathObject;
+        shape.objectKind = SvgPathObject;
         shape.state = element;
         if (box)
             shape.bezierPath = onPage(*box);
@@ -335,7 +335,7 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
     if (content.empty() && !filter)
         return false;
     const bool blendsInside = std::any_of(content.begin(), content.end(), [](const SvgObjectInfo &info) {
-        return info.classNr == SvgLayerObject && info.layer->blendMode != SvgBlendMode::Normal;
+        return info.objectKind == SvgLayerObject && info.layer->blendMode != SvgBlendMode::Normal;
     });
     // An isolated group only changes what blended content inside it blends with.
     if (!filter && !request.mask && request.blendMode == SvgBlendMode::Normal && !(request.isolated && blendsInside)) {
@@ -362,7 +362,7 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
         return false;
     layer->content = std::move(content);
     SvgObjectInfo info;
-    info.classNr = SvgLayerObject;
+    info.objectKind = SvgLayerObject;
     info.state = element;
     // A filter's result is clipped after it is made: its spread does not reach past the clip.
     if (layer->filter && element.context->clipped)

@@ -104,7 +104,7 @@ struct SvgDocumentGradient {
 };
 
 struct SvgObjectInfo {
-    int classNr = SvgNoObject;
+    int objectKind = SvgNoObject;
     SvgGraphicsState state;
     // What the object is clipped to, where the file clips it or where an image stands for a fill.
     std::optional<SvgClip> clip;
@@ -128,7 +128,7 @@ struct SvgObjectInfo {
     // Layers.
     std::shared_ptr<SvgLayer> layer;
 
-    bool isEmpty() const { return classNr == SvgNoObject; }
+    bool isEmpty() const { return objectKind == SvgNoObject; }
 };
 
 struct SvgImportPropertyList {

@@ -205,7 +205,7 @@ std::optional<QString> sharedPictureKey(const SvgDefinition &server, const SvgGr
 SvgObjectInfo pictureInfo(const SvgObjectInfo &info, const SvgClip &outline, const Image &picture, const Rect &frame)
 {
     SvgObjectInfo imageInfo;
-    imageInfo.classNr = SvgImageObject;
+    imageInfo.objectKind = SvgImageObject;
     imageInfo.state = info.state;
     imageInfo.image = picture;
     imageInfo.imageFrame = frame;
@@ -373,7 +373,7 @@ void paintContent(QPainter &painter, const SvgObjectInfo &info, const QTransform
     } else {
         painter.setClipping(false);
     }
-    if (info.classNr == SvgImageObject) {
+    if (info.objectKind == SvgImageObject) {
         const Rect &f = info.imageFrame;
         painter.drawImage(QRectF(f.origin.x, f.origin.y, f.size.width, f.size.height), info.image.toQImage());
         return;
@@ -666,9 +666,9 @@ Image svgPaintedPicture(const Rect &frame, const SvgMatrix &ctm, float opacity, 
 void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
 {
     SvgGraphicsState &state = info.state;
-    if (info.classNr == SvgTextObject)
+    if (info.objectKind == SvgTextObject)
         return appendTextInPaintOrder(std::move(info), out);
-    if (info.classNr != SvgPathObject) {
+    if (info.objectKind != SvgPathObject) {
         out.push_back(std::move(info));
         return;
     }
@@ -722,7 +722,7 @@ std::vector<SvgObjectInfo> svgPaintOver(const BezierPath &area, const SvgPaint &
     if (!plain.color || !(plain.color->alphaComponent() > 0))
         return out;
     SvgObjectInfo filled;
-    filled.classNr = SvgPathObject;
+    filled.objectKind = SvgPathObject;
     filled.state = shape.state;
     filled.state.fillColor = plain;
     filled.state.fillOpacity = opacity;

@@ -50,7 +50,7 @@ void fillShapeInfo(SvgObjectInfo &info, SvgGraphicsState &&state, BezierPath pat
     }
     info.state = std::move(state);
     info.bezierPath = std::move(path);
-    info.classNr = SvgPathObject;
+    info.objectKind = SvgPathObject;
 }
 
 // The four-curve outline of an ellipse about (cx, cy): each quarter has its first control

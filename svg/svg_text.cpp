@@ -424,7 +424,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         g = end;
     }
 
-    info.classNr = SvgTextObject;
+    info.objectKind = SvgTextObject;
     auto run = std::make_shared<SvgTextRun>();
     run->string = text;
     run->attributes = attributes;
@@ -743,7 +743,7 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     run->attributes = run->styledSpans.front().attributes;
     run->alongPath = pathFrom(along, start);
     run->spaceAlongPath = float(letter);
-    info.classNr = SvgTextObject;
+    info.objectKind = SvgTextObject;
     info.text = std::move(run);
     state.textGraphic = true;
     info.state = state;

@@ -59,7 +59,7 @@ void appendBezierPathRemovingInitialMove(BezierPath &path, const BezierPath &oth
     appendElements(path, other, skipFirst ? 1 : 0, other.elementCount());
 }
 
-std::optional<BezierPath> deleteElementNr(const BezierPath &path, int k)
+std::optional<BezierPath> deleteElement(const BezierPath &path, int k)
 {
     const int count = path.elementCount();
     if (count == 1)

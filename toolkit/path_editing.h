@@ -20,7 +20,7 @@ void appendBezierPathRemovingInitialMove(BezierPath &path, const BezierPath &oth
 // start (a curve's end point, not its control point); deleting a later element keeps the
 // start and joins the neighbours. nullopt when the path has exactly one element; an index
 // out of range gives an unchanged copy.
-std::optional<BezierPath> deleteElementNr(const BezierPath &path, int k);
+std::optional<BezierPath> deleteElement(const BezierPath &path, int k);
 
 // Inserts the point p behind the first element whose point equals `a` exactly; with e = -1
 // every element is looked at, otherwise only element e - 1. `kind` 1 inserts a curve from

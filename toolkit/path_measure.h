@@ -80,7 +80,7 @@ bool isOnPath(const BezierPath &path, Point point, Point *confirmed, int *inElem
 // Whether `point` is over one of the path's own points (5 x 5 square centred on it):
 // move-to and line-to points (number 0), and a curve-to's control point 1, control
 // point 2 and end point (numbers 0, 1, 2), the first match in element order.
-bool pointUnder(const BezierPath &path, Point point, int *selectedElementNr, int *pointNrInElement);
+bool pointUnder(const BezierPath &path, Point point, int *selectedElementIndex, int *pointIndexInElement);
 
 // The point of the first element when it is a move-to, else (0, 0) (also for an empty path).
 Point firstPoint(const BezierPath &path);

@@ -143,15 +143,15 @@ bool isOnPath(const BezierPath &path, Point point, Point *confirmed, int *inElem
     return false;
 }
 
-bool pointUnder(const BezierPath &path, Point point, int *selectedElementNr, int *pointNrInElement)
+bool pointUnder(const BezierPath &path, Point point, int *selectedElementIndex, int *pointIndexInElement)
 {
     for (int i = 0; i < path.elementCount(); ++i) {
         const PathElement &e = path.element(i);
-        if (selectedElementNr)
-            *selectedElementNr = i;
+        if (selectedElementIndex)
+            *selectedElementIndex = i;
         for (int k = 0; k < std::max(e.pointCount(), 1); ++k) {
-            if (pointNrInElement)
-                *pointNrInElement = k;
+            if (pointIndexInElement)
+                *pointIndexInElement = k;
             if (k < e.pointCount() && inSquare(e.points[k], point, knobHalfSide))
                 return true;
         }

@@ -639,7 +639,7 @@ void DocumentToolbar::setMyFont(int tag)
         else if (tag == 2 && text && size > 0)
             text->setFontSize(size, *editor, range);
         else if (tag == 3)
-            editing->setObjStrokeColor(color);
+            editing->setStrokeColor(color);
         return;
     }
     for (const std::shared_ptr<VekObject> &object : canvas.selectedObjects()) {
@@ -649,7 +649,7 @@ void DocumentToolbar::setMyFont(int tag)
         else if (tag == 2 && showsText && size > 0)
             object->setFontNameSize(QString(), size);
         else if (tag == 3 && (showsText || object->canDrawStroke()))
-            object->setObjStrokeColor(color);
+            object->setStrokeColor(color);
     }
     canvas.display();
 }

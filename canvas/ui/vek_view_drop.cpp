@@ -116,7 +116,7 @@ bool VekView::dropMimeData(const QMimeData &mime, Point at, bool optionKey)
         if (object->canDrawFill())
             object->setFillColor(color);
         else if (object->canDrawStroke())
-            object->setObjStrokeColor(color);
+            object->setStrokeColor(color);
         else
             return false;
         m_document.undoManager()->setActionName(localizedString(QStringLiteral("Change Color")));

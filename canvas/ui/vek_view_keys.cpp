@@ -156,20 +156,20 @@ bool VekView::doEventForChar(QChar c, unsigned flags)
     // The marker keys.
     ShellServices &shell = shellServices();
     if (c >= QLatin1Char('1') && c <= QLatin1Char('5'))
-        shell.setMarkerColorNr(c.digitValue());
+        shell.setMarkerColorNumber(c.digitValue());
     if (tool.markerKeys && c.unicode() == UpArrow)
         shell.setMarkerThickness(shell.currentMarkerThickness() + 1);
     if (tool.markerKeys && c.unicode() == DownArrow)
         shell.setMarkerThickness(shell.currentMarkerThickness() - 1);
     if (selected.empty())
         return true;
-    const int colour = shell.currentMarkerColorNr();
+    const int colour = shell.currentMarkerColorNumber();
     if (colour == 0)
         return false;
     bool recoloured = false;
     for (const auto &object : selected)
         if (auto *marker = dynamic_cast<VekObjMarker *>(object.get())) {
-            marker->setColorNr(colour);
+            marker->setColorNumber(colour);
             recoloured = true;
         }
     if (recoloured)

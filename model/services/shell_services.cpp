@@ -12,7 +12,7 @@ Color systemKnobColor()
     return Color::colorWithCalibratedRed(0.35f, 0.45f, 0.6f);
 }
 
-int ShellServices::currentMarkerColorNr() const
+int ShellServices::currentMarkerColorNumber() const
 {
     return 1;
 }
@@ -36,11 +36,11 @@ AttributedString ShellServices::selectedFormatExample() const
 {
     return AttributedString(QStringLiteral("1"));
 }
-int ShellServices::gridCurrentColumnNr() const
+int ShellServices::gridCurrentColumnCount() const
 {
     return 2;
 }
-int ShellServices::gridCurrentRowNr() const
+int ShellServices::gridCurrentRowCount() const
 {
     return 2;
 }

@@ -54,9 +54,9 @@ public:
     // Copies of these replace a shape drawn with the shape tool (the chosen object set);
     // none keeps the drawn shape.
     virtual std::vector<std::shared_ptr<VekObject>> selectedObjectSetObjects() const { return {}; }
-    virtual int currentMarkerColorNr() const;       // 1 (1 to 5)
+    virtual int currentMarkerColorNumber() const;   // 1 (1 to 5)
     virtual float currentMarkerThickness() const;   // 10
-    virtual void setMarkerColorNr(int) {}
+    virtual void setMarkerColorNumber(int) {}
     virtual void setMarkerThickness(float) {}
     // The field options for new page-number and date fields.
     virtual QString selectedFormat() const;                   // "%d"
@@ -64,11 +64,11 @@ public:
     virtual int selectedFormatAlign() const;                  // 0 (0 to 5)
     virtual AttributedString selectedFormatExample() const;   // "1"
     // The table options for new tables; the counts are at least 1.
-    virtual int gridCurrentColumnNr() const;    // 2
-    virtual int gridCurrentRowNr() const;       // 2
-    virtual Color gridCurrentColor() const;     // device RGB black
-    virtual int gridCurrentDrawLineH() const;   // 1
-    virtual int gridCurrentDrawLineV() const;   // 1
+    virtual int gridCurrentColumnCount() const;   // 2
+    virtual int gridCurrentRowCount() const;      // 2
+    virtual Color gridCurrentColor() const;       // device RGB black
+    virtual int gridCurrentDrawLineH() const;     // 1
+    virtual int gridCurrentDrawLineV() const;     // 1
     // The palette's option panel for the object's kind (fields, tables), filled for editing
     // that object when `edit` is set; shown while the object is edited.
     virtual void showToolOptionPanelFor(const VekObject &object, bool edit);

@@ -117,23 +117,23 @@ InfoTab::InfoTab(VekDocInfoController &controller, QWidget *parent) : QWidget(pa
             m_openShadowPanel();
     });
 
-    cwLinkText = new ColourWell(this);
-    cwLinkText->setObjectName(QStringLiteral("cwLinkText"));
-    form->addRow(localized("Link text colour"), cwLinkText);
+    linkTextColorWell = new ColourWell(this);
+    linkTextColorWell->setObjectName(QStringLiteral("linkTextColorWell"));
+    form->addRow(localized("Link text colour"), linkTextColorWell);
     box(optLinkTextULine, "optLinkTextULine", "Underline link text");
-    connect(cwLinkText, &ColourWell::colorChanged, this, [this] { changeLinkTextOption(cwLinkText); });
+    connect(linkTextColorWell, &ColourWell::colorChanged, this, [this] { changeLinkTextOption(linkTextColorWell); });
     connect(optLinkTextULine, &QCheckBox::clicked, this, [this] { changeLinkTextOption(optLinkTextULine); });
 
-    cwBackground = new ColourWell(this);
-    cwBackground->setObjectName(QStringLiteral("cwBackground"));
+    backgroundColorWell = new ColourWell(this);
+    backgroundColorWell->setObjectName(QStringLiteral("backgroundColorWell"));
     backgroundPickButton = new QPushButton(localized("Pick"), this);
     backgroundPickButton->setObjectName(QStringLiteral("backgroundPickButton"));
     backgroundPickButton->setCheckable(true);
     auto *backgroundRow = new QHBoxLayout;
-    backgroundRow->addWidget(cwBackground);
+    backgroundRow->addWidget(backgroundColorWell);
     backgroundRow->addWidget(backgroundPickButton);
     form->addRow(localized("Background colour"), backgroundRow);
-    connect(cwBackground, &ColourWell::colorChanged, this, [this] { changeBackgroundColor(); });
+    connect(backgroundColorWell, &ColourWell::colorChanged, this, [this] { changeBackgroundColor(); });
     connect(backgroundPickButton, &QPushButton::clicked, this, [this] {
         // The button's state follows the pick, not the click.
         backgroundPickButton->setChecked(pickColorOwner() == this);
@@ -150,10 +150,21 @@ InfoTab::InfoTab(VekDocInfoController &controller, QWidget *parent) : QWidget(pa
 void InfoTab::updateDocumentInfo()
 {
     VekDocument *document = m_controller.currentDocument();
-    const QList<QWidget *> controls = {authorField,    titleField,           copyrightField, keywordsField,
-                                       cwBackground,   backgroundPickButton, cwLinkText,     optLinkTextULine,
-                                       optSmoothFonts, optAntialias,         optCMYK,        optShadow,
-                                       optQL,          optQLthumbD,          optQLpreviewD};
+    const QList<QWidget *> controls = {authorField,
+                                       titleField,
+                                       copyrightField,
+                                       keywordsField,
+                                       backgroundColorWell,
+                                       backgroundPickButton,
+                                       linkTextColorWell,
+                                       optLinkTextULine,
+                                       optSmoothFonts,
+                                       optAntialias,
+                                       optCMYK,
+                                       optShadow,
+                                       optQL,
+                                       optQLthumbD,
+                                       optQLpreviewD};
     for (QWidget *control : controls)
         control->setEnabled(document != nullptr);
     if (!document) {
@@ -164,8 +175,8 @@ void InfoTab::updateDocumentInfo()
     titleField->setText(document->title());
     copyrightField->setText(document->copyright());
     keywordsField->setText(document->keywords());
-    cwBackground->setColor(document->backgroundColor());
-    cwLinkText->setColor(document->storedLinkTextColor());
+    backgroundColorWell->setColor(document->backgroundColor());
+    linkTextColorWell->setColor(document->storedLinkTextColor());
     optLinkTextULine->setChecked(document->linkTextULine() != 0);
     optSmoothFonts->setChecked(document->smoothFonts());
     optAntialias->setChecked(document->antialiasDraw());
@@ -245,7 +256,7 @@ void InfoTab::changeLinkTextOption(QObject *sender)
                    &VekDocument::setLinkTextULine);
     else
         changeDocumentSetting<Color>(*document, localized("Link Text"), document->storedLinkTextColor(),
-                                     cwLinkText->color(),
+                                     linkTextColorWell->color(),
                                      [](VekDocument &d, const Color &c) { d.setLinkTextColor(c); });
 }
 
@@ -255,7 +266,7 @@ void InfoTab::changeBackgroundColor()
     if (!document)
         return;
     const Color before = document->backgroundColor();
-    WellControl well(*cwBackground);
+    WellControl well(*backgroundColorWell);
     ::changeBackgroundColor(*document, well);   // the colour in the form the document keeps
     const Color after = document->backgroundColor();
     document->setBackgroundColor(before, true);
@@ -279,11 +290,11 @@ void InfoTab::changeQLOption()
 void InfoTab::togglePickColor(QObject *sender)
 {
     if (pickColorOwner() == this) {
-        if (endScreenColourPick(this) == cwBackground)
+        if (endScreenColourPick(this) == backgroundColorWell)
             changeBackgroundColor();
         backgroundPickButton->setChecked(false);
         return;
     }
-    if (!pickColorOwner() && sender == backgroundPickButton && beginScreenColourPick(this, cwBackground))
+    if (!pickColorOwner() && sender == backgroundPickButton && beginScreenColourPick(this, backgroundColorWell))
         backgroundPickButton->setChecked(true);
 }

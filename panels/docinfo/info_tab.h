@@ -34,7 +34,7 @@ public:
     void togglePickColor(QObject *sender) override;
 
     QLineEdit *authorField = nullptr, *titleField = nullptr, *copyrightField = nullptr, *keywordsField = nullptr;
-    ColourWell *cwBackground = nullptr, *cwLinkText = nullptr;
+    ColourWell *backgroundColorWell = nullptr, *linkTextColorWell = nullptr;
     QPushButton *backgroundPickButton = nullptr;
     QCheckBox *optLinkTextULine = nullptr;
     QCheckBox *optSmoothFonts = nullptr, *optAntialias = nullptr, *optCMYK = nullptr;

@@ -81,7 +81,7 @@ void VekObjInfoController::changeObjectColor(ColourWell *well)
         if (well == fillColorWell)
             o->setFillColor(color);
         else if (well == strokeColorWell)
-            o->setObjStrokeColor(color);
+            o->setStrokeColor(color);
         else if (well == textOutlineColorWell) {
             if (auto *text = dynamic_cast<VekObjText *>(o.get()))
                 text->setOutlineColor(color);
@@ -122,7 +122,7 @@ void VekObjInfoController::changeLineWidth(QObject *sender)
     m_refreshing = true;
     for (const auto &o : objects)
         if (o->canDrawStroke() || dynamic_cast<VekObjText *>(o.get()))
-            o->setObjLineWidth(v);
+            o->setLineWidth(v);
     m_refreshing = false;
     if (sender == textOutlineSlider)
         textOutlineSlider->setFloatValue(0);

@@ -50,7 +50,7 @@ void VekObjInfoController::bindAttributes()
         {fillRuleChoice, SetObjectProperty,
          [](VekObject &o, double v, bool) {
              if (o.hasEditablePath())
-                 o.setObjFillRule(int(v));
+                 o.setFillRule(int(v));
          },
          [](VekObject &o) -> Value { return o.fillRule(); }},
         {fillOpacitySlider, QString(), [](VekObject &o, double v, bool) { o.setFillAlpha(float(v)); },
@@ -70,7 +70,7 @@ void VekObjInfoController::bindAttributes()
                  o.setJoinStyle(int(v));
          },
          [](VekObject &o) -> Value { return o.joinStyle(); }},
-        {flatnessSlider, QString(), [](VekObject &o, double v, bool) { o.setObjFlatness(float(v)); },
+        {flatnessSlider, QString(), [](VekObject &o, double v, bool) { o.setFlatness(float(v)); },
          [](VekObject &o) -> Value { return o.flatness(); }},
         // The dash's number, which is not its item's index once a pattern was left out.
         {dashMenu, SetObjectProperty,
@@ -119,7 +119,7 @@ void VekObjInfoController::bindAttributes()
         {ownShadowCheck,
          SetObjectProperty,
          [](VekObject &o, double v, bool) {
-             o.setIndvShadowValue(PropertyList::fromInt(v != 0 ? 1 : 0), QStringLiteral("state"));
+             o.setOwnShadowValue(PropertyList::fromInt(v != 0 ? 1 : 0), QStringLiteral("state"));
          },
          {}},
         // Clipping and repetition.

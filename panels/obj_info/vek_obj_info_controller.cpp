@@ -171,7 +171,7 @@ void VekObjInfoController::objectPathSelectionChanged(const void *sender)
     if (m_firstDisplay || !isVisible())
         return;
     if (const auto current = currentObject(); current && current.get() == sender)
-        selectRowOfElementNrAndPointNr(current->selectedElementNr(), current->selectedPointNr());
+        selectRowOfElementAndPoint(current->selectedElementIndex(), current->selectedPointIndex());
 }
 
 // ---- Screen pick ----

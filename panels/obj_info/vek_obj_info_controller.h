@@ -118,7 +118,7 @@ public:
 
     // The point table.
     void updatePointTable(const std::shared_ptr<VekObject> &object);
-    void selectRowOfElementNrAndPointNr(int element, int point);
+    void selectRowOfElementAndPoint(int element, int point);
     void deselectPoint();
     void adjustHalfPosition();
     void updatePoints(QObject *sender);

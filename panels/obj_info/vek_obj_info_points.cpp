@@ -83,7 +83,7 @@ void VekObjInfoController::updatePointTable(const std::shared_ptr<VekObject> &o)
     deletePointButton->setEnabled(o != nullptr);
     copyPointsButton->setEnabled(!m_points.isEmpty());
     if (o)
-        selectRowOfElementNrAndPointNr(o->selectedElementNr(), o->selectedPointNr());
+        selectRowOfElementAndPoint(o->selectedElementIndex(), o->selectedPointIndex());
     else
         deselectPointButton->setEnabled(false);
 }
@@ -112,7 +112,7 @@ void VekObjInfoController::connectPointTable()
             const Point origin = current->bezierPath().bounds().origin;
             p = Point(p.x + origin.x, p.y + origin.y);
         }
-        current->dragPathPointNr(point.point, point.element, p);
+        current->dragPathPoint(point.point, point.element, p);
         nameUndo(QStringLiteral("Set Object Property"));
     });
     connect(pointTable, &QTableWidget::currentCellChanged, this, [this](int row) {
@@ -120,14 +120,14 @@ void VekObjInfoController::connectPointTable()
         if (!current || row < 0 || row >= m_points.size() || m_refreshing)
             return;
         const PointRow point = parsePointRow(m_points[row]);
-        current->setSelectedElementNr(point.element, point.point);
+        current->setSelectedElementIndex(point.element, point.point);
         if (PanelCanvas *canvas = mainPanelCanvas())
             canvas->canvasServices().setNeedsDisplayInRect(current->boundsToRedraw());
         deselectPointButton->setEnabled(true);
     });
 }
 
-void VekObjInfoController::selectRowOfElementNrAndPointNr(int element, int point)
+void VekObjInfoController::selectRowOfElementAndPoint(int element, int point)
 {
     const QSignalBlocker blocker(pointTable);
     for (int row = 0; row < m_points.size(); ++row) {
@@ -151,7 +151,7 @@ void VekObjInfoController::deselectPoint()
     const auto current = currentObject();
     if (!current)
         return;
-    current->setSelectedElementNr(-1, -1);
+    current->setSelectedElementIndex(-1, -1);
     if (PanelCanvas *canvas = mainPanelCanvas())
         canvas->canvasServices().setNeedsDisplayInRect(current->boundsToRedraw());
     deselectPointButton->setEnabled(false);

@@ -344,7 +344,7 @@ void VekObjInfoController::updateShadowInfoFor(const std::shared_ptr<VekObject> 
     setChecked(noShadowCheck, o->noShadow());
     if (!o->noShadow()) {
         ownShadowCheck->setEnabled(true);
-        setChecked(ownShadowCheck, o->indvShadow());
+        setChecked(ownShadowCheck, o->hasOwnShadow());
     } else {
         ownShadowCheck->setEnabled(false);
         setChecked(ownShadowCheck, false);

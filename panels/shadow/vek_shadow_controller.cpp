@@ -65,9 +65,9 @@ VekShadowController::VekShadowController() : QWidget(nullptr, Qt::Tool | Qt::Win
     shadowView = new VekShadowView(this);
     shadowView->setObjectName(QStringLiteral("shadowView"));
     shadowView->setChangeHandler([this](float offset, float angle) { changeOffsetAngle(offset, angle); });
-    cwShadow = new ColourWell(this);
-    cwShadow->setObjectName(QStringLiteral("cwShadow"));
-    connect(cwShadow, &ColourWell::colorChanged, this, &VekShadowController::changeShadowColor);
+    shadowColorWell = new ColourWell(this);
+    shadowColorWell->setObjectName(QStringLiteral("shadowColorWell"));
+    connect(shadowColorWell, &ColourWell::colorChanged, this, &VekShadowController::changeShadowColor);
     shadowColorPickButton = new QPushButton(localizedString(QStringLiteral("Pick")), this);
     shadowColorPickButton->setObjectName(QStringLiteral("shadowColorPickButton"));
     shadowColorPickButton->setCheckable(true);
@@ -99,7 +99,7 @@ VekShadowController::VekShadowController() : QWidget(nullptr, Qt::Tool | Qt::Win
     fields->addRow(localizedString(QStringLiteral("Distance:")), offsetField);
     fields->addRow(localizedString(QStringLiteral("Blur:")), blurSlider);
     auto *colourRow = new QHBoxLayout;
-    colourRow->addWidget(cwShadow);
+    colourRow->addWidget(shadowColorWell);
     colourRow->addWidget(shadowColorPickButton);
     fields->addRow(localizedString(QStringLiteral("Color:")), colourRow);
     fields->addRow(resetButton);
@@ -154,13 +154,14 @@ void VekShadowController::showValues(const PropertyList &values, bool angleAsInt
     shadowView->setOffset(offset);
     shadowView->update();
     blurSlider->setFloatValue(values.value(QStringLiteral("blur")).floatValue());
-    cwShadow->setColor(shadowColorOf(values));
+    shadowColorWell->setColor(shadowColorOf(values));
 }
 
 void VekShadowController::setValueControlsEnabled(bool enabled)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{shadowView, cwShadow, shadowColorPickButton, blurSlider,
-                                                             angleField, offsetField, resetButton, saveDefaultButton})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{shadowView, shadowColorWell, shadowColorPickButton, blurSlider, angleField,
+                                          offsetField, resetButton, saveDefaultButton})
         control->setEnabled(enabled);
 }
 
@@ -189,12 +190,12 @@ void VekShadowController::updateAndShowWindow(bool show, ShadowPanelLevel level)
         setValueControlsEnabled(current != nullptr);
         if (current) {
             PropertyList values = PropertyList::dictionary();
-            values.insert(QStringLiteral("angle"), PropertyList::fromFloat(current->indvShadowAngle()));
-            values.insert(QStringLiteral("offset"), PropertyList::fromFloat(current->indvShadowOffset()));
-            values.insert(QStringLiteral("blur"), PropertyList::fromFloat(current->indvShadowBlur()));
-            values.insert(QStringLiteral("color"), archivedShadowColor(current->indvShadowColor()));
+            values.insert(QStringLiteral("angle"), PropertyList::fromFloat(current->ownShadowAngle()));
+            values.insert(QStringLiteral("offset"), PropertyList::fromFloat(current->ownShadowOffset()));
+            values.insert(QStringLiteral("blur"), PropertyList::fromFloat(current->ownShadowBlur()));
+            values.insert(QStringLiteral("color"), archivedShadowColor(current->ownShadowColor()));
             showValues(values, true);
-            offsetField->setText(formatC("%.1f", double(current->indvShadowOffset())));
+            offsetField->setText(formatC("%.1f", double(current->ownShadowOffset())));
         }
     }
     if (show) {
@@ -221,12 +222,12 @@ void VekShadowController::changeSelectedObjects(const std::function<void(Propert
     if (!c)
         return;
     for (const auto &object : c->selectedObjects()) {
-        PropertyList values = object->indvShadowValues();
+        PropertyList values = object->ownShadowValues();
         // An object without values of its own starts from the document's.
         if (!values.isDictionary())
             values = c->document().documentShadowValues();
         change(values);
-        object->setIndvShadowValues(values);
+        object->setOwnShadowValues(values);
     }
 }
 
@@ -276,7 +277,7 @@ void VekShadowController::changeBlur()
         document->setShadowBlur(blur);
     else if (PanelCanvas *c = canvas())
         for (const auto &object : c->selectedObjects())
-            object->setIndvShadowValue(PropertyList::fromFloat(blur), QStringLiteral("blur"));
+            object->setOwnShadowValue(PropertyList::fromFloat(blur), QStringLiteral("blur"));
 }
 
 void VekShadowController::changeShadowColor()
@@ -286,10 +287,10 @@ void VekShadowController::changeShadowColor()
     if (!document)
         return;
     if (m_level == ShadowPanelLevel::Document)
-        document->setShadowColor(cwShadow->color());
+        document->setShadowColor(shadowColorWell->color());
     else if (PanelCanvas *c = canvas())
         for (const auto &object : c->selectedObjects())
-            object->setIndvShadowValue(archivedShadowColor(cwShadow->color()), QStringLiteral("color"));
+            object->setOwnShadowValue(archivedShadowColor(shadowColorWell->color()), QStringLiteral("color"));
 }
 
 void VekShadowController::handleDefaultShadow(int tag)
@@ -309,13 +310,13 @@ void VekShadowController::handleDefaultShadow(int tag)
         if (PanelCanvas *c = canvas())
             for (const auto &object : c->selectedObjects()) {
                 PropertyList own = values;
-                own.insert(QStringLiteral("state"), PropertyList::fromInt(object->indvShadow() ? 1 : 0));
-                object->setIndvShadowValues(own);
+                own.insert(QStringLiteral("state"), PropertyList::fromInt(object->hasOwnShadow() ? 1 : 0));
+                object->setOwnShadowValues(own);
             }
         return;
     }
     PropertyList values = PropertyList::dictionary();
-    values.insert(QStringLiteral("color"), archivedShadowColor(cwShadow->color()));
+    values.insert(QStringLiteral("color"), archivedShadowColor(shadowColorWell->color()));
     values.insert(QStringLiteral("blur"), PropertyList::fromFloat(float(blurSlider->floatValue())));
     values.insert(QStringLiteral("angle"), PropertyList::fromFloat(shadowView->angle()));
     values.insert(QStringLiteral("offset"), PropertyList::fromFloat(shadowView->offset()));
@@ -336,12 +337,12 @@ void VekShadowController::togglePickColor(QObject *sender)
 {
     if (pickColorOwner() == this) {
         ColourWell *well = endScreenColourPick(this);
-        if (well == cwShadow)
+        if (well == shadowColorWell)
             changeShadowColor();
         shadowColorPickButton->setChecked(false);
         return;
     }
-    if (!pickColorOwner() && sender == shadowColorPickButton && beginScreenColourPick(this, cwShadow))
+    if (!pickColorOwner() && sender == shadowColorPickButton && beginScreenColourPick(this, shadowColorWell))
         shadowColorPickButton->setChecked(true);
 }
 

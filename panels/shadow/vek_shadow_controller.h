@@ -58,7 +58,7 @@ public:
     std::function<void(const QString &title, const QString &message)> alert;
 
     // The controls (the panel's outlets).
-    ColourWell *cwShadow = nullptr;
+    ColourWell *shadowColorWell = nullptr;
     VekShadowView *shadowView = nullptr;
     FloatSlider *blurSlider = nullptr;
     QPushButton *shadowColorPickButton = nullptr;

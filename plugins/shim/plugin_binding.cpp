@@ -66,13 +66,13 @@ VekUUIDBytes unknownInterfaceID()
     return *uuidFromString("00000000-0000-0000-C000-000000000046");
 }
 
-void PlugInAddInstanceForFactory(const VekUUIDBytes &factory)
+void addPlugInInstance(const VekUUIDBytes &factory)
 {
     std::lock_guard lock(registryMutex);
     ++registry()[factory];
 }
 
-void PlugInRemoveInstanceForFactory(const VekUUIDBytes &factory)
+void removePlugInInstance(const VekUUIDBytes &factory)
 {
     std::lock_guard lock(registryMutex);
     auto found = registry().find(factory);
@@ -94,7 +94,7 @@ PlugInInstance *newPlugInInstance(void *table, const VekUUIDBytes &factory)
         return nullptr;
     instance->table = table;
     instance->factory = factory;
-    PlugInAddInstanceForFactory(factory);
+    addPlugInInstance(factory);
     return instance;
 }
 
@@ -104,7 +104,7 @@ void deletePlugInInstance(PlugInInstance *instance)
     const std::optional<VekUUIDBytes> factory = instance->factory;
     delete instance;
     if (factory)
-        PlugInRemoveInstanceForFactory(*factory);
+        removePlugInInstance(*factory);
 }
 
 uint32_t plugInAddRef(PlugInInstance *instance)

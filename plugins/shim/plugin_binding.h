@@ -46,8 +46,8 @@ VekUUIDBytes unknownInterfaceID();
 
 // The instances alive per factory, as a plug-in service keeps them: each instance is
 // added when it is made and removed when it is freed.
-void PlugInAddInstanceForFactory(const VekUUIDBytes &factory);
-void PlugInRemoveInstanceForFactory(const VekUUIDBytes &factory);
+void addPlugInInstance(const VekUUIDBytes &factory);
+void removePlugInInstance(const VekUUIDBytes &factory);
 int plugInInstanceCount(const VekUUIDBytes &factory);
 #endif
 

@@ -73,7 +73,8 @@ TEST_F(ShellTest, TheFieldAndTableToolsShowTheirOptionPanelsForNewObjects)
     tools.selectTool(VekTool::Table);
     EXPECT_TRUE(fields.isVisible());
     EXPECT_TRUE(tables.isVisible());
-    EXPECT_TRUE(tables.gridColNr->isEnabled() && tables.gridRowNr->isEnabled() && tables.gridColor->isEnabled());
+    EXPECT_TRUE(tables.gridColumnsField->isEnabled() && tables.gridRowsField->isEnabled()
+                && tables.gridColor->isEnabled());
     EXPECT_FALSE(tables.gridAddCol->isEnabled());
     EXPECT_FALSE(tables.gridCellFont->isEnabled());
     EXPECT_EQ(tools.visibleToolOption(), VekTool::Field);
@@ -107,12 +108,12 @@ TEST_F(ShellTest, TheFieldToolsCursorShowsTheExampleOfTheChosenFormat)
 TEST_F(ShellTest, MarkerStateIsClampedAndRedrawsItsCursor)
 {
     VekToolController &tools = controller->toolController();
-    EXPECT_EQ(tools.currentMarkerColorNr(), 1);
+    EXPECT_EQ(tools.currentMarkerColorNumber(), 1);
     EXPECT_EQ(tools.currentMarkerThickness(), 6.0f);
-    tools.setMarkerColorNr(0);
-    EXPECT_EQ(tools.currentMarkerColorNr(), 1);
-    tools.setMarkerColorNr(7);
-    EXPECT_EQ(tools.currentMarkerColorNr(), 5);
+    tools.setMarkerColorNumber(0);
+    EXPECT_EQ(tools.currentMarkerColorNumber(), 1);
+    tools.setMarkerColorNumber(7);
+    EXPECT_EQ(tools.currentMarkerColorNumber(), 5);
     tools.setMarkerThickness(0.2f);
     EXPECT_EQ(tools.currentMarkerThickness(), 0.5f);
 
@@ -125,7 +126,7 @@ TEST_F(ShellTest, MarkerStateIsClampedAndRedrawsItsCursor)
     tools.setMarkerThickness(8);
     EXPECT_EQ(cursorChanges.count, 0);
     tools.selectTool(VekTool::Marker);
-    tools.setMarkerColorNr(2);
+    tools.setMarkerColorNumber(2);
     EXPECT_EQ(cursorChanges.count, 1);
     // The picture takes the (green, half-transparent) marker colour where it is opaque.
     const QImage picture = tools.cursorForSelectedTool().pixmap().toImage();
@@ -359,8 +360,8 @@ TEST_F(ShellTest, ThePaletteCarriesTheMenusForWhenNoDocumentIsOpen)
 
 TEST_F(ShellTest, TheFieldAndTableToolsReadTheirOptionPanels)
 {
-    EXPECT_GE(controller->gridCurrentColumnNr(), 1);
-    EXPECT_GE(controller->gridCurrentRowNr(), 1);
+    EXPECT_GE(controller->gridCurrentColumnCount(), 1);
+    EXPECT_GE(controller->gridCurrentRowCount(), 1);
     EXPECT_FALSE(controller->selectedFormat().isEmpty());
 
     // Editing a table shows its panel; ending the editing hides it.

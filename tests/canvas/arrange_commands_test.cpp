@@ -109,7 +109,7 @@ TEST(ArrangeCommands, DeleteRemovesOnlyTheSelectedPathPoint)
     path->setBezierPath(polyline({{0, 0}, {50, 0}, {50, 50}}));
     f.doc.insertObject(path, 0, false);
     f.settle();
-    path->setSelectedElementNr(2, 0);
+    path->setSelectedElementIndex(2, 0);
 
     auto context = f.context({path});
     deleteSelection(context);
@@ -119,7 +119,7 @@ TEST(ArrangeCommands, DeleteRemovesOnlyTheSelectedPathPoint)
     EXPECT_NE(f.doc.undoManager()->undoActionName(), QStringLiteral("Delete"));
 
     // With no point selected the object itself goes.
-    path->setSelectedElementNr(-1, -1);
+    path->setSelectedElementIndex(-1, -1);
     deleteSelection(context);
     f.step();
     EXPECT_TRUE(f.doc.objects().empty());

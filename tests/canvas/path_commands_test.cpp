@@ -86,7 +86,7 @@ TEST(PathCommands, ConversionReplacesMarkersAndPointPathsInPlaceAndInTheirGroup)
     const auto points = f.addPath<VekObjPoints>(polyline({{5, 5}, {25, 5}, {25, 25}}));
     const auto other = f.add({40, 40, 5, 5});
     f.doc.groupObjects({points, other});
-    static_cast<VekObjMarker &>(*marker).setColorNr(3);
+    static_cast<VekObjMarker &>(*marker).setColorNumber(3);
     f.settle();
     const QString group = points->groupID();
     const Color markerColour = marker->strokeColor();

@@ -53,8 +53,8 @@ struct TranslucentPage {
                     o->setBounds(oval.bounds());
                     o->setFillColor(Color::colorWithCalibratedRed(0.2f, 0.4f, float(i) / FillsPerTile, 0.7f));
                     o->setDrawsFill(true);
-                    o->setObjStrokeColor(Color::blackColor());
-                    o->setObjLineWidth(2);
+                    o->setStrokeColor(Color::blackColor());
+                    o->setLineWidth(2);
                     o->setDrawsStroke(true);
                     doc.insertObject(o, 0, false);
                 }

@@ -43,8 +43,8 @@ std::shared_ptr<VekObjPath> pathObject(const BezierPath &path, const Color &fill
     o->setBounds(path.bounds());
     o->setFillColor(fill);
     o->setDrawsFill(true);
-    o->setObjStrokeColor(stroke);
-    o->setObjLineWidth(width);
+    o->setStrokeColor(stroke);
+    o->setLineWidth(width);
     o->setDrawsStroke(true);
     return o;
 }
@@ -116,7 +116,7 @@ struct VariedDocument {
         add(gradient);
 
         auto shadowed = pathObject(BezierPath::bezierPathWithRect(Rect(120, 120, 70, 50)), colour(1), colour(1), 3);
-        shadowed->setIndvShadowValues(shadowValues(12, 6, 315));
+        shadowed->setOwnShadowValues(shadowValues(12, 6, 315));
         add(shadowed);
 
         auto clipped = pathObject(BezierPath::bezierPathWithRect(Rect(250, 30, 120, 100)), colour(1), colour(1), 1);

@@ -37,7 +37,7 @@ std::shared_ptr<VekObject> pathAt(float x, float y, const Color &fill)
     o->setBounds(Rect(x, y, 60, 40));
     o->setFillColor(fill);
     o->setDrawsFill(true);
-    o->setObjLineWidth(3);
+    o->setLineWidth(3);
     return o;
 }
 

@@ -24,7 +24,7 @@ TEST(ColorShows, AlphaAboveTheLimitShowsEverywhereAndAtItNowhere)
 
         auto path = VekObjPath::create();
         path->setFillColor(red);
-        path->setObjStrokeColor(red);
+        path->setStrokeColor(red);
         EXPECT_EQ(path->drawsFill(), c.shows);
         EXPECT_EQ(path->drawsStroke(), c.shows);
 

@@ -108,14 +108,14 @@ struct Document {
 
         auto red = pathObject(BezierPath::bezierPathWithRect(Rect(20, 20, 80, 60)), Color::redColor());
         red->setDrawsStroke(true);
-        red->setObjStrokeColor(Color::blackColor());
+        red->setStrokeColor(Color::blackColor());
         PropertyList shadow = PropertyList::dictionary();
         shadow.insert(ShadowAngleKey, PropertyList::fromFloat(-45));
         shadow.insert(ShadowOffsetKey, PropertyList::fromFloat(4));
         shadow.insert(ShadowBlurKey, PropertyList::fromFloat(3));
         shadow.insert(ShadowColorKey, PropertyList::fromData(*archivedDataWithRootObject(Color::blackColor()).value));
         shadow.insert(ShadowStateKey, PropertyList::fromInt(1));
-        red->setIndvShadowValues(shadow);
+        red->setOwnShadowValues(shadow);
         add(red);
 
         auto image = VekObjImage::create();

@@ -395,8 +395,8 @@ TEST(PdfExport, PlainlyFilledAndStrokedPathsAreOneOperatorEachWithTheirStateSetO
     for (int i = 0; i < Count; ++i) {
         auto oval = pathObject(BezierPath::bezierPathWithOvalInRect(Rect(20 + 32 * i, 40, 24, 60)), Color::redColor());
         oval->setDrawsStroke(true);
-        oval->setObjStrokeColor(Color::blueColor());
-        oval->setObjLineWidth(3);
+        oval->setStrokeColor(Color::blueColor());
+        oval->setLineWidth(3);
         doc.insertObject(oval, 0, false);
     }
     Written out;

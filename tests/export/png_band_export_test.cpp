@@ -31,8 +31,8 @@ std::shared_ptr<VekObjPath> strokedOval(const Rect &rect, int shade)
     auto o = pathObject(BezierPath::bezierPathWithOvalInRect(rect),
                         Color::colorWithCalibratedRed(0.1f * float(shade % 10), 0.5f, 0.8f, 0.7f));
     o->setDrawsStroke(true);
-    o->setObjStrokeColor(Color::colorWithCalibratedRed(0.6f, 0.1f, 0.2f));
-    o->setObjLineWidth(3.5f);
+    o->setStrokeColor(Color::colorWithCalibratedRed(0.6f, 0.1f, 0.2f));
+    o->setLineWidth(3.5f);
     return o;
 }
 

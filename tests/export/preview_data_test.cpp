@@ -37,7 +37,7 @@ TEST(PreviewData, ManyPagesBecomeBitmapPagesWithin800PointsAndBackgroundsTurnOpa
     doc.setDrawAreaSizePerPage({595, 842});
     doc.setNumberOfPages(4);
     doc.setBackgroundColor(Color::redColor().colorWithAlphaComponent(0.5f));
-    auto pdf = PdfDocument::openData(createMultiPagesDataForQuickLookInMaxSize(doc, 800));
+    auto pdf = PdfDocument::openData(bitmapPagesPdfData(doc, 800));
     ASSERT_TRUE(pdf);
     EXPECT_EQ(pdf->pageCount(), 4);
     EXPECT_NEAR(pdf->pageSize(3).width, 565.32, 0.01);

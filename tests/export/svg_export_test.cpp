@@ -29,8 +29,8 @@ struct SvgFixture : Document {
         auto dashed = pathObject(BezierPath::bezierPathWithRect(Rect(40, 250, 80, 40)), Color::clearColor());
         dashed->setDrawsFill(false);
         dashed->setDrawsStroke(true);
-        dashed->setObjStrokeColor(Color::blueColor());
-        dashed->setObjLineWidth(5);
+        dashed->setStrokeColor(Color::blueColor());
+        dashed->setLineWidth(5);
         dashed->setDashPatternUpdate(2, false);
         dashed->setRotation(30, Point(80, 270), true);
         add(dashed);
@@ -49,16 +49,16 @@ struct SvgFixture : Document {
         auto arrow = pathObject(line, Color::clearColor());
         arrow->setDrawsFill(false);
         arrow->setDrawsStroke(true);
-        arrow->setObjStrokeColor(Color::blackColor());
-        arrow->setObjLineWidth(2);
+        arrow->setStrokeColor(Color::blackColor());
+        arrow->setLineWidth(2);
         arrow->setEndArrow(1);
         add(arrow);
 
         auto hatched = pathObject(BezierPath::bezierPathWithRect(Rect(245, 105, 45, 35)), Color::clearColor());
         hatched->setDrawsFill(false);
         hatched->setDrawsStroke(true);
-        hatched->setObjStrokeColor(Color::blackColor());
-        hatched->setObjLineWidth(8);
+        hatched->setStrokeColor(Color::blackColor());
+        hatched->setLineWidth(8);
         hatched->setLineDrawPattern(LineDrawPattern::ParallelLines, false);
         hatched->setLineDrawIntensity(0.3f, false);   // six lines of the 8-point width
         add(hatched);
@@ -287,8 +287,8 @@ TEST(SvgExport, SprayedLineIsItsDotsInOnePath)
     auto sprayed = pathObject(BezierPath::bezierPathWithRect(Rect(130, 20, 40, 20)), Color::clearColor());
     sprayed->setDrawsFill(false);
     sprayed->setDrawsStroke(true);
-    sprayed->setObjStrokeColor(Color::blueColor());
-    sprayed->setObjLineWidth(6);
+    sprayed->setStrokeColor(Color::blueColor());
+    sprayed->setLineWidth(6);
     sprayed->setLineDrawPattern(LineDrawPattern::Spray, false);
     fixture.add(sprayed);
     const QByteArray svg = svgOfSelection(fixture.doc, {sprayed});

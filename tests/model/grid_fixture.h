@@ -21,8 +21,8 @@ public:
     std::vector<std::pair<int, int>> outlets;
     std::optional<Font> userFont = Font{QStringLiteral("Helvetica"), 12};
 
-    int gridCurrentColumnNr() const override { return columns; }
-    int gridCurrentRowNr() const override { return rows; }
+    int gridCurrentColumnCount() const override { return columns; }
+    int gridCurrentRowCount() const override { return rows; }
     void setGridOutlets(VekObjGrid &, int column, int row) override { outlets.emplace_back(column, row); }
     void beep() override { ++beeps; }
     std::optional<Font> vekDefaultUserFont() const override { return userFont; }

@@ -219,7 +219,7 @@ protected:
         {
             GraphicsContext context(&device, GraphicsContext::Output::Bitmap);
             GraphicsContext::Scope scope(context);
-            field->drawInViewIsSelectedOnPagePageRect(&doc.canvas, selected, page, doc.canvas.rectForPage(page));
+            field->drawOnPage(&doc.canvas, selected, page, doc.canvas.rectForPage(page));
         }
         return device.draws();
     }
@@ -265,10 +265,10 @@ TEST_F(VekObjFormatDrawing, ARepeatedFieldDrawsItsPageNumberOnEachOfItsPages)
 
 TEST_F(VekObjFormatDrawing, AStrokedFieldIsFramedTwoPointsOutside)
 {
-    field->setObjStrokeColor(Red);   // recolours the example only: the stroke stays off
+    field->setStrokeColor(Red);   // recolours the example only: the stroke stays off
     EXPECT_FALSE(field->drawsStroke());
     field->setDrawsStroke(true);
-    field->VekObject::setObjStrokeColor(Color::blueColor());
+    field->VekObject::setStrokeColor(Color::blueColor());
     const Size value = attributedStringSize(field->valueOnPage(1, false));
     bool framed = false;
     for (const RecordedDraw &draw : drawPage(1, false))
@@ -375,7 +375,7 @@ TEST(VekObjFormatStyle, StrokeColourAndFontRestyleTheExampleOnly)
     const auto stroke = field->storedStrokeColor();
     // Through the base class too: the inspector holds objects as VekObject.
     std::shared_ptr<VekObject> asObject = field;
-    asObject->setObjStrokeColor(Red);
+    asObject->setStrokeColor(Red);
     EXPECT_EQ(field->example()->attributesAt(1), styleOf(Red));
     EXPECT_EQ(field->storedStrokeColor(), stroke);
 

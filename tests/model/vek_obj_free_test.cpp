@@ -105,14 +105,14 @@ TEST_F(FreeHand, CornersSurviveAndTheResultIsARefinedPolyline)
 TEST(Marker, TakesThePalettesChoicesAndTheShellsColours)
 {
     struct Palette : ShellServices {
-        int colorNr = 3;
-        int currentMarkerColorNr() const override { return colorNr; }
+        int colorNumber = 3;
+        int currentMarkerColorNumber() const override { return colorNumber; }
         float currentMarkerThickness() const override { return 12; }
         Color markerColor(int number) const override { return Color::colorWithDeviceRed(0.1f * float(number), 1, 0); }
     } palette;
     ScopedShell scoped(palette);
     auto marker = VekObjMarker::create();
-    EXPECT_EQ(marker->colorNr(), 3);
+    EXPECT_EQ(marker->colorNumber(), 3);
     EXPECT_EQ(marker->lineWidth(), 12);
     EXPECT_TRUE(marker->noShadow());
     EXPECT_EQ(marker->note(), QStringLiteral("M"));
@@ -122,8 +122,8 @@ TEST(Marker, TakesThePalettesChoicesAndTheShellsColours)
     EXPECT_TRUE(marker->drawsStroke());
     EXPECT_EQ(marker->strokeColor(), Color::colorWithDeviceRed(0.3f, 1, 0));
 
-    palette.colorNr = 9;
-    EXPECT_EQ(VekObjMarker::create()->colorNr(), 5);
+    palette.colorNumber = 9;
+    EXPECT_EQ(VekObjMarker::create()->colorNumber(), 5);
 }
 
 TEST_F(FreeHand, MarkerColourNumbersAreClampedAndUndoable)
@@ -136,37 +136,37 @@ TEST_F(FreeHand, MarkerColourNumbersAreClampedAndUndoable)
     } cases[] = {{0, 1, false}, {9, 5, true}, {7, 5, false}, {2, 2, true}};
     for (const auto &c : cases) {
         doc.undo.removeAllActions();
-        marker->setColorNr(c.given);
+        marker->setColorNumber(c.given);
         doc.undo.closeEventGroup();
-        EXPECT_EQ(marker->colorNr(), c.stored) << c.given;
+        EXPECT_EQ(marker->colorNumber(), c.stored) << c.given;
         EXPECT_EQ(doc.undo.canUndo(), c.undoable) << c.given;
     }
     doc.undo.undo();
-    EXPECT_EQ(marker->colorNr(), 5);
+    EXPECT_EQ(marker->colorNumber(), 5);
 }
 
 TEST_F(FreeHand, MarkerDictionaryFormAndCopyKeepTheNumber)
 {
     auto marker = VekObjMarker::create();
     ASSERT_TRUE(stroke(*marker, {{10, 10}, {40, 30}, {80, 20}, {120, 60}}));
-    marker->setColorNr(4);
+    marker->setColorNumber(4);
     const PropertyList dict = marker->propertyListRepresentation();
     EXPECT_EQ(dict.value(QStringLiteral("class")).stringValue(), QStringLiteral("VekObjMarker"));
     EXPECT_EQ(dict.value(QStringLiteral("markerColor")).intValue(), 4);
 
     auto read = VekObjMarker::create();
     read->loadPropertyListRepresentation(dict);
-    EXPECT_EQ(read->colorNr(), 4);
+    EXPECT_EQ(read->colorNumber(), 4);
 
     PropertyList withoutColour = dict;
     withoutColour.remove(QStringLiteral("markerColor"));
     auto plain = VekObjMarker::create();
     plain->loadPropertyListRepresentation(withoutColour);
-    EXPECT_EQ(plain->colorNr(), shellServices().currentMarkerColorNr());
+    EXPECT_EQ(plain->colorNumber(), shellServices().currentMarkerColorNumber());
 
     const auto copy = std::dynamic_pointer_cast<VekObjMarker>(marker->copy());
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->colorNr(), 4);
+    EXPECT_EQ(copy->colorNumber(), 4);
 }
 
 TEST_F(FreeHand, AMarkerStrokesInItsColourAndWidth)

@@ -194,7 +194,7 @@ TEST_F(GridEditingTest, EndingTheEditingClearsTheSelectionAndThePanel)
     click(*table, {table->cellFrameOfColumn(3, 1).midX(), table->cellFrameOfColumn(3, 1).midY()}, ShiftKeyMask);
     table->endEditingInView(&doc.canvas);
     EXPECT_FALSE(doc.canvas.editing.lock());
-    EXPECT_EQ(table->selectedColumnNr(), -1);
+    EXPECT_EQ(table->selectedColumn(), -1);
     EXPECT_EQ(table->selectedColumnRect(), Rect());
     EXPECT_TRUE(table->multipleCellSelection().isEmpty());
     EXPECT_FALSE(table->isAnyCellSelected());

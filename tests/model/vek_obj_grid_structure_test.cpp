@@ -87,7 +87,7 @@ TEST_F(GridStructureTest, InsertingInFrontOfTheSelectedColumn)
     selectColumnByStrip(*table, 1);
     expectUndoRedo(*table, [&] { table->setNumberOfGridColumns(5); });
     EXPECT_EQ(table->columnOrder(), (QStringList{"C0", "C3", "C4", "C1", "C2"}));
-    EXPECT_EQ(table->selectedColumnNr(), 3);
+    EXPECT_EQ(table->selectedColumn(), 3);
     EXPECT_EQ(table->selectedColumnRect(), table->rectOfGridColumn(3));
     EXPECT_FLOAT_EQ(table->bounds().width(), 500);
     EXPECT_FLOAT_EQ(edge(table->columns(), "C3", OriginXKey), 100.5f);
@@ -126,7 +126,7 @@ TEST_F(GridStructureTest, DeletingTheSelectedColumnRestoresItsCellsOnUndo)
     EXPECT_FLOAT_EQ(edge(table->columns(), "C2", OriginXKey), 100.5f);
     EXPECT_EQ(text(*table, 1, 0), QStringLiteral("right"));
     EXPECT_EQ(table->wordCount(), 1);
-    EXPECT_EQ(table->selectedColumnNr(), 1);   // the column that moved into its place
+    EXPECT_EQ(table->selectedColumn(), 1);   // the column that moved into its place
     doc.undo.undo();
     EXPECT_EQ(text(*table, 1, 2), QStringLiteral("three"));
     EXPECT_EQ(table->textOfColumn(1, 1),
@@ -170,7 +170,7 @@ TEST_F(GridStructureTest, MovingARowKeepsThePairsOuterEdges)
     EXPECT_EQ(table->rowOrder(), (QStringList{"R1", "R0", "R2"}));
     EXPECT_FLOAT_EQ(edge(table->rows(), "R1", OriginYKey), 0.5f);
     EXPECT_FLOAT_EQ(edge(table->rows(), "R0", OriginYKey), 30.5f);
-    EXPECT_EQ(table->selectedRowNr(), 1);
+    EXPECT_EQ(table->selectedRow(), 1);
 
     selectColumnByStrip(*table, 3);
     table->moveSelectionRight();

@@ -284,7 +284,7 @@ TEST(VekObjImage, DrawsTheImageOverTheFillAndFramesIt)
     InDocument t;
     auto &o = *t.object;
     o.setFillColor(Color::greenColor());
-    o.setObjStrokeColor(Color::blackColor());
+    o.setStrokeColor(Color::blackColor());
     o.setFillAlpha(0.5f);
     Recording rec;
     o.drawInViewIsSelected(&t.doc.canvas, false);
@@ -547,11 +547,9 @@ TEST(VekObjImage, ARotatedImageLandsOnItsBoundsOnEveryDrawingPath)
         QPointF expected;
     };
     const Case cases[] = {
-        {"page 1",
-         [&] { t.object->drawInViewIsSelectedOnPagePageRect(&t.doc.canvas, false, 1, t.doc.canvas.rectForPage(1)); },
+        {"page 1", [&] { t.object->drawOnPage(&t.doc.canvas, false, 1, t.doc.canvas.rectForPage(1)); },
          QPointF(bounds.midX(), bounds.midY())},
-        {"page 2",
-         [&] { t.object->drawInViewIsSelectedOnPagePageRect(&t.doc.canvas, false, 2, t.doc.canvas.rectForPage(2)); },
+        {"page 2", [&] { t.object->drawOnPage(&t.doc.canvas, false, 2, t.doc.canvas.rectForPage(2)); },
          QPointF(bounds.midX(), bounds.midY() + pageHeight)},
         {"in a rectangle", [&] { t.object->drawInViewInRect(&t.doc.canvas, Rect(300, 500, 80, 40)); },
          QPointF(340, 520)},

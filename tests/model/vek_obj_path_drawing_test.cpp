@@ -60,7 +60,7 @@ protected:
     {
         auto object = VekObjPath::create();
         object->setBezierPath(path);
-        object->setObjLineWidth(width);
+        object->setLineWidth(width);
         object->setLineDrawPattern(LineDrawPattern(pattern), false);
         object->setLineDrawIntensity(intensity, false);
         doc.adopt(object);
@@ -180,7 +180,7 @@ TEST_F(PathDrawingTest, StrokeImageIsReusedUntilTheObjectChanges)
             EXPECT_EQ(rec.images().size(), 1u);
         }
         EXPECT_EQ(object->pathStrokeImage().cacheKey(), first) << pattern;
-        object->setObjLineWidth(8);
+        object->setLineWidth(8);
         EXPECT_TRUE(object->pathStrokeImage().isNull()) << pattern;
         {
             Recording rec;

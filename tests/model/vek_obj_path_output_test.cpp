@@ -37,8 +37,8 @@ std::vector<std::shared_ptr<VekObjPath>> pageOfPaths()
         o->setBounds(row.bounds);
         o->setFillColor(row.fill);
         o->setDrawsFill(true);
-        o->setObjStrokeColor(row.stroke);
-        o->setObjLineWidth(row.width);
+        o->setStrokeColor(row.stroke);
+        o->setLineWidth(row.width);
         objects.push_back(o);
     }
     return objects;

@@ -314,7 +314,7 @@ TEST_F(PathTest, EditingClicksAddLineCurveAndSubPathPoints)
         auto object = adopted(polyline({{100, 100}, {200, 100}}));
         object->startEditingWithEvent({}, &doc.canvas);
         ASSERT_EQ(doc.canvas.editingObject(), object);
-        object->setSelectedElementNr(1, 0);
+        object->setSelectedElementIndex(1, 0);
         object->editWithEvent({EventType::LeftMouseDown, {250, 180}, c.modifiers}, &doc.canvas);
 
         const BezierPath path = object->bezierPath();
@@ -322,8 +322,8 @@ TEST_F(PathTest, EditingClicksAddLineCurveAndSubPathPoints)
         EXPECT_EQ(path.element(2).kind, c.kind);
         EXPECT_EQ(path.element(2).endPoint(), Point(250, 180));
         EXPECT_EQ(path.element(1).endPoint(), Point(200, 100));
-        EXPECT_EQ(object->selectedElementNr(), c.selected);
-        EXPECT_EQ(object->selectedPointNr(), c.selectedPoint);
+        EXPECT_EQ(object->selectedElementIndex(), c.selected);
+        EXPECT_EQ(object->selectedPointIndex(), c.selectedPoint);
         EXPECT_EQ(object->bounds(), path.bounds());
         object->endEditingInView(&doc.canvas);
         EXPECT_EQ(doc.canvas.editingObject(), nullptr);
@@ -334,7 +334,7 @@ TEST_F(PathTest, EditingClickOnTheOutlineInsertsIntoThatSegment)
 {
     auto object = adopted(polyline({{100, 100}, {200, 100}}));
     object->startEditingWithEvent({}, &doc.canvas);
-    object->setSelectedElementNr(0, 2);   // a point number a move-to does not have is bounded
+    object->setSelectedElementIndex(0, 2);   // a point number a move-to does not have is bounded
     object->editWithEvent({EventType::LeftMouseDown, {150, 100}}, &doc.canvas);
     const BezierPath path = object->bezierPath();
     ASSERT_EQ(path.elementCount(), 3);
@@ -363,7 +363,7 @@ TEST_F(PathTest, PathKeysRoundTrip)
     object->setArrowLength(9.5f, 60);
     object->setClipType(ClipKind::Outside);
     object->setOriginalSize({40, 20});
-    object->setObjLineWidth(2.345f);
+    object->setLineWidth(2.345f);
     object->setJoinStyle(1);
     object->setLineDrawPattern(LineDrawPattern::Brush, false);
     object->setLineDrawIntensity(0.3f, false);
@@ -447,7 +447,7 @@ TEST_F(PathTest, EveryPathKindRoundTripsThroughTheDictionaryFormAndCopies)
                                                             VekObjSpaceholder::create()};
     for (const auto &object : kinds) {
         object->setBezierPath(triangle());
-        object->setObjLineWidth(3);
+        object->setLineWidth(3);
         object->setEndArrow(2);
         object->setArrowLength(6, 40);
         object->setClipType(ClipKind::Inside);

@@ -59,8 +59,8 @@ TEST(TextStyling, CommandsActOnTheEditedSelectionOrTheWholeSelectedText)
     // Neither selected nor edited: nothing changes.
     {
         StyledBox s;
-        s.box->setObjLineWidth(3);
-        s.box->setObjStrokeColor(red);
+        s.box->setLineWidth(3);
+        s.box->setStrokeColor(red);
         EXPECT_FALSE(s.at(0).strokeWidth);
         EXPECT_FALSE(s.at(0).foregroundColor);
         EXPECT_FALSE(s.document.undo.canUndo());
@@ -69,22 +69,22 @@ TEST(TextStyling, CommandsActOnTheEditedSelectionOrTheWholeSelectedText)
     {
         StyledBox s;
         s.select();
-        s.box->setObjLineWidth(3);
+        s.box->setLineWidth(3);
         EXPECT_FLOAT_EQ(s.box->lineWidth(), 3);
         EXPECT_EQ(s.box->contents().text().runs().size(), 1u);
         s.document.undo.undo();
         EXPECT_FALSE(s.at(5).strokeWidth);
-        s.box->setObjLineWidth(3);
+        s.box->setLineWidth(3);
         s.document.undo.removeAllActions();
-        s.box->setObjLineWidth(0);   // 0 removes the outline width
+        s.box->setLineWidth(0);   // 0 removes the outline width
         EXPECT_FALSE(s.at(5).strokeWidth);
         s.document.undo.undo();
         EXPECT_FLOAT_EQ(s.at(5).strokeWidth.value_or(0), 3);
 
-        s.box->setObjStrokeColor(red);
+        s.box->setStrokeColor(red);
         EXPECT_EQ(s.at(13).foregroundColor, red);
         EXPECT_EQ(s.box->strokeColor(), red);
-        s.box->setObjStrokeColor(clear);   // a transparent colour never hides the whole text
+        s.box->setStrokeColor(clear);   // a transparent colour never hides the whole text
         EXPECT_EQ(s.at(13).foregroundColor, red);
         s.box->setOutlineColor(red);
         EXPECT_EQ(s.at(0).strokeColor, red);
@@ -96,19 +96,19 @@ TEST(TextStyling, CommandsActOnTheEditedSelectionOrTheWholeSelectedText)
         StyledBox s;
         s.select();
         VekTextView &editor = s.edit({4, 5});
-        s.box->setObjStrokeColor(clear);
+        s.box->setStrokeColor(clear);
         EXPECT_EQ(s.at(4).foregroundColor, clear);
         EXPECT_FALSE(s.at(3).foregroundColor);
         EXPECT_FALSE(s.at(9).foregroundColor);
         EXPECT_EQ(editor.selectedRange(), (TextRange{4, 5}));   // the selection stays
-        s.box->setObjLineWidth(-2);
+        s.box->setLineWidth(-2);
         EXPECT_FLOAT_EQ(s.box->lineWidth(), -2);
         EXPECT_FALSE(s.at(0).strokeWidth);
         s.document.undo.undo();
         EXPECT_EQ(s.box->contents().text(), AttributedString(QStringLiteral("red green blue"), sans()));
         // An empty selection takes nothing.
         editor.setSelectedRange({2, 0});
-        s.box->setObjLineWidth(5);
+        s.box->setLineWidth(5);
         EXPECT_FALSE(s.at(2).strokeWidth);
     }
     // Another object is being edited: this one is left alone even when selected.
@@ -118,7 +118,7 @@ TEST(TextStyling, CommandsActOnTheEditedSelectionOrTheWholeSelectedText)
         s.document.adopt(other);
         s.select();
         s.document.canvas.editing = other;
-        s.box->setObjLineWidth(3);
+        s.box->setLineWidth(3);
         EXPECT_FALSE(s.at(0).strokeWidth);
     }
 }

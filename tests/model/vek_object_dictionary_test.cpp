@@ -75,7 +75,7 @@ void setCommonAttributes(VekObject &o, bool cmykFill, bool ownShadow, int repeat
         shadow.insert(ShadowOffsetKey, PropertyList::fromFloat(4.5f));
         shadow.insert(ShadowBlurKey, PropertyList::fromFloat(2));
         shadow.insert(ShadowAngleKey, PropertyList::fromFloat(135));
-        o.setIndvShadowValues(shadow);
+        o.setOwnShadowValues(shadow);
     } else {
         o.setNoShadow(true);
     }
@@ -94,9 +94,9 @@ void setCommonAttributes(VekObject &o, bool cmykFill, bool ownShadow, int repeat
     o.setGradientColorsAndColorRects(colors, proportions);
     o.setFillColor(cmykFill ? cmyk : rgb);
     o.setDrawsFill(true);
-    o.setObjFillRule(1);
+    o.setFillRule(1);
     o.setFillAlpha(0.4f);
-    o.setObjStrokeColor(cmykFill ? rgb : cmyk);
+    o.setStrokeColor(cmykFill ? rgb : cmyk);
     o.setDrawsStroke(false);
     o.setFlippedHorizontally(true);
     o.setFlippedVertically(true);
@@ -117,10 +117,10 @@ template <class Kind> std::shared_ptr<VekObject> pathObject()
     path.closePath();
     o->setBezierPath(path);
     setCommonAttributes(*o, true, true, 0);
-    o->setObjLineWidth(2.5f);
+    o->setLineWidth(2.5f);
     o->setJoinStyle(1);
     o->setCapStyle(2);
-    o->setObjFlatness(0.5f);
+    o->setFlatness(0.5f);
     o->setStartArrow(1);
     o->setEndArrow(2);
     o->setArrowLength(8, 30);
@@ -170,7 +170,7 @@ const RoundTripCase RoundTripCases[] = {
     {"marker",
      [] {
          auto o = pathObject<VekObjMarker>();
-         std::static_pointer_cast<VekObjMarker>(o)->setColorNr(4);
+         std::static_pointer_cast<VekObjMarker>(o)->setColorNumber(4);
          return o;
      },
      BaseKeysWithoutShadow},
@@ -326,7 +326,7 @@ TEST(VekObjectDictionary, ColourEncodings)
 {
     auto o = VekObject::create();
     o->setFillColor(Color::colorWithDeviceCyan(0, 1, 1, 0, 1));
-    o->setObjStrokeColor(Color::colorWithCalibratedRed(1, 0, 0));
+    o->setStrokeColor(Color::colorWithCalibratedRed(1, 0, 0));
 
     // Numbers in the text are C-locale whatever the user's locale.
     const std::string oldLocale = std::setlocale(LC_NUMERIC, nullptr);
@@ -483,7 +483,7 @@ const MalformedCase MalformedCases[] = {
          EXPECT_FLOAT_EQ(o.fillAlpha(), 1);
      }},
     {"shadow settings that are no dictionary", "{class = VekObject; shadowValues = \"state\";}",
-     [](const VekObject &o) { EXPECT_TRUE(o.indvShadowValues().isAbsent()); }},
+     [](const VekObject &o) { EXPECT_TRUE(o.ownShadowValues().isAbsent()); }},
 };
 
 TEST(VekObjectDictionary, MalformedValuesGiveDefaults)

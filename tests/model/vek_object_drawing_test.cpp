@@ -112,7 +112,7 @@ TEST(Fillup, PlainFillsCmykPreFillAndTheAlphaRule)
         doc.adopt(o);
         o->setFillFields(Color::redColor().colorWithAlphaComponent(c.alpha), c.fillOn);
         o->setGradientType(GradientType(c.gradient), false);
-        o->setObjFillRule(1);
+        o->setFillRule(1);
 
         Recording rec;
         const BezierPath path = BezierPath::bezierPathWithRect(bounds);
@@ -153,7 +153,7 @@ TEST(DrawingBounds, GrowByTheStroke)
     };
     for (const Case &c : {Case{4, true, 4}, Case{1, true, 3}, Case{10, true, 7}, Case{4, false, 3}}) {
         auto o = PageObject::make({100, 100, 50, 40});
-        o->setObjLineWidth(c.lineWidth);
+        o->setLineWidth(c.lineWidth);
         o->setDrawsStroke(c.stroked);
         expectRect(o->drawingBounds(), {100 - c.grow, 100 - c.grow, 50 + 2 * c.grow, 40 + 2 * c.grow});
     }
@@ -180,7 +180,7 @@ TEST(BoundsToRedraw, CoversTheShadowInEveryDirection)
         FakeDocument doc;
         auto o = PageObject::make({100, 100, 50, 50});
         doc.adopt(o);
-        o->setIndvShadowValues(shadowSettings(c.angle, 5, c.blur));
+        o->setOwnShadowValues(shadowSettings(c.angle, 5, c.blur));
         expectRect(o->boundsToRedraw(), c.expected);
     }
 }
@@ -213,37 +213,37 @@ TEST(OwnShadow, DefaultsSizesAndUndo)
     doc.shadowValues = shadowSettings(90, 5, 2);
     auto o = VekObject::create();
     doc.adopt(o);
-    EXPECT_FALSE(o->indvShadow());
-    EXPECT_EQ(o->indvShadowColor(), Color::clearColor());
+    EXPECT_FALSE(o->hasOwnShadow());
+    EXPECT_EQ(o->ownShadowColor(), Color::clearColor());
 
     // The first own setting starts from the document's shadow, switched off.
-    o->setIndvShadowValue(PropertyList::fromFloat(7), ShadowOffsetKey);
-    EXPECT_FALSE(o->indvShadowValues().contains(ShadowStateKey));
-    EXPECT_EQ(o->indvShadowAngle(), 90.0f);
-    EXPECT_EQ(o->indvShadowOffset(), 7.0f);
-    EXPECT_EQ(o->indvShadowColor(), Color::redColor());
-    EXPECT_NEAR(o->indvShadowSize().width, 7, 1e-5);
-    EXPECT_NEAR(o->indvShadowSize().height, 0, 1e-5);
+    o->setOwnShadowValue(PropertyList::fromFloat(7), ShadowOffsetKey);
+    EXPECT_FALSE(o->ownShadowValues().contains(ShadowStateKey));
+    EXPECT_EQ(o->ownShadowAngle(), 90.0f);
+    EXPECT_EQ(o->ownShadowOffset(), 7.0f);
+    EXPECT_EQ(o->ownShadowColor(), Color::redColor());
+    EXPECT_NEAR(o->ownShadowSize().width, 7, 1e-5);
+    EXPECT_NEAR(o->ownShadowSize().height, 0, 1e-5);
 
-    o->setIndvShadowValue(PropertyList::fromInt(1), ShadowStateKey);
-    EXPECT_TRUE(o->indvShadow());
+    o->setOwnShadowValue(PropertyList::fromInt(1), ShadowStateKey);
+    EXPECT_TRUE(o->hasOwnShadow());
     doc.undo.closeEventGroup();
-    o->setIndvShadowValue(PropertyList::fromInt(0), ShadowStateKey);
-    EXPECT_TRUE(o->indvShadowValues().isAbsent());
+    o->setOwnShadowValue(PropertyList::fromInt(0), ShadowStateKey);
+    EXPECT_TRUE(o->ownShadowValues().isAbsent());
     doc.undo.undo();
-    EXPECT_TRUE(o->indvShadow());
-    EXPECT_EQ(o->indvShadowOffset(), 7.0f);
+    EXPECT_TRUE(o->hasOwnShadow());
+    EXPECT_EQ(o->ownShadowOffset(), 7.0f);
 
     // Undo goes back to no own settings at all.
     doc.undo.undo();
-    EXPECT_TRUE(o->indvShadowValues().isAbsent());
+    EXPECT_TRUE(o->ownShadowValues().isAbsent());
 
-    o->setIndvShadowValue(PropertyList::fromFloat(180), ShadowAngleKey);
-    EXPECT_NEAR(o->indvShadowSize().width, 0, 1e-5);
-    EXPECT_NEAR(o->indvShadowSize().height, -5, 1e-5);
-    o->setIndvShadowValue(PropertyList::fromInt(1), ShadowStateKey);
+    o->setOwnShadowValue(PropertyList::fromFloat(180), ShadowAngleKey);
+    EXPECT_NEAR(o->ownShadowSize().width, 0, 1e-5);
+    EXPECT_NEAR(o->ownShadowSize().height, -5, 1e-5);
+    o->setOwnShadowValue(PropertyList::fromInt(1), ShadowStateKey);
     o->setNoShadow(true);
-    EXPECT_FALSE(o->indvShadow());
+    EXPECT_FALSE(o->hasOwnShadow());
 }
 
 TEST(OwnShadow, PanelDefaultsWithoutADocumentAndCmykForPdf)
@@ -253,17 +253,17 @@ TEST(OwnShadow, PanelDefaultsWithoutADocumentAndCmykForPdf)
     ScopedPanels installed(panels);
     auto loose = VekObject::create();
     loose->createDefaultShadowValues();
-    EXPECT_EQ(loose->indvShadowBlur(), 5.0f);
-    EXPECT_FALSE(loose->indvShadowValues().contains(ShadowStateKey));
+    EXPECT_EQ(loose->ownShadowBlur(), 5.0f);
+    EXPECT_FALSE(loose->ownShadowValues().contains(ShadowStateKey));
 
     FakeDocument doc;
     doc.cmyk = true;
     auto o = VekObject::create();
     doc.adopt(o);
-    o->setIndvShadowValues(shadowSettings(180, 5, 5));
-    EXPECT_EQ(o->indvShadowColor(), Color::redColor());
+    o->setOwnShadowValues(shadowSettings(180, 5, 5));
+    EXPECT_EQ(o->ownShadowColor(), Color::redColor());
     doc.canvas.toPDF = true;
-    EXPECT_EQ(o->indvShadowColor(), cmykColor(Color::redColor()));
+    EXPECT_EQ(o->ownShadowColor(), cmykColor(Color::redColor()));
 }
 
 TEST(SelectionMarkers, KnobsOnlyWhenSelectedAndNotSaving)
@@ -313,13 +313,13 @@ TEST(RepeatedPages, DrawnAsCopiesOnTheirPages)
     auto everyPage = PageObject::make({100, 100, 50, 50}, RepeatKind::EveryPage);
     doc.adopt(everyPage);
 
-    everyPage->drawInViewIsSelectedOnPagePageRect(&canvas, true, 1, canvas.rectForPage(1));
+    everyPage->drawOnPage(&canvas, true, 1, canvas.rectForPage(1));
     EXPECT_TRUE(everyPage->copies.empty());
     ASSERT_EQ(canvas.knobsDrawn.size(), 8u);
     EXPECT_EQ(canvas.knobsDrawn[0].first, Point({100, 100}));
 
     canvas.knobsDrawn.clear();
-    everyPage->drawInViewIsSelectedOnPagePageRect(&canvas, true, 3, canvas.rectForPage(3));
+    everyPage->drawOnPage(&canvas, true, 3, canvas.rectForPage(3));
     ASSERT_EQ(everyPage->copies.size(), 1u);
     EXPECT_EQ(everyPage->copies[0], Rect(100, 1700, 50, 50));
     ASSERT_EQ(canvas.knobsDrawn.size(), 8u);
@@ -329,9 +329,9 @@ TEST(RepeatedPages, DrawnAsCopiesOnTheirPages)
     auto odd = PageObject::make({100, 100, 50, 50}, RepeatKind::OddPages);
     doc.adopt(odd);
     odd->setRepeatStartField(2);
-    odd->drawInViewIsSelectedOnPagePageRect(&canvas, false, 2, canvas.rectForPage(2));
-    odd->drawInViewIsSelectedOnPagePageRect(&canvas, false, 1, canvas.rectForPage(1));
-    odd->drawInViewIsSelectedOnPagePageRect(&canvas, false, 3, canvas.rectForPage(3));
+    odd->drawOnPage(&canvas, false, 2, canvas.rectForPage(2));
+    odd->drawOnPage(&canvas, false, 1, canvas.rectForPage(1));
+    odd->drawOnPage(&canvas, false, 3, canvas.rectForPage(3));
     ASSERT_EQ(odd->copies.size(), 1u);
     EXPECT_EQ(odd->copies[0], Rect(100, 1700, 50, 50));
 
@@ -339,7 +339,7 @@ TEST(RepeatedPages, DrawnAsCopiesOnTheirPages)
     auto plain = PageObject::make({100, 100, 50, 50});
     doc.adopt(plain);
     canvas.knobsDrawn.clear();
-    plain->drawInViewIsSelectedOnPagePageRect(&canvas, true, 2, canvas.rectForPage(2));
+    plain->drawOnPage(&canvas, true, 2, canvas.rectForPage(2));
     EXPECT_TRUE(plain->copies.empty());
     EXPECT_TRUE(canvas.knobsDrawn.empty());
 }

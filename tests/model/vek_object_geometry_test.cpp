@@ -208,17 +208,17 @@ TEST_F(GeometryTest, PathPointUnderTheMouseIsFoundAndSelected)
     auto object = adoptedPath(openCurvePath());
     PostCounter posts(object.get());
     int element = 7, point = 7;
-    EXPECT_TRUE(object->bezierPathElementUnderPointSelectedElementNrPointNr(nullptr, {150, 89}, &element, &point));
+    EXPECT_TRUE(object->pathElementUnderPoint(nullptr, {150, 89}, &element, &point));
     EXPECT_EQ(element, 2);
     EXPECT_EQ(point, 1);
-    EXPECT_EQ(object->selectedElementNr(), 2);
-    EXPECT_EQ(object->selectedPointNr(), 1);
+    EXPECT_EQ(object->selectedElementIndex(), 2);
+    EXPECT_EQ(object->selectedPointIndex(), 1);
 
     // A miss clears the selection and leaves the out-arguments alone.
-    EXPECT_FALSE(object->bezierPathElementUnderPointSelectedElementNrPointNr(nullptr, {60, 60}, &element, &point));
+    EXPECT_FALSE(object->pathElementUnderPoint(nullptr, {60, 60}, &element, &point));
     EXPECT_EQ(element, 2);
-    EXPECT_EQ(object->selectedElementNr(), -1);
-    EXPECT_EQ(object->selectedPointNr(), -1);
+    EXPECT_EQ(object->selectedElementIndex(), -1);
+    EXPECT_EQ(object->selectedPointIndex(), -1);
     EXPECT_EQ(posts[VekObjectPathSelectionDidChangeNotification], 2);
 }
 
@@ -227,8 +227,7 @@ TEST_F(GeometryTest, PathPointOfARepeatedObjectIsFoundOnItsPage)
     auto object = adoptedPath(openCurvePath());
     object->setRepeatType(RepeatKind::EveryPage);
     int element = -1, point = -1;
-    EXPECT_TRUE(
-        object->bezierPathElementUnderPointSelectedElementNrPointNr(nullptr, {110, 10 + 2 * 800}, &element, &point));
+    EXPECT_TRUE(object->pathElementUnderPoint(nullptr, {110, 10 + 2 * 800}, &element, &point));
     EXPECT_EQ(element, 1);
     EXPECT_EQ(point, 0);
 }
@@ -248,9 +247,9 @@ TEST_F(GeometryTest, SelectionIsNormalisedToTheElementKind)
     };
     PostCounter posts(object.get());
     for (const auto &c : cases) {
-        object->setSelectedElementNr(c.element, c.point);
-        EXPECT_EQ(object->selectedElementNr(), c.wantElement) << c.element << "," << c.point;
-        EXPECT_EQ(object->selectedPointNr(), c.wantPoint) << c.element << "," << c.point;
+        object->setSelectedElementIndex(c.element, c.point);
+        EXPECT_EQ(object->selectedElementIndex(), c.wantElement) << c.element << "," << c.point;
+        EXPECT_EQ(object->selectedPointIndex(), c.wantPoint) << c.element << "," << c.point;
     }
     EXPECT_EQ(posts[VekObjectPathSelectionDidChangeNotification], int(std::size(cases)));
 }
@@ -258,9 +257,9 @@ TEST_F(GeometryTest, SelectionIsNormalisedToTheElementKind)
 TEST_F(GeometryTest, SelectingRedrawsTheNewAndTheOldPoint)
 {
     auto object = adoptedPath(openCurvePath());
-    object->setSelectedElementNr(2, 2);   // end point (110, 110)
+    object->setSelectedElementIndex(2, 2);   // end point (110, 110)
     doc.canvas.needsDisplay.clear();
-    object->setSelectedElementNr(1, 0);   // line point (110, 10)
+    object->setSelectedElementIndex(1, 0);   // line point (110, 10)
     ASSERT_EQ(doc.canvas.needsDisplay.size(), 2u);
     EXPECT_EQ(doc.canvas.needsDisplay[0], Rect(106, 6, 8, 8));
     EXPECT_EQ(doc.canvas.needsDisplay[1], Rect(106, 106, 8, 8));   // where the old marker was
@@ -269,7 +268,7 @@ TEST_F(GeometryTest, SelectingRedrawsTheNewAndTheOldPoint)
 TEST_F(GeometryTest, DraggingAPathPointReshapesThePathAndTheBounds)
 {
     auto object = adoptedPath(openCurvePath());
-    object->dragPathPointNr(0, 1, {200, 10});
+    object->dragPathPoint(0, 1, {200, 10});
     EXPECT_EQ(object->bezierPath().element(1).points[0], (Point{200, 10}));
     EXPECT_EQ(object->bounds(), object->bezierPath().bounds());
     EXPECT_FLOAT_EQ(object->bounds().maxX(), 200);
@@ -278,13 +277,13 @@ TEST_F(GeometryTest, DraggingAPathPointReshapesThePathAndTheBounds)
     object->setRepeatType(RepeatKind::EveryPage);
     doc.canvas.page = 3;
     doc.canvas.visible = doc.canvas.rectForPage(3);
-    object->dragPathPointNr(0, 0, {20, 20 + 1600});
+    object->dragPathPoint(0, 0, {20, 20 + 1600});
     EXPECT_EQ(object->bezierPath().element(0).points[0], (Point{20, 20}));
 
     // Out of range does nothing.
     const BezierPath before = object->bezierPath();
-    object->dragPathPointNr(0, 9, {0, 0});
-    object->dragPathPointNr(3, 1, {0, 0});
+    object->dragPathPoint(0, 9, {0, 0});
+    object->dragPathPoint(3, 1, {0, 0});
     EXPECT_EQ(object->bezierPath().elements().size(), before.elements().size());
     EXPECT_EQ(object->bezierPath().element(1).points[0], before.element(1).points[0]);
 }
@@ -292,17 +291,17 @@ TEST_F(GeometryTest, DraggingAPathPointReshapesThePathAndTheBounds)
 TEST_F(GeometryTest, RemovingAnElementMovesTheSelection)
 {
     auto object = adoptedPath(openCurvePath());
-    object->setSelectedElementNr(2, 2);
-    ASSERT_TRUE(object->removeElementNr(2));
+    object->setSelectedElementIndex(2, 2);
+    ASSERT_TRUE(object->removeElement(2));
     EXPECT_EQ(object->bezierPath().elementCount(), 2);
-    EXPECT_EQ(object->selectedElementNr(), 1);
-    EXPECT_EQ(object->selectedPointNr(), 0);
+    EXPECT_EQ(object->selectedElementIndex(), 1);
+    EXPECT_EQ(object->selectedPointIndex(), 0);
     EXPECT_EQ(object->bounds(), Rect(10, 10, 100, 0));
 
-    EXPECT_FALSE(object->removeElementNr(2));
-    EXPECT_FALSE(object->removeElementNr(-1));
+    EXPECT_FALSE(object->removeElement(2));
+    EXPECT_FALSE(object->removeElement(-1));
     auto plain = adopted(Rect(0, 0, 10, 10));   // no editable path
-    EXPECT_FALSE(plain->removeElementNr(0));
+    EXPECT_FALSE(plain->removeElement(0));
 }
 
 // ---- Bounds and the manipulation bracket ----
@@ -511,7 +510,7 @@ TEST_F(GeometryTest, ControlPointsReplaceTheKnobsAndAreColouredByTheirRole)
     MarkerShell shell;
     ScopedShell installed(shell);
     auto object = adoptedPath(openCurvePath());
-    object->setSelectedElementNr(2, 1);
+    object->setSelectedElementIndex(2, 1);
     doc.canvas.controlPoints = true;
     doc.canvas.controlLines = true;
 

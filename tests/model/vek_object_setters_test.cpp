@@ -100,7 +100,7 @@ std::vector<AttributeCase> attributeCases()
          1},
         {"flatness",
          {},
-         [](VekObject &o) { o.setObjFlatness(0.5f); },
+         [](VekObject &o) { o.setFlatness(0.5f); },
          [=](const VekObject &o) { return n(o.flatness()); },
          1},
         {"fillAlpha",
@@ -110,7 +110,7 @@ std::vector<AttributeCase> attributeCases()
          1},
         {"fillRule",
          {},
-         [](VekObject &o) { o.setObjFillRule(1); },
+         [](VekObject &o) { o.setFillRule(1); },
          [=](const VekObject &o) { return n(o.fillRule()); },
          1},
         {"drawsStroke",
@@ -129,7 +129,7 @@ std::vector<AttributeCase> attributeCases()
         // An object stroking in the default black strokes again after undo.
         {"strokeColor",
          {},
-         [](VekObject &o) { o.setObjStrokeColor(Color::blueColor()); },
+         [](VekObject &o) { o.setStrokeColor(Color::blueColor()); },
          [=](const VekObject &o) { return text(o.storedStrokeColor()) + " " + n(o.drawsStroke()); },
          1},
         {"fillColor", [](VekObject &o) { o.setFillColor(Color::redColor()); },
@@ -178,14 +178,14 @@ std::vector<AttributeCase> attributeCases()
          2},
         {"lineWidth",
          {},
-         [](VekObject &o) { o.setObjLineWidth(3); },
+         [](VekObject &o) { o.setLineWidth(3); },
          [=](const VekObject &o) { return n(o.lineWidth()); },
          1},
         // Shadow settings redraw through the canvas instead of announcing a change.
-        {"indvShadow",
+        {"ownShadow",
          {},
-         [](VekObject &o) { o.setIndvShadowValue(PropertyList::fromInt(1), ShadowStateKey); },
-         [=](const VekObject &o) { return n(o.indvShadow()); },
+         [](VekObject &o) { o.setOwnShadowValue(PropertyList::fromInt(1), ShadowStateKey); },
+         [=](const VekObject &o) { return n(o.hasOwnShadow()); },
          1},
     };
 }
@@ -233,8 +233,8 @@ TEST(VekObjectDefaults, NewObject)
     EXPECT_FALSE(o->drawsFill());
     EXPECT_TRUE(o->simpleClip());
     EXPECT_EQ(o->repeatStartPage(), 1);
-    EXPECT_EQ(o->selectedElementNr(), -1);
-    EXPECT_EQ(o->selectedPointNr(), -1);
+    EXPECT_EQ(o->selectedElementIndex(), -1);
+    EXPECT_EQ(o->selectedPointIndex(), -1);
     EXPECT_FALSE(o->note().isNull());
     EXPECT_TRUE(o->note().isEmpty());
     EXPECT_TRUE(o->groupID().isNull());
@@ -319,12 +319,12 @@ TEST(VekObjectSetters, ClampsAndNormalising)
     EXPECT_EQ(o->fillAlpha(), 0.0f);
     o->setFillAlpha(2);
     EXPECT_EQ(o->fillAlpha(), 1.0f);
-    o->setObjFillRule(5);
+    o->setFillRule(5);
     EXPECT_EQ(o->fillRule(), 1);
-    o->setObjFlatness(0.5f);
-    o->setObjFlatness(0);
+    o->setFlatness(0.5f);
+    o->setFlatness(0);
     EXPECT_EQ(o->flatness(), 1.0f);
-    o->setObjLineWidth(-2);
+    o->setLineWidth(-2);
     EXPECT_EQ(o->lineWidth(), 0.0f);
     o->setJoinStyle(7);
     EXPECT_EQ(o->joinStyle(), 0);
@@ -381,14 +381,14 @@ TEST(VekObjectSetters, ColoursSwitchStrokeAndFill)
     doc.adopt(o);
 
     const Color faint = Color::redColor().colorWithAlphaComponent(0.05f);
-    o->setObjStrokeColor(faint);
+    o->setStrokeColor(faint);
     EXPECT_EQ(o->storedStrokeColor(), faint);
     EXPECT_FALSE(o->drawsStroke());
     EXPECT_TRUE(doc.recentColors.empty());
     o->setDrawsStroke(true);
-    o->setObjStrokeColor(faint);   // the same colour: only the stroke flag is set again
+    o->setStrokeColor(faint);   // the same colour: only the stroke flag is set again
     EXPECT_FALSE(o->drawsStroke());
-    o->setObjStrokeColor(Color::blueColor());
+    o->setStrokeColor(Color::blueColor());
     ASSERT_EQ(doc.recentColors.size(), 1u);
     EXPECT_EQ(doc.recentColors[0], Color::blueColor());
 

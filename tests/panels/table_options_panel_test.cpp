@@ -48,12 +48,12 @@ protected:
 TEST_F(TableOptionsPanelTest, CountsForNewTablesAreAtLeastOne)
 {
     for (const char *typed : {"0", "abc", "-3", ""}) {
-        panel.gridColNr->setText(QString::fromLatin1(typed));
-        EXPECT_EQ(panel.gridCurrentColumnNr(), 2) << typed;
-        EXPECT_EQ(panel.gridColNr->text(), QStringLiteral("2"));
+        panel.gridColumnsField->setText(QString::fromLatin1(typed));
+        EXPECT_EQ(panel.gridCurrentColumnCount(), 2) << typed;
+        EXPECT_EQ(panel.gridColumnsField->text(), QStringLiteral("2"));
     }
-    panel.gridRowNr->setText("7");
-    EXPECT_EQ(panel.gridCurrentRowNr(), 7);
+    panel.gridRowsField->setText("7");
+    EXPECT_EQ(panel.gridCurrentRowCount(), 7);
     panel.gridDrawLineV->setChecked(false);
     EXPECT_EQ(panel.gridCurrentDrawLineV(), 0);
     panel.gridColor->setColor(Color::colorWithDeviceRed(1, 0, 0));
@@ -65,21 +65,21 @@ TEST_F(TableOptionsPanelTest, ControlsFollowTheToolTheTableAndItsSelection)
     const auto cellControls = [&] { return panel.gridCellFont->isEnabled() && panel.gridBGcolor->isEnabled(); };
     panel.setSelectedTool(VekTool::Table);
     panel.setGridOutlets(nullptr, -1, -1);
-    EXPECT_TRUE(panel.gridColNr->isEnabled());
+    EXPECT_TRUE(panel.gridColumnsField->isEnabled());
     EXPECT_FALSE(panel.gridAddCol->isEnabled());
     EXPECT_FALSE(cellControls());
 
     panel.setSelectedTool(VekTool::Arrow);
-    panel.gridColNr->setText("9");
+    panel.gridColumnsField->setText("9");
     panel.setGridOutlets(table.get(), -1, -1);
-    EXPECT_EQ(panel.gridColNr->text(), QStringLiteral("2"));
+    EXPECT_EQ(panel.gridColumnsField->text(), QStringLiteral("2"));
     EXPECT_TRUE(panel.gridAddCol->isEnabled());
     EXPECT_FALSE(cellControls());
     EXPECT_FALSE(panel.gridBtnLnL->isEnabled());
 
     selectColumn(1);
     table->setLineType(1, 1);
-    panel.setGridOutlets(table.get(), table->selectedColumnNr(), -1);
+    panel.setGridOutlets(table.get(), table->selectedColumn(), -1);
     EXPECT_TRUE(cellControls());
     EXPECT_TRUE(panel.gridBtnLnR->isEnabled());
     EXPECT_TRUE(panel.gridBtnLnR->isChecked());
@@ -93,7 +93,7 @@ TEST_F(TableOptionsPanelTest, ControlsSendTheirCommandsToTheCurrentTable)
     panel.setGridOutlets(table.get(), -1, -1);
     panel.gridAddCol->click();
     EXPECT_EQ(table->numberOfGridColumns(), 3);
-    EXPECT_EQ(panel.gridColNr->text(), QStringLiteral("3"));
+    EXPECT_EQ(panel.gridColumnsField->text(), QStringLiteral("3"));
     panel.gridDrawLineH->click();
     EXPECT_EQ(table->drawLineH(), 0);
 

@@ -190,7 +190,7 @@ inline std::unique_ptr<VekDocument> everyKindDocument()
     shadow.insert(ShadowBlurKey, PropertyList::fromFloat(3));
     shadow.insert(ShadowColorKey, PropertyList::fromData(*archivedDataWithRootObject(Color::blackColor()).value));
     shadow.insert(ShadowStateKey, PropertyList::fromInt(1));
-    shadowed->setIndvShadowValues(shadow);
+    shadowed->setOwnShadowValues(shadow);
     auto graded = filledRect(Rect(360, 620, 50, 50), Color::greenColor());
     document->insertObject(shadowed, 0, false);
     document->insertObject(graded, 0, false);
@@ -203,8 +203,8 @@ inline std::unique_ptr<VekDocument> everyKindDocument()
     stroke.lineToPoint({420, 720});
     marker->setBezierPath(stroke);
     marker->setBounds(Rect(300, 715, 120, 10));
-    marker->setObjLineWidth(10);
-    marker->setColorNr(2);
+    marker->setLineWidth(10);
+    marker->setColorNumber(2);
     document->insertObject(marker, 0, false);
 
     document->setAuthor(QStringLiteral("Ada"));

@@ -149,8 +149,8 @@ TEST(PreviewGeneration, MarkersTakeTheirColoursFromThePreferencesFile)
     stroke.lineToPoint({180, 50});
     marker->setBezierPath(stroke);
     marker->setBounds(Rect(100, 45, 80, 10));
-    marker->setObjLineWidth(10);
-    marker->setColorNr(3);
+    marker->setLineWidth(10);
+    marker->setColorNumber(3);
     document->insertObject(marker, 0, false);
     const Answer answer = generate(written(*document, dir, QStringLiteral("m.vek")), false);
     const QColor pixel = pixelOfThumbnail(answer, 140, 45);

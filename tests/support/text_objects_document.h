@@ -117,7 +117,7 @@ inline void fillPage(VekDocument &doc)
     along->setBezierPath(curve);
     along->setBounds(curve.bounds());
     along->setDrawsFill(false);
-    along->setObjLineWidth(1);
+    along->setLineWidth(1);
     along->setAttStringForPath(
         AttributedString(words(14, 7), style(14, Color::colorWithCalibratedRed(0.1f, 0.4f, 0.2f))));
     doc.insertObject(along, 0, false);

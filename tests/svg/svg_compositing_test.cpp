@@ -61,7 +61,7 @@ TEST(SvgCompositing, OpacityStaysInColoursOnlyWhereNothingOverlaps)
         const auto list = importSvgText(svg(c.content));
         int layers = 0, plain = 0;
         for (const SvgObjectInfo &info : list.objectInfos)
-            (info.classNr == SvgLayerObject ? layers : plain)++;
+            (info.objectKind == SvgLayerObject ? layers : plain)++;
         EXPECT_EQ(layers, c.layers);
         EXPECT_EQ(plain, c.plainInfos);
         if (c.layers > 0) {
@@ -117,13 +117,13 @@ TEST(SvgCompositing, MasksThatShowNothingOrNameNothing)
     const auto ignored = importSvgText(svg(R"x(<linearGradient id="g"/><rect width="10" height="10" mask="url(#g)"/>
         <rect x="20" width="10" height="10" mask="url(#none)"/>)x"));
     ASSERT_EQ(ignored.objectInfos.size(), 2u);
-    EXPECT_EQ(ignored.objectInfos[0].classNr, SvgPathObject);
+    EXPECT_EQ(ignored.objectInfos[0].objectKind, SvgPathObject);
 
     const auto self = importSvgText(
         svg(R"x(<mask id="m"><rect width="200" height="200" fill="white" mask="url(#m)"/></mask>
         <rect width="10" height="10" mask="url(#m)"/>)x"));
     int depth = 0;
-    for (const SvgObjectInfo *info = onlyInfo(self); info && info->classNr == SvgLayerObject;
+    for (const SvgObjectInfo *info = onlyInfo(self); info && info->objectKind == SvgLayerObject;
          info = info->layer->maskContent.empty() ? nullptr : &info->layer->maskContent.front())
         ++depth;
     EXPECT_LE(depth, 4);

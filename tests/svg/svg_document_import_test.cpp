@@ -17,7 +17,7 @@ namespace {
 SvgObjectInfo pathInfo(const Rect &r)
 {
     SvgObjectInfo info;
-    info.classNr = SvgPathObject;
+    info.objectKind = SvgPathObject;
     info.state = SvgGraphicsState::defaults(QString());
     info.bezierPath = BezierPath::bezierPathWithRect(r);
     return info;
@@ -54,7 +54,7 @@ TEST(SvgDocumentImport, PathEntries)
     SvgObjectInfo one = pathInfo(Rect(40, 0, 10, 10));
     one.state.fillColor = SvgPaint{std::nullopt, gradient({0.5f})};
     SvgObjectInfo text;
-    text.classNr = SvgTextObject;
+    text.objectKind = SvgTextObject;
     text.text = std::make_shared<SvgTextRun>(
         SvgTextRun{QStringLiteral("words"), {}, {}, {}, {}, {}, 0, {Point(0, 20)}});
 

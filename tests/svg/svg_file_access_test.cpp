@@ -17,7 +17,7 @@ QByteArray drawing(const QByteArray &content)
 qsizetype imageInfos(const SvgImportPropertyList &list)
 {
     return std::count_if(list.objectInfos.begin(), list.objectInfos.end(),
-                         [](const SvgObjectInfo &info) { return info.classNr == SvgImageObject; });
+                         [](const SvgObjectInfo &info) { return info.objectKind == SvgImageObject; });
 }
 
 }   // namespace

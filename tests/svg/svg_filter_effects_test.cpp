@@ -197,9 +197,9 @@ TEST(SvgFilterEffects, GroupFilterIsNotInherited)
              R"x(<g filter="url(#f)"><rect width="10" height="10"/><rect x="20" width="10" height="10"/></g>)x"));
     ASSERT_EQ(list.objectInfos.size(), 1u);
     const SvgObjectInfo &layer = list.objectInfos[0];
-    ASSERT_EQ(layer.classNr, SvgLayerObject);
+    ASSERT_EQ(layer.objectKind, SvgLayerObject);
     ASSERT_TRUE(layer.layer->filter);
     ASSERT_EQ(layer.layer->content.size(), 2u);
     for (const SvgObjectInfo &child : layer.layer->content)
-        EXPECT_EQ(child.classNr, SvgPathObject);
+        EXPECT_EQ(child.objectKind, SvgPathObject);
 }

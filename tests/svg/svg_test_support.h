@@ -33,7 +33,7 @@ inline std::vector<const SvgObjectInfo *> drawnInfos(const SvgImportPropertyList
 {
     std::vector<const SvgObjectInfo *> result;
     for (const SvgObjectInfo &info : list.objectInfos)
-        if (info.classNr == SvgPathObject || info.classNr == SvgImageObject)
+        if (info.objectKind == SvgPathObject || info.objectKind == SvgImageObject)
             result.push_back(&info);
     return result;
 }

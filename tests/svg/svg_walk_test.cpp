@@ -223,7 +223,7 @@ TEST(SvgWalk, ForwardReferencesOfEveryKind)
         <defs><text id="words">Hello</text></defs>)x"));
     const SvgObjectInfo *text = nullptr, *layer = nullptr, *path = nullptr;
     for (const SvgObjectInfo &info : list.objectInfos)
-        (info.classNr == SvgTextObject ? text : info.classNr == SvgLayerObject ? layer : path) = &info;
+        (info.objectKind == SvgTextObject ? text : info.objectKind == SvgLayerObject ? layer : path) = &info;
     ASSERT_TRUE(text && text->text);
     EXPECT_EQ(text->text->string, "Hello");
     ASSERT_TRUE(path);
@@ -306,7 +306,7 @@ TEST(SvgWalk, TextRuns)
         svg(R"x(<text x="10" y="20">Hello <tspan>big</tspan> <tspan dx="5 5 5">world</tspan></text>)x"));
     std::vector<const SvgObjectInfo *> runs;
     for (const SvgObjectInfo &info : list.objectInfos)
-        if (info.classNr == SvgTextObject)
+        if (info.objectKind == SvgTextObject)
             runs.push_back(&info);
     ASSERT_EQ(runs.size(), 4u);
     // Runs in the order they closed, the text's own last; a blank stays in the run it was
@@ -323,7 +323,7 @@ TEST(SvgWalk, TextRuns)
     QStringList trailing;
     for (const SvgObjectInfo &info :
          importSvgText(svg(R"x(<text x="10" y="20">end <tspan>here </tspan> </text>)x")).objectInfos) {
-        if (info.classNr == SvgTextObject)
+        if (info.objectKind == SvgTextObject)
             trailing.append(info.text->string);
     }
     EXPECT_EQ(trailing, (QStringList{QStringLiteral("here"), QStringLiteral("end ")}));
@@ -333,7 +333,7 @@ TEST(SvgWalk, TextRuns)
     auto runsOf = [](const char *content) {
         std::vector<std::shared_ptr<const SvgTextRun>> result;
         for (const SvgObjectInfo &info : importSvgText(svg(content)).objectInfos)
-            if (info.classNr == SvgTextObject)
+            if (info.objectKind == SvgTextObject)
                 result.push_back(info.text);
         return result;
     };

@@ -24,17 +24,17 @@ TEST(DeleteElement, Cases)
 {
     BezierPath single;
     single.moveToPoint({1, 1});
-    EXPECT_FALSE(deleteElementNr(single, 0).has_value());
+    EXPECT_FALSE(deleteElement(single, 0).has_value());
 
     BezierPath line = polyline({{0, 0}, {10, 0}, {20, 5}});
     line.setLineWidth(3);
-    const auto first = deleteElementNr(line, 0);
+    const auto first = deleteElement(line, 0);
     ASSERT_TRUE(first);
     EXPECT_EQ(kinds(*first), (Kinds{0, 1}));
     EXPECT_EQ(first->element(0).points[0], (Point{10, 0}));
     EXPECT_EQ(first->lineWidth(), 3);
 
-    const auto middle = deleteElementNr(line, 1);
+    const auto middle = deleteElement(line, 1);
     ASSERT_TRUE(middle);
     EXPECT_EQ(kinds(*middle), (Kinds{0, 1}));
     EXPECT_EQ(middle->element(1).points[0], (Point{20, 5}));
@@ -43,7 +43,7 @@ TEST(DeleteElement, Cases)
     BezierPath curved = polyline({{0, 0}});
     curved.curveToPoint({30, 0}, {10, 10}, {20, 10});
     curved.lineToPoint({40, 0});
-    const auto fromCurve = deleteElementNr(curved, 0);
+    const auto fromCurve = deleteElement(curved, 0);
     ASSERT_TRUE(fromCurve);
     EXPECT_EQ(kinds(*fromCurve), (Kinds{0, 1}));
     EXPECT_EQ(fromCurve->element(0).points[0], (Point{30, 0}));
@@ -53,12 +53,12 @@ TEST(DeleteElement, Cases)
     lone.closePath();
     lone.moveToPoint({5, 5});
     lone.lineToPoint({9, 9});
-    const auto withoutLone = deleteElementNr(lone, 0);
+    const auto withoutLone = deleteElement(lone, 0);
     ASSERT_TRUE(withoutLone);
     EXPECT_EQ(kinds(*withoutLone), (Kinds{0, 1}));
     EXPECT_EQ(withoutLone->element(0).points[0], (Point{5, 5}));
 
-    const auto outOfRange = deleteElementNr(line, 7);
+    const auto outOfRange = deleteElement(line, 7);
     ASSERT_TRUE(outOfRange);
     EXPECT_EQ(outOfRange->elements().size(), 3u);
 }

@@ -51,8 +51,8 @@ std::optional<CursorKind> KnobResizeInteraction::trackingCursor() const
 bool KnobResizeInteraction::press(const MouseEvent &)
 {
     // A knob drag resizes the whole object: a selected path point stops being selected.
-    if (m_object->selectedElementNr() >= 0) {
-        m_object->setSelectedElementNr(-1, -1);
+    if (m_object->selectedElementIndex() >= 0) {
+        m_object->setSelectedElementIndex(-1, -1);
         m_canvas.displayRect(m_object->boundsToRedraw());
     }
     m_snaps = m_canvas.snapsToGrid() && m_canvas.gridSpacing() > 0;

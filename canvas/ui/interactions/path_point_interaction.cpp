@@ -25,7 +25,7 @@ bool PathPointInteraction::drag(const MouseEvent &event)
 {
     const Point c = m_canvas.convertPointFromWindow(event.locationInWindow);
     m_canvas.autoscroll(event);
-    m_object->dragPathPointNr(m_point, m_element, c);
+    m_object->dragPathPoint(m_point, m_element, c);
     // The lines to the neighbouring points swept the area between the two positions.
     const Rect swept = VekRectFromPoints(m_last, c);
     if (swept.width() > 0 && swept.height() > 0)

@@ -62,11 +62,11 @@ std::unique_ptr<CanvasInteraction> SelectInteraction::strategyOnHandle(const std
     // A point of an editable path drags that point.
     const bool showsPoints = m_canvas.shouldDrawControlPointsOf(*hit) && hit->hasEditablePath();
     if (showsPoints) {
-        const int savedElement = hit->selectedElementNr(), savedPoint = hit->selectedPointNr();
+        const int savedElement = hit->selectedElementIndex(), savedPoint = hit->selectedPointIndex();
         int element = -1, point = -1;
-        if (hit->bezierPathElementUnderPointSelectedElementNrPointNr(nullptr, p, &element, &point))
+        if (hit->pathElementUnderPoint(nullptr, p, &element, &point))
             return std::make_unique<PathPointInteraction>(m_canvas, hit, element, point);
-        hit->setSelectedElementNr(savedElement, savedPoint);
+        hit->setSelectedElementIndex(savedElement, savedPoint);
     }
     // A knob resizes the object; a table's knobs resize nothing (its borders do).
     if (!isClass(*hit, "VekObjGrid") && (!showsPoints || hit == m_canvas.editingObject()))

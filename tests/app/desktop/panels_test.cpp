@@ -84,18 +84,18 @@ TEST_F(WindowTest, TheInspectorReadsPlainlyAndItsShadowBoxFollowsUndo)
     QTRY_VERIFY(inspector.ownShadowCheck->isEnabled());
     ASSERT_FALSE(inspector.ownShadowCheck->isChecked());
     QTest::mouseClick(inspector.ownShadowCheck, Qt::LeftButton);
-    ASSERT_TRUE(box->indvShadow());
+    ASSERT_TRUE(box->hasOwnShadow());
     activate(window);
     undoAllThenRedoAll(
         canvas, [&] { EXPECT_TRUE(window.document().objects().empty()); },
         [&] {
-            EXPECT_TRUE(box->indvShadow());
+            EXPECT_TRUE(box->hasOwnShadow());
             canvas.click(120, 80);
             EXPECT_TRUE(inspector.ownShadowCheck->isChecked());
         });
     // Undo of the box alone, the object staying selected: the box follows at once.
     canvas.key(Qt::Key_Z, Qt::ControlModifier);
-    ASSERT_FALSE(box->indvShadow());
+    ASSERT_FALSE(box->hasOwnShadow());
     EXPECT_FALSE(inspector.ownShadowCheck->isChecked());
     canvas.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(inspector.ownShadowCheck->isChecked());

@@ -99,8 +99,8 @@ TEST_F(WindowTest, EveryStepOfASessionIsNamedInTheEditMenu)
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    options.gridRowNr->setText(QStringLiteral("5"));
-    emit options.gridRowNr->editingFinished();
+    options.gridRowsField->setText(QStringLiteral("5"));
+    emit options.gridRowsField->editingFinished();
     QCoreApplication::processEvents();
 
     activate(window);
@@ -217,28 +217,28 @@ TEST_F(WindowTest, TableOptionsFollowsUndoAndRedo)
         QCoreApplication::processEvents();
     }
     const int rows = table->numberOfGridRows(), columns = table->numberOfGridColumns();
-    ASSERT_EQ(options.gridRowNr->text(), QString::number(rows));
+    ASSERT_EQ(options.gridRowsField->text(), QString::number(rows));
 
     activate(window);
     undo.closeEventGroup();
     ASSERT_EQ(undo.undoMenuItemTitle(), QStringLiteral("Undo Add Column"));
     canvas.key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(options.gridColNr->text(), QString::number(columns - 1));
+    EXPECT_EQ(options.gridColumnsField->text(), QString::number(columns - 1));
     ASSERT_EQ(undo.undoMenuItemTitle(), QStringLiteral("Undo Add Row"));
     canvas.key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(options.gridRowNr->text(), QString::number(rows - 1));
+    EXPECT_EQ(options.gridRowsField->text(), QString::number(rows - 1));
     EXPECT_EQ(table->numberOfGridRows(), rows - 1);
     canvas.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(options.gridRowNr->text(), QString::number(rows));
+    EXPECT_EQ(options.gridRowsField->text(), QString::number(rows));
     canvas.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(options.gridColNr->text(), QString::number(columns));
+    EXPECT_EQ(options.gridColumnsField->text(), QString::number(columns));
 
     undoAllThenRedoAll(
         canvas, [&] { EXPECT_FALSE(onlyTableOf(window.document())); },
         [&] {
             ASSERT_TRUE(onlyTableOf(window.document()));
             EXPECT_EQ(onlyTableOf(window.document())->numberOfGridRows(), rows);
-            EXPECT_EQ(options.gridRowNr->text(), QString::number(rows));
+            EXPECT_EQ(options.gridRowsField->text(), QString::number(rows));
         });
 }
 
@@ -259,21 +259,21 @@ TEST_F(WindowTest, TheShadowPanelFollowsUndoAndRedo)
     QTRY_VERIFY(shadow.isVisible());
     ASSERT_EQ(shadow.level(), ShadowPanelLevel::Objects);
     const QString shownBefore = shadow.offsetField->text();
-    const float before = box->indvShadowOffset();
+    const float before = box->ownShadowOffset();
     UndoManager &undo = *window.document().undoManager();
     undo.closeEventGroup();
     shadow.offsetField->setText(QStringLiteral("12"));
     emit shadow.offsetField->editingFinished();
     undo.closeEventGroup();
-    ASSERT_FLOAT_EQ(box->indvShadowOffset(), 12);
+    ASSERT_FLOAT_EQ(box->ownShadowOffset(), 12);
     EXPECT_EQ(undo.undoMenuItemTitle(), QStringLiteral("Undo Change Shadow"));
 
     // The panel keeps the focus: Undo and Redo from the Edit menu.
     menuItem(window, QStringLiteral("Edit"), QStringLiteral("Undo"))->trigger();
-    EXPECT_FLOAT_EQ(box->indvShadowOffset(), before);
+    EXPECT_FLOAT_EQ(box->ownShadowOffset(), before);
     EXPECT_EQ(shadow.offsetField->text(), shownBefore);
     menuItem(window, QStringLiteral("Edit"), QStringLiteral("Redo"))->trigger();
-    EXPECT_FLOAT_EQ(box->indvShadowOffset(), 12);
+    EXPECT_FLOAT_EQ(box->ownShadowOffset(), 12);
     EXPECT_EQ(shadow.offsetField->text(), QStringLiteral("12.0"));
 
     shadow.close();   // the keys go to the document again
@@ -281,6 +281,6 @@ TEST_F(WindowTest, TheShadowPanelFollowsUndoAndRedo)
         canvas, [&] { EXPECT_TRUE(window.document().objects().empty()); },
         [&] {
             ASSERT_EQ(window.document().objects().size(), 1u);
-            EXPECT_FLOAT_EQ(window.document().objects().front()->indvShadowOffset(), 12);
+            EXPECT_FLOAT_EQ(window.document().objects().front()->ownShadowOffset(), 12);
         });
 }

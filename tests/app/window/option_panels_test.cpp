@@ -125,9 +125,9 @@ TEST_F(WindowTest, TheTableToolsPanelSetsTheColumnsAndRowsOfTheNextTable)
     chooseTool(QStringLiteral("Table"));
     auto *panel = qobject_cast<TableOptionsPanel *>(visibleTopLevelTitled(QStringLiteral("Table Options")));
     ASSERT_TRUE(panel) << "the table tool shows no table options panel";
-    ASSERT_TRUE(panel->gridColNr->isEnabled());
-    typeInto(*panel->gridColNr, QStringLiteral("4"));
-    typeInto(*panel->gridRowNr, QStringLiteral("3"));
+    ASSERT_TRUE(panel->gridColumnsField->isEnabled());
+    typeInto(*panel->gridColumnsField, QStringLiteral("4"));
+    typeInto(*panel->gridRowsField, QStringLiteral("3"));
     activate(window);
     canvas.drag({40, 40}, {280, 160});
     const auto table = onlyObjectOf<VekObjGrid>(window.document());

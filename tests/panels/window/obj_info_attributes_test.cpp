@@ -174,7 +174,7 @@ TEST_F(InspectorWindow, OptionsRepetitionClippingAndShadowSwitches)
 
     before = snapshot();
     press(inspector().ownShadowCheck);
-    EXPECT_TRUE(a->indvShadow());
+    EXPECT_TRUE(a->hasOwnShadow());
     EXPECT_TRUE(inspector().shadowValuesButton->isEnabled());
     doc.undoManager()->undo();
     settle();
@@ -290,10 +290,10 @@ TEST_F(InspectorWindow, EachControlShowsTheSelectedObjectsValue)
 {
     const auto styled = addRect(Rect(40, 40, 120, 80));
     const auto plain = addRect(Rect(240, 40, 120, 80));
-    styled->setObjFillRule(1);
+    styled->setFillRule(1);
     styled->setCapStyle(2);
     styled->setJoinStyle(1);
-    styled->setObjFlatness(2.5f);
+    styled->setFlatness(2.5f);
     styled->setStartArrow(1);
     styled->setEndArrow(3);
     styled->setArrowLength(12, 30);

@@ -190,7 +190,7 @@ TEST_F(InspectorGeometry, APointEditedInTheTableMovesThePathsPoint)
     Point points[3];
     path->bezierPath().elementAtIndex(1, points);
     EXPECT_EQ(points[0], Point(200, 150));
-    EXPECT_EQ(path->selectedElementNr(), 1);
+    EXPECT_EQ(path->selectedElementIndex(), 1);
     doc.undoManager()->undo();
     settle();
     path->bezierPath().elementAtIndex(1, points);

@@ -75,7 +75,7 @@ TEST_F(ShadowPanel, TheObjectLevelEditsTheSelectedObjectsOwnShadows)
     const auto b = addRect(Rect(200, 40, 100, 60));
     select({a});
     press(inspector().ownShadowCheck);
-    ASSERT_TRUE(a->indvShadow());
+    ASSERT_TRUE(a->hasOwnShadow());
     // The object with its own shadow is the one shown, so the values button is on.
     select({b, a});
     ASSERT_EQ(inspector().currentObject(), a);
@@ -88,8 +88,8 @@ TEST_F(ShadowPanel, TheObjectLevelEditsTheSelectedObjectsOwnShadows)
 
     PropertyList before = snapshot();
     type(panel().angleField, "-10");
-    EXPECT_FLOAT_EQ(a->indvShadowAngle(), 0);
-    EXPECT_FLOAT_EQ(b->indvShadowAngle(), 0);
+    EXPECT_FLOAT_EQ(a->ownShadowAngle(), 0);
+    EXPECT_FLOAT_EQ(b->ownShadowAngle(), 0);
     doc.undoManager()->undo();
     settle();
     EXPECT_EQ(snapshot(), before);
@@ -97,11 +97,11 @@ TEST_F(ShadowPanel, TheObjectLevelEditsTheSelectedObjectsOwnShadows)
 
     before = snapshot();
     type(panel().offsetField, "12");
-    EXPECT_FLOAT_EQ(a->indvShadowOffset(), 12);
-    EXPECT_FLOAT_EQ(b->indvShadowOffset(), 12);
+    EXPECT_FLOAT_EQ(a->ownShadowOffset(), 12);
+    EXPECT_FLOAT_EQ(b->ownShadowOffset(), 12);
     const PropertyList moved = snapshot();
-    pickInPanel(panel().cwShadow, Color::colorWithCalibratedRed(0, 0, 1, 0.5f));
-    EXPECT_EQ(a->indvShadowColor(), Color::colorWithCalibratedRed(0, 0, 1, 0.5f));
+    pickInPanel(panel().shadowColorWell, Color::colorWithCalibratedRed(0, 0, 1, 0.5f));
+    EXPECT_EQ(a->ownShadowColor(), Color::colorWithCalibratedRed(0, 0, 1, 0.5f));
     // Each change is a step of its own.
     doc.undoManager()->undo();
     settle();
@@ -114,10 +114,10 @@ TEST_F(ShadowPanel, TheObjectLevelEditsTheSelectedObjectsOwnShadows)
     // Reset to the document's values keeps each object's own on/off state.
     doc.setShadowAngle(33);
     press(panel().resetButton);
-    EXPECT_FLOAT_EQ(a->indvShadowAngle(), 33);
-    EXPECT_FLOAT_EQ(b->indvShadowAngle(), 33);
-    EXPECT_TRUE(a->indvShadow());
-    EXPECT_FALSE(b->indvShadow());
+    EXPECT_FLOAT_EQ(a->ownShadowAngle(), 33);
+    EXPECT_FLOAT_EQ(b->ownShadowAngle(), 33);
+    EXPECT_TRUE(a->hasOwnShadow());
+    EXPECT_FALSE(b->hasOwnShadow());
 
     // Saved as the document's default: the document changes, the user defaults do not.
     type(panel().angleField, "120");

@@ -17,7 +17,7 @@ std::shared_ptr<VekObject> shape(const BezierPath &path, const Color &fill, floa
     o->setBezierPath(path);
     o->setBounds(path.bounds());
     o->setFillColor(fill);
-    o->setObjLineWidth(lineWidth);
+    o->setLineWidth(lineWidth);
     return o;
 }
 
