@@ -77,6 +77,15 @@ double unitToPix(QStringView value, const SvgGraphicsState &state, double refere
     return svgLength(value, state, reference).value_or(fallback);
 }
 
+double svgViewBoxWidth(const SvgGraphicsState &s)
+{
+    return s.viewBox ? s.viewBox->size.width : 0;
+}
+double svgViewBoxHeight(const SvgGraphicsState &s)
+{
+    return s.viewBox ? s.viewBox->size.height : 0;
+}
+
 double svgViewportDiagonal(const SvgGraphicsState &state)
 {
     if (!state.viewBox)

@@ -22,6 +22,10 @@ double unitToPix(QStringView value, const SvgGraphicsState &state, double refere
 // the viewport's normalised diagonal, sqrt((w^2 + h^2) / 2).
 double svgViewportDiagonal(const SvgGraphicsState &state);
 
+// The width and height of the nearest view box; 0 without one.
+double svgViewBoxWidth(const SvgGraphicsState &state);
+double svgViewBoxHeight(const SvgGraphicsState &state);
+
 // One of a mask's or filter's region x, y, width, height, written as `text` (empty: not
 // written, `fallback` the fraction it then takes). In bounding-box units a fraction of the
 // box `box` (or a percentage of it), in user space a length (a percentage of the

@@ -266,6 +266,14 @@ SvgAttributes svgAttributes(const xmlNode *element)
     return result;
 }
 
+QString svgAttributeValue(const SvgAttributes &attributes, QStringView name)
+{
+    for (const auto &[n, v] : attributes)
+        if (n == name)
+            return v;
+    return QString();
+}
+
 QString svgTextContent(const xmlNode *node)
 {
     if (!node)

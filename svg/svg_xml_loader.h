@@ -66,6 +66,8 @@ QString svgAttributeName(const xmlAttr *attribute);
 // "style" attribute comes last and holds what the style sheet and the element give it.
 using SvgAttributes = std::vector<std::pair<QString, QString>>;
 SvgAttributes svgAttributes(const xmlNode *element);
+// The value of the attribute of that name; empty when there is none.
+QString svgAttributeValue(const SvgAttributes &attributes, QStringView name);
 // The text content of a node and all below it.
 QString svgTextContent(const xmlNode *node);
 // The element children (in order) of a node.
