@@ -182,9 +182,11 @@ TEST_F(WindowTest, TypingInACellIsUndoneAWordOrABurstAtATime)
     const auto firstCell = [&] { return cellText(*table, 0, 0); };
     UndoManager &undo = *window.document().undoManager();
     const auto pause = undo.typingPause();
-    undo.setTypingPause(std::chrono::milliseconds(300));
+    // A pause long enough that a slow build (sanitizers, a loaded machine) types each burst
+    // within it.
+    undo.setTypingPause(std::chrono::milliseconds(1500));
     typeKeyByKey(canvas, QStringLiteral("fair on"));
-    QTest::qWait(400);
+    QTest::qWait(1800);
     typeKeyByKey(canvas, QStringLiteral("ly"));
     undo.setTypingPause(pause);
     ASSERT_EQ(firstCell(), QStringLiteral("fair only"));
