@@ -5,6 +5,7 @@
 #include "model/services/canvas_services.h"
 #include "model/services/document_services.h"
 #include "model/vek_obj_text.h"
+#include "platform/text/word_widths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,24 +128,10 @@ Size VekObjText::originalSize() const
 
 float VekObjText::widestWordWidth()
 {
-    const QString &string = m_contents.string();
-    if (string.isEmpty())
-        return 0;
-    TextBoxLayout layout(*this, m_contents.text(), {1.0e6f, 1.0e6f});
-    LayoutManager &manager = layout.layoutManager();
-    float widest = 0;
-    for (qsizetype start = 0; start < string.size();) {
-        qsizetype end = start;
-        while (end < string.size() && !string[end].isSpace())
-            ++end;
-        if (end > start)
-            widest = std::max(
-                widest, manager.boundingRectForGlyphRange({int(start), int(end - start)}, &layout.container()).width());
-        start = end + 1;
-    }
+    const float widest = ::widestWordWidth(m_contents.text());
     // A line holds its text between the padding on both sides; the point more is what
     // requiredSize adds, so that the fitted box holds the word again.
-    return widest > 0 ? widest + 2 * layout.container().lineFragmentPadding() + 1.0f : 0;
+    return widest > 0 ? widest + 2 * tcPadding() + 1.0f : 0;
 }
 
 void VekObjText::setToNaturalSize()

@@ -361,7 +361,9 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
                 const int pieceLength = pieceEnd - piece;
                 QList<QGlyphRun> runs = line.glyphRuns(piece, pieceLength);
                 runs.removeIf([](const QGlyphRun &glyphs) { return !hasGlyphOutlines(glyphs.rawFont()); });
-                runs = joinedRunsOfOneFont(std::move(runs));
+                // Pixels need no joining, which would draw a long line as one outline in every tile.
+                if (!gc->isDrawingToScreen())
+                    runs = joinedRunsOfOneFont(std::move(runs));
                 const GlyphRunCharacters characters(runs.size() == 1 ? m_text.string().mid(base + piece, pieceLength)
                                                                      : QString(),
                                                     a.link.value_or(QString()));
