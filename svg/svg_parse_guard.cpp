@@ -35,6 +35,7 @@ SvgParseGuard::SvgParseGuard(xmlParserCtxtPtr context, const SvgParseBounds &bou
     sax.processingInstruction = processingInstruction;
     sax.getEntity = entity;
     sax.getParameterEntity = parameterEntity;
+    sax.entityDecl = entityDeclaration;
 }
 
 SvgParseGuard::~SvgParseGuard()
@@ -122,6 +123,15 @@ xmlEntityPtr SvgParseGuard::parameterEntity(void *context, const xmlChar *name)
     return guard->take(context, 0, found ? found->length : 0) ? found : nullptr;
 }
 
+// A declaration may complete the expansion of any entity measured before it.
+void SvgParseGuard::entityDeclaration(void *context, const xmlChar *name, int type, const xmlChar *publicId,
+                                      const xmlChar *systemId, xmlChar *content)
+{
+    SvgParseGuard *guard = of(context);
+    guard->m_expansions.removeIf([](const auto &measured) { return !measured.value().final; });
+    guard->m_original.entityDecl(context, name, type, publicId, systemId, content);
+}
+
 SvgParseGuard::Expansion SvgParseGuard::expansionOf(xmlEntityPtr entity, int nesting)
 {
     if (entity->etype == XML_INTERNAL_PREDEFINED_ENTITY)
@@ -163,9 +173,8 @@ SvgParseGuard::Expansion SvgParseGuard::expansionOf(xmlEntityPtr entity, int nes
         expansion.final = expansion.final && inner.final;
         text = referenceEnd;
     }
-    if (expansion.final)
-        m_expansions.insert(entity, expansion);
-    else
-        m_expansions.remove(entity);
+    // Kept also when not final, until the next declaration: measured again for every
+    // reference, an entity over one never declared cost the product of the levels' fan-outs.
+    m_expansions.insert(entity, expansion);
     return expansion;
 }

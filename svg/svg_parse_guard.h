@@ -31,7 +31,8 @@ public:
 private:
     // What the expansion of an internal entity adds: its text with every reference inside
     // replaced, and the markup ('<') in that text, which becomes nodes. It is final once
-    // every entity it refers to is declared (one declared later may refer to any other).
+    // every entity it refers to is declared (one declared later may refer to any other);
+    // until then it holds until the next declaration.
     struct Expansion {
         qint64 bytes = 0;
         qint64 markup = 0;
@@ -47,6 +48,8 @@ private:
     static void processingInstruction(void *context, const xmlChar *target, const xmlChar *data);
     static xmlEntityPtr entity(void *context, const xmlChar *name);
     static xmlEntityPtr parameterEntity(void *context, const xmlChar *name);
+    static void entityDeclaration(void *context, const xmlChar *name, int type, const xmlChar *publicId,
+                                  const xmlChar *systemId, xmlChar *content);
 
     // Counts what a callback adds; false (and the parse stopped) once a bound is passed.
     bool take(void *context, qint64 nodes, qint64 expansion = 0);

@@ -7,7 +7,9 @@
 #include "model/vek_obj_text.h"
 #include "model/vek_object.h"
 #include "svg/svg_definitions.h"
+#include "tests/support/machine_load.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <zlib.h>
@@ -182,6 +184,13 @@ TEST(SvgDocumentImport, DamagedAndRefusedFilesSaySo)
         laughsTopDown += "<!ENTITY a" + QByteArray::number(level) + " '"
                          + QByteArray("&a" + QByteArray::number(level - 1) + ";").repeated(10) + "'>";
     laughsTopDown += "<!ENTITY a0 'lol'>]>" + head + "<title>&a9;</title>" + rect + "</svg>";
+    // Twelve levels over an entity never declared: no expansion is final, and measuring each
+    // again for every reference would take a trillion steps.
+    QByteArray laughsOverNothing = "<!DOCTYPE svg [";
+    for (int level = 1; level <= 12; ++level)
+        laughsOverNothing += "<!ENTITY a" + QByteArray::number(level) + " '"
+                             + QByteArray("&a" + QByteArray::number(level - 1) + ";").repeated(10) + "'>";
+    laughsOverNothing += "]>" + head + "<title>&a12;</title>" + rect + "</svg>";
     struct Case {
         const char *name;
         QByteArray svg;
@@ -207,6 +216,7 @@ TEST(SvgDocumentImport, DamagedAndRefusedFilesSaySo)
         {"entity bomb inside an entity's markup",
          QByteArray(laughs).replace("]>", "<!ENTITY m '<g id=\"&a9;\"/>'>]>").replace("<title>&a9;</title>", "&m;"), -1,
          "entities expand to more than 32 MB"},
+        {"entity bomb over an entity never declared", laughsOverNothing, -1, "entities expand to more than 32 MB"},
         {"entity referring to itself",
          "<!DOCTYPE svg [<!ENTITY a 'x&b;'><!ENTITY b '&a;'>]>" + head + "<title>&a;</title>" + rect + "</svg>", -1,
          "refer to themselves"},
@@ -226,7 +236,12 @@ TEST(SvgDocumentImport, DamagedAndRefusedFilesSaySo)
         file.close();
         QString error;
         QStringList notes;
+        QElapsedTimer timer;
+        timer.start();
         auto document = VekDocument::documentFromSVGFile(path, &error, &notes);
+        if (c.objects < 0) {   // refused at once
+            EXPECT_LT(timer.elapsed(), boundInThisBuildOnThisMachine(300));
+        }
         EXPECT_EQ(document ? int(document->objects().size()) : -1, c.objects) << error.toStdString();
         if (document) {
             EXPECT_EQ(document->drawAreaSizePerPage(), Size(100, 100));
