@@ -49,10 +49,10 @@ TEST(WordWidths, TheWidestWordIsAsWideAsInALineOfItsParagraph)
         {"kerned pairs", AttributedString(QStringLiteral("AV To WAVY Yo"), set("DejaVuSerif", 30))},
         {"letter spacing", AttributedString(QStringLiteral("spaced out words"), set("DejaVuSans", 12, 4.5f))},
         {"no kerning", AttributedString(QStringLiteral("AVATAR AV"), set("DejaVuSans", 20, 0.0f))},
-        {"tabs and paragraphs", AttributedString(QStringLiteral("a\tlongerword\nshort\u2029widest-of-all x"),
-                                                 set("DejaVuSans", 14))},
-        {"right to left", AttributedString(QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0643"),
-                                           set("DejaVuSans", 18))},
+        {"tabs and paragraphs",
+         AttributedString(QStringLiteral("a\tlongerword\nshort\u2029widest-of-all x"), set("DejaVuSans", 14))},
+        {"right to left",
+         AttributedString(QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0643"), set("DejaVuSans", 18))},
         {"leading spaces", AttributedString(QStringLiteral("   lead  two   "), set("DejaVuSansMono", 10))},
     };
     for (const Case &c : cases) {
