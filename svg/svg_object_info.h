@@ -30,7 +30,7 @@ struct SvgTextRun {
     QString string;
     TextAttributes attributes;
     Point textTranslate;
-    std::optional<QString> textXPositionString, textYPositionString, textRotationString;
+    std::optional<QString> textXPositionString, textYPositionString;
     // The anchor of the run's text chunk: 0 start, 2 middle, 1 end (of the chunk's extent
     // from left to right).
     int textAlignment = 0;
@@ -44,6 +44,9 @@ struct SvgTextRun {
     // to the next one's start); empty: piece k starts at glyph k. Runs split where explicit
     // positions or word spacing move glyphs apart.
     std::vector<int> pieceStarts{};
+    // The turn (degrees, clockwise on the page) of each piece about its origin, beyond the
+    // text's own; empty: none turns.
+    std::vector<float> pieceRotations{};
     // Stretches of the string (in capitals) drawn at the small-capitals size, a share of
     // their font's size (svgSmallCapitalsScale).
     std::vector<TextRange> smallCapitals{};
