@@ -609,6 +609,12 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <g fill="blue"><text x="10" y="100" transform="rotate(-20 10 100)">A</text>
   <text x="36.5" y="100" transform="rotate(20 36.5 100)">B</text><text x="62.6" y="100" transform="rotate(20 62.6 100)">C</text>
   <text x="83.5" y="100" transform="rotate(20 83.5 100)">D</text></g>)x"},
+        {"the font shorthand, in a style sheet and a style attribute, keywords before the size",
+         R"x(width="300" height="130"><style>.t { font: italic bold 24px 'DejaVu Serif', serif; fill: red }</style>
+  <text x="10" y="30" class="t">Shorthand</text>
+  <text x="290" y="70" style="font: 20px/1.5 DejaVu Sans Mono; text-anchor: end; fill: blue">Mono line</text>
+  <text x="10" y="110" font-weight="bold" style="font: 600 condensed 18px 'DejaVu Sans'; fill: lime">Reset</text>)x",
+         {0xff0000, 0x0000ff, 0x00ff00}},
     };
     QTemporaryDir dir;
     int file = 0;
