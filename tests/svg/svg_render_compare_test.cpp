@@ -615,6 +615,11 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <text x="290" y="70" style="font: 20px/1.5 DejaVu Sans Mono; text-anchor: end; fill: blue">Mono line</text>
   <text x="10" y="110" font-weight="bold" style="font: 600 condensed 18px 'DejaVu Sans'; fill: lime">Reset</text>)x",
          {0xff0000, 0x0000ff, 0x00ff00}},
+        {"text after a link inside text, and after a span that is not displayed, goes on from the pen",
+         R"x(width="240" height="100" font-family="DejaVu Sans" font-size="20">
+  <text x="10" y="30" fill="red">Link <a xlink:href="http://example.org"><tspan fill="teal">teal</tspan></a><tspan fill="blue">end</tspan></text>
+  <text x="10" y="70" fill="lime">Gone <tspan display="none">none</tspan>after<tspan fill="#ff00ff">mag</tspan></text>)x",
+         {0xff0000, 0x008080, 0x0000ff, 0x00ff00, 0xff00ff}},
     };
     QTemporaryDir dir;
     int file = 0;
