@@ -293,6 +293,44 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
     return objects;
 }
 
+// The overline of an overlined horizontal run (the text layout draws none): a band of the
+// font's underline thickness along the run at its ascender, in its decoration colour.
+std::shared_ptr<VekObject> overlineObject(const SvgObjectInfo &info)
+{
+    const SvgTextRun &run = *info.text;
+    if (!run.overline || run.alongPath || run.vertical || run.glyphOrigins.empty() || !run.attributes.font)
+        return nullptr;
+    const SvgMatrix &m = info.state.ctm;
+    const double upLength = std::hypot(m.m12, m.m22);
+    if (!(upLength > 0))
+        return nullptr;
+    const FontMetrics metrics = fontMetrics(*run.attributes.font);
+    const double size = run.attributes.font->size;
+    const double thickness = metrics.underlineThickness > 0 ? metrics.underlineThickness : size / 20;
+    const double height = (metrics.ascender > 0 ? metrics.ascender : 0.8 * size)
+                          + run.attributes.baselineOffset.value_or(0);
+    // Page directions of the run's advance (its length included) and of its up.
+    const double alongX = m.m11 * (run.endX - run.startX), alongY = m.m21 * (run.endX - run.startX);
+    const double upX = -m.m12 / upLength, upY = -m.m22 / upLength;
+    const Point origin = run.glyphOrigins.front();
+    auto at = [&](double along, double up) {
+        return Point(float(origin.x + alongX * along + upX * up), float(origin.y + alongY * along + upY * up));
+    };
+    BezierPath band;
+    band.moveToPoint(at(0, height - thickness / 2));
+    band.lineToPoint(at(1, height - thickness / 2));
+    band.lineToPoint(at(1, height + thickness / 2));
+    band.lineToPoint(at(0, height + thickness / 2));
+    band.closePath();
+    auto object = VekObjPath::create();
+    object->setBounds(band.bounds());
+    object->setBezierPath(band);
+    object->setDrawsStroke(false);
+    object->setDrawsFill(true);
+    object->setFillColor(*run.overline);
+    return object;
+}
+
 // The drawing objects of infos, back to front: a clipping path behind each clipped object,
 // a path's markers after it or, by its paint order, behind it (a group once inserted), and
 // a layer as one picture of its content.
@@ -327,7 +365,10 @@ struct SvgObjectMaker {
             return;
         }
         if (info.objectKind == SvgTextObject && info.text) {
-            for (auto &text : textObjects(info)) {
+            std::vector<std::shared_ptr<VekObject>> texts = textObjects(info);
+            if (auto overline = overlineObject(info))
+                texts.push_back(std::move(overline));
+            for (auto &text : texts) {
                 if (info.clip && !info.clip->path.isEmpty())
                     made.push_back(clipObject(*info.clip));
                 made.push_back(std::move(text));

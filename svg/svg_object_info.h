@@ -64,6 +64,9 @@ struct SvgTextRun {
     std::vector<bool> uprightPieces{};
     // The base direction of the run's line: right to left where `direction` says so.
     bool rightToLeft = false;
+    // The colour of a line drawn along the run at its font's ascender, where the run is
+    // overlined (the text layout draws no overlines).
+    std::optional<Color> overline{};
     // The text chunk the run belongs to (a new one starts at each text element and each
     // absolute position) and the run's extent along its advance (x, or y when vertical) in
     // its own user units: anchoring

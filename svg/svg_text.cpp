@@ -402,6 +402,8 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     run->chunk = tables.textChunks;
     run->vertical = vertical;
     run->rightToLeft = state.text->writingDirection == 1;
+    if (state.text->overline.value_or(false))
+        run->overline = svgDecorationColor(state);
     run->startX = startPen;
     run->endX = vertical ? penY : penX;
     for (const Point &origin : origins)

@@ -620,6 +620,11 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <text x="10" y="30" fill="red">Link <a xlink:href="http://example.org"><tspan fill="teal">teal</tspan></a><tspan fill="blue">end</tspan></text>
   <text x="10" y="70" fill="lime">Gone <tspan display="none">none</tspan>after<tspan fill="#ff00ff">mag</tspan></text>)x",
          {0xff0000, 0x008080, 0x0000ff, 0x00ff00, 0xff00ff}},
+        {"an overline over its span, with an underline, on anchored text",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <text x="10" y="50" fill="red">A<tspan text-decoration="overline" fill="blue">Over</tspan></text>
+  <text x="290" y="110" text-anchor="end" text-decoration="overline underline" fill="lime">Both</text>)x",
+         {0xff0000, 0x0000ff, 0x00ff00}},
     };
     QTemporaryDir dir;
     int file = 0;
