@@ -146,16 +146,6 @@ std::shared_ptr<VekObject> clipObject(const SvgClip &clip)
     return object;
 }
 
-QStringList positionList(const std::optional<QString> &text)
-{
-    return text ? text->split(u' ', Qt::SkipEmptyParts) : QStringList();
-}
-
-float listValue(const QStringList &list, qsizetype k)
-{
-    return float(svgLeadingDouble(list.at(k)));
-}
-
 // Where the box starts its first line on the baseline, relative to the box's origin: at its
 // first glyph, or, where the line runs right to left, at its leftmost glyph (the import
 // places the left end of every run).
@@ -174,22 +164,46 @@ Point firstGlyphOrigin(const VekObjText &object)
     return Point(std::min(lines.front().rect.origin.x + location.x, left), lines.front().rect.origin.y + location.y);
 }
 
-// A text box of the text whose first glyph sits on `origin` (a point on the baseline),
-// turned by `degrees` about that point. Its line runs in the given base direction: a text
-// whose first letter reads the other way starts with a mark of that direction.
-std::shared_ptr<VekObjText> textObjectAt(AttributedString text, Point origin, double degrees, bool rightToLeft)
+// The size of a text box fitted to its text, and where it puts its first glyph's origin
+// relative to its own: the same for every box of the same text.
+struct TextBoxFit {
+    Size size;
+    Point glyph;
+};
+
+TextBoxFit textBoxFit(const AttributedString &text)
 {
-    if (text.string().isRightToLeft() != rightToLeft)
-        text.replaceCharacters(TextRange{0, 0}, QString(QChar(rightToLeft ? 0x200F : 0x200E)));
     auto object = VekObjText::create();
     object->setContents(text);
     const Size size = attributedStringSize(text);
-    object->setBounds(Rect(origin.x, origin.y, size.width + 12.0f, size.height));
+    object->setBounds(Rect(0, 0, size.width + 12.0f, size.height));
     object->setToNaturalSize();
-    const Point glyph = firstGlyphOrigin(*object);
-    Rect b = object->bounds();
-    b.origin = Point(origin.x - glyph.x, origin.y - glyph.y);
+    return {object->bounds().size, firstGlyphOrigin(*object)};
+}
+
+// The text starting with a mark of the line's base direction where its first letter reads
+// the other way.
+AttributedString inDirection(AttributedString text, bool rightToLeft)
+{
+    if (text.string().isRightToLeft() != rightToLeft)
+        text.replaceCharacters(TextRange{0, 0}, QString(QChar(rightToLeft ? 0x200F : 0x200E)));
+    return text;
+}
+
+// A text box of the text (fitted as `fit` says) whose first glyph sits on `origin` (a point
+// on the baseline), turned by `degrees` about that point.
+std::shared_ptr<VekObjText> textObjectAt(const AttributedString &text, const TextBoxFit &fit, Point origin,
+                                         double degrees)
+{
+    auto object = VekObjText::create();
+    object->setContents(text);
+    Rect b(origin.x - fit.glyph.x, origin.y - fit.glyph.y, fit.size.width, fit.size.height);
     object->setBounds(b);
+    // The text object turns by an angle of 0 to 360 degrees: a turn the other way is the
+    // rest of a full turn.
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees < 0)
+        degrees += 360;
     if (degrees != 0) {
         // The box turns about its centre: move it so that the glyph comes back to `origin`.
         const Point centre(b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2);
@@ -244,31 +258,77 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
         return objects;
     }
     const double rotate = info.state.rotate * 180 / M_PI;
-    const QStringList rotations = positionList(run.textRotationString);
     const int pieces = int(std::min<size_t>(run.glyphOrigins.size(), size_t(text.length())));
     auto pieceStart = [&](int k) { return k < int(run.pieceStarts.size()) ? run.pieceStarts[size_t(k)] : k; };
-    // An upright piece of vertical text takes back the text's quarter turn.
-    auto turn = [&](int k) { return size_t(k) < run.uprightPieces.size() && run.uprightPieces[size_t(k)] ? -90 : 0; };
+    // An upright piece of vertical text takes back the text's quarter turn; a rotate value
+    // turns its piece further.
+    auto turn = [&](int k) {
+        const double own = size_t(k) < run.pieceRotations.size() ? run.pieceRotations[size_t(k)] : 0;
+        return own + (size_t(k) < run.uprightPieces.size() && run.uprightPieces[size_t(k)] ? -90 : 0);
+    };
     if (pieces > 1) {
+        // Pieces of the same characters fit alike where the whole run has one set of
+        // attributes: each is laid out once (a run placed glyph by glyph repeats its letters).
+        QHash<QString, TextBoxFit> fits;
+        const bool uniform = run.smallCapitals.empty() && run.styledSpans.empty();
         for (int k = 0; k < pieces; ++k) {
             const int from = std::min(pieceStart(k), text.length() - 1);
             const int to = k + 1 < pieces ? std::clamp(pieceStart(k + 1), from + 1, text.length()) : text.length();
-            // Glyphs beyond the rotation list keep its last angle, or the run's own rotation.
-            const double angle = from < rotations.size() ? listValue(rotations, from)
-                                 : !rotations.isEmpty()  ? listValue(rotations, rotations.size() - 1)
-                                                         : rotate;
-            objects.push_back(textObjectAt(text.substring(TextRange{from, to - from}), run.glyphOrigins[size_t(k)],
-                                           angle + turn(k), run.rightToLeft));
+            const AttributedString piece = inDirection(text.substring(TextRange{from, to - from}), run.rightToLeft);
+            const auto known = uniform ? fits.constFind(piece.string()) : fits.constEnd();
+            const TextBoxFit fit = known != fits.constEnd() ? *known : textBoxFit(piece);
+            if (uniform && known == fits.constEnd())
+                fits.insert(piece.string(), fit);
+            objects.push_back(textObjectAt(piece, fit, run.glyphOrigins[size_t(k)], rotate + turn(k)));
         }
         return objects;
     }
-    auto object = textObjectAt(text, run.glyphOrigins.front(), rotate + turn(0), run.rightToLeft);
+    const AttributedString whole = inDirection(text, run.rightToLeft);
+    auto object = textObjectAt(whole, textBoxFit(whole), run.glyphOrigins.front(), rotate + turn(0));
     if (info.state.skewX != 0)
         object->setSkewX(float(info.state.skewX), false);
     if (info.state.skewY != 0)
         object->setSkewY(float(info.state.skewY), false);
     objects.push_back(object);
     return objects;
+}
+
+// The overline of an overlined horizontal run (the text layout draws none): a band of the
+// font's underline thickness along the run at its ascender, in its decoration colour.
+std::shared_ptr<VekObject> overlineObject(const SvgObjectInfo &info)
+{
+    const SvgTextRun &run = *info.text;
+    if (!run.overline || run.alongPath || run.vertical || run.glyphOrigins.empty() || !run.attributes.font)
+        return nullptr;
+    const SvgMatrix &m = info.state.ctm;
+    const double upLength = std::hypot(m.m12, m.m22);
+    if (!(upLength > 0))
+        return nullptr;
+    const FontMetrics metrics = fontMetrics(*run.attributes.font);
+    const double size = run.attributes.font->size;
+    const double thickness = metrics.underlineThickness > 0 ? metrics.underlineThickness : size / 20;
+    const double height = (metrics.ascender > 0 ? metrics.ascender : 0.8 * size)
+                          + run.attributes.baselineOffset.value_or(0);
+    // Page directions of the run's advance (its length included) and of its up.
+    const double alongX = m.m11 * (run.endX - run.startX), alongY = m.m21 * (run.endX - run.startX);
+    const double upX = -m.m12 / upLength, upY = -m.m22 / upLength;
+    const Point origin = run.glyphOrigins.front();
+    auto at = [&](double along, double up) {
+        return Point(float(origin.x + alongX * along + upX * up), float(origin.y + alongY * along + upY * up));
+    };
+    BezierPath band;
+    band.moveToPoint(at(0, height - thickness / 2));
+    band.lineToPoint(at(1, height - thickness / 2));
+    band.lineToPoint(at(1, height + thickness / 2));
+    band.lineToPoint(at(0, height + thickness / 2));
+    band.closePath();
+    auto object = VekObjPath::create();
+    object->setBounds(band.bounds());
+    object->setBezierPath(band);
+    object->setDrawsStroke(false);
+    object->setDrawsFill(true);
+    object->setFillColor(*run.overline);
+    return object;
 }
 
 // The drawing objects of infos, back to front: a clipping path behind each clipped object,
@@ -305,7 +365,10 @@ struct SvgObjectMaker {
             return;
         }
         if (info.objectKind == SvgTextObject && info.text) {
-            for (auto &text : textObjects(info)) {
+            std::vector<std::shared_ptr<VekObject>> texts = textObjects(info);
+            if (auto overline = overlineObject(info))
+                texts.push_back(std::move(overline));
+            for (auto &text : texts) {
                 if (info.clip && !info.clip->path.isEmpty())
                     made.push_back(clipObject(*info.clip));
                 made.push_back(std::move(text));

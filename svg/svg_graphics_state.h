@@ -142,6 +142,9 @@ struct SvgImportTables {
     // Characters of text runs made so far, and those left out beyond the import's bound.
     qint64 textCharacters = 0;
     qint64 textCharactersCut = 0;
+    // Characters laid out so far in the open text element: where a rotate list's values
+    // are counted from.
+    qint64 textElementCharacters = 0;
     // The pictures read by href (an invalid image: none could be read), each decoded once
     // however many elements and `use` copies show it; the pixels of those decoded, and the
     // pictures left out beyond the import's bound.
@@ -230,6 +233,11 @@ struct SvgTextSettings {
     int writingDirection = -1;
     std::optional<bool> textDecoration, underline, overline, linethrough, blink;
     std::optional<Color> textDecorateFillColor, textDecorateStrokeColor;
+    // The rotate list (degrees) of the nearest element that gives one, and the character of
+    // the text element where that element starts: each character takes the value at its
+    // own index from there, those beyond the list the last value.
+    std::shared_ptr<const std::vector<float>> rotations;
+    qint64 rotationsFrom = 0;
 };
 
 // What few elements set and their descendants inherit: the `color` property, colour

@@ -112,6 +112,15 @@ bool isTextContent(Tag tag)
     return tag == Tag::Text || tag == Tag::Tspan || tag == Tag::Tref || tag == Tag::TextPath;
 }
 
+// Whether the element lies inside a text element.
+bool insideText(const xmlNode *element)
+{
+    for (const xmlNode *at = element->parent; at && at->type == XML_ELEMENT_NODE; at = at->parent)
+        if (svgQualifiedName(at) == u"text")
+            return true;
+    return false;
+}
+
 bool makesObjects(Tag tag)
 {
     return isShape(tag) || isTextContent(tag);
@@ -299,6 +308,10 @@ void Walk::collectInfo(xmlNode *element)
     const SvgAttributes attributes = svgAttributes(element);
     const SvgGraphicsState &top = stack.back();
     SvgImportTables &tables = *top.tables;
+    // Where text content starts: content that is not displayed gives the pen and the white
+    // space back as they were.
+    const Point penBefore = top.currentPoint;
+    const int whiteSpaceBefore = tables.whiteSpaceStatus;
     SvgObjectInfo info;
     std::optional<SvgGraphicsState> pushed;
     bool walkChildren = true;
@@ -439,9 +452,15 @@ void Walk::collectInfo(xmlNode *element)
     }
     if (pushed) {
         const SvgGraphicsState &popped = stack.back();
-        // Text content passes its pen position back, also when it made no run of its own
-        // (the white space between two runs), so the next run continues where text ended.
-        const Point next = isTextContent(tag) ? popped.currentPoint : Point();
+        // Text content (a link inside text too) passes its pen position back, also when it
+        // made no run of its own (the white space between two runs), so the next run
+        // continues where text ended.
+        Point next;
+        if (isTextContent(tag) || (name == u"a" && insideText(element))) {
+            next = popped.displayed ? popped.currentPoint : penBefore;
+            if (!popped.displayed)
+                tables.whiteSpaceStatus = whiteSpaceBefore;
+        }
         if (!info.isEmpty() && info.objectKind == SvgTextObject && info.state.isDrawn())
             pendingText.push_back(std::move(info));
         stack.pop_back();

@@ -30,7 +30,7 @@ struct SvgTextRun {
     QString string;
     TextAttributes attributes;
     Point textTranslate;
-    std::optional<QString> textXPositionString, textYPositionString, textRotationString;
+    std::optional<QString> textXPositionString, textYPositionString;
     // The anchor of the run's text chunk: 0 start, 2 middle, 1 end (of the chunk's extent
     // from left to right).
     int textAlignment = 0;
@@ -44,6 +44,9 @@ struct SvgTextRun {
     // to the next one's start); empty: piece k starts at glyph k. Runs split where explicit
     // positions or word spacing move glyphs apart.
     std::vector<int> pieceStarts{};
+    // The turn (degrees, clockwise on the page) of each piece about its origin, beyond the
+    // text's own; empty: none turns.
+    std::vector<float> pieceRotations{};
     // Stretches of the string (in capitals) drawn at the small-capitals size, a share of
     // their font's size (svgSmallCapitalsScale).
     std::vector<TextRange> smallCapitals{};
@@ -61,6 +64,9 @@ struct SvgTextRun {
     std::vector<bool> uprightPieces{};
     // The base direction of the run's line: right to left where `direction` says so.
     bool rightToLeft = false;
+    // The colour of a line drawn along the run at its font's ascender, where the run is
+    // overlined (the text layout draws no overlines).
+    std::optional<Color> overline{};
     // The text chunk the run belongs to (a new one starts at each text element and each
     // absolute position) and the run's extent along its advance (x, or y when vertical) in
     // its own user units: anchoring

@@ -172,6 +172,46 @@ float fontSizeValue(const QString &value, const SvgGraphicsState &state)
     return lengthOrInherit(value, inherited, state, inherited);
 }
 
+// The CSS `font` shorthand: optional style, variant, weight and stretch keywords, the size
+// (a line height after a slash is not used) and the family list. It sets all of them, those
+// it leaves out to their initial values; a value of another shape (a system font) is
+// ignored.
+void applyFontShorthand(const QString &value, SvgGraphicsState &state)
+{
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^\s*((?:[a-z0-9-]+\s+)*?)((?:[+-]?(?:[0-9]*\.)?[0-9]+(?:e[+-]?[0-9]+)?)"
+                       R"((?:px|pt|pc|mm|cm|in|q|em|ex|rem|%)|xx-small|x-small|small|medium|large|x-large|xx-large|)"
+                       R"(larger|smaller))(?:\s*/\s*\S+)?\s+(\S.*?)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = shape.match(value);
+    if (!match.hasMatch())
+        return;
+    static const QStringList styles = {"italic", "oblique"},
+                             weights = {"bold", "bolder", "lighter", "100", "200", "300",
+                                        "400",  "500",    "600",     "700", "800", "900"},
+                             stretches = {"ultra-condensed", "extra-condensed", "condensed",      "semi-condensed",
+                                          "semi-expanded",   "expanded",        "extra-expanded", "ultra-expanded"};
+    QString style = QStringLiteral("normal"), variant = style, weight = style, stretch = style;
+    for (const QString &word : match.captured(1).toLower().split(u' ', Qt::SkipEmptyParts)) {
+        if (styles.contains(word))
+            style = word;
+        else if (word == u"small-caps")
+            variant = word;
+        else if (weights.contains(word))
+            weight = word;
+        else if (stretches.contains(word))
+            stretch = word;
+        else if (word != u"normal")
+            return;
+    }
+    xmlStyle(QStringLiteral("font-style"), style, state);
+    xmlStyle(QStringLiteral("font-variant"), variant, state);
+    xmlStyle(QStringLiteral("font-weight"), weight, state);
+    xmlStyle(QStringLiteral("font-stretch"), stretch, state);
+    xmlStyle(QStringLiteral("font-size"), match.captured(2).toLower(), state);
+    xmlStyle(QStringLiteral("font-family"), match.captured(3), state);
+}
+
 // Shifts of the baseline: sub and super by a fifth and two fifths of the font size (where
 // renderers put them for fonts without their own values), lengths and percentages of the
 // font size; a shift inside a shifted span adds to it, and "baseline" keeps the shifted
@@ -331,6 +371,8 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
                 state.fillRule = 0;
             else if (value == u"evenodd")
                 state.fillRule = 1;
+        } else if (name == u"font") {
+            applyFontShorthand(value, state);
         } else if (name == u"font-family") {
             QStringList families;
             for (const QString &part : splitAt(value, u"'\",\t\n\r%)")) {

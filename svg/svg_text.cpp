@@ -196,19 +196,28 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     // read as written, resolved once the element's own font is known.
     std::vector<double> xs, ys, dxs, dys;
     std::vector<std::pair<QString, QString>> positions;
-    std::optional<QString> xText, yText, rotateText;
+    std::optional<QString> xText, yText;
     QString hrefText;
     bool hasHref = false, decorated = false;
 
     bool hasText = false;
     const QString ownText = firstTextNode(element, &hasText);
     wrapLaterTextNodes(element);
+    SvgImportTables &tables = *state.tables;
+    if (isText)
+        tables.textElementCharacters = 0;
 
     for (const auto &[name, value] : svgAttributes(element)) {
         if (name == u"x" || name == u"y" || name == u"dx" || name == u"dy") {
             positions.emplace_back(name, value);
         } else if (name == u"rotate") {
-            rotateText = value;
+            std::vector<float> angles;
+            for (const QString &item : positionItems(value))
+                angles.push_back(float(svgLeadingDouble(item)));
+            if (!angles.empty()) {
+                state.text.edit().rotations = std::make_shared<const std::vector<float>>(std::move(angles));
+                state.text.edit().rotationsFrom = tables.textElementCharacters;
+            }
         } else if (name == u"xlink:href" || name == u"href") {
             if (value.startsWith(u'#')) {
                 hrefText = referencedText(value, state);
@@ -264,7 +273,6 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         state.text.edit().textDecorateFillColor = state.fillColor.color;
     }
 
-    SvgImportTables &tables = *state.tables;
     // A chunk starts at the text element and at each absolute position, also where the
     // element holds no text of its own: its spans' text is anchored as one chunk with it.
     // Right-to-left text starts at the right: its start anchor is the chunk's end.
@@ -287,6 +295,8 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     }
     text = boundedText(text, tables);
     const double sx = state.scaleX, sy = state.scaleY, size = state.text->fontSize;
+    const qint64 firstCharacter = tables.textElementCharacters;
+    tables.textElementCharacters += text.size();
     // Empty text, a zero font size or a zero scale make no run.
     if (text.isEmpty() || size == 0 || sx == 0 || sy == 0 || !std::isfinite(size)) {
         state.currentPoint = base;
@@ -312,8 +322,9 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
 
     // The run is drawn in pieces, each from its own origin: a new piece starts at every
     // glyph that an x, y, dx or dy value places, at every glyph when letter spacing moves
-    // them apart (the text layout draws a run's own spacing unspaced), and after every
-    // blank when word spacing widens the blanks. The pen moves on by the piece's advance (the font's, kerning
+    // them apart (the text layout draws a run's own spacing unspaced), after every
+    // blank when word spacing widens the blanks, and at every glyph a rotate value turns
+    // (each about its own origin). The pen moves on by the piece's advance (the font's, kerning
     // included), the letter spacing after every character and the word spacing after
     // every blank; along y for vertical text.
     const bool vertical = state.text->vertical;
@@ -323,8 +334,16 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     const qsizetype count = text.size();
     const qsizetype placed = std::min<qsizetype>(
         count, qsizetype(std::max({xs.size(), ys.size(), dxs.size(), dys.size(), size_t(1)})));
+    const std::vector<float> *rotations = state.text->rotations.get();
+    auto angleAt = [&](qsizetype g) {
+        if (!rotations)
+            return 0.0f;
+        const qint64 k = firstCharacter + g - state.text->rotationsFrom;
+        return (*rotations)[size_t(std::clamp<qint64>(k, 0, qint64(rotations->size()) - 1))];
+    };
     std::vector<Point> origins;
     std::vector<int> starts;
+    std::vector<float> angles;
     std::vector<bool> upright;
     double penX = start.x, penY = start.y, startPen = 0;
     // Vertical glyphs are turned a quarter turn clockwise about their origin: their central
@@ -352,8 +371,9 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             startPen = vertical ? penY : penX;
         const bool standing = vertical && standsUpright(text, g);
         qsizetype end = characterEnd(g);
+        const float angle = angleAt(g);
         while (!standing && end < count && end >= placed && letter == 0 && !(word != 0 && text[end - 1] == u' ')
-               && !(vertical && standsUpright(text, end)))
+               && !(vertical && standsUpright(text, end)) && angle == 0 && angleAt(end) == 0)
             end = characterEnd(end);
         // A piece cut off before the run's end moves the pen as the whole run would: by its
         // advance kerned with the character after it.
@@ -363,6 +383,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         origins.push_back(standing ? Point(float(penX - own / 2), float(penY + metrics.ascender))
                                    : Point(float(penX - central), float(penY)));
         starts.push_back(int(g));
+        angles.push_back(angle);
         upright.push_back(standing);
         const qsizetype blanks = word != 0 ? QStringView(text).sliced(g, end - g).count(u' ') : 0;
         const double advance = (standing ? height : own) + letter * double(end - g) + word * double(blanks);
@@ -377,16 +398,19 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     run->textTranslate = state.translate;
     run->textXPositionString = xText;
     run->textYPositionString = yText;
-    run->textRotationString = rotateText;
     run->textAlignment = tables.textChunkAnchor;
     run->chunk = tables.textChunks;
     run->vertical = vertical;
     run->rightToLeft = state.text->writingDirection == 1;
+    if (state.text->overline.value_or(false))
+        run->overline = svgDecorationColor(state);
     run->startX = startPen;
     run->endX = vertical ? penY : penX;
     for (const Point &origin : origins)
         run->glyphOrigins.push_back(state.ctm.map(origin.x, origin.y));
     run->pieceStarts = std::move(starts);
+    if (rotations)
+        run->pieceRotations = std::move(angles);
     if (std::find(upright.begin(), upright.end(), true) != upright.end())
         run->uprightPieces = std::move(upright);
     run->smallCapitals = std::move(smallCapitals);

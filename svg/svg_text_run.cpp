@@ -54,6 +54,11 @@ double baselineTableShift(const QString &keyword, const FontMetrics &m)
     return 0;
 }
 
+Color svgDecorationColor(const SvgGraphicsState &state)
+{
+    return state.text->textDecorateFillColor.value_or(svgColor(0, 0, 0));
+}
+
 TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font)
 {
     TextAttributes attributes;
@@ -76,13 +81,11 @@ TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font)
                                          : strokeColor;
     attributes.strokeWidth = float(strokeWidth * (sx + sy) / 2);
     attributes.paragraphStyle = paragraph;
-    const bool underline = state.text->underline.value_or(false) || state.text->overline.value_or(false);
+    const bool underline = state.text->underline.value_or(false);
     const bool strike = state.text->linethrough.value_or(false);
     attributes.underlineStyle = underline ? 1 : 0;
     attributes.strikethroughStyle = strike ? 1 : 0;
-    const Color decorationColor = (underline || strike) && state.text->textDecorateFillColor
-                                      ? *state.text->textDecorateFillColor
-                                      : svgColor(0, 0, 0);
+    const Color decorationColor = svgDecorationColor(state);
     attributes.underlineColor = decorationColor;
     attributes.strikethroughColor = decorationColor;
     attributes.obliqueness = state.text->obliqueness;

@@ -13,8 +13,12 @@
 #include <optional>
 #include <vector>
 
+// The colour of the state's text decorations: the fill of the element that set them.
+Color svgDecorationColor(const SvgGraphicsState &state);
+
 // The attributes a run of the state's text is drawn with, in the font (at its page size);
-// the baseline offset is left to the caller.
+// the baseline offset is left to the caller. The text layout draws underlines and lines
+// through; an overline is the run's own (SvgTextRun::overline).
 TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font);
 
 // The share of the font's size its small capitals are drawn at: capitals as tall as its

@@ -408,7 +408,8 @@ TEST(SvgRenderCompare, ManyShapesShareThePictureOfAUserSpacePaint)
 // Small files as other programs write them, each drawn as rsvg-convert draws it: on a page of
 // the same size, and alike within the share of differing pixels, or, for rows that name
 // colours (text, whose glyphs differ a little between renderers), each colour inking the
-// same box within 3 pixels.
+// same box within 3 pixels. Where rsvg-convert (2.54) leaves a feature out, it draws a
+// file of the same glyphs each placed by a transform of its own in its place.
 TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
 {
     ensureGuiApp();
@@ -416,6 +417,7 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
         const char *what;
         const char *svg;   // the root's attributes and content, or the whole file
         std::vector<QRgb> inks;
+        const char *rsvgDraws = nullptr;   // the file rsvg-convert draws in its place, as `svg`
     };
     const Case cases[] = {
         {"middle anchor of a text whose span has no x",
@@ -574,21 +576,73 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          R"x(width="100" height="100"><path d="M10 50 S30 10 50 50 T90 50" stroke="red" fill="none" stroke-width="6"/>
   <path d="M10 80 Q30 60 50 80 S70 100 90 80" stroke="navy" fill="none" stroke-width="6"/>)x",
          {}},
+        {"text turned back by its transform",
+         R"x(width="200" height="120" font-family="DejaVu Sans" font-size="24">
+  <text x="30" y="110" transform="rotate(-90 30 110)" fill="red">Axis</text>
+  <text x="60" y="60" transform="rotate(-20 60 60)" fill="blue">Tilted</text>)x",
+         {0xff0000, 0x0000ff}},
+        {"rotate on text laid in one piece: every glyph about its own origin, the last value for the rest, "
+         "spans continuing their text's list or giving their own",
+         R"x(width="260" height="130" font-family="DejaVu Sans" font-size="30">
+  <text x="10" y="40" rotate="30" fill="red">ABC</text><text x="10" y="100" rotate="10 20 -40" fill="blue">ABCD</text>
+  <text x="130" y="40" rotate="15" fill="lime">AB<tspan fill="#ff00ff">CD</tspan></text>
+  <text x="130" y="100" fill="#ff8000">A<tspan rotate="40 -40">BCD</tspan></text>)x",
+         {0xff0000, 0x0000ff, 0x00ff00, 0xff00ff, 0xff8000},
+         R"x(width="260" height="130" font-family="DejaVu Sans" font-size="30"><g fill="red">
+  <text x="10" y="40" transform="rotate(30 10 40)">A</text><text x="30.5" y="40" transform="rotate(30 30.5 40)">B</text>
+  <text x="50.6" y="40" transform="rotate(30 50.6 40)">C</text></g><g fill="blue">
+  <text x="10" y="100" transform="rotate(10 10 100)">A</text><text x="30.5" y="100" transform="rotate(20 30.5 100)">B</text>
+  <text x="50.6" y="100" transform="rotate(-40 50.6 100)">C</text><text x="71.5" y="100" transform="rotate(-40 71.5 100)">D</text></g>
+  <g fill="lime"><text x="130" y="40" transform="rotate(15 130 40)">A</text>
+  <text x="150.5" y="40" transform="rotate(15 150.5 40)">B</text></g><g fill="#ff00ff">
+  <text x="171.1" y="40" transform="rotate(15 171.1 40)">C</text><text x="192" y="40" transform="rotate(15 192 40)">D</text></g>
+  <g fill="#ff8000"><text x="130" y="100">A</text><text x="150.5" y="100" transform="rotate(40 150.5 100)">B</text>
+  <text x="170.6" y="100" transform="rotate(-40 170.6 100)">C</text><text x="191.5" y="100" transform="rotate(-40 191.5 100)">D</text></g>)x"},
+        {"rotate on text with x and dx lists",
+         R"x(width="260" height="130" font-family="DejaVu Sans" font-size="30">
+  <text x="10 45 80" y="40" rotate="30" fill="red">ABCD</text>
+  <text x="10" dx="0 6 6" y="100" rotate="-20 20" fill="blue">ABCD</text>)x",
+         {0xff0000, 0x0000ff},
+         R"x(width="260" height="130" font-family="DejaVu Sans" font-size="30"><g fill="red">
+  <text x="10" y="40" transform="rotate(30 10 40)">A</text><text x="45" y="40" transform="rotate(30 45 40)">B</text>
+  <text x="80" y="40" transform="rotate(30 80 40)">C</text><text x="100.9" y="40" transform="rotate(30 100.9 40)">D</text></g>
+  <g fill="blue"><text x="10" y="100" transform="rotate(-20 10 100)">A</text>
+  <text x="36.5" y="100" transform="rotate(20 36.5 100)">B</text><text x="62.6" y="100" transform="rotate(20 62.6 100)">C</text>
+  <text x="83.5" y="100" transform="rotate(20 83.5 100)">D</text></g>)x"},
+        {"the font shorthand, in a style sheet and a style attribute, keywords before the size",
+         R"x(width="300" height="130"><style>.t { font: italic bold 24px 'DejaVu Serif', serif; fill: red }</style>
+  <text x="10" y="30" class="t">Shorthand</text>
+  <text x="290" y="70" style="font: 20px/1.5 DejaVu Sans Mono; text-anchor: end; fill: blue">Mono line</text>
+  <text x="10" y="110" font-weight="bold" style="font: 600 condensed 18px 'DejaVu Sans'; fill: lime">Reset</text>)x",
+         {0xff0000, 0x0000ff, 0x00ff00}},
+        {"text after a link inside text, and after a span that is not displayed, goes on from the pen",
+         R"x(width="240" height="100" font-family="DejaVu Sans" font-size="20">
+  <text x="10" y="30" fill="red">Link <a xlink:href="http://example.org"><tspan fill="teal">teal</tspan></a><tspan fill="blue">end</tspan></text>
+  <text x="10" y="70" fill="lime">Gone <tspan display="none">none</tspan>after<tspan fill="#ff00ff">mag</tspan></text>)x",
+         {0xff0000, 0x008080, 0x0000ff, 0x00ff00, 0xff00ff}},
+        {"an overline over its span, with an underline, on anchored text",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <text x="10" y="50" fill="red">A<tspan text-decoration="overline" fill="blue">Over</tspan></text>
+  <text x="290" y="110" text-anchor="end" text-decoration="overline underline" fill="lime">Both</text>)x",
+         {0xff0000, 0x0000ff, 0x00ff00}},
     };
     QTemporaryDir dir;
     int file = 0;
+    const auto written = [&](const char *svg) {
+        const QByteArray text =
+            svg[0] == '<' ? QByteArray(svg)
+                          : R"x(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )x"
+                                + QByteArray(svg) + "</svg>";
+        return writtenFile(dir, QStringLiteral("case%1.svg").arg(file++), text);
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray text =
-            c.svg[0] == '<' ? QByteArray(c.svg)
-                            : R"x(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )x"
-                                  + QByteArray(c.svg) + "</svg>";
-        const QString path = writtenFile(dir, QStringLiteral("case%1.svg").arg(file++), text);
+        const QString path = written(c.svg);
         if (c.inks.empty()) {
             compare(path, {});
             continue;
         }
-        const QImage theirs = renderWithRsvg(path);
+        const QImage theirs = renderWithRsvg(c.rsvgDraws ? written(c.rsvgDraws) : path);
         ASSERT_FALSE(theirs.isNull());
         auto document = importSvgFile(path);
         ASSERT_TRUE(document);
