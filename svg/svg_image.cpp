@@ -2,6 +2,7 @@
 #include "svg/svg_image.h"
 
 #include "platform/image/image_file.h"
+#include "platform/image/png_decoder.h"
 #include "svg/svg_clipping.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_paint_servers.h"
@@ -62,6 +63,9 @@ std::optional<QByteArray> readRegularFile(const QString &path)
 // when Qt's readers find none (PDF, JPEG 2000, damaged data).
 QSize statedPixelSize(const QByteArray &data)
 {
+    // Qt's reader would load every image plug-in to find the PNG reader.
+    if (isPngData(data))
+        return pngPixelSize(data);
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
