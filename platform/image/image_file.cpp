@@ -4,6 +4,7 @@
 #include "platform/foundation/file_writing.h"
 #include "platform/image/cmyk_files.h"
 #include "platform/image/jpeg2000.h"
+#include "platform/image/jpeg_reading.h"
 #include "platform/image/pixel_budget.h"
 #include "platform/image/png_decoder.h"
 #include "platform/image/png_encoder.h"
@@ -78,6 +79,11 @@ Image decodeImageData(const QByteArray &data, QString *error)
         const QImage plain = decodePlainPng(data);
         if (!plain.isNull())
             return bitmapImage(plain);
+    } else if (const int components = jpegComponentCount(data); components == 1 || components == 3) {
+        // A grey or colour JPEG: neither CMYK for the codecs nor worth every plug-in.
+        const QImage frame = readJpegWithItsPlugin(data);
+        if (!frame.isNull())
+            return bitmapImage(frame);
     } else if (isJpeg2000Data(data)) {
         QString why;
         const QImage decoded = decodeJpeg2000(data, &why);
