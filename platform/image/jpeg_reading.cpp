@@ -12,27 +12,30 @@
 
 namespace {
 
-// Qt's JPEG plug-in from the first plug-in folder that has it, as Qt's reader finds it.
-QImageIOPlugin *loadJpegPlugin()
+// Qt's JPEG plug-in from the first plug-in folder that has it, as Qt's reader finds it. The
+// loader stays to the end, and the plug-in's library with it.
+QImageIOPlugin *jpegPlugin()
 {
-    for (const QString &folder : QCoreApplication::libraryPaths()) {
-        const QString path = folder + QStringLiteral("/imageformats/libqjpeg.so");
-        if (!QFileInfo(path).isFile())
-            continue;
-        // The loader stays: its library, and the plug-in with it, stay loaded until the end.
-        auto *loader = new QPluginLoader(path);
-        if (auto *plugin = qobject_cast<QImageIOPlugin *>(loader->instance()))
-            return plugin;
-        delete loader;
-    }
-    return nullptr;
+    static QPluginLoader loader;
+    static QImageIOPlugin *const plugin = [] {
+        for (const QString &folder : QCoreApplication::libraryPaths()) {
+            const QString path = folder + QStringLiteral("/imageformats/libqjpeg.so");
+            if (!QFileInfo(path).isFile())
+                continue;
+            loader.setFileName(path);
+            if (auto *found = qobject_cast<QImageIOPlugin *>(loader.instance()))
+                return found;
+        }
+        return static_cast<QImageIOPlugin *>(nullptr);
+    }();
+    return plugin;
 }
 
 // A handler of Qt's JPEG plug-in reading the buffer; null without the plug-in or when it
 // does not take the data.
 std::unique_ptr<QImageIOHandler> jpegHandler(QBuffer &buffer)
 {
-    static QImageIOPlugin *const plugin = loadJpegPlugin();
+    QImageIOPlugin *plugin = jpegPlugin();
     if (!plugin)
         return {};
     std::unique_ptr<QImageIOHandler> handler(plugin->create(&buffer, "jpeg"));
