@@ -4,10 +4,13 @@
 // processes, interleaved run by run (whole_process.h), with wall and CPU time of each,
 // our figures over rsvg-convert's ("time_vs_peer", "cpu_vs_peer": at most 1 is the goal)
 // and the machine's load beside them. The files are what a conformance suite is made of:
-// one shape, a line of text, a gradient, a masked group, a few dozen paths.
+// one shape, a line of text, a gradient, a masked group, a few dozen paths. The corpus rows
+// convert a few hundred varied files (small_svg_corpus.h), each by us and by rsvg-convert in
+// turn, and give the time of all of them summed.
 //
 // VEKANTO_BENCH_PROGRAM names another build of the program to measure in place of this
 // one (an older build, to compare before and after a change).
+#include "bench/small_svg_corpus.h"
 #include "bench/whole_process.h"
 #include "platform/foundation/file_writing.h"
 
@@ -91,5 +94,38 @@ void BM_SmallFileToPdf(benchmark::State &state)
     compareSmallFile(state, QStringLiteral("pdf"), {QStringLiteral("-f"), QStringLiteral("pdf")});
 }
 BENCHMARK(BM_SmallFileToPdf)->Arg(0)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The corpus of small files converted to `extension`, each file by us and by rsvg-convert
+// (with `peerOptions`) in turn; the counters are sums over the files.
+void compareCorpus(benchmark::State &state, const QString &extension, const QStringList &peerOptions)
+{
+    QTemporaryDir dir;
+    const QStringList files = svgcorpus::write(dir.path(), int(state.range(0)));
+    if (files.isEmpty()) {
+        state.SkipWithError("cannot write the corpus");
+        return;
+    }
+    std::vector<wholeprocess::CommandPair> pairs;
+    for (const QString &input : files) {
+        const QString ours = input.chopped(3) + "ours." + extension;
+        const QString peer = input.chopped(3) + "peer." + extension;
+        pairs.push_back({{program(), QStringLiteral("--export"), ours, input},
+                         QStringList{QStringLiteral("rsvg-convert")} + peerOptions + QStringList{input, "-o", peer}});
+    }
+    wholeprocess::compareInterleaved(state, pairs);
+    state.counters["files"] = double(files.size());
+}
+
+void BM_CorpusToPng(benchmark::State &state)
+{
+    compareCorpus(state, QStringLiteral("png"), {});
+}
+BENCHMARK(BM_CorpusToPng)->Arg(312)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_CorpusToPdf(benchmark::State &state)
+{
+    compareCorpus(state, QStringLiteral("pdf"), {QStringLiteral("-f"), QStringLiteral("pdf")});
+}
+BENCHMARK(BM_CorpusToPdf)->Arg(312)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }   // namespace

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 extern char **environ;
@@ -74,26 +75,44 @@ inline QStringList vekantoExport(const QString &input, const QString &output)
 }
 #endif
 
-// Our program and the peer's on the same input, in turn each iteration after one untimed run
-// of each; the iteration time is ours. Sets our and the peer's wall, CPU and peak memory, our
-// figures over the peer's ("time_vs_peer", "cpu_vs_peer", "memory_vs_peer": below 1 is
-// better) and the load; false, with the state's error, when either failed.
-inline bool compareInterleaved(benchmark::State &state, const QStringList &ours, const QStringList &peer)
+// A command of ours and the peer's that do the same work.
+struct CommandPair {
+    QStringList ours;
+    QStringList peer;
+};
+
+// Each pair's commands, ours then the peer's, in turn each iteration after one untimed run
+// of the first pair; the iteration time is ours summed over the pairs. Sets our and the
+// peer's wall and CPU time summed over the pairs (averaged over the iterations), the highest
+// peak memory of each, our figures over the peer's ("time_vs_peer", "cpu_vs_peer",
+// "memory_vs_peer": below 1 is better) and the load; false, with the state's error naming
+// the command, when one failed.
+inline bool compareInterleaved(benchmark::State &state, const std::vector<CommandPair> &pairs)
 {
-    run(ours);
-    run(peer);
+    if (pairs.empty()) {
+        state.SkipWithError("no commands");
+        return false;
+    }
+    run(pairs.front().ours);
+    run(pairs.front().peer);
     Run a{0, 0, 0}, b{0, 0, 0};
     double load = 0;
     for (auto _ : state) {
-        const Run x = run(ours);
-        const Run y = run(peer);
-        if (x.wallMs < 0 || y.wallMs < 0) {
-            state.SkipWithError(x.wallMs < 0 ? "our program failed" : "the peer failed");
-            return false;
+        double iterationMs = 0;
+        for (const CommandPair &pair : pairs) {
+            const Run x = run(pair.ours);
+            const Run y = run(pair.peer);
+            if (x.wallMs < 0 || y.wallMs < 0) {
+                static std::string failure;
+                failure = "failed: " + (x.wallMs < 0 ? pair.ours : pair.peer).join(u' ').toStdString();
+                state.SkipWithError(failure.c_str());
+                return false;
+            }
+            iterationMs += x.wallMs;
+            a = {a.wallMs + x.wallMs, a.cpuMs + x.cpuMs, std::max(a.peakMb, x.peakMb)};
+            b = {b.wallMs + y.wallMs, b.cpuMs + y.cpuMs, std::max(b.peakMb, y.peakMb)};
         }
-        state.SetIterationTime(x.wallMs / 1e3);
-        a = {a.wallMs + x.wallMs, a.cpuMs + x.cpuMs, std::max(a.peakMb, x.peakMb)};
-        b = {b.wallMs + y.wallMs, b.cpuMs + y.cpuMs, std::max(b.peakMb, y.peakMb)};
+        state.SetIterationTime(iterationMs / 1e3);
         double now[1] = {0};
         load += getloadavg(now, 1) == 1 ? now[0] : 0;
     }
@@ -108,6 +127,12 @@ inline bool compareInterleaved(benchmark::State &state, const QStringList &ours,
     state.counters["memory_vs_peer"] = a.peakMb / b.peakMb;
     state.counters["load1"] = load / n;
     return true;
+}
+
+// Our program and the peer's on the same input.
+inline bool compareInterleaved(benchmark::State &state, const QStringList &ours, const QStringList &peer)
+{
+    return compareInterleaved(state, std::vector<CommandPair>{{ours, peer}});
 }
 
 }   // namespace wholeprocess

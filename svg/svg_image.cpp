@@ -2,6 +2,8 @@
 #include "svg/svg_image.h"
 
 #include "platform/image/image_file.h"
+#include "platform/image/jpeg_reading.h"
+#include "platform/image/png_decoder.h"
 #include "svg/svg_clipping.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_paint_servers.h"
@@ -62,6 +64,12 @@ std::optional<QByteArray> readRegularFile(const QString &path)
 // when Qt's readers find none (PDF, JPEG 2000, damaged data).
 QSize statedPixelSize(const QByteArray &data)
 {
+    // Qt's reader would load every image plug-in to find the PNG or JPEG reader.
+    if (isPngData(data))
+        return pngPixelSize(data);
+    if (jpegComponentCount(data) != 0)
+        if (const QSize size = jpegPixelSizeByItsPlugin(data); size.isValid())
+            return size;
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);

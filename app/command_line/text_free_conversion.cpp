@@ -1,5 +1,6 @@
 #include "app/command_line/text_free_conversion.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,23 +12,66 @@ namespace {
 constexpr qint64 MostBytesLookedAt = qint64(1) << 20;
 
 // Words whose presence (in any case) may bring text into the drawing: text and its
-// spans and paths, fonts and glyphs, pictures (another SVG among them, or a filter's),
-// foreign content, entities that could spell markup, data URLs and style sheets that
-// import others.
-constexpr std::array<const char *, 8> TextSigns = {"text",          "font",   "glyph", "image",
-                                                   "foreignobject", "entity", "data:", "@import"};
+// spans and paths, fonts and glyphs, foreign content, entities that could spell markup and
+// style sheets that import others. Pictures and data URLs are looked at one by one.
+constexpr std::array<const char *, 6> TextSigns = {"text", "font", "glyph", "foreignobject", "entity", "@import"};
 
-// Whether each occurrence of `word` is followed, past blanks, `=` and quotes (or `(` for
-// url), by '#': a reference inside the file.
-bool referencesStayInside(const QByteArray &lower, const QByteArray &word)
+// Whether the bytes begin as a PNG or JPEG file does: pictures that hold no text to draw.
+bool startsAsPngOrJpeg(const QByteArray &bytes)
+{
+    return bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.startsWith("\xff\xd8\xff");
+}
+
+// Whether the data URL at `at` is a PNG or JPEG picture in base64.
+bool isPictureDataUrl(const QByteArray &source, const QByteArray &lower, qsizetype at)
+{
+    for (const QByteArray &start : {QByteArray("data:image/png;base64,"), QByteArray("data:image/jpeg;base64,"),
+                                    QByteArray("data:image/jpg;base64,")})
+        if (lower.mid(at, start.size()) == start)
+            return startsAsPngOrJpeg(QByteArray::fromBase64(source.mid(at + start.size(), 16)));
+    return false;
+}
+
+// Whether the file name at `at` (up to the closing quote) names a PNG or JPEG file in
+// `folder` whose bytes begin as one.
+bool isPictureFile(const QByteArray &source, qsizetype at, const QString &folder)
+{
+    const qsizetype end = source.indexOf(source.at(at - 1), at);
+    const QByteArray name = source.mid(at, end - at);
+    const QByteArray lowerName = name.toLower();
+    if (folder.isEmpty() || end < 0 || name.contains(':') || name.contains('&')
+        || !(lowerName.endsWith(".png") || lowerName.endsWith(".jpg") || lowerName.endsWith(".jpeg")))
+        return false;
+    QFile file(QDir(folder).filePath(QString::fromUtf8(name)));
+    return file.open(QIODevice::ReadOnly) && startsAsPngOrJpeg(file.read(8));
+}
+
+// Where each occurrence of `word` points: past blanks, `=` and quotes (or `(` for url).
+// Whether each points inside the file ('#'), or, where `pictures` allows, to a PNG or JPEG
+// picture (a data URL, or a file of `folder` named in quotes).
+bool referencesStayInside(const QByteArray &source, const QByteArray &lower, const QByteArray &word, bool pictures,
+                          const QString &folder)
 {
     for (qsizetype at = lower.indexOf(word); at >= 0; at = lower.indexOf(word, at + 1)) {
         qsizetype i = at + word.size();
         while (i < lower.size() && QByteArray(" \t\r\n=\"'(").contains(lower.at(i)))
             ++i;
-        if (i >= lower.size() || lower.at(i) != '#')
+        if (i >= lower.size())
+            return false;
+        const bool quoted = i > at + word.size() && (lower.at(i - 1) == '"' || lower.at(i - 1) == '\'');
+        if (lower.at(i) != '#'
+            && !(pictures && (lower.mid(i, 5) == "data:" || (quoted && isPictureFile(source, i, folder)))))
             return false;
     }
+    return true;
+}
+
+// Whether every data URL is a PNG or JPEG picture.
+bool dataUrlsArePictures(const QByteArray &source, const QByteArray &lower)
+{
+    for (qsizetype at = lower.indexOf("data:"); at >= 0; at = lower.indexOf("data:", at + 1))
+        if (!isPictureDataUrl(source, lower, at))
+            return false;
     return true;
 }
 
@@ -62,18 +106,19 @@ bool readsTextFreeSvg(const QString &input)
     QFile file(input);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return svgSourceIsTextFree(file.read(MostBytesLookedAt));
+    return svgSourceIsTextFree(file.read(MostBytesLookedAt), info.absolutePath());
 }
 
 }   // namespace
 
-bool svgSourceIsTextFree(const QByteArray &source)
+bool svgSourceIsTextFree(const QByteArray &source, const QString &folder)
 {
     if (source.contains('\0'))
         return false;
     const QByteArray lower = source.toLower();
     return std::none_of(TextSigns.begin(), TextSigns.end(), [&lower](const char *sign) { return lower.contains(sign); })
-           && referencesStayInside(lower, "href") && referencesStayInside(lower, "url(")
+           && referencesStayInside(source, lower, "href", true, folder)
+           && referencesStayInside(source, lower, "url(", false, folder) && dataUrlsArePictures(source, lower)
            && encodingSpellsWordsAsBytes(lower);
 }
 

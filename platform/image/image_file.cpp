@@ -4,7 +4,9 @@
 #include "platform/foundation/file_writing.h"
 #include "platform/image/cmyk_files.h"
 #include "platform/image/jpeg2000.h"
+#include "platform/image/jpeg_reading.h"
 #include "platform/image/pixel_budget.h"
+#include "platform/image/png_decoder.h"
 #include "platform/image/png_encoder.h"
 #include "platform/image/shared_image_decoding.h"
 #include "platform/pdf/pdf_document.h"
@@ -38,6 +40,24 @@ Size pointSize(const QImage &image)
     return {points(image.width(), image.dotsPerMeterX()), points(image.height(), image.dotsPerMeterY())};
 }
 
+// Adds a frame read from a file as a bitmap of the size its resolution gives; the first
+// frame sets the image's size.
+void addFrame(Image &image, const QImage &frame)
+{
+    BitmapRep rep(frame);
+    rep.setSize(pointSize(frame));
+    if (!image.isValid())
+        image.setSize(rep.size());
+    image.addRepresentation(ImageRep(rep));
+}
+
+Image bitmapImage(const QImage &frame)
+{
+    Image image;
+    addFrame(image, frame);
+    return image;
+}
+
 Image decodeImageData(const QByteArray &data, QString *error)
 {
     if (data.isEmpty())
@@ -54,19 +74,30 @@ Image decodeImageData(const QByteArray &data, QString *error)
         image.addRepresentation(ImageRep(std::move(pdf), 0));
         return image;
     }
-    if (isJpeg2000Data(data)) {
+    if (isPngData(data)) {
+        // Plain PNG files are read without Qt's reader, which loads every image plug-in.
+        const QImage plain = decodePlainPng(data);
+        if (!plain.isNull())
+            return bitmapImage(plain);
+    } else if (const int components = jpegComponentCount(data); components == 1 || components == 3) {
+        // A grey or colour JPEG: neither CMYK for the codecs nor worth every plug-in.
+        const QImage frame = readJpegWithItsPlugin(data);
+        if (!frame.isNull())
+            return bitmapImage(frame);
+    } else if (isJpeg2000Data(data)) {
         QString why;
         const QImage decoded = decodeJpeg2000(data, &why);
         return decoded.isNull() ? fail(error, why.isEmpty() ? QStringLiteral("unreadable JPEG 2000 data") : why)
                                 : Image(decoded);
+    } else {
+        // CMYK TIFF and JPEG keep their inks; Qt would read them as RGB.
+        QString refused;
+        for (const BitmapRep &cmyk : {decodeCmykTiff(data, &refused), decodeCmykJpeg(data, &refused)})
+            if (!cmyk.isNull())
+                return Image(cmyk);
+        if (!refused.isEmpty())
+            return fail(error, refused);
     }
-    // CMYK TIFF and JPEG keep their inks; Qt would read them as RGB.
-    QString refused;
-    for (const BitmapRep &cmyk : {decodeCmykTiff(data, &refused), decodeCmykJpeg(data, &refused)})
-        if (!cmyk.isNull())
-            return Image(cmyk);
-    if (!refused.isEmpty())
-        return fail(error, refused);
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -83,11 +114,7 @@ Image decodeImageData(const QByteArray &data, QString *error)
         const QImage frame = reader.read();
         if (frame.isNull())
             break;
-        BitmapRep rep(frame);
-        rep.setSize(pointSize(frame));
-        if (!image.isValid())
-            image.setSize(rep.size());
-        image.addRepresentation(ImageRep(rep));
+        addFrame(image, frame);
     } while (reader.jumpToNextImage());
     // Qt's reasons ("Unable to read image data") say nothing a user can act on.
     if (!image.isValid())

@@ -1,6 +1,7 @@
 // Which conversions start without the GUI platform: SVG sources that plainly hold no text
-// and reach no other file, written to a bitmap or PDF. Any sign of text, however spelled,
-// keeps the GUI platform (a text met without it would end the conversion).
+// and reach no other file but PNG and JPEG pictures, written to a bitmap or PDF. Any sign
+// of text, however spelled, keeps the GUI platform (a text met without it would end the
+// conversion).
 #include "app/command_line/text_free_conversion.h"
 
 #include <QDir>
@@ -31,8 +32,12 @@ TEST(TextFreeConversion, SeesEverySignOfText)
         {svg("<g style=\"font: 12px serif\"/>"), false},
         {svg("<g font-family=\"x\"/>"), false},
         {svg("<altGlyph/>"), false},
-        {svg("<image href=\"a.png\"/>"), false},
-        {svg("<filter><feImage href=\"#a\"/></filter>"), false},
+        {svg("<image href=\"a.png\"/>"), false},   // a file, but no folder to look in
+        {svg("<filter><feImage href=\"#a\"/></filter>"), true},
+        {svg("<image href=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUg==\"/>"), true},
+        {svg("<image href=\"data:image/jpeg;base64,/9j/4AAQSkZJRg==\"/>"), true},
+        {svg("<image href=\"data:image/png;base64,PHN2Zz4=\"/>"), false},   // an SVG named PNG
+        {svg("<rect fill=\"url(data:image/png;base64,iVBORw0KGgoAAAANSUhEUg==)\"/>"), false},
         {svg("<foreignObject/>"), false},
         {svg("<use href=\"other.svg#a\"/>"), false},   // another file may hold text
         {svg("<rect fill=\"url(other.svg#p)\"/>"), false},
@@ -70,6 +75,22 @@ TEST(TextFreeConversion, OnlyExportsOfSvgFilesToBitmapsAndPdf)
     EXPECT_FALSE(conversionIsTextFree(exporting({{"a.png", renamed}})));
     EXPECT_FALSE(conversionIsTextFree(exporting({{"a.png", dir.filePath(QStringLiteral("missing.svg"))}})));
     EXPECT_FALSE(conversionIsTextFree(exporting({{"a.png", dir.path()}})));
+    // Pictures beside the file count when their bytes are PNG or JPEG.
+    const QString pictured = dir.filePath(QStringLiteral("pictured.svg"));
+    for (const auto &[path, content] :
+         {std::pair{pictured, svg("<image href=\"pic.png\"/><image xlink:href='photo.JPG'/>")},
+          std::pair{dir.filePath(QStringLiteral("pic.png")), QByteArray("\x89PNG\r\n\x1a\n....")},
+          std::pair{dir.filePath(QStringLiteral("photo.JPG")), QByteArray("\xff\xd8\xff\xe0....")},
+          std::pair{dir.filePath(QStringLiteral("named.png")), svg("<text>a</text>")},
+          std::pair{dir.filePath(QStringLiteral("fake.svg")), svg("<image href=\"named.png\"/>")},
+          std::pair{dir.filePath(QStringLiteral("away.svg")), svg("<image href=\"missing.png\"/>")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    EXPECT_TRUE(conversionIsTextFree(exporting({{"a.png", pictured}})));
+    EXPECT_FALSE(conversionIsTextFree(exporting({{"a.png", dir.filePath(QStringLiteral("fake.svg"))}})));
+    EXPECT_FALSE(conversionIsTextFree(exporting({{"a.png", dir.filePath(QStringLiteral("away.svg"))}})));
     CommandLineOptions help;
     help.action = CommandLineOptions::Action::Help;
     EXPECT_FALSE(conversionIsTextFree(help));

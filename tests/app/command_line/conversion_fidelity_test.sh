@@ -72,6 +72,17 @@ printf '<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><mask i
 check "a masked drawing converts to PDF" convert_quietly masked.pdf masked.svg
 check "writing its picture loads no image plug-in" \
   bash -c "! LD_DEBUG=files '$vek' --export masked.pdf masked.svg 2>&1 | grep -q 'imageformats/'"
+# A drawing with plain PNG pictures, beside it and inside it, and a colour JPEG is read with
+# no image plug-in but the JPEG one, and without the codecs.
+python3 "$pngs" write-samples beside.png 3 8
+printf '<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"><image width="100" height="100" href="beside.png"/><image x="100" width="64" height="40" href="data:image/png;base64,%s"/><image y="100" width="100" height="100" href="photo.jpg"/></svg>' \
+  "$(base64 -w0 grey.png)" > pictured.svg
+check "a drawing with PNG and JPEG pictures converts" convert_quietly pictured.png pictured.svg
+check "its pictures are drawn" bash -c "[ \"\$(python3 '$pngs' pixel pictured.png 150 20)\" != '0 0 0 0' ] &&
+  [ \"\$(python3 '$pngs' pixel pictured.png 50 150)\" != '0 0 0 0' ]"
+check "reading its pictures loads no other image plug-in and no codec" \
+  bash -c "! LD_DEBUG=files '$vek' --export pictured.png pictured.svg 2>&1 | grep -v libqjpeg |
+    grep -q 'imageformats/\\|libVekantoCodecs'"
 
 # Page breaks: each of six chapters begins its own page, and RTF writes the breaks back.
 {
