@@ -98,7 +98,7 @@ private:
 
     Size m_size;
     std::vector<ImageRep> m_reps;
-    // Set while the representations are still to be drawn (then in place of m_reps).
+    // For an image drawn on first use: its representations, made once, in place of m_reps.
     std::shared_ptr<DrawnOnFirstUse> m_drawnOnFirstUse;
     QByteArray m_fileData;
     QByteArray m_sourceData;
