@@ -136,88 +136,74 @@ QImage blankImage(QSize size)
     return image;
 }
 
-}   // namespace
+// What makes a layer's pixels once their size is settled: the content, through the filter
+// (which reads the pictures of its drawings), multiplied inside the mask's region by the
+// values of the mask, faded by the opacity and blended with the objects under the layer.
+struct LayerPainting {
+    QSize size;
+    Rect area;
+    SvgMadeObjects content, mask;
+    std::vector<SvgMadeObjects> filterDrawings;
+    // What lies under the layer within its area, read by a blend mode other than Normal.
+    SvgMadeObjects under;
+    std::shared_ptr<const SvgFilterEffect> filter;
+    // The mask's region, for a masked layer.
+    std::optional<BezierPath> maskRegion;
+    bool maskByAlpha = false;
+    float opacity = 1;
+    Blend blend = Blend::Normal;
+};
 
-std::optional<Rect> svgObjectsArea(const SvgMadeObjects &objects)
+// The objects of the backdrop that paint within `area`, each with its clipping path.
+SvgMadeObjects objectsUnder(const SvgMadeObjects &backdrop, const Rect &area)
 {
-    std::optional<Rect> area;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        Rect painted;
-        if (isClip(objects[i]->clipType()) && i + 1 < objects.size()) {
-            painted = intersectionRect(objects[i + 1]->paintedBounds(), objects[i]->bezierPath().bounds());
-            ++i;
-        } else {
-            painted = objects[i]->paintedBounds();
-        }
-        if (!painted.isEmpty())
-            area = area ? unionRect(*area, painted) : painted;
+    SvgMadeObjects under;
+    for (size_t i = 0; i < backdrop.size(); ++i) {
+        // A clipping path comes with the object it clips.
+        const size_t last = isClip(backdrop[i]->clipType()) && i + 1 < backdrop.size() ? i + 1 : i;
+        if (intersectsRect(backdrop[last]->paintedBounds(), area))
+            under.insert(under.end(), backdrop.begin() + std::ptrdiff_t(i),
+                         backdrop.begin() + std::ptrdiff_t(last) + 1);
+        i = last;
     }
-    return area;
+    return under;
 }
 
-Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObjects &objects, SvgPictureBudget &budget)
+// The layer's pixels, sized in points as its area.
+BitmapRep paintedLayer(const LayerPainting &painting)
 {
-    const SvgMadeObjects &backdrop = objects.backdrop;
-    if (area.isEmpty())
-        return Image();
-    const std::optional<QByteArray> key = svgLayerDrawingKey(layer, area, objects);
-    if (key)
-        if (const auto made = budget.layerPictures.constFind(*key); made != budget.layerPictures.cend())
-            return *made;
-    // The images the layer holds at once share one bound (the filter's own images counted
-    // before any is made), and a filter's work bounds the resolution too.
-    const bool blended = layer.blendMode != Blend::Normal;
-    const int images = (layer.filter ? layer.filter->peakImages : 1) + int(layer.masked) + int(blended);
-    double allowed = std::min(budget.pixels, SvgMaximumLayerImagePixels / images);
-    if (layer.filter)
-        allowed = std::min(allowed, std::max(budget.filterWork, 1.0) / layer.filter->workPerPixel);
-    const QSize size = svgPicturePixels(area.size, budget.pixelsPerPoint, allowed);
-    budget.pixels -= double(size.width()) * size.height();
+    const QSize size = painting.size;
+    const Rect &area = painting.area;
     QImage picture = blankImage(size);
-    drawObjects(objects.content, picture, area);
-    if (layer.filter) {
-        budget.filterWork -= double(size.width()) * size.height() * layer.filter->workPerPixel;
+    drawObjects(painting.content, picture, area);
+    if (painting.filter) {
         const QTransform pageToPixel = QTransform::fromTranslate(-area.origin.x, -area.origin.y)
                                        * QTransform::fromScale(size.width() / area.size.width,
                                                                size.height() / area.size.height);
         std::vector<QImage> drawings;
-        for (const SvgMadeObjects &drawing : objects.filterDrawings) {
+        for (const SvgMadeObjects &drawing : painting.filterDrawings) {
             drawings.push_back(blankImage(size));
             drawObjects(drawing, drawings.back(), area);
         }
-        picture = svgFilteredPicture(*layer.filter, picture, drawings,
-                                     svgQtTransform(layer.filter->userToPage) * pageToPixel);
+        picture = svgFilteredPicture(*painting.filter, picture, drawings,
+                                     svgQtTransform(painting.filter->userToPage) * pageToPixel);
     }
-
     QImage maskImage;
-    if (layer.masked) {
+    if (painting.maskRegion) {
         maskImage = blankImage(size);
-        drawObjects(objects.mask, maskImage, area, layer.maskRegion.path);
+        drawObjects(painting.mask, maskImage, area, painting.maskRegion);
     }
-    Blend blend = layer.blendMode;
+    const Blend blend = painting.blend;
     QImage behind;
     if (blend != Blend::Normal) {
-        SvgMadeObjects under;
-        for (size_t i = 0; i < backdrop.size(); ++i) {
-            // A clipping path comes with the object it clips.
-            const size_t last = isClip(backdrop[i]->clipType()) && i + 1 < backdrop.size() ? i + 1 : i;
-            if (intersectsRect(backdrop[last]->paintedBounds(), area))
-                under.insert(under.end(), backdrop.begin() + std::ptrdiff_t(i),
-                             backdrop.begin() + std::ptrdiff_t(last) + 1);
-            i = last;
-        }
-        budget.backdropDraws -= qint64(under.size());
-        if (budget.backdropDraws >= 0) {
-            behind = blankImage(size);
-            drawObjects(under, behind, area);
-        } else {
-            blend = Blend::Normal;
-        }
+        behind = blankImage(size);
+        drawObjects(painting.under, behind, area);
     }
-    const float opacity = std::clamp(layer.opacity, 0.0f, 1.0f);
+    const float opacity = std::clamp(painting.opacity, 0.0f, 1.0f);
     for (int y = 0; y < size.height(); ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        const QRgb *maskLine = layer.masked ? reinterpret_cast<const QRgb *>(maskImage.constScanLine(y)) : nullptr;
+        const QRgb *maskLine = painting.maskRegion ? reinterpret_cast<const QRgb *>(maskImage.constScanLine(y))
+                                                   : nullptr;
         const QRgb *behindLine = blend != Blend::Normal ? reinterpret_cast<const QRgb *>(behind.constScanLine(y))
                                                         : nullptr;
         for (int x = 0; x < size.width(); ++x) {
@@ -228,8 +214,9 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObj
             if (maskLine) {
                 const QRgb m = maskLine[x];
                 // Luminance of the premultiplied colour: the mask's colour weighted by its alpha.
-                factor *= layer.maskByAlpha ? qAlpha(m) / 255.0f
-                                            : (0.2125f * qRed(m) + 0.7154f * qGreen(m) + 0.0721f * qBlue(m)) / 255.0f;
+                factor *= painting.maskByAlpha
+                              ? qAlpha(m) / 255.0f
+                              : (0.2125f * qRed(m) + 0.7154f * qGreen(m) + 0.0721f * qBlue(m)) / 255.0f;
             }
             if (!behindLine || qAlpha(behindLine[x]) == 0) {
                 // Premultiplied: fading scales every channel alike.
@@ -252,8 +239,75 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObj
     }
     BitmapRep bitmap(picture);
     bitmap.setSize(area.size);
-    Image made(bitmap);
-    made.setPdfDrawing(maskedDrawing(layer, area, objects));
+    return bitmap;
+}
+
+}   // namespace
+
+std::optional<Rect> svgObjectsArea(const SvgMadeObjects &objects)
+{
+    std::optional<Rect> area;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        Rect painted;
+        if (isClip(objects[i]->clipType()) && i + 1 < objects.size()) {
+            painted = intersectionRect(objects[i + 1]->paintedBounds(), objects[i]->bezierPath().bounds());
+            ++i;
+        } else {
+            painted = objects[i]->paintedBounds();
+        }
+        if (!painted.isEmpty())
+            area = area ? unionRect(*area, painted) : painted;
+    }
+    return area;
+}
+
+Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObjects &objects, SvgPictureBudget &budget)
+{
+    if (area.isEmpty())
+        return Image();
+    const std::optional<QByteArray> key = svgLayerDrawingKey(layer, area, objects);
+    if (key)
+        if (const auto made = budget.layerPictures.constFind(*key); made != budget.layerPictures.cend())
+            return *made;
+    // The images the layer holds at once share one bound (the filter's own images counted
+    // before any is made), and a filter's work bounds the resolution too.
+    const bool blended = layer.blendMode != Blend::Normal;
+    const int images = (layer.filter ? layer.filter->peakImages : 1) + int(layer.masked) + int(blended);
+    double allowed = std::min(budget.pixels, SvgMaximumLayerImagePixels / images);
+    if (layer.filter)
+        allowed = std::min(allowed, std::max(budget.filterWork, 1.0) / layer.filter->workPerPixel);
+    LayerPainting painting{.size = svgPicturePixels(area.size, budget.pixelsPerPoint, allowed),
+                           .area = area,
+                           .content = objects.content,
+                           .mask = objects.mask,
+                           .filterDrawings = objects.filterDrawings,
+                           .under = {},
+                           .filter = layer.filter,
+                           .maskRegion = layer.masked ? std::optional(layer.maskRegion.path) : std::nullopt,
+                           .maskByAlpha = layer.maskByAlpha,
+                           .opacity = layer.opacity,
+                           .blend = layer.blendMode};
+    const double pixels = double(painting.size.width()) * painting.size.height();
+    budget.pixels -= pixels;
+    if (layer.filter)
+        budget.filterWork -= pixels * layer.filter->workPerPixel;
+    if (blended) {
+        painting.under = objectsUnder(objects.backdrop, area);
+        budget.backdropDraws -= qint64(painting.under.size());
+        if (budget.backdropDraws < 0) {
+            painting.blend = Blend::Normal;
+            painting.under.clear();
+        }
+    }
+    Image made;
+    if (std::shared_ptr<const PdfMaskedDrawing> drawing = maskedDrawing(layer, area, objects)) {
+        // PDF holds the layer as its drawing: the pixels wait for an output that draws them.
+        made = Image::imageDrawnOnFirstUse(area.size,
+                                           [painting = std::move(painting)] { return paintedLayer(painting); });
+        made.setPdfDrawing(std::move(drawing));
+    } else {
+        made = Image(paintedLayer(painting));
+    }
     if (key)
         budget.layerPictures.insert(*key, made);
     return made;

@@ -36,6 +36,34 @@ Image Image::imageByDrawing(Size size, const std::function<void(QPainter &)> &dr
     return image;
 }
 
+Image Image::imageDrawnOnFirstUse(Size size, std::function<BitmapRep()> draw)
+{
+    Image image(size);
+    image.m_drawnOnFirstUse = std::make_shared<DrawnOnFirstUse>();
+    image.m_drawnOnFirstUse->draw = std::move(draw);
+    return image;
+}
+
+const std::vector<ImageRep> &Image::representations() const
+{
+    if (!m_drawnOnFirstUse)
+        return m_reps;
+    DrawnOnFirstUse &later = *m_drawnOnFirstUse;
+    std::call_once(later.once, [&later] {
+        if (BitmapRep bitmap = later.draw(); !bitmap.isNull())
+            later.reps.emplace_back(std::move(bitmap));
+        // What drawing needed goes with it.
+        later.draw = nullptr;
+        later.drawn = true;
+    });
+    return later.reps;
+}
+
+bool Image::isDrawn() const
+{
+    return !m_drawnOnFirstUse || m_drawnOnFirstUse->drawn;
+}
+
 void Image::setSize(Size size)
 {
     if (size != m_size)
@@ -45,6 +73,10 @@ void Image::setSize(Size size)
 
 void Image::addRepresentation(ImageRep rep)
 {
+    if (m_drawnOnFirstUse) {
+        m_reps = representations();
+        m_drawnOnFirstUse.reset();
+    }
     m_reps.push_back(std::move(rep));
     m_fileData.clear();
     m_sourceData.clear();
@@ -53,12 +85,17 @@ void Image::addRepresentation(ImageRep rep)
 
 bool Image::isSameImage(const Image &other) const
 {
-    if (m_size != other.m_size || m_reps.size() != other.m_reps.size())
+    if (m_size != other.m_size)
+        return false;
+    if (m_drawnOnFirstUse && m_drawnOnFirstUse == other.m_drawnOnFirstUse)
+        return true;
+    const std::vector<ImageRep> &mine = representations(), &theirs = other.representations();
+    if (mine.size() != theirs.size())
         return false;
     if (!m_fileData.isEmpty() && m_fileData == other.m_fileData)
         return true;
-    for (size_t i = 0; i < m_reps.size(); ++i) {
-        const ImageRep &a = m_reps[i], &b = other.m_reps[i];
+    for (size_t i = 0; i < mine.size(); ++i) {
+        const ImageRep &a = mine[i], &b = theirs[i];
         if (a.pdfDocument() || b.pdfDocument()) {
             if (a.pdfDocument() != b.pdfDocument() || a.pdfPage() != b.pdfPage())
                 return false;
@@ -83,7 +120,7 @@ const ImageRep *Image::bestRepresentation() const
 {
     const ImageRep *best = nullptr;
     qint64 bestPixels = -1;
-    for (const ImageRep &rep : m_reps) {
+    for (const ImageRep &rep : representations()) {
         if (rep.pdfDocument())
             return &rep;
         const qint64 pixels = qint64(rep.pixelsWide()) * rep.pixelsHigh();
@@ -97,7 +134,7 @@ const ImageRep *Image::bestRepresentation() const
 
 BitmapRep Image::bitmap() const
 {
-    for (const ImageRep &rep : m_reps)
+    for (const ImageRep &rep : representations())
         if (rep.bitmap())
             return *rep.bitmap();
     const ImageRep *best = bestRepresentation();

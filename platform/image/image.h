@@ -9,8 +9,10 @@
 #include "platform/graphics/compositing.h"
 #include "platform/image/image_rep.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class GraphicsContext;
@@ -29,13 +31,19 @@ public:
     // A transparent bitmap of size (points, one pixel per point, rounded up) drawn by
     // draw with smooth image scaling and antialiasing, y down from the top-left corner.
     static Image imageByDrawing(Size size, const std::function<void(QPainter &)> &draw);
+    // An image of size (points) whose one bitmap `draw` makes when it is first asked for: by
+    // whatever reads its representations or draws its pixels. Copies share the bitmap, and
+    // an output that holds the image as its PDF drawing never makes it.
+    static Image imageDrawnOnFirstUse(Size size, std::function<BitmapRep()> draw);
 
-    bool isValid() const { return !m_reps.empty(); }
+    bool isValid() const { return !m_reps.empty() || m_drawnOnFirstUse; }
+    // False while the bitmap of an image drawn on first use is still to be made.
+    bool isDrawn() const;
     Size size() const { return m_size; }
     // A new size makes the image differ from the file it was read from.
     void setSize(Size size);
 
-    const std::vector<ImageRep> &representations() const { return m_reps; }
+    const std::vector<ImageRep> &representations() const;
     // The bytes of the image file the image was read from (PDF, PNG, TIFF, ...) while the
     // image is still exactly that file's; empty for images made or changed in memory.
     // Documents store these bytes rather than encoding the pixels again, so a PDF stays
@@ -81,8 +89,17 @@ public:
                     CompositingOperation operation = CompositingOperation::SourceOver, float fraction = 1.0f) const;
 
 private:
+    struct DrawnOnFirstUse {
+        std::function<BitmapRep()> draw;
+        std::once_flag once;
+        std::atomic<bool> drawn{false};
+        std::vector<ImageRep> reps;
+    };
+
     Size m_size;
     std::vector<ImageRep> m_reps;
+    // For an image drawn on first use: its representations, made once, in place of m_reps.
+    std::shared_ptr<DrawnOnFirstUse> m_drawnOnFirstUse;
     QByteArray m_fileData;
     QByteArray m_sourceData;
     std::shared_ptr<const PdfMaskedDrawing> m_pdfDrawing;

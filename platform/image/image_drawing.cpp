@@ -34,21 +34,24 @@ bool isSixteenBitPng(const QByteArray &data)
 void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect &source, CompositingOperation operation,
                        float fraction) const
 {
+    if (!isValid() || target.isEmpty() || !(m_size.width > 0 && m_size.height > 0))
+        return;
+    // A picture that PDF holds as its own drawing goes so where the output can keep it so,
+    // before its pixels are asked for: they may not be made yet.
+    const bool whole = source.isEmpty() || source == Rect(0, 0, m_size.width, m_size.height);
+    if (m_pdfDrawing && whole && operation == CompositingOperation::SourceOver
+        && context.placePdfDrawing(m_pdfDrawing, target, fraction))
+        return;
     const ImageRep *rep = bestRepresentation();
-    if (!rep || target.isEmpty() || !(m_size.width > 0 && m_size.height > 0))
+    if (!rep)
         return;
     // A whole PDF page stays vectors where the output can keep it so.
     if (rep->pdfDocument() && source.isEmpty() && operation == CompositingOperation::SourceOver
         && context.placePdfPage(rep->pdfDocument(), rep->pdfPage(), target, fraction))
         return;
-    // A JPEG file drawn whole goes into PDF as its own bytes where the output can keep it so.
-    const bool whole = source.isEmpty() || source == Rect(0, 0, m_size.width, m_size.height);
+    // So does a JPEG file drawn whole, as its own bytes.
     if (rep->bitmap() && !m_sourceData.isEmpty() && whole && operation == CompositingOperation::SourceOver
         && context.placeJpeg(m_sourceData, rep->pixelsWide(), rep->pixelsHigh(), target, fraction))
-        return;
-    // So does a picture that PDF holds as its own drawing.
-    if (m_pdfDrawing && whole && operation == CompositingOperation::SourceOver
-        && context.placePdfDrawing(m_pdfDrawing, target, fraction))
         return;
     // On screen and into images, the page renders just the part the device shows, at the
     // device's resolution: a tile of a huge page costs a tile's pixels.

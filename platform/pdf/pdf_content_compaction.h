@@ -18,7 +18,8 @@ constexpr size_t LongestCompactedContents = std::numeric_limits<uint32_t>::max()
 std::string compactedText(ContentOperators &content);
 
 // The text as FlateDecode data. libdeflate at its level 6 makes slightly smaller data than
-// zlib's default level in less than half the time.
+// zlib's default level in less than half the time; a text of a few KB goes to zlib with a
+// window of its size, which is quicker to set up.
 std::string deflatedContents(const std::string &text);
 
 // A generous guess at the size of contents unpacked from `packed` bytes: eight times their

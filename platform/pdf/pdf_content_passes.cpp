@@ -7,6 +7,7 @@
 #include "platform/pdf/pdf_content_compaction.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <iterator>
@@ -237,6 +238,36 @@ void removeUnusedState(Ops &ops)
     ops.resize(out);
 }
 
+// The smallest zlib window (in bits, 9 to 13) that holds the whole text with the look-ahead
+// zlib keeps, so that it deflates as well as with the full window; nothing for a larger text.
+std::optional<int> smallWindowBits(size_t size)
+{
+    constexpr size_t lookAhead = 262;
+    for (int bits = 9; bits <= 13; ++bits)
+        if (size + lookAhead <= size_t(1) << bits)
+            return bits;
+    return std::nullopt;
+}
+
+// A small text deflated by zlib with a window and hash table of the text's size: 64 KB of
+// state at most, from the heap, where setting up libdeflate's far larger tables for each
+// text takes about a millisecond, more than deflating the few hundred bytes of a plain page.
+std::optional<std::string> deflatedWithSmallWindow(const std::string &text, int windowBits)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, 6, Z_DEFLATED, windowBits, std::max(1, windowBits - 7), Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    std::string out(deflateBound(&stream, uLong(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
+    stream.avail_in = uInt(text.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return status == Z_STREAM_END ? std::optional(std::move(out)) : std::nullopt;
+}
+
 }   // namespace
 
 std::string compactedText(ContentOperators &content)
@@ -250,6 +281,9 @@ std::string compactedText(ContentOperators &content)
 
 std::string deflatedContents(const std::string &text)
 {
+    if (const std::optional<int> bits = smallWindowBits(text.size()))
+        if (std::optional<std::string> deflated = deflatedWithSmallWindow(text, *bits))
+            return std::move(*deflated);
     const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
         libdeflate_alloc_compressor(6), &libdeflate_free_compressor);
     if (!compressor)

@@ -4,6 +4,8 @@
 // no picture for either; the page read back by pdftoppm shows what our PNG export and
 // rsvg-convert show.
 #include "export/export_dispatch.h"
+#include "model/vek_obj_image.h"
+#include "platform/foundation/file_writing.h"
 #include "tests/export/export_fixture.h"
 
 #include <gtest/gtest.h>
@@ -182,5 +184,44 @@ TEST(SvgFillsToPdf, OtherGradientsAndMasksStayPictures)
         const Converted out = converted(svg, dir);
         EXPECT_GT(out.images.count(QLatin1Char('\n')), 2) << out.images.toStdString();
         EXPECT_LT(differingShare(out.pdfPage, out.png), 0.01);
+    }
+}
+
+// A masked layer the PDF holds as its own drawing has its picture made only by an output
+// that draws pixels: PDF leaves it unmade, PNG makes it. A layer PDF cannot hold so (a mask
+// of text) has it from the import.
+TEST(SvgFillsToPdf, AMaskedLayerHasItsPictureMadeOnlyForOutputsThatDrawPixels)
+{
+    ensureGuiApp();
+    const QByteArray plainMask = page("<mask id=\"m\"><rect width=\"200\" height=\"200\" fill=\"white\"/>"
+                                      "<circle cx=\"100\" cy=\"100\" r=\"50\" fill=\"black\"/></mask>"
+                                      "<g mask=\"url(#m)\"><rect x=\"20\" y=\"20\" width=\"160\" height=\"160\" "
+                                      "fill=\"teal\"/></g>");
+    const QByteArray textMask = page("<mask id=\"m\"><text x=\"20\" y=\"120\" font-size=\"60\" "
+                                     "fill=\"white\">Mask</text></mask><rect x=\"20\" y=\"20\" width=\"160\" "
+                                     "height=\"160\" fill=\"teal\" mask=\"url(#m)\"/>");
+    for (const auto &[svg, drawnAtImport] : {std::pair{plainMask, false}, std::pair{textMask, true}}) {
+        SCOPED_TRACE(svg.toStdString());
+        QTemporaryDir dir;
+        const QString source = dir.filePath("in.svg");
+        ASSERT_TRUE(writeWholeFile(source, svg));
+        QString error;
+        const auto document = VekDocument::documentFromSVGFile(source, &error);
+        ASSERT_TRUE(document) << error.toStdString();
+        const auto picture = [&] {
+            for (const auto &object : document->objects())
+                if (const auto *image = dynamic_cast<const VekObjImage *>(object.get()))
+                    return image->image();
+            return Image();
+        };
+        ASSERT_TRUE(picture().isValid());
+        EXPECT_EQ(picture().isDrawn(), drawnAtImport);
+        for (const char *format : {"pdf", "png"}) {
+            ExportRequest request;
+            request.path = dir.filePath(QStringLiteral("out.") + format);
+            request.format = QString::fromLatin1(format);
+            EXPECT_TRUE(saveArea(*document, request, &error)) << error.toStdString();
+            EXPECT_EQ(picture().isDrawn(), drawnAtImport || request.format == u"png") << format;
+        }
     }
 }

@@ -1,10 +1,14 @@
-// Image: representations, the best one, bitmaps of PDF pages, upright drawing.
+// Image: representations, the best one, bitmaps of PDF pages, upright drawing, bitmaps drawn
+// on first use.
 #include "platform/image/image.h"
 
 #include "platform/image/image_file.h"
 #include "tests/platform/pdf/pdf_fixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -97,4 +101,38 @@ TEST(Image, ImageByDrawingWorksYDownFromTheTopLeft)
     ASSERT_EQ(pixels.size(), QSize(5, 3));
     EXPECT_EQ(pixels.pixelColor(0, 0), QColor(Qt::green));
     EXPECT_EQ(pixels.pixelColor(0, 2).alpha(), 0);
+}
+
+// Copies share the one bitmap, made once when first asked for however many threads ask,
+// and a bitmap added later joins it.
+TEST(Image, AnImageDrawnOnFirstUseDrawsOnceWhenFirstAskedFor)
+{
+    std::atomic<int> draws{0};
+    const Image image = Image::imageDrawnOnFirstUse(Size{3, 2}, [&draws] {
+        ++draws;
+        BitmapRep bitmap(markedImage());
+        bitmap.setSize(Size{3, 2});
+        return bitmap;
+    });
+    const Image copy = image;
+    EXPECT_TRUE(copy.isValid());
+    EXPECT_EQ(copy.size(), (Size{3, 2}));
+    EXPECT_TRUE(copy.isSameImage(image));
+    EXPECT_FALSE(image.isDrawn());
+    EXPECT_EQ(draws, 0) << "asking its size, validity or sameness draws nothing";
+
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&copy] { EXPECT_EQ(copy.bitmap().toQImage().pixelColor(0, 0), QColor(Qt::red)); });
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(draws, 1);
+    EXPECT_TRUE(image.isDrawn());
+    EXPECT_EQ(image.representations().size(), 1u);
+
+    Image grown = image;
+    grown.addRepresentation(ImageRep(BitmapRep(QImage(6, 4, QImage::Format_RGB32))));
+    EXPECT_EQ(grown.representations().size(), 2u);
+    EXPECT_EQ(image.representations().size(), 1u) << "the copies keep theirs";
+    EXPECT_EQ(draws, 1);
 }

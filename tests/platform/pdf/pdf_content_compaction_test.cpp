@@ -1,5 +1,7 @@
 // PdfRewriter::compactContents: the content stream gets shorter, looks the same to Poppler,
-// drops only state that changes nothing, and keeps decimal points under a decimal-comma locale.
+// drops only state that changes nothing, and keeps decimal points under a decimal-comma
+// locale; the compacted contents deflate to what inflates back to them.
+#include "platform/pdf/pdf_content_compaction.h"
 #include "platform/pdf/pdf_content_operators.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/pdf/pdf_rewriter.h"
@@ -10,8 +12,11 @@
 
 #include <QImage>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <clocale>
+#include <string>
 
 namespace {
 
@@ -181,6 +186,31 @@ TEST(PdfContentCompaction, ContentsReadInPiecesGiveTheSameOperators)
             pieces.finish();
             EXPECT_EQ(pieces.text(), whole.text()) << "pieces of " << piece;
             EXPECT_EQ(pieces.ops().size(), whole.ops().size());
+        }
+    }
+}
+
+// Contents deflate to data any inflater reads back whole, small ones (deflated with a window
+// of their size) as large ones, at the sizes where the window grows and where it gives way.
+TEST(PdfContentCompaction, DeflatedContentsInflateToTheSameText)
+{
+    std::string operators;
+    for (int i = 0; operators.size() < 40000; ++i)
+        operators += std::to_string(i % 613) + " " + std::to_string(i * 7 % 997) + " l\n";
+    for (const size_t size :
+         {size_t(0), size_t(1), size_t(250), size_t(251), size_t(3000), size_t(7930), size_t(7931), size_t(40000)}) {
+        SCOPED_TRACE(size);
+        const std::string text = operators.substr(0, size);
+        const std::string deflated = deflatedContents(text);
+        std::string back(text.size() + 1, '\0');
+        uLongf length = uLongf(back.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef *>(back.data()), &length,
+                             reinterpret_cast<const Bytef *>(deflated.data()), uLong(deflated.size())),
+                  Z_OK);
+        back.resize(length);
+        EXPECT_EQ(back, text);
+        if (size >= 3000) {
+            EXPECT_LT(deflated.size(), size / 2);
         }
     }
 }
