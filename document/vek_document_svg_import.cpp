@@ -80,7 +80,10 @@ std::shared_ptr<VekObject> pathObject(const SvgObjectInfo &info)
     const Rect bounds = info.bezierPath.bounds();
     if (bounds.size.width > 0 || bounds.size.height > 0)
         object->setBounds(bounds);
-    object->setBezierPath(info.bezierPath);
+    // A limit below 1 bevels every join, as a limit of 1 does.
+    BezierPath outline = info.bezierPath;
+    outline.setMiterLimit(std::max(1.0f, s.miterLimit));
+    object->setBezierPath(outline);
     const double scale = 0.5 * (std::abs(usableScale(s.scaleX)) + std::abs(usableScale(s.scaleY)));
     object->setLineWidth(float(s.strokeWidth * scale));
     object->setCapStyle(s.lineCap);

@@ -253,7 +253,7 @@ void applyBlendMode(const QString &value, SvgGraphicsState &state)
     state.blendMode = modes.value(value, state.blendMode);
 }
 
-// Opacity and miter-limit texts read as their numeric value (0 when not a number).
+// Opacity texts read as their numeric value (0 when not a number).
 float numberText(const QString &value)
 {
     return float(svgLeadingDouble(value));
@@ -415,11 +415,6 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         if (name == u"stroke") {
             if (auto paint = svgColorValue(value, SvgColorTarget::Stroke, state))
                 state.strokeColor = *paint;
-        } else if (name == u"stop-color") {
-            if (auto paint = svgColorValue(value, SvgColorTarget::Fill, state))
-                state.fillColor = *paint;
-        } else if (name == u"stop-opacity") {
-            state.fillOpacity = numberText(value);
         } else if (name == u"stroke-width") {
             state.strokeWidth = lengthOrInherit(value, state.strokeWidth, state, svgViewportDiagonal(state));
         } else if (name == u"stroke-dasharray") {
@@ -444,7 +439,11 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         } else if (name == u"stroke-linejoin") {
             state.lineJoin = value == u"round" ? 1 : value == u"bevel" ? 2 : 0;
         } else if (name == u"stroke-miterlimit") {
-            state.miterLimit = numberText(value);
+            // A text that is no number leaves the inherited limit.
+            bool ok = false;
+            const double limit = value.trimmed().toDouble(&ok);
+            if (ok && std::isfinite(limit))
+                state.miterLimit = float(limit);
         } else if (name == u"stroke-opacity") {
             state.strokeOpacity = numberText(value);
         }
@@ -495,7 +494,7 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
     }
 }
 
-void cssStyle(const QString &written, SvgGraphicsState &state)
+void cssStyle(const QString &written, SvgGraphicsState &state, QStringView only)
 {
     const QString declarations = svgCssWithoutComments(written);
     SvgScanner scanner(declarations, u" \t\n\r");
@@ -512,7 +511,8 @@ void cssStyle(const QString &written, SvgGraphicsState &state)
         if (!value)
             return;
         scanner.scanString(u";");
-        xmlStyle(name->trimmed(), value->trimmed(), state);
+        if (only.isEmpty() || name->trimmed() == only)
+            xmlStyle(name->trimmed(), value->trimmed(), state);
         // A doubled ";" (an empty declaration) or a ":" inside a value ends the reading.
         const QStringView rest = scanner.remaining();
         if (rest.startsWith(u';') || rest.startsWith(u':'))

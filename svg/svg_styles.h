@@ -10,5 +10,5 @@
 
 // One presentation property.
 void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state);
-// A declaration block ("fill: red; stroke: blue").
-void cssStyle(const QString &declarations, SvgGraphicsState &state);
+// A declaration block ("fill: red; stroke: blue"), or only its declarations of `only`.
+void cssStyle(const QString &declarations, SvgGraphicsState &state, QStringView only = {});

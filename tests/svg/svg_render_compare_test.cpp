@@ -574,6 +574,24 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          R"x(width="100" height="100"><path d="M10 50 S30 10 50 50 T90 50" stroke="red" fill="none" stroke-width="6"/>
   <path d="M10 80 Q30 60 50 80 S70 100 90 80" stroke="navy" fill="none" stroke-width="6"/>)x",
          {}},
+        {"miter joins either side of the limit, a limit below 1, and a limit that is no number",
+         R"x(width="160" height="60"><g fill="none" stroke="navy" stroke-width="16">
+  <path d="M10 50 L25 20 L40 50" stroke-miterlimit="2.23"/><path d="M50 50 L65 20 L80 50" stroke-miterlimit="2.24"/>
+  <path d="M90 50 L105 20 L120 50" stroke-miterlimit="0.5"/><path d="M130 50 L145 20 L160 50" stroke-miterlimit="x"/></g>)x",
+         {}},
+        {"lengths in em of the element's own font size, wherever its font-size stands",
+         R"x(width="200" height="100" font-size="10"><rect width="5em" height="40" font-size="30" fill="navy"/>
+  <rect y="50" height="2em" width="4em" style="font-size: 20px" fill="teal"/>)x",
+         {}},
+        {"stop colours and opacities inherit up the gradient's own parents; other elements ignore them",
+         R"x(width="200" height="100"><g stop-color="red" stop-opacity="0.2"><rect y="80" width="200" height="20"/>
+  <linearGradient id="a" stop-color="inherit"><stop offset="0" stop-color="inherit"/><stop offset="1" stop-color="inherit"/></linearGradient>
+  <linearGradient id="b" stop-color="lime"><stop offset="0"/><stop offset="1" style="stop-color: inherit; stop-opacity: inherit"/></linearGradient></g>
+  <linearGradient id="c" style="stop-color: blue" stop-opacity="0.5"><stop offset="0" stop-color="inherit" stop-opacity="inherit"/>
+  <stop offset="1" stop-color="inherit"/></linearGradient>
+  <g stop-color="orange"><rect width="60" height="80" fill="url(#a)"/><rect x="70" width="60" height="80" fill="url(#b)"/></g>
+  <rect x="140" width="60" height="80" fill="url(#c)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
