@@ -592,6 +592,18 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <g stop-color="orange"><rect width="60" height="80" fill="url(#a)"/><rect x="70" width="60" height="80" fill="url(#b)"/></g>
   <rect x="140" width="60" height="80" fill="url(#c)"/>)x",
          {}},
+        {"a convolution written wrong draws nothing; a divisor of 0 is the kernel's sum",
+         R"x(width="200" height="80">
+  <filter id="a"><feConvolveMatrix order="0" kernelMatrix="1"/></filter>
+  <filter id="b"><feConvolveMatrix order="3 2.5" kernelMatrix="1 1 1 1 1 1"/></filter>
+  <filter id="c"><feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 0"/></filter>
+  <filter id="d"><feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 0 0" targetX="3"/></filter>
+  <filter id="e"><feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 0 0" edgeMode="edge"/></filter>
+  <filter id="f"><feConvolveMatrix kernelMatrix="1 1 1 1 1 1 1 1 1" divisor="0"/></filter>
+  <rect x="5" y="5" width="30" height="30" fill="navy" filter="url(#a)"/><rect x="45" y="5" width="30" height="30" fill="navy" filter="url(#b)"/>
+  <rect x="85" y="5" width="30" height="30" fill="navy" filter="url(#c)"/><rect x="125" y="5" width="30" height="30" fill="navy" filter="url(#d)"/>
+  <rect x="5" y="45" width="30" height="30" fill="navy" filter="url(#e)"/><rect x="45" y="45" width="150" height="30" fill="navy" filter="url(#f)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
