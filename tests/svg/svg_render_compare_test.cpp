@@ -604,6 +604,10 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect x="85" y="5" width="30" height="30" fill="navy" filter="url(#c)"/><rect x="125" y="5" width="30" height="30" fill="navy" filter="url(#d)"/>
   <rect x="5" y="45" width="30" height="30" fill="navy" filter="url(#e)"/><rect x="45" y="45" width="150" height="30" fill="navy" filter="url(#f)"/>)x",
          {}},
+        {"dashes of no length draw their round or square caps",
+         R"x(width="200" height="100"><path d="M20 30H180" stroke="navy" stroke-width="16" stroke-linecap="round" stroke-dasharray="0 30"/>
+  <path d="M20 70H180" stroke="navy" stroke-width="16" stroke-linecap="square" stroke-dasharray="0,30" stroke-dashoffset="15"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
