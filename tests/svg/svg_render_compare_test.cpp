@@ -608,6 +608,13 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          R"x(width="200" height="100"><path d="M20 30H180" stroke="navy" stroke-width="16" stroke-linecap="round" stroke-dasharray="0 30"/>
   <path d="M20 70H180" stroke="navy" stroke-width="16" stroke-linecap="square" stroke-dasharray="0,30" stroke-dashoffset="15"/>)x",
          {}},
+        {"a mask's own mask masks its content; a mask masked by itself hides the element",
+         R"x(width="200" height="100">
+  <mask id="m1" mask="url(#m2)"><rect width="200" height="60" fill="white"/><circle cx="150" cy="70" r="25" fill="white"/></mask>
+  <mask id="m2" maskUnits="userSpaceOnUse" x="0" y="0" width="170" height="100"><rect width="100" height="100" fill="white"/>
+  <rect x="100" width="100" height="100" fill="#808080"/></mask><mask id="m3" mask="url(#m3)"><rect width="200" height="100" fill="white"/></mask>
+  <rect width="200" height="100" fill="navy" mask="url(#m1)"/><rect x="20" y="20" width="40" height="40" fill="red" mask="url(#m3)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
