@@ -70,7 +70,7 @@ void stopElement(const xmlNode *element, SvgDefinition &definition, const SvgGra
         if (const auto paint = svgColorValue(*color, SvgColorTarget::Fill, state); paint && paint->color)
             stop.color = *paint->color;
     if (const auto opacity = stopProperty(element, u"stop-opacity"))
-        stop.opacity = float(svgLeadingDouble(*opacity));
+        stop.opacity = svgAlphaValue(*opacity).value_or(1);
     if (!definition.stops.empty())
         stop.offset = std::max(stop.offset, definition.stops.back().offset);
     definition.stops.push_back(stop);

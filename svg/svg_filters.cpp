@@ -207,13 +207,8 @@ std::array<float, 4> floodColor(const SvgFilterPrimitive &primitive, const SvgGr
             SvgColorTarget::Fill, element);
         paint && paint->color)
         paint->color->getRed(&rgba[0], &rgba[1], &rgba[2], &rgba[3]);
-    const QString opacity = p.value(QStringLiteral("flood-opacity"));
-    if (!opacity.isEmpty()) {
-        double value = svgLeadingDouble(opacity);
-        if (opacity.endsWith(u'%'))
-            value /= 100;
-        rgba[3] *= float(std::clamp(value, 0.0, 1.0));
-    }
+    if (const auto opacity = svgAlphaValue(p.value(QStringLiteral("flood-opacity"), QStringLiteral("1"))))
+        rgba[3] *= *opacity;
     return rgba;
 }
 

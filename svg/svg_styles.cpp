@@ -253,14 +253,9 @@ void applyBlendMode(const QString &value, SvgGraphicsState &state)
     state.blendMode = modes.value(value, state.blendMode);
 }
 
-// Opacity texts read as their numeric value (0 when not a number).
-float numberText(const QString &value)
-{
-    return float(svgLeadingDouble(value));
-}
+}   // namespace
 
-// An alpha value: a number, or a percentage of 1; nothing for anything else.
-std::optional<float> alphaValue(const QString &value)
+std::optional<float> svgAlphaValue(const QString &value)
 {
     QString text = value.trimmed();
     const bool percent = text.endsWith(u'%');
@@ -272,8 +267,6 @@ std::optional<float> alphaValue(const QString &value)
         return std::nullopt;
     return float(std::clamp(percent ? number / 100 : number, 0.0, 1.0));
 }
-
-}   // namespace
 
 void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state)
 {
@@ -325,7 +318,7 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             if (auto paint = svgColorValue(value, SvgColorTarget::Fill, state))
                 state.fillColor = *paint;
         } else if (name == u"fill-opacity") {
-            state.fillOpacity = numberText(value);
+            state.fillOpacity = svgAlphaValue(value).value_or(state.fillOpacity);
         } else if (name == u"fill-rule") {
             if (value == u"nonzero")
                 state.fillRule = 0;
@@ -399,7 +392,7 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             // The element's own opacity; it multiplies into the fill and stroke opacities
             // and into every enclosing group's.
             // A value that is no number or percentage is refused, as if not set.
-            const std::optional<float> read = alphaValue(value);
+            const std::optional<float> read = svgAlphaValue(value);
             if (!read)
                 return;
             const float opacity = *read;
@@ -435,9 +428,15 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             if (const std::optional<double> offset = svgLength(value, state, svgViewportDiagonal(state)))
                 state.dashOffset = float(*offset * state.scaleX);
         } else if (name == u"stroke-linecap") {
-            state.lineCap = value == u"round" ? 1 : value == u"square" ? 2 : 0;
+            // A value of neither kind ("inherit" among them) leaves the inherited one.
+            static const QStringList caps = {"butt", "round", "square"};
+            if (const qsizetype cap = caps.indexOf(value.trimmed()); cap >= 0)
+                state.lineCap = int(cap);
         } else if (name == u"stroke-linejoin") {
-            state.lineJoin = value == u"round" ? 1 : value == u"bevel" ? 2 : 0;
+            // Miter-clip and arcs joins are drawn as miters.
+            static const QStringList joins = {"miter", "round", "bevel", "miter-clip", "arcs"};
+            if (const qsizetype join = joins.indexOf(value.trimmed()); join >= 0)
+                state.lineJoin = join > 2 ? 0 : int(join);
         } else if (name == u"stroke-miterlimit") {
             // A text that is no number leaves the inherited limit.
             bool ok = false;
@@ -445,7 +444,7 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             if (ok && std::isfinite(limit))
                 state.miterLimit = float(limit);
         } else if (name == u"stroke-opacity") {
-            state.strokeOpacity = numberText(value);
+            state.strokeOpacity = svgAlphaValue(value).value_or(state.strokeOpacity);
         }
         return;
     case 't':

@@ -615,6 +615,22 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect x="100" width="100" height="100" fill="#808080"/></mask><mask id="m3" mask="url(#m3)"><rect width="200" height="100" fill="white"/></mask>
   <rect width="200" height="100" fill="navy" mask="url(#m1)"/><rect x="20" y="20" width="40" height="40" fill="red" mask="url(#m3)"/>)x",
          {}},
+        {"fill, stroke, stop and flood opacities in percent, or no number and so inherited",
+         R"x(width="300" height="100"><g fill-opacity="0.3" stroke-opacity="0.3">
+  <rect width="50" height="50" fill="navy" fill-opacity="x"/><rect x="60" width="50" height="50" fill="navy" fill-opacity="60%"/>
+  <path d="M120 25H170" stroke="navy" stroke-width="50" stroke-opacity="bad"/></g>
+  <rect y="60" width="50" height="40" fill="navy" fill-opacity="none"/><path d="M60 80H110" stroke="navy" stroke-width="40" stroke-opacity="30%"/>
+  <linearGradient id="g"><stop offset="0" stop-color="navy" stop-opacity="50%"/><stop offset="1" stop-color="navy" stop-opacity="x"/></linearGradient>
+  <rect x="120" y="60" width="60" height="40" fill="url(#g)"/>
+  <filter id="f" x="0" y="0" width="1" height="1"><feFlood flood-color="navy" flood-opacity="x"/></filter>
+  <filter id="h" x="0" y="0" width="1" height="1"><feFlood flood-color="navy" flood-opacity="20%"/></filter>
+  <rect x="190" width="100" height="45" filter="url(#f)"/><rect x="190" y="55" width="100" height="45" filter="url(#h)"/>)x",
+         {}},
+        {"line caps and joins of no kind, or inherit, keep the inherited ones",
+         R"x(width="200" height="100"><g stroke-linecap="round" stroke-linejoin="round" fill="none" stroke="navy" stroke-width="30">
+  <path d="M20 20H80" stroke-linecap="bogus"/><path d="M120 20H180" stroke-linecap="inherit"/>
+  <path d="M20 95L50 50L80 95" stroke-linejoin="bogus"/><path d="M120 95L150 50L180 95" stroke-linejoin="inherit"/></g>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
