@@ -97,6 +97,9 @@ std::shared_ptr<VekObject> pathObject(const SvgObjectInfo &info)
     const float opacity = s.effectiveOpacity();
     if (s.strokeColor.color)
         object->setStrokeColor(withOpacity(*s.strokeColor.color, s.strokeOpacity * opacity));
+    // A width of 0 draws no stroke (the object's own 0 is the thinnest line a device shows).
+    if (!(s.strokeWidth > 0))
+        object->setDrawsStroke(false);
     if (s.fillColor.color) {
         object->setFillColor(withOpacity(*s.fillColor.color, s.fillOpacity * opacity));
     } else if (s.fillColor.server) {

@@ -631,6 +631,10 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <path d="M20 20H80" stroke-linecap="bogus"/><path d="M120 20H180" stroke-linecap="inherit"/>
   <path d="M20 95L50 50L80 95" stroke-linejoin="bogus"/><path d="M120 95L150 50L180 95" stroke-linejoin="inherit"/></g>)x",
          {}},
+        {"a stroke of width 0, written or inherited, draws nothing",
+         R"x(width="100" height="50"><rect x="5" y="5" width="40" height="40" fill="teal" stroke="navy" stroke-width="0"/>
+  <g stroke-width="0"><path d="M55 5H95V45H55Z" fill="none" stroke="navy"/></g>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
