@@ -331,6 +331,9 @@ void polygonElement(const SvgAttributes &attributes, const SvgGraphicsState &par
         path.appendBezierPathWithPoints(mapped.data(), int(mapped.size()));
         path.closePath();
     }
+    // Markers go on paths, lines, polylines and polygons only.
+    if (rectangleMode && !state.context->markers.empty())
+        state.context.edit().markers.clear();
     fillShapeInfo(info, std::move(state), std::move(path), &vertices);
 }
 

@@ -635,6 +635,12 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          R"x(width="100" height="50"><rect x="5" y="5" width="40" height="40" fill="teal" stroke="navy" stroke-width="0"/>
   <g stroke-width="0"><path d="M55 5H95V45H55Z" fill="none" stroke="navy"/></g>)x",
          {}},
+        {"markers on polygons and lines, none on rects, circles and ellipses",
+         R"x(width="200" height="100"><marker id="m" markerWidth="6" markerHeight="6" refX="3" refY="3"><circle cx="3" cy="3" r="3" fill="red"/></marker>
+  <g marker-start="url(#m)" marker-mid="url(#m)" marker-end="url(#m)" fill="none" stroke="navy" stroke-width="3">
+  <rect x="20" y="10" width="60" height="30"/><rect x="20" y="50" width="60" height="30" rx="5"/><circle cx="140" cy="25" r="15"/>
+  <ellipse cx="50" cy="90" rx="30" ry="8"/><polygon points="120,60 180,60 150,90"/><line x1="110" y1="12" x2="185" y2="12"/></g>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
