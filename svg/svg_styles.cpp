@@ -414,7 +414,11 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             if (value == u"none") {
                 state.dashArray.clear();
             } else if (value != u"inherit") {
-                // One item that is not a length leaves the property out.
+                // One item that is not a length, or an empty one (a comma first, last or
+                // after another), leaves the property out.
+                static const QRegularExpression emptyItem(QStringLiteral("^\\s*,|,\\s*,|,\\s*$"));
+                if (value.contains(emptyItem))
+                    return;
                 std::vector<float> dashes;
                 for (const QString &part : splitAt(value, u", \t\n\r")) {
                     const std::optional<double> dash = svgLength(part, state, svgViewportDiagonal(state));

@@ -641,6 +641,11 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect x="20" y="10" width="60" height="30"/><rect x="20" y="50" width="60" height="30" rx="5"/><circle cx="140" cy="25" r="15"/>
   <ellipse cx="50" cy="90" rx="30" ry="8"/><polygon points="120,60 180,60 150,90"/><line x1="110" y1="12" x2="185" y2="12"/></g>)x",
          {}},
+        {"dash lists with an empty item are left out: the line is solid",
+         R"x(width="200" height="100"><path d="M10 20H190" stroke="navy" stroke-width="10" stroke-dasharray="10,,5"/>
+  <path d="M10 50H190" stroke="navy" stroke-width="10" stroke-dasharray="10, 5, "/>
+  <path d="M10 80H190" stroke="navy" stroke-width="10" stroke-dasharray=", 10 5"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
