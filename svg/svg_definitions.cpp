@@ -364,23 +364,20 @@ std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *eleme
                 definition->markerUnits = value;
         } else if (name == u"orient") {
             definition->markerOrient = value.trimmed();
-        } else if (name == u"overflow") {
-            // "inherit" takes the nearest ancestor's own value.
-            QString overflow = value.trimmed();
-            const xmlNode *ancestor = element;
-            while (overflow == u"inherit") {
-                ancestor = ancestor->parent;
-                overflow = ancestor && ancestor->type == XML_ELEMENT_NODE
-                               ? svgAttributeValue(svgAttributes(ancestor), u"overflow").trimmed()
-                               : QString();
-            }
-            definition->markerOverflows = overflow == u"visible" || overflow == u"auto";
         } else if (name == u"preserveAspectRatio") {
             definition->markerStretches = value.trimmed().startsWith(u"none");
         } else if (name == u"id") {
             id = value;
         }
     }
+    // Overflow as an attribute or in the style; "inherit" takes the nearest ancestor's own.
+    std::optional<QString> overflow = ownProperty(svgAttributes(element), u"overflow");
+    for (const xmlNode *ancestor = element; overflow && *overflow == u"inherit";) {
+        ancestor = ancestor->parent;
+        overflow = ancestor && ancestor->type == XML_ELEMENT_NODE ? ownProperty(svgAttributes(ancestor), u"overflow")
+                                                                  : std::nullopt;
+    }
+    definition->markerOverflows = overflow && (*overflow == u"visible" || *overflow == u"auto");
     if (id.isEmpty())
         return std::nullopt;
     // Marker content never carries the markers of the element that places it.

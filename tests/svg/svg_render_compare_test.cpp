@@ -646,6 +646,14 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <path d="M10 50H190" stroke="navy" stroke-width="10" stroke-dasharray="10, 5, "/>
   <path d="M10 80H190" stroke="navy" stroke-width="10" stroke-dasharray=", 10 5"/>)x",
          {}},
+        {"markers whose overflow is visible in their style, arrows as drawing programs write them",
+         R"x(width="200" height="100"><marker style="overflow:visible" id="a" refX="0" refY="0" orient="auto">
+  <path transform="scale(0.8) rotate(180) translate(12.5,0)" style="fill-rule:evenodd;stroke:#000000;stroke-width:1pt" d="M 0,0 5,-5 -12.5,0 5,5 Z"/></marker>
+  <g style="overflow: inherit"><g overflow="visible"><marker id="b" style="overflow: inherit" markerWidth="2" markerHeight="2" refX="1" refY="1">
+  <circle cx="1" cy="1" r="4" fill="teal"/></marker></g></g>
+  <path d="M30 30 H170" style="stroke:#000080;stroke-width:2;marker-end:url(#a);marker-start:url(#a)"/>
+  <path d="M30 70 H170" stroke="navy" stroke-width="4" marker-start="url(#b)" marker-end="url(#b)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
