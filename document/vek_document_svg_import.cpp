@@ -80,7 +80,10 @@ std::shared_ptr<VekObject> pathObject(const SvgObjectInfo &info)
     const Rect bounds = info.bezierPath.bounds();
     if (bounds.size.width > 0 || bounds.size.height > 0)
         object->setBounds(bounds);
-    object->setBezierPath(info.bezierPath);
+    // A limit below 1 bevels every join, as a limit of 1 does.
+    BezierPath outline = info.bezierPath;
+    outline.setMiterLimit(std::max(1.0f, s.miterLimit));
+    object->setBezierPath(outline);
     const double scale = 0.5 * (std::abs(usableScale(s.scaleX)) + std::abs(usableScale(s.scaleY)));
     object->setLineWidth(float(s.strokeWidth * scale));
     object->setCapStyle(s.lineCap);
@@ -94,6 +97,9 @@ std::shared_ptr<VekObject> pathObject(const SvgObjectInfo &info)
     const float opacity = s.effectiveOpacity();
     if (s.strokeColor.color)
         object->setStrokeColor(withOpacity(*s.strokeColor.color, s.strokeOpacity * opacity));
+    // A width of 0 draws no stroke (the object's own 0 is the thinnest line a device shows).
+    if (!(s.strokeWidth > 0))
+        object->setDrawsStroke(false);
     if (s.fillColor.color) {
         object->setFillColor(withOpacity(*s.fillColor.color, s.fillOpacity * opacity));
     } else if (s.fillColor.server) {

@@ -558,6 +558,11 @@ Rect VekObjPath::boundsToRedraw() const
         const float half = lineWidth() / 2;
         r = insetRect(r, -half, -half);
     }
+    // A miter join's tip lies up to half the line width times the miter limit from its corner.
+    if (pathCreated() && drawsStroke() && joinStyle() == MiterLineJoinStyle && m_path->miterLimit() > 1) {
+        const float tip = lineWidth() / 2 * (m_path->miterLimit() - 1);
+        r = insetRect(r, -tip, -tip);
+    }
     std::unique_lock cacheLock(m_drawingCacheMutex);
     if (!m_pathStrokeImage.isNull() && pathCreated() && rendersStrokeImage(lineDrawPattern())) {
         // Where drawPath composes the image; the blur image spreads beyond its margin.

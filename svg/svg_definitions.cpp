@@ -4,6 +4,7 @@
 
 #include "platform/foundation/c_locale.h"
 #include "svg/svg_colors.h"
+#include "svg/svg_css.h"
 #include "svg/svg_filters.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_image.h"
@@ -26,32 +27,50 @@ bool hasAttribute(const SvgAttributes &attributes, QStringView name)
     return false;
 }
 
-void stopElement(const SvgAttributes &attributes, SvgDefinition &definition, const SvgGraphicsState &state)
+// The text a property is given on the element: in its style (which comes last and wins) or
+// as an attribute.
+std::optional<QString> ownProperty(const SvgAttributes &attributes, QStringView name)
+{
+    std::optional<QString> found;
+    for (const auto &[n, v] : attributes) {
+        if (n == name)
+            found = v.trimmed();
+        else if (n == u"style")
+            for (const SvgCssDeclaration &declaration : svgCssDeclarations(v))
+                if (declaration.name == name)
+                    found = declaration.value.trimmed();
+    }
+    return found;
+}
+
+// A stop property, which elements do not inherit: the stop's own, where "inherit" takes its
+// parent's (the gradient's, then up the gradient's own ancestors, never from where the
+// gradient is used); nothing when none is set.
+std::optional<QString> stopProperty(const xmlNode *stop, QStringView name)
+{
+    for (const xmlNode *node = stop; node && node->type == XML_ELEMENT_NODE; node = node->parent) {
+        std::optional<QString> value = ownProperty(svgAttributes(node), name);
+        if (!value || *value != u"inherit")
+            return value;
+    }
+    return std::nullopt;
+}
+
+void stopElement(const xmlNode *element, SvgDefinition &definition, const SvgGraphicsState &state)
 {
     SvgStop stop;
     stop.color = svgColor(0, 0, 0, 1);
-    for (const auto &[name, value] : attributes) {
-        if (name == u"offset") {
-            double offset = svgLeadingDouble(value);
-            if (value.trimmed().endsWith(u'%'))
-                offset *= 0.01;
-            stop.offset = float(std::clamp(offset, 0.0, 1.0));
-        } else if (name == u"stop-color") {
-            if (const auto paint = svgColorValue(value.trimmed(), SvgColorTarget::Fill, state); paint && paint->color)
-                stop.color = *paint->color;
-        } else if (name == u"stop-opacity") {
-            stop.opacity = float(svgLeadingDouble(value));
-        } else if (name == u"style") {
-            SvgGraphicsState scratch = state;
-            scratch.fillColor = SvgPaint();
-            scratch.fillOpacity = NAN;
-            cssStyle(value, scratch);
-            if (scratch.fillColor.color)
-                stop.color = *scratch.fillColor.color;
-            if (!std::isnan(scratch.fillOpacity))
-                stop.opacity = scratch.fillOpacity;
-        }
+    if (const auto value = svgAttributeValue(svgAttributes(element), u"offset"); !value.isEmpty()) {
+        double offset = svgLeadingDouble(value);
+        if (value.trimmed().endsWith(u'%'))
+            offset *= 0.01;
+        stop.offset = float(std::clamp(offset, 0.0, 1.0));
     }
+    if (const auto color = stopProperty(element, u"stop-color"))
+        if (const auto paint = svgColorValue(*color, SvgColorTarget::Fill, state); paint && paint->color)
+            stop.color = *paint->color;
+    if (const auto opacity = stopProperty(element, u"stop-opacity"))
+        stop.opacity = svgAlphaValue(*opacity).value_or(1);
     if (!definition.stops.empty())
         stop.offset = std::max(stop.offset, definition.stops.back().offset);
     definition.stops.push_back(stop);
@@ -202,7 +221,7 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
     definition->texts = texts;
     for (xmlNode *child : svgElementChildren(element)) {
         if (svgQualifiedName(child) == u"stop")
-            stopElement(svgAttributes(child), *definition, state);
+            stopElement(child, *definition, state);
         else
             definition->elements.push_back(child);
     }
@@ -345,23 +364,20 @@ std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *eleme
                 definition->markerUnits = value;
         } else if (name == u"orient") {
             definition->markerOrient = value.trimmed();
-        } else if (name == u"overflow") {
-            // "inherit" takes the nearest ancestor's own value.
-            QString overflow = value.trimmed();
-            const xmlNode *ancestor = element;
-            while (overflow == u"inherit") {
-                ancestor = ancestor->parent;
-                overflow = ancestor && ancestor->type == XML_ELEMENT_NODE
-                               ? svgAttributeValue(svgAttributes(ancestor), u"overflow").trimmed()
-                               : QString();
-            }
-            definition->markerOverflows = overflow == u"visible" || overflow == u"auto";
         } else if (name == u"preserveAspectRatio") {
             definition->markerStretches = value.trimmed().startsWith(u"none");
         } else if (name == u"id") {
             id = value;
         }
     }
+    // Overflow as an attribute or in the style; "inherit" takes the nearest ancestor's own.
+    std::optional<QString> overflow = ownProperty(svgAttributes(element), u"overflow");
+    for (const xmlNode *ancestor = element; overflow && *overflow == u"inherit";) {
+        ancestor = ancestor->parent;
+        overflow = ancestor && ancestor->type == XML_ELEMENT_NODE ? ownProperty(svgAttributes(ancestor), u"overflow")
+                                                                  : std::nullopt;
+    }
+    definition->markerOverflows = overflow && (*overflow == u"visible" || *overflow == u"auto");
     if (id.isEmpty())
         return std::nullopt;
     // Marker content never carries the markers of the element that places it.

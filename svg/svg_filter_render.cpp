@@ -132,7 +132,7 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
                                       step.mode == 1);
             break;
         }
-        case SvgFilterKind::ConvolveMatrix: out = step.orderX > 0 ? svgConvolved(in[0], step) : in[0]; break;
+        case SvgFilterKind::ConvolveMatrix: out = svgConvolved(in[0], step); break;
         case SvgFilterKind::Tile: {
             const int input = step.inputs[0];
             const QRect tile =

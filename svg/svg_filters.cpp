@@ -13,6 +13,7 @@
 #include "svg/svg_styles.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QTransform>
 
 #include <algorithm>
@@ -98,6 +99,76 @@ std::pair<double, double> pairOf(const QHash<QString, QString> &p, const char *k
     return {n[0], n.size() > 1 ? n[1] : n[0]};
 }
 
+// The items of a list of numbers as written (blanks or commas between them).
+QStringList itemsOf(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
+    return text.split(separators, Qt::SkipEmptyParts);
+}
+
+// A convolution's order, kernel, target, divisor, bias and edges. Any of them written wrong
+// (an order that is no whole number above 0, a kernel of another size or with an item that
+// is no number, a target that is no whole number inside the kernel, a setting that cannot
+// be read) leaves the order 0, and the filter draws nothing. A divisor of 0 is the default.
+void readConvolution(SvgFilterStep &step, const QHash<QString, QString> &p)
+{
+    step.orderX = step.orderY = 0;
+    const auto item = [](const QString &text, auto &value) {
+        bool ok = false;
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, int>)
+            value = text.toInt(&ok);
+        else
+            value = text.toDouble(&ok);
+        return ok && std::isfinite(double(value));
+    };
+    int orders[2] = {3, 3};
+    if (p.contains(QStringLiteral("order"))) {
+        const QStringList written = itemsOf(p.value(QStringLiteral("order")));
+        if (written.isEmpty() || !item(written[0], orders[0])
+            || !item(written.size() > 1 ? written[1] : written[0], orders[1]) || orders[0] < 1 || orders[1] < 1
+            || qint64(orders[0]) * orders[1] > 1e6)
+            return;
+    }
+    std::vector<double> kernel;
+    for (const QString &written : itemsOf(p.value(QStringLiteral("kernelMatrix")))) {
+        double value = 0;
+        if (!item(written, value))
+            return;
+        kernel.push_back(value);
+    }
+    if (kernel.size() != size_t(orders[0]) * size_t(orders[1]))
+        return;
+    int target[2] = {orders[0] / 2, orders[1] / 2};
+    double divisor = 0, bias = 0;
+    for (int axis = 0; axis < 2; ++axis) {
+        const QString key = QLatin1String(axis ? "targetY" : "targetX");
+        if (p.contains(key)
+            && (!item(p.value(key).trimmed(), target[axis]) || target[axis] < 0 || target[axis] >= orders[axis]))
+            return;
+    }
+    if (p.contains(QStringLiteral("divisor")) && !item(p.value(QStringLiteral("divisor")).trimmed(), divisor))
+        return;
+    if (p.contains(QStringLiteral("bias")) && !item(p.value(QStringLiteral("bias")).trimmed(), bias))
+        return;
+    static const QStringList edges = {"duplicate", "wrap", "none"}, flags = {"false", "true"};
+    const qsizetype edge = edges.indexOf(p.value(QStringLiteral("edgeMode"), edges[0]).trimmed());
+    const qsizetype preserveAlpha = flags.indexOf(p.value(QStringLiteral("preserveAlpha"), flags[0]).trimmed());
+    if (edge < 0 || preserveAlpha < 0)
+        return;
+    if (divisor == 0) {
+        for (double k : kernel)
+            divisor += k;
+        if (divisor == 0)
+            divisor = 1;
+    }
+    step.orderX = orders[0];
+    step.orderY = orders[1];
+    step.numbers = {double(target[0]), double(target[1]), divisor, bias};
+    step.numbers.insert(step.numbers.end(), kernel.begin(), kernel.end());
+    step.mode = int(edge);
+    step.preserveAlpha = preserveAlpha == 1;
+}
+
 // A colour property of the primitive as it applies there: "inherit" takes the parent's (up
 // through the filter and its ancestors, the initial value where none sets it), and
 // "currentColor" the nearest `color` at or above the primitive (black where none sets it).
@@ -136,13 +207,8 @@ std::array<float, 4> floodColor(const SvgFilterPrimitive &primitive, const SvgGr
             SvgColorTarget::Fill, element);
         paint && paint->color)
         paint->color->getRed(&rgba[0], &rgba[1], &rgba[2], &rgba[3]);
-    const QString opacity = p.value(QStringLiteral("flood-opacity"));
-    if (!opacity.isEmpty()) {
-        double value = svgLeadingDouble(opacity);
-        if (opacity.endsWith(u'%'))
-            value /= 100;
-        rgba[3] *= float(std::clamp(value, 0.0, 1.0));
-    }
+    if (const auto opacity = svgAlphaValue(p.value(QStringLiteral("flood-opacity"), QStringLiteral("1"))))
+        rgba[3] *= *opacity;
     return rgba;
 }
 
@@ -330,30 +396,7 @@ void readSettings(SvgFilterStep &step, const SvgFilterPrimitive &primitive, cons
         step.mode = p.value(QStringLiteral("operator")) == u"dilate" ? 1 : 0;
         break;
     }
-    case SvgFilterKind::ConvolveMatrix: {
-        const auto [ox, oy] = pairOf(p, "order", 3);
-        step.orderX = int(std::clamp(ox, 0.0, 1e4));
-        step.orderY = int(std::clamp(oy, 0.0, 1e4));
-        const std::vector<double> kernel = numbersOf(p.value(QStringLiteral("kernelMatrix")));
-        double sum = 0;
-        for (double k : kernel)
-            sum += k;
-        const double divisor = numberOr(p, "divisor", sum == 0 ? 1 : sum);
-        step.numbers = {numberOr(p, "targetX", step.orderX / 2), numberOr(p, "targetY", step.orderY / 2),
-                        divisor == 0 ? 1 : divisor, numberOr(p, "bias", 0)};
-        // A kernel that does not fill the order, or a target outside it, leaves the input as it is.
-        const bool fits = ox == step.orderX && oy == step.orderY && step.orderX > 0 && step.orderY > 0
-                          && kernel.size() == size_t(step.orderX) * size_t(step.orderY) && step.numbers[0] >= 0
-                          && step.numbers[0] < step.orderX && step.numbers[1] >= 0 && step.numbers[1] < step.orderY;
-        if (fits)
-            step.numbers.insert(step.numbers.end(), kernel.begin(), kernel.end());
-        else
-            step.orderX = step.orderY = 0;
-        static const QStringList edges = {"duplicate", "wrap", "none"};
-        step.mode = std::max(0, int(edges.indexOf(p.value(QStringLiteral("edgeMode")))));
-        step.preserveAlpha = p.value(QStringLiteral("preserveAlpha")) == u"true";
-        break;
-    }
+    case SvgFilterKind::ConvolveMatrix: readConvolution(step, p); break;
     case SvgFilterKind::DisplacementMap:
         step.numbers = {numberOr(p, "scale", 0) * lengthX, numberOr(p, "scale", 0) * lengthY};
         step.option = channelOf(p.value(QStringLiteral("xChannelSelector"), QStringLiteral("A")));
@@ -609,6 +652,9 @@ std::shared_ptr<const SvgFilterEffect> svgLayOutFilter(const SvgDefinition &filt
         step.subregion = sub.size.width > 0 && sub.size.height > 0 ? intersectionRect(sub, region) : Rect();
         step.linearRgb = primitive.linearRgb;
         readSettings(step, primitive, element, lengthX, lengthY, box, primitiveBoxUnits, filter);
+        // A convolution written wrong makes the filter draw nothing.
+        if (step.kind == SvgFilterKind::ConvolveMatrix && step.orderX == 0)
+            return nullptr;
         if (step.kind == SvgFilterKind::Image)
             step.drawing = elementDrawing(primitive, filter, element, effect->drawings);
         const QString result = p.value(QStringLiteral("result"));

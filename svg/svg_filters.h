@@ -18,6 +18,6 @@ std::optional<std::pair<QString, SvgDefinitionRef>> filterElement(xmlNode *eleme
 // The filter laid out for the element whose state is `element`, with `userBox` the box of its
 // content in its user space (nothing when it has none) and `pageLimit` what its picture may
 // cover on the page. Null where the element draws nothing: an empty or inverted region, box
-// units without a box, a filter without primitives.
+// units without a box, a filter without primitives or with a convolution written wrong.
 std::shared_ptr<const SvgFilterEffect> svgLayOutFilter(const SvgDefinition &filter, const std::optional<Rect> &userBox,
                                                        const SvgGraphicsState &element, const Rect &pageLimit);

@@ -149,7 +149,7 @@ std::optional<Rect> userBox(const std::vector<SvgObjectInfo> &content, const Svg
 
 // Lays the mask out for the content of `element`: its region on the page and its content's
 // infos; false when the element draws nothing (no box for box units, an empty region, a mask
-// nested too deep or naming nothing).
+// nested too deep or naming nothing, or a mask of the mask that cannot be laid out).
 bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &content, const SvgGraphicsState &element,
                 const SvgContentWalker &walk, SvgLayer &layer)
 {
@@ -190,9 +190,24 @@ bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &con
     contentState.displayed = true;
     if (!svgChargeInstances(tables, mask, 1, false))
         return false;
+    contentState.mask.reset();   // the mask's own, applied to its content as a whole below
     ++tables.maskDepth;
     layer.maskContent = walk(mask.elements, contentState);
+    // The mask element's own mask, laid out for the same element, masks the mask's content.
+    bool maskedMask = true;
+    if (mask.state->mask) {
+        auto inner = std::make_shared<SvgLayer>();
+        maskedMask = layOutMask(*mask.state->mask, content, element, walk, *inner);
+        inner->content = std::move(layer.maskContent);
+        SvgObjectInfo info;
+        info.objectKind = SvgLayerObject;
+        info.state = element;
+        info.layer = std::move(inner);
+        layer.maskContent = {std::move(info)};
+    }
     --tables.maskDepth;
+    if (!maskedMask)
+        return false;
     layer.masked = true;
     layer.maskByAlpha = mask.state->maskByAlpha;
     return true;

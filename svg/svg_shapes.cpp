@@ -83,14 +83,27 @@ SvgGraphicsState svgAttributePass(const SvgAttributes &attributes, const QString
     // The transform first: the element's clip path, mask and lengths are in the user space it
     // makes, wherever the attribute stands.
     SvgGraphicsState state = svgTransformed(attributes, parent);
+    // The font size next: lengths in em and ex are of the element's own size, wherever its
+    // font-size stands; read in its place again, a relative size would apply twice.
+    for (const auto &[name, value] : attributes) {
+        if (name == u"font-size")
+            xmlStyle(name, value, state);
+        else if (name == u"style")
+            cssStyle(value, state, u"font-size");
+    }
+    const float fontSize = state.text->fontSize;
     for (const auto &[name, value] : attributes) {
         // mix-blend-mode is a CSS property only, never an attribute.
-        if (name == u"class" || name == u"id" || name == u"transform" || name == u"mix-blend-mode")
+        if (name == u"class" || name == u"id" || name == u"transform" || name == u"mix-blend-mode"
+            || name == u"font-size")
             continue;
-        if (name == u"style")
+        if (name == u"style") {
             cssStyle(value, state);
-        else if (!geometry || !geometry(name, value, state))
+            if (state.text->fontSize != fontSize)
+                state.text.edit().fontSize = fontSize;
+        } else if (!geometry || !geometry(name, value, state)) {
             xmlStyle(name, value, state);
+        }
     }
     return state;
 }
@@ -318,6 +331,9 @@ void polygonElement(const SvgAttributes &attributes, const SvgGraphicsState &par
         path.appendBezierPathWithPoints(mapped.data(), int(mapped.size()));
         path.closePath();
     }
+    // Markers go on paths, lines, polylines and polygons only.
+    if (rectangleMode && !state.context->markers.empty())
+        state.context.edit().markers.clear();
     fillShapeInfo(info, std::move(state), std::move(path), &vertices);
 }
 

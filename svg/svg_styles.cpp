@@ -293,14 +293,9 @@ void applyBlendMode(const QString &value, SvgGraphicsState &state)
     state.blendMode = modes.value(value, state.blendMode);
 }
 
-// Opacity and miter-limit texts read as their numeric value (0 when not a number).
-float numberText(const QString &value)
-{
-    return float(svgLeadingDouble(value));
-}
+}   // namespace
 
-// An alpha value: a number, or a percentage of 1; nothing for anything else.
-std::optional<float> alphaValue(const QString &value)
+std::optional<float> svgAlphaValue(const QString &value)
 {
     QString text = value.trimmed();
     const bool percent = text.endsWith(u'%');
@@ -312,8 +307,6 @@ std::optional<float> alphaValue(const QString &value)
         return std::nullopt;
     return float(std::clamp(percent ? number / 100 : number, 0.0, 1.0));
 }
-
-}   // namespace
 
 void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state)
 {
@@ -365,7 +358,7 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             if (auto paint = svgColorValue(value, SvgColorTarget::Fill, state))
                 state.fillColor = *paint;
         } else if (name == u"fill-opacity") {
-            state.fillOpacity = numberText(value);
+            state.fillOpacity = svgAlphaValue(value).value_or(state.fillOpacity);
         } else if (name == u"fill-rule") {
             if (value == u"nonzero")
                 state.fillRule = 0;
@@ -441,7 +434,7 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             // The element's own opacity; it multiplies into the fill and stroke opacities
             // and into every enclosing group's.
             // A value that is no number or percentage is refused, as if not set.
-            const std::optional<float> read = alphaValue(value);
+            const std::optional<float> read = svgAlphaValue(value);
             if (!read)
                 return;
             const float opacity = *read;
@@ -457,18 +450,17 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         if (name == u"stroke") {
             if (auto paint = svgColorValue(value, SvgColorTarget::Stroke, state))
                 state.strokeColor = *paint;
-        } else if (name == u"stop-color") {
-            if (auto paint = svgColorValue(value, SvgColorTarget::Fill, state))
-                state.fillColor = *paint;
-        } else if (name == u"stop-opacity") {
-            state.fillOpacity = numberText(value);
         } else if (name == u"stroke-width") {
             state.strokeWidth = lengthOrInherit(value, state.strokeWidth, state, svgViewportDiagonal(state));
         } else if (name == u"stroke-dasharray") {
             if (value == u"none") {
                 state.dashArray.clear();
             } else if (value != u"inherit") {
-                // One item that is not a length leaves the property out.
+                // One item that is not a length, or an empty one (a comma first, last or
+                // after another), leaves the property out.
+                static const QRegularExpression emptyItem(QStringLiteral("^\\s*,|,\\s*,|,\\s*$"));
+                if (value.contains(emptyItem))
+                    return;
                 std::vector<float> dashes;
                 for (const QString &part : splitAt(value, u", \t\n\r")) {
                     const std::optional<double> dash = svgLength(part, state, svgViewportDiagonal(state));
@@ -482,13 +474,23 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             if (const std::optional<double> offset = svgLength(value, state, svgViewportDiagonal(state)))
                 state.dashOffset = float(*offset * state.scaleX);
         } else if (name == u"stroke-linecap") {
-            state.lineCap = value == u"round" ? 1 : value == u"square" ? 2 : 0;
+            // A value of neither kind ("inherit" among them) leaves the inherited one.
+            static const QStringList caps = {"butt", "round", "square"};
+            if (const qsizetype cap = caps.indexOf(value.trimmed()); cap >= 0)
+                state.lineCap = int(cap);
         } else if (name == u"stroke-linejoin") {
-            state.lineJoin = value == u"round" ? 1 : value == u"bevel" ? 2 : 0;
+            // Miter-clip and arcs joins are drawn as miters.
+            static const QStringList joins = {"miter", "round", "bevel", "miter-clip", "arcs"};
+            if (const qsizetype join = joins.indexOf(value.trimmed()); join >= 0)
+                state.lineJoin = join > 2 ? 0 : int(join);
         } else if (name == u"stroke-miterlimit") {
-            state.miterLimit = numberText(value);
+            // A text that is no number leaves the inherited limit.
+            bool ok = false;
+            const double limit = value.trimmed().toDouble(&ok);
+            if (ok && std::isfinite(limit))
+                state.miterLimit = float(limit);
         } else if (name == u"stroke-opacity") {
-            state.strokeOpacity = numberText(value);
+            state.strokeOpacity = svgAlphaValue(value).value_or(state.strokeOpacity);
         }
         return;
     case 't':
@@ -537,7 +539,7 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
     }
 }
 
-void cssStyle(const QString &written, SvgGraphicsState &state)
+void cssStyle(const QString &written, SvgGraphicsState &state, QStringView only)
 {
     const QString declarations = svgCssWithoutComments(written);
     SvgScanner scanner(declarations, u" \t\n\r");
@@ -554,7 +556,8 @@ void cssStyle(const QString &written, SvgGraphicsState &state)
         if (!value)
             return;
         scanner.scanString(u";");
-        xmlStyle(name->trimmed(), value->trimmed(), state);
+        if (only.isEmpty() || name->trimmed() == only)
+            xmlStyle(name->trimmed(), value->trimmed(), state);
         // A doubled ";" (an empty declaration) or a ":" inside a value ends the reading.
         const QStringView rest = scanner.remaining();
         if (rest.startsWith(u';') || rest.startsWith(u':'))

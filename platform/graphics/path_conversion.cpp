@@ -93,6 +93,18 @@ QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qre
     for (int c = 0; c < copies; ++c)
         for (float v : pattern)
             dash.pattern.append(v * unit);
+    // A dash of no length still has its caps (a dot for round ones), which Qt's dasher leaves
+    // out: it takes a length too short to see, from the gap after it.
+    if (capLength > 0) {
+        constexpr qreal shortest = 1e-3;
+        for (qsizetype i = 0; i < dash.pattern.size(); i += 2) {
+            qreal &gap = dash.pattern[(i + 1) % dash.pattern.size()];
+            if (dash.pattern[i] == 0 && gap > shortest) {
+                dash.pattern[i] = shortest;
+                gap -= shortest;
+            }
+        }
+    }
     dash.offset = std::isfinite(phase) ? phase * unit : 0;
     return dash;
 }

@@ -625,6 +625,86 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <text x="10" y="50" fill="red">A<tspan text-decoration="overline" fill="blue">Over</tspan></text>
   <text x="290" y="110" text-anchor="end" text-decoration="overline underline" fill="lime">Both</text>)x",
          {0xff0000, 0x0000ff, 0x00ff00}},
+        {"miter joins either side of the limit, a limit below 1, and a limit that is no number",
+         R"x(width="160" height="60"><g fill="none" stroke="navy" stroke-width="16">
+  <path d="M10 50 L25 20 L40 50" stroke-miterlimit="2.23"/><path d="M50 50 L65 20 L80 50" stroke-miterlimit="2.24"/>
+  <path d="M90 50 L105 20 L120 50" stroke-miterlimit="0.5"/><path d="M130 50 L145 20 L160 50" stroke-miterlimit="x"/></g>)x",
+         {}},
+        {"lengths in em of the element's own font size, wherever its font-size stands",
+         R"x(width="200" height="100" font-size="10"><rect width="5em" height="40" font-size="30" fill="navy"/>
+  <rect y="50" height="2em" width="4em" style="font-size: 20px" fill="teal"/>)x",
+         {}},
+        {"stop colours and opacities inherit up the gradient's own parents; other elements ignore them",
+         R"x(width="200" height="100"><g stop-color="red" stop-opacity="0.2"><rect y="80" width="200" height="20"/>
+  <linearGradient id="a" stop-color="inherit"><stop offset="0" stop-color="inherit"/><stop offset="1" stop-color="inherit"/></linearGradient>
+  <linearGradient id="b" stop-color="lime"><stop offset="0"/><stop offset="1" style="stop-color: inherit; stop-opacity: inherit"/></linearGradient></g>
+  <linearGradient id="c" style="stop-color: blue" stop-opacity="0.5"><stop offset="0" stop-color="inherit" stop-opacity="inherit"/>
+  <stop offset="1" stop-color="inherit"/></linearGradient>
+  <g stop-color="orange"><rect width="60" height="80" fill="url(#a)"/><rect x="70" width="60" height="80" fill="url(#b)"/></g>
+  <rect x="140" width="60" height="80" fill="url(#c)"/>)x",
+         {}},
+        {"a convolution written wrong draws nothing; a divisor of 0 is the kernel's sum",
+         R"x(width="200" height="80">
+  <filter id="a"><feConvolveMatrix order="0" kernelMatrix="1"/></filter>
+  <filter id="b"><feConvolveMatrix order="3 2.5" kernelMatrix="1 1 1 1 1 1"/></filter>
+  <filter id="c"><feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 0"/></filter>
+  <filter id="d"><feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 0 0" targetX="3"/></filter>
+  <filter id="e"><feConvolveMatrix kernelMatrix="0 0 0 0 1 0 0 0 0" edgeMode="edge"/></filter>
+  <filter id="f"><feConvolveMatrix kernelMatrix="1 1 1 1 1 1 1 1 1" divisor="0"/></filter>
+  <rect x="5" y="5" width="30" height="30" fill="navy" filter="url(#a)"/><rect x="45" y="5" width="30" height="30" fill="navy" filter="url(#b)"/>
+  <rect x="85" y="5" width="30" height="30" fill="navy" filter="url(#c)"/><rect x="125" y="5" width="30" height="30" fill="navy" filter="url(#d)"/>
+  <rect x="5" y="45" width="30" height="30" fill="navy" filter="url(#e)"/><rect x="45" y="45" width="150" height="30" fill="navy" filter="url(#f)"/>)x",
+         {}},
+        {"dashes of no length draw their round or square caps",
+         R"x(width="200" height="100"><path d="M20 30H180" stroke="navy" stroke-width="16" stroke-linecap="round" stroke-dasharray="0 30"/>
+  <path d="M20 70H180" stroke="navy" stroke-width="16" stroke-linecap="square" stroke-dasharray="0,30" stroke-dashoffset="15"/>)x",
+         {}},
+        {"a mask's own mask masks its content; a mask masked by itself hides the element",
+         R"x(width="200" height="100">
+  <mask id="m1" mask="url(#m2)"><rect width="200" height="60" fill="white"/><circle cx="150" cy="70" r="25" fill="white"/></mask>
+  <mask id="m2" maskUnits="userSpaceOnUse" x="0" y="0" width="170" height="100"><rect width="100" height="100" fill="white"/>
+  <rect x="100" width="100" height="100" fill="#808080"/></mask><mask id="m3" mask="url(#m3)"><rect width="200" height="100" fill="white"/></mask>
+  <rect width="200" height="100" fill="navy" mask="url(#m1)"/><rect x="20" y="20" width="40" height="40" fill="red" mask="url(#m3)"/>)x",
+         {}},
+        {"fill, stroke, stop and flood opacities in percent, or no number and so inherited",
+         R"x(width="300" height="100"><g fill-opacity="0.3" stroke-opacity="0.3">
+  <rect width="50" height="50" fill="navy" fill-opacity="x"/><rect x="60" width="50" height="50" fill="navy" fill-opacity="60%"/>
+  <path d="M120 25H170" stroke="navy" stroke-width="50" stroke-opacity="bad"/></g>
+  <rect y="60" width="50" height="40" fill="navy" fill-opacity="none"/><path d="M60 80H110" stroke="navy" stroke-width="40" stroke-opacity="30%"/>
+  <linearGradient id="g"><stop offset="0" stop-color="navy" stop-opacity="50%"/><stop offset="1" stop-color="navy" stop-opacity="x"/></linearGradient>
+  <rect x="120" y="60" width="60" height="40" fill="url(#g)"/>
+  <filter id="f" x="0" y="0" width="1" height="1"><feFlood flood-color="navy" flood-opacity="x"/></filter>
+  <filter id="h" x="0" y="0" width="1" height="1"><feFlood flood-color="navy" flood-opacity="20%"/></filter>
+  <rect x="190" width="100" height="45" filter="url(#f)"/><rect x="190" y="55" width="100" height="45" filter="url(#h)"/>)x",
+         {}},
+        {"line caps and joins of no kind, or inherit, keep the inherited ones",
+         R"x(width="200" height="100"><g stroke-linecap="round" stroke-linejoin="round" fill="none" stroke="navy" stroke-width="30">
+  <path d="M20 20H80" stroke-linecap="bogus"/><path d="M120 20H180" stroke-linecap="inherit"/>
+  <path d="M20 95L50 50L80 95" stroke-linejoin="bogus"/><path d="M120 95L150 50L180 95" stroke-linejoin="inherit"/></g>)x",
+         {}},
+        {"a stroke of width 0, written or inherited, draws nothing",
+         R"x(width="100" height="50"><rect x="5" y="5" width="40" height="40" fill="teal" stroke="navy" stroke-width="0"/>
+  <g stroke-width="0"><path d="M55 5H95V45H55Z" fill="none" stroke="navy"/></g>)x",
+         {}},
+        {"markers on polygons and lines, none on rects, circles and ellipses",
+         R"x(width="200" height="100"><marker id="m" markerWidth="6" markerHeight="6" refX="3" refY="3"><circle cx="3" cy="3" r="3" fill="red"/></marker>
+  <g marker-start="url(#m)" marker-mid="url(#m)" marker-end="url(#m)" fill="none" stroke="navy" stroke-width="3">
+  <rect x="20" y="10" width="60" height="30"/><rect x="20" y="50" width="60" height="30" rx="5"/><circle cx="140" cy="25" r="15"/>
+  <ellipse cx="50" cy="90" rx="30" ry="8"/><polygon points="120,60 180,60 150,90"/><line x1="110" y1="12" x2="185" y2="12"/></g>)x",
+         {}},
+        {"dash lists with an empty item are left out: the line is solid",
+         R"x(width="200" height="100"><path d="M10 20H190" stroke="navy" stroke-width="10" stroke-dasharray="10,,5"/>
+  <path d="M10 50H190" stroke="navy" stroke-width="10" stroke-dasharray="10, 5, "/>
+  <path d="M10 80H190" stroke="navy" stroke-width="10" stroke-dasharray=", 10 5"/>)x",
+         {}},
+        {"markers whose overflow is visible in their style, arrows as drawing programs write them",
+         R"x(width="200" height="100"><marker style="overflow:visible" id="a" refX="0" refY="0" orient="auto">
+  <path transform="scale(0.8) rotate(180) translate(12.5,0)" style="fill-rule:evenodd;stroke:#000000;stroke-width:1pt" d="M 0,0 5,-5 -12.5,0 5,5 Z"/></marker>
+  <g style="overflow: inherit"><g overflow="visible"><marker id="b" style="overflow: inherit" markerWidth="2" markerHeight="2" refX="1" refY="1">
+  <circle cx="1" cy="1" r="4" fill="teal"/></marker></g></g>
+  <path d="M30 30 H170" style="stroke:#000080;stroke-width:2;marker-end:url(#a);marker-start:url(#a)"/>
+  <path d="M30 70 H170" stroke="navy" stroke-width="4" marker-start="url(#b)" marker-end="url(#b)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;

@@ -67,6 +67,31 @@ TEST(PathConversion, DashesFinerThanTheDeviceBecomeTheirCoverage)
     EXPECT_NEAR(qAlpha(faded.pixel(1, 1)), 64, 2);
 }
 
+// A dash of no length draws its caps: a dot for round ones, a square for square ones; butt
+// caps draw nothing of it.
+TEST(PathConversion, DashesOfNoLengthDrawTheirCaps)
+{
+    const float dots[] = {0, 20};   // dots at 10, 30, 50 and 70
+    for (const LineCapStyle cap : {RoundLineCapStyle, SquareLineCapStyle, ButtLineCapStyle}) {
+        SCOPED_TRACE(int(cap));
+        BezierPath path;
+        path.moveToPoint({10, 10});
+        path.lineToPoint({90, 10});
+        path.setLineWidth(8);
+        path.setLineCapStyle(cap);
+        path.setLineDash(dots, 2, 0);
+        QImage image(100, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(penForPath(path, QBrush(Qt::black), 1.0, 0.0));
+        painter.drawPath(toQPainterPath(path));
+        painter.end();
+        for (const int x : {10, 30, 50, 70})
+            EXPECT_EQ(qRed(image.pixel(x, 10)) < 128, cap != ButtLineCapStyle) << x;
+        EXPECT_EQ(qRed(image.pixel(20, 10)), 255);
+    }
+}
+
 // A width beyond the widest the device shows is drawn at that width; dashes keep their
 // lengths in user units, and a width within the bound or without one stays.
 TEST(PathConversion, WidthBeyondTheWidestShownIsDrawnAtIt)
