@@ -9,6 +9,7 @@
 #include "svg/svg_copy_budget.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_geometry.h"
+#include "svg/svg_gradient_stops.h"
 #include "svg/svg_picture_resolution.h"
 #include "svg/svg_scanner.h"
 #include "svg/svg_shapes.h"
@@ -77,60 +78,6 @@ bool hasHardEdge(const std::vector<SvgStop> &stops)
 // would take gigabytes and minutes as the objects' own.
 constexpr size_t MaximumObjectGradientStops = 32;
 
-QColor stopColor(const SvgStop &stop)
-{
-    const Color &c = stop.color;
-    return QColor::fromRgbF(float(c.redComponent()), float(c.greenComponent()), float(c.blueComponent()),
-                            std::clamp(c.alphaComponent() * stop.opacity, 0.0f, 1.0f));
-}
-
-// A gradient is painted through a table of this many colours: more stops than that cannot show.
-constexpr qsizetype MaximumGradientStops = 1024;
-
-// The colours of the stops at as many evenly spaced offsets as the table holds.
-QGradientStops resampled(const QGradientStops &stops)
-{
-    QGradientStops even;
-    even.reserve(MaximumGradientStops);
-    qsizetype next = 0;
-    for (qsizetype k = 0; k < MaximumGradientStops; ++k) {
-        const double offset = double(k) / double(MaximumGradientStops - 1);
-        while (next < stops.size() && stops[next].first < offset)
-            ++next;
-        if (next == 0 || next == stops.size()) {
-            even.append({offset, stops[std::min(next, stops.size() - 1)].second});
-            continue;
-        }
-        const QGradientStop &a = stops[next - 1], &b = stops[next];
-        const double t = (offset - a.first) / (b.first - a.first);
-        auto mix = [t](float u, float v) { return float(u + (v - u) * t); };
-        even.append({offset, QColor::fromRgbF(
-                                 mix(a.second.redF(), b.second.redF()), mix(a.second.greenF(), b.second.greenF()),
-                                 mix(a.second.blueF(), b.second.blueF()), mix(a.second.alphaF(), b.second.alphaF()))});
-    }
-    return even;
-}
-
-// The server's stops as Qt takes them, made once for all the shapes it paints. Stops at one
-// offset make a hard edge: the later stop takes over just after it.
-const QGradientStops &gradientStops(const SvgDefinition &server, SvgImportTables &tables)
-{
-    if (const auto made = tables.gradientStops.constFind(&server); made != tables.gradientStops.cend())
-        return *made;
-    QGradientStops stops;
-    stops.reserve(qsizetype(server.stops.size()));
-    for (const SvgStop &stop : server.stops) {
-        double offset = stop.offset;
-        if (!stops.isEmpty() && offset <= stops.last().first)
-            offset = std::min(1.0, stops.last().first + 1e-6);
-        if (!stops.isEmpty() && offset <= stops.last().first)
-            stops.last().second = stopColor(stop);
-        else
-            stops.append({offset, stopColor(stop)});
-    }
-    return *tables.gradientStops.insert(&server, stops.size() > MaximumGradientStops ? resampled(stops) : stops);
-}
-
 // The gradient in its own coordinates, with the stops, spread and focal point of the server;
 // nothing when SVG draws it as one colour (a line of no length, a radius of 0).
 std::unique_ptr<QGradient> qtGradient(const SvgDefinition &server, const SvgGraphicsState &state)
@@ -163,7 +110,7 @@ std::unique_ptr<QGradient> qtGradient(const SvgDefinition &server, const SvgGrap
     gradient->setSpread(spread == u"reflect"  ? QGradient::ReflectSpread
                         : spread == u"repeat" ? QGradient::RepeatSpread
                                               : QGradient::PadSpread);
-    gradient->setStops(gradientStops(server, *state.tables));
+    gradient->setStops(svgGradientStops(server, *state.tables));
     // SVG mixes the stops' colours and opacities each on their own: a transparent stop keeps
     // its colour (Qt would mix premultiplied colours, so that it turned black).
     gradient->setInterpolationMode(QGradient::ComponentInterpolation);
@@ -354,7 +301,7 @@ bool paintGradient(const SvgObjectInfo &info, const SvgDefinition &server, QPain
         return false;
     const std::unique_ptr<QGradient> gradient = qtGradient(server, info.state);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient ? QBrush(*gradient) : QBrush(stopColor(server.stops.back())));
+    painter.setBrush(gradient ? QBrush(*gradient) : QBrush(svgStopColor(server.stops.back())));
     painter.setTransform(toImage);
     painter.drawPolygon(fromImage.map(QPolygonF(QRectF(0, 0, painter.device()->width(), painter.device()->height()))));
     return true;
