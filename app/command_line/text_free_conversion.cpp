@@ -1,5 +1,7 @@
 #include "app/command_line/text_free_conversion.h"
 
+#include "platform/image/png_decoder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +21,7 @@ constexpr std::array<const char *, 6> TextSigns = {"text", "font", "glyph", "for
 // Whether the bytes begin as a PNG or JPEG file does: pictures that hold no text to draw.
 bool startsAsPngOrJpeg(const QByteArray &bytes)
 {
-    return bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.startsWith("\xff\xd8\xff");
+    return isPngData(bytes) || bytes.startsWith("\xff\xd8\xff");
 }
 
 // Whether the data URL at `at` is a PNG or JPEG picture in base64.

@@ -2,6 +2,7 @@
 #include "platform/image/image.h"
 
 #include "platform/graphics/graphics_context.h"
+#include "platform/image/png_decoder.h"
 #include "platform/pdf/pdf_document.h"
 
 #include <algorithm>
@@ -25,8 +26,7 @@ bool isBlackAndWhite(const QImage &pixels)
 // A PNG file of 16 bits a sample.
 bool isSixteenBitPng(const QByteArray &data)
 {
-    return data.size() > 25 && data.startsWith("\x89PNG\r\n\x1a\n") && data.mid(12, 4) == "IHDR"
-           && uchar(data[24]) == 16;
+    return data.size() > 25 && isPngData(data) && data.mid(12, 4) == "IHDR" && uchar(data[24]) == 16;
 }
 
 }   // namespace
