@@ -457,11 +457,26 @@ bool paintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QPain
     return true;
 }
 
-// The outline a stroke covers on the page, under the element's width, caps, joins and dashes.
+// Whether the matrix scales some directions more than others, which a stroke of one width
+// on the page cannot show: its columns differ in length or are not at right angles.
+bool stretches(const SvgMatrix &m)
+{
+    const double a = std::hypot(m.m11, m.m21), b = std::hypot(m.m12, m.m22);
+    const double tolerance = 1e-3 * std::max(a, b);
+    return std::abs(a - b) > tolerance || std::abs(m.m11 * m.m12 + m.m21 * m.m22) > tolerance * std::max(a, b);
+}
+
+// The outline a stroke covers on the page, under the element's width, caps, joins and dashes:
+// stroked in user space and mapped to the page, so that a stretched or skewed stroke takes the
+// shape its transform gives it.
 SvgClip strokeOutline(const SvgObjectInfo &info)
 {
     const SvgGraphicsState &s = info.state;
-    const double scale = 0.5 * (std::abs(s.scaleX) + std::abs(s.scaleY));
+    const QTransform toPage = svgQtTransform(s.ctm);
+    bool invertible = false;
+    const QTransform toUser = toPage.inverted(&invertible);
+    // A transform that flattens everything leaves the page path as it is, at the mean scale.
+    const double scale = invertible ? 1 : 0.5 * (std::abs(s.scaleX) + std::abs(s.scaleY));
     QPainterPathStroker stroker;
     stroker.setWidth(s.strokeWidth * scale);
     stroker.setCapStyle(s.lineCap == 1 ? Qt::RoundCap : s.lineCap == 2 ? Qt::SquareCap : Qt::FlatCap);
@@ -474,9 +489,12 @@ SvgClip strokeOutline(const SvgObjectInfo &info)
         if (dashes.size() % 2 == 1)
             dashes += dashes;
         stroker.setDashPattern(dashes);
-        stroker.setDashOffset(s.dashOffset / s.strokeWidth);
+        // The offset is kept in page units, along the user space's x axis.
+        const double userOffset = invertible && s.scaleX != 0 ? s.dashOffset / s.scaleX : s.dashOffset;
+        stroker.setDashOffset(userOffset / s.strokeWidth);
     }
-    QPainterPath outline = stroker.createStroke(toQPainterPath(info.bezierPath));
+    const QPainterPath path = toQPainterPath(info.bezierPath);
+    QPainterPath outline = invertible ? toPage.map(stroker.createStroke(toUser.map(path))) : stroker.createStroke(path);
     outline.setFillRule(Qt::WindingFill);
     return SvgClip{fromQPainterPath(outline.simplified()), 0};
 }
@@ -629,7 +647,11 @@ void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
         info.documentGradient = documentGradient(info, *fill);
     const bool imageFill = fill && !info.documentGradient;
     const bool usualOrder = state.paintOrder[0] == SvgPaintPart::Fill && state.paintOrder[1] == SvgPaintPart::Stroke;
-    if (!imageFill && !stroke && usualOrder) {
+    // A plain stroke that its transform stretches or skews is drawn as its outline, filled:
+    // the document's strokes have one width all round.
+    const bool stretchedStroke = !stroke && state.strokeColor.color && state.strokeColor.color->alphaComponent() > 0
+                                 && state.strokeWidth > 0 && stretches(state.ctm);
+    if (!imageFill && !stroke && !stretchedStroke && usualOrder) {
         out.push_back(std::move(info));
         return;
     }
@@ -647,6 +669,18 @@ void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
         if (const auto painter = serverPainter(info, stroke); painter && state.strokeWidth > 0)
             strokeImage = filledImage(info, strokeOutline(info), opacity, *painter,
                                       sharedPictureKey(*stroke, state, opacity));
+        state.strokeColor = SvgPaint{svgColor(0, 0, 0, 0), nullptr};
+    }
+    if (stretchedStroke) {
+        SvgObjectInfo outline = info;
+        outline.markerInfos.clear();
+        outline.documentGradient.reset();
+        outline.bezierPath = strokeOutline(info).path;
+        outline.state.fillColor = state.strokeColor;
+        outline.state.fillOpacity = state.strokeOpacity;
+        outline.state.fillRule = 0;
+        outline.state.strokeColor = SvgPaint{svgColor(0, 0, 0, 0), nullptr};
+        strokeImage = std::move(outline);
         state.strokeColor = SvgPaint{svgColor(0, 0, 0, 0), nullptr};
     }
     std::vector<SvgObjectInfo> markers = std::move(info.markerInfos);

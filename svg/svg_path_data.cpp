@@ -20,22 +20,11 @@ struct PathBuilder {
     double cpx = 0, cpy = 0;   // current point, untransformed
     double rpx = 0, rpy = 0;   // last control point, untransformed
 
-    // Drawing commands before any move start at the current point.
-    void ensureStarted()
-    {
-        if (path.isEmpty())
-            path.moveToPoint(matrix.map(cpx, cpy));
-    }
     void curveTo(double x1, double y1, double x2, double y2, double x3, double y3)
     {
-        ensureStarted();
         path.curveToPoint(matrix.map(x3, y3), matrix.map(x1, y1), matrix.map(x2, y2));
     }
-    void lineTo(double x, double y)
-    {
-        ensureStarted();
-        path.lineToPoint(matrix.map(x, y));
-    }
+    void lineTo(double x, double y) { path.lineToPoint(matrix.map(x, y)); }
     void quadratic(double x1, double y1, double x, double y)
     {
         const double third = 0.3333333333333333;
@@ -162,16 +151,21 @@ SvgPathData dToPath(QStringView d, SvgGraphicsState &state)
     // The command drawn last: a smooth curve reflects the control point of a curve of its own
     // kind only, and starts at the current point after anything else.
     char16_t previous = 0;
+    // The data draws up to its first error: a first command that is no move, text that is no
+    // command or number, numbers after a close path, or a command short of numbers.
+    bool started = false;
     while (!scanner.isAtEnd()) {
         std::optional<double> first;
         if ((first = scanner.scanDouble())) {
-            implicitRepeat();
-        } else if (const auto text = scanner.scanUpToCharacters(CommandLetters)) {
-            first = svgLeadingDouble(*text);
+            if (!started || command == u'Z' || command == u'z')
+                break;
             implicitRepeat();
         } else if (const auto letters = scanner.scanCharacters(CommandLetters)) {
             command = (*letters)[0].unicode();
-            if (letters->size() == 1)
+            if (!started && command != u'M' && command != u'm')
+                break;
+            started = true;
+            if (letters->size() == 1 && numbersOf(command) > 0)
                 first = scanner.scanDouble();
             else
                 scanner.setLocation(scanner.location() - (letters->size() - 1));
@@ -179,7 +173,6 @@ SvgPathData dToPath(QStringView d, SvgGraphicsState &state)
             break;
         }
 
-        // The command's numbers; a command missing any of them is dropped.
         const int count = numbersOf(command);
         double n[7] = {0, 0, 0, 0, 0, 0, 0};
         bool complete = true;
@@ -204,7 +197,7 @@ SvgPathData dToPath(QStringView d, SvgGraphicsState &state)
             }
         }
         if (!complete)
-            continue;
+            break;
 
         const bool relative = QChar::isLower(command);
         const double ox = relative ? b.cpx : 0, oy = relative ? b.cpy : 0;

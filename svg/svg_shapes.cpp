@@ -40,8 +40,66 @@ std::vector<std::pair<double, double>> pointPairs(const QString &value)
 
 // Fills the object info of a shape: the state, the outline, and for paths, polylines and
 // polygons the marker copies in place of the state's marker references.
+// The path with every sub-path of no length (a move followed only by segments back to its own
+// point, or a close) made a segment too short to see along the user space's x axis, and left
+// open: SVG draws the round or square caps of such a sub-path (a dot, or a square along that
+// axis), where Qt's stroker, finding no direction, draws nothing. Butt caps draw nothing there.
+BezierPath withCapsOfPointSubpaths(const BezierPath &path, const SvgGraphicsState &state)
+{
+    if (state.lineCap == ButtLineCapStyle)
+        return path;
+    const std::vector<PathElement> &elements = path.elements();
+    const auto subpathEnd = [&](size_t start) {
+        size_t end = start + 1;
+        while (end < elements.size() && elements[end].kind != MoveToBezierPathElement)
+            ++end;
+        return end;
+    };
+    const auto isPoint = [&](size_t start, size_t end) {
+        if (elements[start].kind != MoveToBezierPathElement || end == start + 1)
+            return false;
+        const Point p = elements[start].points[0];
+        for (size_t i = start + 1; i < end; ++i)
+            for (int k = 0; k < elements[i].pointCount(); ++k)
+                if (elements[i].points[k] != p)
+                    return false;
+        return true;
+    };
+    bool any = false;
+    for (size_t start = 0; start < elements.size() && !any; start = subpathEnd(start))
+        any = isPoint(start, subpathEnd(start));
+    if (!any)
+        return path;
+    // A hundredth of a page unit along the user space's x axis, as the page shows it.
+    const double axisLength = std::hypot(state.ctm.m11, state.ctm.m21);
+    const float dx = axisLength > 0 ? float(0.01 * state.ctm.m11 / axisLength) : 0.01f,
+                dy = axisLength > 0 ? float(0.01 * state.ctm.m21 / axisLength) : 0;
+    BezierPath result = path;
+    result.removeAllPoints();
+    for (size_t start = 0; start < elements.size(); start = subpathEnd(start)) {
+        const size_t end = subpathEnd(start);
+        if (isPoint(start, end)) {
+            const Point p = elements[start].points[0];
+            result.moveToPoint(p);
+            result.lineToPoint(Point(p.x + dx, p.y + dy));
+            continue;
+        }
+        for (size_t i = start; i < end; ++i) {
+            const PathElement &e = elements[i];
+            switch (e.kind) {
+            case MoveToBezierPathElement: result.moveToPoint(e.points[0]); break;
+            case LineToBezierPathElement: result.lineToPoint(e.points[0]); break;
+            case CurveToBezierPathElement: result.curveToPoint(e.points[2], e.points[0], e.points[1]); break;
+            case ClosePathBezierPathElement: result.closePath(); break;
+            }
+        }
+    }
+    return result;
+}
+
 void fillShapeInfo(SvgObjectInfo &info, SvgGraphicsState &&state, BezierPath path, const std::vector<Point> *vertices)
 {
+    path = withCapsOfPointSubpaths(path, state);
     if (vertices) {
         info.markerInfos = markerPaths(state, *vertices);
         if (!state.context->markers.empty())
@@ -53,26 +111,23 @@ void fillShapeInfo(SvgObjectInfo &info, SvgGraphicsState &&state, BezierPath pat
     info.objectKind = SvgPathObject;
 }
 
-// The four-curve outline of an ellipse about (cx, cy): each quarter has its first control
-// point on its start and its second on the box corner.
+// Control distance, in radii, of the Bezier curve that best matches a quarter circle.
+constexpr double QuarterCircleControl = 0.5522847498;
+
+// The four-curve outline of an ellipse about (cx, cy), from its rightmost point through its
+// lowest (where dashes start and run), built in user space and mapped through `m` (an affine
+// map keeps a Bezier curve).
 BezierPath cornerCurveEllipse(const SvgMatrix &m, double cx, double cy, double rx, double ry)
 {
-    const Point a = m.map(cx - rx, cy - ry), b = m.map(cx + rx, cy - ry), c = m.map(cx + rx, cy + ry),
-                d = m.map(cx - rx, cy + ry);
-    const Point n = m.map(cx, cy - ry), e = m.map(cx + rx, cy), s = m.map(cx, cy + ry), w = m.map(cx - rx, cy);
+    const double kx = QuarterCircleControl * rx, ky = QuarterCircleControl * ry;
     BezierPath path;
-    path.moveToPoint(n);
-    path.curveToPoint(e, n, b);
-    path.curveToPoint(s, e, c);
-    path.curveToPoint(w, s, d);
-    path.curveToPoint(n, w, a);
+    path.moveToPoint(m.map(cx + rx, cy));
+    path.curveToPoint(m.map(cx, cy + ry), m.map(cx + rx, cy + ky), m.map(cx + kx, cy + ry));
+    path.curveToPoint(m.map(cx - rx, cy), m.map(cx - kx, cy + ry), m.map(cx - rx, cy + ky));
+    path.curveToPoint(m.map(cx, cy - ry), m.map(cx - rx, cy - ky), m.map(cx - kx, cy - ry));
+    path.curveToPoint(m.map(cx + rx, cy), m.map(cx + kx, cy - ry), m.map(cx + rx, cy - ky));
     path.closePath();
     return path;
-}
-
-Point offsetBy(Point p, double radius, double angle)
-{
-    return Point(float(p.x + radius * std::cos(angle)), float(p.y + radius * std::sin(angle)));
 }
 
 }   // namespace
@@ -145,16 +200,14 @@ void circleElement(const SvgAttributes &attributes, const SvgGraphicsState &pare
                                               });
     if (!(r > 0))
         return;
-    BezierPath path;
-    if (state.scaleX == state.scaleY) {
-        // A mirrored scale still gives a positive radius.
-        double radius = std::abs(state.scaleX) * r;
-        if (radius < 0.7)
-            radius = 0.7f;
-        path.appendBezierPathWithArcWithCenter(state.ctm.map(cx, cy), float(radius), 0, 360, false);
-    } else {
-        path = cornerCurveEllipse(state.ctm, cx, cy, r, r);
-    }
+    // The outline starts at the rightmost point and runs through the lowest, where SVG starts
+    // and runs a circle's dashes. A circle shown smaller than 0.7 page units keeps that radius
+    // (a dot too small to see otherwise).
+    const double shownRadius =
+        std::sqrt(std::abs(double(state.ctm.m11) * state.ctm.m22 - double(state.ctm.m12) * state.ctm.m21)) * r;
+    if (shownRadius > 0 && shownRadius < 0.7)
+        r *= 0.7 / shownRadius;
+    BezierPath path = cornerCurveEllipse(state.ctm, cx, cy, r, r);
     fillShapeInfo(info, std::move(state), std::move(path), nullptr);
 }
 
@@ -307,25 +360,20 @@ void polygonElement(const SvgAttributes &attributes, const SvgGraphicsState &par
     }
     BezierPath path;
     if (rx > 0 && ry > 0 && mapped.size() == 4) {
-        // The corners are drawn along the accumulated rotation; the radii follow the
-        // accumulated scale so a scaled rounded rectangle keeps its proportions.
-        const double theta = state.rotate;
-        const double rxs = rx * std::abs(state.scaleX), rys = ry * std::abs(state.scaleY);
-        const double pi = 3.141592653589793, halfPi = 1.5707963267948966, threeHalfPi = 4.71238898038469;
-        const Point &p0 = mapped[0], &p1 = mapped[1], &p2 = mapped[2], &p3 = mapped[3];
-        path.moveToPoint(offsetBy(p0, rxs, theta));
-        path.lineToPoint(offsetBy(p1, rxs, theta + pi));
-        Point end = offsetBy(p1, rys, theta + halfPi);
-        path.curveToPoint(end, p1, end);
-        path.lineToPoint(offsetBy(p2, rys, theta + threeHalfPi));
-        Point current = path.currentPoint();
-        path.curveToPoint(offsetBy(p2, rxs, theta + pi), current, p2);
-        path.lineToPoint(offsetBy(p3, rxs, theta));
-        end = offsetBy(p3, rys, theta + threeHalfPi);
-        path.curveToPoint(end, p3, end);
-        path.lineToPoint(offsetBy(p0, rys, theta + halfPi));
-        current = path.currentPoint();
-        path.curveToPoint(offsetBy(p0, rxs, theta), current, p0);
+        // Quarter ellipses at the corners, built in user space and mapped through the whole
+        // transform (an affine map keeps a Bezier curve), so rotated, scaled and skewed
+        // rectangles keep their true corners. The outline starts at (x + rx, y), clockwise.
+        const double k = QuarterCircleControl, right = x + width, bottom = y + height;
+        const auto at = [&](double px, double py) { return state.ctm.map(px, py); };
+        path.moveToPoint(at(x + rx, y));
+        path.lineToPoint(at(right - rx, y));
+        path.curveToPoint(at(right, y + ry), at(right - rx + k * rx, y), at(right, y + ry - k * ry));
+        path.lineToPoint(at(right, bottom - ry));
+        path.curveToPoint(at(right - rx, bottom), at(right, bottom - ry + k * ry), at(right - rx + k * rx, bottom));
+        path.lineToPoint(at(x + rx, bottom));
+        path.curveToPoint(at(x, bottom - ry), at(x + rx - k * rx, bottom), at(x, bottom - ry + k * ry));
+        path.lineToPoint(at(x, y + ry));
+        path.curveToPoint(at(x + rx, y), at(x, y + ry - k * ry), at(x + rx - k * rx, y));
         path.closePath();
     } else {
         path.appendBezierPathWithPoints(mapped.data(), int(mapped.size()));

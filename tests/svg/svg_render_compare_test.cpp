@@ -705,6 +705,26 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <path d="M30 30 H170" style="stroke:#000080;stroke-width:2;marker-end:url(#a);marker-start:url(#a)"/>
   <path d="M30 70 H170" stroke="navy" stroke-width="4" marker-start="url(#b)" marker-end="url(#b)"/>)x",
          {}},
+        {"rounded corners and ellipses as quarter ellipses",
+         R"x(width="200" height="100"><rect width="100" height="100" rx="50" fill="navy"/>
+  <ellipse cx="150" cy="50" rx="50" ry="45" fill="teal"/>)x",
+         {}},
+        {"path data drawn up to its first error; data that starts with no move draws nothing",
+         R"x(width="200" height="100"><path d="M10 10 H190 V90 H10 Z M60 30 H140 L x 70 L 100 90" fill="navy" fill-rule="evenodd"/>
+  <path d="L 10 50 L 190 50" stroke="red" stroke-width="20"/>)x",
+         {}},
+        {"round caps of sub-paths and lines of no length",
+         R"x(width="200" height="100"><g stroke="navy" stroke-width="40" stroke-linecap="round">
+  <path d="M40 50 Z"/><path d="M100 50 L100 50"/><line x1="160" y1="50" x2="160" y2="50"/></g>)x",
+         {}},
+        {"strokes stretched and skewed by their transform",
+         R"x(width="200" height="100"><g transform="scale(4 1)"><path d="M5 50 H45" stroke="navy" stroke-width="40"/></g>
+  <rect x="120" y="20" width="40" height="40" fill="none" stroke="teal" stroke-width="10" transform="skewX(30) translate(-30 0)"/>)x",
+         {}},
+        {"a turned circle's dashes start at its turned rightmost point",
+         R"x(width="200" height="200"><circle cx="100" cy="100" r="70" fill="none" stroke="navy" stroke-width="30"
+  stroke-dasharray="150 300" transform="rotate(90 100 100)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;

@@ -189,7 +189,11 @@ TEST(SvgPathData, CommandsArcsAndBounds)
         {"M0 0 a10 10 0 0110 10", "MC", 2},      // flags written together
         {"M0 0 A0 10 0 0 1 10 10", "ML", 2},     // zero radius: a line
         {"M5 5 A10 10 0 0 1 5 5", "M", 2},       // arc to its own start: no segment
-        {"L10 10", "ML", 1},                     // no moveto: starts at the origin
+        {"L10 10", "", 0},                       // no moveto: an error before anything
+        {"M0 0 L10 10 #5 L20 0", "ML", 2},       // drawn up to the first error
+        {"M0 0 L10 10 L20", "ML", 2},            // a command short of numbers ends the data
+        {"M0 0 H10 Z 5 5", "MLZ", 2},            // numbers after a close path are an error
+        {"M0 0 H40.5.6", "MLL", 3},              // a second point starts the next number
         {"M0 0 L1e999 5", "M", 1},               // an infinite number drops its command
         {"", "", 0},
     };
