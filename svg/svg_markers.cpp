@@ -17,7 +17,26 @@ constexpr int MaximumMarkerDepth = 4;
 
 }   // namespace
 
-std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std::vector<Point> &vertices)
+std::vector<SvgVertexDirections> svgStraightDirections(const std::vector<Point> &points, bool closed)
+{
+    std::vector<SvgVertexDirections> directions(points.size());
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        const Point a = points[k], b = points[k + 1];
+        if (a == b)
+            continue;
+        const double along = std::atan2(double(b.y) - a.y, double(b.x) - a.x);
+        directions[k].out = along;
+        directions[k + 1].in = along;
+    }
+    if (closed && points.size() > 1) {
+        directions.front().in = directions.back().in;
+        directions.back().out = directions.front().out;
+    }
+    return directions;
+}
+
+std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std::vector<Point> &vertices,
+                                       const std::vector<SvgVertexDirections> &directions)
 {
     std::vector<SvgObjectInfo> result;
     if (state.context->markers.empty() || vertices.empty())
@@ -77,13 +96,13 @@ std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std:
         for (int k = first; k <= last; ++k) {
             const Point p = vertices[size_t(k)];
             double angle = 0;
-            if (automatic && n > 1) {
-                // The bisector of the directions in and out of the vertex; at the ends the one
-                // segment's direction (the start's turned round for auto-start-reverse).
-                const Point a = vertices[size_t(std::max(0, k - 1))], b = vertices[size_t(k == 0 ? 1 : k)];
-                const Point c = vertices[size_t(k == n - 1 ? k - 1 : k)], d = vertices[size_t(std::min(n - 1, k + 1))];
-                const double in = std::atan2(b.y - a.y, b.x - a.x), out = std::atan2(d.y - c.y, d.x - c.x);
-                angle = std::atan2(std::sin(in) + std::sin(out), std::cos(in) + std::cos(out)) * 180 / M_PI;
+            if (automatic) {
+                // The bisector of the directions in and out of the vertex, or the one there is
+                // (the start's turned round for auto-start-reverse).
+                const SvgVertexDirections &at = directions[size_t(k)];
+                const std::optional<double> in = at.in ? at.in : at.out, out = at.out ? at.out : at.in;
+                if (in)
+                    angle = std::atan2(std::sin(*in) + std::sin(*out), std::cos(*in) + std::cos(*out)) * 180 / M_PI;
                 if (k == 0 && reverseStart && reference.property != u"marker-mid")
                     angle += 180;
             } else if (!automatic) {

@@ -14,17 +14,50 @@ namespace {
 constexpr double DegreesToRadians = 0.017453292519943295;
 constexpr char16_t CommandLetters[] = u"AaCcHhLlMmQqSsTtVvZz";
 
+// The direction from (x0, y0) to (x1, y1); none for two equal points.
+std::optional<double> direction(double x0, double y0, double x1, double y1)
+{
+    if (x0 == x1 && y0 == y1)
+        return std::nullopt;
+    return std::atan2(y1 - y0, x1 - x0);
+}
+
 struct PathBuilder {
     BezierPath path;
     SvgMatrix matrix;
     double cpx = 0, cpy = 0;   // current point, untransformed
     double rpx = 0, rpy = 0;   // last control point, untransformed
+    double lx = 0, ly = 0;     // where the last segment drawn ended, untransformed
+    // The directions in which the segments of the command being read leave its start and
+    // arrive at its end: towards the first control point apart from the start, from the last
+    // one apart from the end.
+    std::optional<double> leaves, arrives;
 
+    void drawn(std::optional<double> start, std::optional<double> end, double x, double y)
+    {
+        if (!leaves)
+            leaves = start;
+        if (end)
+            arrives = end;
+        lx = x;
+        ly = y;
+    }
     void curveTo(double x1, double y1, double x2, double y2, double x3, double y3)
     {
         path.curveToPoint(matrix.map(x3, y3), matrix.map(x1, y1), matrix.map(x2, y2));
+        auto start = direction(lx, ly, x1, y1), end = direction(x2, y2, x3, y3);
+        if (!start)
+            start = direction(lx, ly, x2, y2) ? direction(lx, ly, x2, y2) : direction(lx, ly, x3, y3);
+        if (!end)
+            end = direction(x1, y1, x3, y3) ? direction(x1, y1, x3, y3) : direction(lx, ly, x3, y3);
+        drawn(start, end, x3, y3);
     }
-    void lineTo(double x, double y) { path.lineToPoint(matrix.map(x, y)); }
+    void lineTo(double x, double y)
+    {
+        path.lineToPoint(matrix.map(x, y));
+        const auto along = direction(lx, ly, x, y);
+        drawn(along, along, x, y);
+    }
     void quadratic(double x1, double y1, double x, double y)
     {
         const double third = 0.3333333333333333;
@@ -154,6 +187,7 @@ SvgPathData dToPath(QStringView d, SvgGraphicsState &state)
     // The data draws up to its first error: a first command that is no move, text that is no
     // command or number, numbers after a close path, or a command short of numbers.
     bool started = false;
+    size_t subpathStart = 0;   // the vertex where the current sub-path starts
     while (!scanner.isAtEnd()) {
         std::optional<double> first;
         if ((first = scanner.scanDouble())) {
@@ -199,6 +233,7 @@ SvgPathData dToPath(QStringView d, SvgGraphicsState &state)
         if (!complete)
             break;
 
+        b.leaves = b.arrives = std::nullopt;
         const bool relative = QChar::isLower(command);
         const double ox = relative ? b.cpx : 0, oy = relative ? b.cpy : 0;
         const char16_t kind = char16_t(QChar::toUpper(command));
@@ -210,10 +245,12 @@ SvgPathData dToPath(QStringView d, SvgGraphicsState &state)
         previous = kind;
         switch (kind) {
         case 'M':
-            b.cpx = b.rpx = n[0] + ox;
-            b.cpy = b.rpy = n[1] + oy;
+            b.cpx = b.rpx = b.lx = n[0] + ox;
+            b.cpy = b.rpy = b.ly = n[1] + oy;
             b.path.moveToPoint(b.matrix.map(b.cpx, b.cpy));
             result.originalPoints.push_back(Point(float(b.cpx), float(b.cpy)));
+            result.directions.push_back({});
+            subpathStart = result.directions.size() - 1;
             startX = b.cpx;
             startY = b.cpy;
             continue;
@@ -251,14 +288,25 @@ SvgPathData dToPath(QStringView d, SvgGraphicsState &state)
         case 'Q': b.quadratic(n[0] + ox, n[1] + oy, n[2] + ox, n[3] + oy); break;
         case 'T': b.smoothQuadratic(n[0] + ox, n[1] + oy); break;
         case 'A': b.arc(n[0], n[1], n[2], int(n[3]), int(n[4]), n[5] + ox, n[6] + oy); break;
-        case 'Z':
-            if (!b.path.isEmpty())
-                b.path.closePath();
-            b.cpx = b.rpx = startX;
-            b.cpy = b.rpy = startY;
+        case 'Z': {
+            b.path.closePath();
+            // The closing line ends at a vertex on the sub-path's start, which it leaves the way
+            // its first segment does; the start is reached along the closing line.
+            const auto closing = direction(b.cpx, b.cpy, startX, startY);
+            SvgVertexDirections &last = result.directions.back();
+            last.out = closing;
+            const std::optional<double> arrival = closing ? closing : last.in;
+            result.directions[subpathStart].in = arrival;
+            result.directions.push_back({arrival, result.directions[subpathStart].out});
+            result.originalPoints.push_back(Point(float(startX), float(startY)));
+            b.cpx = b.rpx = b.lx = startX;
+            b.cpy = b.rpy = b.ly = startY;
             continue;
+        }
         default: continue;
         }
+        result.directions.back().out = b.leaves;
+        result.directions.push_back({b.arrives, std::nullopt});
         result.originalPoints.push_back(Point(float(b.cpx), float(b.cpy)));
     }
 

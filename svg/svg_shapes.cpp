@@ -97,11 +97,16 @@ BezierPath withCapsOfPointSubpaths(const BezierPath &path, const SvgGraphicsStat
     return result;
 }
 
-void fillShapeInfo(SvgObjectInfo &info, SvgGraphicsState &&state, BezierPath path, const std::vector<Point> *vertices)
+// The shape's info; `vertices`, for the shapes that take markers, with the directions there
+// (those of straight lines between them when left out).
+void fillShapeInfo(SvgObjectInfo &info, SvgGraphicsState &&state, BezierPath path, const std::vector<Point> *vertices,
+                   std::vector<SvgVertexDirections> directions = {})
 {
     path = withCapsOfPointSubpaths(path, state);
     if (vertices) {
-        info.markerInfos = markerPaths(state, *vertices);
+        if (directions.size() != vertices->size())
+            directions = svgStraightDirections(*vertices, false);
+        info.markerInfos = markerPaths(state, *vertices, directions);
         if (!state.context->markers.empty())
             state.context.edit().markers.clear();
         info.originalPoints = *vertices;
@@ -179,7 +184,7 @@ void pathElement(const SvgAttributes &attributes, const SvgGraphicsState &parent
     SvgPathData data = dToPath(*d, state);
     if (data.path.isEmpty())
         return;
-    fillShapeInfo(info, std::move(state), std::move(data.path), &data.originalPoints);
+    fillShapeInfo(info, std::move(state), std::move(data.path), &data.originalPoints, std::move(data.directions));
 }
 
 void circleElement(const SvgAttributes &attributes, const SvgGraphicsState &parent, const QString &tagName,
@@ -379,10 +384,14 @@ void polygonElement(const SvgAttributes &attributes, const SvgGraphicsState &par
         path.appendBezierPathWithPoints(mapped.data(), int(mapped.size()));
         path.closePath();
     }
-    // Markers go on paths, lines, polylines and polygons only.
+    // Markers go on paths, lines, polylines and polygons only; a polygon's closing line ends at
+    // a vertex of its own, on the first point.
     if (rectangleMode && !state.context->markers.empty())
         state.context.edit().markers.clear();
-    fillShapeInfo(info, std::move(state), std::move(path), &vertices);
+    if (!rectangleMode)
+        vertices.push_back(vertices.front());
+    std::vector<SvgVertexDirections> directions = svgStraightDirections(vertices, !rectangleMode);
+    fillShapeInfo(info, std::move(state), std::move(path), &vertices, std::move(directions));
 }
 
 SvgObjectInfo elementToObjInfo(const QString &name, const SvgAttributes &attributes, const SvgGraphicsState &state)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "svg/svg_object_info.h"
+#include "svg/svg_path_data.h"
 #include "svg/svg_xml_loader.h"
 
 #include <functional>
@@ -30,5 +31,11 @@ void polygonElement(const SvgAttributes &attributes, const SvgGraphicsState &sta
 // The object info of a shape or image element given by name; empty for other names.
 SvgObjectInfo elementToObjInfo(const QString &name, const SvgAttributes &attributes, const SvgGraphicsState &state);
 
-// Copies of the state's markers placed at the vertices (untransformed user coordinates).
-std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std::vector<Point> &vertices);
+// Copies of the state's markers placed at the vertices (untransformed user coordinates),
+// turned by the directions there (one for each vertex) where their orientation is automatic.
+std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std::vector<Point> &vertices,
+                                       const std::vector<SvgVertexDirections> &directions);
+
+// The directions at the vertices of straight lines through the points; `closed` when the last
+// point is the first again, reached by the line that closes the shape.
+std::vector<SvgVertexDirections> svgStraightDirections(const std::vector<Point> &points, bool closed);

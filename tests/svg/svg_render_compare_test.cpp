@@ -725,6 +725,13 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          R"x(width="200" height="200"><circle cx="100" cy="100" r="70" fill="none" stroke="navy" stroke-width="30"
   stroke-dasharray="150 300" transform="rotate(90 100 100)"/>)x",
          {}},
+        {"markers turned along the tangents of curves; a closed shape ends at its start",
+         R"x(width="200" height="100"><marker id="m" markerWidth="20" markerHeight="20" refX="10" refY="10" orient="auto"
+  markerUnits="userSpaceOnUse"><path d="M0 0 L20 10 L0 20 z" fill="navy"/></marker>
+  <path d="M15 80 C 15 20 85 20 85 80" fill="none" stroke="black" stroke-width="2" marker-start="url(#m)" marker-end="url(#m)"/>
+  <polygon points="110,20 190,20 150,90" fill="none" stroke="black" stroke-width="2" marker-start="url(#m)"
+  marker-mid="url(#m)" marker-end="url(#m)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;

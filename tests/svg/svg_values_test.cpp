@@ -182,7 +182,7 @@ TEST(SvgPathData, CommandsArcsAndBounds)
     } cases[] = {
         {"M10 10 20 20 30 10", "MLL", 3},
         {"m10 10 20 20", "ML", 2},
-        {"M0 0 H50 V50 Z", "MLLZ", 3},
+        {"M0 0 H50 V50 Z", "MLLZ", 4},   // the close ends at a vertex of its own
         {"M0,0 Q50,100 100,0", "MC", 2},
         {"M0 0 A50 50 0 0 1 100 0", "MCC", 2},
         {"M0 0 A50 50 0 1 1 0 1", "MCCCC", 2},   // nearly a whole turn: four segments
@@ -192,7 +192,7 @@ TEST(SvgPathData, CommandsArcsAndBounds)
         {"L10 10", "", 0},                       // no moveto: an error before anything
         {"M0 0 L10 10 #5 L20 0", "ML", 2},       // drawn up to the first error
         {"M0 0 L10 10 L20", "ML", 2},            // a command short of numbers ends the data
-        {"M0 0 H10 Z 5 5", "MLZ", 2},            // numbers after a close path are an error
+        {"M0 0 H10 Z 5 5", "MLZ", 3},            // numbers after a close path are an error
         {"M0 0 H40.5.6", "MLL", 3},              // a second point starts the next number
         {"M0 0 L1e999 5", "M", 1},               // an infinite number drops its command
         {"", "", 0},
