@@ -154,7 +154,8 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
                                                          {"y1", "Y1"}, {"x2", "X2"}, {"y2", "Y2"}};
             texts.insert(keys.value(name), value);
         } else if (name == u"fx" || name == u"fy" || name == u"fr" || name == u"patternContentUnits"
-                   || name == u"patternTransform" || name == u"gradientTransform" || name == u"spreadMethod")
+                   || name == u"patternTransform" || name == u"gradientTransform" || name == u"spreadMethod"
+                   || (tag == u"clipPath" && name == u"transform"))
             texts.insert(name, value);
         else if (name == u"clipPathUnits" || name == u"patternUnits" || name == u"gradientUnits")
             units = value;

@@ -705,6 +705,29 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <path d="M30 30 H170" style="stroke:#000080;stroke-width:2;marker-end:url(#a);marker-start:url(#a)"/>
   <path d="M30 70 H170" stroke="navy" stroke-width="4" marker-start="url(#b)" marker-end="url(#b)"/>)x",
          {}},
+        {"gradients inside a pattern's tile, in user space and in box units",
+         R"x(width="200" height="100"><linearGradient id="g"><stop offset="0" stop-color="white"/><stop offset="1" stop-color="navy"/></linearGradient>
+  <pattern id="p" width="40" height="40" patternUnits="userSpaceOnUse"><rect width="30" height="30" fill="url(#g)"/></pattern>
+  <pattern id="q" width="0.2" height="0.4" patternContentUnits="objectBoundingBox"><rect width="0.1" height="0.2" fill="url(#g)"/></pattern>
+  <rect width="100" height="100" fill="url(#p)"/><rect x="100" width="100" height="100" fill="url(#q)"/>)x",
+         {}},
+        {"pattern tiles turned, and tiles of a fraction of the box starting between pixels",
+         R"x(width="200" height="100"><pattern id="p" width="20" height="20" patternUnits="userSpaceOnUse" patternTransform="rotate(30)">
+  <rect width="10" height="10" fill="navy"/></pattern>
+  <pattern id="q" x="0.075" y="0.05" width="0.2" height="0.2"><rect width="7" height="7" fill="navy"/></pattern>
+  <rect width="100" height="100" fill="url(#p)"/><rect x="110" y="10" width="70" height="70" fill="url(#q)"/>)x",
+         {}},
+        {"the transform of a clip path moves its content",
+         R"x(width="200" height="100"><clipPath id="c" transform="translate(100 10)"><rect width="80" height="60"/>
+  <circle cx="-60" cy="40" r="30"/></clipPath><rect width="200" height="100" fill="navy" clip-path="url(#c)"/>)x",
+         {}},
+        {"patterns filling each other's tiles: each shows the other's tile once",
+         R"x(width="200" height="100"><pattern id="a" width="50" height="50" patternUnits="userSpaceOnUse">
+  <rect width="50" height="50" fill="url(#b)" stroke="navy" stroke-width="4"/></pattern>
+  <pattern id="b" width="50" height="50" patternUnits="userSpaceOnUse">
+  <rect width="50" height="50" fill="url(#a)" stroke="navy" stroke-width="4" stroke-opacity="0.5"/></pattern>
+  <rect width="100" height="100" fill="url(#a)"/><rect x="100" width="100" height="100" fill="url(#b)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
