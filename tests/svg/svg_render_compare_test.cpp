@@ -728,6 +728,12 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect width="50" height="50" fill="url(#a)" stroke="navy" stroke-width="4" stroke-opacity="0.5"/></pattern>
   <rect width="100" height="100" fill="url(#a)"/><rect x="100" width="100" height="100" fill="url(#b)"/>)x",
          {}},
+        // rsvg-convert 2.54 moves the content in box units (here out of the page).
+        {"the transform of a clip path in box units works in user space, around the box's content",
+         R"x(width="200" height="100"><clipPath id="c" clipPathUnits="objectBoundingBox" transform="translate(100 0)">
+  <rect width="0.25" height="0.5"/></clipPath><rect width="200" height="100" fill="navy" clip-path="url(#c)"/>)x",
+         {0x000080},
+         R"x(width="200" height="100"><rect x="100" width="50" height="50" fill="navy"/>)x"},
     };
     QTemporaryDir dir;
     int file = 0;
