@@ -734,6 +734,14 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect width="0.25" height="0.5"/></clipPath><rect width="200" height="100" fill="navy" clip-path="url(#c)"/>)x",
          {0x000080},
          R"x(width="200" height="100"><rect x="100" width="50" height="50" fill="navy"/>)x"},
+        {"a gradient takes from the gradient it refers to only the coordinates of its own kind, and a focus "
+         "written there, not one that followed that gradient's centre",
+         R"x(width="200" height="200"><radialGradient id="r" y2="1" fx="0.1" spreadMethod="reflect"/>
+  <linearGradient id="l" xlink:href="#r" x2="0.4"><stop offset="0" stop-color="white"/><stop offset="1" stop-color="navy"/></linearGradient>
+  <radialGradient id="a" cx="0.2"><stop offset="0" stop-color="white"/><stop offset="1" stop-color="navy"/></radialGradient>
+  <radialGradient id="b" xlink:href="#a" cx="0.8"/>
+  <rect width="200" height="100" fill="url(#l)"/><rect y="100" width="200" height="100" fill="url(#b)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
