@@ -734,6 +734,14 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect width="0.25" height="0.5"/></clipPath><rect width="200" height="100" fill="navy" clip-path="url(#c)"/>)x",
          {0x000080},
          R"x(width="200" height="100"><rect x="100" width="50" height="50" fill="navy"/>)x"},
+        // rsvg-convert 2.54 leaves out the clip path of a clip path's child.
+        {"the transforms of clip paths and of their children, around a child's own clip path",
+         R"x(width="200" height="200"><clipPath id="c2" transform="translate(30 32)">
+  <circle cx="100" cy="100" r="60" transform="scale(0.7)"/></clipPath><clipPath id="c1" transform="translate(-20 -20)">
+  <rect width="200" height="200" transform="translate(20 20)" clip-path="url(#c2)"/></clipPath>
+  <rect width="200" height="200" fill="navy" clip-path="url(#c1)"/>)x",
+         {0x000080},
+         R"x(width="200" height="200"><circle cx="100" cy="102" r="42" fill="navy"/>)x"},
         {"a gradient takes from the gradient it refers to only the coordinates of its own kind, and a focus "
          "written there, not one that followed that gradient's centre",
          R"x(width="200" height="200"><radialGradient id="r" y2="1" fx="0.1" spreadMethod="reflect"/>
