@@ -366,14 +366,17 @@ constexpr double MaximumTilePixels = 4e6;
 // the shapes that show the same tile (a pattern in user space, used by many shapes), each
 // drawing charged against the import's bounds; a null image once the import is refused.
 // A tile inside another pattern's tile is drawn each time and not kept: it leaves out the
-// patterns that contain it, which a tile of the same pattern elsewhere shows.
-QImage patternTile(const SvgDefinition &pattern, const QSize &tileSize, const QTransform &toTile)
+// patterns that contain it, which a tile of the same pattern elsewhere shows. A tile that
+// `wraps` shows its content moved under `toTile` and what leaves it on the right or bottom
+// coming back in on the left or top.
+QImage patternTile(const SvgDefinition &pattern, const QSize &tileSize, const QTransform &toTile, bool wraps)
 {
     SvgImportTables &tables = *pattern.state->tables;
     const bool kept = tables.patternDepth == 0;
-    const QString key = QString::asprintf("%p %d %d %.9g %.9g %.9g %.9g %.9g %.9g", static_cast<const void *>(&pattern),
-                                          tileSize.width(), tileSize.height(), toTile.m11(), toTile.m12(), toTile.m21(),
-                                          toTile.m22(), toTile.dx(), toTile.dy());
+    const QString key = QString::asprintf("%p %d %d %.9g %.9g %.9g %.9g %.9g %.9g %d",
+                                          static_cast<const void *>(&pattern), tileSize.width(), tileSize.height(),
+                                          toTile.m11(), toTile.m12(), toTile.m21(), toTile.m22(), toTile.dx(),
+                                          toTile.dy(), int(wraps));
     if (const auto found = tables.patternTiles.constFind(key); kept && found != tables.patternTiles.cend())
         return *found;
     if (!svgChargeInstances(tables, pattern, 1, false))
@@ -394,8 +397,11 @@ QImage patternTile(const SvgDefinition &pattern, const QSize &tileSize, const QT
                 continue;
             child.clip = svgInfoClip(child);
             svgAppendFilledPath(std::move(child), drawn);
+            const int w = tileSize.width(), h = tileSize.height();
             for (const SvgObjectInfo &part : drawn)
-                paintContent(tilePainter, part, toTile);
+                for (const QPoint &copy :
+                     wraps ? std::vector<QPoint>{{0, 0}, {-w, 0}, {0, -h}, {-w, -h}} : std::vector<QPoint>{{0, 0}})
+                    paintContent(tilePainter, part, toTile * QTransform::fromTranslate(copy.x(), copy.y()));
         }
         --tables.patternDepth;
     }
@@ -460,13 +466,23 @@ bool paintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QPain
     // not rounded up to one pixel more: the tile would then be squeezed into its place.
     const auto pixels = [](double length) { return std::max(1, int(std::ceil(length - 1e-3))); };
     const QSize tileSize(pixels(w * tileScale), pixels(h * tileScale));
-    const QTransform toTile = contentInTile * QTransform::fromScale(tileSize.width() / w, tileSize.height() / h);
-    const QImage tile = patternTile(pattern, tileSize, toTile);
+    QTransform toTile = contentInTile * QTransform::fromScale(tileSize.width() / w, tileSize.height() / h);
+    QTransform tileToImage = QTransform::fromScale(shownWidth / tileSize.width(), shownHeight / tileSize.height())
+                             * QTransform::fromTranslate(x, y) * patternToImage;
+    // Qt places a tile that is only moved on the image at whole pixels: the part of the move
+    // short of a whole pixel is made in the tile instead, its content wrapping around.
+    const QPointF part(tileToImage.dx() - std::floor(tileToImage.dx()),
+                       tileToImage.dy() - std::floor(tileToImage.dy()));
+    const bool wraps = tileToImage.type() <= QTransform::TxTranslate && !part.isNull();
+    if (wraps) {
+        toTile *= QTransform::fromTranslate(part.x(), part.y());
+        tileToImage = QTransform::fromTranslate(std::floor(tileToImage.dx()), std::floor(tileToImage.dy()));
+    }
+    const QImage tile = patternTile(pattern, tileSize, toTile, wraps);
     if (tile.isNull())
         return false;
     QBrush brush(tile);
-    brush.setTransform(QTransform::fromScale(shownWidth / tileSize.width(), shownHeight / tileSize.height())
-                       * QTransform::fromTranslate(x, y) * patternToImage);
+    brush.setTransform(tileToImage);
     painter.setPen(Qt::NoPen);
     painter.setBrush(brush);
     painter.resetTransform();

@@ -369,6 +369,33 @@ TEST(SvgRenderCompare, ClipPathWrittenBeforeTheTransform)
             {});
 }
 
+// Pattern tiles converted at one pixel a point, where a tile's pixels show one by one: a tile
+// turned by its transform shows smooth edges, and one a fraction of the box wide (a float that
+// comes out a hair over a whole number of pixels) is drawn that many pixels wide, not one more
+// squeezed into its place.
+TEST(SvgRenderCompare, PatternTilesAtOnePixelAPoint)
+{
+    ensureGuiApp();
+    QTemporaryDir dir;
+    const QString path = writtenFile(dir, QStringLiteral("tiles.svg"),
+                                     R"x(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="360">
+  <pattern id="p" width="20" height="20" patternUnits="userSpaceOnUse" patternTransform="rotate(30)">
+    <rect width="10" height="10" fill="navy"/></pattern>
+  <linearGradient id="g"><stop offset="0" stop-color="white"/><stop offset="1" stop-color="navy"/></linearGradient>
+  <pattern id="q" x="0.075" y="0.05" width="0.2" height="0.2" patternContentUnits="objectBoundingBox">
+    <rect width="0.1" height="0.1" fill="url(#g)"/><rect x="0.1" y="0.1" width="0.1" height="0.1" fill="green"/></pattern>
+  <rect width="200" height="200" fill="url(#p)"/><rect y="200" width="160" height="160" fill="url(#q)"/></svg>)x");
+    SvgPictureResolution onePixel;
+    onePixel.pixelsPerPoint = 1;
+    QString error;
+    auto document = VekDocument::documentFromSVGFile(path, &error, nullptr, SvgPagePlacement::FitObjectsToPage,
+                                                     onePixel);
+    ASSERT_TRUE(document) << error.toStdString();
+    const QImage theirs = renderWithRsvg(path);
+    ASSERT_FALSE(theirs.isNull());
+    EXPECT_LE(mismatchRatio(renderDocumentPage(*document), theirs), MatchingShare);
+}
+
 // Hundreds of shapes painted by one user-space gradient or pattern show it as one shape
 // would: once their own pictures would outweigh one of the paint over the page, they share
 // that. (Each shape drawing a picture of its own spent the file's budget of pixels on the
@@ -711,11 +738,15 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <pattern id="q" width="0.2" height="0.4" patternContentUnits="objectBoundingBox"><rect width="0.1" height="0.2" fill="url(#g)"/></pattern>
   <rect width="100" height="100" fill="url(#p)"/><rect x="100" width="100" height="100" fill="url(#q)"/>)x",
          {}},
-        {"pattern tiles turned, and tiles of a fraction of the box starting between pixels",
-         R"x(width="200" height="100"><pattern id="p" width="20" height="20" patternUnits="userSpaceOnUse" patternTransform="rotate(30)">
-  <rect width="10" height="10" fill="navy"/></pattern>
-  <pattern id="q" x="0.075" y="0.05" width="0.2" height="0.2"><rect width="7" height="7" fill="navy"/></pattern>
-  <rect width="100" height="100" fill="url(#p)"/><rect x="110" y="10" width="70" height="70" fill="url(#q)"/>)x",
+        {"pattern tiles of a fraction of the box starting between pixels",
+         R"x(width="200" height="100"><pattern id="q" x="0.075" y="0.05" width="0.2" height="0.2"><rect width="7" height="7" fill="navy"/></pattern>
+  <rect x="10" y="10" width="70" height="70" fill="url(#q)"/><rect x="110" y="10" width="70" height="70" fill="url(#q)"/>)x",
+         {}},
+        {"pattern tiles moved by a fraction of a pixel",
+         R"x(width="200" height="100"><pattern id="p" width="10" height="10" patternUnits="userSpaceOnUse" patternTransform="translate(0.25 0.25)">
+  <rect width="5" height="5" fill="navy"/></pattern><rect width="100" height="100" fill="url(#p)"/>
+  <pattern id="o" x="0.3" y="0.3" width="16" height="16" patternUnits="userSpaceOnUse"><rect width="8" height="8" fill="navy"/></pattern>
+  <rect x="100" width="100" height="100" fill="url(#o)"/>)x",
          {}},
         {"the transform of a clip path moves its content",
          R"x(width="200" height="100"><clipPath id="c" transform="translate(100 10)"><rect width="80" height="60"/>
