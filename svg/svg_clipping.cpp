@@ -108,6 +108,13 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
         || !svgChargeInstances(tables, clipPath, 1, false))
         return std::nullopt;
     QTransform toPage = svgQtTransform(userToPage);
+    // The clip path's own transform places its content (in the box's units, once those apply)
+    // in the user space of the element it clips.
+    if (const QString own = clipPath.text(QStringLiteral("transform")); !own.trimmed().isEmpty()) {
+        SvgGraphicsState identity = *clipPath.state;
+        identity.resetTransform();
+        toPage = svgQtTransform(svgTransform(own, identity).ctm) * toPage;
+    }
     if (clipPath.text(QStringLiteral("clipPathUnits")) == u"objectBoundingBox") {
         if (!userBox || !(userBox->size.width > 0 && userBox->size.height > 0))
             return std::nullopt;

@@ -134,7 +134,8 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
                                     "height",
                                     "viewBox",
                                     "preserveAspectRatio"})
-                if (base->texts.contains(QLatin1String(key)))
+                if (base->texts.contains(QLatin1String(key)) && !(qstrcmp(key, "fx") == 0 && !base->focalXWritten)
+                    && !(qstrcmp(key, "fy") == 0 && !base->focalYWritten))
                     texts.insert(QLatin1String(key), base->texts.value(QLatin1String(key)));
             inheritedStops = base->stops;
             inheritedElements = base->elements;
@@ -152,9 +153,14 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
                  || name == u"y2") {
             static const QHash<QString, QString> keys = {{"cx", "Cx"}, {"cy", "Cy"}, {"r", "R"},  {"x1", "X1"},
                                                          {"y1", "Y1"}, {"x2", "X2"}, {"y2", "Y2"}};
-            texts.insert(keys.value(name), value);
-        } else if (name == u"fx" || name == u"fy" || name == u"fr" || name == u"patternContentUnits"
-                   || name == u"patternTransform" || name == u"gradientTransform" || name == u"spreadMethod")
+            // Each kind has its own geometry: a radial gradient's y2 is no attribute of it, and
+            // is not taken by a linear gradient that refers to it.
+            const bool linearKey = name.size() == 2 && name.at(1).isDigit();
+            if (linearKey == (tag == u"linearGradient"))
+                texts.insert(keys.value(name), value);
+        } else if (((name == u"fx" || name == u"fy" || name == u"fr") && tag == u"radialGradient")
+                   || name == u"patternContentUnits" || name == u"patternTransform" || name == u"gradientTransform"
+                   || name == u"spreadMethod" || (tag == u"clipPath" && name == u"transform"))
             texts.insert(name, value);
         else if (name == u"clipPathUnits" || name == u"patternUnits" || name == u"gradientUnits")
             units = value;
@@ -183,9 +189,11 @@ std::optional<std::pair<QString, SvgDefinitionRef>> paintServerOrClip(xmlNode *e
              {std::pair{"Cx", "50%"}, {"Cy", "50%"}, {"R", "50%"}, {"gradientTransform", ""}, {"spreadMethod", "pad"}})
             if (!texts.contains(QLatin1String(key)))
                 texts.insert(QLatin1String(key), QLatin1String(fallback));
-        if (!texts.contains(QStringLiteral("fx")))
+        definition->focalXWritten = texts.contains(QStringLiteral("fx"));
+        definition->focalYWritten = texts.contains(QStringLiteral("fy"));
+        if (!definition->focalXWritten)
             texts.insert(QStringLiteral("fx"), texts.value(QStringLiteral("Cx")));
-        if (!texts.contains(QStringLiteral("fy")))
+        if (!definition->focalYWritten)
             texts.insert(QStringLiteral("fy"), texts.value(QStringLiteral("Cy")));
     } else if (tag == u"pattern") {
         definition->gradientClass = QStringLiteral("SVGPattern");

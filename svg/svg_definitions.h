@@ -43,6 +43,9 @@ struct SvgDefinition {
     bool patternHasViewBox = false;
     SvgAspectRatio patternAspectRatio;
     float patternX = 0, patternY = 0, patternWidth = 0, patternHeight = 0;
+    // Radial gradients: whether fx and fy were written (here or in a referenced gradient).
+    // One not written follows the centre, also in the gradients that refer to this one.
+    bool focalXWritten = false, focalYWritten = false;
     // Filters: "filterUnits", "primitiveUnits" and the region as written among the texts,
     // their primitives as read. Filter
     // functions of the `filter` property cover all the page shows (they have no region).

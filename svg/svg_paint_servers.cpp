@@ -307,8 +307,8 @@ bool paintGradient(const SvgObjectInfo &info, const SvgDefinition &server, QPain
     return true;
 }
 
-// Draws a content info of a pattern tile: its image, or its outline filled and stroked in
-// plain colours.
+// Draws a content info of a pattern tile: its image, or its outline filled in a plain colour
+// or a gradient and stroked in a plain colour.
 void paintContent(QPainter &painter, const SvgObjectInfo &info, const QTransform &contentToTile)
 {
     const SvgGraphicsState &s = info.state;
@@ -332,7 +332,18 @@ void paintContent(QPainter &painter, const SvgObjectInfo &info, const QTransform
     QPainterPath path = toQPainterPath(info.bezierPath);
     path.setFillRule(s.fillRule == 1 ? Qt::OddEvenFill : Qt::WindingFill);
     std::optional<bool> byRows;   // the fill's decision, which the stroke takes
-    if (s.fillColor.color && s.fillColor.color->alphaComponent() > 0)
+    if (info.documentGradient && s.fillColor.server) {
+        // A gradient the document would draw on the object itself is painted here.
+        const std::optional<QTransform> toPage = gradientToPage(info, *s.fillColor.server);
+        const std::unique_ptr<QGradient> gradient = qtGradient(*s.fillColor.server, s);
+        if (toPage && toPage->isInvertible() && gradient) {
+            QBrush brush(*gradient);
+            brush.setTransform(*toPage);
+            painter.setOpacity(std::clamp(double(s.fillOpacity * s.effectiveOpacity()), 0.0, 1.0));
+            painter.fillPath(path, brush);
+            painter.setOpacity(1);
+        }
+    } else if (s.fillColor.color && s.fillColor.color->alphaComponent() > 0)
         byRows = fillPathByRows(painter, path, qtColor(*s.fillColor.color, s.fillOpacity * s.effectiveOpacity()));
     if (s.strokeColor.color && s.strokeColor.color->alphaComponent() > 0 && s.strokeWidth > 0) {
         const double scale = 0.5 * (std::abs(s.scaleX) + std::abs(s.scaleY));
@@ -354,14 +365,20 @@ constexpr double MaximumTilePixels = 4e6;
 // The pattern's tile of the given size, its content drawn under `toTile`: drawn once for all
 // the shapes that show the same tile (a pattern in user space, used by many shapes), each
 // drawing charged against the import's bounds; a null image once the import is refused.
-QImage patternTile(const SvgDefinition &pattern, const QSize &tileSize, const QTransform &toTile)
+// A tile inside another pattern's tile is drawn each time and not kept: it leaves out the
+// patterns that contain it, which a tile of the same pattern elsewhere shows. A tile that
+// `wraps` shows its content moved under `toTile` and what leaves it on the right or bottom
+// coming back in on the left or top.
+QImage patternTile(const SvgDefinition &pattern, const QSize &tileSize, const QTransform &toTile, bool wraps)
 {
     SvgImportTables &tables = *pattern.state->tables;
-    const QString key = QString::asprintf("%p %d %d %.9g %.9g %.9g %.9g %.9g %.9g", static_cast<const void *>(&pattern),
-                                          tileSize.width(), tileSize.height(), toTile.m11(), toTile.m12(), toTile.m21(),
-                                          toTile.m22(), toTile.dx(), toTile.dy());
-    if (const auto kept = tables.patternTiles.constFind(key); kept != tables.patternTiles.cend())
-        return *kept;
+    const bool kept = tables.patternDepth == 0;
+    const QString key = QString::asprintf("%p %d %d %.9g %.9g %.9g %.9g %.9g %.9g %d",
+                                          static_cast<const void *>(&pattern), tileSize.width(), tileSize.height(),
+                                          toTile.m11(), toTile.m12(), toTile.m21(), toTile.m22(), toTile.dx(),
+                                          toTile.dy(), int(wraps));
+    if (const auto found = tables.patternTiles.constFind(key); kept && found != tables.patternTiles.cend())
+        return *found;
     if (!svgChargeInstances(tables, pattern, 1, false))
         return QImage();
     QImage tile(tileSize, QImage::Format_ARGB32_Premultiplied);
@@ -380,13 +397,16 @@ QImage patternTile(const SvgDefinition &pattern, const QSize &tileSize, const QT
                 continue;
             child.clip = svgInfoClip(child);
             svgAppendFilledPath(std::move(child), drawn);
+            const int w = tileSize.width(), h = tileSize.height();
             for (const SvgObjectInfo &part : drawn)
-                paintContent(tilePainter, part, toTile);
+                for (const QPoint &copy :
+                     wraps ? std::vector<QPoint>{{0, 0}, {-w, 0}, {0, -h}, {-w, -h}} : std::vector<QPoint>{{0, 0}})
+                    paintContent(tilePainter, part, toTile * QTransform::fromTranslate(copy.x(), copy.y()));
         }
         --tables.patternDepth;
     }
     const double pixels = double(tileSize.width()) * tileSize.height();
-    if (tables.keptTilePixels + pixels <= MaximumKeptTilePixels) {
+    if (kept && tables.keptTilePixels + pixels <= MaximumKeptTilePixels) {
         tables.keptTilePixels += pixels;
         tables.patternTiles.insert(key, tile);
     }
@@ -442,17 +462,33 @@ bool paintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QPain
     const double scale = std::max(1e-3, std::sqrt(std::abs(patternToImage.determinant())));
     const double tileScale = std::min(scale, std::sqrt(MaximumTilePixels / (w * h)));
     const double shownWidth = std::max(w, 1 / scale), shownHeight = std::max(h, 1 / scale);
-    const QSize tileSize(std::max(1, int(std::ceil(w * tileScale))), std::max(1, int(std::ceil(h * tileScale))));
-    const QTransform toTile = contentInTile * QTransform::fromScale(tileSize.width() / w, tileSize.height() / h);
-    const QImage tile = patternTile(pattern, tileSize, toTile);
+    // Sides a rounding error over a whole pixel (a fraction of the box kept as a float) are
+    // not rounded up to one pixel more: the tile would then be squeezed into its place.
+    const auto pixels = [](double length) { return std::max(1, int(std::ceil(length - 1e-3))); };
+    const QSize tileSize(pixels(w * tileScale), pixels(h * tileScale));
+    QTransform toTile = contentInTile * QTransform::fromScale(tileSize.width() / w, tileSize.height() / h);
+    QTransform tileToImage = QTransform::fromScale(shownWidth / tileSize.width(), shownHeight / tileSize.height())
+                             * QTransform::fromTranslate(x, y) * patternToImage;
+    // Qt places a tile that is only moved on the image at whole pixels: the part of the move
+    // short of a whole pixel is made in the tile instead, its content wrapping around.
+    const QPointF part(tileToImage.dx() - std::floor(tileToImage.dx()),
+                       tileToImage.dy() - std::floor(tileToImage.dy()));
+    const bool wraps = tileToImage.type() <= QTransform::TxTranslate && !part.isNull();
+    if (wraps) {
+        toTile *= QTransform::fromTranslate(part.x(), part.y());
+        tileToImage = QTransform::fromTranslate(std::floor(tileToImage.dx()), std::floor(tileToImage.dy()));
+    }
+    const QImage tile = patternTile(pattern, tileSize, toTile, wraps);
     if (tile.isNull())
         return false;
     QBrush brush(tile);
-    brush.setTransform(QTransform::fromScale(shownWidth / tileSize.width(), shownHeight / tileSize.height())
-                       * QTransform::fromTranslate(x, y) * patternToImage);
+    brush.setTransform(tileToImage);
     painter.setPen(Qt::NoPen);
     painter.setBrush(brush);
     painter.resetTransform();
+    // Tiles that are turned, or start between pixels, are sampled between their pixels: taken
+    // pixel by pixel they would show jagged and up to half a pixel off their place.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawRect(QRect(0, 0, painter.device()->width(), painter.device()->height()));
     return true;
 }

@@ -369,6 +369,33 @@ TEST(SvgRenderCompare, ClipPathWrittenBeforeTheTransform)
             {});
 }
 
+// Pattern tiles converted at one pixel a point, where a tile's pixels show one by one: a tile
+// turned by its transform shows smooth edges, and one a fraction of the box wide (a float that
+// comes out a hair over a whole number of pixels) is drawn that many pixels wide, not one more
+// squeezed into its place.
+TEST(SvgRenderCompare, PatternTilesAtOnePixelAPoint)
+{
+    ensureGuiApp();
+    QTemporaryDir dir;
+    const QString path = writtenFile(dir, QStringLiteral("tiles.svg"),
+                                     R"x(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="360">
+  <pattern id="p" width="20" height="20" patternUnits="userSpaceOnUse" patternTransform="rotate(30)">
+    <rect width="10" height="10" fill="navy"/></pattern>
+  <linearGradient id="g"><stop offset="0" stop-color="white"/><stop offset="1" stop-color="navy"/></linearGradient>
+  <pattern id="q" x="0.075" y="0.05" width="0.2" height="0.2" patternContentUnits="objectBoundingBox">
+    <rect width="0.1" height="0.1" fill="url(#g)"/><rect x="0.1" y="0.1" width="0.1" height="0.1" fill="green"/></pattern>
+  <rect width="200" height="200" fill="url(#p)"/><rect y="200" width="160" height="160" fill="url(#q)"/></svg>)x");
+    SvgPictureResolution onePixel;
+    onePixel.pixelsPerPoint = 1;
+    QString error;
+    auto document = VekDocument::documentFromSVGFile(path, &error, nullptr, SvgPagePlacement::FitObjectsToPage,
+                                                     onePixel);
+    ASSERT_TRUE(document) << error.toStdString();
+    const QImage theirs = renderWithRsvg(path);
+    ASSERT_FALSE(theirs.isNull());
+    EXPECT_LE(mismatchRatio(renderDocumentPage(*document), theirs), MatchingShare);
+}
+
 // Hundreds of shapes painted by one user-space gradient or pattern show it as one shape
 // would: once their own pictures would outweigh one of the paint over the page, they share
 // that. (Each shape drawing a picture of its own spent the file's budget of pixels on the
@@ -731,6 +758,55 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <path d="M15 80 C 15 20 85 20 85 80" fill="none" stroke="black" stroke-width="2" marker-start="url(#m)" marker-end="url(#m)"/>
   <polygon points="110,20 190,20 150,90" fill="none" stroke="black" stroke-width="2" marker-start="url(#m)"
   marker-mid="url(#m)" marker-end="url(#m)"/>)x",
+         {}},
+        {"gradients inside a pattern's tile, in user space and in box units",
+         R"x(width="200" height="100"><linearGradient id="g"><stop offset="0" stop-color="white"/><stop offset="1" stop-color="navy"/></linearGradient>
+  <pattern id="p" width="40" height="40" patternUnits="userSpaceOnUse"><rect width="30" height="30" fill="url(#g)"/></pattern>
+  <pattern id="q" width="0.2" height="0.4" patternContentUnits="objectBoundingBox"><rect width="0.1" height="0.2" fill="url(#g)"/></pattern>
+  <rect width="100" height="100" fill="url(#p)"/><rect x="100" width="100" height="100" fill="url(#q)"/>)x",
+         {}},
+        {"pattern tiles of a fraction of the box starting between pixels",
+         R"x(width="200" height="100"><pattern id="q" x="0.075" y="0.05" width="0.2" height="0.2"><rect width="7" height="7" fill="navy"/></pattern>
+  <rect x="10" y="10" width="70" height="70" fill="url(#q)"/><rect x="110" y="10" width="70" height="70" fill="url(#q)"/>)x",
+         {}},
+        {"pattern tiles moved by a fraction of a pixel",
+         R"x(width="200" height="100"><pattern id="p" width="10" height="10" patternUnits="userSpaceOnUse" patternTransform="translate(0.25 0.25)">
+  <rect width="5" height="5" fill="navy"/></pattern><rect width="100" height="100" fill="url(#p)"/>
+  <pattern id="o" x="0.3" y="0.3" width="16" height="16" patternUnits="userSpaceOnUse"><rect width="8" height="8" fill="navy"/></pattern>
+  <rect x="100" width="100" height="100" fill="url(#o)"/>)x",
+         {}},
+        {"the transform of a clip path moves its content",
+         R"x(width="200" height="100"><clipPath id="c" transform="translate(100 10)"><rect width="80" height="60"/>
+  <circle cx="-60" cy="40" r="30"/></clipPath><rect width="200" height="100" fill="navy" clip-path="url(#c)"/>)x",
+         {}},
+        {"patterns filling each other's tiles: each shows the other's tile once",
+         R"x(width="200" height="100"><pattern id="a" width="50" height="50" patternUnits="userSpaceOnUse">
+  <rect width="50" height="50" fill="url(#b)" stroke="navy" stroke-width="4"/></pattern>
+  <pattern id="b" width="50" height="50" patternUnits="userSpaceOnUse">
+  <rect width="50" height="50" fill="url(#a)" stroke="navy" stroke-width="4" stroke-opacity="0.5"/></pattern>
+  <rect width="100" height="100" fill="url(#a)"/><rect x="100" width="100" height="100" fill="url(#b)"/>)x",
+         {}},
+        // rsvg-convert 2.54 moves the content in box units (here out of the page).
+        {"the transform of a clip path in box units works in user space, around the box's content",
+         R"x(width="200" height="100"><clipPath id="c" clipPathUnits="objectBoundingBox" transform="translate(100 0)">
+  <rect width="0.25" height="0.5"/></clipPath><rect width="200" height="100" fill="navy" clip-path="url(#c)"/>)x",
+         {0x000080},
+         R"x(width="200" height="100"><rect x="100" width="50" height="50" fill="navy"/>)x"},
+        // rsvg-convert 2.54 leaves out the clip path of a clip path's child.
+        {"the transforms of clip paths and of their children, around a child's own clip path",
+         R"x(width="200" height="200"><clipPath id="c2" transform="translate(30 32)">
+  <circle cx="100" cy="100" r="60" transform="scale(0.7)"/></clipPath><clipPath id="c1" transform="translate(-20 -20)">
+  <rect width="200" height="200" transform="translate(20 20)" clip-path="url(#c2)"/></clipPath>
+  <rect width="200" height="200" fill="navy" clip-path="url(#c1)"/>)x",
+         {0x000080},
+         R"x(width="200" height="200"><circle cx="100" cy="102" r="42" fill="navy"/>)x"},
+        {"a gradient takes from the gradient it refers to only the coordinates of its own kind, and a focus "
+         "written there, not one that followed that gradient's centre",
+         R"x(width="200" height="200"><radialGradient id="r" y2="1" fx="0.1" spreadMethod="reflect"/>
+  <linearGradient id="l" xlink:href="#r" x2="0.4"><stop offset="0" stop-color="white"/><stop offset="1" stop-color="navy"/></linearGradient>
+  <radialGradient id="a" cx="0.2"><stop offset="0" stop-color="white"/><stop offset="1" stop-color="navy"/></radialGradient>
+  <radialGradient id="b" xlink:href="#a" cx="0.8"/>
+  <rect width="200" height="100" fill="url(#l)"/><rect y="100" width="200" height="100" fill="url(#b)"/>)x",
          {}},
     };
     QTemporaryDir dir;
