@@ -705,6 +705,12 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <path d="M30 30 H170" style="stroke:#000080;stroke-width:2;marker-end:url(#a);marker-start:url(#a)"/>
   <path d="M30 70 H170" stroke="navy" stroke-width="4" marker-start="url(#b)" marker-end="url(#b)"/>)x",
          {}},
+        {"a blur reads its input within its subregion only",
+         R"x(width="200" height="100"><filter id="f"><feGaussianBlur stdDeviation="4" x="5" y="20" width="100" height="50"/></filter>
+  <filter id="g" x="0" y="0" width="1" height="1"><feGaussianBlur stdDeviation="3 0" width="40"/></filter>
+  <rect x="20" y="10" width="100" height="80" fill="green" filter="url(#f)"/>
+  <rect x="130" y="10" width="60" height="80" fill="navy" filter="url(#g)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
