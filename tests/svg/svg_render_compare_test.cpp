@@ -711,6 +711,12 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect x="20" y="10" width="100" height="80" fill="green" filter="url(#f)"/>
   <rect x="130" y="10" width="60" height="80" fill="navy" filter="url(#g)"/>)x",
          {}},
+        {"a clip path cuts the filter's result, not the shape the filter reads",
+         R"x(width="200" height="100"><filter id="f"><feGaussianBlur stdDeviation="4"/></filter>
+  <clipPath id="c" clipPathUnits="objectBoundingBox"><path d="M0.5 0 L1 1 H0 Z"/></clipPath>
+  <rect x="10" y="10" width="80" height="80" fill="green" clip-path="url(#c)" filter="url(#f)"/>
+  <g clip-path="url(#c)" filter="url(#f)"><rect x="110" y="10" width="80" height="80" fill="navy"/></g>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
