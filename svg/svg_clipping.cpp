@@ -147,13 +147,19 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
 
 std::optional<SvgClip> svgInfoClip(const SvgObjectInfo &info)
 {
-    const SvgContextSettings &state = *info.state.context;
+    return svgStateClip(info.state, [&info] { return svgUserBounds(info); });
+}
+
+std::optional<SvgClip> svgStateClip(const SvgGraphicsState &element,
+                                    const std::function<std::optional<Rect>()> &userBox)
+{
+    const SvgContextSettings &state = *element.context;
     if (!state.clipped && state.boundingBoxClips.empty())
         return std::nullopt;
     std::optional<SvgClip> clip;
     if (state.clipped)
         clip = SvgClip{state.clipPath, state.clipPathRule};
-    const std::optional<Rect> box = state.boundingBoxClips.empty() ? std::nullopt : svgUserBounds(info);
+    const std::optional<Rect> box = state.boundingBoxClips.empty() ? std::nullopt : userBox();
     for (const SvgBoundingBoxClip &pending : state.boundingBoxClips) {
         // A clip that cannot be laid out (no box) leaves nothing to draw.
         const SvgClip outline = svgClipPathOutline(*pending.clipPath, pending.userToPage, box).value_or(SvgClip());

@@ -6,6 +6,8 @@
 #include "svg/svg_graphics_state.h"
 #include "svg/svg_object_info.h"
 
+#include <functional>
+
 // The intersection of two clips.
 SvgClip svgIntersectedClip(const SvgClip &a, const SvgClip &b);
 
@@ -22,6 +24,10 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
 // The clip of an info about to be drawn: the state's clip and its pending bounding-box clips,
 // resolved on the info's own box. Nothing when it is not clipped.
 std::optional<SvgClip> svgInfoClip(const SvgObjectInfo &info);
+
+// The clip a state asks for, its pending bounding-box clips resolved on `userBox` (asked for
+// only when there are such clips). Nothing when it is not clipped.
+std::optional<SvgClip> svgStateClip(const SvgGraphicsState &state, const std::function<std::optional<Rect>()> &userBox);
 
 // The box in user space of a path info (its outline taken back through its transform).
 std::optional<Rect> svgUserBounds(const SvgObjectInfo &info);

@@ -7,6 +7,7 @@
 #include "svg/svg_filter_noise.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -31,6 +32,22 @@ std::array<float, 4> colorIn(std::array<float, 4> color, bool linear)
 QRect pixelRect(const QTransform &userToPixel, const Rect &r)
 {
     return userToPixel.mapRect(QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height)).toAlignedRect();
+}
+
+// Clears what lies outside a user-space rectangle that the user space turns or skews on the
+// pixels (the rectangle's pixel box was cleared around already): a filter region on a skewed
+// element ends along the element's slanted sides, not along its box.
+void clearOutsideSlanted(QImage &image, const QTransform &userToPixel, const Rect &r)
+{
+    if (userToPixel.m12() == 0 && userToPixel.m21() == 0)
+        return;
+    QPainterPath inside, outside;
+    inside.addPolygon(userToPixel.map(QPolygonF(QRectF(r.origin.x, r.origin.y, r.size.width, r.size.height))));
+    outside.addRect(QRectF(image.rect()));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillPath(outside.subtracted(inside), Qt::black);
 }
 
 }   // namespace
@@ -91,7 +108,14 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
         case SvgFilterKind::Blur: {
             const double sx = step.numbers[0], sy = step.numbers[1];
             // A negative deviation, or none in either direction, leaves the input as it is.
-            out = sx < 0 || sy < 0 || (sx == 0 && sy == 0) ? in[0] : svgBlurred(in[0], sx * unitX, sy * unitY);
+            if (sx < 0 || sy < 0 || (sx == 0 && sy == 0)) {
+                out = in[0];
+                break;
+            }
+            // The blur reads its input within its subregion only: the edges of a subregion
+            // smaller than the input fade as the input's own edges do.
+            svgClearOutside(in[0], area);
+            out = svgBlurred(in[0], sx * unitX, sy * unitY);
             break;
         }
         case SvgFilterKind::Offset: {
@@ -171,6 +195,7 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
             break;
         }
         svgClearOutside(out, area);
+        clearOutsideSlanted(out, userToPixel, step.subregion);
         results[k] = Result{std::move(out), linear};
         for (int input : step.inputs)
             if (input >= 0 && effect.steps[size_t(input)].lastRead == int(k))

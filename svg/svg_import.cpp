@@ -218,6 +218,9 @@ struct Walk {
             return;
         }
         const SvgGraphicsState element = info.state;
+        // A filter works on the unclipped shape; its layer takes the clip to cut the result.
+        if (request.filter)
+            info.state.removeClip();
         const size_t start = result.objectInfos.size();
         append(std::move(info));
         composite(start, request, element);
@@ -428,6 +431,9 @@ void Walk::collectInfo(xmlNode *element)
         }
         if (request.asksForLayer())
             layer.emplace(request, *pushed);
+        // A filter works on the unclipped content; its layer takes the clip to cut the result.
+        if (request.filter)
+            pushed->removeClip();
     }
     if (pushed) {
         pushed->enterGroup();

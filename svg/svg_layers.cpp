@@ -6,6 +6,7 @@
 #include "platform/graphics/path_conversion.h"
 #include "platform/text/attributed_string.h"
 #include "platform/text/text_drawing.h"
+#include "svg/svg_clipping.h"
 #include "svg/svg_copy_budget.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_filters.h"
@@ -379,9 +380,10 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
     SvgObjectInfo info;
     info.objectKind = SvgLayerObject;
     info.state = element;
-    // A filter's result is clipped after it is made: its spread does not reach past the clip.
-    if (layer->filter && element.context->clipped)
-        info.clip = SvgClip{element.context->clipPath, element.context->clipPathRule};
+    // A filter's result is clipped after it is made: its spread does not reach past the clip,
+    // which in bounding-box units is laid out on the content's box.
+    if (layer->filter)
+        info.clip = svgStateClip(element, [&] { return userBox(layer->content, element.ctm); });
     info.layer = std::move(layer);
     out.push_back(std::move(info));
     return true;

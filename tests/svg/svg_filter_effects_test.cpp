@@ -177,6 +177,11 @@ TEST(SvgFilterEffects, FiltersThatCannotApply)
          page(R"x(<filter id="f" x="0" y="0" width="0.5" height="1"><feOffset/></filter>)x"
               + with(R"x(filter="url(#f)")x")),
          page(R"x(<rect x="20" y="20" width="30" height="40" fill="teal"/>)x")},
+        // On a skewed element the region's sides slant with the element's, not its box's.
+        {"region clips along a skew",
+         page(R"x(<filter id="f" x="0" y="0" width="0.5" height="1"><feOffset/></filter>)x"
+              R"x(<rect x="20" y="20" width="60" height="40" fill="teal" transform="skewX(30)" filter="url(#f)"/>)x"),
+         page(R"x(<rect x="20" y="20" width="30" height="40" fill="teal" transform="skewX(30)"/>)x")},
     };
     QTemporaryDir dir;
     int file = 0;

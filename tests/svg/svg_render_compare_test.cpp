@@ -808,6 +808,18 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <radialGradient id="b" xlink:href="#a" cx="0.8"/>
   <rect width="200" height="100" fill="url(#l)"/><rect y="100" width="200" height="100" fill="url(#b)"/>)x",
          {}},
+        {"a blur reads its input within its subregion only",
+         R"x(width="200" height="100"><filter id="f"><feGaussianBlur stdDeviation="4" x="5" y="20" width="100" height="50"/></filter>
+  <filter id="g" x="0" y="0" width="1" height="1"><feGaussianBlur stdDeviation="3 0" width="40"/></filter>
+  <rect x="20" y="10" width="100" height="80" fill="green" filter="url(#f)"/>
+  <rect x="130" y="10" width="60" height="80" fill="navy" filter="url(#g)"/>)x",
+         {}},
+        {"a clip path cuts the filter's result, not the shape the filter reads",
+         R"x(width="200" height="100"><filter id="f"><feGaussianBlur stdDeviation="4"/></filter>
+  <clipPath id="c" clipPathUnits="objectBoundingBox"><path d="M0.5 0 L1 1 H0 Z"/></clipPath>
+  <rect x="10" y="10" width="80" height="80" fill="green" clip-path="url(#c)" filter="url(#f)"/>
+  <g clip-path="url(#c)" filter="url(#f)"><rect x="110" y="10" width="80" height="80" fill="navy"/></g>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;

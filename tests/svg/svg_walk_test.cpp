@@ -234,7 +234,8 @@ TEST(SvgWalk, ForwardReferencesOfEveryKind)
     const SvgObjectInfo &rect = layer->layer->content[0];
     ASSERT_TRUE(rect.state.fillColor.server);
     EXPECT_EQ(rect.state.fillColor.server->stops.size(), 2u);   // through the later base
-    EXPECT_TRUE(rect.clip);
+    // The rect is filtered: its clip cuts the filter's result, the layer.
+    EXPECT_TRUE(layer->clip);
     EXPECT_TRUE(layer->layer->filter);
 }
 
