@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes app/conversion_code_order.txt, the order in which the program's link lays out the
-# functions conversions run: those an SVG-to-PDF conversion of paths runs first, then what a
-# PNG conversion of it and a PDF conversion of text add. Run it on a build (tools/build.sh)
+# functions conversions run: those an SVG-to-PDF conversion of paths runs first, then what one
+# of a gradient, a mask and a reference adds, then a PNG conversion of the paths and a PDF
+# conversion of text. Run it on a build (tools/build.sh)
 # after moving much code into or out of conversions, then build again; needs valgrind
 # (tools/setup.sh bench).
 # Usage: tools/order_conversion_code.sh [build folder]
@@ -14,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 program=$(realpath "$build/app/vekanto")
 
 # A page of closed cubic paths at random places, some crossing its edges (as the benchmarks'
-# pages), and a shape with text.
+# pages), a page of paint servers, masks and references, and a shape with text.
 awk 'BEGIN { srand(7); print "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\">"
   for (i = 0; i < 60; ++i) {
     x = rand() * 400; y = rand() * 400; d = sprintf("M%.2f %.2f", x, y)
@@ -25,6 +26,17 @@ awk 'BEGIN { srand(7); print "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"
            d, int(rand() * 16777216), int(rand() * 16777216)
   }
   print "</svg>" }' > "$work/paths.svg"
+cat > "$work/paint.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="480" height="360">
+<defs><linearGradient id="g"><stop offset="0" stop-color="gold"/><stop offset="1" stop-color="crimson" stop-opacity="0.5"/></linearGradient>
+<radialGradient id="r" cx="0.4" cy="0.4" r="0.6"><stop offset="0" stop-color="white"/><stop offset="1" stop-color="navy"/></radialGradient>
+<mask id="m"><rect width="480" height="360" fill="white"/><circle cx="240" cy="180" r="100" fill="black"/></mask>
+<polygon id="p" points="10,10 60,10 35,50" fill="url(#r)"/></defs>
+<circle cx="240" cy="180" r="150" fill="url(#g)" stroke="black" stroke-width="4"/>
+<g mask="url(#m)"><rect x="40" y="40" width="400" height="280" fill="teal"/></g>
+<use xlink:href="#p" x="20" y="20"/><ellipse cx="400" cy="300" rx="40" ry="20" fill="steelblue"/>
+</svg>
+SVG
 cat > "$work/text.svg" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">
 <rect x="10" y="10" width="120" height="80" fill="#3070c0" stroke="#202020"/>
@@ -50,6 +62,7 @@ functions_run() {
 }
 {
   functions_run "$work/paths.pdf" "$work/paths.svg"
+  functions_run "$work/paint.pdf" "$work/paint.svg"
   functions_run "$work/paths.png" "$work/paths.svg"
   functions_run "$work/text.pdf" "$work/text.svg"
 } > "$work/functions"
@@ -67,5 +80,11 @@ sed "s/'[0-9]*\$//" "$work/functions" | sed -E 'p; s/([CD])1([EI])/\12\2/g' | aw
   function add(section) { if ((section in present) && !(section in added)) { added[section] = 1; print section; return 1 } }
   /\.cold$/ { sub(/\.cold$/, ""); add(".text.unlikely." $0); next }
   { if (!(add(".text." $0) + add(".text.startup." $0) + add(".text.hot." $0))) add(".text.unlikely." $0) }' \
-  "$work/sections" - > app/conversion_code_order.txt
+  "$work/sections" - > "$work/order"
+# The static constructors all run before main, one after the other: they come first, side by
+# side (callgrind lists them among the functions main runs, which spread them over the text).
+{
+  grep '^\.text\.startup\.' "$work/order" || true
+  grep -v '^\.text\.startup\.' "$work/order"
+} > app/conversion_code_order.txt
 echo "app/conversion_code_order.txt: $(wc -l < app/conversion_code_order.txt) sections"
