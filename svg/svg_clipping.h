@@ -23,5 +23,6 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
 // resolved on the info's own box. Nothing when it is not clipped.
 std::optional<SvgClip> svgInfoClip(const SvgObjectInfo &info);
 
-// The box in user space of a path info (its outline taken back through its transform).
+// The box in user space of a path info: the box it carries (SvgObjectInfo::userBox), else its
+// outline taken back through its transform.
 std::optional<Rect> svgUserBounds(const SvgObjectInfo &info);

@@ -705,6 +705,27 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <path d="M30 30 H170" style="stroke:#000080;stroke-width:2;marker-end:url(#a);marker-start:url(#a)"/>
   <path d="M30 70 H170" stroke="navy" stroke-width="4" marker-start="url(#b)" marker-end="url(#b)"/>)x",
          {}},
+        {"text filled and stroked with a gradient or a pattern, a span taking its text's box",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <linearGradient id="g"><stop offset="0.5" stop-color="blue"/><stop offset="0.5" stop-color="red"/></linearGradient>
+  <pattern id="p" width="4" height="4" patternUnits="userSpaceOnUse"><rect width="4" height="4" fill="lime"/></pattern>
+  <text x="10" y="40" fill="url(#g)">Ab<tspan fill="#ff00ff">cd</tspan>ef</text>
+  <text x="10" y="100" fill="none" stroke="url(#p)" stroke-width="3">Pattern</text>)x",
+         {0x0000ff, 0xff0000, 0xff00ff, 0x00ff00}},
+        {"text under a transform that stretches or skews its glyphs",
+         R"x(width="300" height="120" font-family="DejaVu Sans" font-size="30">
+  <text x="5" y="40" transform="scale(2 1)" fill="navy">Wide</text>
+  <text x="10" y="100" transform="matrix(1 0 -0.5 1 50 0)" fill="red">Skew</text>)x",
+         {0x000080, 0xff0000}},
+        {"x, y and dy lists of a text reach its spans' characters; each absolute position starts an anchored chunk",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="30">
+  <text x="10 60 110 160" y="40" fill="navy">A<tspan fill="red">BC</tspan>D</text>
+  <text x="100 200" y="90" dy="0 20" text-anchor="middle" fill="blue">A<tspan fill="lime">B</tspan></text>)x",
+         {0x000080, 0xff0000, 0x0000ff, 0x00ff00},
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="30">
+  <text y="40"><tspan x="10" fill="navy">A</tspan><tspan x="60" fill="red">B</tspan><tspan x="110" fill="red">C</tspan>
+  <tspan x="160" fill="navy">D</tspan></text>
+  <text x="100" y="90" text-anchor="middle" fill="blue">A</text><text x="200" y="110" text-anchor="middle" fill="lime">B</text>)x"},
     };
     QTemporaryDir dir;
     int file = 0;
