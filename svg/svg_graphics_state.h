@@ -209,11 +209,13 @@ private:
 };
 
 // An x, y, dx or dy list of a text content element (user units), from the character of its
-// text element where the element starts; `outer` is the list of the same kind of its nearest
-// ancestor that gives one.
+// text element where the element starts, with the element's text anchor (0 start, 2 middle,
+// 1 end, as the text starts from the left); `outer` is the list of the same kind of its
+// nearest ancestor that gives one.
 struct SvgPositionList {
     std::vector<double> values;
     qint64 from = 0;
+    int anchor = 0;
     std::shared_ptr<const SvgPositionList> outer;
 };
 

@@ -16,6 +16,7 @@
 #include "toolkit/path_measure.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -263,14 +264,18 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         (horizontal ? xText : yText) = value;
     }
     // The lists reach the characters of the spans inside the element too, where those give
-    // no value of their own.
+    // no value of their own. A chunk an absolute position starts takes the text-anchor of
+    // the element giving it; right-to-left text starts at the right: its start anchor is the
+    // chunk's end.
+    const int anchor = state.text->writingDirection == 1 && state.text->textAnchor != 2 ? 1 - state.text->textAnchor
+                                                                                        : state.text->textAnchor;
     if (isText)
         state.text.edit().positions = {};
     const std::vector<double> *own[4] = {&xs, &ys, &dxs, &dys};
     for (size_t kind = 0; kind < 4; ++kind)
         if (!own[kind]->empty())
             state.text.edit().positions[kind] = std::make_shared<const SvgPositionList>(
-                SvgPositionList{*own[kind], tables.textElementCharacters, state.text->positions[kind]});
+                SvgPositionList{*own[kind], tables.textElementCharacters, anchor, state.text->positions[kind]});
     const Point base(xs.empty() ? start.x : float(xs.front()), ys.empty() ? start.y : float(ys.front()));
     // A gradient or pattern stays in the state, for the spans and for the run's outlines
     // (svgOutlineTextRuns); the run's text attributes and the decorations the element sets
@@ -285,15 +290,13 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     painted.strokeColor.color = state.strokeColor.color.value_or(darkGrey);
 
     // A chunk starts at the text element and at each glyph an absolute position places (in
-    // a span too, by its text's list). Right-to-left text starts at the right: its start
-    // anchor is the chunk's end.
-    const auto startChunk = [&tables, &state] {
+    // a span too, by its text's list).
+    const auto startChunk = [&tables](int chunkAnchor) {
         ++tables.textChunks;
-        const int anchor = state.text->textAnchor;
-        tables.textChunkAnchor = state.text->writingDirection == 1 && anchor != 2 ? 1 - anchor : anchor;
+        tables.textChunkAnchor = chunkAnchor;
     };
     if (isText)
-        startChunk();
+        startChunk(anchor);
     int &status = tables.whiteSpaceStatus;
     QString text;
     if (hasHref) {
@@ -345,15 +348,19 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     const double letter = state.text->letterSpacing + kerning, word = state.text->wordSpacing;
     const qsizetype count = text.size();
     // The value of the nearest list of the kind (x, y, dx, dy) that reaches the glyph.
-    auto positionAt = [&](size_t kind, qsizetype g) -> std::optional<double> {
+    auto listAt = [&](size_t kind, qsizetype g) -> const SvgPositionList * {
         const qint64 index = firstCharacter + g;
         for (const SvgPositionList *list = state.text->positions[kind].get(); list; list = list->outer.get())
             if (index >= list->from && index - list->from < qint64(list->values.size()))
-                return list->values[size_t(index - list->from)];
-        return std::nullopt;
+                return list;
+        return nullptr;
+    };
+    auto positionAt = [&](size_t kind, qsizetype g) -> std::optional<double> {
+        const SvgPositionList *list = listAt(kind, g);
+        return list ? std::optional(list->values[size_t(firstCharacter + g - list->from)]) : std::nullopt;
     };
     auto positioned = [&](qsizetype g) {
-        return g == 0 || positionAt(0, g) || positionAt(1, g) || positionAt(2, g) || positionAt(3, g);
+        return g == 0 || listAt(0, g) || listAt(1, g) || listAt(2, g) || listAt(3, g);
     };
     const std::vector<float> *rotations = state.text->rotations.get();
     auto angleAt = [&](qsizetype g) {
@@ -374,15 +381,20 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     // font's height at the pen, and move the pen down by that height.
     const double central = vertical ? (metrics.ascender + metrics.descender) / 2 : 0;
     const double height = metrics.ascender - metrics.descender;
+    // Glyphs are placed a grapheme cluster at a time (a letter with its combining marks, a
+    // surrogate pair): a position given to a character inside a cluster is passed over.
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
     auto characterEnd = [&](qsizetype i) {
-        return i + (text[i].isHighSurrogate() && i + 1 < count && text[i + 1].isLowSurrogate() ? 2 : 1);
+        clusters.setPosition(i);
+        const qsizetype end = clusters.toNextBoundary();
+        return end > i ? end : i + 1;
     };
     for (qsizetype g = 0; g < count;) {
         const std::optional<double> x = positionAt(0, g), y = positionAt(1, g);
         penX = x.value_or(penX) + positionAt(2, g).value_or(0);
         penY = y.value_or(penY) + positionAt(3, g).value_or(0);
-        if (x || y)
-            startChunk();
+        if (const SvgPositionList *absolute = x ? listAt(0, g) : listAt(1, g))
+            startChunk(absolute->anchor);
         if (g == 0)
             startPen = vertical ? penY : penX;
         const bool standing = vertical && standsUpright(text, g);
@@ -402,7 +414,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         angles.push_back(angle);
         upright.push_back(standing);
         const qsizetype blanks = word != 0 ? QStringView(text).sliced(g, end - g).count(u' ') : 0;
-        const double advance = (standing ? height : own) + letter * double(end - g) + word * double(blanks);
+        const double advance = (standing ? height : own) + letter + word * double(blanks);
         double &pen = vertical ? penY : penX;
         chunkParts.push_back({tables.textChunks, tables.textChunkAnchor, pen, pen + advance});
         pen += advance;

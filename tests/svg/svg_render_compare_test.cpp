@@ -726,6 +726,16 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <text y="40"><tspan x="10" fill="navy">A</tspan><tspan x="60" fill="red">B</tspan><tspan x="110" fill="red">C</tspan>
   <tspan x="160" fill="navy">D</tspan></text>
   <text x="100" y="90" text-anchor="middle" fill="blue">A</text><text x="200" y="110" text-anchor="middle" fill="lime">B</text>)x"},
+        {"a chunk takes the anchor of the element whose position starts it, not of the span holding its text",
+         R"x(width="200" height="60" font-family="DejaVu Sans" font-size="24">
+  <text x="100" y="40" fill="blue"><tspan text-anchor="middle">Text</tspan></text>)x",
+         {0x0000ff}},
+        {"a position given to a combining mark is passed over: the mark stays on its letter",
+         R"x(width="200" height="100" font-family="DejaVu Sans" font-size="30">
+  <text x="10" y="40 60 80" fill="navy">a&#x301;<tspan fill="red">b</tspan></text>)x",
+         {0x000080, 0xff0000},
+         R"x(width="200" height="100" font-family="DejaVu Sans" font-size="30">
+  <text x="10" y="40"><tspan fill="navy">a&#x301;</tspan><tspan y="80" fill="red">b</tspan></text>)x"},
     };
     QTemporaryDir dir;
     int file = 0;
