@@ -3,6 +3,7 @@
 #include "svg/svg_text_outlines.h"
 
 #include "platform/geometry/affine_transform.h"
+#include "platform/text/font_registry.h"
 #include "platform/text/layout_manager.h"
 #include "platform/text/text_container.h"
 #include "svg/svg_clipping.h"
@@ -65,6 +66,51 @@ BezierPath pieceOutlines(AttributedString piece)
     return outlines;
 }
 
+// Font units at the page size to the page: turned clockwise by `degrees` (y down), brought to
+// user units, through the transform's linear part, onto `origin`.
+AffineTransform placement(const SvgMatrix &m, double degrees, double toUser, Point origin)
+{
+    const double radians = degrees * M_PI / 180, c = std::cos(radians), s = std::sin(radians);
+    // In the path's convention: x' = m11 x + m21 y + tX.
+    return AffineTransform((m.m11 * c + m.m12 * s) * toUser, (m.m21 * c + m.m22 * s) * toUser,
+                           (m.m12 * c - m.m11 * s) * toUser, (m.m22 * c - m.m21 * s) * toUser, origin.x, origin.y);
+}
+
+// The font's size over the text's own (user units per unit of the run's font).
+double userUnitsPerFontUnit(const SvgObjectInfo &info)
+{
+    const double userSize = std::abs(info.state.text->fontSize);
+    return userSize > 0 ? userSize / info.text->attributes.font->size : 1;
+}
+
+// The underline, line through and overline of a horizontal run (its glyph outlines hold
+// none) on the page: bands along the run's advance from its first glyph, at the font's
+// underline position, half its x-height and its ascender, raised with the baseline.
+BezierPath decorationBands(const SvgObjectInfo &info)
+{
+    const SvgTextRun &run = *info.text;
+    const TextAttributes &a = run.attributes;
+    std::vector<double> heights;
+    const FontMetrics metrics = fontMetrics(*a.font);
+    const double size = a.font->size;
+    if (a.underlineStyle.value_or(0) > 0)
+        heights.push_back(metrics.underlinePosition < 0 ? metrics.underlinePosition : -size / 10);
+    if (a.strikethroughStyle.value_or(0) > 0)
+        heights.push_back(metrics.xHeight > 0 ? metrics.xHeight / 2 : size / 4);
+    if (run.overline)
+        heights.push_back(metrics.ascender > 0 ? metrics.ascender : 0.8 * size);
+    BezierPath bands;
+    if (run.vertical || heights.empty())
+        return bands;
+    const double toUser = userUnitsPerFontUnit(info);
+    const double thickness = metrics.underlineThickness > 0 ? metrics.underlineThickness : size / 20;
+    const double raised = a.baselineOffset.value_or(0), length = (run.endX - run.startX) / toUser;
+    for (const double height : heights)
+        bands.appendBezierPathWithRect(
+            Rect(0, float(-(height + raised) - thickness / 2), float(length), float(thickness)));
+    return placement(info.state.ctm, 0, toUser, run.glyphOrigins.front()).transformBezierPath(bands);
+}
+
 // The run's glyph outlines on the page: each piece turned by its own angle (and a quarter
 // turn when the text runs down the page and the piece is not upright) in user space, brought
 // from the font's page size to user units, through the transform, onto its origin.
@@ -72,8 +118,7 @@ BezierPath runOutlines(const SvgObjectInfo &info)
 {
     const SvgTextRun &run = *info.text;
     const AttributedString text = svgRunText(run);
-    const double userSize = std::abs(info.state.text->fontSize);
-    const double toUser = userSize > 0 ? userSize / run.attributes.font->size : 1;
+    const double toUser = userUnitsPerFontUnit(info);
     const SvgMatrix &m = info.state.ctm;
     const int pieces = int(std::min<size_t>(run.glyphOrigins.size(), size_t(text.length())));
     auto pieceStart = [&](int k) { return k < int(run.pieceStarts.size()) ? run.pieceStarts[size_t(k)] : k; };
@@ -90,14 +135,8 @@ BezierPath runOutlines(const SvgObjectInfo &info)
         const bool upright = size_t(k) < run.uprightPieces.size() && run.uprightPieces[size_t(k)];
         const double degrees = (size_t(k) < run.pieceRotations.size() ? run.pieceRotations[size_t(k)] : 0)
                                + (run.vertical && !upright ? 90 : 0);
-        const double radians = degrees * M_PI / 180, c = std::cos(radians), s = std::sin(radians);
-        const Point origin = run.glyphOrigins[size_t(k)];
-        // The turn (clockwise, y down), then the transform's linear part, in the path's
-        // convention: x' = m11 x + m21 y + tX.
-        const AffineTransform place((m.m11 * c + m.m12 * s) * toUser, (m.m21 * c + m.m22 * s) * toUser,
-                                    (m.m12 * c - m.m11 * s) * toUser, (m.m22 * c - m.m21 * s) * toUser, origin.x,
-                                    origin.y);
-        outlines.appendBezierPath(place.transformBezierPath(*found));
+        outlines.appendBezierPath(
+            placement(m, degrees, toUser, run.glyphOrigins[size_t(k)]).transformBezierPath(*found));
         if (!uniform)
             known.clear();
     }
@@ -124,18 +163,31 @@ void svgOutlineTextRuns(std::vector<SvgObjectInfo> &runs)
             textBox = textBox ? unionRect(*textBox, *box) : *box;
     }
     const Color darkGrey = svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3);
+    std::vector<SvgObjectInfo> drawn;
+    drawn.reserve(runs.size());
     for (size_t i = 0; i < runs.size(); ++i) {
         SvgObjectInfo &info = runs[i];
         if (!needsOutlines(info)) {
             info.state.fillColor.color = info.state.fillColor.color.value_or(darkGrey);
             info.state.strokeColor.color = info.state.strokeColor.color.value_or(darkGrey);
+            drawn.push_back(std::move(info));
             continue;
         }
-        // Glyph outlines wind alike; the stroke is the text's, in its user units.
+        // The decorations are an outline of their own, so that where they cross the glyphs
+        // their windings cannot cancel out. Glyph outlines wind alike; the stroke is the
+        // text's, in its user units.
+        BezierPath bands = decorationBands(info);
         info.objectKind = SvgPathObject;
         info.bezierPath = std::move(outlines[i]);
         info.userBox = textBox;
         info.state.fillRule = 0;
         info.text.reset();
+        drawn.push_back(std::move(info));
+        if (!bands.isEmpty()) {
+            SvgObjectInfo decoration = drawn.back();
+            decoration.bezierPath = std::move(bands);
+            drawn.push_back(std::move(decoration));
+        }
     }
+    runs = std::move(drawn);
 }
