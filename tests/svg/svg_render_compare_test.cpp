@@ -712,10 +712,10 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <text x="10" y="40" fill="url(#g)">Ab<tspan fill="#ff00ff">cd</tspan>ef</text>
   <text x="10" y="100" fill="none" stroke="url(#p)" stroke-width="3">Pattern</text>)x",
          {0x0000ff, 0xff0000, 0xff00ff, 0x00ff00}},
-        {"an underline of text filled with a gradient",
-         R"x(width="200" height="80" font-family="DejaVu Sans" font-size="40">
+        {"an overline of text filled with a gradient",
+         R"x(width="200" height="80" font-family="DejaVu Sans" font-size="30">
   <linearGradient id="g"><stop offset="0" stop-color="teal"/><stop offset="1" stop-color="teal"/></linearGradient>
-  <text x="10" y="50" fill="url(#g)" text-decoration="underline">Tone</text>)x",
+  <text x="10" y="60" fill="url(#g)" text-decoration="overline">ace</text>)x",
          {0x008080}},
         {"text under a transform that stretches or skews its glyphs",
          R"x(width="300" height="120" font-family="DejaVu Sans" font-size="30">
