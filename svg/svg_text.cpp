@@ -319,9 +319,12 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     }
     tables.textCharacters += text.size();
 
-    const Font font{state.text->fontName, float(std::abs(sx == sy ? sx * size : size))};
+    // Scales that differ by a rounding of the view box's size scale the font alike; text
+    // scaled unevenly is drawn as outlines (svgOutlineTextRuns).
+    const bool evenScale = std::abs(sx - sy) <= SvgEvenScaleTolerance * std::max(std::abs(sx), std::abs(sy));
+    const Font font{state.text->fontName, float(std::abs(evenScale ? sx * size : size))};
     TextAttributes attributes = runAttributes(painted, font);
-    const double toUser = sx == sy ? 1 / std::abs(sx) : 1;
+    const double toUser = evenScale ? 1 / std::abs(sx) : 1;
     RunMeasure measure(state, font, toUser);
     std::vector<TextRange> smallCapitals;
     if (state.text->smallCaps)

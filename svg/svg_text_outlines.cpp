@@ -8,6 +8,7 @@
 #include "platform/text/text_container.h"
 #include "svg/svg_clipping.h"
 #include "svg/svg_colors.h"
+#include "svg/svg_text.h"
 #include "svg/svg_text_run.h"
 
 #include <QHash>
@@ -26,7 +27,8 @@ bool paintsWithServer(const SvgPaint &paint)
 bool keepsGlyphShapes(const SvgMatrix &m)
 {
     const double size = std::max({std::abs(m.m11), std::abs(m.m12), std::abs(m.m21), std::abs(m.m22)});
-    return std::abs(m.m11 - m.m22) <= 1e-5 * size && std::abs(m.m12 + m.m21) <= 1e-5 * size;
+    return std::abs(m.m11 - m.m22) <= SvgEvenScaleTolerance * size
+           && std::abs(m.m12 + m.m21) <= SvgEvenScaleTolerance * size;
 }
 
 bool needsOutlines(const SvgObjectInfo &info)

@@ -722,6 +722,11 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <text x="5" y="40" transform="scale(2 1)" fill="navy">Wide</text>
   <text x="10" y="100" transform="matrix(1 0 -0.5 1 50 0)" fill="red">Skew</text>)x",
          {0x000080, 0xff0000}},
+        {"text under a view box scaling x and y by nearly the same factor, at the scaled size",
+         R"x(width="300" height="100" viewBox="0 0 150 50.01" preserveAspectRatio="none" font-family="DejaVu Sans"
+  font-size="20">
+  <text x="5" y="30" fill="navy">Scaled</text>)x",
+         {0x000080}},
         {"x, y and dy lists of a text reach its spans' characters; each absolute position starts an anchored chunk",
          R"x(width="300" height="130" font-family="DejaVu Sans" font-size="30">
   <text x="10 60 110 160" y="40" fill="navy">A<tspan fill="red">BC</tspan>D</text>
