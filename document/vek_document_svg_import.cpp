@@ -187,15 +187,6 @@ TextBoxFit textBoxFit(const AttributedString &text)
     return {object->bounds().size, firstGlyphOrigin(*object)};
 }
 
-// The text starting with a mark of the line's base direction where its first letter reads
-// the other way.
-AttributedString inDirection(AttributedString text, bool rightToLeft)
-{
-    if (text.string().isRightToLeft() != rightToLeft)
-        text.replaceCharacters(TextRange{0, 0}, QString(QChar(rightToLeft ? 0x200F : 0x200E)));
-    return text;
-}
-
 // A text box of the text (fitted as `fit` says) whose first glyph sits on `origin` (a point
 // on the baseline), turned by `degrees` about that point.
 std::shared_ptr<VekObjText> textObjectAt(const AttributedString &text, const TextBoxFit &fit, Point origin,
@@ -248,16 +239,7 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
     const SvgTextRun &run = *info.text;
     if (run.string.isEmpty() || (run.glyphOrigins.empty() && !run.alongPath))
         return objects;
-    AttributedString text(run.string, run.attributes);
-    for (const TextRun &span : run.styledSpans)
-        if (span.range.location >= 0 && span.range.end() <= text.length())
-            text.setAttributes(span.attributes, span.range);
-    for (const TextRange &range : run.smallCapitals)
-        if (range.location >= 0 && range.location + range.length <= text.length())
-            text.modifyAttributes(range, [](TextAttributes &attributes) {
-                if (attributes.font)
-                    attributes.font->size *= svgSmallCapitalsScale(*attributes.font);
-            });
+    const AttributedString text = svgRunText(run);
     if (run.alongPath) {
         if (!run.alongPath->isEmpty())
             objects.push_back(pathTextObject(text, *run.alongPath, run.spaceAlongPath));
@@ -280,7 +262,7 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
         for (int k = 0; k < pieces; ++k) {
             const int from = std::min(pieceStart(k), text.length() - 1);
             const int to = k + 1 < pieces ? std::clamp(pieceStart(k + 1), from + 1, text.length()) : text.length();
-            const AttributedString piece = inDirection(text.substring(TextRange{from, to - from}), run.rightToLeft);
+            const AttributedString piece = svgInDirection(text.substring(TextRange{from, to - from}), run.rightToLeft);
             const auto known = uniform ? fits.constFind(piece.string()) : fits.constEnd();
             const TextBoxFit fit = known != fits.constEnd() ? *known : textBoxFit(piece);
             if (uniform && known == fits.constEnd())
@@ -289,13 +271,8 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
         }
         return objects;
     }
-    const AttributedString whole = inDirection(text, run.rightToLeft);
-    auto object = textObjectAt(whole, textBoxFit(whole), run.glyphOrigins.front(), rotate + turn(0));
-    if (info.state.skewX != 0)
-        object->setSkewX(float(info.state.skewX), false);
-    if (info.state.skewY != 0)
-        object->setSkewY(float(info.state.skewY), false);
-    objects.push_back(object);
+    const AttributedString whole = svgInDirection(text, run.rightToLeft);
+    objects.push_back(textObjectAt(whole, textBoxFit(whole), run.glyphOrigins.front(), rotate + turn(0)));
     return objects;
 }
 

@@ -83,6 +83,8 @@ void svgClipStateTo(SvgGraphicsState &state, const SvgClip &clip)
 
 std::optional<Rect> svgUserBounds(const SvgObjectInfo &info)
 {
+    if (info.userBox)
+        return info.userBox;
     bool invertible = false;
     const QTransform inverse = svgQtTransform(info.state.ctm).inverted(&invertible);
     if (!invertible)

@@ -29,5 +29,6 @@ std::optional<SvgClip> svgInfoClip(const SvgObjectInfo &info);
 // only when there are such clips). Nothing when it is not clipped.
 std::optional<SvgClip> svgStateClip(const SvgGraphicsState &state, const std::function<std::optional<Rect>()> &userBox);
 
-// The box in user space of a path info (its outline taken back through its transform).
+// The box in user space of a path info: the box it carries (SvgObjectInfo::userBox), else its
+// outline taken back through its transform.
 std::optional<Rect> svgUserBounds(const SvgObjectInfo &info);

@@ -208,6 +208,17 @@ private:
     std::shared_ptr<Part> m_part;   // never null
 };
 
+// An x, y, dx or dy list of a text content element (user units), from the character of its
+// text element where the element starts, with the element's text anchor (0 start, 2 middle,
+// 1 end, as the text starts from the left); `outer` is the list of the same kind of its
+// nearest ancestor that gives one.
+struct SvgPositionList {
+    std::vector<double> values;
+    qint64 from = 0;
+    int anchor = 0;
+    std::shared_ptr<const SvgPositionList> outer;
+};
+
 // Font and text settings.
 struct SvgTextSettings {
     float fontSize = 12;
@@ -238,6 +249,9 @@ struct SvgTextSettings {
     // own index from there, those beyond the list the last value.
     std::shared_ptr<const std::vector<float>> rotations;
     qint64 rotationsFrom = 0;
+    // The x, y, dx and dy lists (in that order) of the nearest elements that give them: a
+    // character takes the value at its own index in the nearest list that reaches it.
+    std::array<std::shared_ptr<const SvgPositionList>, 4> positions{};
 };
 
 // What few elements set and their descendants inherit: the `color` property, colour

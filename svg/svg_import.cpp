@@ -10,6 +10,7 @@
 #include "svg/svg_references.h"
 #include "svg/svg_shapes.h"
 #include "svg/svg_text.h"
+#include "svg/svg_text_outlines.h"
 #include "svg/svg_viewport.h"
 
 #include "platform/foundation/c_locale.h"
@@ -473,6 +474,7 @@ void Walk::collectInfo(xmlNode *element)
         stack.back().currentPoint = next;
         if (tag == Tag::Text) {
             anchorTextChunks(pendingText);
+            svgOutlineTextRuns(pendingText);
             for (SvgObjectInfo &run : pendingText)
                 append(std::move(run));
             pendingText.clear();

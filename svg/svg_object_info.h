@@ -26,14 +26,20 @@
 enum SvgObjectClass { SvgNoObject = 0, SvgImageObject = 1, SvgPathObject = 3, SvgTextObject = 7, SvgLayerObject = 9 };
 
 // A text run: its string, the attributes to draw it with and the glyph positions as written.
+// Where a piece of a text run lies in its text chunk: the chunk's number and anchor (0 start,
+// 2 middle, 1 end of the chunk's extent from left to right), the piece's extent along the
+// advance.
+struct SvgTextChunkPart {
+    int chunk = 0;
+    int anchor = 0;
+    double start = 0, end = 0;
+};
+
 struct SvgTextRun {
     QString string;
     TextAttributes attributes;
     Point textTranslate;
     std::optional<QString> textXPositionString, textYPositionString;
-    // The anchor of the run's text chunk: 0 start, 2 middle, 1 end (of the chunk's extent
-    // from left to right).
-    int textAlignment = 0;
 
     // Where the glyphs sit on the page (every transform and the text anchor applied): the
     // first glyph's point on the baseline, or, for a run placed glyph by glyph (several x,
@@ -67,12 +73,11 @@ struct SvgTextRun {
     // The colour of a line drawn along the run at its font's ascender, where the run is
     // overlined (the text layout draws no overlines).
     std::optional<Color> overline{};
-    // The text chunk the run belongs to (a new one starts at each text element and each
-    // absolute position) and the run's extent along its advance (x, or y when vertical) in
-    // its own user units: anchoring
-    // moves a whole chunk.
-    int chunk = 0;
+    // The run's extent along its advance (x, or y when vertical) in its own user units, and
+    // the text chunk of each piece with its anchor and extent: a new chunk starts at each
+    // text element and at each glyph an absolute x or y places; anchoring moves a whole chunk.
     double startX = 0, endX = 0;
+    std::vector<SvgTextChunkPart> pieceChunks{};
 };
 
 // An outline that clips one object (page coordinates, with its fill rule: 0 nonzero, 1 even-odd).
@@ -123,6 +128,9 @@ struct SvgObjectInfo {
     bool markersFirst = false;   // the markers are drawn behind the path (paint-order)
     // The fill's gradient, when the path object's own gradient draws it.
     std::optional<SvgDocumentGradient> documentGradient;
+    // The user-space box that bounding-box units take where it is not the outline's own (a
+    // text run drawn as outlines takes its whole text's box).
+    std::optional<Rect> userBox;
 
     // Images.
     Image image;

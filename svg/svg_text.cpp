@@ -16,6 +16,7 @@
 #include "toolkit/path_measure.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -262,26 +263,40 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         (name == u"x" ? xs : name == u"y" ? ys : name == u"dx" ? dxs : dys) = list;
         (horizontal ? xText : yText) = value;
     }
+    // The lists reach the characters of the spans inside the element too, where those give
+    // no value of their own. A chunk an absolute position starts takes the text-anchor of
+    // the element giving it; right-to-left text starts at the right: its start anchor is the
+    // chunk's end.
+    const int anchor = state.text->writingDirection == 1 && state.text->textAnchor != 2 ? 1 - state.text->textAnchor
+                                                                                        : state.text->textAnchor;
+    if (isText)
+        state.text.edit().positions = {};
+    const std::vector<double> *own[4] = {&xs, &ys, &dxs, &dys};
+    for (size_t kind = 0; kind < 4; ++kind)
+        if (!own[kind]->empty())
+            state.text.edit().positions[kind] = std::make_shared<const SvgPositionList>(
+                SvgPositionList{*own[kind], tables.textElementCharacters, anchor, state.text->positions[kind]});
     const Point base(xs.empty() ? start.x : float(xs.front()), ys.empty() ? start.y : float(ys.front()));
+    // A gradient or pattern stays in the state, for the spans and for the run's outlines
+    // (svgOutlineTextRuns); the run's text attributes and the decorations the element sets
+    // take dark grey in its place.
     const Color darkGrey = svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3);
-    if (!state.fillColor.isColor())
-        state.fillColor = SvgPaint{darkGrey, nullptr};
-    if (!state.strokeColor.isColor())
-        state.strokeColor = SvgPaint{darkGrey, nullptr};
     if (decorated) {
-        state.text.edit().textDecorateStrokeColor = state.strokeColor.color;
-        state.text.edit().textDecorateFillColor = state.fillColor.color;
+        state.text.edit().textDecorateStrokeColor = state.strokeColor.color.value_or(darkGrey);
+        state.text.edit().textDecorateFillColor = state.fillColor.color.value_or(darkGrey);
     }
+    SvgGraphicsState painted = state;
+    painted.fillColor.color = state.fillColor.color.value_or(darkGrey);
+    painted.strokeColor.color = state.strokeColor.color.value_or(darkGrey);
 
-    // A chunk starts at the text element and at each absolute position, also where the
-    // element holds no text of its own: its spans' text is anchored as one chunk with it.
-    // Right-to-left text starts at the right: its start anchor is the chunk's end.
-    const bool startsChunk = isText || !xs.empty() || !ys.empty();
-    if (startsChunk) {
+    // A chunk starts at the text element and at each glyph an absolute position places (in
+    // a span too, by its text's list).
+    const auto startChunk = [&tables](int chunkAnchor) {
         ++tables.textChunks;
-        const int anchor = state.text->textAnchor;
-        tables.textChunkAnchor = state.text->writingDirection == 1 && anchor != 2 ? 1 - anchor : anchor;
-    }
+        tables.textChunkAnchor = chunkAnchor;
+    };
+    if (isText)
+        startChunk(anchor);
     int &status = tables.whiteSpaceStatus;
     QString text;
     if (hasHref) {
@@ -304,9 +319,12 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     }
     tables.textCharacters += text.size();
 
-    const Font font{state.text->fontName, float(std::abs(sx == sy ? sx * size : size))};
-    TextAttributes attributes = runAttributes(state, font);
-    const double toUser = sx == sy ? 1 / std::abs(sx) : 1;
+    // Scales that differ by a rounding of the view box's size scale the font alike; text
+    // scaled unevenly is drawn as outlines (svgOutlineTextRuns).
+    const bool evenScale = std::abs(sx - sy) <= SvgEvenScaleTolerance * std::max(std::abs(sx), std::abs(sy));
+    const Font font{state.text->fontName, float(std::abs(evenScale ? sx * size : size))};
+    TextAttributes attributes = runAttributes(painted, font);
+    const double toUser = evenScale ? 1 / std::abs(sx) : 1;
     RunMeasure measure(state, font, toUser);
     std::vector<TextRange> smallCapitals;
     if (state.text->smallCaps)
@@ -332,8 +350,21 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     const double kerning = state.text->kerning == u"auto" ? 0 : svgLeadingDouble(state.text->kerning);
     const double letter = state.text->letterSpacing + kerning, word = state.text->wordSpacing;
     const qsizetype count = text.size();
-    const qsizetype placed = std::min<qsizetype>(
-        count, qsizetype(std::max({xs.size(), ys.size(), dxs.size(), dys.size(), size_t(1)})));
+    // The value of the nearest list of the kind (x, y, dx, dy) that reaches the glyph.
+    auto listAt = [&](size_t kind, qsizetype g) -> const SvgPositionList * {
+        const qint64 index = firstCharacter + g;
+        for (const SvgPositionList *list = state.text->positions[kind].get(); list; list = list->outer.get())
+            if (index >= list->from && index - list->from < qint64(list->values.size()))
+                return list;
+        return nullptr;
+    };
+    auto positionAt = [&](size_t kind, qsizetype g) -> std::optional<double> {
+        const SvgPositionList *list = listAt(kind, g);
+        return list ? std::optional(list->values[size_t(firstCharacter + g - list->from)]) : std::nullopt;
+    };
+    auto positioned = [&](qsizetype g) {
+        return g == 0 || listAt(0, g) || listAt(1, g) || listAt(2, g) || listAt(3, g);
+    };
     const std::vector<float> *rotations = state.text->rotations.get();
     auto angleAt = [&](qsizetype g) {
         if (!rotations)
@@ -345,6 +376,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     std::vector<int> starts;
     std::vector<float> angles;
     std::vector<bool> upright;
+    std::vector<SvgTextChunkPart> chunkParts;
     double penX = start.x, penY = start.y, startPen = 0;
     // Vertical glyphs are turned a quarter turn clockwise about their origin: their central
     // baseline (the middle of the font's height) runs down the text's x. Wide East Asian
@@ -352,27 +384,26 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     // font's height at the pen, and move the pen down by that height.
     const double central = vertical ? (metrics.ascender + metrics.descender) / 2 : 0;
     const double height = metrics.ascender - metrics.descender;
+    // Glyphs are placed a grapheme cluster at a time (a letter with its combining marks, a
+    // surrogate pair): a position given to a character inside a cluster is passed over.
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
     auto characterEnd = [&](qsizetype i) {
-        return i + (text[i].isHighSurrogate() && i + 1 < count && text[i + 1].isLowSurrogate() ? 2 : 1);
+        clusters.setPosition(i);
+        const qsizetype end = clusters.toNextBoundary();
+        return end > i ? end : i + 1;
     };
     for (qsizetype g = 0; g < count;) {
-        const size_t k = size_t(g);
-        if (g < placed) {
-            if (k < xs.size())
-                penX = xs[k];
-            if (k < ys.size())
-                penY = ys[k];
-            if (k < dxs.size())
-                penX += dxs[k];
-            if (k < dys.size())
-                penY += dys[k];
-        }
+        const std::optional<double> x = positionAt(0, g), y = positionAt(1, g);
+        penX = x.value_or(penX) + positionAt(2, g).value_or(0);
+        penY = y.value_or(penY) + positionAt(3, g).value_or(0);
+        if (const SvgPositionList *absolute = x ? listAt(0, g) : listAt(1, g))
+            startChunk(absolute->anchor);
         if (g == 0)
             startPen = vertical ? penY : penX;
         const bool standing = vertical && standsUpright(text, g);
         qsizetype end = characterEnd(g);
         const float angle = angleAt(g);
-        while (!standing && end < count && end >= placed && letter == 0 && !(word != 0 && text[end - 1] == u' ')
+        while (!standing && end < count && !positioned(end) && letter == 0 && !(word != 0 && text[end - 1] == u' ')
                && !(vertical && standsUpright(text, end)) && angle == 0 && angleAt(end) == 0)
             end = characterEnd(end);
         // A piece cut off before the run's end moves the pen as the whole run would: by its
@@ -386,8 +417,10 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         angles.push_back(angle);
         upright.push_back(standing);
         const qsizetype blanks = word != 0 ? QStringView(text).sliced(g, end - g).count(u' ') : 0;
-        const double advance = (standing ? height : own) + letter * double(end - g) + word * double(blanks);
-        (vertical ? penY : penX) += advance;
+        const double advance = (standing ? height : own) + letter + word * double(blanks);
+        double &pen = vertical ? penY : penX;
+        chunkParts.push_back({tables.textChunks, tables.textChunkAnchor, pen, pen + advance});
+        pen += advance;
         g = end;
     }
 
@@ -398,14 +431,13 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     run->textTranslate = state.translate;
     run->textXPositionString = xText;
     run->textYPositionString = yText;
-    run->textAlignment = tables.textChunkAnchor;
-    run->chunk = tables.textChunks;
     run->vertical = vertical;
     run->rightToLeft = state.text->writingDirection == 1;
     if (state.text->overline.value_or(false))
         run->overline = svgDecorationColor(state);
     run->startX = startPen;
     run->endX = vertical ? penY : penX;
+    run->pieceChunks = std::move(chunkParts);
     for (const Point &origin : origins)
         run->glyphOrigins.push_back(state.ctm.map(origin.x, origin.y));
     run->pieceStarts = std::move(starts);
@@ -431,29 +463,36 @@ void anchorTextChunks(std::vector<SvgObjectInfo> &runs)
     };
     QHash<int, Extent> chunks;
     for (const SvgObjectInfo &info : runs) {
-        const SvgTextRun &run = *info.text;
-        if (run.alongPath)   // anchored on its path already
+        if (info.text->alongPath)   // anchored on its path already
             continue;
-        Extent &extent = chunks[run.chunk];
-        extent.start = std::min(extent.start, run.startX);
-        extent.end = std::max(extent.end, run.endX);
-        extent.anchor = run.textAlignment;
+        for (const SvgTextChunkPart &part : info.text->pieceChunks) {
+            Extent &extent = chunks[part.chunk];
+            extent.start = std::min(extent.start, part.start);
+            extent.end = std::max(extent.end, part.end);
+            extent.anchor = part.anchor;
+        }
     }
-    for (SvgObjectInfo &info : runs) {
-        if (info.text->alongPath)
-            continue;
-        const Extent extent = chunks.value(info.text->chunk);
-        // Anchor numbers: 0 start, 2 middle, 1 end.
+    // Anchor numbers: 0 start, 2 middle, 1 end.
+    const auto shiftOf = [&chunks](int chunk) {
+        const Extent extent = chunks.value(chunk);
         const double share = extent.anchor == 2 ? 0.5 : extent.anchor == 1 ? 1 : 0;
-        const double shift = -(extent.end - extent.start) * share;
-        if (shift == 0)
+        return -(extent.end - extent.start) * share;
+    };
+    for (SvgObjectInfo &info : runs) {
+        const SvgTextRun &run = *info.text;
+        if (run.alongPath
+            || std::all_of(run.pieceChunks.begin(), run.pieceChunks.end(),
+                           [&](const SvgTextChunkPart &part) { return shiftOf(part.chunk) == 0; }))
             continue;
-        auto moved = std::make_shared<SvgTextRun>(*info.text);
+        auto moved = std::make_shared<SvgTextRun>(run);
         // The shift along the text's advance (its user space's x, or y when vertical) on the page.
         const SvgMatrix &m = info.state.ctm;
         const double along[2] = {moved->vertical ? m.m12 : m.m11, moved->vertical ? m.m22 : m.m21};
-        for (Point &origin : moved->glyphOrigins)
+        for (size_t k = 0; k < moved->glyphOrigins.size() && k < moved->pieceChunks.size(); ++k) {
+            const double shift = shiftOf(moved->pieceChunks[k].chunk);
+            Point &origin = moved->glyphOrigins[k];
             origin = Point(float(origin.x + along[0] * shift), float(origin.y + along[1] * shift));
+        }
         info.text = std::move(moved);
     }
 }

@@ -17,6 +17,10 @@ std::optional<SvgGraphicsState> trefElement(xmlNode *element, const SvgGraphicsS
 // end: all of it); `runs` are the runs of one text element.
 void anchorTextChunks(std::vector<SvgObjectInfo> &runs);
 
+// How far apart (a share of the larger) a transform's scales along x and y may be for its
+// text to be drawn as text at one size rather than as stretched outlines.
+inline constexpr double SvgEvenScaleTolerance = 5e-3;
+
 // The most characters the text runs of one import hold; text beyond is left out.
 inline constexpr qint64 SvgMaximumTextCharacters = 1000000;
 

@@ -59,6 +59,28 @@ Color svgDecorationColor(const SvgGraphicsState &state)
     return state.text->textDecorateFillColor.value_or(svgColor(0, 0, 0));
 }
 
+AttributedString svgRunText(const SvgTextRun &run)
+{
+    AttributedString text(run.string, run.attributes);
+    for (const TextRun &span : run.styledSpans)
+        if (span.range.location >= 0 && span.range.end() <= text.length())
+            text.setAttributes(span.attributes, span.range);
+    for (const TextRange &range : run.smallCapitals)
+        if (range.location >= 0 && range.location + range.length <= text.length())
+            text.modifyAttributes(range, [](TextAttributes &attributes) {
+                if (attributes.font)
+                    attributes.font->size *= svgSmallCapitalsScale(*attributes.font);
+            });
+    return text;
+}
+
+AttributedString svgInDirection(AttributedString text, bool rightToLeft)
+{
+    if (text.string().isRightToLeft() != rightToLeft)
+        text.replaceCharacters(TextRange{0, 0}, QString(QChar(rightToLeft ? 0x200F : 0x200E)));
+    return text;
+}
+
 TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font)
 {
     TextAttributes attributes;

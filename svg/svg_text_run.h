@@ -2,6 +2,7 @@
 // metrics in user units, small capitals, and the shift the baseline keywords ask for.
 #pragma once
 
+#include "platform/text/attributed_string.h"
 #include "platform/text/font_registry.h"
 #include "platform/text/text_attributes.h"
 #include "platform/text/text_range.h"
@@ -33,6 +34,16 @@ std::vector<TextRange> toSmallCapitals(QString &text);
 // shift that brings that baseline onto the text's y. The font's hanging baseline is taken
 // at four fifths of its ascender, the mathematical one at half of it.
 double baselineTableShift(const QString &keyword, const FontMetrics &m);
+
+struct SvgTextRun;
+
+// The run's string in its attributes: its styled spans in theirs, its small capitals at
+// their size.
+AttributedString svgRunText(const SvgTextRun &run);
+
+// The text starting with a mark of the line's base direction where its first letter reads
+// the other way.
+AttributedString svgInDirection(AttributedString text, bool rightToLeft);
 
 // Advances and metrics of a run's font in user units. Without a GUI application (no font
 // system) estimates stand in: half the size per character, the ascender at 0.8 of the

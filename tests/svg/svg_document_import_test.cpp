@@ -57,7 +57,7 @@ TEST(SvgDocumentImport, PathEntries)
     one.state.fillColor = SvgPaint{std::nullopt, gradient({0.5f})};
     SvgObjectInfo text;
     text.objectKind = SvgTextObject;
-    text.text = std::make_shared<SvgTextRun>(SvgTextRun{QStringLiteral("words"), {}, {}, {}, {}, 0, {Point(0, 20)}});
+    text.text = std::make_shared<SvgTextRun>(SvgTextRun{QStringLiteral("words"), {}, {}, {}, {}, {Point(0, 20)}});
 
     VekDocument document;
     ASSERT_TRUE(document.applySvgImport(listOf({scaled, three, one, text})));
@@ -79,7 +79,7 @@ TEST(SvgDocumentImport, PathEntries)
     // of the run; each box puts its glyph where the import placed it on the baseline.
     SvgObjectInfo glyphs = text;
     glyphs.text = std::make_shared<SvgTextRun>(
-        SvgTextRun{QStringLiteral("abcd"), {}, {}, {}, {}, 0, {Point(110, 55), Point(120, 55), Point(130, 60)}});
+        SvgTextRun{QStringLiteral("abcd"), {}, {}, {}, {}, {Point(110, 55), Point(120, 55), Point(130, 60)}});
     VekDocument perGlyph;
     ASSERT_TRUE(perGlyph.applySvgImport(listOf({glyphs})));
     ASSERT_EQ(perGlyph.objects().size(), 3u);

@@ -820,6 +820,48 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect x="10" y="10" width="80" height="80" fill="green" clip-path="url(#c)" filter="url(#f)"/>
   <g clip-path="url(#c)" filter="url(#f)"><rect x="110" y="10" width="80" height="80" fill="navy"/></g>)x",
          {}},
+         {}},
+        {"text filled and stroked with a gradient or a pattern, a span taking its text's box",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <linearGradient id="g"><stop offset="0.5" stop-color="blue"/><stop offset="0.5" stop-color="red"/></linearGradient>
+  <pattern id="p" width="4" height="4" patternUnits="userSpaceOnUse"><rect width="4" height="4" fill="lime"/></pattern>
+  <text x="10" y="40" fill="url(#g)">Ab<tspan fill="#ff00ff">cd</tspan>ef</text>
+  <text x="10" y="100" fill="none" stroke="url(#p)" stroke-width="3">Pattern</text>)x",
+         {0x0000ff, 0xff0000, 0xff00ff, 0x00ff00}},
+        {"an overline of text filled with a gradient",
+         R"x(width="200" height="80" font-family="DejaVu Sans" font-size="30">
+  <linearGradient id="g"><stop offset="0" stop-color="teal"/><stop offset="1" stop-color="teal"/></linearGradient>
+  <text x="10" y="60" fill="url(#g)" text-decoration="overline">ace</text>)x",
+         {0x008080}},
+        {"text under a transform that stretches or skews its glyphs",
+         R"x(width="300" height="120" font-family="DejaVu Sans" font-size="30">
+  <text x="5" y="40" transform="scale(2 1)" fill="navy">Wide</text>
+  <text x="10" y="100" transform="matrix(1 0 -0.5 1 50 0)" fill="red">Skew</text>)x",
+         {0x000080, 0xff0000}},
+        {"text under a view box scaling x and y by nearly the same factor, at the scaled size",
+         R"x(width="300" height="100" viewBox="0 0 150 50.01" preserveAspectRatio="none" font-family="DejaVu Sans"
+  font-size="20">
+  <text x="5" y="30" fill="navy">Scaled</text>)x",
+         {0x000080}},
+        {"x, y and dy lists of a text reach its spans' characters; each absolute position starts an anchored chunk",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="30">
+  <text x="10 60 110 160" y="40" fill="navy">A<tspan fill="red">BC</tspan>D</text>
+  <text x="100 200" y="90" dy="0 20" text-anchor="middle" fill="blue">A<tspan fill="lime">B</tspan></text>)x",
+         {0x000080, 0xff0000, 0x0000ff, 0x00ff00},
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="30">
+  <text y="40"><tspan x="10" fill="navy">A</tspan><tspan x="60" fill="red">B</tspan><tspan x="110" fill="red">C</tspan>
+  <tspan x="160" fill="navy">D</tspan></text>
+  <text x="100" y="90" text-anchor="middle" fill="blue">A</text><text x="200" y="110" text-anchor="middle" fill="lime">B</text>)x"},
+        {"a chunk takes the anchor of the element whose position starts it, not of the span holding its text",
+         R"x(width="200" height="60" font-family="DejaVu Sans" font-size="24">
+  <text x="100" y="40" fill="blue"><tspan text-anchor="middle">Text</tspan></text>)x",
+         {0x0000ff}},
+        {"a position given to a combining mark is passed over: the mark stays on its letter",
+         R"x(width="200" height="100" font-family="DejaVu Sans" font-size="30">
+  <text x="10" y="40 60 80" fill="navy">a&#x301;<tspan fill="red">b</tspan></text>)x",
+         {0x000080, 0xff0000},
+         R"x(width="200" height="100" font-family="DejaVu Sans" font-size="30">
+  <text x="10" y="40"><tspan fill="navy">a&#x301;</tspan><tspan y="80" fill="red">b</tspan></text>)x"},
     };
     QTemporaryDir dir;
     int file = 0;
