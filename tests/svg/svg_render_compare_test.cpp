@@ -820,7 +820,6 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <rect x="10" y="10" width="80" height="80" fill="green" clip-path="url(#c)" filter="url(#f)"/>
   <g clip-path="url(#c)" filter="url(#f)"><rect x="110" y="10" width="80" height="80" fill="navy"/></g>)x",
          {}},
-         {}},
         {"text filled and stroked with a gradient or a pattern, a span taking its text's box",
          R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
   <linearGradient id="g"><stop offset="0.5" stop-color="blue"/><stop offset="0.5" stop-color="red"/></linearGradient>
