@@ -548,9 +548,7 @@ std::optional<QByteArray> finishQtPdf(const QByteArray &qtPdf, double pageWidth,
     out += qtPdf.first(file->objects.front().begin);   // the header
     std::vector<qsizetype> offsets(size_t(file->size), 0);
     std::map<int, qsizetype> newLengths;   // length objects of rewritten streams
-    // In the order of their numbers: Qt writes its fonts in the order of a hash, which
-    // differs from run to run, so the file order would too.
-    for (const auto &[number, object] : byNumber) {
+    for (const ObjectSpan &object : file->objects) {
         offsets[size_t(object.number)] = out.size();
         const QByteArrayView text = textOf(object);
         if (object.number == file->info) {
