@@ -9,6 +9,7 @@
 #include "app/command_line/text_free_conversion.h"
 
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QTextStream>
 
 #include <dlfcn.h>
@@ -172,5 +173,8 @@ int main(int argc, char *argv[])
     if (!runsWithoutWindows(argc, argv))
         return runWithWindows(argc, argv);
     restartWithHugePagesForBigInputs(argv);
+    // Qt's PDF writer numbers and writes its fonts in the order of a hash, seeded anew in
+    // each process: a fixed seed makes the same conversion write the same bytes each time.
+    QHashSeed::setDeterministicGlobalSeed();
     return runWithoutWindows(argc, argv);
 }

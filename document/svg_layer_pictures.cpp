@@ -129,6 +129,36 @@ std::shared_ptr<const PdfMaskedDrawing> maskedDrawing(const SvgLayer &layer, con
     return drawing;
 }
 
+// The PDF names of the blend modes, in SvgBlendMode's order.
+constexpr const char *PdfBlendModes[] = {
+    "/Normal",    "/Multiply",  "/Screen",     "/Overlay",   "/Darken", "/Lighten",    "/ColorDodge", "/ColorBurn",
+    "/HardLight", "/SoftLight", "/Difference", "/Exclusion", "/Hue",    "/Saturation", "/Color",      "/Luminosity"};
+static_assert(std::size(PdfBlendModes) == size_t(Blend::Luminosity) + 1);
+
+// A layer composed by its opacity, blend mode or isolation alone (no mask, no filter) as
+// the group PDF holds in place of its picture: the content's objects drawn by the output
+// itself, mapped from the layer's area onto the picture's rectangle. Nothing for any other
+// layer.
+std::shared_ptr<const PdfGroupDrawing> groupDrawing(const SvgLayer &layer, const Rect &area,
+                                                    const SvgLayerObjects &objects)
+{
+    if (layer.masked || layer.filter || !(area.size.width > 0 && area.size.height > 0))
+        return nullptr;
+    auto group = std::make_shared<PdfGroupDrawing>();
+    group->opacity = std::clamp(layer.opacity, 0.0f, 1.0f);
+    group->blendMode = PdfBlendModes[size_t(layer.blendMode)];
+    group->draw = [content = objects.content, area](const Rect &target) {
+        GraphicsContext *context = GraphicsContext::current();
+        if (!context)
+            return;
+        const float sx = target.size.width / area.size.width, sy = target.size.height / area.size.height;
+        context->concat(
+            AffineTransform(sx, 0, 0, sy, target.origin.x - area.origin.x * sx, target.origin.y - area.origin.y * sy));
+        drawObjectsIn(*context, content, std::nullopt);
+    };
+    return group;
+}
+
 QImage blankImage(QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -300,11 +330,14 @@ Image svgLayerPicture(const SvgLayer &layer, const Rect &area, const SvgLayerObj
         }
     }
     Image made;
-    if (std::shared_ptr<const PdfMaskedDrawing> drawing = maskedDrawing(layer, area, objects)) {
-        // PDF holds the layer as its drawing: the pixels wait for an output that draws them.
+    std::shared_ptr<const PdfMaskedDrawing> drawing = maskedDrawing(layer, area, objects);
+    std::shared_ptr<const PdfGroupDrawing> group = drawing ? nullptr : groupDrawing(layer, area, objects);
+    if (drawing || group) {
+        // PDF holds the layer as its own drawing: the pixels wait for an output that draws them.
         made = Image::imageDrawnOnFirstUse(area.size,
                                            [painting = std::move(painting)] { return paintedLayer(painting); });
         made.setPdfDrawing(std::move(drawing));
+        made.setPdfGroup(std::move(group));
     } else {
         made = Image(paintedLayer(painting));
     }

@@ -13,6 +13,7 @@
 #include "platform/color/color.h"
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/file_writing.h"
+#include "platform/foundation/output_creation_time.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/text/font_registry.h"
 #include "platform/text/text_drawing.h"
@@ -32,6 +33,24 @@
 #include <zlib.h>
 
 namespace {
+
+// The DSC creation date: only a fixed one, so the same drawing gives the same bytes.
+QByteArray creationDateComment()
+{
+    const std::optional<QDateTime> fixed = fixedCreationTime();
+    return fixed ? "%%CreationDate: " + describeDate(*fixed, DefaultCalendarFormat).toLatin1() + '\n' : QByteArray();
+}
+
+// Ghostscript's EPS with its creation date (the time it ran) replaced by ours.
+QByteArray withOurCreationDate(QByteArray eps)
+{
+    const qsizetype comments = eps.indexOf("%%EndComments");
+    const qsizetype at = eps.indexOf("\n%%CreationDate:");
+    if (at < 0 || (comments >= 0 && at > comments))
+        return eps;
+    const qsizetype end = eps.indexOf('\n', at + 1);
+    return eps.replace(at + 1, (end < 0 ? eps.size() : end + 1) - (at + 1), creationDateComment());
+}
 
 const QStringList StandardFonts = {"Times-Roman", "Times-Italic",      "Times-Bold",        "Times-BoldItalic",
                                    "Helvetica",   "Helvetica-Oblique", "Helvetica-Bold",    "Helvetica-BoldOblique",
@@ -161,11 +180,10 @@ QByteArray flattenedAreaAsEps(VekDocument &document, const Rect &area)
     const QByteArray width = QByteArray::number(picture.width()), height = QByteArray::number(picture.height());
     return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " + QByteArray::number(int(std::ceil(area.size.width))) + " "
            + QByteArray::number(int(std::ceil(area.size.height))) + "\n%%HiResBoundingBox: 0 0 " + num(area.size.width)
-           + " " + num(area.size.height)
-           + "\n%%Creator: Vekanto\n%%LanguageLevel: 2\n%%EndComments\nsave\n/DeviceRGB setcolorspace\n"
-           + num(area.size.width) + " " + num(area.size.height) + " scale\n<< /ImageType 1 /Width " + width
-           + " /Height " + height + " /BitsPerComponent 8 /Decode [0 1 0 1 0 1] /ImageMatrix [" + width + " 0 0 -"
-           + height + " 0 " + height
+           + " " + num(area.size.height) + "\n%%Creator: Vekanto\n%%LanguageLevel: 2\n" + creationDateComment()
+           + "%%EndComments\nsave\n/DeviceRGB setcolorspace\n" + num(area.size.width) + " " + num(area.size.height)
+           + " scale\n<< /ImageType 1 /Width " + width + " /Height " + height
+           + " /BitsPerComponent 8 /Decode [0 1 0 1 0 1] /ImageMatrix [" + width + " 0 0 -" + height + " 0 " + height
            + "]\n   /DataSource currentfile /ASCII85Decode filter /FlateDecode filter >> image\n" + ascii85(packed)
            + "restore\n%%EOF\n";
 }
@@ -302,9 +320,8 @@ struct EpsPage {
 QByteArray header(float width, float height)
 {
     return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " + QByteArray::number(int(std::ceil(width))) + " "
-           + QByteArray::number(int(height)) + "\n%%Creator: Vekanto\n%%Title: \n%%CreationDate: "
-           + describeDate(QDateTime::currentDateTime(), DefaultCalendarFormat).toLatin1()
-           + "\n%%EndComments\n%%BeginProlog\n"
+           + QByteArray::number(int(height)) + "\n%%Creator: Vekanto\n%%Title: \n" + creationDateComment()
+           + "%%EndComments\n%%BeginProlog\n"
              "/bd { bind def } bind def\n/incompound false def\n"
              "/m { moveto } bd\n/l { lineto } bd\n/c { curveto } bd\n/z { closepath } bd\n"
              "/lw { setlinewidth } bd\n/lj { setlinejoin } bd\n/lc { setlinecap } bd\n"
@@ -509,5 +526,5 @@ bool saveAsEps(VekDocument &document, const QString &path, const ExportSelection
     QFile result(output);
     if (!result.open(QIODevice::ReadOnly))
         return failWith(error, QStringLiteral("Ghostscript wrote no EPS."));
-    return writeWholeFile(path, result.readAll(), error, FileSync::Cached);
+    return writeWholeFile(path, withOurCreationDate(result.readAll()), error, FileSync::Cached);
 }

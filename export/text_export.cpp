@@ -7,6 +7,7 @@
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_text.h"
 #include "platform/foundation/file_writing.h"
+#include "platform/foundation/output_creation_time.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/text/rtf.h"
 #include "toolkit/color_shows.h"
@@ -88,7 +89,7 @@ RtfDocumentAttributes currentDocumentAttributes(VekDocument &document)
     const Color background = document.backgroundColor();
     if (colorShows(background.alphaComponent()))
         attributes.backgroundColor = background;
-    attributes.creationTime = QDateTime::currentDateTime();
+    attributes.creationTime = fixedCreationTime().value_or(QDateTime::currentDateTime());
     return attributes;
 }
 

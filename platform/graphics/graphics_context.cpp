@@ -512,6 +512,40 @@ bool GraphicsContext::placePdfDrawing(const std::shared_ptr<const PdfMaskedDrawi
     return true;
 }
 
+bool GraphicsContext::placePdfGroup(const std::shared_ptr<const PdfGroupDrawing> &group, const Rect &target,
+                                    float fraction)
+{
+    QPainter *p = painter();
+    if (!m_pictureStandIns || !group || !p->isActive() || p->device() != m_device || !m_layers.empty() || state().shadow
+        || !(target.size.width > 0 && target.size.height > 0))
+        return false;
+    const auto [standIn, number] = m_pictureStandIns->standInForGroup(group);
+    if (standIn.isNull())
+        return false;
+    drawImage(standIn, target, Rect(), CompositingOperation::SourceOver, fraction * group->opacity);
+    // The markers are the target's corners, so the pass learns where the stand-in's unit
+    // square lies on the page in the coordinates the content is written in.
+    QPainterPath corners;
+    corners.moveTo(target.minX(), target.minY());
+    corners.lineTo(target.maxX(), target.minY());
+    corners.lineTo(target.maxX(), target.maxY());
+    corners.lineTo(target.minX(), target.maxY());
+    corners.closeSubpath();
+    const auto mark = [&](bool begins) {
+        p->save();
+        p->setOpacity(1);
+        p->fillPath(corners, QColor::fromRgba64(pdfGroupMarkerColour({number, begins})));
+        p->restore();
+    };
+    mark(true);
+    {
+        GraphicsStateSaver saver(*this);
+        group->draw(target);
+    }
+    mark(false);
+    return true;
+}
+
 void GraphicsContext::applyFlags()
 {
     QPainter *p = painter();

@@ -44,6 +44,7 @@ class PdfDocument;
 class PdfPictureStandIns;
 class PdfTextSpans;
 struct PdfMaskedDrawing;
+struct PdfGroupDrawing;
 class PdfPageMarkers;
 class QGlyphRun;
 class QPaintDevice;
@@ -198,6 +199,11 @@ public:
     // opacity `fraction`. False, drawing nothing, when this output does not keep such
     // drawings, or casts a shadow (which follows the pixels).
     bool placePdfDrawing(const std::shared_ptr<const PdfMaskedDrawing> &drawing, const Rect &target, float fraction);
+    // Draws a picture PDF holds as a group of its content into `target`: its stand-in at
+    // the opacity `fraction` times the group's, then the content as vectors between the
+    // group's markers. False, drawing nothing, when this output does not keep such groups,
+    // casts a shadow, or draws into a transparency layer (which replays what it records).
+    bool placePdfGroup(const std::shared_ptr<const PdfGroupDrawing> &group, const Rect &target, float fraction);
     // With a span table, PDF output marks the glyph spans drawGlyphRun is told so that the
     // pass over the written file gives them their characters (see pdf_text_spans.h).
     void setPdfTextSpans(std::shared_ptr<PdfTextSpans> table);

@@ -11,6 +11,8 @@ namespace {
 // The first bytes of every stand-in's bits; the rest hold the picture's number from 1.
 constexpr uchar StandInMark[3] = {0x0B, 0xD7, 0xA3};
 
+constexpr quint16 GroupMarkerRed = 0x5B3D;   // 23357 = 90.88 x 257: no 8-bit value
+
 int bigEndian16(const QByteArray &data, qsizetype at)
 {
     return (uchar(data[at]) << 8) | uchar(data[at + 1]);
@@ -82,7 +84,7 @@ QImage PdfPictureStandIns::standInForJpeg(const QByteArray &jpeg, int pixelsWide
     const std::optional<JpegLayout> layout = readJpegLayout(jpeg);
     if (!layout || layout->width != pixelsWide || layout->height != pixelsHigh || isTurned(jpeg))
         return {};
-    return addStandIn({jpeg, {}, {}});
+    return addStandIn({jpeg, {}, {}, {}});
 }
 
 QImage PdfPictureStandIns::standInForPixels(const QImage &pixels)
@@ -91,7 +93,7 @@ QImage PdfPictureStandIns::standInForPixels(const QImage &pixels)
         return {};
     if (const auto known = m_byPixelsKey.find(pixels.cacheKey()); known != m_byPixelsKey.end())
         return m_pictures[known->second].standIn;
-    const QImage standIn = addStandIn({{}, pixels, {}});
+    const QImage standIn = addStandIn({{}, pixels, {}, {}});
     if (!standIn.isNull())
         m_byPixelsKey[pixels.cacheKey()] = m_pictures.size() - 1;
     return standIn;
@@ -104,7 +106,33 @@ QImage PdfPictureStandIns::standInForDrawing(const std::shared_ptr<const PdfMask
     for (const Entry &entry : m_pictures)
         if (entry.picture.drawing == drawing)
             return entry.standIn;
-    return addStandIn({{}, {}, drawing});
+    return addStandIn({{}, {}, drawing, {}});
+}
+
+std::pair<QImage, quint32> PdfPictureStandIns::standInForGroup(const std::shared_ptr<const PdfGroupDrawing> &group)
+{
+    if (!group)
+        return {};
+    const QImage standIn = addStandIn({{}, {}, {}, group});
+    m_groups += standIn.isNull() ? 0 : 1;
+    return {standIn, standIn.isNull() ? 0 : quint32(m_pictures.size())};
+}
+
+QRgba64 pdfGroupMarkerColour(PdfGroupMarker marker)
+{
+    return QRgba64::fromRgba64(GroupMarkerRed, quint16(marker.number >> 8),
+                               quint16((marker.number & 0xFF) << 8 | (marker.begins ? 1 : 2)), 0xFFFF);
+}
+
+std::optional<PdfGroupMarker> pdfGroupMarkerOf(quint16 red, quint16 green, quint16 blue)
+{
+    const int kind = blue & 0xFF;
+    if (red != GroupMarkerRed || (kind != 1 && kind != 2))
+        return std::nullopt;
+    const quint32 number = quint32(green) << 8 | blue >> 8;
+    if (number == 0)
+        return std::nullopt;
+    return PdfGroupMarker{number, kind == 1};
 }
 
 QImage PdfPictureStandIns::addStandIn(PdfPicture picture)
@@ -122,12 +150,22 @@ QImage PdfPictureStandIns::addStandIn(PdfPicture picture)
     return standIn;
 }
 
-const PdfPicture *PdfPictureStandIns::pictureFor(const QByteArray &samples) const
+quint32 PdfPictureStandIns::numberOf(const QByteArray &samples) const
 {
     if (samples.size() != StandInWidth / 8
         || !samples.startsWith(QByteArrayView(reinterpret_cast<const char *>(StandInMark), 3)))
-        return nullptr;
-    const auto at = [&](int i) { return size_t(uchar(samples[i])); };
-    const size_t number = at(3) << 16 | at(4) << 8 | at(5);
+        return 0;
+    const auto at = [&](int i) { return quint32(uchar(samples[i])); };
+    const quint32 number = at(3) << 16 | at(4) << 8 | at(5);
+    return number <= m_pictures.size() ? number : 0;
+}
+
+const PdfPicture *PdfPictureStandIns::pictureFor(const QByteArray &samples) const
+{
+    return picture(numberOf(samples));
+}
+
+const PdfPicture *PdfPictureStandIns::picture(quint32 number) const
+{
     return number >= 1 && number <= m_pictures.size() ? &m_pictures[number - 1].picture : nullptr;
 }

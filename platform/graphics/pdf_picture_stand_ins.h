@@ -13,11 +13,15 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRgba64>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
+
+struct Rect;
 
 // What a PDF needs to know of a JPEG file to hold it as it is.
 struct JpegLayout {
@@ -43,12 +47,36 @@ struct PdfMaskedDrawing {
     bool maskByAlpha = false;
 };
 
-// A picture a stand-in stands for: a JPEG file, pixels, or a masked drawing.
+// A picture that PDF holds as a group of its content drawn as vectors: the output draws the
+// content itself, between two markers, and the pass over the written file makes what Qt
+// wrote between them a transparency group (isolated, as every composited SVG group is)
+// painted at the picture's opacity and under its blend mode, in the stand-in's place.
+struct PdfGroupDrawing {
+    // Draws the content into the current context mapped onto `target`, the picture's
+    // rectangle in the context's user space.
+    std::function<void(const Rect &target)> draw;
+    float opacity = 1;
+    QByteArray blendMode;   // the PDF name of the blend mode ("/Multiply"); "/Normal" when none
+};
+
+// A picture a stand-in stands for: a JPEG file, pixels, a masked drawing or a group.
 struct PdfPicture {
     QByteArray jpeg;
     QImage pixels;
     std::shared_ptr<const PdfMaskedDrawing> drawing;
+    std::shared_ptr<const PdfGroupDrawing> group;
 };
+
+// The markers around a group's content: fills of its rectangle (top left, top right, bottom
+// right, bottom left) in colours of 16-bit components whose red no 8-bit colour has (apart
+// from the other markers), green and blue carrying the stand-in's number and whether the
+// marker begins or ends the group.
+struct PdfGroupMarker {
+    quint32 number = 0;   // the stand-in's number, from 1
+    bool begins = false;
+};
+QRgba64 pdfGroupMarkerColour(PdfGroupMarker marker);
+std::optional<PdfGroupMarker> pdfGroupMarkerOf(quint16 red, quint16 green, quint16 blue);
 
 class PdfPictureStandIns {
 public:
@@ -61,8 +89,17 @@ public:
     QImage standInForPixels(const QImage &pixels);
     // The stand-in for a masked drawing (the same drawing drawn again gets the same stand-in).
     QImage standInForDrawing(const std::shared_ptr<const PdfMaskedDrawing> &drawing);
+    // The stand-in for one placement of a group and its number (each placement is a group
+    // of its own: its content is written where it is placed); a null image once the table
+    // is full.
+    std::pair<QImage, quint32> standInForGroup(const std::shared_ptr<const PdfGroupDrawing> &group);
     // The picture whose stand-in has these samples (one bit each, rows in order).
     const PdfPicture *pictureFor(const QByteArray &samples) const;
+    // The number of the stand-in with these samples; 0 when they are no stand-in's.
+    quint32 numberOf(const QByteArray &samples) const;
+    // The picture of stand-in `number` (from 1); null when there is none.
+    const PdfPicture *picture(quint32 number) const;
+    bool hasGroups() const { return m_groups > 0; }
     bool isEmpty() const { return m_pictures.empty(); }
 
     // A stand-in's size in pixels.
@@ -76,5 +113,6 @@ private:
         QImage standIn;
     };
     std::vector<Entry> m_pictures;
+    size_t m_groups = 0;
     std::unordered_map<qint64, size_t> m_byPixelsKey;   // QImage::cacheKey to the entry
 };

@@ -81,6 +81,7 @@ void Image::addRepresentation(ImageRep rep)
     m_fileData.clear();
     m_sourceData.clear();
     m_pdfDrawing.reset();
+    m_pdfGroup.reset();
 }
 
 bool Image::isSameImage(const Image &other) const

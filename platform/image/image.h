@@ -17,6 +17,7 @@
 
 class GraphicsContext;
 struct PdfMaskedDrawing;
+struct PdfGroupDrawing;
 
 class Image {
 public:
@@ -61,6 +62,10 @@ public:
     // file as its own shapes and soft mask); dropped once the representations change.
     const std::shared_ptr<const PdfMaskedDrawing> &pdfDrawing() const { return m_pdfDrawing; }
     void setPdfDrawing(std::shared_ptr<const PdfMaskedDrawing> drawing) { m_pdfDrawing = std::move(drawing); }
+    // The group PDF output holds in place of the pixels (a layer of an imported SVG file
+    // with an opacity or a blend mode, as its content's own drawing); dropped likewise.
+    const std::shared_ptr<const PdfGroupDrawing> &pdfGroup() const { return m_pdfGroup; }
+    void setPdfGroup(std::shared_ptr<const PdfGroupDrawing> group) { m_pdfGroup = std::move(group); }
     // True when both show the same thing: the same file, or the same size with the same
     // representations (shared pixels or equal pixels, the same PDF page).
     bool isSameImage(const Image &other) const;
@@ -103,4 +108,5 @@ private:
     QByteArray m_fileData;
     QByteArray m_sourceData;
     std::shared_ptr<const PdfMaskedDrawing> m_pdfDrawing;
+    std::shared_ptr<const PdfGroupDrawing> m_pdfGroup;
 };

@@ -42,6 +42,9 @@ void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect 
     if (m_pdfDrawing && whole && operation == CompositingOperation::SourceOver
         && context.placePdfDrawing(m_pdfDrawing, target, fraction))
         return;
+    if (m_pdfGroup && whole && operation == CompositingOperation::SourceOver
+        && context.placePdfGroup(m_pdfGroup, target, fraction))
+        return;
     const ImageRep *rep = bestRepresentation();
     if (!rep)
         return;

@@ -3,10 +3,13 @@
 
 #include "platform/graphics/pdf_picture_stand_ins.h"
 #include "platform/pdf/pdf_content_compaction.h"
+#include "platform/pdf/pdf_group_resolution.h"
 
 #include <QImage>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -101,11 +104,12 @@ QByteArray imageObject(int number, int width, int height, int bits, const char *
     return text + "\nendstream\nendobj\n";
 }
 
-QByteArray formObject(int number, const QByteArray &entries, const QByteArray &states, const QByteArray &operators)
+// A form XObject; `resources` is its resource dictionary or a reference to one.
+QByteArray formObject(int number, const QByteArray &entries, const QByteArray &resources, const QByteArray &operators)
 {
     const std::string data = deflatedContents(operators.toStdString());
     QByteArray text = QByteArray::number(number) + " 0 obj\n<<\n/Type /XObject\n/Subtype /Form\n" + entries
-                      + "/Resources << /ExtGState << " + states + ">> >>\n/Filter /FlateDecode\n/Length "
+                      + "/Resources " + resources + "\n/Filter /FlateDecode\n/Length "
                       + QByteArray::number(qsizetype(data.size())) + "\n>>\nstream\n";
     text += QByteArrayView(data.data(), qsizetype(data.size()));
     return text + "\nendstream\nendobj\n";
@@ -115,21 +119,57 @@ QByteArray formObject(int number, const QByteArray &entries, const QByteArray &s
 // (its top row at the top): a transparency group, so that the opacity and clip it is drawn
 // with apply to it as a whole, under the soft mask that group `maskNumber` (the mask's
 // drawing, in grey) makes. Outside the mask's drawing the mask's backdrop, black, hides it.
+QByteArray real(double value)
+{
+    return QByteArray::number(std::abs(value) < 1e-9 ? 0.0 : value, 'g', 10);
+}
+
+QByteArray stateResources(const QByteArray &states)
+{
+    return "<< /ExtGState << " + states + ">> >>";
+}
+
 QByteArray drawingObjects(const PdfMaskedDrawing &drawing, int number, int maskNumber)
 {
-    const auto real = [](double value) { return QByteArray::number(value, 'g', 10); };
     const QByteArray box = "/BBox [0 0 " + real(drawing.width) + ' ' + real(drawing.height) + "]\n";
     const QByteArray mask = "/m << /SMask << /S " + QByteArray(drawing.maskByAlpha ? "/Alpha" : "/Luminosity") + " /G "
                             + QByteArray::number(maskNumber) + " 0 R >> >>\n";
     return formObject(number,
                       box + "/Matrix [" + real(1 / drawing.width) + " 0 0 " + real(-1 / drawing.height)
                           + " 0 1]\n/Group << /S /Transparency /CS /DeviceRGB >>\n",
-                      mask + drawing.contentStates, "/m gs\n" + drawing.content)
-           + formObject(maskNumber, box + "/Group << /S /Transparency /CS /DeviceGray >>\n", drawing.maskStates,
-                        drawing.mask);
+                      stateResources(mask + drawing.contentStates), "/m gs\n" + drawing.content)
+           + formObject(maskNumber, box + "/Group << /S /Transparency /CS /DeviceGray >>\n",
+                        stateResources(drawing.maskStates), drawing.mask);
 }
 
 }   // namespace
+
+QByteArray pdfGroupObjects(const QByteArray &blendMode, const PdfGroupContent *content, const QByteArray &resources,
+                           int number, int groupNumber, bool *usesGroup)
+{
+    const auto &[a, b, c, d, e, f] = content ? content->unitSquare : std::array<double, 6>{};
+    const double det = a * d - b * c;
+    *usesGroup = content && std::isfinite(det) && std::abs(det) > 1e-12;
+    if (!*usesGroup)
+        return formObject(number, "/BBox [0 0 0 0]\n", "<< >>", {});
+    // The content's coordinates are the page's, around the unit square that the stand-in's
+    // placement maps: the form's matrix takes them back onto it.
+    const QByteArray matrix = "/Matrix [" + real(d / det) + ' ' + real(-b / det) + ' ' + real(-c / det) + ' '
+                              + real(a / det) + ' ' + real((c * f - d * e) / det) + ' ' + real((b * e - a * f) / det)
+                              + "]\n";
+    const double xs[4] = {e, a + e, c + e, a + c + e}, ys[4] = {f, b + f, d + f, b + d + f};
+    constexpr double Margin = 1;   // for the edge pixels of what antialiasing shows
+    const QByteArray box = "/BBox [" + real(*std::min_element(xs, xs + 4) - Margin) + ' '
+                           + real(*std::min_element(ys, ys + 4) - Margin) + ' '
+                           + real(*std::max_element(xs, xs + 4) + Margin) + ' '
+                           + real(*std::max_element(ys, ys + 4) + Margin) + "]\n";
+    return formObject(number, box + matrix,
+                      "<< /ExtGState << /b << /BM " + blendMode + " >> >> /XObject << /g "
+                          + QByteArray::number(groupNumber) + " 0 R >> >>",
+                      "/b gs /g Do\n")
+           + formObject(groupNumber, box + "/Group << /S /Transparency /I true /CS /DeviceRGB >>\n", resources,
+                        QByteArray::fromStdString(content->operators));
+}
 
 QByteArray pdfImageObjects(const PdfPicture &picture, int number, int maskNumber, bool interpolate, bool *usesMask)
 {

@@ -1,6 +1,8 @@
 // Vector PDF output through QPdfWriter, finished by our own pass or the QPDF passes.
 #include "platform/pdf/pdf_output.h"
 
+#include "platform/foundation/output_creation_time.h"
+
 #include "platform/foundation/freed_memory.h"
 #include "platform/graphics/cmyk_stand_ins.h"
 #include "platform/graphics/graphics_context.h"
@@ -95,6 +97,12 @@ QByteArray PdfOutput::finish(QString *error)
         if (!resolved)
             return failed(QStringLiteral("the PDF writer's file could not take the pictures and text spans"));
         d->bytes = *std::move(resolved);
+    }
+    // Qt dates every file; the same drawing gives the same bytes unless a date is fixed.
+    if (!m_info.contains(QStringLiteral("CreationDate"))) {
+        const std::optional<QDateTime> fixed = fixedCreationTime();
+        m_info.insert(QStringLiteral("CreationDate"),
+                      fixed ? fixed->toString(QStringLiteral("'D:'yyyyMMddHHmmss'Z'")) : QString());
     }
     // Without links, CMYK colours or placed PDF pages, Qt's file needs only what our own
     // finishing does, and the PDF module is never loaded.

@@ -90,6 +90,10 @@ QByteArray PdfRewriter::writeToData(bool packObjects)
                                              true, true, true, true, qpdf_r3p_full, true);
         else if (d->dropEncryption)
             writer.setPreserveEncryption(false);
+        // The file's identifier from its content, not from the time: the same pages give
+        // the same bytes (encryption draws its own random keys anyway).
+        if (!d->encrypt && (d->dropEncryption || !d->pdf.isEncrypted()))
+            writer.setDeterministicID(true);
         writer.write();
         std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
         return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));

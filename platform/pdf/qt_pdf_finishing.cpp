@@ -7,6 +7,7 @@
 #include "platform/foundation/c_locale.h"
 #include "platform/graphics/pdf_picture_stand_ins.h"
 #include "platform/pdf/pdf_content_compaction.h"
+#include "platform/pdf/pdf_group_resolution.h"
 #include "platform/pdf/pdf_image_objects.h"
 #include "platform/pdf/pdf_text_span_resolution.h"
 
@@ -412,25 +413,25 @@ std::optional<long long> integerAfter(QByteArrayView dict, QByteArrayView key)
 
 // The picture an image object stands in for: a deflated one-row image of one bit a pixel
 // whose bits the table knows.
-const PdfPicture *standInPicture(QByteArrayView pdf, const ObjectSpan &object,
-                                 const std::map<int, ObjectSpan> &byNumber, const PdfPictureStandIns &standIns)
+quint32 standInNumber(QByteArrayView pdf, const ObjectSpan &object, const std::map<int, ObjectSpan> &byNumber,
+                      const PdfPictureStandIns &standIns)
 {
     const QByteArrayView dict = dictionaryOf(objectText(pdf, object));
     if (!hasName(dict, "/Subtype", "/Image") || integerAfter(dict, "/Width") != PdfPictureStandIns::StandInWidth
         || integerAfter(dict, "/Height") != 1 || integerAfter(dict, "/BitsPerComponent") != 1 || dict.contains("/SMask")
         || dict.contains("/Mask"))
-        return nullptr;
+        return 0;
     const std::optional<ContentStream> stream = streamOf(pdf, object, byNumber);
     if (!stream)
-        return nullptr;
+        return 0;
     QByteArray samples(PdfPictureStandIns::StandInWidth / 8 + 1, '\0');   // one more, to tell longer data apart
     uLongf length = uLongf(samples.size());
     if (uncompress(reinterpret_cast<Bytef *>(samples.data()), &length,
                    reinterpret_cast<const Bytef *>(stream->data.data()), uLong(stream->data.size()))
         != Z_OK)
-        return nullptr;
+        return 0;
     samples.truncate(qsizetype(length));
-    return standIns.pictureFor(samples);
+    return standIns.numberOf(samples);
 }
 
 // The content streams of the pages (by object number, with their page's), and whether every
@@ -590,21 +591,37 @@ std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const Pd
         return std::nullopt;
     const std::map<int, ObjectSpan> &byNumber = file->byNumber;
     const auto textOf = [&](const ObjectSpan &object) { return objectText(pdf, object); };
-    std::set<int> contents;
-    for (const auto &[number, page] : pageContentsOf(pdf, *file).pageOfContents)
-        contents.insert(number);
-    // The pages' contents with spans in place of their markers, and the character maps
-    // that gain the texts of the glyphs the spans hold.
-    std::map<int, std::string> spanned, maps;
-    if (spans) {
+    // The pages' contents with spans in place of their markers and without the groups'
+    // content, and the character maps that gain the texts of the glyphs the spans hold.
+    std::map<int, std::string> rewritten, maps;
+    std::map<quint32, PdfGroupContent> groups;
+    std::map<quint32, QByteArray> groupResources;   // the resources of each group's page
+    const bool cutsGroups = pictures && pictures->hasGroups();
+    if (spans || cutsGroups) {
         std::vector<SpannedGlyph> glyphs;
-        for (const int number : contents) {
+        for (const auto &[number, page] : pageContentsOf(pdf, *file).pageOfContents) {
             const auto found = byNumber.find(number);
             const std::optional<ContentStream> stream = found != byNumber.end() ? streamOf(pdf, found->second, byNumber)
                                                                                 : std::nullopt;
             const std::optional<std::string> unpacked = stream ? inflated(stream->data) : std::nullopt;
-            if (std::optional<std::string> marked = unpacked ? withTextSpans(*unpacked, *spans, &glyphs) : std::nullopt)
-                spanned[number] = std::move(*marked);
+            if (!unpacked)
+                continue;
+            std::optional<std::string> text = spans ? withTextSpans(*unpacked, *spans, &glyphs) : std::nullopt;
+            std::map<quint32, PdfGroupContent> cut;
+            if (std::optional<std::string> rest = cutsGroups ? withoutGroupContents(text ? *text : *unpacked, &cut)
+                                                             : std::nullopt) {
+                text = std::move(rest);
+                const auto pageObject = byNumber.find(page);
+                const std::optional<int> resources = pageObject != byNumber.end() ? referenceAfter(
+                                                         dictionaryOf(textOf(pageObject->second)), "/Resources")
+                                                                                  : std::nullopt;
+                for (auto &[standIn, content] : cut) {
+                    groupResources[standIn] = resources ? QByteArray::number(*resources) + " 0 R" : "<< >>";
+                    groups[standIn] = std::move(content);
+                }
+            }
+            if (text)
+                rewritten[number] = std::move(*text);
         }
         maps = mapsWithGlyphTexts(pdf, *file, glyphs);
     }
@@ -614,20 +631,29 @@ std::optional<QByteArray> resolveQtPdfStandIns(const QByteArray &qtPdf, const Pd
     std::vector<qsizetype> offsets(size_t(file->size), 0);
     for (const ObjectSpan &object : file->objects) {
         offsets[size_t(object.number)] = out.size();
-        if (const PdfPicture *picture = pictures ? standInPicture(pdf, object, byNumber, *pictures) : nullptr) {
-            // A soft mask takes the next number after Qt's objects.
-            const int maskNumber = int(offsets.size());
-            const bool interpolate = dictionaryOf(textOf(object)).contains("/Interpolate true");
-            bool usesMask = false;
-            const QByteArray objects = pdfImageObjects(*picture, object.number, maskNumber, interpolate, &usesMask);
+        const quint32 standIn = pictures ? standInNumber(pdf, object, byNumber, *pictures) : 0;
+        if (const PdfPicture *picture = standIn ? pictures->picture(standIn) : nullptr) {
+            // A soft mask or a group's content takes the next number after Qt's objects.
+            const int addedNumber = int(offsets.size());
+            bool adds = false;
+            QByteArray objects;
+            if (picture->group) {
+                const auto content = groups.find(standIn);
+                objects = pdfGroupObjects(picture->group->blendMode,
+                                          content != groups.end() ? &content->second : nullptr, groupResources[standIn],
+                                          object.number, addedNumber, &adds);
+            } else {
+                const bool interpolate = dictionaryOf(textOf(object)).contains("/Interpolate true");
+                objects = pdfImageObjects(*picture, object.number, addedNumber, interpolate, &adds);
+            }
             if (!objects.isEmpty()) {
-                if (usesMask)
+                if (adds)
                     offsets.push_back(out.size() + objects.indexOf("\nendobj\n") + 8);
                 out += objects;
                 continue;
             }
         }
-        if (const auto marked = spanned.find(object.number); marked != spanned.end()) {
+        if (const auto marked = rewritten.find(object.number); marked != rewritten.end()) {
             appendStreamObject(out, object.number, deflatedContents(marked->second), 0);
         } else if (const auto map = maps.find(object.number); map != maps.end()) {
             appendStreamObject(out, object.number, map->second, 0, StreamData::Plain);

@@ -24,7 +24,8 @@ std::optional<QByteArray> finishQtPdf(const QByteArray &qtPdf, double pageWidth,
 // Qt's PDF with the stand-ins of the drawing resolved, every other object as it came, laid
 // out as Qt lays out its files: each image object that stands in for a picture
 // (pdf_picture_stand_ins.h) replaced by the picture (pdf_image_objects.h), a soft mask it
-// needs added after Qt's objects, the
+// needs added after Qt's objects (a group's stand-in becomes a form, the group's content cut
+// out of its page into a transparency group added likewise, pdf_group_resolution.h), the
 // glyph-span markers in the pages' contents (pdf_text_spans.h) by marked-content spans with
 // their characters, and the soft masks Qt gives gradients with transparent stops made to
 // mask by the stops' opacities (Qt's own mask lets the whole gradient through opaque).

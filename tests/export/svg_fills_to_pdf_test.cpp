@@ -225,3 +225,76 @@ TEST(SvgFillsToPdf, AMaskedLayerHasItsPictureMadeOnlyForOutputsThatDrawPixels)
         }
     }
 }
+
+// Group opacity, blend modes and isolation reach the PDF as transparency groups of the
+// content's own drawing (paths, gradients, text, groups inside groups), with no picture,
+// drawing what our PNG export and rsvg-convert show.
+TEST(SvgFillsToPdf, OpacityAndBlendingAsTransparencyGroupsWithoutPictures)
+{
+    ensureGuiApp();
+    const QByteArray backdrop = "<rect width=\"200\" height=\"200\" fill=\"#eee\"/>"
+                                "<rect x=\"10\" y=\"90\" width=\"180\" height=\"40\" fill=\"steelblue\"/>";
+    struct Case {
+        const char *name;
+        QByteArray svg;
+        const char *expected;   // besides the isolated group
+    };
+    const Case cases[] = {
+        {"a shape whose stroke covers its fill",
+         page(backdrop
+              + "<rect x=\"20\" y=\"20\" width=\"120\" height=\"100\" fill=\"crimson\" stroke=\"navy\" "
+                "stroke-width=\"12\" opacity=\"0.5\"/>"),
+         "/BM /Normal"},
+        {"overlapping shapes in a group",
+         page(backdrop
+              + "<g opacity=\"0.6\"><circle cx=\"80\" cy=\"100\" r=\"60\" fill=\"gold\"/>"
+                "<circle cx=\"120\" cy=\"100\" r=\"60\" fill=\"teal\"/></g>"),
+         "/BM /Normal"},
+        {"a group with a gradient and a dashed stroke",
+         page(backdrop + "<linearGradient id=\"g\">" + stops()
+              + "</linearGradient>"
+                "<g opacity=\"0.7\"><rect x=\"40\" y=\"40\" width=\"120\" height=\"120\" fill=\"url(#g)\" "
+                "stroke=\"black\" stroke-width=\"6\" stroke-dasharray=\"10 6\"/></g>"),
+         "/ShadingType 2"},
+        {"a turned group with a clipped child",
+         page(backdrop
+              + "<clipPath id=\"c\"><circle cx=\"100\" cy=\"100\" r=\"60\"/></clipPath>"
+                "<g opacity=\"0.7\" transform=\"rotate(20 100 100)\"><rect x=\"40\" y=\"40\" width=\"120\" "
+                "height=\"120\" fill=\"crimson\" clip-path=\"url(#c)\"/><rect x=\"70\" y=\"70\" "
+                "width=\"60\" height=\"60\" fill=\"navy\"/></g>"),
+         "/BM /Normal"},
+        {"groups inside a group",
+         page(backdrop
+              + "<g opacity=\"0.8\"><rect x=\"20\" y=\"20\" width=\"100\" height=\"100\" fill=\"navy\"/>"
+                "<g opacity=\"0.5\"><circle cx=\"110\" cy=\"110\" r=\"60\" fill=\"orange\"/>"
+                "<circle cx=\"140\" cy=\"80\" r=\"40\" fill=\"purple\"/></g></g>"),
+         "/BM /Normal"},
+        {"a blend mode",
+         page(backdrop + "<circle cx=\"100\" cy=\"100\" r=\"70\" fill=\"gold\" style=\"mix-blend-mode:multiply\"/>"),
+         "/BM /Multiply"},
+        {"an isolated group with a blended child",
+         page(backdrop
+              + "<g style=\"isolation:isolate\"><rect x=\"30\" y=\"30\" width=\"140\" height=\"140\" "
+                "fill=\"seagreen\"/><circle cx=\"100\" cy=\"100\" r=\"60\" fill=\"crimson\" "
+                "style=\"mix-blend-mode:screen\"/></g>"),
+         "/BM /Screen"},
+        {"text in a group",
+         page(backdrop
+              + "<g opacity=\"0.5\"><rect x=\"20\" y=\"60\" width=\"160\" height=\"60\" fill=\"gold\"/>"
+                "<text x=\"30\" y=\"105\" font-family=\"DejaVu Sans\" font-size=\"40\" fill=\"navy\">"
+                "Text</text></g>"),
+         "/FontFile2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const Converted out = converted(c.svg, dir);
+        EXPECT_TRUE(out.pdf.contains("/Group << /S /Transparency /I true")) << out.pdf.left(3000).toStdString();
+        EXPECT_TRUE(out.pdf.contains(c.expected));
+        EXPECT_EQ(out.images.count(QLatin1Char('\n')), 2) << "no picture: " << out.images.toStdString();
+        ASSERT_EQ(out.pdfPage.size(), QSize(Side, Side));
+        EXPECT_LT(differingShare(out.pdfPage, out.png), 0.01);
+        EXPECT_LT(differingShare(out.pdfPage, out.rsvg), 0.01);
+        EXPECT_TRUE(run("qpdf", {"--check", dir.filePath("out.pdf")}).contains("No syntax or stream encoding errors"));
+    }
+}
