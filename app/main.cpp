@@ -7,6 +7,7 @@
 #include "app/command_line/big_input_heap.h"
 #include "app/command_line/command_line_options.h"
 #include "app/command_line/text_free_conversion.h"
+#include "platform/foundation/output_creation_time.h"
 
 #include <QGuiApplication>
 #include <QHashFunctions>
@@ -174,7 +175,10 @@ int main(int argc, char *argv[])
         return runWithWindows(argc, argv);
     restartWithHugePagesForBigInputs(argv);
     // Qt's PDF writer numbers and writes its fonts in the order of a hash, seeded anew in
-    // each process: a fixed seed makes the same conversion write the same bytes each time.
-    QHashSeed::setDeterministicGlobalSeed();
+    // each process. Whoever asks for reproducible files (SOURCE_DATE_EPOCH) gets a fixed
+    // seed, so the same conversion writes the same bytes; otherwise the seed stays random,
+    // which keeps crafted input from making every key of a hash collide.
+    if (fixedCreationTime())
+        QHashSeed::setDeterministicGlobalSeed();
     return runWithoutWindows(argc, argv);
 }

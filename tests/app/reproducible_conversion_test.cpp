@@ -1,12 +1,12 @@
-// Converting the same file twice, in two runs of the program a second apart, writes the same
-// bytes in every format: an SVG drawing with text in three fonts, a ligature and a faded
-// group, and an RTF text with a link (its PDF finished by the general rewriter). Qt's writer
-// orders fonts by a hash seeded anew in each process and dates its files; a date comes in
-// only when SOURCE_DATE_EPOCH fixes it (RTF's information group keeps the document's time of
-// writing, to the minute, which the comparison leaves out).
+// Converting the same file twice, in two runs of the program a second apart, with
+// SOURCE_DATE_EPOCH set (the convention of reproducible builds) writes the same bytes in every
+// format: an SVG drawing with text in three fonts, a ligature and a faded group, and an RTF
+// text with a link (its PDF finished by the general rewriter). Qt's writer orders fonts by a
+// hash seeded anew in each process unless the program fixes the seed, and dates its files;
+// without SOURCE_DATE_EPOCH the files carry no date at all (RTF's information group keeps the
+// document's time of writing).
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -62,51 +62,46 @@ bool convertAll(const QTemporaryDir &dir, const QString &run, const QString &sou
     return program.waitForFinished(120000) && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
 }
 
-QByteArray withoutRtfCreationTime(const QByteArray &rtf)
-{
-    return QString::fromLatin1(rtf).remove(QRegularExpression(R"(\{\\creatim[^}]*\})")).toLatin1();
-}
-
 }   // namespace
 
 TEST(ReproducibleConversion, TwoRunsWriteTheSameBytesInEveryFormat)
 {
+    const QString epoch = QStringLiteral("1700000000");   // 2023-11-14 22:13:20 UTC
     QTemporaryDir dir;
     ASSERT_TRUE(writeInputs(dir));
-    ASSERT_TRUE(convertAll(dir, "first"));
+    ASSERT_TRUE(convertAll(dir, "first", epoch));
     QThread::msleep(1100);   // past the second that dates are written to
-    ASSERT_TRUE(convertAll(dir, "second"));
+    ASSERT_TRUE(convertAll(dir, "second", epoch));
     for (const QString input : {"drawing", "text"})
         for (const QString &format : Formats) {
             SCOPED_TRACE((input + '.' + format).toStdString());
-            QByteArray first = readAll(dir.filePath("first-" + input + '.' + format));
-            QByteArray second = readAll(dir.filePath("second-" + input + '.' + format));
+            const QByteArray first = readAll(dir.filePath("first-" + input + '.' + format));
             ASSERT_FALSE(first.isEmpty());
-            if (format == "rtf") {
-                first = withoutRtfCreationTime(first);
-                second = withoutRtfCreationTime(second);
-            }
-            EXPECT_TRUE(first == second);
-            if (format == "pdf") {
-                EXPECT_FALSE(first.contains("/CreationDate"));
-            }
+            EXPECT_TRUE(first == readAll(dir.filePath("second-" + input + '.' + format)));
         }
-    // Fonts, a ligature's span and a link were all there to be ordered.
+    // Fonts, a ligature's span and a link were all there to be ordered, and the files dated.
     const QByteArray drawingPdf = readAll(dir.filePath("first-drawing.pdf"));
     EXPECT_GE(drawingPdf.count("/FontFile2"), 3);
     EXPECT_TRUE(readAll(dir.filePath("first-text.pdf")).contains("example.org"));
+    for (const QString input : {"drawing", "text"}) {
+        SCOPED_TRACE(input.toStdString());
+        EXPECT_TRUE(readAll(dir.filePath("first-" + input + ".pdf")).contains("D:20231114221320Z"));
+        EXPECT_TRUE(readAll(dir.filePath("first-" + input + ".eps")).contains("%%CreationDate: "));
+        EXPECT_TRUE(
+            readAll(dir.filePath("first-" + input + ".rtf")).contains("{\\creatim\\yr2023\\mo11\\dy14\\hr22\\min13}"));
+    }
 }
 
-TEST(ReproducibleConversion, SourceDateEpochDatesTheFiles)
+TEST(ReproducibleConversion, WithoutSourceDateEpochFilesCarryNoDate)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(writeInputs(dir));
-    ASSERT_TRUE(convertAll(dir, "dated", QStringLiteral("1700000000")));   // 2023-11-14 22:13:20 UTC
+    ASSERT_TRUE(convertAll(dir, "plain"));
     for (const QString input : {"drawing", "text"}) {
         SCOPED_TRACE(input.toStdString());
-        EXPECT_TRUE(readAll(dir.filePath("dated-" + input + ".pdf")).contains("D:20231114221320Z"));
-        EXPECT_TRUE(readAll(dir.filePath("dated-" + input + ".eps")).contains("%%CreationDate: "));
-        EXPECT_TRUE(
-            readAll(dir.filePath("dated-" + input + ".rtf")).contains("{\\creatim\\yr2023\\mo11\\dy14\\hr22\\min13}"));
+        const QByteArray pdf = readAll(dir.filePath("plain-" + input + ".pdf"));
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_FALSE(pdf.contains("/CreationDate"));
+        EXPECT_FALSE(readAll(dir.filePath("plain-" + input + ".eps")).contains("%%CreationDate"));
     }
 }
