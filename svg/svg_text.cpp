@@ -166,6 +166,13 @@ void fontWithGstate(SvgGraphicsState &state)
             }
         }
     }
+    // No family of the list is here nor has a stand-in: the text takes the family the font
+    // configuration matches for the first one, as other programs on this system show it,
+    // rather than keep the face it had before.
+    if (name.isEmpty()) {
+        if (const auto face = installed(matchedFamily(text.fontFamily.first())))
+            name = *face;
+    }
     if (name.isEmpty())
         return;
     const bool bold = text.fontWeight >= 600;

@@ -672,6 +672,11 @@ std::optional<QString> standInFamily(const QString &family)
     return answer;
 }
 
+QString matchedFamily(const QString &family)
+{
+    return facePlacedFor(family, false, false).family;
+}
+
 QList<FontFace> fontFacesOfFamily(const QString &family)
 {
     if (family.isEmpty())

@@ -80,6 +80,10 @@ std::optional<QString> installedFaceOfFamilyNear(const QString &family, int cssW
 // stand-in for it, only its fallback for any name. Meant for families the caller did not
 // find installed: an installed one gives itself, unless it is that fallback.
 std::optional<QString> standInFamily(const QString &family);
+// The family fontconfig matches for a family name, installed or not: the family itself, the
+// one it puts in its place, or its fallback for a name it knows nothing of (DejaVu Sans on
+// many systems), as other programs on this system show that name.
+QString matchedFamily(const QString &family);
 struct FontTraits {
     bool bold = false;
     bool italic = false;

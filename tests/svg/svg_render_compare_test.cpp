@@ -861,6 +861,11 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          {0x000080, 0xff0000},
          R"x(width="200" height="100" font-family="DejaVu Sans" font-size="30">
   <text x="10" y="40"><tspan fill="navy">a&#x301;</tspan><tspan y="80" fill="red">b</tspan></text>)x"},
+        {"a family not installed takes the system's match for it; a later family of the list that is present wins",
+         R"x(width="300" height="100" font-size="30">
+  <text x="10" y="40" font-family="Qzxv Unheard Of" fill="red">Substitute</text>
+  <text x="10" y="85" font-family="Qzxv Unheard Of, Qzxv Nor This, serif" fill="blue">Substitute</text>)x",
+         {0xff0000, 0x0000ff}},
     };
     QTemporaryDir dir;
     int file = 0;
