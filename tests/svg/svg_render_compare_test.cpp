@@ -861,6 +861,12 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          {0x000080, 0xff0000},
          R"x(width="200" height="100" font-family="DejaVu Sans" font-size="30">
   <text x="10" y="40"><tspan fill="navy">a&#x301;</tspan><tspan y="80" fill="red">b</tspan></text>)x"},
+        {"text in a clip path clips to its glyphs, with its transform, anchor and spans as drawn",
+         R"x(width="300" height="120" font-family="DejaVu Sans">
+  <clipPath id="c"><text x="150" y="70" font-size="60" text-anchor="middle" transform="rotate(8 150 50)">Cl<tspan
+  dy="15" font-size="40">ip</tspan></text></clipPath>
+  <rect width="300" height="120" fill="red" clip-path="url(#c)"/>)x",
+         {0xff0000}},
     };
     QTemporaryDir dir;
     int file = 0;
