@@ -36,8 +36,8 @@ QPainterPath clippedOutline(const SvgObjectInfo &info, const SvgClip &outline)
     return qtPath(own ? svgIntersectedClip(outline, *own) : outline);
 }
 
-// The glyph outlines of a clip path's text child under its clip-rule (glyphs of runs that
-// overlap cancel out under even-odd), each run cut by its own clip.
+// The glyph outlines of a clip path's text child, each run cut by its own clip. Glyphs that
+// overlap add up whatever the clip-rule, as rsvg-convert clips (the outlines wind alike).
 QPainterPath textOutline(xmlNode *text, const SvgGraphicsState &state)
 {
     std::vector<SvgObjectInfo> runs;
@@ -45,22 +45,18 @@ QPainterPath textOutline(xmlNode *text, const SvgGraphicsState &state)
         state.tables->walkClipText(text, state, runs);
     QPainterPath all;
     for (const SvgObjectInfo &run : runs) {
-        auto [glyphs, decorations] = svgTextRunOutlines(run);
-        // Decorations are united with the glyphs, so that where they cross the windings do
-        // not cancel.
+        const auto [glyphs, decorations] = svgTextRunOutlines(run);
+        QPainterPath outline = qtPath(SvgClip{glyphs, 0});
         if (!decorations.isEmpty())
-            glyphs = fromQt(qtPath(SvgClip{glyphs, 0}).united(qtPath(SvgClip{decorations, 0}))).path;
-        if (glyphs.isEmpty())
+            outline = outline.united(qtPath(SvgClip{decorations, 0}));
+        if (outline.isEmpty())
             continue;
         // The run as the path of its outlines, for a clip in its own bounding-box units.
         SvgObjectInfo shape;
         shape.objectKind = SvgPathObject;
         shape.state = run.state;
-        shape.bezierPath = std::move(glyphs);
-        const auto own = svgInfoClip(shape);
-        all.addPath(
-            qtPath(own ? svgIntersectedClip(SvgClip{shape.bezierPath, 0}, *own) : SvgClip{shape.bezierPath, 0}));
-        all.setFillRule(run.state.context->clipRule == 1 ? Qt::OddEvenFill : Qt::WindingFill);
+        shape.bezierPath = fromQPainterPath(outline);
+        all = all.united(clippedOutline(shape, SvgClip{shape.bezierPath, 0}));
     }
     return all;
 }

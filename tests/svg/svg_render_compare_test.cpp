@@ -867,6 +867,12 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   dy="15" font-size="40">ip</tspan></text></clipPath>
   <rect width="300" height="120" fill="red" clip-path="url(#c)"/>)x",
          {0xff0000}},
+        {"a span clipped by a clip path holding text keeps the text around it in place",
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="30">
+  <clipPath id="c"><text x="0" y="70" font-size="100">&#x2588;&#x2588;&#x2588;&#x2588;&#x2588;</text></clipPath>
+  <text x="10" y="50"><tspan fill="navy">A</tspan><tspan fill="red" clip-path="url(#c)">BC</tspan><tspan
+  fill="blue">D</tspan></text>)x",
+         {0x000080, 0xff0000, 0x0000ff}},
     };
     QTemporaryDir dir;
     int file = 0;
