@@ -7,6 +7,7 @@
 #include "svg/svg_geometry.h"
 #include "svg/svg_references.h"
 #include "svg/svg_shapes.h"
+#include "svg/svg_text_outlines.h"
 
 #include <QPainterPath>
 #include <QTransform>
@@ -28,13 +29,58 @@ SvgClip fromQt(const QPainterPath &path)
     return SvgClip{fromQPainterPath(path), path.fillRule() == Qt::OddEvenFill ? 1 : 0};
 }
 
-// The object info of a clip path's child. A `use` stands for the shape it names, under the
+// A child's outline, cut by its own clip.
+QPainterPath clippedOutline(const SvgObjectInfo &info, const SvgClip &outline)
+{
+    const auto own = svgInfoClip(info);
+    return qtPath(own ? svgIntersectedClip(outline, *own) : outline);
+}
+
+// The glyph outlines of a clip path's text child, each run cut by its own clip. Glyphs that
+// overlap add up whatever the clip-rule, as rsvg-convert clips (the outlines wind alike).
+QPainterPath textOutline(xmlNode *text, const SvgGraphicsState &state)
+{
+    std::vector<SvgObjectInfo> runs;
+    if (state.tables->walkClipText)
+        state.tables->walkClipText(text, state, runs);
+    QPainterPath all;
+    for (const SvgObjectInfo &run : runs) {
+        const auto [glyphs, decorations] = svgTextRunOutlines(run);
+        QPainterPath outline = qtPath(SvgClip{glyphs, 0});
+        if (!decorations.isEmpty())
+            outline = outline.united(qtPath(SvgClip{decorations, 0}));
+        if (outline.isEmpty())
+            continue;
+        // The run as the path of its outlines, for a clip in its own bounding-box units.
+        SvgObjectInfo shape;
+        shape.objectKind = SvgPathObject;
+        shape.state = run.state;
+        shape.bezierPath = fromQPainterPath(outline);
+        all = all.united(clippedOutline(shape, SvgClip{shape.bezierPath, 0}));
+    }
+    return all;
+}
+
+// The outline of a shape or text drawn under `state`, cut by its own clip; empty for anything
+// else, or what is not drawn.
+QPainterPath elementOutline(xmlNode *element, const SvgGraphicsState &state)
+{
+    const QString name = svgQualifiedName(element);
+    if (name == u"text")
+        return textOutline(element, state);
+    const SvgObjectInfo info = elementToObjInfo(name, svgAttributes(element), state);
+    if (info.objectKind != SvgPathObject || !info.state.isDrawn())
+        return {};
+    return clippedOutline(info, SvgClip{info.bezierPath, info.state.context->clipRule});
+}
+
+// The outline of a clip path's child. A `use` stands for the shape or text it names, under the
 // use's transform, x and y and with the properties the use passes on.
-SvgObjectInfo clipChildInfo(xmlNode *child, const SvgGraphicsState &state)
+QPainterPath clipChildOutline(xmlNode *child, const SvgGraphicsState &state)
 {
     const QString name = svgQualifiedName(child);
     if (name != u"use")
-        return elementToObjInfo(name, svgAttributes(child), state);
+        return elementOutline(child, state);
     QString x, y, reference;
     const SvgGraphicsState useState = svgAttributePass(svgAttributes(child), name, state,
                                                        [&](const QString &n, const QString &v, SvgGraphicsState &) {
@@ -49,15 +95,15 @@ SvgObjectInfo clipChildInfo(xmlNode *child, const SvgGraphicsState &state)
                                                            return true;
                                                        });
     if (!reference.startsWith(u'#'))
-        return SvgObjectInfo();
+        return {};
     const SvgDefinitionRef target = svgDefinitionById(reference.mid(1), state);
     if (!target || target->kind != SvgDefinition::Kind::Elements || !target->element)
-        return SvgObjectInfo();
+        return {};
     const double dx = unitToPix(x, useState, useState.viewBox ? useState.viewBox->size.width : 0);
     const double dy = unitToPix(y, useState, useState.viewBox ? useState.viewBox->size.height : 0);
     const SvgGraphicsState placed = svgStateWithMatrix(useState, QTransform::fromTranslate(dx, dy)
                                                                      * svgQtTransform(useState.ctm));
-    return elementToObjInfo(svgQualifiedName(target->element), svgAttributes(target->element), placed);
+    return elementOutline(target->element, placed);
 }
 
 }   // namespace
@@ -131,13 +177,9 @@ std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const S
     state.displayed = true;
     QPainterPath united;
     for (xmlNode *child : clipPath.elements) {
-        const SvgObjectInfo info = clipChildInfo(child, state);
-        if (info.objectKind != SvgPathObject || !info.state.isDrawn())
-            continue;
-        SvgClip outline{info.bezierPath, info.state.context->clipRule};
-        if (const auto own = svgInfoClip(info))
-            outline = svgIntersectedClip(outline, *own);
-        united = united.isEmpty() ? qtPath(outline) : united.united(qtPath(outline));
+        const QPainterPath outline = clipChildOutline(child, state);
+        if (!outline.isEmpty())
+            united = united.isEmpty() ? outline : united.united(outline);
     }
     --tables.clipDepth;
     SvgClip result = fromQt(united);

@@ -26,6 +26,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 #include <libxml/tree.h>
 
@@ -36,6 +37,7 @@
 
 struct SvgDefinition;
 struct SvgGraphicsState;
+struct SvgObjectInfo;
 using SvgDefinitionRef = std::shared_ptr<SvgDefinition>;
 
 // A transform in SVG terms (a b c d e f) stored as m11 = a, m12 = c, m21 = b, m22 = d,
@@ -153,6 +155,9 @@ struct SvgImportTables {
     int picturesLeftOut = 0;
     // Why the import stops and makes nothing (empty while it goes on).
     QString refusal;
+    // Walks a `text` element of a clip path under the given state into `runs` (its text
+    // runs, anchored, not drawn), apart from any text being walked now. Set by the import.
+    std::function<void(xmlNode *text, const SvgGraphicsState &state, std::vector<SvgObjectInfo> &runs)> walkClipText;
 };
 
 struct SvgMarkerReference {

@@ -20,6 +20,9 @@
 
 #include <cmath>
 #include <deque>
+#include <iterator>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -158,8 +161,11 @@ struct Walk {
     SvgImportPropertyList &result;
     const SvgImportLimits &limits;
     std::vector<SvgObjectInfo> pendingText;   // runs of the open text element
-    size_t markerObjects = 0;                 // marker copies held by the path infos
-    size_t layeredObjects = 0;                // infos moved into layers and masks
+    // A clip path's text element being walked, and where its runs go instead of being drawn.
+    const xmlNode *capturedText = nullptr;
+    std::vector<SvgObjectInfo> *capturedRuns = nullptr;
+    size_t markerObjects = 0;    // marker copies held by the path infos
+    size_t layeredObjects = 0;   // infos moved into layers and masks
     int depth = 0;
 
     void collectInfo(xmlNode *element);
@@ -190,6 +196,30 @@ struct Walk {
             collectInfo(element);
         stack.pop_back();
         return takeInfosFrom(start);
+    }
+    // The anchored runs of a clip path's text, walked under `state` and drawn nowhere. A clip
+    // may be laid out while a text is walked (a span's clip-path): that text's runs and
+    // white space and character counts are put back after.
+    void walkClipText(xmlNode *text, const SvgGraphicsState &state, std::vector<SvgObjectInfo> &runs)
+    {
+        SvgImportTables &tables = *state.tables;
+        std::vector<SvgObjectInfo> open = std::exchange(pendingText, {});
+        const auto capture = std::pair(capturedText, capturedRuns);
+        const auto textStatus = std::tuple(tables.whiteSpaceStatus, tables.textChunkAnchor,
+                                           tables.textElementCharacters);
+        const size_t start = result.objectInfos.size();
+        capturedText = text;
+        capturedRuns = &runs;
+        tables.whiteSpaceStatus = 0;
+        stack.push_back(state);
+        collectInfo(text);
+        stack.pop_back();
+        // Anything else the walk made (a filter's layer of the text) is not part of the clip.
+        if (result.objectInfos.size() > start)
+            result.objectInfos.resize(start);
+        std::tie(capturedText, capturedRuns) = capture;
+        std::tie(tables.whiteSpaceStatus, tables.textChunkAnchor, tables.textElementCharacters) = textStatus;
+        pendingText = std::move(open);
     }
     // Appends what content made since `start` draws under the compositing the element asks for.
     void composite(size_t start, const SvgLayerRequest &request, const SvgGraphicsState &element)
@@ -474,9 +504,13 @@ void Walk::collectInfo(xmlNode *element)
         stack.back().currentPoint = next;
         if (tag == Tag::Text) {
             anchorTextChunks(pendingText);
-            svgOutlineTextRuns(pendingText);
-            for (SvgObjectInfo &run : pendingText)
-                append(std::move(run));
+            if (element == capturedText) {
+                std::move(pendingText.begin(), pendingText.end(), std::back_inserter(*capturedRuns));
+            } else {
+                svgOutlineTextRuns(pendingText);
+                for (SvgObjectInfo &run : pendingText)
+                    append(std::move(run));
+            }
             pendingText.clear();
             tables.whiteSpaceStatus = 0;
         }
@@ -498,6 +532,7 @@ void releaseTables(SvgImportTables &tables)
         definition->element = nullptr;
     }
     tables.defs.clear();
+    tables.walkClipText = nullptr;
     tables.elementsById.clear();
     tables.rootContentState.reset();
     tables.lastFiledParentState.reset();
@@ -588,6 +623,9 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     tables.rootContentState = std::make_shared<const SvgGraphicsState>(rootState);
     tables.lastFiledParent = nullptr;
     Walk walk{{std::move(rootState)}, result, tables.limits, {}};
+    tables.walkClipText = [&walk](xmlNode *text, const SvgGraphicsState &state, std::vector<SvgObjectInfo> &runs) {
+        walk.walkClipText(text, state, runs);
+    };
     svgRefuseUseFanOut(root, tables);
     walk.checkElement(root);
     if (rootRequest.asksForLayer())

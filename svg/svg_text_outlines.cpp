@@ -31,10 +31,14 @@ bool keepsGlyphShapes(const SvgMatrix &m)
            && std::abs(m.m12 + m.m21) <= SvgEvenScaleTolerance * size;
 }
 
+bool hasOutlines(const SvgTextRun &run)
+{
+    return !run.alongPath && !run.glyphOrigins.empty() && run.attributes.font;
+}
+
 bool needsOutlines(const SvgObjectInfo &info)
 {
-    const SvgTextRun &run = *info.text;
-    if (run.alongPath || run.glyphOrigins.empty() || !run.attributes.font)
+    if (!hasOutlines(*info.text))
         return false;
     const SvgGraphicsState &s = info.state;
     return paintsWithServer(s.fillColor) || (paintsWithServer(s.strokeColor) && s.strokeWidth > 0)
@@ -147,14 +151,20 @@ BezierPath runOutlines(const SvgObjectInfo &info)
 
 }   // namespace
 
+std::pair<BezierPath, BezierPath> svgTextRunOutlines(const SvgObjectInfo &run)
+{
+    if (!run.text || !hasOutlines(*run.text))
+        return {};
+    return {runOutlines(run), decorationBands(run)};
+}
+
 void svgOutlineTextRuns(std::vector<SvgObjectInfo> &runs)
 {
     const bool any = std::any_of(runs.begin(), runs.end(), needsOutlines);
     std::vector<BezierPath> outlines(runs.size());
     std::optional<Rect> textBox;
     for (size_t i = 0; any && i < runs.size(); ++i) {
-        const SvgTextRun &run = *runs[i].text;
-        if (run.alongPath || run.glyphOrigins.empty() || !run.attributes.font)
+        if (!hasOutlines(*runs[i].text))
             continue;
         outlines[i] = runOutlines(runs[i]);
         SvgObjectInfo probe;

@@ -5,6 +5,7 @@
 
 #include "svg/svg_object_info.h"
 
+#include <utility>
 #include <vector>
 
 // Turns the runs of one text element that need it into path infos of their glyph outlines on
@@ -12,3 +13,7 @@
 // text's box, as for any part of a text). The other runs keep their text, with dark grey for
 // a paint they cannot show.
 void svgOutlineTextRuns(std::vector<SvgObjectInfo> &runs);
+
+// The outlines of one text run on the page, as its glyphs fill (nothing for text along a
+// path): the glyphs' and, apart so that their windings do not cancel, the decorations'.
+std::pair<BezierPath, BezierPath> svgTextRunOutlines(const SvgObjectInfo &run);

@@ -866,6 +866,18 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <text x="10" y="40" font-family="Qzxv Unheard Of" fill="red">Substitute</text>
   <text x="10" y="85" font-family="Qzxv Unheard Of, Qzxv Nor This, serif" fill="blue">Substitute</text>)x",
          {0xff0000, 0x0000ff}},
+        {"text in a clip path clips to its glyphs, with its transform, anchor and spans as drawn",
+         R"x(width="300" height="120" font-family="DejaVu Sans">
+  <clipPath id="c"><text x="150" y="70" font-size="60" text-anchor="middle" transform="rotate(8 150 50)">Cl<tspan
+  dy="15" font-size="40">ip</tspan></text></clipPath>
+  <rect width="300" height="120" fill="red" clip-path="url(#c)"/>)x",
+         {0xff0000}},
+        {"a span clipped by a clip path holding text keeps the text around it in place",
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="30">
+  <clipPath id="c"><text x="0" y="70" font-size="100">&#x2588;&#x2588;&#x2588;&#x2588;&#x2588;</text></clipPath>
+  <text x="10" y="50"><tspan fill="navy">A</tspan><tspan fill="red" clip-path="url(#c)">BC</tspan><tspan
+  fill="blue">D</tspan></text>)x",
+         {0x000080, 0xff0000, 0x0000ff}},
     };
     QTemporaryDir dir;
     int file = 0;
