@@ -89,6 +89,19 @@ QGlyphRun onDeviceGrid(const QGlyphRun &run, const QTransform &toDevice)
 // The largest side of an off-screen mask or layer, in pixels.
 constexpr int maxOffscreenSide = 16384;
 
+// A marker fill over `target`: its corners in the order the PDF passes read them (top left,
+// top right, bottom right, bottom left), so they learn where the target lies on the page.
+QPainterPath markerCorners(const Rect &target)
+{
+    QPainterPath corners;
+    corners.moveTo(target.minX(), target.minY());
+    corners.lineTo(target.maxX(), target.minY());
+    corners.lineTo(target.maxX(), target.maxY());
+    corners.lineTo(target.minX(), target.maxY());
+    corners.closeSubpath();
+    return corners;
+}
+
 }   // namespace
 
 // A transparency layer: its drawing recorded as our own drawing commands (paths, images and
@@ -446,13 +459,7 @@ bool GraphicsContext::placePdfPage(const std::shared_ptr<const PdfDocument> &doc
     const std::optional<QRgba64> marker = m_pdfPageMarkers->markerFor(document, page);
     if (!marker)
         return false;
-    // Corners in the order the pass reads them: top left, top right, bottom right, bottom left.
-    QPainterPath corners;
-    corners.moveTo(target.minX(), target.minY());
-    corners.lineTo(target.maxX(), target.minY());
-    corners.lineTo(target.maxX(), target.maxY());
-    corners.lineTo(target.minX(), target.maxY());
-    corners.closeSubpath();
+    const QPainterPath corners = markerCorners(target);
     GraphicsStateSaver saver(*this);
     paint(
         [&](QPainter &p) {
@@ -525,12 +532,7 @@ bool GraphicsContext::placePdfGroup(const std::shared_ptr<const PdfGroupDrawing>
     drawImage(standIn, target, Rect(), CompositingOperation::SourceOver, fraction * group->opacity);
     // The markers are the target's corners, so the pass learns where the stand-in's unit
     // square lies on the page in the coordinates the content is written in.
-    QPainterPath corners;
-    corners.moveTo(target.minX(), target.minY());
-    corners.lineTo(target.maxX(), target.minY());
-    corners.lineTo(target.maxX(), target.maxY());
-    corners.lineTo(target.minX(), target.maxY());
-    corners.closeSubpath();
+    const QPainterPath corners = markerCorners(target);
     const auto mark = [&](bool begins) {
         p->save();
         p->setOpacity(1);

@@ -11,14 +11,13 @@
 // its saves and restores balance, though it may restore the state saved before it first
 // (Qt restores, then saves again, to set a new clip).
 #include "platform/pdf/pdf_group_resolution.h"
+#include "platform/pdf/pdf_marker_colour.h"
 
 #include "platform/graphics/pdf_picture_stand_ins.h"
 
 #include <QByteArray>
-#include <QList>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -39,19 +38,10 @@ bool isBlank(char c)
 // that line, the graphics state and the rectangle up to its fill.
 std::optional<Marker> markerAt(std::string_view contents, size_t lineBegin, size_t lineEnd)
 {
-    const QList<QByteArray> items =
-        QByteArray::fromRawData(contents.data() + lineBegin, qsizetype(lineEnd - lineBegin)).simplified().split(' ');
-    if (items.size() != 6 || items[0] != "/CSp" || items[1] != "cs")
+    const std::optional<std::array<quint16, 3>> components = pdfMarkerColourAt(contents, lineBegin, lineEnd);
+    if (!components)
         return std::nullopt;
-    quint16 components[3];
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        const double value = items[2 + i].toDouble(&ok);
-        if (!ok || value < 0 || value > 1)
-            return std::nullopt;
-        components[i] = quint16(std::lround(value * 65535));
-    }
-    const std::optional<PdfGroupMarker> mark = pdfGroupMarkerOf(components[0], components[1], components[2]);
+    const std::optional<PdfGroupMarker> mark = pdfGroupMarkerOf((*components)[0], (*components)[1], (*components)[2]);
     if (!mark)
         return std::nullopt;
     Marker marker;

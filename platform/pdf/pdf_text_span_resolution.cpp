@@ -11,15 +11,14 @@
 // markers as a group of their own with one text object; the marker groups go, and the span
 // opens after that text object's "BT" and closes before its "ET".
 #include "platform/pdf/pdf_text_span_resolution.h"
+#include "platform/pdf/pdf_marker_colour.h"
 
 #include "platform/graphics/pdf_text_spans.h"
 #include "platform/pdf/to_unicode_map.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -32,19 +31,10 @@ struct Marker {
 // The marker whose colour line runs from lineBegin to lineEnd (after "scn\n"), if it is one.
 std::optional<Marker> markerAt(std::string_view contents, size_t lineBegin, size_t lineEnd, const PdfTextSpans &spans)
 {
-    const QList<QByteArray> items =
-        QByteArray::fromRawData(contents.data() + lineBegin, qsizetype(lineEnd - lineBegin)).simplified().split(' ');
-    if (items.size() != 6 || items[0] != "/CSp" || items[1] != "cs")
+    const std::optional<std::array<quint16, 3>> components = pdfMarkerColourAt(contents, lineBegin, lineEnd);
+    if (!components)
         return std::nullopt;
-    quint16 components[3];
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        const double value = items[2 + i].toDouble(&ok);
-        if (!ok || value < 0 || value > 1)
-            return std::nullopt;
-        components[i] = quint16(std::lround(value * 65535));
-    }
-    const std::optional<QString> marked = spans.markedBy(components[0], components[1], components[2]);
+    const std::optional<QString> marked = spans.markedBy((*components)[0], (*components)[1], (*components)[2]);
     if (!marked)
         return std::nullopt;
     // The group opens on the line before and closes after its fill.
