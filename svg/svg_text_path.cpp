@@ -140,6 +140,17 @@ void keepRanges(std::vector<Item> &items, const std::vector<int> &keptBefore, Ra
     std::erase_if(items, [&](Item &item) { return rangeOf(item).length <= 0; });
 }
 
+// The state with a colour in place of each paint that is none: a gradient or pattern (whose
+// outlines the import fills itself) or none at all takes dark grey.
+void withColours(SvgGraphicsState &state)
+{
+    const Color darkGrey = svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3);
+    if (!state.fillColor.isColor())
+        state.fillColor = SvgPaint{darkGrey, nullptr};
+    if (!state.strokeColor.isColor())
+        state.strokeColor = SvgPaint{darkGrey, nullptr};
+}
+
 // A stretch of the text along a path with the state of the element that holds it.
 struct PathTextPiece {
     QString text;
@@ -245,10 +256,7 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
             fontWithGstate(span);
             span.text.edit().fontChanged = false;
         }
-        if (!span.fillColor.isColor())
-            span.fillColor = SvgPaint{svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3), nullptr};
-        if (!span.strokeColor.isColor())
-            span.strokeColor = SvgPaint{svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3), nullptr};
+        withColours(span);
         const Font font{span.text->fontName, float(scale * size)};
         TextAttributes attributes = runAttributes(span, font);
         attributes.kerning.reset();
@@ -323,7 +331,9 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
         fontWithGstate(state);
         state.text.edit().fontChanged = false;
     }
-    run->attributes = runAttributes(state, Font{state.text->fontName, float(scale * state.text->fontSize)});
+    SvgGraphicsState own = state;
+    withColours(own);
+    run->attributes = runAttributes(own, Font{state.text->fontName, float(scale * state.text->fontSize)});
     run->alongPath = along;
     info.objectKind = SvgTextObject;
     info.text = std::move(run);
