@@ -899,6 +899,14 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <linearGradient id="rb"><stop stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
   <linearGradient id="lm"><stop stop-color="lime"/><stop offset="1" stop-color="fuchsia"/></linearGradient>
   <text x="10" y="50" fill="url(#rb)">Gradient</text><text x="10" y="120" fill="url(#lm)">Gradient</text>)x"},
+        {"text along a path in a clip path clips to its glyphs",
+         R"x(width="300" height="140" font-family="DejaVu Sans" font-size="60"><path id="a" d="M10 90 H290"/>
+  <clipPath id="c"><text><textPath xlink:href="#a">Clip</textPath></text></clipPath>
+  <rect width="300" height="140" fill="red" clip-path="url(#c)"/>)x",
+         {0xff0000},
+         R"x(width="300" height="140" font-family="DejaVu Sans" font-size="60">
+  <clipPath id="c"><text x="10" y="90">Clip</text></clipPath>
+  <rect width="300" height="140" fill="red" clip-path="url(#c)"/>)x"},
     };
     QTemporaryDir dir;
     int file = 0;
