@@ -214,37 +214,17 @@ std::shared_ptr<VekObjText> textObjectAt(const AttributedString &text, const Tex
     return object;
 }
 
-// An invisible path carrying the run's text along it, glyphs turned with the path.
-std::shared_ptr<VekObject> pathTextObject(const AttributedString &text, const BezierPath &path, float space)
-{
-    auto object = VekObjPath::create();
-    object->setBounds(path.bounds());
-    object->setBezierPath(path);
-    object->setDrawsFill(false);
-    object->setDrawsStroke(false);
-    object->setAttType(1);
-    object->setAttSpace(space);
-    object->setAttOffset(text.attributesAt(0).baselineOffset.value_or(0));
-    object->setAttStringForPath(text);
-    return object;
-}
-
 // The text objects of a text run: one object, or one per piece when the run is drawn in
-// pieces (glyphs placed one by one, words moved apart), or a path carrying the text. Each
-// lands where the import placed its glyphs. The accumulated rotation is in radians;
+// pieces (glyphs placed one by one or along a path, words moved apart). Each lands where
+// the import placed its glyphs. The accumulated rotation is in radians;
 // objects turn in degrees.
 std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
 {
     std::vector<std::shared_ptr<VekObject>> objects;
     const SvgTextRun &run = *info.text;
-    if (run.string.isEmpty() || (run.glyphOrigins.empty() && !run.alongPath))
+    if (run.string.isEmpty() || run.glyphOrigins.empty())
         return objects;
     const AttributedString text = svgRunText(run);
-    if (run.alongPath) {
-        if (!run.alongPath->isEmpty())
-            objects.push_back(pathTextObject(text, *run.alongPath, run.spaceAlongPath));
-        return objects;
-    }
     const double rotate = info.state.rotate * 180 / M_PI;
     const int pieces = int(std::min<size_t>(run.glyphOrigins.size(), size_t(text.length())));
     auto pieceStart = [&](int k) { return k < int(run.pieceStarts.size()) ? run.pieceStarts[size_t(k)] : k; };

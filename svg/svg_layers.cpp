@@ -66,8 +66,12 @@ std::optional<Rect> pageBounds(const SvgObjectInfo &info, bool drawn)
     case SvgTextObject: {
         const SvgTextRun &run = *info.text;
         const Size size = attributedStringSize(AttributedString(run.string, run.attributes));
-        if (run.alongPath && !run.alongPath->isEmpty())
-            box = insetRect(run.alongPath->bounds(), -size.height, -size.height);
+        // Glyphs along a path lie within a line's height of it.
+        if (run.alongPath) {
+            if (!run.alongPath->isEmpty())
+                box = insetRect(run.alongPath->bounds(), -size.height, -size.height);
+            break;
+        }
         for (const Point &origin : run.glyphOrigins) {
             // Turned glyphs may reach the run's whole extent in any direction.
             const float reach = size.width + size.height;

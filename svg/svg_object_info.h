@@ -59,10 +59,9 @@ struct SvgTextRun {
     // Stretches of the string drawn with attributes of their own in place of the run's (the
     // spans of text along a path).
     std::vector<TextRun> styledSpans{};
-    // Text along a path: the path in page coordinates, from where the first glyph starts,
-    // and the space added between glyphs (page units); the glyph origins are then unused.
+    // Text along a path: the path it follows, in page coordinates. Its glyphs are pieces of
+    // their own, each placed and turned along the path (neither anchored again nor overlined).
     std::optional<BezierPath> alongPath{};
-    float spaceAlongPath = 0;
     // Vertical text: the glyphs advance down the page and are turned a quarter turn, but
     // for the pieces marked here (one wide East Asian character each), which stand upright;
     // empty when none does.

@@ -33,7 +33,7 @@ bool keepsGlyphShapes(const SvgMatrix &m)
 
 bool hasOutlines(const SvgTextRun &run)
 {
-    return !run.alongPath && !run.glyphOrigins.empty() && run.attributes.font;
+    return !run.glyphOrigins.empty() && run.attributes.font;
 }
 
 bool needsOutlines(const SvgObjectInfo &info)
@@ -89,8 +89,8 @@ double userUnitsPerFontUnit(const SvgObjectInfo &info)
     return userSize > 0 ? userSize / info.text->attributes.font->size : 1;
 }
 
-// The underline, line through and overline of a horizontal run (its glyph outlines hold
-// none) on the page: bands along the run's advance from its first glyph, at the font's
+// The underline, line through and overline of a horizontal run not along a path (its glyph
+// outlines hold none) on the page: bands along the run's advance from its first glyph, at the font's
 // underline position, half its x-height and its ascender, raised with the baseline.
 BezierPath decorationBands(const SvgObjectInfo &info)
 {
@@ -106,7 +106,7 @@ BezierPath decorationBands(const SvgObjectInfo &info)
     if (run.overline)
         heights.push_back(metrics.ascender > 0 ? metrics.ascender : 0.8 * size);
     BezierPath bands;
-    if (run.vertical || heights.empty())
+    if (run.vertical || run.alongPath || heights.empty())
         return bands;
     const double toUser = userUnitsPerFontUnit(info);
     const double thickness = metrics.underlineThickness > 0 ? metrics.underlineThickness : size / 20;

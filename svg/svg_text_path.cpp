@@ -13,6 +13,8 @@
 #include "svg/svg_text_run.h"
 #include "toolkit/path_measure.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,37 +82,73 @@ BezierPath flattened(const BezierPath &path)
     return lines;
 }
 
-// The part of the path from `length` along it to its end; a length before the start
-// lengthens the path backwards along its first piece.
-BezierPath pathFrom(const BezierPath &path, double length)
+// A straight piece of the flattened path and the length along the path where it starts; a
+// move-to starts a new stretch without adding to the length.
+struct StraightPiece {
+    Point from, to;
+    double start = 0, length = 0;
+};
+
+std::vector<StraightPiece> straightPieces(const BezierPath &lines)
 {
-    if (length < 0 && path.elementCount() > 1 && path.element(0).kind == MoveToBezierPathElement
-        && path.element(1).kind == LineToBezierPathElement) {
-        const Point start = path.element(0).points[0], next = path.element(1).points[0];
-        const double piece = distanceBetweenPoints(start, next);
-        if (piece > 0) {
-            const double back = -length / piece;
-            BezierPath longer;
-            longer.moveToPoint(
-                Point(float(start.x - (next.x - start.x) * back), float(start.y - (next.y - start.y) * back)));
-            for (int i = 1; i < path.elementCount(); ++i) {
-                const PathElement &e = path.element(i);
-                if (e.kind == MoveToBezierPathElement)
-                    longer.moveToPoint(e.points[0]);
-                else if (e.kind == LineToBezierPathElement)
-                    longer.lineToPoint(e.points[0]);
-                else if (e.kind == ClosePathBezierPathElement)
-                    longer.closePath();
-            }
-            return longer;
+    std::vector<StraightPiece> pieces;
+    Point current, first;
+    double travelled = 0;
+    for (int i = 0; i < lines.elementCount(); ++i) {
+        const PathElement &e = lines.element(i);
+        if (e.kind == MoveToBezierPathElement) {
+            current = first = e.points[0];
+            continue;
         }
+        const Point to = e.kind == ClosePathBezierPathElement ? first : e.points[0];
+        const double length = distanceBetweenPoints(current, to);
+        if (length > 0 && std::isfinite(length)) {
+            pieces.push_back({current, to, travelled, length});
+            travelled += length;
+        }
+        current = to;
     }
-    if (!(length > 0))
-        return path;
-    const double total = totalLength(path);
-    if (length >= total)
-        return BezierPath();
-    return bezierPathByTrimmingToLength(path.bezierPathByReversingPath(), total - length).bezierPathByReversingPath();
+    return pieces;
+}
+
+// The point `distance` along the pieces and the direction of travel there (radians,
+// clockwise on the page), or nothing where the distance falls off the path.
+std::optional<std::pair<Point, double>> pointAlong(const std::vector<StraightPiece> &pieces, double distance)
+{
+    if (pieces.empty() || !(distance >= 0) || distance > pieces.back().start + pieces.back().length)
+        return std::nullopt;
+    auto piece = std::upper_bound(pieces.begin(), pieces.end(), distance,
+                                  [](double d, const StraightPiece &p) { return d < p.start; });
+    const StraightPiece &p = *(piece == pieces.begin() ? piece : piece - 1);
+    const double f = std::min((distance - p.start) / p.length, 1.0);
+    const double dx = double(p.to.x) - p.from.x, dy = double(p.to.y) - p.from.y;
+    return std::pair(Point(float(p.from.x + dx * f), float(p.from.y + dy * f)), std::atan2(dy, dx));
+}
+
+// The ranges of a run's string after the characters `kept` does not mark are taken out:
+// `keptBefore[i]` counts the kept characters before index i; ranges left empty go.
+template <typename Item, typename RangeOf>
+void keepRanges(std::vector<Item> &items, const std::vector<int> &keptBefore, RangeOf rangeOf)
+{
+    const int size = int(keptBefore.size()) - 1;
+    for (Item &item : items) {
+        TextRange &range = rangeOf(item);
+        const int from = keptBefore[size_t(std::clamp(range.location, 0, size))];
+        const int to = keptBefore[size_t(std::clamp(range.end(), 0, size))];
+        range = TextRange{from, to - from};
+    }
+    std::erase_if(items, [&](Item &item) { return rangeOf(item).length <= 0; });
+}
+
+// The state with a colour in place of each paint that is none: a gradient or pattern (whose
+// outlines the import fills itself) or none at all takes dark grey.
+void withColours(SvgGraphicsState &state)
+{
+    const Color darkGrey = svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3);
+    if (!state.fillColor.isColor())
+        state.fillColor = SvgPaint{darkGrey, nullptr};
+    if (!state.strokeColor.isColor())
+        state.strokeColor = SvgPaint{darkGrey, nullptr};
 }
 
 // A stretch of the text along a path with the state of the element that holds it.
@@ -201,11 +239,14 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
 
     // Page units per user unit along the path.
     const double scale = (std::abs(sx) + std::abs(sy)) / 2;
-    const double letter = scale * state.text->letterSpacing;
     const QString dominant = state.text->dominantBaseline;
     auto run = std::make_shared<SvgTextRun>();
+    // Each grapheme cluster (a letter with its marks, a surrogate pair) is a glyph placed on its
+    // own: where it starts in the string and its advance in page units, kerned with the
+    // cluster after it in its span and widened by its span's letter spacing.
+    std::vector<int> clusterStarts;
+    std::vector<double> advances;
     double advance = 0;
-    std::vector<double> advances;   // each character's, its spacing included
     for (PathTextPiece &piece : pieces) {
         SvgGraphicsState &span = piece.state;
         const double size = span.text->fontSize;
@@ -215,62 +256,85 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
             fontWithGstate(span);
             span.text.edit().fontChanged = false;
         }
-        if (!span.fillColor.isColor())
-            span.fillColor = SvgPaint{svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3), nullptr};
-        if (!span.strokeColor.isColor())
-            span.strokeColor = SvgPaint{svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3), nullptr};
+        withColours(span);
         const Font font{span.text->fontName, float(scale * size)};
         TextAttributes attributes = runAttributes(span, font);
-        // The text's letter spacing goes between the glyphs the path places; a span that
-        // sets its own widens (or narrows) its glyphs' advances by the difference, so that
-        // only its glyphs move apart and the text after it goes on from its end.
-        const double spanLetter = scale * span.text->letterSpacing;
         attributes.kerning.reset();
-        if (spanLetter != letter)
-            attributes.kerning = float(spanLetter - letter);
         const RunMeasure measure(span, font, 1);
         const double shift = baselineTableShift(dominant, measure.metrics());
         attributes.baselineOffset = float(scale * (span.text->baselineOffset + shift));
         std::vector<TextRange> capitals;
         if (span.text->smallCaps)
             capitals = toSmallCapitals(piece.text);
-        advance += measure.advance(piece.text, 0, piece.text.size(), capitals) + spanLetter * double(piece.text.size());
-        for (qsizetype i = 0; i < piece.text.size(); ++i)
-            advances.push_back(measure.advance(piece.text, i, i + 1, capitals) + spanLetter);
+        const double letter = scale * span.text->letterSpacing;
         const int at = int(run->string.size());
+        const QString &text = piece.text;
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+        auto clusterEnd = [&](qsizetype i) {
+            clusters.setPosition(i);
+            const qsizetype end = clusters.toNextBoundary();
+            return end > i ? end : i + 1;
+        };
+        for (qsizetype g = 0; g < text.size();) {
+            const qsizetype end = clusterEnd(g), next = end < text.size() ? clusterEnd(end) : end;
+            const double own = measure.advance(text, g, next, capitals) - measure.advance(text, end, next, capitals)
+                               + letter;
+            clusterStarts.push_back(at + int(g));
+            advances.push_back(own);
+            advance += own;
+            g = end;
+        }
         for (const TextRange &range : capitals)
             run->smallCapitals.push_back(TextRange{at + range.location, range.length});
-        run->string += piece.text;
-        run->styledSpans.push_back({TextRange{at, int(piece.text.size())}, attributes});
+        run->string += text;
+        run->styledSpans.push_back({TextRange{at, int(text.size())}, attributes});
     }
     // The text starts at the start offset (a length, or a share of the path's length) and
-    // is anchored there: middle text centred on it, end text ending at it.
+    // is anchored there: middle text centred on it, end text ending at it. Each glyph is
+    // centred on the point of the path at its middle's distance and turned to the path's
+    // direction there; glyphs whose middle falls off the path are not drawn.
     const BezierPath along = flattened(rightSide ? path->bezierPathByReversingPath() : *path);
-    const double total = totalLength(along);
+    const std::vector<StraightPiece> straight = straightPieces(along);
+    const double total = straight.empty() ? 0 : straight.back().start + straight.back().length;
     const double offset = startOffset.endsWith(u'%') ? svgLeadingDouble(startOffset) / 100 * total
                                                      : scale * unitToPix(startOffset, state, 0);
     const double anchor = state.text->textAnchor == 2 ? 0.5 : state.text->textAnchor == 1 ? 1 : 0;
-    // Glyphs whose middle falls before the path's start are not drawn.
-    double start = offset - anchor * advance;
-    int dropped = 0;
-    while (dropped < int(advances.size()) && start + advances[size_t(dropped)] / 2 < 0)
-        start += advances[size_t(dropped++)];
-    run->string.remove(0, std::min<qsizetype>(dropped, run->string.size()));
-    auto keepDrawn = [dropped](auto &ranges, auto &&rangeOf) {
-        for (auto &item : ranges) {
-            TextRange &range = rangeOf(item);
-            const int from = std::max(range.location - dropped, 0), to = std::max(range.end() - dropped, 0);
-            range = TextRange{from, to - from};
+    const double textTurn = state.rotate * 180 / M_PI;
+    double pen = offset - anchor * advance;
+    QString drawn;
+    std::vector<int> keptBefore(size_t(run->string.size()) + 1, 0);
+    for (size_t k = 0; k < advances.size(); ++k) {
+        const int from = clusterStarts[k];
+        const int to = k + 1 < advances.size() ? clusterStarts[k + 1] : int(run->string.size());
+        const double own = advances[k];
+        const std::optional<std::pair<Point, double>> middle = pointAlong(straight, pen + own / 2);
+        pen += own;
+        if (middle) {
+            const auto [point, direction] = *middle;
+            run->glyphOrigins.push_back(
+                Point(float(point.x - std::cos(direction) * own / 2), float(point.y - std::sin(direction) * own / 2)));
+            run->pieceStarts.push_back(int(drawn.size()));
+            run->pieceRotations.push_back(float(direction * 180 / M_PI - textTurn));
+            drawn += QStringView(run->string).sliced(from, to - from);
         }
-        std::erase_if(ranges, [&](auto &item) { return rangeOf(item).length == 0; });
-    };
-    keepDrawn(run->styledSpans, [](TextRun &span) -> TextRange & { return span.range; });
-    keepDrawn(run->smallCapitals, [](TextRange &range) -> TextRange & { return range; });
+        for (int i = from; i < to; ++i)
+            keptBefore[size_t(i) + 1] = keptBefore[size_t(i)] + (middle ? 1 : 0);
+    }
+    keepRanges(run->styledSpans, keptBefore, [](TextRun &span) -> TextRange & { return span.range; });
+    keepRanges(run->smallCapitals, keptBefore, [](TextRange &range) -> TextRange & { return range; });
+    run->string = drawn;
     if (run->string.isEmpty() || run->styledSpans.empty())
         return state;
-    run->attributes = run->styledSpans.front().attributes;
-    run->alongPath = pathFrom(along, start);
-    run->spaceAlongPath = float(letter);
+    // The run's own attributes are in the text path's font, at the size its user units take
+    // on the page (the spans draw in theirs).
+    if (state.text->fontChanged) {
+        fontWithGstate(state);
+        state.text.edit().fontChanged = false;
+    }
+    SvgGraphicsState own = state;
+    withColours(own);
+    run->attributes = runAttributes(own, Font{state.text->fontName, float(scale * state.text->fontSize)});
+    run->alongPath = along;
     info.objectKind = SvgTextObject;
     info.text = std::move(run);
     state.textGraphic = true;

@@ -878,6 +878,35 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <text x="10" y="50"><tspan fill="navy">A</tspan><tspan fill="red" clip-path="url(#c)">BC</tspan><tspan
   fill="blue">D</tspan></text>)x",
          {0x000080, 0xff0000, 0x0000ff}},
+        {"glyphs along a curve are centred on it at their middles and turned to its direction there",
+         R"x(width="300" height="200" font-family="DejaVu Sans" font-size="40">
+  <path id="p" d="M80 160 A70 70 0 0 1 220 160" fill="none"/><text><textPath xlink:href="#p"
+  startOffset="10"><tspan fill="red">M</tspan><tspan fill="blue">W</tspan><tspan fill="lime">M</tspan></textPath></text>)x",
+         {0xff0000, 0x0000ff, 0x00ff00},
+         R"x(width="300" height="200" font-family="DejaVu Sans" font-size="40">
+  <text transform="translate(85.24 133.43) rotate(292.31)" x="-17.26" fill="red">M</text>
+  <text transform="translate(107.50 104.38) rotate(322.62)" x="-19.78" fill="blue">W</text>
+  <text transform="translate(141.38 90.53) rotate(352.93)" x="-17.26" fill="lime">M</text>)x"},
+        {"text along a path filled with a gradient, set on the text or on the text path",
+         R"x(width="300" height="140" font-family="DejaVu Sans" font-size="40">
+  <linearGradient id="rb"><stop stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
+  <linearGradient id="lm"><stop stop-color="lime"/><stop offset="1" stop-color="fuchsia"/></linearGradient>
+  <path id="a" d="M10 50 H290"/><path id="b" d="M10 120 H290"/>
+  <text fill="url(#rb)"><textPath xlink:href="#a">Gradient</textPath></text>
+  <text><textPath xlink:href="#b" fill="url(#lm)">Gradient</textPath></text>)x",
+         {0xff0000, 0x0000ff, 0x00ff00, 0xff00ff},
+         R"x(width="300" height="140" font-family="DejaVu Sans" font-size="40">
+  <linearGradient id="rb"><stop stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
+  <linearGradient id="lm"><stop stop-color="lime"/><stop offset="1" stop-color="fuchsia"/></linearGradient>
+  <text x="10" y="50" fill="url(#rb)">Gradient</text><text x="10" y="120" fill="url(#lm)">Gradient</text>)x"},
+        {"text along a path in a clip path clips to its glyphs",
+         R"x(width="300" height="140" font-family="DejaVu Sans" font-size="60"><path id="a" d="M10 90 H290"/>
+  <clipPath id="c"><text><textPath xlink:href="#a">Clip</textPath></text></clipPath>
+  <rect width="300" height="140" fill="red" clip-path="url(#c)"/>)x",
+         {0xff0000},
+         R"x(width="300" height="140" font-family="DejaVu Sans" font-size="60">
+  <clipPath id="c"><text x="10" y="90">Clip</text></clipPath>
+  <rect width="300" height="140" fill="red" clip-path="url(#c)"/>)x"},
     };
     QTemporaryDir dir;
     int file = 0;
