@@ -878,6 +878,22 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <text x="10" y="50"><tspan fill="navy">A</tspan><tspan fill="red" clip-path="url(#c)">BC</tspan><tspan
   fill="blue">D</tspan></text>)x",
          {0x000080, 0xff0000, 0x0000ff}},
+        {"text a clip cuts shows what lies inside the clip, turned or not; a clip beside the text hides it",
+         R"x(width="200" height="200" font-family="DejaVu Sans" font-size="64">
+  <clipPath id="c"><rect width="200" height="80"/></clipPath><clipPath id="d"><rect width="20" height="20"/></clipPath>
+  <clipPath id="e"><rect y="150" width="200" height="25"/></clipPath>
+  <text x="20" y="100" fill="navy" clip-path="url(#c)">Text</text><text x="20" y="100" fill="red" clip-path="url(#d)">Gone</text>
+  <text x="30" y="180" transform="rotate(-10 100 150)" fill="teal" text-decoration="underline" clip-path="url(#e)">Turn</text>)x",
+         {}},
+        // rsvg-convert 2.54 leaves out the clip path of a span.
+        {"a span a clip cuts shows what lies inside the clip",
+         R"x(width="200" height="120" font-family="DejaVu Sans" font-size="64">
+  <clipPath id="c"><rect width="200" height="80"/></clipPath>
+  <text x="20" y="100"><tspan fill="navy" clip-path="url(#c)">Text</tspan></text>)x",
+         {0x000080},
+         R"x(width="200" height="120" font-family="DejaVu Sans" font-size="64">
+  <clipPath id="c"><rect width="200" height="80"/></clipPath>
+  <text x="20" y="100" fill="navy" clip-path="url(#c)">Text</text>)x"},
     };
     QTemporaryDir dir;
     int file = 0;
