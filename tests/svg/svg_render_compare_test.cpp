@@ -894,6 +894,17 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          R"x(width="200" height="120" font-family="DejaVu Sans" font-size="64">
   <clipPath id="c"><rect width="200" height="80"/></clipPath>
   <text x="20" y="100" fill="navy" clip-path="url(#c)">Text</text>)x"},
+        // rsvg-convert 2.54 leaves out dominant-baseline: it draws the text on the middle baseline
+        // moved down by half the x-height of DejaVu Sans (0.547 em).
+        {"baseline values that name no baseline keep the one the text aligns on",
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="40">
+  <text x="10" y="50" dominant-baseline="middle" fill="navy">A<tspan dominant-baseline="no-change" fill="red">B</tspan><tspan
+  dominant-baseline="inherit" fill="blue">C</tspan><tspan dominant-baseline="reset-size" fill="lime">D</tspan><tspan
+  dominant-baseline="qwe" fill="#ff00ff">E</tspan><tspan alignment-baseline="qwe" fill="#ff8000">F</tspan></text>)x",
+         {0x000080, 0xff0000, 0x0000ff, 0x00ff00, 0xff00ff, 0xff8000},
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="40">
+  <text x="10" y="60.94" fill="navy">A<tspan fill="red">B</tspan><tspan fill="blue">C</tspan><tspan fill="lime">D</tspan><tspan
+  fill="#ff00ff">E</tspan><tspan fill="#ff8000">F</tspan></text>)x"},
     };
     QTemporaryDir dir;
     int file = 0;
