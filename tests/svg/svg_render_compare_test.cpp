@@ -905,6 +905,16 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          R"x(width="300" height="100" font-family="DejaVu Sans" font-size="40">
   <text x="10" y="60.94" fill="navy">A<tspan fill="red">B</tspan><tspan fill="blue">C</tspan><tspan fill="lime">D</tspan><tspan
   fill="#ff00ff">E</tspan><tspan fill="#ff8000">F</tspan></text>)x"},
+        // rsvg-convert 2.54 draws a decoration under a span in the span's paint, or not at all.
+        {"decorations keep the paint of the text that sets them under spans of other paints",
+         R"x(width="200" height="120" font-family="DejaVu Sans" font-size="40">
+  <text x="10" y="50" fill="navy" text-decoration="underline">Ab<tspan fill="red">cd</tspan></text>
+  <g fill="#ff00ff" text-decoration="underline"><text x="10" y="100" fill="blue"><tspan fill="lime">Line</tspan></text></g>)x",
+         {0x000080, 0xff0000, 0x0000ff, 0x00ff00},
+         R"x(width="200" height="120" font-family="DejaVu Sans" font-size="40">
+  <text x="10" y="50" fill="navy" text-decoration="underline">Abcd</text><text x="10" y="50" fill="navy">Ab<tspan
+  fill="red">cd</tspan></text>
+  <text x="10" y="100" fill="blue" text-decoration="underline">Line</text><text x="10" y="100" fill="lime">Line</text>)x"},
     };
     QTemporaryDir dir;
     int file = 0;
