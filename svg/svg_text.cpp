@@ -252,6 +252,10 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             decorated = decorated || name == u"text-decoration";
         }
     }
+    // A baseline shift moves a span off its parent's baseline: the text element itself and
+    // the groups around it have none to move off, and a shift is not inherited.
+    if (isText && state.text->baselineOffset != 0)
+        state.text.edit().baselineOffset = 0;
     if (state.text->fontChanged) {
         fontWithGstate(state);
         state.text.edit().fontChanged = false;

@@ -915,6 +915,15 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <text x="10" y="50" fill="navy" text-decoration="underline">Abcd</text><text x="10" y="50" fill="navy">Ab<tspan
   fill="red">cd</tspan></text>
   <text x="10" y="100" fill="blue" text-decoration="underline">Line</text><text x="10" y="100" fill="lime">Line</text>)x"},
+        // rsvg-convert 2.54 shifts a text element, and the text in a group, by their baseline-shift.
+        {"a baseline shift moves spans only: a text element and the groups around it keep their baseline",
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="30">
+  <g baseline-shift="super"><text x="10" y="60" fill="navy">A<tspan baseline-shift="sub" fill="red">B</tspan></text></g>
+  <text x="150" y="60" baseline-shift="20" fill="blue">C<tspan fill="lime">D</tspan></text>)x",
+         {0x000080, 0xff0000, 0x0000ff, 0x00ff00},
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="30">
+  <text x="10" y="60" fill="navy">A<tspan baseline-shift="sub" fill="red">B</tspan></text>
+  <text x="150" y="60" fill="blue">C<tspan fill="lime">D</tspan></text>)x"},
     };
     QTemporaryDir dir;
     int file = 0;
