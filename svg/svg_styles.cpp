@@ -212,6 +212,17 @@ void applyFontShorthand(const QString &value, SvgGraphicsState &state)
     xmlStyle(QStringLiteral("font-family"), match.captured(3), state);
 }
 
+// Whether a dominant-baseline or alignment-baseline value names a baseline (or the default
+// one); any other value (no-change, reset-size, inherit, a misspelling) keeps the baseline
+// the text already aligns on.
+bool namesBaseline(const QString &value)
+{
+    static const QStringList names = {"auto",        "baseline",        "alphabetic",  "hanging",    "central",
+                                      "middle",      "mathematical",    "ideographic", "text-top",   "text-before-edge",
+                                      "before-edge", "text-after-edge", "after-edge",  "text-bottom"};
+    return names.contains(value);
+}
+
 // Shifts of the baseline: sub and super by a fifth and two fifths of the font size (where
 // renderers put them for fonts without their own values), lengths and percentages of the
 // font size; a shift inside a shifted span adds to it, and "baseline" keeps the shifted
@@ -314,7 +325,7 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         return;
     switch (name[0].unicode()) {
     case 'a':
-        if (name == u"alignment-baseline")
+        if (name == u"alignment-baseline" && namesBaseline(value))
             state.text.edit().alignmentBaseline = value;
         return;
     case 'b':
@@ -339,7 +350,11 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         return;
     case 'd':
         if (name == u"dominant-baseline") {
-            state.text.edit().dominantBaseline = value;
+            // The script's baseline is the alphabetic one for the scripts the import lays out.
+            if (value == u"use-script")
+                state.text.edit().dominantBaseline = QStringLiteral("auto");
+            else if (namesBaseline(value))
+                state.text.edit().dominantBaseline = value;
         } else if (name == u"direction") {
             if (value == u"ltr")
                 state.text.edit().writingDirection = 0;

@@ -238,7 +238,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             continue;
         } else if (name == u"style") {
             cssStyle(value, state);
-            decorated = decorated || state.text->textDecoration.value_or(false);
+            decorated = decorated || value.contains(u"text-decoration");
         } else if (name == u"transform") {
             // Spans lie in their text element's user space: a transform on one is ignored.
             if (isText)
@@ -249,9 +249,13 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             std::erase_if(positions, [](const auto &p) { return p.first == u"x" || p.first == u"y"; });
         } else {
             xmlStyle(name, value, state);
-            decorated = decorated || state.text->textDecoration.value_or(false);
+            decorated = decorated || name == u"text-decoration";
         }
     }
+    // A baseline shift moves a span off its parent's baseline: the text element itself and
+    // the groups around it have none to move off, and a shift is not inherited.
+    if (isText && state.text->baselineOffset != 0)
+        state.text.edit().baselineOffset = 0;
     if (state.text->fontChanged) {
         fontWithGstate(state);
         state.text.edit().fontChanged = false;
@@ -286,9 +290,10 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     const Point base(xs.empty() ? start.x : float(xs.front()), ys.empty() ? start.y : float(ys.front()));
     // A gradient or pattern stays in the state, for the spans and for the run's outlines
     // (svgOutlineTextRuns); the run's text attributes and the decorations the element sets
-    // take dark grey in its place.
+    // take dark grey in its place. Decorations take the paint of the element that sets them
+    // (the text's, for those its ancestors set): a span inside keeps drawing them in it.
     const Color darkGrey = svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3);
-    if (decorated) {
+    if ((decorated || isText) && state.text->textDecoration.value_or(false)) {
         state.text.edit().textDecorateStrokeColor = state.strokeColor.color.value_or(darkGrey);
         state.text.edit().textDecorateFillColor = state.fillColor.color.value_or(darkGrey);
     }

@@ -149,6 +149,26 @@ BezierPath runOutlines(const SvgObjectInfo &info)
     return outlines;
 }
 
+// The run as path infos of its glyph outlines and, apart, its decorations (so that where
+// they cross the glyphs their windings cannot cancel out), painted as the run is. Glyph
+// outlines wind alike; the stroke is the text's, in its user units.
+void appendOutlined(SvgObjectInfo &&info, BezierPath glyphs, const std::optional<Rect> &textBox,
+                    std::vector<SvgObjectInfo> &drawn)
+{
+    BezierPath bands = decorationBands(info);
+    info.objectKind = SvgPathObject;
+    info.bezierPath = std::move(glyphs);
+    info.userBox = textBox;
+    info.state.fillRule = 0;
+    info.text.reset();
+    drawn.push_back(std::move(info));
+    if (!bands.isEmpty()) {
+        SvgObjectInfo decoration = drawn.back();
+        decoration.bezierPath = std::move(bands);
+        drawn.push_back(std::move(decoration));
+    }
+}
+
 }   // namespace
 
 std::pair<BezierPath, BezierPath> svgTextRunOutlines(const SvgObjectInfo &run)
@@ -185,21 +205,17 @@ void svgOutlineTextRuns(std::vector<SvgObjectInfo> &runs)
             drawn.push_back(std::move(info));
             continue;
         }
-        // The decorations are an outline of their own, so that where they cross the glyphs
-        // their windings cannot cancel out. Glyph outlines wind alike; the stroke is the
-        // text's, in its user units.
-        BezierPath bands = decorationBands(info);
-        info.objectKind = SvgPathObject;
-        info.bezierPath = std::move(outlines[i]);
-        info.userBox = textBox;
-        info.state.fillRule = 0;
-        info.text.reset();
-        drawn.push_back(std::move(info));
-        if (!bands.isEmpty()) {
-            SvgObjectInfo decoration = drawn.back();
-            decoration.bezierPath = std::move(bands);
-            drawn.push_back(std::move(decoration));
-        }
+        appendOutlined(std::move(info), std::move(outlines[i]), textBox, drawn);
     }
     runs = std::move(drawn);
+}
+
+std::vector<SvgObjectInfo> svgTextRunAsOutlines(SvgObjectInfo run)
+{
+    std::vector<SvgObjectInfo> drawn;
+    if (run.text && hasOutlines(*run.text)) {
+        BezierPath glyphs = runOutlines(run);
+        appendOutlined(std::move(run), std::move(glyphs), std::nullopt, drawn);
+    }
+    return drawn;
 }

@@ -907,6 +907,52 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          R"x(width="300" height="140" font-family="DejaVu Sans" font-size="60">
   <clipPath id="c"><text x="10" y="90">Clip</text></clipPath>
   <rect width="300" height="140" fill="red" clip-path="url(#c)"/>)x"},
+        {"text a clip cuts shows what lies inside the clip, turned or not; a clip beside the text hides it",
+         R"x(width="200" height="200" font-family="DejaVu Sans" font-size="64">
+  <clipPath id="c"><rect width="200" height="80"/></clipPath><clipPath id="d"><rect width="20" height="20"/></clipPath>
+  <clipPath id="e"><rect y="150" width="200" height="25"/></clipPath>
+  <text x="20" y="100" fill="navy" clip-path="url(#c)">Text</text><text x="20" y="100" fill="red" clip-path="url(#d)">Gone</text>
+  <text x="30" y="180" transform="rotate(-10 100 150)" fill="teal" text-decoration="underline" clip-path="url(#e)">Turn</text>)x",
+         {}},
+        // rsvg-convert 2.54 leaves out the clip path of a span.
+        {"a span a clip cuts shows what lies inside the clip",
+         R"x(width="200" height="120" font-family="DejaVu Sans" font-size="64">
+  <clipPath id="c"><rect width="200" height="80"/></clipPath>
+  <text x="20" y="100"><tspan fill="navy" clip-path="url(#c)">Text</tspan></text>)x",
+         {0x000080},
+         R"x(width="200" height="120" font-family="DejaVu Sans" font-size="64">
+  <clipPath id="c"><rect width="200" height="80"/></clipPath>
+  <text x="20" y="100" fill="navy" clip-path="url(#c)">Text</text>)x"},
+        // rsvg-convert 2.54 leaves out dominant-baseline: it draws the text on the middle baseline
+        // moved down by half the x-height of DejaVu Sans (0.547 em).
+        {"baseline values that name no baseline keep the one the text aligns on",
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="40">
+  <text x="10" y="50" dominant-baseline="middle" fill="navy">A<tspan dominant-baseline="no-change" fill="red">B</tspan><tspan
+  dominant-baseline="inherit" fill="blue">C</tspan><tspan dominant-baseline="reset-size" fill="lime">D</tspan><tspan
+  dominant-baseline="qwe" fill="#ff00ff">E</tspan><tspan alignment-baseline="qwe" fill="#ff8000">F</tspan></text>)x",
+         {0x000080, 0xff0000, 0x0000ff, 0x00ff00, 0xff00ff, 0xff8000},
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="40">
+  <text x="10" y="60.94" fill="navy">A<tspan fill="red">B</tspan><tspan fill="blue">C</tspan><tspan fill="lime">D</tspan><tspan
+  fill="#ff00ff">E</tspan><tspan fill="#ff8000">F</tspan></text>)x"},
+        // rsvg-convert 2.54 draws a decoration under a span in the span's paint, or not at all.
+        {"decorations keep the paint of the text that sets them under spans of other paints",
+         R"x(width="200" height="120" font-family="DejaVu Sans" font-size="40">
+  <text x="10" y="50" fill="navy" text-decoration="underline">Ab<tspan fill="red">cd</tspan></text>
+  <g fill="#ff00ff" text-decoration="underline"><text x="10" y="100" fill="blue"><tspan fill="lime">Line</tspan></text></g>)x",
+         {0x000080, 0xff0000, 0x0000ff, 0x00ff00},
+         R"x(width="200" height="120" font-family="DejaVu Sans" font-size="40">
+  <text x="10" y="50" fill="navy" text-decoration="underline">Abcd</text><text x="10" y="50" fill="navy">Ab<tspan
+  fill="red">cd</tspan></text>
+  <text x="10" y="100" fill="blue" text-decoration="underline">Line</text><text x="10" y="100" fill="lime">Line</text>)x"},
+        // rsvg-convert 2.54 shifts a text element, and the text in a group, by their baseline-shift.
+        {"a baseline shift moves spans only: a text element and the groups around it keep their baseline",
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="30">
+  <g baseline-shift="super"><text x="10" y="60" fill="navy">A<tspan baseline-shift="sub" fill="red">B</tspan></text></g>
+  <text x="150" y="60" baseline-shift="20" fill="blue">C<tspan fill="lime">D</tspan></text>)x",
+         {0x000080, 0xff0000, 0x0000ff, 0x00ff00},
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="30">
+  <text x="10" y="60" fill="navy">A<tspan baseline-shift="sub" fill="red">B</tspan></text>
+  <text x="150" y="60" fill="blue">C<tspan fill="lime">D</tspan></text>)x"},
     };
     QTemporaryDir dir;
     int file = 0;
