@@ -1,7 +1,7 @@
 // Text that flows around an exclusive object, in a 1600 x 1000 canvas window (larger than a
-// render tile): after each command on the object (and on the text box), and after undoing
-// them all and redoing them all, every pixel a fresh drawing of the canvas shows changed lies
-// in the area the canvas repainted, so no old line stays on the screen.
+// render tile) showing two pages: after each command on the object (and on the text box),
+// and after undoing them all and redoing them all, every pixel a fresh drawing of the canvas
+// shows changed lies in the area the canvas repainted, so no old line stays on the screen.
 #include "canvas/ui/vek_view.h"
 
 #include "document/vek_document.h"
@@ -52,9 +52,14 @@ protected:
     {
         ensureWidgetApp();
         doc.setDrawAreaSizePerPage({580, 800});
+        doc.setNumberOfPages(2);
         text = linked_boxes::sansTextBox(Rect(40, 40, 500, 420),
                                          linked_boxes::numberedWords(500, QStringLiteral("word")));
         doc.insertObject(text, 0, false);
+        // Where the object's copies stand once it repeats on every page.
+        doc.insertObject(linked_boxes::sansTextBox(Rect(40, 840, 500, 300),
+                                                   linked_boxes::numberedWords(300, QStringLiteral("page"))),
+                         0, false);
         obstacle = filledRect(Rect(200, 120, 120, 90), true);
         doc.insertObject(obstacle, 0, false);
         other = filledRect(Rect(60, 600, 60, 60), false);
@@ -69,7 +74,8 @@ protected:
         view->show();
         waitForExposure(*view);
         ASSERT_TRUE(view->windowHandle()->isExposed());
-        view->setCurrentZoom(100);
+        // Both pages in view.
+        view->setCurrentZoom(50);
         settle();
     }
     void TearDown() override
@@ -183,6 +189,8 @@ TEST_F(TextWrapWindow, EveryCommandOnAWrappedObjectRepaintsTheTextAroundItWhenDo
         {"drag back over the text", [&] { dragBy(obstacle, -70, -400); }},
         {"wrap turned off (the inspector's check box)", [&] { obstacle->setExclusive(false); }},
         {"wrap turned on", [&] { obstacle->setExclusive(true); }},
+        {"repeated on every page", [&] { obstacle->setRepeatType(RepeatKind::EveryPage); }},
+        {"no longer repeated", [&] { obstacle->setRepeatType(RepeatKind::None); }},
         {"send to back",
          [&] {
              select(obstacle);
