@@ -6,6 +6,7 @@
 #include "model/vek_group.h"
 #include "model/vek_obj_text.h"
 #include "model/vek_object.h"
+#include "model/vek_object_exclusion.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 
@@ -14,6 +15,18 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+namespace {
+
+// An exclusive object joined or left the list, or changed in a batch: the text boxes it
+// stands over (or stood over) flow anew.
+void announceExclusionChange(const VekDocument &document, const VekObject &object)
+{
+    if (document.hasWindow() && object.isExclusive())
+        NotificationCenter::defaultCenter().postNotificationName(VekObjectExclusionDidChangeNotification, &object);
+}
+
+}   // namespace
 
 // A lookup right after a change of the list searches it, as a run of insertions asks once
 // between two changes; once several lookups have searched the same list (work over many of
@@ -60,6 +73,7 @@ void VekDocument::insertObject(const std::shared_ptr<VekObject> &object, int ind
     m_objects.insert(m_objects.begin() + index, object);
     ++m_objectListGeneration;
     invalidateObject(*object);
+    announceExclusionChange(*this, *object);
     // A box put into a chain takes its part of the chain's text.
     if (linkedTextBoxInFrontOf(*object))
         static_cast<VekObjText &>(*object).controlConnection();
@@ -97,6 +111,7 @@ void VekDocument::removeObjectAtIndex(int index, bool ignoreGroup)
     m_objects.erase(m_objects.begin() + index);
     ++m_objectListGeneration;
     invalidateObject(*object);
+    announceExclusionChange(*this, *object);
     m_undo.registerUndoWithTarget(this,
                                   [this, object, index, ignoreGroup] { insertObject(object, index, ignoreGroup); });
     if (front)
@@ -245,6 +260,11 @@ void VekDocument::endChangeBatch()
     }
     NotificationCenter::defaultCenter().postNotificationName(VekObjectsDidChangeNotification,
                                                              static_cast<const DocumentServices *>(this));
+    // Text boxes know the objects they were cut around; one that moved over them they learn
+    // of here.
+    for (const auto &weak : changed)
+        if (const auto object = weak.lock())
+            announceExclusionChange(*this, *object);
     m_changeBatchMark = 0;
 }
 

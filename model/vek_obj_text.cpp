@@ -6,6 +6,7 @@
 #include "model/services/shell_services.h"
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_text_layout.h"
+#include "model/vek_object_exclusion.h"
 #include "platform/foundation/undo_manager.h"
 #include "platform/text/font_registry.h"
 #include "platform/text/layout_manager.h"
@@ -26,6 +27,19 @@ ObjectTraits textBoxTraits()
     return traits;
 }
 
+// Whether another object of the box's document stands over the box where both are now (on
+// any page when either repeats, a repeated copy standing whole pages lower).
+bool standsOver(const VekObjText &box, const VekObject &object)
+{
+    if (&object == &box || object.document() != box.document())
+        return false;
+    const Rect area = unionRect(box.drawingBounds(), box.bounds());
+    const Rect other = object.bounds();
+    if (box.repeats() || object.repeats())
+        return other.maxX() >= area.minX() && other.minX() <= area.maxX();
+    return intersectsRect(area, other);
+}
+
 }   // namespace
 
 VekObjText::VekObjText(Passkey key) : VekObject(key, textBoxTraits())
@@ -41,12 +55,20 @@ VekObjText::VekObjText(Passkey key) : VekObject(key, textBoxTraits())
         if (!m_replacingContents)
             didChange();
     });
-    m_boundsObserver = NotificationCenter::defaultCenter().addObserver(
-        this, VekObjectBoundsDidChangeNotification, nullptr, [this](const Notification &n) {
-            const auto *sender = static_cast<const VekObject *>(n.sender);
-            if (sender != this)
-                checkRelevantObjects([sender](const VekObject *o) { return o == sender; });
-        });
+    // An exclusive object that now stands over the box bears on its lines as much as one
+    // they were cut around: so it counts (an object whose exclusion changed may have stopped
+    // cutting them, which the objects cut around tell).
+    const auto otherObjectChanged = [this](const Notification &n) {
+        const auto *sender = static_cast<const VekObject *>(n.sender);
+        if (sender == this)
+            return;
+        if (sender->isExclusive() && standsOver(*this, *sender))
+            noteFloatingObjects({sender});
+        checkRelevantObjects([sender](const VekObject *o) { return o == sender; });
+    };
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    m_boundsObserver = center.addObserver(this, VekObjectBoundsDidChangeNotification, nullptr, otherObjectChanged);
+    center.addObserver(this, VekObjectExclusionDidChangeNotification, nullptr, otherObjectChanged);
     m_batchObserver = NotificationCenter::defaultCenter().addObserver(
         this, VekObjectsDidChangeNotification, nullptr, [this](const Notification &n) {
             if (m_document && n.sender == m_document)
@@ -59,6 +81,8 @@ VekObjText::~VekObjText()
 {
     stopEditingOnDestruction();
     NotificationCenter::defaultCenter().removeObserver(m_boundsObserver);
+    NotificationCenter::defaultCenter().removeObserverNameObject(this, VekObjectExclusionDidChangeNotification,
+                                                                 nullptr);
     NotificationCenter::defaultCenter().removeObserver(m_batchObserver);
     m_contents.removeObserver(m_contentsObserver);
     releaseSharedTextLayout();
@@ -189,7 +213,10 @@ void VekObjText::checkRelevantObjects(const std::function<bool(const VekObject *
         if (floating)
             m_floatingObjects.clear();
     }
+    // The text's room changed: a chain flows anew (its boxes' texts change and redraw, not
+    // while undoing or redoing, which put them back), and the box redraws whole.
     if (floating) {
+        reflow();
         if (m_document)
             m_document->invalidateObject(*this);
         return;

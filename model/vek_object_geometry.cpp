@@ -5,6 +5,7 @@
 #include "model/services/canvas_services.h"
 #include "model/services/document_services.h"
 #include "model/services/shell_services.h"
+#include "model/vek_object_exclusion.h"
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/undo_manager.h"
@@ -12,6 +13,8 @@
 #include "platform/graphics/graphics_context.h"
 #include "toolkit/path_editing.h"
 #include "toolkit/path_measure.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -589,6 +592,12 @@ void VekObject::setRepeatType(RepeatKind type)
     const Rect oldBounds = m_bounds;
     registerUndo([=](VekObject &o) { o.restoreRepeatPlacement(oldType, oldStart, oldEnd, oldBounds); });
     m_repeatType = type;
+    // Once the object is placed, text on the pages its copies come to or leave flows anew
+    // (a batch, as undo and redo are, announces it at its end).
+    const auto announce = qScopeGuard([this] {
+        if (isExclusive() && postsNotifications() && !m_document->collectsChanges())
+            postNotification(VekObjectExclusionDidChangeNotification);
+    });
 
     CanvasServices *view = vekView();
     if (!view) {

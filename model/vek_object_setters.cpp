@@ -7,6 +7,7 @@
 #include "model/gradient/gradient_fill.h"
 #include "model/gradient/vek_gradient_view.h"
 #include "model/services/document_services.h"
+#include "model/vek_object_exclusion.h"
 #include "model/vek_object_private.h"
 
 #include <algorithm>
@@ -41,6 +42,9 @@ void VekObject::setExclusive(bool flag)
     registerUndo([old = m_exclusive](VekObject &o) { o.setExclusive(old); });
     m_exclusive = flag;
     didChange();
+    // A batch announces its exclusive objects at its end.
+    if (postsNotifications() && !m_document->collectsChanges())
+        postNotification(VekObjectExclusionDidChangeNotification);
 }
 
 void VekObject::setNote(const QString &note)
