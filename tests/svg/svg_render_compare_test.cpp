@@ -896,6 +896,10 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   </clipPath><g clip-path="url(#c)"><rect x="10" y="10" width="60" height="30" fill="teal"/>
   <rect x="110" y="50" width="80" height="40" fill="navy"/></g>)x",
          {}},
+        {"a stop colour of none is no colour: the stop stays black",
+         R"x(width="200" height="100"><linearGradient id="g"><stop offset="0" stop-color="white"/>
+  <stop offset="1" stop-color="none"/></linearGradient><rect width="200" height="100" fill="url(#g)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
