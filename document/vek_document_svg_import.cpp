@@ -362,8 +362,11 @@ struct SvgObjectMaker {
             if (auto overline = overlineObject(info))
                 texts.push_back(std::move(overline));
             for (auto &text : texts) {
-                if (info.clip && !info.clip->path.isEmpty())
+                // The clip cuts the glyphs where they are: it does not shape the lines.
+                if (info.clip && !info.clip->path.isEmpty()) {
                     made.push_back(clipObject(*info.clip));
+                    text->setSimpleClip(true);
+                }
                 made.push_back(std::move(text));
             }
             return;

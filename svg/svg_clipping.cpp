@@ -106,6 +106,35 @@ QPainterPath clipChildOutline(xmlNode *child, const SvgGraphicsState &state)
     return elementOutline(target->element, placed);
 }
 
+// What an info draws as SVG's bounding box measures it, on the page: its geometry (no stroke
+// or markers), a picture's frame within its clip, a text run's glyph outlines, a layer's
+// content.
+QPainterPath pageGeometry(const SvgObjectInfo &info)
+{
+    QPainterPath page;
+    switch (info.objectKind) {
+    case SvgPathObject: page = toQPainterPath(info.bezierPath); break;
+    case SvgImageObject: {
+        // A picture standing for a fill or stroke paint shows within the outline it clips to.
+        const Rect frame = info.clip ? intersectionRect(info.imageFrame, info.clip->path.bounds()) : info.imageFrame;
+        page.addRect(QRectF(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height));
+        break;
+    }
+    case SvgTextObject:
+        if (info.text) {
+            const auto [glyphs, decorations] = svgTextRunOutlines(info);
+            page = toQPainterPath(glyphs);
+            page.addPath(toQPainterPath(decorations));
+        }
+        break;
+    case SvgLayerObject:
+        for (const SvgObjectInfo &part : info.layer->content)
+            page.addPath(pageGeometry(part));
+        break;
+    }
+    return page;
+}
+
 }   // namespace
 
 SvgClip svgIntersectedClip(const SvgClip &a, const SvgClip &b)
@@ -131,18 +160,26 @@ std::optional<Rect> svgUserBounds(const SvgObjectInfo &info)
 {
     if (info.userBox)
         return info.userBox;
+    return svgContentUserBox({&info, 1}, info.state.ctm);
+}
+
+std::optional<Rect> svgContentUserBox(std::span<const SvgObjectInfo> content, const SvgMatrix &ctm)
+{
     bool invertible = false;
-    const QTransform inverse = svgQtTransform(info.state.ctm).inverted(&invertible);
+    const QTransform toUser = svgQtTransform(ctm).inverted(&invertible);
     if (!invertible)
         return std::nullopt;
-    QPainterPath page;
-    if (info.objectKind == SvgImageObject)
-        page.addRect(QRectF(info.imageFrame.origin.x, info.imageFrame.origin.y, info.imageFrame.size.width,
-                            info.imageFrame.size.height));
-    else
-        page = toQPainterPath(info.bezierPath);
-    const QRectF box = inverse.map(page).boundingRect();
-    return Rect(float(box.x()), float(box.y()), float(box.width()), float(box.height()));
+    std::optional<QRectF> box;
+    for (const SvgObjectInfo &info : content) {
+        const QPainterPath page = pageGeometry(info);
+        if (page.isEmpty())
+            continue;
+        const QRectF user = toUser.map(page).boundingRect();
+        box = box ? box->united(user) : user;
+    }
+    if (!box)
+        return std::nullopt;
+    return Rect(float(box->x()), float(box->y()), float(box->width()), float(box->height()));
 }
 
 std::optional<SvgClip> svgClipPathOutline(const SvgDefinition &clipPath, const SvgMatrix &userToPage,

@@ -7,6 +7,7 @@
 #include "svg/svg_object_info.h"
 
 #include <functional>
+#include <span>
 
 // The intersection of two clips.
 SvgClip svgIntersectedClip(const SvgClip &a, const SvgClip &b);
@@ -29,6 +30,11 @@ std::optional<SvgClip> svgInfoClip(const SvgObjectInfo &info);
 // only when there are such clips). Nothing when it is not clipped.
 std::optional<SvgClip> svgStateClip(const SvgGraphicsState &state, const std::function<std::optional<Rect>()> &userBox);
 
-// The box in user space of a path info: the box it carries (SvgObjectInfo::userBox), else its
-// outline taken back through its transform.
+// The box in user space of an info: the box it carries (SvgObjectInfo::userBox), else its own
+// (svgContentUserBox).
 std::optional<Rect> svgUserBounds(const SvgObjectInfo &info);
+
+// The bounding box of `content` in the user space `ctm` maps to the page: its geometry taken
+// back through the transform (outlines without stroke, image frames, glyph outlines, a layer's
+// content). Nothing when it draws nothing or the transform cannot be undone.
+std::optional<Rect> svgContentUserBox(std::span<const SvgObjectInfo> content, const SvgMatrix &ctm);

@@ -66,7 +66,8 @@ void stopElement(const xmlNode *element, SvgDefinition &definition, const SvgGra
             offset *= 0.01;
         stop.offset = float(std::clamp(offset, 0.0, 1.0));
     }
-    if (const auto color = stopProperty(element, u"stop-color"))
+    // A stop's colour is a colour, not a paint: "none" is none, and leaves it black.
+    if (const auto color = stopProperty(element, u"stop-color"); color && *color != u"none")
         if (const auto paint = svgColorValue(*color, SvgColorTarget::Fill, state); paint && paint->color)
             stop.color = *paint->color;
     if (const auto opacity = stopProperty(element, u"stop-opacity"))

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <iterator>
@@ -220,6 +221,41 @@ struct Walk {
         std::tie(capturedText, capturedRuns) = capture;
         std::tie(tables.whiteSpaceStatus, tables.textChunkAnchor, tables.textElementCharacters) = textStatus;
         pendingText = std::move(open);
+    }
+    // The clip paths in bounding-box units `state` holds beyond those of its parent: the
+    // element's own, taken out of the state.
+    static std::vector<SvgBoundingBoxClip> takeOwnBoundingBoxClips(SvgGraphicsState &state,
+                                                                   const SvgGraphicsState &parent)
+    {
+        const size_t inherited = parent.context->boundingBoxClips.size();
+        if (state.context->boundingBoxClips.size() <= inherited)
+            return {};
+        std::vector<SvgBoundingBoxClip> &all = state.context.edit().boundingBoxClips;
+        std::vector<SvgBoundingBoxClip> own(all.begin() + qsizetype(inherited), all.end());
+        all.resize(inherited);
+        return own;
+    }
+    // Cuts what the element made since `start` by its clip paths in bounding-box units, laid
+    // out on the box of all of it; what they clip away whole is left out.
+    void clipToContentBox(size_t start, const std::vector<SvgBoundingBoxClip> &clips)
+    {
+        std::vector<SvgObjectInfo> &infos = result.objectInfos;
+        if (start >= infos.size())
+            return;
+        const std::span<const SvgObjectInfo> content(infos.data() + start, infos.size() - start);
+        const std::optional<Rect> box = svgContentUserBox(content, clips.front().userToPage);
+        std::optional<SvgClip> clip;
+        for (const SvgBoundingBoxClip &pending : clips) {
+            const SvgClip outline = svgClipPathOutline(*pending.clipPath, pending.userToPage, box).value_or(SvgClip());
+            clip = clip ? svgIntersectedClip(*clip, outline) : outline;
+        }
+        const auto clipped = [&clip](SvgObjectInfo &info) {
+            info.clip = info.clip ? svgIntersectedClip(*info.clip, *clip) : *clip;
+            return info.clip->path.isEmpty();
+        };
+        for (auto it = infos.begin() + qsizetype(start); it != infos.end(); ++it)
+            std::erase_if(it->markerInfos, clipped);
+        infos.erase(std::remove_if(infos.begin() + qsizetype(start), infos.end(), clipped), infos.end());
     }
     // Appends what content made since `start` draws under the compositing the element asks for.
     void composite(size_t start, const SvgLayerRequest &request, const SvgGraphicsState &element)
@@ -453,7 +489,16 @@ void Walk::collectInfo(xmlNode *element)
     // Text runs keep their opacity in their colours, as their glyphs do not overlap.
     std::optional<std::pair<SvgLayerRequest, SvgGraphicsState>> layer;
     const size_t layerStart = result.objectInfos.size();
+    std::vector<SvgBoundingBoxClip> boxClips;
     if (pushed && (tag == Tag::G || tag == Tag::Switch || tag == Tag::Svg || tag == Tag::Text)) {
+        // Its clip paths in bounding-box units are laid out on the box of all it draws once
+        // that is walked, not on the box of each part (the text element's own run holds them
+        // too).
+        if (element != capturedText) {
+            boxClips = takeOwnBoundingBoxClips(*pushed, top);
+            if (tag == Tag::Text && info.objectKind == SvgTextObject)
+                takeOwnBoundingBoxClips(info.state, top);
+        }
         const float ownOpacity = pushed->opacity;
         SvgLayerRequest request = svgTakeLayerRequest(*pushed);
         if (tag == Tag::Text) {
@@ -517,6 +562,8 @@ void Walk::collectInfo(xmlNode *element)
     }
     if (layer)
         composite(layerStart, layer->first, layer->second);
+    if (!boxClips.empty())
+        clipToContentBox(layerStart, boxClips);
     --depth;
 }
 

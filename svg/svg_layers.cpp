@@ -129,29 +129,6 @@ std::optional<Color> faded(const std::optional<Color> &color, float opacity)
     return color ? std::optional(svgColorWithAlpha(*color, color->alphaComponent() * opacity)) : std::nullopt;
 }
 
-// The box of the content in the element's user space (geometry only, as SVG's bounding box).
-std::optional<Rect> userBox(const std::vector<SvgObjectInfo> &content, const SvgMatrix &ctm)
-{
-    bool invertible = false;
-    const QTransform toUser = svgQtTransform(ctm).inverted(&invertible);
-    if (!invertible)
-        return std::nullopt;
-    std::optional<QRectF> box;
-    for (const SvgObjectInfo &info : content) {
-        QRectF user;
-        if (info.objectKind == SvgPathObject)
-            user = toUser.map(toQPainterPath(info.bezierPath)).boundingRect();
-        else if (const auto page = pageBounds(info, false))
-            user = toUser.mapRect(QRectF(page->origin.x, page->origin.y, page->size.width, page->size.height));
-        else
-            continue;
-        box = box ? box->united(user) : user;
-    }
-    if (!box)
-        return std::nullopt;
-    return Rect(float(box->x()), float(box->y()), float(box->width()), float(box->height()));
-}
-
 // Lays the mask out for the content of `element`: its region on the page and its content's
 // infos; false when the element draws nothing (no box for box units, an empty region, a mask
 // nested too deep or naming nothing, or a mask of the mask that cannot be laid out).
@@ -166,7 +143,7 @@ bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &con
     const SvgInstantiation instantiation(tables, mask);
     if (!instantiation.entered() || tables.maskDepth >= MaximumMaskDepth)
         return false;
-    const std::optional<Rect> box = userBox(content, element.ctm);
+    const std::optional<Rect> box = svgContentUserBox(content, element.ctm);
     const bool hasBox = box && box->size.width > 0 && box->size.height > 0;
     const bool boxUnits = mask.text(QStringLiteral("maskUnits")) != u"userSpaceOnUse";
     const bool contentInBox = mask.text(QStringLiteral("maskContentUnits")) == u"objectBoundingBox";
@@ -339,7 +316,7 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
     if (request.filter) {
         // The filtered picture may cover the page and whatever the content covers beyond it.
         const std::optional<Rect> area = contentArea();
-        const std::optional<Rect> box = userBox(content, element.ctm);
+        const std::optional<Rect> box = svgContentUserBox(content, element.ctm);
         filter = svgLayOutFilter(*request.filter, box, element, area ? unionRect(*area, tables.page) : tables.page);
         if (!filter)
             return false;
@@ -387,7 +364,7 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
     // A filter's result is clipped after it is made: its spread does not reach past the clip,
     // which in bounding-box units is laid out on the content's box.
     if (layer->filter)
-        info.clip = svgStateClip(element, [&] { return userBox(layer->content, element.ctm); });
+        info.clip = svgStateClip(element, [&] { return svgContentUserBox(layer->content, element.ctm); });
     info.layer = std::move(layer);
     out.push_back(std::move(info));
     return true;

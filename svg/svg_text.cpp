@@ -196,9 +196,12 @@ double svgXHeight(const SvgGraphicsState &state)
 
 SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, SvgObjectInfo &info)
 {
-    SvgGraphicsState state = parent;
     const QString tag = svgQualifiedName(element);
     const bool isText = tag == u"text";
+    // A text element's transform first: its clip path, mask and lengths are in the user space
+    // it makes, wherever the attribute stands. Spans lie in their text element's user space: a
+    // transform on one is ignored.
+    SvgGraphicsState state = isText ? svgTransformed(svgAttributes(element), parent) : parent;
     Point start = isText ? Point() : parent.currentPoint;
     // Absolute positions (x, y) and relative ones (dx, dy), one per glyph from the first;
     // read as written, resolved once the element's own font is known.
@@ -240,9 +243,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             cssStyle(value, state);
             decorated = decorated || value.contains(u"text-decoration");
         } else if (name == u"transform") {
-            // Spans lie in their text element's user space: a transform on one is ignored.
-            if (isText)
-                state = svgTransform(value, state);
+            continue;   // taken above
         } else if (name == u"d") {
             dToPath(value, state);
             start = state.currentPoint;

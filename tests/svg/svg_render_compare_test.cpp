@@ -953,6 +953,28 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          R"x(width="300" height="100" font-family="DejaVu Sans" font-size="30">
   <text x="10" y="60" fill="navy">A<tspan baseline-shift="sub" fill="red">B</tspan></text>
   <text x="150" y="60" fill="blue">C<tspan fill="lime">D</tspan></text>)x"},
+        {"text cut by a clip path shows its glyphs within it, its lines where they were",
+         R"x(width="200" height="100" font-family="DejaVu Sans"><clipPath id="c"><rect x="60" y="10" width="80"
+  height="40"/></clipPath><text x="20" y="60" font-size="60" fill="navy" clip-path="url(#c)">Text</text>)x",
+         {0x000080}},
+        {"a text's clip path lies in the user space its transform makes, written after it",
+         R"x(width="200" height="100" font-family="DejaVu Sans"><clipPath id="c"><rect x="40" y="-50" width="80"
+  height="40"/></clipPath><text font-size="60" fill="navy" clip-path="url(#c)" transform="translate(20 70)">Text</text>)x",
+         {0x000080}},
+        {"a text's clip path in bounding-box units is laid out on the box of its glyphs",
+         R"x(width="200" height="100" font-family="DejaVu Sans"><clipPath id="c" clipPathUnits="objectBoundingBox">
+  <rect x="-1" y="0.5" width="3" height="2"/></clipPath>
+  <text x="20" y="70" font-size="60" fill="navy" clip-path="url(#c)">Text</text>)x",
+         {0x000080}},
+        {"a group's clip path in bounding-box units is laid out on the box of all it holds",
+         R"x(width="200" height="100"><clipPath id="c" clipPathUnits="objectBoundingBox"><rect width="0.5" height="1"/>
+  </clipPath><g clip-path="url(#c)"><rect x="10" y="10" width="60" height="30" fill="teal"/>
+  <rect x="110" y="50" width="80" height="40" fill="navy"/></g>)x",
+         {}},
+        {"a stop colour of none is no colour: the stop stays black",
+         R"x(width="200" height="100"><linearGradient id="g"><stop offset="0" stop-color="white"/>
+  <stop offset="1" stop-color="none"/></linearGradient><rect width="200" height="100" fill="url(#g)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
