@@ -10,20 +10,16 @@
 #include "platform/foundation/archiving.h"
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/freed_memory.h"
-#include "platform/graphics/path_conversion.h"
 #include "platform/text/layout_manager.h"
 #include "platform/text/text_container.h"
 #include "platform/text/text_drawing.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_import.h"
 #include "svg/svg_scanner.h"
-#include "svg/svg_text_outlines.h"
 #include "svg/svg_text_run.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPainterPath>
-#include <QTransform>
 
 #include <zlib.h>
 
@@ -260,27 +256,6 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
     return objects;
 }
 
-// Whether a clip leaves every text box whole, as laid out and as turned on the page. A
-// clipping path behind a text box shapes its lines (they flow inside it) instead of cutting
-// its glyphs: a text that a clip cuts is drawn as its outlines, which the clip cuts.
-bool clipHoldsTexts(const SvgClip &clip, const std::vector<std::shared_ptr<VekObject>> &texts)
-{
-    QPainterPath shape = toQPainterPath(clip.path);
-    shape.setFillRule(clip.rule == 1 ? Qt::OddEvenFill : Qt::WindingFill);
-    return std::all_of(texts.begin(), texts.end(), [&shape](const std::shared_ptr<VekObject> &text) {
-        const Rect b = text->bounds();
-        const QRectF box(b.origin.x, b.origin.y, b.size.width, b.size.height);
-        const QPointF centre = box.center();
-        QPainterPath turned;
-        turned.addPolygon(QTransform()
-                              .translate(centre.x(), centre.y())
-                              .rotate(text->objRotation())
-                              .translate(-centre.x(), -centre.y())
-                              .map(QPolygonF(box)));
-        return shape.contains(box) && shape.contains(turned);
-    });
-}
-
 // The overline of an overlined horizontal run (the text layout draws none): a band of the
 // font's underline thickness along the run at its ascender, in its decoration colour.
 std::shared_ptr<VekObject> overlineObject(const SvgObjectInfo &info)
@@ -354,11 +329,6 @@ struct SvgObjectMaker {
         }
         if (info.objectKind == SvgTextObject && info.text) {
             std::vector<std::shared_ptr<VekObject>> texts = textObjects(info);
-            if (info.clip && !info.text->alongPath && !clipHoldsTexts(*info.clip, texts)) {
-                for (const SvgObjectInfo &outline : svgTextRunAsOutlines(info))
-                    add(outline);
-                return;
-            }
             if (auto overline = overlineObject(info))
                 texts.push_back(std::move(overline));
             for (auto &text : texts) {

@@ -209,13 +209,3 @@ void svgOutlineTextRuns(std::vector<SvgObjectInfo> &runs)
     }
     runs = std::move(drawn);
 }
-
-std::vector<SvgObjectInfo> svgTextRunAsOutlines(SvgObjectInfo run)
-{
-    std::vector<SvgObjectInfo> drawn;
-    if (run.text && hasOutlines(*run.text)) {
-        BezierPath glyphs = runOutlines(run);
-        appendOutlined(std::move(run), std::move(glyphs), std::nullopt, drawn);
-    }
-    return drawn;
-}

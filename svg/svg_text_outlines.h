@@ -14,11 +14,6 @@
 // a paint they cannot show.
 void svgOutlineTextRuns(std::vector<SvgObjectInfo> &runs);
 
-// One text run as path infos of its glyph outlines and its decorations on the page, painted
-// as the run is (nothing for text along a path): for a run the document cannot draw as a
-// text box, such as one a clip cuts.
-std::vector<SvgObjectInfo> svgTextRunAsOutlines(SvgObjectInfo run);
-
 // The outlines of one text run on the page, as its glyphs fill (nothing for text along a
 // path): the glyphs' and, apart so that their windings do not cancel, the decorations'.
 std::pair<BezierPath, BezierPath> svgTextRunOutlines(const SvgObjectInfo &run);
