@@ -21,6 +21,7 @@
 #include <cmath>
 #include <deque>
 #include <iterator>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -167,6 +168,9 @@ struct Walk {
     size_t markerObjects = 0;    // marker copies held by the path infos
     size_t layeredObjects = 0;   // infos moved into layers and masks
     int depth = 0;
+    // Where the infos of each open container that starts a new background begin, innermost
+    // last; none where content is walked apart from the page (a mask's, an image's).
+    std::vector<std::optional<size_t>> backgroundStarts{};
 
     void collectInfo(xmlNode *element);
     void checkElement(xmlNode *element);
@@ -191,9 +195,11 @@ struct Walk {
         state.opacity = 1;
         state.enterGroup();
         stack.push_back(std::move(state));
+        backgroundStarts.push_back(std::nullopt);
         const size_t start = result.objectInfos.size();
         for (xmlNode *element : elements)
             collectInfo(element);
+        backgroundStarts.pop_back();
         stack.pop_back();
         return takeInfosFrom(start);
     }
@@ -228,12 +234,22 @@ struct Walk {
             return;
         std::vector<SvgObjectInfo> content = takeInfosFrom(start);
         const size_t taken = content.size();
+        // What the element's filter reads as its background: the infos drawn since the
+        // innermost open container that starts one (by index: reading an image's element
+        // may grow the list meanwhile).
+        const std::optional<size_t> backgroundStart = backgroundStarts.empty() ? std::nullopt : backgroundStarts.back();
+        SvgBackgroundReader background;
+        if (backgroundStart && *backgroundStart <= start)
+            background = [this, from = *backgroundStart, start] {
+                return std::vector<SvgObjectInfo>(result.objectInfos.begin() + std::ptrdiff_t(from),
+                                                  result.objectInfos.begin() + std::ptrdiff_t(start));
+            };
         const bool layered = svgAppendComposited(
             std::move(content), request, element,
             [this](const std::vector<xmlNode *> &elements, const SvgGraphicsState &state) {
                 return walkContent(elements, state);
             },
-            result.objectInfos);
+            result.objectInfos, background);
         // Content that stays infos counts in the result again (or not at all, left out).
         if (!layered)
             layeredObjects -= taken;
@@ -466,6 +482,12 @@ void Walk::collectInfo(xmlNode *element)
         if (request.filter)
             pushed->removeClip();
     }
+    // A container starting a new background: what its content draws is the background of
+    // the filtered elements within it.
+    const bool newBackground = pushed && pushed->newBackground
+                               && (tag == Tag::G || tag == Tag::Switch || tag == Tag::Svg);
+    if (newBackground)
+        backgroundStarts.push_back(layerStart);
     if (pushed) {
         pushed->enterGroup();
         stack.push_back(std::move(*pushed));
@@ -515,6 +537,9 @@ void Walk::collectInfo(xmlNode *element)
             tables.whiteSpaceStatus = 0;
         }
     }
+    // The container's own filter reads the background of its ancestors.
+    if (newBackground)
+        backgroundStarts.pop_back();
     if (layer)
         composite(layerStart, layer->first, layer->second);
     --depth;
@@ -619,10 +644,13 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     // The root's opacity, mask and blending apply to the whole drawing at once.
     const SvgLayerRequest rootRequest = svgTakeLayerRequest(rootState);
     const SvgGraphicsState rootElement = rootState;
+    const bool rootStartsBackground = rootState.newBackground;
     rootState.enterGroup();
     tables.rootContentState = std::make_shared<const SvgGraphicsState>(rootState);
     tables.lastFiledParent = nullptr;
     Walk walk{{std::move(rootState)}, result, tables.limits, {}};
+    if (rootStartsBackground)
+        walk.backgroundStarts.push_back(0);
     tables.walkClipText = [&walk](xmlNode *text, const SvgGraphicsState &state, std::vector<SvgObjectInfo> &runs) {
         walk.walkClipText(text, state, runs);
     };

@@ -878,6 +878,23 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <text x="10" y="50"><tspan fill="navy">A</tspan><tspan fill="red" clip-path="url(#c)">BC</tspan><tspan
   fill="blue">D</tspan></text>)x",
          {0x000080, 0xff0000, 0x0000ff}},
+        {"a filter reads as BackgroundImage what its group's ancestors drew before it since enable-background new, "
+         "each at full opacity",
+         R"x(width="200" height="100"><filter id="f" filterUnits="userSpaceOnUse" x="0" y="0" width="200" height="100">
+  <feOffset in="BackgroundImage" dx="100"/></filter>
+  <g enable-background="new"><rect x="10" y="10" width="50" height="50" fill="green"/><g opacity="0.5">
+  <rect x="30" y="30" width="50" height="50" fill="blue"/><g filter="url(#f)" opacity="0.8"/></g></g>)x",
+         {}},
+        {"BackgroundAlpha of a root whose enable-background gives a region (rsvg-convert's background "
+         "holds the white it draws on: its file is the result)",
+         R"x(width="200" height="100" enable-background="new 0 0 200 100"><filter id="f" filterUnits="userSpaceOnUse"
+  x="0" y="0" width="200" height="100"><feOffset in="BackgroundAlpha" dx="100" result="a"/>
+  <feFlood flood-color="navy"/><feComposite in2="a" operator="in"/><feMerge><feMergeNode/>
+  <feMergeNode in="SourceGraphic"/></feMerge></filter><circle cx="40" cy="50" r="30" fill="orange"/>
+  <rect x="20" y="40" width="40" height="20" fill="teal" filter="url(#f)"/>)x",
+         {0x000080, 0xffa500, 0x008080},
+         R"x(width="200" height="100"><circle cx="140" cy="50" r="30" fill="navy"/>
+  <circle cx="40" cy="50" r="30" fill="orange"/><rect x="20" y="40" width="40" height="20" fill="teal"/>)x"},
     };
     QTemporaryDir dir;
     int file = 0;
