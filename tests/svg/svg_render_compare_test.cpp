@@ -895,6 +895,12 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          {0x000080, 0xffa500, 0x008080},
          R"x(width="200" height="100"><circle cx="140" cy="50" r="30" fill="navy"/>
   <circle cx="40" cy="50" r="30" fill="orange"/><rect x="20" y="40" width="40" height="20" fill="teal"/>)x"},
+        {"a fractional turbulence seed is cut toward zero",
+         R"x(width="200" height="100"><filter id="f" x="0" y="0" width="1" height="1">
+  <feTurbulence baseFrequency="0.02 0.05" numOctaves="3" seed="4.7" type="fractalNoise"/></filter>
+  <filter id="g" x="0" y="0" width="1" height="1"><feTurbulence baseFrequency="0.05" seed="-4.7"/></filter>
+  <rect width="100" height="100" filter="url(#f)"/><rect x="100" width="100" height="100" filter="url(#g)"/>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;
