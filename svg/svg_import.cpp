@@ -240,7 +240,12 @@ struct Walk {
         const std::optional<size_t> backgroundStart = backgroundStarts.empty() ? std::nullopt : backgroundStarts.back();
         SvgBackgroundReader background;
         if (backgroundStart && *backgroundStart <= start)
-            background = [this, from = *backgroundStart, start] {
+            background = [this, from = *backgroundStart, start]() -> std::vector<SvgObjectInfo> {
+                // The copies count towards the bound on objects: many filtered elements
+                // reading a long background would otherwise copy it over and over.
+                layeredObjects += start - from;
+                if (!withinObjectBound())
+                    return {};
                 return std::vector<SvgObjectInfo>(result.objectInfos.begin() + std::ptrdiff_t(from),
                                                   result.objectInfos.begin() + std::ptrdiff_t(start));
             };
@@ -285,10 +290,16 @@ struct Walk {
             info.markerInfos = std::move(markers);
         }
         addDrawn(std::move(info), result.objectInfos);
-        if (result.objectInfos.size() + markerObjects + layeredObjects > size_t(limits.objects)) {
-            stack.back().tables->refusal = formatC("The file holds more than %d objects to draw.", limits.objects);
+        if (!withinObjectBound())
             result.objectInfos.resize(std::min(result.objectInfos.size(), size_t(limits.objects)));
-        }
+    }
+    // Whether the objects made so far stay within the bound; the import is refused once not.
+    bool withinObjectBound()
+    {
+        if (result.objectInfos.size() + markerObjects + layeredObjects <= size_t(limits.objects))
+            return true;
+        stack.back().tables->refusal = formatC("The file holds more than %d objects to draw.", limits.objects);
+        return false;
     }
     // The info with its clip, unless clipped away whole, as the objects that draw it.
     static void addDrawn(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
