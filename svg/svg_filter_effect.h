@@ -18,9 +18,10 @@
 enum SvgFilterInput : int {
     SvgSourceGraphic = -1,
     SvgSourceAlpha = -2,
-    SvgTransparentInput = -3,
-    SvgFillPaintInput = -4,
-    SvgStrokePaintInput = -5
+    SvgFillPaintInput = -3,
+    SvgStrokePaintInput = -4,
+    SvgBackgroundImageInput = -5,
+    SvgBackgroundAlphaInput = -6
 };
 
 enum class SvgFilterKind {
@@ -86,11 +87,12 @@ struct SvgFilterStep {
 };
 
 // A picture the chain reads besides the element's own, drawn over the filter region before
-// the chain runs: the element's fill or stroke paint, or an element of the file that an
-// image shows (walked under `state`: the image primitive's properties, the filtered element's
-// user space).
+// the chain runs: the element's fill or stroke paint, what was drawn behind the element
+// since its nearest ancestor that starts a new background, or an element of the file that
+// an image shows (walked under `state`: the image primitive's properties, the filtered
+// element's user space).
 struct SvgFilterDrawing {
-    enum class Kind { FillPaint, StrokePaint, Element } kind = Kind::FillPaint;
+    enum class Kind { FillPaint, StrokePaint, Background, Element } kind = Kind::FillPaint;
     SvgDefinitionRef element;
     std::shared_ptr<const SvgGraphicsState> state;
 };
@@ -106,9 +108,10 @@ struct SvgFilterEffect {
     // the content can show).
     Rect pageArea;
     std::vector<SvgFilterStep> steps;
-    // The drawings the steps read; which of them stand for FillPaint and StrokePaint.
+    // The drawings the steps read; which of them stand for FillPaint, StrokePaint and the
+    // background (BackgroundImage and BackgroundAlpha).
     std::vector<SvgFilterDrawing> drawings;
-    int fillPaintDrawing = -1, strokePaintDrawing = -1;
+    int fillPaintDrawing = -1, strokePaintDrawing = -1, backgroundDrawing = -1;
     // The most images the chain holds at once, and its work for each pixel of the picture
     // (passes over it), both counted before any pixel is made.
     int peakImages = 1;

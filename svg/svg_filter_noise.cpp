@@ -125,7 +125,8 @@ QImage svgTurbulence(QSize size, const QRect &area, const QTransform &pixelToUse
     const QRect inside = area.intersected(out.rect());
     if (fx < 0 || fy < 0 || inside.isEmpty())
         return out;
-    const Lattice lattice(long(std::clamp(std::round(step.numbers[2]), -2e9, 2e9)));
+    // A fractional seed is cut toward zero (4.7 seeds as 4, -4.7 as -4).
+    const Lattice lattice(long(std::clamp(std::trunc(step.numbers[2]), -2e9, 2e9)));
     const bool fractal = step.mode == 1;
     Stitch first;
     const bool stitched = step.option2 == 1 && tile.size.width > 0 && tile.size.height > 0;

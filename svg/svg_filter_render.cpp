@@ -80,12 +80,15 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
     const auto fetch = [&](int input, bool linear) -> QImage {
         if (input == SvgSourceAlpha)
             return svgAlphaOf(sourceGraphic);
-        if (input == SvgTransparentInput || (input >= 0 && results[size_t(input)].image.isNull()))
+        if (input == SvgBackgroundAlphaInput)
+            return svgAlphaOf(drawing(effect.backgroundDrawing));
+        if (input >= 0 && results[size_t(input)].image.isNull())
             return svgBlankImage(size);
-        const Result from = input >= 0                     ? results[size_t(input)]
-                            : input == SvgFillPaintInput   ? Result{drawing(effect.fillPaintDrawing), false}
-                            : input == SvgStrokePaintInput ? Result{drawing(effect.strokePaintDrawing), false}
-                                                           : Result{sourceGraphic, false};
+        const Result from = input >= 0                         ? results[size_t(input)]
+                            : input == SvgFillPaintInput       ? Result{drawing(effect.fillPaintDrawing), false}
+                            : input == SvgStrokePaintInput     ? Result{drawing(effect.strokePaintDrawing), false}
+                            : input == SvgBackgroundImageInput ? Result{drawing(effect.backgroundDrawing), false}
+                                                               : Result{sourceGraphic, false};
         if (from.linear == linear)
             return from.image;
         QImage converted = from.image;

@@ -601,20 +601,21 @@ std::shared_ptr<const SvgFilterEffect> svgLayOutFilter(const SvgDefinition &filt
                 return int(SvgSourceGraphic);
             if (name == u"SourceAlpha")
                 return int(SvgSourceAlpha);
-            // Without enable-background there is no background to read: transparent black.
-            if (name == u"BackgroundImage" || name == u"BackgroundAlpha")
-                return int(SvgTransparentInput);
-            if (name == u"FillPaint" || name == u"StrokePaint") {
-                const bool fill = name == u"FillPaint";
-                int &drawing = fill ? effect->fillPaintDrawing : effect->strokePaintDrawing;
+            // The pictures besides the source, each drawn once however many steps read it.
+            const auto drawn = [&](int &drawing, SvgFilterDrawing::Kind kind, SvgFilterInput read) {
                 if (drawing < 0) {
                     drawing = int(effect->drawings.size());
-                    effect->drawings.push_back(
-                        {fill ? SvgFilterDrawing::Kind::FillPaint : SvgFilterDrawing::Kind::StrokePaint, nullptr,
-                         nullptr});
+                    effect->drawings.push_back({kind, nullptr, nullptr});
                 }
-                return int(fill ? SvgFillPaintInput : SvgStrokePaintInput);
-            }
+                return int(read);
+            };
+            if (name == u"BackgroundImage" || name == u"BackgroundAlpha")
+                return drawn(effect->backgroundDrawing, SvgFilterDrawing::Kind::Background,
+                             name == u"BackgroundImage" ? SvgBackgroundImageInput : SvgBackgroundAlphaInput);
+            if (name == u"FillPaint")
+                return drawn(effect->fillPaintDrawing, SvgFilterDrawing::Kind::FillPaint, SvgFillPaintInput);
+            if (name == u"StrokePaint")
+                return drawn(effect->strokePaintDrawing, SvgFilterDrawing::Kind::StrokePaint, SvgStrokePaintInput);
             return results.value(name, previous);
         };
         if (step.kind == SvgFilterKind::Merge) {

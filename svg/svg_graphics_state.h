@@ -265,7 +265,6 @@ struct SvgContextSettings {
     Color currentColor;   // the `color` property, which "currentColor" paints take
     SvgImageColorSpace imageColorSpace;
     std::vector<SvgMarkerReference> markers;
-    bool enableBackground = false;
     // The clip in page coordinates with its fill rule (0 nonzero, 1 even-odd), when `clipped`;
     // clips named in bounding-box units wait in `boundingBoxClips`. `clipRule` is the
     // clip-rule property, which the children of a clip path draw their outlines with.
@@ -324,6 +323,9 @@ struct SvgGraphicsState {
     SvgDefinitionRef mask;
     SvgBlendMode blendMode = SvgBlendMode::Normal;
     bool isolated = false;
+    // Whether a container starts a new background (enable-background: new): the content its
+    // descendants draw before a filtered one is that filter's BackgroundImage.
+    bool newBackground = false;
     // `mask-type` of a mask element: alpha instead of luminance.
     bool maskByAlpha = false;
     std::array<SvgPaintPart, 3> paintOrder{SvgPaintPart::Fill, SvgPaintPart::Stroke, SvgPaintPart::Markers};
@@ -349,6 +351,7 @@ struct SvgGraphicsState {
         mask.reset();
         blendMode = SvgBlendMode::Normal;
         isolated = false;
+        newBackground = false;
     }
 };
 

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <deque>
 #include <iterator>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -168,6 +169,9 @@ struct Walk {
     size_t markerObjects = 0;    // marker copies held by the path infos
     size_t layeredObjects = 0;   // infos moved into layers and masks
     int depth = 0;
+    // Where the infos of each open container that starts a new background begin, innermost
+    // last; none where content is walked apart from the page (a mask's, an image's).
+    std::vector<std::optional<size_t>> backgroundStarts{};
 
     void collectInfo(xmlNode *element);
     void checkElement(xmlNode *element);
@@ -192,9 +196,11 @@ struct Walk {
         state.opacity = 1;
         state.enterGroup();
         stack.push_back(std::move(state));
+        backgroundStarts.push_back(std::nullopt);
         const size_t start = result.objectInfos.size();
         for (xmlNode *element : elements)
             collectInfo(element);
+        backgroundStarts.pop_back();
         stack.pop_back();
         return takeInfosFrom(start);
     }
@@ -264,12 +270,27 @@ struct Walk {
             return;
         std::vector<SvgObjectInfo> content = takeInfosFrom(start);
         const size_t taken = content.size();
+        // What the element's filter reads as its background: the infos drawn since the
+        // innermost open container that starts one (by index: reading an image's element
+        // may grow the list meanwhile).
+        const std::optional<size_t> backgroundStart = backgroundStarts.empty() ? std::nullopt : backgroundStarts.back();
+        SvgBackgroundReader background;
+        if (backgroundStart && *backgroundStart <= start)
+            background = [this, from = *backgroundStart, start]() -> std::vector<SvgObjectInfo> {
+                // The copies count towards the bound on objects: many filtered elements
+                // reading a long background would otherwise copy it over and over.
+                layeredObjects += start - from;
+                if (!withinObjectBound())
+                    return {};
+                return std::vector<SvgObjectInfo>(result.objectInfos.begin() + std::ptrdiff_t(from),
+                                                  result.objectInfos.begin() + std::ptrdiff_t(start));
+            };
         const bool layered = svgAppendComposited(
             std::move(content), request, element,
             [this](const std::vector<xmlNode *> &elements, const SvgGraphicsState &state) {
                 return walkContent(elements, state);
             },
-            result.objectInfos);
+            result.objectInfos, background);
         // Content that stays infos counts in the result again (or not at all, left out).
         if (!layered)
             layeredObjects -= taken;
@@ -305,10 +326,16 @@ struct Walk {
             info.markerInfos = std::move(markers);
         }
         addDrawn(std::move(info), result.objectInfos);
-        if (result.objectInfos.size() + markerObjects + layeredObjects > size_t(limits.objects)) {
-            stack.back().tables->refusal = formatC("The file holds more than %d objects to draw.", limits.objects);
+        if (!withinObjectBound())
             result.objectInfos.resize(std::min(result.objectInfos.size(), size_t(limits.objects)));
-        }
+    }
+    // Whether the objects made so far stay within the bound; the import is refused once not.
+    bool withinObjectBound()
+    {
+        if (result.objectInfos.size() + markerObjects + layeredObjects <= size_t(limits.objects))
+            return true;
+        stack.back().tables->refusal = formatC("The file holds more than %d objects to draw.", limits.objects);
+        return false;
     }
     // The info with its clip, unless clipped away whole, as the objects that draw it.
     static void addDrawn(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
@@ -511,6 +538,12 @@ void Walk::collectInfo(xmlNode *element)
         if (request.filter)
             pushed->removeClip();
     }
+    // A container starting a new background: what its content draws is the background of
+    // the filtered elements within it.
+    const bool newBackground = pushed && pushed->newBackground
+                               && (tag == Tag::G || tag == Tag::Switch || tag == Tag::Svg);
+    if (newBackground)
+        backgroundStarts.push_back(layerStart);
     if (pushed) {
         pushed->enterGroup();
         stack.push_back(std::move(*pushed));
@@ -560,6 +593,9 @@ void Walk::collectInfo(xmlNode *element)
             tables.whiteSpaceStatus = 0;
         }
     }
+    // The container's own filter reads the background of its ancestors.
+    if (newBackground)
+        backgroundStarts.pop_back();
     if (layer)
         composite(layerStart, layer->first, layer->second);
     if (!boxClips.empty())
@@ -666,10 +702,13 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     // The root's opacity, mask and blending apply to the whole drawing at once.
     const SvgLayerRequest rootRequest = svgTakeLayerRequest(rootState);
     const SvgGraphicsState rootElement = rootState;
+    const bool rootStartsBackground = rootState.newBackground;
     rootState.enterGroup();
     tables.rootContentState = std::make_shared<const SvgGraphicsState>(rootState);
     tables.lastFiledParent = nullptr;
     Walk walk{{std::move(rootState)}, result, tables.limits, {}};
+    if (rootStartsBackground)
+        walk.backgroundStarts.push_back(0);
     tables.walkClipText = [&walk](xmlNode *text, const SvgGraphicsState &state, std::vector<SvgObjectInfo> &runs) {
         walk.walkClipText(text, state, runs);
     };

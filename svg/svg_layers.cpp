@@ -230,10 +230,12 @@ void applyOpacity(SvgObjectInfo &info, float opacity)
 
 // The infos of the pictures the filter reads besides the content: the element's fill or
 // stroke paint over the filter region (a gradient or pattern laid out in the content's box,
-// as on the element), and the elements its images show, each walked once within the bounds
-// on copies (an element showing itself through its filter shows nothing the second time).
+// as on the element), what lies behind it, and the elements its images show, each walked
+// once within the bounds on copies (an element showing itself through its filter shows
+// nothing the second time).
 std::vector<std::vector<SvgObjectInfo>> filterDrawings(const SvgFilterEffect &effect, const std::optional<Rect> &box,
-                                                       const SvgGraphicsState &element, const SvgContentWalker &walk)
+                                                       const SvgGraphicsState &element, const SvgContentWalker &walk,
+                                                       const SvgBackgroundReader &background)
 {
     std::vector<std::vector<SvgObjectInfo>> drawings;
     const QTransform toPage = svgQtTransform(element.ctm);
@@ -254,6 +256,11 @@ std::vector<std::vector<SvgObjectInfo>> filterDrawings(const SvgFilterEffect &ef
                 state.enterGroup();
                 infos = walk(drawing.element->elements, state);
             }
+            continue;
+        }
+        if (drawing.kind == SvgFilterDrawing::Kind::Background) {
+            if (background)
+                infos = background();
             continue;
         }
         const bool fill = drawing.kind == SvgFilterDrawing::Kind::FillPaint;
@@ -282,7 +289,8 @@ SvgLayerRequest svgTakeLayerRequest(SvgGraphicsState &state)
 }
 
 bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerRequest &request,
-                         const SvgGraphicsState &element, const SvgContentWalker &walk, std::vector<SvgObjectInfo> &out)
+                         const SvgGraphicsState &element, const SvgContentWalker &walk, std::vector<SvgObjectInfo> &out,
+                         const SvgBackgroundReader &background)
 {
     if (!(request.opacity > 0))
         return false;
@@ -296,12 +304,12 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
         for (size_t i = 0; i + 1 < stages.size(); ++i) {
             std::vector<SvgObjectInfo> filtered;
             svgAppendComposited(std::move(content), SvgLayerRequest{1, stages[i], nullptr, SvgBlendMode::Normal, false},
-                                unclipped, walk, filtered);
+                                unclipped, walk, filtered, background);
             content = std::move(filtered);
         }
         SvgLayerRequest last = request;
         last.filter = stages.back();
-        return svgAppendComposited(std::move(content), last, element, walk, out);
+        return svgAppendComposited(std::move(content), last, element, walk, out, background);
     }
     SvgImportTables &tables = *element.tables;
     const auto contentArea = [&content] {
@@ -327,7 +335,7 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
                 SvgMaximumFilterPrimitives);
             return false;
         }
-        drawings = filterDrawings(*filter, box, element, walk);
+        drawings = filterDrawings(*filter, box, element, walk, background);
     }
     if (content.empty() && !filter)
         return false;

@@ -27,13 +27,18 @@ SvgLayerRequest svgTakeLayerRequest(SvgGraphicsState &state);
 using SvgContentWalker = std::function<std::vector<SvgObjectInfo>(const std::vector<xmlNode *> &elements,
                                                                   const SvgGraphicsState &contentState)>;
 
+// The infos drawn behind an element since its nearest ancestor that starts a new background
+// (enable-background: new), copied only when a filter reads them; unset without such an
+// ancestor (the background is then transparent black).
+using SvgBackgroundReader = std::function<std::vector<SvgObjectInfo>()>;
+
 // Appends the infos that draw `content` (the infos made by the element, drawn plainly) under
 // the request: the infos themselves with the opacity in their colours where that draws the
 // same, nothing where the element draws nothing (opacity 0, a mask or filter that cannot be
 // laid out), else one layer info. `element` is the element's state (its user space lays
-// out the mask and the filter, its paints are the filter's FillPaint and StrokePaint). Masks
-// nest at most 4 deep; deeper, the masked content is left out. True when the content went
-// into a layer.
+// out the mask and the filter, its paints are the filter's FillPaint and StrokePaint;
+// `background` its BackgroundImage). Masks nest at most 4 deep; deeper, the masked content
+// is left out. True when the content went into a layer.
 bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerRequest &request,
-                         const SvgGraphicsState &element, const SvgContentWalker &walk,
-                         std::vector<SvgObjectInfo> &out);
+                         const SvgGraphicsState &element, const SvgContentWalker &walk, std::vector<SvgObjectInfo> &out,
+                         const SvgBackgroundReader &background = {});

@@ -365,8 +365,10 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         }
         return;
     case 'e':
-        if (name == u"enable-background" && value == u"new")
-            state.context.edit().enableBackground = true;
+        // "new", optionally with the region of the background ("new 0 0 64 64"), or
+        // "accumulate".
+        if (name == u"enable-background")
+            state.newBackground = value.simplified().section(u' ', 0, 0) == u"new";
         return;
     case 'f':
         if (name == u"fill") {

@@ -303,4 +303,18 @@ TEST(SvgCompositing, CompositedContentCountsOnceTowardsTheObjectBound)
     const auto refused = svgPropertyListFromData(masked, QString(), limits);
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->refusal.contains(QLatin1String("more than 100 objects"))) << refused->refusal.toStdString();
+
+    // Each filter reading the background copies what was drawn before it: the copies count.
+    const auto filtered = [&](const char *input) {
+        return svgPropertyListFromData(
+            svg(R"x(<g enable-background="new"><filter id="f"><feOffset in=")x" + QByteArray(input)
+                + R"x("/></filter>)x" + QByteArray(R"x(<rect width="1" height="1" filter="url(#f)"/>)x").repeated(20)
+                + "</g>"),
+            QString(), limits);
+    };
+    const auto ownSource = filtered("SourceGraphic"), background = filtered("BackgroundImage");
+    ASSERT_TRUE(ownSource && background);
+    EXPECT_TRUE(ownSource->refusal.isEmpty()) << ownSource->refusal.toStdString();
+    EXPECT_TRUE(background->refusal.contains(QLatin1String("more than 100 objects")))
+        << background->refusal.toStdString();
 }

@@ -172,6 +172,15 @@ TEST(SvgFilterEffects, FiltersThatCannotApply)
               R"x(<feMergeNode in="SourceGraphic"/></feMerge><feOffset dx="4" dy="4"/></filter>)x"
               + with(R"x(filter="url(#f)")x")),
          page(R"x(<rect x="24" y="24" width="60" height="40" fill="teal"/>)x")},
+        // The background is what the nearest container asking for a new one (not one that
+        // accumulates) drew before the element; what lies outside that container is not in it.
+        {"background from the container that starts it",
+         page(R"x(<filter id="f" x="-1" y="-1" width="3" height="3"><feOffset in="BackgroundImage" dx="50"/></filter>)x"
+              R"x(<rect width="20" height="20" fill="red"/><g enable-background=" new "><rect y="70" width="20")x"
+              R"x( height="20" fill="navy"/><g enable-background="accumulate">)x"
+              + with(R"x(filter="url(#f)")x") + "</g></g>"),
+         page(R"x(<rect width="20" height="20" fill="red"/><rect y="70" width="20" height="20" fill="navy"/>)x"
+              R"x(<rect x="50" y="70" width="20" height="20" fill="navy"/>)x")},
         // A filter's region clips what it draws.
         {"region clips",
          page(R"x(<filter id="f" x="0" y="0" width="0.5" height="1"><feOffset/></filter>)x"

@@ -974,6 +974,28 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
         {"a stop colour of none is no colour: the stop stays black",
          R"x(width="200" height="100"><linearGradient id="g"><stop offset="0" stop-color="white"/>
   <stop offset="1" stop-color="none"/></linearGradient><rect width="200" height="100" fill="url(#g)"/>)x",
+        {"a filter reads as BackgroundImage what its group's ancestors drew before it since enable-background new, "
+         "each at full opacity",
+         R"x(width="200" height="100"><filter id="f" filterUnits="userSpaceOnUse" x="0" y="0" width="200" height="100">
+  <feOffset in="BackgroundImage" dx="100"/></filter>
+  <g enable-background="new"><rect x="10" y="10" width="50" height="50" fill="green"/><g opacity="0.5">
+  <rect x="30" y="30" width="50" height="50" fill="blue"/><g filter="url(#f)" opacity="0.8"/></g></g>)x",
+         {}},
+        {"BackgroundAlpha of a root whose enable-background gives a region (rsvg-convert's background "
+         "holds the white it draws on: its file is the result)",
+         R"x(width="200" height="100" enable-background="new 0 0 200 100"><filter id="f" filterUnits="userSpaceOnUse"
+  x="0" y="0" width="200" height="100"><feOffset in="BackgroundAlpha" dx="100" result="a"/>
+  <feFlood flood-color="navy"/><feComposite in2="a" operator="in"/><feMerge><feMergeNode/>
+  <feMergeNode in="SourceGraphic"/></feMerge></filter><circle cx="40" cy="50" r="30" fill="orange"/>
+  <rect x="20" y="40" width="40" height="20" fill="teal" filter="url(#f)"/>)x",
+         {0x000080, 0xffa500, 0x008080},
+         R"x(width="200" height="100"><circle cx="140" cy="50" r="30" fill="navy"/>
+  <circle cx="40" cy="50" r="30" fill="orange"/><rect x="20" y="40" width="40" height="20" fill="teal"/>)x"},
+        {"a fractional turbulence seed is cut toward zero",
+         R"x(width="200" height="100"><filter id="f" x="0" y="0" width="1" height="1">
+  <feTurbulence baseFrequency="0.02 0.05" numOctaves="3" seed="4.7" type="fractalNoise"/></filter>
+  <filter id="g" x="0" y="0" width="1" height="1"><feTurbulence baseFrequency="0.05" seed="-4.7"/></filter>
+  <rect width="100" height="100" filter="url(#f)"/><rect x="100" width="100" height="100" filter="url(#g)"/>)x",
          {}},
     };
     QTemporaryDir dir;
