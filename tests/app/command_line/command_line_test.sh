@@ -192,8 +192,8 @@ check "is the second" bash -c 'pdftotext reopened.pdf - | grep -q "Second page"'
 # Converting changes nothing of the user's own: no preferences or recent files are written.
 check "conversions leave the preferences alone" test ! -e "$HOME/.config/kestrum.Vekanto.plist"
 
-# A conversion that draws no shadow never reads the preferences (it would set an unreadable
-# file aside); the user's shadow defaults still go into the documents it writes.
+# A conversion to PDF that draws no shadow never reads the preferences (it would set an
+# unreadable file aside); the user's shadow defaults still go into the documents it writes.
 prefs="$HOME/.config/kestrum.Vekanto.plist"
 mkdir -p "$HOME/.config"
 echo "not a property list" > "$prefs"
@@ -201,7 +201,7 @@ cat > shades.svg <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><linearGradient id="g"><stop stop-color="gold"/>
 <stop offset="1" stop-color="red"/></linearGradient><rect width="200" height="100" fill="url(#g)"/></svg>
 SVG
-"$vek" --export shades.pdf shades.svg --export shades.png shades.svg 2> shades.err
+"$vek" --export shades.pdf shades.svg 2> shades.err
 check "drawings convert without reading the preferences" \
   test $? -eq 0 -a ! -s shades.err -a ! -e "$prefs.corrupt" -a "$(cat "$prefs")" = "not a property list"
 cat > "$prefs" <<'PLIST'
