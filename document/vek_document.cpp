@@ -28,7 +28,6 @@ QStringList splitAtCommas(const QString &text)
 
 VekDocument::VekDocument()
 {
-    setShadowValuesFromDefaults();
     m_undo.setReplayBracket([this] { beginChangeBatch(); }, [this] { endChangeBatch(); });
 }
 
@@ -39,8 +38,11 @@ VekDocument::~VekDocument()
         object->setDocument(nullptr, false);
 }
 
-void VekDocument::setShadowValuesFromDefaults()
+void VekDocument::takeShadowDefaults() const
 {
+    if (!m_shadowDefaultsPending)
+        return;
+    m_shadowDefaultsPending = false;
     const PropertyList defaults = panelServices().defaultShadowValues();
     if (!defaults.isDictionary())
         return;
@@ -168,6 +170,7 @@ PropertyList VekDocument::documentMetaData() const
 
 template <typename T> void VekDocument::changeShadowValue(T &field, T value)
 {
+    takeShadowDefaults();
     if (field == value)
         return;
     field = value;
@@ -183,6 +186,7 @@ void VekDocument::shadowValueUpdated()
 
 Color VekDocument::shadowColor()
 {
+    takeShadowDefaults();
     if (!m_shadowColor)
         m_shadowColor = defaultShadowColor();
     return *m_shadowColor;
@@ -210,6 +214,7 @@ void VekDocument::setShadowBlur(float blur)
 
 void VekDocument::setShadowColor(const Color &color)
 {
+    takeShadowDefaults();
     const Color rgb = rgbColor(color);
     if (m_shadowColor == rgb)
         return;
@@ -222,6 +227,7 @@ void VekDocument::setShadowValues(const PropertyList &values)
     std::optional<Color> color;
     if (auto archived = unarchiveColorWithData(values.value(QStringLiteral("color")).dataValue()))
         color = *archived.value;
+    m_shadowDefaultsPending = false;
     m_shadowColor = color.value_or(defaultShadowColor());
     m_shadowOffset = values.value(QStringLiteral("offset")).floatValue();
     m_shadowAngle = values.value(QStringLiteral("angle")).floatValue();
@@ -231,6 +237,7 @@ void VekDocument::setShadowValues(const PropertyList &values)
 
 PropertyList VekDocument::documentShadowValues() const
 {
+    takeShadowDefaults();
     PropertyList dict = PropertyList::dictionary();
     dict.insert(QStringLiteral("angle"), PropertyList::fromFloat(m_shadowAngle));
     dict.insert(QStringLiteral("blur"), PropertyList::fromFloat(m_shadowBlur));
@@ -243,6 +250,7 @@ PropertyList VekDocument::documentShadowValues() const
 
 Size VekDocument::shadowOffsetSize() const
 {
+    takeShadowDefaults();
     double a = double(m_shadowAngle) - 90.0;
     if (a < 0)
         a += 360.0;

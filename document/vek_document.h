@@ -149,10 +149,25 @@ public:
 
     // ---- The common shadow ----
 
+    // The offset, angle, blur and colour start as the shadow panel's defaults, taken when one
+    // of them is first read or changed: a conversion that draws no shadow never reads the
+    // user's defaults.
     bool shadowState() const override { return m_shadowState != 0; }
-    float shadowOffset() const { return m_shadowOffset; }
-    float shadowAngle() const { return m_shadowAngle; }
-    float shadowBlur() const override { return m_shadowBlur; }
+    float shadowOffset() const
+    {
+        takeShadowDefaults();
+        return m_shadowOffset;
+    }
+    float shadowAngle() const
+    {
+        takeShadowDefaults();
+        return m_shadowAngle;
+    }
+    float shadowBlur() const override
+    {
+        takeShadowDefaults();
+        return m_shadowBlur;
+    }
     // The default shadow colour when none is set.
     Color shadowColor();
     void setShadowState(int state);
@@ -433,7 +448,8 @@ private:
     };
     BackgroundState backgroundState() const;
     void restoreBackground(const BackgroundState &state);
-    void setShadowValuesFromDefaults();
+    // Sets the shadow values from the panel's defaults the first time it is called.
+    void takeShadowDefaults() const;
     void setMetadata(std::optional<QString> &field, const std::optional<QString> &value);
     // Redraws the canvas and marks the document edited unless the change comes from the
     // document itself.
@@ -498,7 +514,7 @@ private:
     std::optional<QString> m_author, m_copyright, m_title, m_subject, m_keywords;
     QString m_lastWinFrame;
     Color m_bgColor = Color::clearColor();
-    std::optional<Color> m_shadowColor;
+    mutable std::optional<Color> m_shadowColor;
     Color m_linkTextColor = Color::blueColor();
     std::optional<PrintInfo> m_printInfo;
     Image m_bgImage;
@@ -523,7 +539,8 @@ private:
     int m_qlOption = 1;
     int m_qlOptDataT = 0;
     int m_qlOptDataP = 0;
-    float m_shadowOffset = 5.0f;
-    float m_shadowAngle = 180.0f;
-    float m_shadowBlur = 1.0f;
+    mutable float m_shadowOffset = 5.0f;
+    mutable float m_shadowAngle = 180.0f;
+    mutable float m_shadowBlur = 1.0f;
+    mutable bool m_shadowDefaultsPending = true;
 };

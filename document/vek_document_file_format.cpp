@@ -352,6 +352,7 @@ PropertyList VekDocument::vekDocumentDictionaryWithObjects(const PropertyList &l
     dict.insert(LastCurrentPageKey, PropertyList::fromInt(m_vekView ? m_vekView->currentPage() : m_lastCnrtPg));
     dict.insert(PrintInfoKey, PropertyList::fromData(archivedPrintInfo(const_cast<VekDocument *>(this)->printInfo())));
 
+    takeShadowDefaults();
     PropertyList background = PropertyList::dictionary();
     background.insert(QStringLiteral("shwState"), PropertyList::fromInt(m_shadowState));
     background.insert(QStringLiteral("shwOffset"), PropertyList::fromFloat(m_shadowOffset));
@@ -615,12 +616,17 @@ void VekDocument::readDocumentDictionary(const PropertyList &d, std::vector<std:
         m_numPages = std::max(storedPages, 1);
     if (const QByteArray imageData = background.value(QStringLiteral("imgdata")).dataValue(); !imageData.isEmpty())
         setBackgroundImage(readImageData(imageData), imageData, d.contains(DrawAreaSizeKey) ? storedPageSize : Size());
+    // A file without a shadow colour keeps the default one.
+    const std::optional<Color> storedShadowColor = colorFrom(background.value(QStringLiteral("shwColor")));
+    if (!storedShadowColor)
+        takeShadowDefaults();
+    m_shadowDefaultsPending = false;
     m_shadowState = background.value(QStringLiteral("shwState")).intValue();
     m_shadowOffset = background.value(QStringLiteral("shwOffset")).floatValue();
     m_shadowAngle = background.value(QStringLiteral("shwAngle")).floatValue();
     m_shadowBlur = background.value(QStringLiteral("shwBlur")).floatValue();
-    if (auto color = colorFrom(background.value(QStringLiteral("shwColor"))))
-        m_shadowColor = *color;
+    if (storedShadowColor)
+        m_shadowColor = *storedShadowColor;
 }
 
 namespace {

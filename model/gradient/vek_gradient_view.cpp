@@ -89,14 +89,12 @@ PropertyList VekGradientView::colorProportionList() const
 
 void VekGradientView::setGradColors(const PropertyList &archivedColors)
 {
-    m_image = QImage();
     m_gradColors.clear();
-    if (archivedColors.count() >= 2) {
+    if (archivedColors.count() >= 2)
         for (const PropertyList &entry : archivedColors.elements())
             if (auto color = unarchiveColorWithData(entry.dataValue()))
                 m_gradColors.push_back(*color.value);
-        renderSampleImage();
-    }
+    forgetSampleImage();
     changed();
 }
 
@@ -108,7 +106,7 @@ void VekGradientView::setColorRects(const PropertyList &rectStrings)
         for (const PropertyList &entry : rectStrings.elements())
             if (!entry.isAbsent())
                 m_colorRects.push_back(entry.rectValue());
-    renderSampleImage();
+    forgetSampleImage();
     changed();
 }
 
@@ -127,7 +125,7 @@ void VekGradientView::setColorRectsWithProportion(const std::vector<float> &prop
     }
     m_colorRects.push_back(stopSquareAt(float(first + span)));
     m_givenProportion = proportions;
-    renderSampleImage();
+    forgetSampleImage();
     changed();
 }
 
@@ -150,7 +148,7 @@ void VekGradientView::setDefaultGradient()
 {
     setDefaultColorRects();
     m_gradColors = {Color::whiteColor(), Color::colorWithCalibratedRed(0.1f, 0.5f, 1.0f, 1.0f)};
-    renderSampleImage();
+    forgetSampleImage();
     changed();
 }
 
@@ -161,20 +159,20 @@ void VekGradientView::setStops(std::vector<Color> colors, std::vector<Rect> rect
     m_givenProportion.clear();
     if (m_selectedCRIndex >= int(m_colorRects.size()))
         m_selectedCRIndex = -1;
-    renderSampleImage();
+    forgetSampleImage();
     changed();
 }
 
-void VekGradientView::renderSampleImage()
+void VekGradientView::forgetSampleImage()
 {
-    m_image = gradient(GradientType::Linear, m_gradientArea.size, 0, 0, Point(), false);
+    m_sampleImage = QImage();
 }
 
 QImage VekGradientView::sampleImage() const
 {
-    if (!m_image.isNull())
-        return m_image;
-    return gradient(GradientType::Linear, m_gradientArea.size, 0, 0, Point(), false);
+    if (m_sampleImage.isNull())
+        m_sampleImage = gradient(GradientType::Linear, m_gradientArea.size, 0, 0, Point(), false);
+    return m_sampleImage;
 }
 
 void VekGradientView::setSelectedCRIndex(int index)
@@ -221,7 +219,7 @@ void VekGradientView::restoreStops(std::vector<Color> colors, std::vector<Rect> 
 
 void VekGradientView::stopsEdited()
 {
-    renderSampleImage();
+    forgetSampleImage();
     if (const auto object = vekObject())
         object->didChange();
     changed();

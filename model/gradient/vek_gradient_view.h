@@ -60,7 +60,7 @@ public:
     PropertyList colorProportionList() const;
 
     // Archived colours: with at least two entries each one that unarchives becomes a stop
-    // colour; fewer leave no colours. The cached image is rendered again.
+    // colour; fewer leave no colours. The cached sample image is dropped.
     void setGradColors(const PropertyList &archivedColors);
     // Rectangle strings: with at least two entries, each becomes a stop square; fewer leave none.
     void setColorRects(const PropertyList &rectStrings);
@@ -76,7 +76,8 @@ public:
 
     // ---- Rendering ----
 
-    // The linear rendering of the stops over the gradient area, kept until the stops change.
+    // The linear rendering of the stops over the gradient area, made when first asked for
+    // (only the panels show it) and kept until the stops change.
     QImage sampleImage() const;
     // The stops rendered as gradient `type` (1 to 5) into an image of `size`; a null image for
     // another type, a size below 1, fewer than two colours, or a different number of
@@ -140,9 +141,9 @@ private:
     void stopsInOrder(int flip, std::vector<Color> *colors, std::vector<float> *proportion) const;
     void registerStopsUndo();
     void restoreStops(std::vector<Color> colors, std::vector<Rect> rects);
-    // After an edit: a new cached image, the object's didChange, the strip's redisplay.
+    // After an edit: no cached sample image, the object's didChange, the strip's redisplay.
     void stopsEdited();
-    void renderSampleImage();
+    void forgetSampleImage();
     void changed() const;
 
     static Rect m_gradientArea;
@@ -152,7 +153,7 @@ private:
     std::vector<Rect> m_colorRects;
     // The shares the squares were laid out from, until the squares change.
     std::vector<float> m_givenProportion;
-    QImage m_image;
+    mutable QImage m_sampleImage;   // made by sampleImage()
     int m_selectedCRIndex = -1;
     std::weak_ptr<VekObject> m_vekObject;
     std::function<void()> m_changeHandler;

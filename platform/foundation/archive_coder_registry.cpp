@@ -23,20 +23,25 @@ ArchiveCoderRegistry &ArchiveCoderRegistry::shared()
     return *registry;
 }
 
+ArchiveCoderTable &ArchiveCoderRegistry::tableToChange()
+{
+    // A reader's snapshot never changes under it; with none taken the table changes in place
+    // (the start-up registers some hundred coders, each copy would copy all before it).
+    if (m_table.use_count() > 1)
+        m_table = std::make_shared<ArchiveCoderTable>(*m_table);
+    return *m_table;
+}
+
 void ArchiveCoderRegistry::registerDecoder(const QByteArray &className, ClassDecoder decoder)
 {
     std::lock_guard lock(m_mutex);
-    auto table = std::make_shared<ArchiveCoderTable>(*m_table);
-    table->decoders.insert(className, std::move(decoder));
-    m_table = std::move(table);
+    tableToChange().decoders.insert(className, std::move(decoder));
 }
 
 void ArchiveCoderRegistry::registerEncoder(std::type_index type, ObjectEncoder encoder)
 {
     std::lock_guard lock(m_mutex);
-    auto table = std::make_shared<ArchiveCoderTable>(*m_table);
-    table->encoders[type] = std::move(encoder);
-    m_table = std::move(table);
+    tableToChange().encoders[type] = std::move(encoder);
 }
 
 std::shared_ptr<const ArchiveCoderTable> ArchiveCoderRegistry::table() const

@@ -56,7 +56,9 @@ public:
 
 private:
     ArchiveCoderRegistry();
+    // The table to register into, copied first when a reader holds it; under the lock.
+    ArchiveCoderTable &tableToChange();
 
     mutable std::mutex m_mutex;
-    std::shared_ptr<const ArchiveCoderTable> m_table;
+    std::shared_ptr<ArchiveCoderTable> m_table;
 };

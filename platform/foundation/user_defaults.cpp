@@ -19,12 +19,7 @@ constexpr int FileLockTimeoutMs = 2000;
 
 }   // namespace
 
-UserDefaults::UserDefaults(const QString &filePath, Access access) : m_filePath(filePath), m_access(access)
-{
-    PropertyList values;
-    if (readFile(&values) == FileState::Read)
-        m_stored = values;
-}
+UserDefaults::UserDefaults(const QString &filePath, Access access) : m_filePath(filePath), m_access(access) {}
 
 UserDefaults::~UserDefaults()
 {
@@ -46,15 +41,27 @@ QString UserDefaults::standardFilePath()
     return folder + QStringLiteral("/kestrum.Vekanto.plist");
 }
 
+void UserDefaults::loadOnce() const
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    PropertyList values;
+    if (readFile(&values) == FileState::Read)
+        m_stored = values;
+}
+
 PropertyList UserDefaults::objectForKey(const QString &key) const
 {
     QMutexLocker lock(&m_mutex);
+    loadOnce();
     return m_stored.value(key);
 }
 
 void UserDefaults::setObject(const PropertyList &value, const QString &key)
 {
     QMutexLocker lock(&m_mutex);
+    loadOnce();
     m_stored.insert(key, value);
     m_pending.insert(key);
 }
@@ -67,6 +74,7 @@ void UserDefaults::removeObjectForKey(const QString &key)
 void UserDefaults::updateObjectForKey(const QString &key, const std::function<void(PropertyList &)> &change)
 {
     QMutexLocker lock(&m_mutex);
+    loadOnce();
     PropertyList value = m_stored.value(key);
     change(value);
     m_stored.insert(key, value);
@@ -110,6 +118,7 @@ bool UserDefaults::synchronize()
     for (const QString &key : std::as_const(m_pending))
         merged.insert(key, m_stored.value(key));
     m_stored = merged;
+    m_loaded = true;
 
     if (m_access == Access::ReadOnly || (m_pending.isEmpty() && state != FileState::Corrupt))
         return true;
@@ -119,7 +128,7 @@ bool UserDefaults::synchronize()
     return true;
 }
 
-UserDefaults::FileState UserDefaults::readFile(PropertyList *values)
+UserDefaults::FileState UserDefaults::readFile(PropertyList *values) const
 {
     QFile file(m_filePath);
     if (!file.exists())
@@ -142,7 +151,7 @@ UserDefaults::FileState UserDefaults::readFile(PropertyList *values)
     return FileState::Read;
 }
 
-void UserDefaults::keepCorruptFile(const QString &reason)
+void UserDefaults::keepCorruptFile(const QString &reason) const
 {
     const QByteArray path = QDir::toNativeSeparators(m_filePath).toLocal8Bit();
     if (m_access == Access::ReadOnly) {

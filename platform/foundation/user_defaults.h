@@ -5,7 +5,8 @@
 // a dictionary of the top-level keys below. The preview plug-in reads "colors" from the same
 // file, so it is always complete: writes replace it atomically (QSaveFile).
 //
-// Changes stay in memory until synchronize(), which re-reads the file, keeps what other
+// The file is read on the first use of a value, not on construction: a conversion that asks
+// for no preference never parses it. Changes stay in memory until synchronize(), which re-reads the file, keeps what other
 // processes changed there except the keys changed here since the last synchronize, and
 // writes the result; the application synchronizes after every change. Pending changes are
 // also written on destruction. A key never stored reads as absent: each reader knows its
@@ -51,7 +52,8 @@ class UserDefaults {
 public:
     enum class Access { ReadWrite, ReadOnly };
 
-    // Reads the file at filePath (a missing file is an empty one).
+    // The defaults of the file at filePath (a missing file is an empty one), read when a value
+    // is first asked for or changed.
     explicit UserDefaults(const QString &filePath, Access access = Access::ReadWrite);
     ~UserDefaults();
     UserDefaults(const UserDefaults &) = delete;
@@ -93,14 +95,17 @@ public:
 
 private:
     enum class FileState { Missing, Read, Corrupt };
-    FileState readFile(PropertyList *values);
-    void keepCorruptFile(const QString &reason);
+    // Reads the file into the values on first use; the caller holds the lock.
+    void loadOnce() const;
+    FileState readFile(PropertyList *values) const;
+    void keepCorruptFile(const QString &reason) const;
     bool writeFile(const PropertyList &values);
 
     const QString m_filePath;
     const Access m_access;
     mutable QMutex m_mutex;
-    PropertyList m_stored = PropertyList::dictionary();
-    QSet<QString> m_pending;       // keys changed since the last synchronize
-    bool m_writeBlocked = false;   // an unreadable file could not be set aside
+    mutable bool m_loaded = false;
+    mutable PropertyList m_stored = PropertyList::dictionary();
+    QSet<QString> m_pending;               // keys changed since the last synchronize
+    mutable bool m_writeBlocked = false;   // an unreadable file could not be set aside
 };

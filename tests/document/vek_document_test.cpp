@@ -4,6 +4,8 @@
 #include "model/services/panel_services.h"
 #include "model/vek_group.h"
 #include "model/vek_object.h"
+#include "platform/foundation/archiving.h"
+#include "tests/model/fakes.h"
 #include "tests/support/gui_app.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +43,65 @@ struct Filled {
     std::vector<std::shared_ptr<VekObject>> objects;
 };
 
+// The shadow panel's defaults, counting how often they are asked for.
+struct CountedPanels : FakePanels {
+    mutable int asked = 0;
+    PropertyList defaultShadowValues() const override
+    {
+        ++asked;
+        return FakePanels::defaultShadowValues();
+    }
+};
+
+PropertyList shadowDefaults(float offset, const Color &color)
+{
+    PropertyList values = PropertyList::dictionary();
+    values.insert(QStringLiteral("offset"), PropertyList::fromFloat(offset));
+    values.insert(QStringLiteral("angle"), PropertyList::fromFloat(90));
+    values.insert(QStringLiteral("blur"), PropertyList::fromFloat(2));
+    values.insert(QStringLiteral("color"), PropertyList::fromData(*archivedDataWithRootObject(color).value));
+    return values;
+}
+
 }   // namespace
+
+// A document takes the user's shadow defaults when one of its shadow values is first used:
+// one that draws no shadow (a conversion) never asks for them, which would read the
+// preferences file. Every way in gets them: reading, changing one value, writing the file.
+TEST(VekDocumentState, TheShadowDefaultsAreTakenOnFirstUse)
+{
+    const Color red = Color::colorWithCalibratedRed(1, 0, 0);
+    CountedPanels panels;
+    panels.shadowDefaults = shadowDefaults(9, red);
+    ScopedPanels installed(panels);
+
+    Filled unused(2);
+    EXPECT_EQ(panels.asked, 0);
+
+    VekDocument read;
+    EXPECT_EQ(read.shadowOffset(), 9.0f);
+    EXPECT_EQ(read.shadowAngle(), 90.0f);
+    EXPECT_EQ(read.shadowBlur(), 2.0f);
+    EXPECT_EQ(read.shadowColor(), red);
+    EXPECT_EQ(panels.asked, 1);
+
+    VekDocument changed;
+    changed.setShadowAngle(45);
+    EXPECT_EQ(changed.shadowAngle(), 45.0f);
+    EXPECT_EQ(changed.shadowOffset(), 9.0f);
+    VekDocument recoloured;
+    recoloured.setShadowColor(Color::blueColor());
+    EXPECT_EQ(recoloured.shadowOffset(), 9.0f);
+    EXPECT_EQ(recoloured.shadowColor(), Color::blueColor());
+
+    const QByteArray file = VekDocument().dataOfDocument(false);
+    panels.shadowDefaults = shadowDefaults(1, Color::greenColor());
+    VekDocument reopened;
+    DocumentError error;
+    ASSERT_TRUE(reopened.readFromData(file, &error));
+    EXPECT_EQ(reopened.shadowOffset(), 9.0f);
+    EXPECT_EQ(reopened.shadowColor(), red);
+}
 
 TEST(VekDocumentState, ANewDocumentHasTheDefaults)
 {

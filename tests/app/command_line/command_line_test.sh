@@ -192,6 +192,27 @@ check "is the second" bash -c 'pdftotext reopened.pdf - | grep -q "Second page"'
 # Converting changes nothing of the user's own: no preferences or recent files are written.
 check "conversions leave the preferences alone" test ! -e "$HOME/.config/kestrum.Vekanto.plist"
 
+# A conversion to PDF that draws no shadow never reads the preferences (it would set an
+# unreadable file aside); the user's shadow defaults still go into the documents it writes.
+prefs="$HOME/.config/kestrum.Vekanto.plist"
+mkdir -p "$HOME/.config"
+echo "not a property list" > "$prefs"
+cat > shades.svg <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><linearGradient id="g"><stop stop-color="gold"/>
+<stop offset="1" stop-color="red"/></linearGradient><rect width="200" height="100" fill="url(#g)"/></svg>
+SVG
+"$vek" --export shades.pdf shades.svg 2> shades.err
+check "drawings convert without reading the preferences" \
+  test $? -eq 0 -a ! -s shades.err -a ! -e "$prefs.corrupt" -a "$(cat "$prefs")" = "not a property list"
+cat > "$prefs" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>shadow</key><dict><key>offset</key><real>9.5</real><key>angle</key>
+<real>30</real><key>blur</key><real>2</real></dict></dict></plist>
+PLIST
+"$vek" --export shades.vek shades.svg --readable
+check "the user's shadow defaults go into documents" grep -q 'shwOffset = 9.5;' shades.vek
+rm -f "$prefs"
+
 # Failures: a message on standard error naming the file, exit 1; the other files are still written.
 head -c 300 "$example" > damaged.vek
 "$vek" --export out1.pdf damaged.vek --export out2.png drawing.svg --export out3.pdf missing.vek \

@@ -1168,3 +1168,21 @@ TEST(TypedStreamArchiver, ValuesWithoutACoderFail)
     ASSERT_TRUE(nilRoot);
     EXPECT_FALSE(nilRoot.value->has_value());
 }
+
+// Registering a coder changes the registry's table, never a snapshot a reader took before.
+TEST(ArchiveCoderRegistryTest, ASnapshotKeepsItsCodersWhileMoreAreRegistered)
+{
+    ArchiveCoderRegistry &registry = ArchiveCoderRegistry::shared();
+    const auto before = registry.table();
+    const QByteArray name = "VekRegistryTestClass";
+    registry.registerDecoder(name, [](Unarchiver &, const ArchivedClass &, std::any &) { return false; });
+    EXPECT_FALSE(before->decoders.contains(name));
+    const auto after = registry.table();
+    EXPECT_TRUE(after->decoders.contains(name));
+    EXPECT_EQ(after->decoders.size(), before->decoders.size() + 1);
+    struct OnlyInThisTest {};
+    registry.registerEncoder(std::type_index(typeid(OnlyInThisTest)),
+                             [](Archiver &, const std::any &) { return false; });
+    EXPECT_EQ(after->encoders.size(), before->encoders.size());
+    EXPECT_EQ(registry.table()->encoders.size(), before->encoders.size() + 1);
+}

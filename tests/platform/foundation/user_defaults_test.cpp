@@ -197,7 +197,7 @@ TEST_F(UserDefaultsTest, ACorruptFileIsKeptAsideAndValuesStartEmpty)
 
     // A second bad file does not replace the first copy.
     writeBytes("not a property list");
-    UserDefaults again(path);
+    EXPECT_FALSE(UserDefaults(path).objectForKey("prefs"));
     EXPECT_EQ(fileBytes(path + ".corrupt"), garbage);
     EXPECT_EQ(fileBytes(path + ".corrupt-2"), "not a property list");
 }
