@@ -974,6 +974,7 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
         {"a stop colour of none is no colour: the stop stays black",
          R"x(width="200" height="100"><linearGradient id="g"><stop offset="0" stop-color="white"/>
   <stop offset="1" stop-color="none"/></linearGradient><rect width="200" height="100" fill="url(#g)"/>)x",
+         {}},
         {"a filter reads as BackgroundImage what its group's ancestors drew before it since enable-background new, "
          "each at full opacity",
          R"x(width="200" height="100"><filter id="f" filterUnits="userSpaceOnUse" x="0" y="0" width="200" height="100">
