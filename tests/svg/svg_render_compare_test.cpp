@@ -878,6 +878,22 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <text x="10" y="50"><tspan fill="navy">A</tspan><tspan fill="red" clip-path="url(#c)">BC</tspan><tspan
   fill="blue">D</tspan></text>)x",
          {0x000080, 0xff0000, 0x0000ff}},
+        {"an Arabic word given a y list that leaves its letters in place keeps its joining, in either direction",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <text x="20" y="50 50" fill="navy">مرحبا</text><text x="280" y="110 110" direction="rtl" fill="red">مرحبا</text>)x",
+         {0x000080, 0xff0000}},
+        {"spans of right-to-left text follow one another leftward from the start, anchored as a whole",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <text x="280" y="50" direction="rtl" fill="navy">מש<tspan fill="red">הו</tspan></text>
+  <text x="150" y="110" direction="rtl" text-anchor="middle" fill="blue">מש<tspan fill="lime">הו</tspan></text>)x",
+         {0x000080, 0xff0000, 0x0000ff, 0x00ff00}},
+        // rsvg-convert 2.54 spaces the letters of cursive scripts apart, breaking their joins.
+        {"letter spacing leaves the joined letters of Arabic together and spaces Latin letters",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <text x="20" y="50" letter-spacing="8" fill="navy">مرحبا</text><text x="20" y="110" letter-spacing="8" fill="red">Hi</text>)x",
+         {0x000080, 0xff0000},
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <text x="20" y="50" fill="navy">مرحبا</text><text x="20" y="110" letter-spacing="8" fill="red">Hi</text>)x"},
     };
     QTemporaryDir dir;
     int file = 0;
