@@ -244,9 +244,9 @@ struct SvgTextSettings {
     QString dominantBaseline, alignmentBaseline;
     bool vertical = false;   // writing-mode top to bottom
     int superscript = 0;
-    int textAnchor = 0;     // text alignment: 0 start (left), 2 middle (centre), 1 end (right)
-    bool xmlSpace = true;   // true: default white-space handling; false: preserve
-    bool unicodeBidi = false;
+    int textAnchor = 0;          // text alignment: 0 start (left), 2 middle (centre), 1 end (right)
+    bool xmlSpace = true;        // true: default white-space handling; false: preserve
+    bool bidiOverride = false;   // unicode-bidi override: characters in the order of the direction
     int writingDirection = -1;
     std::optional<bool> textDecoration, underline, overline, linethrough, blink;
     std::optional<Color> textDecorateFillColor, textDecorateStrokeColor;

@@ -401,7 +401,10 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         const qsizetype end = clusters.toNextBoundary();
         return end > i ? end : i + 1;
     };
-    const bool readsLeftward = !vertical && readsRightToLeft(text).value_or(leftward);
+    // An override of the bidirectional order lays every character on its own, the way the
+    // direction runs.
+    const bool overridden = state.text->bidiOverride && !vertical;
+    const bool readsLeftward = !vertical && (overridden ? leftward : readsRightToLeft(text).value_or(leftward));
     const double step = readsLeftward ? -1 : 1;
     // The advance of text[from, to) where a piece ends at `to`: kerned with the character after.
     auto pieceAdvance = [&](qsizetype from, qsizetype to) {
@@ -464,8 +467,9 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             const double along = step * pieceAdvance(g, at);
             return !placedApart(at, vertical ? penX : penX + along, vertical ? penY + along : penY);
         };
-        while (!standing && end < count && spacingBefore(end) == 0 && !(word != 0 && text[end - 1] == u' ')
-               && !(vertical && standsUpright(text, end)) && angle == 0 && angleAt(end) == 0 && flowsOn(end))
+        while (!standing && !overridden && end < count && spacingBefore(end) == 0
+               && !(word != 0 && text[end - 1] == u' ') && !(vertical && standsUpright(text, end)) && angle == 0
+               && angleAt(end) == 0 && flowsOn(end))
             end = characterEnd(end);
         joinedLetters = joinedLetters || (letter != 0 && end > characterEnd(g));
         // A piece cut off before the run's end moves the pen as the whole run would: by its

@@ -110,7 +110,8 @@ AttributedString svgRunPiece(const AttributedString &text, int from, int to, boo
         piece.replaceCharacters(TextRange{piece.length(), 0}, zeroWidthJoiner);
     if (from > 0 && joinsAcross(text.string(), from))
         piece.replaceCharacters(TextRange{0, 0}, zeroWidthJoiner);
-    return svgInDirection(piece, rightToLeft);
+    // A single character has no order to keep.
+    return to - from > 1 ? svgInDirection(piece, rightToLeft) : piece;
 }
 
 TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font)

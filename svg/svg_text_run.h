@@ -49,7 +49,8 @@ AttributedString svgInDirection(AttributedString text, bool rightToLeft);
 // marks, which join as their letter does; none past the text's ends.
 QChar::JoiningType svgJoiningFrom(const QString &text, qsizetype i, int step);
 
-// The piece text[from, to) of a run drawn in pieces, in the line's base direction. Where a
+// The piece text[from, to) of a run drawn in pieces, in the line's base direction (where it
+// holds more than one character). Where a
 // cut parts letters that join (Arabic and other joining scripts), a zero-width joiner
 // stands for the letter across it, so that each side keeps the form it has in the whole.
 AttributedString svgRunPiece(const AttributedString &text, int from, int to, bool rightToLeft);
