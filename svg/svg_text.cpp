@@ -92,6 +92,18 @@ std::optional<bool> readsRightToLeft(const QString &text)
     return std::nullopt;
 }
 
+// Whether the text holds strong letters of both directions.
+bool readsBothWays(const QString &text)
+{
+    bool left = false, right = false;
+    for (QChar c : text) {
+        const QChar::Direction direction = c.direction();
+        left = left || direction == QChar::DirL;
+        right = right || direction == QChar::DirR || direction == QChar::DirAL;
+    }
+    return left && right;
+}
+
 }   // namespace
 
 QString tspanString(const QString &text, bool collapse, int &status, bool textFollows)
@@ -515,8 +527,9 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     run->textXPositionString = xText;
     run->textYPositionString = yText;
     run->vertical = vertical;
-    // Pieces read the way they follow one another; a run in one piece, as its line does.
-    run->rightToLeft = origins.size() > 1 ? readsLeftward : leftward;
+    // Pieces read the way they follow one another; a run in one piece whose letters read both
+    // ways, as its line does.
+    run->rightToLeft = origins.size() == 1 && readsBothWays(text) ? leftward : readsLeftward;
     if (state.text->overline.value_or(false))
         run->overline = svgDecorationColor(state);
     const double endPen = vertical ? penY : penX;

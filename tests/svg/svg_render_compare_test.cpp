@@ -894,6 +894,11 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          {0x000080, 0xff0000},
          R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
   <text x="20" y="50" fill="navy">مرحبا</text><text x="20" y="110" letter-spacing="8" fill="red">Hi</text>)x"},
+        {"Latin text in a right-to-left line ends at its start, its spans following leftward",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <text x="280" y="50" direction="rtl" fill="navy">AB</text>
+  <text x="280" y="110" direction="rtl" fill="blue">AB<tspan fill="red">CD</tspan></text>)x",
+         {0x000080, 0x0000ff, 0xff0000}},
         {"an override of the bidirectional order lays the characters the way the direction runs",
          R"x(width="200" height="100" font-family="DejaVu Sans" font-size="40">
   <text x="190" y="40" direction="rtl" unicode-bidi="bidi-override" fill="navy">Thus</text>
