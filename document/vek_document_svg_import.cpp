@@ -242,7 +242,7 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
         for (int k = 0; k < pieces; ++k) {
             const int from = std::min(pieceStart(k), text.length() - 1);
             const int to = k + 1 < pieces ? std::clamp(pieceStart(k + 1), from + 1, text.length()) : text.length();
-            const AttributedString piece = svgInDirection(text.substring(TextRange{from, to - from}), run.rightToLeft);
+            const AttributedString piece = svgRunPiece(text, from, to, run.rightToLeft);
             const auto known = uniform ? fits.constFind(piece.string()) : fits.constEnd();
             const TextBoxFit fit = known != fits.constEnd() ? *known : textBoxFit(piece);
             if (uniform && known == fits.constEnd())

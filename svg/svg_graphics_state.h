@@ -136,11 +136,11 @@ struct SvgImportTables {
     QStringList useChain;
     // White-space status of text runs (0 chunk start, 1 after a visible character, 2 blank pending).
     int whiteSpaceStatus = 0;
-    // Text chunks started so far, and the anchor of the open one (the text-anchor of the
-    // element whose absolute position started it: 0 start, 2 middle, 1 end, as the text
-    // starts from the left).
+    // Text chunks started so far, and the anchor of the open one (by the text-anchor and
+    // direction of the element whose absolute position started it: the share of the chunk's
+    // width it moves by along its advance, see SvgPositionList).
     int textChunks = 0;
-    int textChunkAnchor = 0;
+    double textChunkAnchor = 0;
     // Characters of text runs made so far, and those left out beyond the import's bound.
     qint64 textCharacters = 0;
     qint64 textCharactersCut = 0;
@@ -214,13 +214,14 @@ private:
 };
 
 // An x, y, dx or dy list of a text content element (user units), from the character of its
-// text element where the element starts, with the element's text anchor (0 start, 2 middle,
-// 1 end, as the text starts from the left); `outer` is the list of the same kind of its
-// nearest ancestor that gives one.
+// text element where the element starts, with the element's text anchor as the share of
+// its chunk's width a chunk moves by to meet it (0 start; -1/2 middle, -1 end, or 1/2 and 1
+// for right-to-left text, which runs leftward from its start); `outer` is the list of the
+// same kind of its nearest ancestor that gives one.
 struct SvgPositionList {
     std::vector<double> values;
     qint64 from = 0;
-    int anchor = 0;
+    double anchor = 0;
     std::shared_ptr<const SvgPositionList> outer;
 };
 
@@ -243,9 +244,9 @@ struct SvgTextSettings {
     QString dominantBaseline, alignmentBaseline;
     bool vertical = false;   // writing-mode top to bottom
     int superscript = 0;
-    int textAnchor = 0;     // text alignment: 0 start (left), 2 middle (centre), 1 end (right)
-    bool xmlSpace = true;   // true: default white-space handling; false: preserve
-    bool unicodeBidi = false;
+    int textAnchor = 0;          // text alignment: 0 start (left), 2 middle (centre), 1 end (right)
+    bool xmlSpace = true;        // true: default white-space handling; false: preserve
+    bool bidiOverride = false;   // unicode-bidi override: characters in the order of the direction
     int writingDirection = -1;
     std::optional<bool> textDecoration, underline, overline, linethrough, blink;
     std::optional<Color> textDecorateFillColor, textDecorateStrokeColor;

@@ -26,12 +26,12 @@
 enum SvgObjectClass { SvgNoObject = 0, SvgImageObject = 1, SvgPathObject = 3, SvgTextObject = 7, SvgLayerObject = 9 };
 
 // A text run: its string, the attributes to draw it with and the glyph positions as written.
-// Where a piece of a text run lies in its text chunk: the chunk's number and anchor (0 start,
-// 2 middle, 1 end of the chunk's extent from left to right), the piece's extent along the
-// advance.
+// Where a piece of a text run lies in its text chunk: the chunk's number and anchor (the
+// share of the chunk's width it moves by, as SvgPositionList::anchor), the piece's extent
+// along the advance (start below end).
 struct SvgTextChunkPart {
     int chunk = 0;
-    int anchor = 0;
+    double anchor = 0;
     double start = 0, end = 0;
 };
 

@@ -524,10 +524,10 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         return;
     case 'u':
         if (name == u"unicode-bidi") {
-            if (value == u"normal")
-                state.text.edit().unicodeBidi = false;
-            else if (value == u"embed" || value == u"bidi-override")
-                state.text.edit().unicodeBidi = true;
+            if (value == u"normal" || value == u"embed" || value == u"isolate")
+                state.text.edit().bidiOverride = false;
+            else if (value == u"bidi-override" || value == u"isolate-override")
+                state.text.edit().bidiOverride = true;
         }
         return;
     case 'v':

@@ -79,6 +79,31 @@ bool standsUpright(const QString &text, qsizetype i)
                        [c](const auto &range) { return range.first <= c && c <= range.second; });
 }
 
+// Whether the text's first strong letter reads right to left; none when it has none.
+std::optional<bool> readsRightToLeft(const QString &text)
+{
+    for (QChar c : text) {
+        const QChar::Direction direction = c.direction();
+        if (direction == QChar::DirL)
+            return false;
+        if (direction == QChar::DirR || direction == QChar::DirAL)
+            return true;
+    }
+    return std::nullopt;
+}
+
+// Whether the text holds strong letters of both directions.
+bool readsBothWays(const QString &text)
+{
+    bool left = false, right = false;
+    for (QChar c : text) {
+        const QChar::Direction direction = c.direction();
+        left = left || direction == QChar::DirL;
+        right = right || direction == QChar::DirR || direction == QChar::DirAL;
+    }
+    return left && right;
+}
+
 }   // namespace
 
 QString tspanString(const QString &text, bool collapse, int &status, bool textFollows)
@@ -277,10 +302,13 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     }
     // The lists reach the characters of the spans inside the element too, where those give
     // no value of their own. A chunk an absolute position starts takes the text-anchor of
-    // the element giving it; right-to-left text starts at the right: its start anchor is the
-    // chunk's end.
-    const int anchor = state.text->writingDirection == 1 && state.text->textAnchor != 2 ? 1 - state.text->textAnchor
-                                                                                        : state.text->textAnchor;
+    // the element giving it. Right-to-left text runs leftward from its start: a chunk of it
+    // moves right to meet its anchor.
+    const bool leftward = state.text->writingDirection == 1 && !state.text->vertical;
+    const double anchor = (state.text->textAnchor == 2   ? 0.5
+                           : state.text->textAnchor == 1 ? 1.0
+                                                         : 0.0)
+                          * (leftward ? 1 : -1);
     if (isText)
         state.text.edit().positions = {};
     const std::vector<double> *own[4] = {&xs, &ys, &dxs, &dys};
@@ -304,7 +332,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
 
     // A chunk starts at the text element and at each glyph an absolute position places (in
     // a span too, by its text's list).
-    const auto startChunk = [&tables](int chunkAnchor) {
+    const auto startChunk = [&tables](double chunkAnchor) {
         ++tables.textChunks;
         tables.textChunkAnchor = chunkAnchor;
     };
@@ -352,17 +380,25 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     attributes.baselineOffset = float(sx * (state.text->baselineOffset + tableShift));
 
     // The run is drawn in pieces, each from its own origin: a new piece starts at every
-    // glyph that an x, y, dx or dy value places, at every glyph when letter spacing moves
+    // glyph that an x, y, dx or dy value moves from where the run would put it (or whose
+    // absolute position starts a chunk anchored elsewhere than at its start), so that the
+    // glyphs of a piece keep their shaping, at every glyph when letter spacing moves
     // them apart (the text layout draws a run's own spacing unspaced), after every
     // blank when word spacing widens the blanks, and at every glyph a rotate value turns
     // (each about its own origin). The pen moves on by the piece's advance (the font's, kerning
     // included), the letter spacing after every character and the word spacing after
-    // every blank; along y for vertical text.
+    // every blank; along y for vertical text. The pieces follow one another the way the
+    // run's text reads: leftward where its first strong letter reads right to left (or,
+    // with none, where its direction does).
     const bool vertical = state.text->vertical;
     // A kerning length adds to the spacing after every character, as the run's kerning draws it.
     const double kerning = state.text->kerning == u"auto" ? 0 : svgLeadingDouble(state.text->kerning);
     const double letter = state.text->letterSpacing + kerning, word = state.text->wordSpacing;
     const qsizetype count = text.size();
+    // Letters of cursive scripts (those that join) take no letter spacing: they stay joined.
+    auto spacingBefore = [&](qsizetype end) {
+        return svgJoiningFrom(text, end - 1, -1) == QChar::Joining_None ? letter : 0.0;
+    };
     // The value of the nearest list of the kind (x, y, dx, dy) that reaches the glyph.
     auto listAt = [&](size_t kind, qsizetype g) -> const SvgPositionList * {
         const qint64 index = firstCharacter + g;
@@ -375,8 +411,36 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         const SvgPositionList *list = listAt(kind, g);
         return list ? std::optional(list->values[size_t(firstCharacter + g - list->from)]) : std::nullopt;
     };
-    auto positioned = [&](qsizetype g) {
-        return g == 0 || listAt(0, g) || listAt(1, g) || listAt(2, g) || listAt(3, g);
+    // Glyphs are placed a grapheme cluster at a time (a letter with its combining marks, a
+    // surrogate pair): a position given to a character inside a cluster is passed over.
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    auto characterEnd = [&](qsizetype i) {
+        clusters.setPosition(i);
+        const qsizetype end = clusters.toNextBoundary();
+        return end > i ? end : i + 1;
+    };
+    // An override of the bidirectional order lays every character on its own, the way the
+    // direction runs.
+    const bool overridden = state.text->bidiOverride && !vertical;
+    const bool readsLeftward = !vertical && (overridden ? leftward : readsRightToLeft(text).value_or(leftward));
+    const double step = readsLeftward ? -1 : 1;
+    // The advance of text[from, to) where a piece ends at `to`: kerned with the character after.
+    auto pieceAdvance = [&](qsizetype from, qsizetype to) {
+        const qsizetype next = to < count ? characterEnd(to) : to;
+        return measure.advance(text, from, next, smallCapitals) - measure.advance(text, to, next, smallCapitals);
+    };
+    // Whether the lists place the glyph at g apart from (flowX, flowY), where the run brings it.
+    auto placedApart = [&](qsizetype g, double flowX, double flowY) {
+        const double tolerance = 1e-3 * size;
+        for (size_t kind = 0; kind < 2; ++kind) {
+            const SvgPositionList *list = listAt(kind, g);
+            if (list
+                && (list->anchor != 0
+                    || std::abs(list->values[size_t(firstCharacter + g - list->from)] - (kind == 0 ? flowX : flowY))
+                           > tolerance))
+                return true;
+        }
+        return positionAt(2, g).value_or(0) != 0 || positionAt(3, g).value_or(0) != 0;
     };
     const std::vector<float> *rotations = state.text->rotations.get();
     auto angleAt = [&](qsizetype g) {
@@ -391,22 +455,21 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     std::vector<bool> upright;
     std::vector<SvgTextChunkPart> chunkParts;
     double penX = start.x, penY = start.y, startPen = 0;
+    // The pieces before the first that an x value places after the run's start, and how far
+    // they advance.
+    std::optional<size_t> placedByX;
+    double flowWidth = 0;
+    bool joinedLetters = false;   // a piece holds letters that letter spacing leaves together
     // Vertical glyphs are turned a quarter turn clockwise about their origin: their central
     // baseline (the middle of the font's height) runs down the text's x. Wide East Asian
     // characters stand upright instead, each centred on the text's x with the top of the
     // font's height at the pen, and move the pen down by that height.
     const double central = vertical ? (metrics.ascender + metrics.descender) / 2 : 0;
     const double height = metrics.ascender - metrics.descender;
-    // Glyphs are placed a grapheme cluster at a time (a letter with its combining marks, a
-    // surrogate pair): a position given to a character inside a cluster is passed over.
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
-    auto characterEnd = [&](qsizetype i) {
-        clusters.setPosition(i);
-        const qsizetype end = clusters.toNextBoundary();
-        return end > i ? end : i + 1;
-    };
     for (qsizetype g = 0; g < count;) {
         const std::optional<double> x = positionAt(0, g), y = positionAt(1, g);
+        if (g > 0 && x && !placedByX)
+            placedByX = origins.size();
         penX = x.value_or(penX) + positionAt(2, g).value_or(0);
         penY = y.value_or(penY) + positionAt(3, g).value_or(0);
         if (const SvgPositionList *absolute = x ? listAt(0, g) : listAt(1, g))
@@ -416,40 +479,68 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         const bool standing = vertical && standsUpright(text, g);
         qsizetype end = characterEnd(g);
         const float angle = angleAt(g);
-        while (!standing && end < count && !positioned(end) && letter == 0 && !(word != 0 && text[end - 1] == u' ')
-               && !(vertical && standsUpright(text, end)) && angle == 0 && angleAt(end) == 0)
+        auto flowsOn = [&](qsizetype at) {
+            if (!listAt(0, at) && !listAt(1, at))
+                return !placedApart(at, penX, penY);
+            const double along = step * pieceAdvance(g, at);
+            return !placedApart(at, vertical ? penX : penX + along, vertical ? penY + along : penY);
+        };
+        while (!standing && !overridden && end < count && spacingBefore(end) == 0
+               && !(word != 0 && text[end - 1] == u' ') && !(vertical && standsUpright(text, end)) && angle == 0
+               && angleAt(end) == 0 && flowsOn(end))
             end = characterEnd(end);
+        joinedLetters = joinedLetters || (letter != 0 && end > characterEnd(g));
         // A piece cut off before the run's end moves the pen as the whole run would: by its
         // advance kerned with the character after it.
-        const qsizetype next = end < count && !standing ? characterEnd(end) : end;
-        const double own = measure.advance(text, g, next, smallCapitals)
-                           - measure.advance(text, end, next, smallCapitals);
-        origins.push_back(standing ? Point(float(penX - own / 2), float(penY + metrics.ascender))
-                                   : Point(float(penX - central), float(penY)));
+        const double own = standing ? measure.advance(text, g, end, smallCapitals) : pieceAdvance(g, end);
+        origins.push_back(standing        ? Point(float(penX - own / 2), float(penY + metrics.ascender))
+                          : readsLeftward ? Point(float(penX - own), float(penY))
+                                          : Point(float(penX - central), float(penY)));
         starts.push_back(int(g));
         angles.push_back(angle);
         upright.push_back(standing);
         const qsizetype blanks = word != 0 ? QStringView(text).sliced(g, end - g).count(u' ') : 0;
-        const double advance = (standing ? height : own) + letter + word * double(blanks);
+        const double advance = (standing ? height : own) + spacingBefore(end) + word * double(blanks);
         double &pen = vertical ? penY : penX;
-        chunkParts.push_back({tables.textChunks, tables.textChunkAnchor, pen, pen + advance});
-        pen += advance;
+        chunkParts.push_back({tables.textChunks, tables.textChunkAnchor, std::min(pen, pen + step * advance),
+                              std::max(pen, pen + step * advance)});
+        pen += step * advance;
+        if (!placedByX)
+            flowWidth += advance;
         g = end;
+    }
+    // Text that reads the other way from its line's direction lies on the line's side of its
+    // start as a whole (its relative moves kept), up to a glyph an x value places.
+    if (readsLeftward != leftward) {
+        const double shift = -step * flowWidth;
+        for (size_t k = 0; k < placedByX.value_or(origins.size()); ++k) {
+            origins[k].x += float(shift);
+            chunkParts[k].start += shift;
+            chunkParts[k].end += shift;
+        }
+        if (!placedByX)
+            penX += 2 * shift;
     }
 
     info.objectKind = SvgTextObject;
     auto run = std::make_shared<SvgTextRun>();
     run->string = text;
+    // Letters kept together despite spacing (those that join) are drawn unspaced.
+    if (joinedLetters)
+        attributes.kerning = state.text->kerning == u"auto" ? std::nullopt : std::optional(0.0f);
     run->attributes = attributes;
     run->textTranslate = state.translate;
     run->textXPositionString = xText;
     run->textYPositionString = yText;
     run->vertical = vertical;
-    run->rightToLeft = state.text->writingDirection == 1;
+    // Pieces read the way they follow one another; a run in one piece whose letters read both
+    // ways, as its line does.
+    run->rightToLeft = origins.size() == 1 && readsBothWays(text) ? leftward : readsLeftward;
     if (state.text->overline.value_or(false))
         run->overline = svgDecorationColor(state);
-    run->startX = startPen;
-    run->endX = vertical ? penY : penX;
+    const double endPen = vertical ? penY : penX;
+    run->startX = std::min(startPen, endPen);
+    run->endX = std::max(startPen, endPen);
     run->pieceChunks = std::move(chunkParts);
     for (const Point &origin : origins)
         run->glyphOrigins.push_back(state.ctm.map(origin.x, origin.y));
@@ -472,7 +563,7 @@ void anchorTextChunks(std::vector<SvgObjectInfo> &runs)
 {
     struct Extent {
         double start = HUGE_VAL, end = -HUGE_VAL;
-        int anchor = 0;
+        double anchor = 0;
     };
     QHash<int, Extent> chunks;
     for (const SvgObjectInfo &info : runs) {
@@ -485,11 +576,9 @@ void anchorTextChunks(std::vector<SvgObjectInfo> &runs)
             extent.anchor = part.anchor;
         }
     }
-    // Anchor numbers: 0 start, 2 middle, 1 end.
     const auto shiftOf = [&chunks](int chunk) {
         const Extent extent = chunks.value(chunk);
-        const double share = extent.anchor == 2 ? 0.5 : extent.anchor == 1 ? 1 : 0;
-        return -(extent.end - extent.start) * share;
+        return (extent.end - extent.start) * extent.anchor;
     };
     for (SvgObjectInfo &info : runs) {
         const SvgTextRun &run = *info.text;

@@ -134,7 +134,7 @@ BezierPath runOutlines(const SvgObjectInfo &info)
     for (int k = 0; k < pieces; ++k) {
         const int from = std::min(pieceStart(k), text.length() - 1);
         const int to = k + 1 < pieces ? std::clamp(pieceStart(k + 1), from + 1, text.length()) : text.length();
-        const AttributedString piece = svgInDirection(text.substring(TextRange{from, to - from}), run.rightToLeft);
+        const AttributedString piece = svgRunPiece(text, from, to, run.rightToLeft);
         auto found = uniform ? known.constFind(piece.string()) : known.constEnd();
         if (found == known.constEnd())
             found = known.insert(piece.string(), pieceOutlines(piece));

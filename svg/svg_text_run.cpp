@@ -81,6 +81,39 @@ AttributedString svgInDirection(AttributedString text, bool rightToLeft)
     return text;
 }
 
+QChar::JoiningType svgJoiningFrom(const QString &text, qsizetype i, int step)
+{
+    for (; i >= 0 && i < text.size(); i += step)
+        if (text[i].joiningType() != QChar::Joining_Transparent)
+            return text[i].joiningType();
+    return QChar::Joining_None;
+}
+
+namespace {
+
+// Whether the letters either side of a cut before `at` join: the one before joins onward
+// (dual or left joining, or a joiner) and the one after joins back (dual or right joining).
+bool joinsAcross(const QString &text, int at)
+{
+    const QChar::JoiningType before = svgJoiningFrom(text, at - 1, -1), after = svgJoiningFrom(text, at, 1);
+    return (before == QChar::Joining_Dual || before == QChar::Joining_Left || before == QChar::Joining_Causing)
+           && (after == QChar::Joining_Dual || after == QChar::Joining_Right || after == QChar::Joining_Causing);
+}
+
+}   // namespace
+
+AttributedString svgRunPiece(const AttributedString &text, int from, int to, bool rightToLeft)
+{
+    AttributedString piece = text.substring(TextRange{from, to - from});
+    const QString zeroWidthJoiner(QChar(0x200D));
+    if (to < text.length() && joinsAcross(text.string(), to))
+        piece.replaceCharacters(TextRange{piece.length(), 0}, zeroWidthJoiner);
+    if (from > 0 && joinsAcross(text.string(), from))
+        piece.replaceCharacters(TextRange{0, 0}, zeroWidthJoiner);
+    // A single character has no order to keep.
+    return to - from > 1 ? svgInDirection(piece, rightToLeft) : piece;
+}
+
 TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font)
 {
     TextAttributes attributes;

@@ -45,6 +45,16 @@ AttributedString svgRunText(const SvgTextRun &run);
 // the other way.
 AttributedString svgInDirection(AttributedString text, bool rightToLeft);
 
+// The joining type of the nearest letter from i stepping by `step` (-1 or 1), passing over
+// marks, which join as their letter does; none past the text's ends.
+QChar::JoiningType svgJoiningFrom(const QString &text, qsizetype i, int step);
+
+// The piece text[from, to) of a run drawn in pieces, in the line's base direction (where it
+// holds more than one character). Where a
+// cut parts letters that join (Arabic and other joining scripts), a zero-width joiner
+// stands for the letter across it, so that each side keeps the form it has in the whole.
+AttributedString svgRunPiece(const AttributedString &text, int from, int to, bool rightToLeft);
+
 // Advances and metrics of a run's font in user units. Without a GUI application (no font
 // system) estimates stand in: half the size per character, the ascender at 0.8 of the
 // size, the descender at 0.2 below.

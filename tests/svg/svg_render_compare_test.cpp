@@ -998,6 +998,32 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <filter id="g" x="0" y="0" width="1" height="1"><feTurbulence baseFrequency="0.05" seed="-4.7"/></filter>
   <rect width="100" height="100" filter="url(#f)"/><rect x="100" width="100" height="100" filter="url(#g)"/>)x",
          {}},
+        {"an Arabic word given a y list that leaves its letters in place keeps its joining, in either direction",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <text x="20" y="50 50" fill="navy">مرحبا</text><text x="280" y="110 110" direction="rtl" fill="red">مرحبا</text>)x",
+         {0x000080, 0xff0000}},
+        {"spans of right-to-left text follow one another leftward from the start, anchored as a whole",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <text x="280" y="50" direction="rtl" fill="navy">מש<tspan fill="red">הו</tspan></text>
+  <text x="150" y="110" direction="rtl" text-anchor="middle" fill="blue">מש<tspan fill="lime">הו</tspan></text>)x",
+         {0x000080, 0xff0000, 0x0000ff, 0x00ff00}},
+        // rsvg-convert 2.54 spaces the letters of cursive scripts apart, breaking their joins.
+        {"letter spacing leaves the joined letters of Arabic together and spaces Latin letters",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <text x="20" y="50" letter-spacing="8" fill="navy">مرحبا</text><text x="20" y="110" letter-spacing="8" fill="red">Hi</text>)x",
+         {0x000080, 0xff0000},
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <text x="20" y="50" fill="navy">مرحبا</text><text x="20" y="110" letter-spacing="8" fill="red">Hi</text>)x"},
+        {"Latin text in a right-to-left line ends at its start, its spans following leftward",
+         R"x(width="300" height="130" font-family="DejaVu Sans" font-size="40">
+  <text x="280" y="50" direction="rtl" fill="navy">AB</text>
+  <text x="280" y="110" direction="rtl" fill="blue">AB<tspan fill="red">CD</tspan></text>)x",
+         {0x000080, 0x0000ff, 0xff0000}},
+        {"an override of the bidirectional order lays the characters the way the direction runs",
+         R"x(width="200" height="100" font-family="DejaVu Sans" font-size="40">
+  <text x="190" y="40" direction="rtl" unicode-bidi="bidi-override" fill="navy">Thus</text>
+  <text x="10" y="90" unicode-bidi="bidi-override" fill="red">ab שלו</text>)x",
+         {}},
     };
     QTemporaryDir dir;
     int file = 0;

@@ -321,3 +321,34 @@ TEST(SvgTextLayout, SmallCapitals)
     // The next H begins as far after the small capitals as they begin after the first H.
     EXPECT_NEAR(after.box.left() - small.box.right(), small.box.left() - capital.box.right(), 2);
 }
+
+// Letters of a joining script placed apart keep the forms they have in their word, and the
+// word keeps its place: a y that moves its last letter (the leftmost) down leaves the word's
+// width and ink as they were, a dx on that letter moves it alone; the same in a line
+// running right to left.
+TEST(SvgTextLayout, JoinedLettersPlacedApartKeepTheirFormsAndPlaces)
+{
+    ensureGuiApp();
+    struct Case {
+        const char *line, *placed;
+        int leftShift;
+        bool movedDown;
+    };
+    const Case cases[] = {
+        {R"(x="20")", R"(y="100 100 100 100 110")", 0, true},
+        {R"(x="20")", R"(y="100" dx="0 0 0 0 -15")", -15, false},
+        {R"(x="200" direction="rtl")", R"(y="100 100 100 100 110")", 0, true},
+        {R"(x="200" direction="rtl")", R"(y="100" dx="0 0 0 0 -15")", -15, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " " + c.placed);
+        const QByteArray text = QByteArray(R"(<text fill="#0000ff" )") + c.line + " ";
+        const Ink whole = inkOf(importedText(text + R"(y="100">مرحبا</text>)"), 0x0000ff);
+        const Ink placed = inkOf(importedText(text + c.placed + R"(>مرحبا</text>)"), 0x0000ff);
+        ASSERT_GT(whole.pixels, 0);
+        EXPECT_NEAR(placed.box.left(), whole.box.left() + c.leftShift, EdgeTolerance);
+        EXPECT_NEAR(placed.box.right(), whole.box.right(), EdgeTolerance);
+        EXPECT_EQ(placed.box.bottom() > whole.box.bottom(), c.movedDown);
+        EXPECT_NEAR(placed.pixels, whole.pixels, whole.pixels * 0.05);
+    }
+}
