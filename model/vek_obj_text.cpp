@@ -68,7 +68,8 @@ VekObjText::VekObjText(Passkey key) : VekObject(key, textBoxTraits())
     };
     NotificationCenter &center = NotificationCenter::defaultCenter();
     m_boundsObserver = center.addObserver(this, VekObjectBoundsDidChangeNotification, nullptr, otherObjectChanged);
-    center.addObserver(this, VekObjectExclusionDidChangeNotification, nullptr, otherObjectChanged);
+    m_exclusionObserver = center.addObserver(this, VekObjectExclusionDidChangeNotification, nullptr,
+                                             otherObjectChanged);
     m_batchObserver = NotificationCenter::defaultCenter().addObserver(
         this, VekObjectsDidChangeNotification, nullptr, [this](const Notification &n) {
             if (m_document && n.sender == m_document)
@@ -81,8 +82,7 @@ VekObjText::~VekObjText()
 {
     stopEditingOnDestruction();
     NotificationCenter::defaultCenter().removeObserver(m_boundsObserver);
-    NotificationCenter::defaultCenter().removeObserverNameObject(this, VekObjectExclusionDidChangeNotification,
-                                                                 nullptr);
+    NotificationCenter::defaultCenter().removeObserver(m_exclusionObserver);
     NotificationCenter::defaultCenter().removeObserver(m_batchObserver);
     m_contents.removeObserver(m_contentsObserver);
     releaseSharedTextLayout();

@@ -298,6 +298,7 @@ private:
     TextStorage m_contents;
     int m_contentsObserver = 0;
     NotificationCenter::ObserverToken m_boundsObserver = 0;
+    NotificationCenter::ObserverToken m_exclusionObserver = 0;
     NotificationCenter::ObserverToken m_batchObserver = 0;
     PropertyList m_textRunInfo;
     std::set<const VekObject *> m_floatingObjects;
