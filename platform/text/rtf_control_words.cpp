@@ -14,52 +14,21 @@ namespace {
 bool isSkippedDestination(const QByteArray &w)
 {
     static const char *const names[] = {
-        "info",
-        "stylesheet",
-        "header",
-        "footer",
-        "headerl",
-        "headerr",
-        "headerf",
-        "footerl",
-        "footerr",
-        "footerf",
-        "footnote",
-        "listtable",
-        "listoverridetable",
-        "generator",
-        "themedata",
-        "colorschememapping",
-        "latentstyles",
-        "datastore",
-        "xmlnstbl",
-        "rsidtbl",
-        "object",
-        "shp",
-        "nonshppict",
-        "bkmkstart",
-        "bkmkend",
-        "revtbl",
-        "filetbl",
-        "fldtype",
-        "annotation",
-        "atnid",
-        "atnauthor",
-        "comment",
-        "title",
-        "author",
-        "operator",
-        "keywords",
-        "doccomm",
-        "company",
-        "creatim",
-        "revtim",
-        "printim",
-        "buptim",
-        "userprops",
-        "pgdsctbl",
-        "mmathPr",
-        "panose",
+        "info",         "stylesheet", "header",
+        "footer",       "headerl",    "headerr",
+        "headerf",      "footerl",    "footerr",
+        "footerf",      "listtable",  "listoverridetable",
+        "generator",    "themedata",  "colorschememapping",
+        "latentstyles", "datastore",  "xmlnstbl",
+        "rsidtbl",      "object",     "shp",
+        "nonshppict",   "bkmkstart",  "bkmkend",
+        "revtbl",       "filetbl",    "fldtype",
+        "annotation",   "atnid",      "atnauthor",
+        "comment",      "title",      "author",
+        "operator",     "keywords",   "doccomm",
+        "company",      "creatim",    "revtim",
+        "printim",      "buptim",     "userprops",
+        "pgdsctbl",     "mmathPr",    "panose",
         "falt",
     };
     for (const char *n : names)
@@ -160,6 +129,8 @@ const RtfWordTable &specialCharacterWords()
     static const RtfWordTable table = {
         {"par",
          [](RtfReader &r, RtfGroupState &, const RtfParameter &) {
+             if (r.paragraphMarkInTable())
+                 return;
              r.handleText(u'\n');
              r.flushText();
              r.endParagraph();
@@ -276,6 +247,7 @@ const RtfWordTable &paragraphWords()
              s.para = ParagraphStyle{};
              s.pendingTab = TextTabType::Left;
              s.lineSpacingValue = 0;
+             s.tableLevel = 0;
          })},
         {"pardeftab", [](RtfReader &, RtfGroupState &s,
                          const RtfParameter &p) { s.para.defaultTabInterval = std::max(0.0f, p.twips); }},
@@ -408,11 +380,16 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
         s.destination = RtfDestination::Skip;
         return;
     }
+    if (s.destination == RtfDestination::TableProperties) {
+        runWord(tableAndNoteWords(), w, *this, s, p);
+        return;
+    }
     if (s.destination != RtfDestination::Text) {
         tableWord(*this, s, w, p);
         return;
     }
-    for (const RtfWordTable *table : {&documentWords(), &specialCharacterWords(), &characterWords(), &paragraphWords()})
+    for (const RtfWordTable *table :
+         {&documentWords(), &specialCharacterWords(), &characterWords(), &paragraphWords(), &tableAndNoteWords()})
         if (runWord(*table, w, *this, s, p))
             return;
     if (ignorable)

@@ -21,3 +21,5 @@ using RtfWordTable = QHash<QByteArray, RtfWordHandler>;
 
 // The words of a \pict group (rtf_pictures.cpp).
 const RtfWordTable &pictureWords();
+// The words of tables and notes (rtf_tables.cpp, rtf_footnotes.cpp).
+const RtfWordTable &tableAndNoteWords();

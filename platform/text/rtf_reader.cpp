@@ -122,10 +122,13 @@ AttributedString RtfReader::read()
         }
     }
     flushBytes();
+    if (m_notes.depth != 0)
+        endNote();   // a note left open by damaged input
     flushText();
     // A text that ends without a paragraph mark still takes the paragraph's style.
     if (m_paragraphStart < m_result.length())
         endParagraph();
+    appendNotes();
     return m_result;
 }
 
@@ -151,6 +154,8 @@ void RtfReader::closeGroup()
     }
     if (m_stack.size() <= 1)
         return;   // unbalanced "}": keep reading with the outermost state
+    if (m_stack.size() == m_notes.depth)
+        endNote();
     if (m_stack.size() == 2) {
         // The document group ends: its last paragraph takes the style in force here.
         flushText();
@@ -195,7 +200,7 @@ void RtfReader::handleText(QChar c)
 {
     RtfGroupState &s = state();
     switch (s.destination) {
-    case RtfDestination::Text: break;
+    case RtfDestination::Text: writeOwedTabs(); break;
     case RtfDestination::FontTable:
         if (c == u';') {
             if (!m_fontName.trimmed().isEmpty())
@@ -216,6 +221,7 @@ void RtfReader::handleText(QChar c)
         if (isxdigit(c.unicode()) && c.unicode() < 0x80)
             m_picture.hexDigits.append(char(c.unicode()));
         return;
+    case RtfDestination::TableProperties:
     case RtfDestination::Skip: return;
     }
     if (m_pendingAttachment) {
@@ -241,6 +247,7 @@ void RtfReader::handleText(QChar c)
 
 void RtfReader::appendAttachment(const TextAttachment &attachment)
 {
+    writeOwedTabs();
     flushText();
     TextAttributes attrs = attributesFor(state().ch);
     attrs.attachment = attachment;
@@ -266,8 +273,13 @@ void RtfReader::flushText()
 
 void RtfReader::endParagraph()
 {
+    endParagraph(state().para);
+}
+
+void RtfReader::endParagraph(const ParagraphStyle &paragraphStyle)
+{
     flushText();
-    ParagraphStyle style = state().para;
+    ParagraphStyle style = paragraphStyle;
     if (style.defaultTabInterval == 0)
         style.defaultTabInterval = m_defaultTab;
     TextAttributes attrs;

@@ -4,6 +4,7 @@
 
 #include "platform/text/rtf.h"
 #include "platform/text/rtf_character_format.h"
+#include "platform/text/rtf_table_and_note_state.h"
 
 #include <QHash>
 
@@ -18,6 +19,7 @@ enum class RtfDestination {
     FieldInstruction,
     Attachment,
     Picture,
+    TableProperties,   // a nested row's definition: its words count, text does not
     Skip
 };
 
@@ -29,6 +31,7 @@ struct RtfGroupState {
     RtfDestination destination = RtfDestination::Text;
     int unicodeSkip = 1;   // \uc
     bool fieldResult = false;
+    int tableLevel = 0;   // \intbl \itap: the nesting level of the paragraph's table; 0 outside tables
 };
 
 struct RtfFontEntry {
@@ -64,11 +67,26 @@ public:
     void flushBytes();
     void flushText();
     void endParagraph();
+    void endParagraph(const ParagraphStyle &style);
     // A box break of the kind (\column, \page, \sect); it ends its paragraph.
     void addBoxBreak(BoxBreakKind kind);
     void startPicture();
     void endPicture();
     RtfGroupState &state() { return m_stack.back(); }
+
+    // Tables (rtf_tables.cpp): each row one paragraph, its cells apart by tabs.
+    void defineRow();
+    void setCellRight(int twips);
+    void setRowLeft(int twips);
+    void setRowGap(int twips);
+    void enterTableLevel(int level);
+    void endCell(int level);
+    void endRow(int level);
+    // A paragraph mark inside a table: false when the mark is the reader's to make.
+    bool paragraphMarkInTable();
+    // Footnotes and endnotes (rtf_footnotes.cpp), gathered after the text.
+    void startNote();
+    void addNoteMark();
 
     int m_skip = 0;   // characters still to skip after \u
     int m_documentCodePage = 1252;
@@ -92,6 +110,16 @@ private:
     void openGroup();
     void closeGroup();
     void endColorEntry();
+    // The cells ended since the innermost open row's last text, as tabs before the next.
+    void writeOwedTabs();
+    // Ends the paragraph so far (when it holds anything) with the style of the enclosing row.
+    void breakBeforeRow(int level);
+    ParagraphStyle rowStyle(int level);
+    RtfTableRow &row(int level);
+    int rowDefinitionLevel();
+    void endNote();
+    void appendNotes();
+    bool paragraphHasText() const;
     // Appends the attachment's character with the attributes of the text around it.
     void appendAttachment(const TextAttachment &attachment);
     TextAttributes attributesFor(const RtfCharacterFormat &ch);
@@ -113,4 +141,6 @@ private:
     AttributedString m_result;
     int m_paragraphStart = 0;
     QHash<QString, QString> m_traitNames;
+    RtfTables m_tables;
+    RtfNotes m_notes;
 };
