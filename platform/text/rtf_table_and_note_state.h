@@ -33,11 +33,11 @@ struct RtfNote {
 // The notes of the text, and the one being read: the main text set aside while it is read.
 struct RtfNotes {
     std::vector<RtfNote> notes;
-    int lastNumber = 0;                 // the last automatic number given
-    std::optional<int> markedNumber;    // a \chftn in the text waiting for its note
-    size_t depth = 0;                   // the group depth of the note being read; 0: none
+    int lastNumber = 0;                // the last automatic number given
+    std::optional<int> markedNumber;   // a \chftn in the text waiting for its note
+    size_t depth = 0;                  // the group depth of the note being read; 0: none
     RtfNote current;
-    AttributedString mainText;          // the text and its state, set aside during a note
+    AttributedString mainText;   // the text and its state, set aside during a note
     int mainParagraphStart = 0;
     RtfTables mainTables;
 };

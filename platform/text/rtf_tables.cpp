@@ -220,15 +220,14 @@ const RtfWordTable &tableAndNoteWords()
          [](RtfReader &r, RtfGroupState &s, const RtfParameter &) { r.endCell(outerOrNested(s.tableLevel)); }},
         {"nestrow",
          [](RtfReader &r, RtfGroupState &s, const RtfParameter &) { r.endRow(outerOrNested(s.tableLevel)); }},
-        {"nesttableprops", [](RtfReader &, RtfGroupState &s,
-                              const RtfParameter &) { s.destination = RtfDestination::TableProperties; }},
+        {"nesttableprops",
+         [](RtfReader &, RtfGroupState &s, const RtfParameter &) { s.destination = RtfDestination::TableProperties; }},
         // What a writer repeats for readers without nested tables: read as nested rows here.
         {"nonesttables", skipGroup},
         {"footnote", [](RtfReader &r, RtfGroupState &, const RtfParameter &) { r.startNote(); }},
         {"chftn", [](RtfReader &r, RtfGroupState &, const RtfParameter &) { r.addNoteMark(); }},
         // The separators and continuation notices of the page's notes: this text has one
         // separator of its own before its notes.
-        {"ftnsep", skipGroup},
         {"ftnsepc", skipGroup},
         {"aftnsep", skipGroup},
         {"aftnsepc", skipGroup},
