@@ -77,20 +77,23 @@ constexpr char NestedTable[] =
 const std::vector<ReadCase> &tableCases()
 {
     static const std::vector<ReadCase> cases = {
-        {"a bare row", R"({\rtf1\ansi\trowd\cellx2000\cellx4000 Alpha\cell Beta\cell\row After.})",
+        {"a bare row",
+         R"({\rtf1\ansi\trowd\cellx2000\cellx4000 Alpha\cell Beta\cell\row After.})",
          {{"Alpha\tBeta", {100}}, {"After.", {}}}},
-        {"rows written by a word processor", WordProcessorTable,
-         {{"Intro", {}},
-          {"Alpha\t\tGamma", {108, 216}},
-          {"D\tE\tF", {108, 216}},
-          {"After the table.", {}}}},
-        {"a cell of two paragraphs", R"({\rtf1\ansi\trowd\cellx2000\cellx4000\pard\intbl One\par Two\cell X\cell\row})",
+        {"rows written by a word processor",
+         WordProcessorTable,
+         {{"Intro", {}}, {"Alpha\t\tGamma", {108, 216}}, {"D\tE\tF", {108, 216}}, {"After the table.", {}}}},
+        {"a cell of two paragraphs",
+         R"({\rtf1\ansi\trowd\cellx2000\cellx4000\pard\intbl One\par Two\cell X\cell\row})",
          {{"One Two\tX", {100}}}},
         {"text before a row without a paragraph mark",
-         R"({\rtf1\ansi Before\trowd\cellx1000\cellx2000 A\cell B\cell\row})", {{"Before", {}}, {"A\tB", {50}}}},
-        {"a row left without its end", R"({\rtf1\ansi\trowd\cellx1000\cellx2000\intbl A\cell B\cell\pard\par Next})",
+         R"({\rtf1\ansi Before\trowd\cellx1000\cellx2000 A\cell B\cell\row})",
+         {{"Before", {}}, {"A\tB", {50}}}},
+        {"a row left without its end",
+         R"({\rtf1\ansi\trowd\cellx1000\cellx2000\intbl A\cell B\cell\pard\par Next})",
          {{"A\tB", {50}}, {"Next", {}}}},
-        {"a nested table", NestedTable,
+        {"a nested table",
+         NestedTable,
          {{"Outer one", {150}},
           {"Inner A\tInner B", {50}},
           {"Inner C\tInner D", {50}},
@@ -108,9 +111,11 @@ const std::vector<ReadCase> &noteCases()
         {"numbered notes",
          R"({\rtf1\ansi Text{\super\chftn}{\footnote\pard{\super\chftn} First note.} more{\chftn}{\*\footnote\ftnalt{\chftn} End note.}.\par Last.})",
          {{"Text1 more2.", {}}, {"Last.", {}}, {Separator, {}}, {"1 First note.", {}}, {"2 End note.", {}}}},
-        {"a literal mark", R"({\rtf1\ansi Text*{\footnote * Literal note.} goes on.})",
+        {"a literal mark",
+         R"({\rtf1\ansi Text*{\footnote * Literal note.} goes on.})",
          {{"Text* goes on.", {}}, {Separator, {}}, {"* Literal note.", {}}}},
-        {"a note that does not write its number", R"({\rtf1\ansi Word{\chftn}{\footnote Plain note.}})",
+        {"a note that does not write its number",
+         R"({\rtf1\ansi Word{\chftn}{\footnote Plain note.}})",
          {{"Word1", {}}, {Separator, {}}, {"1 Plain note.", {}}}},
         {"word-processor side groups",
          R"({\rtf1\ansi{\*\ftnsep\pard\plain{\chftnsep}\par}{\*\ftnsepc\chftnsepc\par}\pard\plain Body{\cs16\super\chftn}
@@ -143,8 +148,8 @@ TEST(RtfNotes, NotesFollowTheTextNumberedUnderASeparator)
 TEST(RtfNotes, FormattingInsideANoteIsKept)
 {
     ensureGuiApp();
-    const auto text =
-        attributedStringWithRTF(R"({\rtf1\ansi{\fonttbl{\f0 Helvetica;}{\f1 Times;}}\f0 Text{\b strong}{\chftn}
+    const auto text = attributedStringWithRTF(
+        R"({\rtf1\ansi{\fonttbl{\f0 Helvetica;}{\f1 Times;}}\f0 Text{\b strong}{\chftn}
 {\footnote{\chftn} Plain {\b strong} {\f1\fs32 big}.}})");
     ASSERT_TRUE(text);
     const QString &s = text->string();
