@@ -110,7 +110,8 @@ private:
     void openGroup();
     void closeGroup();
     void endColorEntry();
-    // The cells ended since the innermost open row's last text, as tabs before the next.
+    // Before the innermost open row's next text: a tab for each cell ended since its last
+    // text, or the space of a paragraph mark inside the cell.
     void writeOwedTabs();
     // Ends the paragraph so far (when it holds anything) with the style of the enclosing row.
     void breakBeforeRow(int level);
