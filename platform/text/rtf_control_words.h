@@ -21,3 +21,5 @@ using RtfWordTable = QHash<QByteArray, RtfWordHandler>;
 
 // The words of a \pict group (rtf_pictures.cpp).
 const RtfWordTable &pictureWords();
+// The words that begin pictures, shapes and objects and the parts of them read (rtf_shapes.cpp).
+const RtfWordTable &shapeWords();
