@@ -7,9 +7,10 @@
 // \sa \sb \tx with \tqr \tqc \tqdec), \uc/\u and \'hh in the document's code page,
 // HYPERLINK fields, the box break as the column break \column, the page break \page or
 // the section break \sect (each written back as it was read), PNG and JPEG pictures
-// (\pict with \pngblip or \jpegblip, at their \picwgoal \pichgoal size) as attachments
-// and, in RTFD, attachments as {{\NeXTGraphic name \width w \height h}c}. Pictures of
-// other kinds are left out, and the reader names them.
+// (\pict with \pngblip or \jpegblip, at their \picwgoal \pichgoal size; also a shape's
+// picture, \shppict and an object's \result) as attachments and, in RTFD, attachments as
+// {{\NeXTGraphic name \width w \height h}c}. Pictures of other kinds are left out, and the
+// reader names them.
 //
 // Attributes that standard RTF cannot express are written with control words of our own
 // that other readers skip: \obliqueness (thousandths), \tailindent (twips, for a tail

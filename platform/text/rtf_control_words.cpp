@@ -1,5 +1,6 @@
 // The RTF reader's control words, in tables by what they act on: destinations, the document,
-// special characters, character formatting and paragraph formatting (pictures: rtf_pictures.cpp).
+// special characters, character formatting and paragraph formatting (pictures: rtf_pictures.cpp;
+// shapes and objects: rtf_shapes.cpp).
 #include "platform/text/rtf_control_words.h"
 #include "platform/text/code_page.h"
 #include "platform/text/rtf_reader_private.h"
@@ -34,9 +35,6 @@ bool isSkippedDestination(const QByteArray &w)
         "datastore",
         "xmlnstbl",
         "rsidtbl",
-        "object",
-        "shp",
-        "nonshppict",
         "bkmkstart",
         "bkmkend",
         "revtbl",
@@ -118,15 +116,6 @@ const RtfWordTable &destinationWords()
              r.m_attachmentName.clear();
              r.m_attachmentSize = Size();
          }},
-        {"pict",
-         [](RtfReader &r, RtfGroupState &s, const RtfParameter &) {
-             // A picture is the text's only where text is.
-             s.destination = s.destination == RtfDestination::Text ? RtfDestination::Picture : RtfDestination::Skip;
-             r.startPicture();
-         }},
-        // The group of a picture that \nonshppict repeats for older readers: its picture is
-        // the text's.
-        {"shppict", [](RtfReader &, RtfGroupState &, const RtfParameter &) {}},
     };
     return table;
 }
@@ -402,7 +391,18 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
     if (s.destination == RtfDestination::Skip)
         return;
     if (s.destination == RtfDestination::Picture) {
-        runWord(pictureWords(), w, *this, s, p);
+        // A \* group inside the picture (\picprop, \blipuid) holds no picture data.
+        const RtfGroupState *enclosing = enclosingState();
+        if (!runWord(pictureWords(), w, *this, s, p) && ignorable && enclosing
+            && enclosing->destination == RtfDestination::Picture)
+            s.destination = RtfDestination::Skip;
+        return;
+    }
+    if (runWord(shapeWords(), w, *this, s, p))
+        return;
+    if (s.destination == RtfDestination::PictureHolder || s.destination == RtfDestination::ShapePropertyName) {
+        if (ignorable)
+            s.destination = RtfDestination::Skip;
         return;
     }
     if (runWord(destinationWords(), w, *this, s, p))

@@ -23,3 +23,5 @@ using RtfWordTable = QHash<QByteArray, RtfWordHandler>;
 const RtfWordTable &pictureWords();
 // The words of tables and notes (rtf_tables.cpp, rtf_footnotes.cpp).
 const RtfWordTable &tableAndNoteWords();
+// The words that begin pictures, shapes and objects and the parts of them read (rtf_shapes.cpp).
+const RtfWordTable &shapeWords();

@@ -1,5 +1,6 @@
 // RTF pictures: a \pict group's PNG or JPEG data becomes an attachment of the text, shown at
-// the picture's goal size; a picture of another kind is left out and named.
+// the picture's goal size; a picture of another kind is left out and named, wherever it
+// stands (a shape's picture and its fallback copy are named once).
 #include "platform/text/rtf_control_words.h"
 #include "platform/text/rtf_reader_private.h"
 
@@ -78,19 +79,34 @@ void RtfReader::startPicture()
 void RtfReader::endPicture()
 {
     const RtfPicture picture = std::exchange(m_picture, RtfPicture{});
-    ++m_pictureCount;
+    const RtfPictureRole role = state().pictureRole;
+    // A shape's fallback copy is read only while the shape shows no picture; it takes the
+    // number of the shape's picture it stands in for.
+    if (role == RtfPictureRole::Fallback && m_shape.pictureShown)
+        return;
+    const bool standsIn = role == RtfPictureRole::Fallback && m_shape.omissionIndex >= 0;
+    const int number = standsIn ? m_shape.pictureNumber : ++m_pictureCount;
     const bool png = picture.kind == Png, jpeg = picture.kind == Jpeg;
     const QByteArray data = picture.binary.isEmpty() ? QByteArray::fromHex(picture.hexDigits) : picture.binary;
-    TextAttachment attachment{QStringLiteral("Picture %1.%2").arg(m_pictureCount).arg(png ? "png" : "jpg"), data, {}};
+    TextAttachment attachment{QStringLiteral("Picture %1.%2").arg(number).arg(png ? "png" : "jpg"), data, {}};
     const QImage image = png || jpeg ? attachmentImage(attachment) : QImage();
     if (image.isNull()) {
-        m_omittedPictures << (png || jpeg
-                                  ? QStringLiteral("picture %1 (%2 data that does not read as a picture)")
-                                        .arg(m_pictureCount)
-                                        .arg(png ? "PNG" : "JPEG")
-                                  : QStringLiteral("picture %1 (%2)").arg(m_pictureCount).arg(kindName(picture.kind)));
+        if (standsIn)
+            return;   // the shape's picture is named already
+        if (role == RtfPictureRole::Shape && m_shape.omissionIndex < 0) {
+            m_shape.omissionIndex = int(m_omittedPictures.size());
+            m_shape.pictureNumber = number;
+        }
+        m_omittedPictures << (png || jpeg ? QStringLiteral("picture %1 (%2 data that does not read as a picture)")
+                                                .arg(number)
+                                                .arg(png ? "PNG" : "JPEG")
+                                          : QStringLiteral("picture %1 (%2)").arg(number).arg(kindName(picture.kind)));
         return;
     }
+    if (standsIn)
+        m_omittedPictures.removeAt(std::exchange(m_shape.omissionIndex, -1));
+    if (role != RtfPictureRole::Plain)
+        m_shape.pictureShown = true;
     const Size size = shownSize(picture, image.size());
     if (!(size == Size(float(image.width()), float(image.height()))))
         attachment.size = size;

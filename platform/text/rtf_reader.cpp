@@ -221,7 +221,12 @@ void RtfReader::handleText(QChar c)
         if (isxdigit(c.unicode()) && c.unicode() < 0x80)
             m_picture.hexDigits.append(char(c.unicode()));
         return;
+    case RtfDestination::ShapePropertyName:
+        if (m_shape.propertyName.size() < 64)   // property names are short
+            m_shape.propertyName.append(c);
+        return;
     case RtfDestination::TableProperties:
+    case RtfDestination::PictureHolder:
     case RtfDestination::Skip: return;
     }
     if (m_pendingAttachment) {

@@ -1,5 +1,6 @@
 // The RTF reader's state, shared by the reader (rtf_reader.cpp), its control-word tables
-// (rtf_control_words.cpp) and its pictures (rtf_pictures.cpp).
+// (rtf_control_words.cpp), its pictures (rtf_pictures.cpp) and its shapes and objects
+// (rtf_shapes.cpp).
 #pragma once
 
 #include "platform/text/rtf.h"
@@ -20,8 +21,14 @@ enum class RtfDestination {
     Attachment,
     Picture,
     TableProperties,   // a nested row's definition: its words count, text does not
+    PictureHolder,       // a shape, object or fallback group: no text of its own, maybe pictures
+    ShapePropertyName,   // \sn
     Skip
 };
+
+// What a picture stands for: a picture of the text, a shape's picture, or the copy of a
+// shape's picture kept for readers without shapes (\nonshppict, \shprslt).
+enum class RtfPictureRole { Plain, Shape, Fallback };
 
 struct RtfGroupState {
     RtfCharacterFormat ch;
@@ -32,6 +39,7 @@ struct RtfGroupState {
     int unicodeSkip = 1;   // \uc
     bool fieldResult = false;
     int tableLevel = 0;   // \intbl \itap: the nesting level of the paragraph's table; 0 outside tables
+    RtfPictureRole pictureRole = RtfPictureRole::Plain;
 };
 
 struct RtfFontEntry {
@@ -47,6 +55,15 @@ struct RtfPicture {
     int scaleX = 100, scaleY = 100;       // \picscalex \picscaley, percent
     QByteArray hexDigits;
     QByteArray binary;   // \bin data
+};
+
+// The shape being read: the property it names and what became of its picture, which
+// decides whether its fallback copy is read.
+struct RtfShapeReading {
+    QString propertyName;   // the last \sn
+    bool pictureShown = false;
+    int omissionIndex = -1;   // where its picture left out is named, in omittedPictures
+    int pictureNumber = 0;
 };
 
 // An RTFD attachment reference read, waiting for the character that stands for it.
@@ -73,6 +90,8 @@ public:
     void startPicture();
     void endPicture();
     RtfGroupState &state() { return m_stack.back(); }
+    // The state of the group around the current one; nothing in the outermost.
+    const RtfGroupState *enclosingState() const { return m_stack.size() > 1 ? &m_stack[m_stack.size() - 2] : nullptr; }
 
     // Tables (rtf_tables.cpp): each row one paragraph, its cells apart by tabs.
     void defineRow();
@@ -104,6 +123,7 @@ public:
     QString m_attachmentName;
     Size m_attachmentSize;
     RtfPicture m_picture;
+    RtfShapeReading m_shape;
 
 private:
     void addByte(char b) { m_pendingBytes.append(b); }

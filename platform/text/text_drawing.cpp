@@ -341,8 +341,10 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
                 for (int k = 0; k < length && !image.isNull(); ++k) {
                     float x = float(line.cursorToX(from + k)) + origin.x;
                     float bottom = f.baseline + origin.y - a.baselineOffset.value_or(0);
-                    gc->drawImage(image, Rect(x, bottom - size.height, size.width, size.height), Rect(),
-                                  CompositingOperation::SourceOver, 1.0f);
+                    const Rect target(x, bottom - size.height, size.width, size.height);
+                    // A JPEG picture goes to the outputs that keep JPEG files as its own bytes.
+                    if (!gc->placeJpeg(a.attachment->contents, image.width(), image.height(), target, 1.0f))
+                        gc->drawImage(image, target, Rect(), CompositingOperation::SourceOver, 1.0f);
                 }
                 return;
             }

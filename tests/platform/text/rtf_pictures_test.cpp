@@ -97,3 +97,49 @@ TEST(RtfPictures, PicturesOfOtherKindsAreLeftOutAndNamed)
     EXPECT_TRUE(omitted[1].contains("EMF"));
     EXPECT_TRUE(omitted[2].contains("PNG"));
 }
+
+// A shape's picture and its copy for readers without shapes (\shprslt, \nonshppict) are one
+// picture: the copy stands in for a picture left out, and is named with it when it cannot
+// be shown either. Parts of a shape other than its picture are not the text's.
+TEST(RtfPictures, AShapesCopyForOlderReadersStandsInForItsPicture)
+{
+    ensureGuiApp();
+    const QByteArray png = imageBytes("PNG", {40, 20}).toHex();
+    const QByteArray emfShape = "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\emfblip 0100}}}}";
+    struct Case {
+        const char *name;
+        QByteArray rtf;
+        int pictures;
+        QString omitted;
+    } cases[] = {
+        {"an EMF shape with a PNG copy", emfShape + "{\\shprslt{\\pict\\pngblip " + png + "}}}", 1, {}},
+        {"an EMF shape with a WMF copy", emfShape + "{\\shprslt{\\pict\\wmetafile8 0100}}}", 0, "picture 1 (EMF)"},
+        {"an EMF shppict with a PNG copy",
+         "{\\*\\shppict{\\pict\\emfblip 01}}{\\nonshppict{\\pict\\pngblip " + png + "}}",
+         1,
+         {}},
+        {"both copies left out, then a picture of the text",
+         "{\\*\\shppict{\\pict\\emfblip 01}}{\\nonshppict{\\pict\\wmetafile8 01}}{\\pict\\macpict 01}", 0,
+         "picture 1 (EMF)|picture 2 (PICT)"},
+        {"a shape's fill is not its picture",
+         "{\\shp{\\*\\shpinst{\\sp{\\sn fillBlip}{\\sv {\\pict\\pngblip " + png + "}}}}}",
+         0,
+         {}},
+        {"a copy of a shown picture",
+         emfShape + "}{\\*\\shppict{\\pict\\pngblip " + png + "}}{\\nonshppict{\\pict\\pngblip " + png + "}}", 1,
+         "picture 1 (EMF)"},
+        {"an identifier group inside the picture",
+         "{\\pict{\\*\\blipuid 0123456789abcdef}\\pngblip " + png + "}",
+         1,
+         {}},
+    };
+    for (const Case &c : cases) {
+        QStringList omitted;
+        const auto text = attributedStringWithRTF(rtfAround(c.rtf), {}, &omitted);
+        ASSERT_TRUE(text.has_value()) << c.name;
+        EXPECT_EQ(text->string().count(QChar(AttachmentCharacter)), c.pictures) << c.name;
+        EXPECT_EQ(QString(text->string()).remove(QChar(AttachmentCharacter)), QStringLiteral("Before  after\n"))
+            << c.name;
+        EXPECT_EQ(omitted.join(u'|').toStdString(), c.omitted.toStdString()) << c.name;
+    }
+}

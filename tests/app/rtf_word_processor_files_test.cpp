@@ -1,0 +1,191 @@
+// RTF as word processors write it, converted to PDF by the built program: the words arrive
+// in order and apart, the pictures at their size and, for JPEG, as their own bytes; what is
+// left out is named and fails the conversion.
+#include "tests/support/gui_app.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Conversion {
+    int exitCode = -1;
+    QString errors;
+};
+
+// Runs `vekanto --export output input` with a private home and no display.
+Conversion convert(const QTemporaryDir &dir, const QString &input, const QString &output)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VEK_PROGRAM), {QStringLiteral("--export"), dir.filePath(output), dir.filePath(input)});
+    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {program.exitCode(), QString::fromUtf8(program.readAllStandardError())};
+}
+
+QString run(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A picture as the PDF holds it: its encoding, the size it is shown at in points, and the
+// bytes its data takes.
+struct PdfPicture {
+    QString encoding;
+    float width = 0, height = 0;
+    QString bytes;   // as `pdfimages -list` gives them ("825B")
+};
+
+std::vector<PdfPicture> picturesIn(const QString &pdf)
+{
+    std::vector<PdfPicture> pictures;
+    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n');
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    for (const QString &line : lines.mid(2)) {
+        const QStringList f = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (f.size() < 16 || f[2] != u"image")
+            continue;
+        pictures.push_back({f[8], f[3].toFloat() * 72 / f[12].toFloat(), f[4].toFloat() * 72 / f[13].toFloat(), f[14]});
+    }
+    return pictures;
+}
+
+QByteArray imageBytes(const char *format, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return buffer.data();
+}
+
+// A word processor's document around `body`.
+QByteArray document(const QByteArray &body)
+{
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}"
+           "{\\*\\generator Writer;}\\paperw11906\\paperh16838\\pard\\plain\\f0\\fs24 "
+           + body + "\\par}";
+}
+
+// The property group a word processor writes into every picture.
+const QByteArray pictureProperties = "{\\*\\picprop\\shplid1025{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fFlipH}{\\sv 0}}"
+                                     "{\\sp{\\sn pictureGray}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 0}}}";
+
+}   // namespace
+
+TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
+{
+    ensureGuiApp();
+    const QByteArray png = imageBytes("PNG", {40, 20}).toHex();
+    const QByteArray jpegBytes = imageBytes("JPEG", {16, 8});
+    const QByteArray jpeg = jpegBytes.toHex();
+    const QByteArray pngPicture = "{\\pict" + pictureProperties + "\\pngblip\\picw40\\pich20\\picwgoal1200\\pichgoal600\n"
+                                  + png + "}";
+    const QByteArray emfShape = "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright600\\shpbottom300{\\sp{\\sn shapeType}"
+                                "{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict\\emfblip\\picw10\\pich10 0100000064}}}}"
+                                "{\\shprslt{\\pict\\wmetafile8\\picw10\\pich10 0100090000}}}";
+    struct Case {
+        const char *name;
+        QByteArray rtf;
+        QStringList words;                 // in order, each a word of its own
+        std::vector<PdfPicture> pictures;   // in order; bytes checked where given
+        QString message;                   // a part of standard error; empty: no word of loss
+        int exitCode;
+    } cases[] = {
+        {"a picture with its properties",
+         document("Before " + pngPicture + " after."),
+         {"Before", "after."},
+         {{"image", 60, 30, {}}},
+         {},
+         0},
+        {"a shape's picture",
+         document("Left {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1200\\shpbottom600\\shpwr3{\\sp{\\sn shapeType}"
+                  "{\\sv 75}}{\\sp{\\sn fillBlip}{\\sv {\\pict\\pngblip "
+                  + imageBytes("PNG", {4, 4}).toHex() + "}}}{\\sp{\\sn pib}{\\sv " + pngPicture
+                  + "}}}{\\shprslt\\par\\pard{\\pict\\wmetafile8\\picw40\\pich20 0100090000}\\par}} right."),
+         {"Left", "right."},
+         {{"image", 60, 30, {}}},
+         {},
+         0},
+        {"a shape picture with its copy for older readers",
+         document("One {\\*\\shppict" + pngPicture + "}{\\nonshppict{\\pict\\pngblip\\picw40\\pich20 " + png
+                  + "}} two."),
+         {"One", "two."},
+         {{"image", 60, 30, {}}},
+         {},
+         0},
+        {"an object's result",
+         document("Up {\\object\\objemb{\\*\\objclass Paint.Picture}\\objw1200\\objh600{\\*\\objdata 01050000020000}"
+                  "{\\result{\\pict\\pngblip\\picwgoal1200\\pichgoal600 "
+                  + png + "}}} down."),
+         {"Up", "down."},
+         {{"image", 60, 30, {}}},
+         {},
+         0},
+        {"pictures of a kind not drawn, in shapes",
+         document("First " + emfShape + " then {\\*\\shppict{\\pict\\emfblip 0100000064}}{\\nonshppict{\\pict\\wmetafile8 "
+                  "0100090000}} last."),
+         {"First", "then", "last."},
+         {},
+         "these were left out: picture 1 (EMF), picture 2 (EMF).",
+         1},
+        {"a JPEG picture",
+         document("Photo {\\pict" + pictureProperties + "\\jpegblip\\picw16\\pich8\\picwgoal480\\pichgoal240 " + jpeg
+                  + "} end."),
+         {"Photo", "end."},
+         {{"jpeg", 24, 12, QString::number(jpegBytes.size()) + u'B'}},
+         {},
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.rtf.size(), 2048);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("in.rtf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.rtf);
+        file.close();
+
+        const Conversion conversion = convert(dir, QStringLiteral("in.rtf"), QStringLiteral("out.pdf"));
+        EXPECT_EQ(conversion.exitCode, c.exitCode) << conversion.errors.toStdString();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(conversion.errors.isEmpty()) << conversion.errors.toStdString();
+        } else {
+            EXPECT_TRUE(conversion.errors.contains(c.message)) << conversion.errors.toStdString();
+        }
+
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+        const QStringList words = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                                      .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        EXPECT_EQ(words.join(u' ').toStdString(), c.words.join(u' ').toStdString());
+
+        const std::vector<PdfPicture> pictures = picturesIn(pdf);
+        EXPECT_EQ(pictures.size(), c.pictures.size());
+        for (size_t i = 0; i < std::min(pictures.size(), c.pictures.size()); ++i) {
+            EXPECT_EQ(pictures[i].encoding.toStdString(), c.pictures[i].encoding.toStdString());
+            EXPECT_NEAR(pictures[i].width, c.pictures[i].width, 1);
+            EXPECT_NEAR(pictures[i].height, c.pictures[i].height, 1);
+            if (!c.pictures[i].bytes.isEmpty()) {
+                EXPECT_EQ(pictures[i].bytes.toStdString(), c.pictures[i].bytes.toStdString());
+            }
+        }
+    }
+}
