@@ -81,7 +81,7 @@ void VekObject::clipDidChange()
 void VekObject::registerUndo(std::function<void(VekObject &)> inverse)
 {
     UndoManager *undo = undoManager();
-    if (!undo)
+    if (!undo || undoRecordedTogether())
         return;
     undo->registerUndoWithTarget(this, [self = shared_from_this(), inverse = std::move(inverse)] { inverse(*self); });
 }

@@ -252,6 +252,10 @@ public:
     // Stores the colour (or none); the fill goes on when the colour's alpha is above 0.09,
     // and off otherwise while there is no gradient.
     void setFillColor(const std::optional<Color> &color);
+    // setFillColor for each object, recorded as one undo action that keeps the old fills
+    // once each (most objects usually share one), not a copy an object.
+    static void setFillColorTogether(const std::vector<std::shared_ptr<VekObject>> &objects,
+                                     const std::optional<Color> &color);
     // With update, clamped to 0.1 to 1.0 and undoable; without, only stored.
     void setLineDrawIntensity(float intensity, bool update);
     void setLineDrawPattern(LineDrawPattern pattern, bool update);
@@ -411,6 +415,9 @@ public:
     // Moves with an undo step of its own, also during a bounds manipulation and while
     // loading; the bounds notification goes out as setBounds's does.
     void moveSimplyBy(float dx, float dy);
+    // moveSimplyBy for each object, recorded as one undo action that keeps the offset and the
+    // list of objects (not each object's bounds): a nudge of many objects stays small.
+    static void moveTogetherBy(const std::vector<std::shared_ptr<VekObject>> &objects, Point offset);
     // 0 to 359 degrees.
     virtual void setRotation(float degrees, Point center, bool update);
     // -1 to 1; below 0.001 in magnitude stored as 0.
@@ -474,6 +481,8 @@ protected:
     // Registers `inverse`, run on this object, with the document's undo manager; nothing
     // without one. The closure keeps the object alive.
     void registerUndo(std::function<void(VekObject &)> inverse);
+    // Whether a change of many objects recorded as one covers this object's own undo now.
+    bool undoRecordedTogether() const;
     // Registers the inverse of a bounds change, unless the change belongs to bounds changes
     // recorded together.
     void registerBoundsUndo(const Rect &old);

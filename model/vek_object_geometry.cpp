@@ -8,7 +8,6 @@
 #include "model/vek_object_exclusion.h"
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/notification_center.h"
-#include "platform/foundation/undo_manager.h"
 #include "platform/geometry/affine_transform.h"
 #include "platform/graphics/graphics_context.h"
 #include "toolkit/path_editing.h"
@@ -120,70 +119,6 @@ void VekObject::stopBoundsManipulation()
     const Rect manipulated = m_bounds;
     m_bounds = m_origBounds;
     setBounds(manipulated);
-}
-
-namespace {
-
-// The object whose bounds change is being recorded with others: its setBounds registers no
-// undo of its own. Only that object's: other objects whose bounds its change sets off
-// record theirs as ever.
-const VekObject *boundsRecordedTogether = nullptr;
-
-// Runs the bounds change of each object in turn as one recorded with the others.
-template <class Change> void changeBoundsTogether(const std::vector<std::shared_ptr<VekObject>> &objects, Change change)
-{
-    const VekObject *outer = boundsRecordedTogether;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        boundsRecordedTogether = objects[i].get();
-        change(i);
-    }
-    boundsRecordedTogether = outer;
-}
-
-using SharedObjects = std::shared_ptr<const std::vector<std::shared_ptr<VekObject>>>;
-
-// Gives each object its bounds as one undo action whose undo gives back the bounds they
-// have now. The undo and redo actions share the list of objects.
-void setBoundsTogether(UndoManager &undo, const SharedObjects &objects, const std::vector<Rect> &bounds)
-{
-    std::vector<Rect> now;
-    now.reserve(objects->size());
-    for (const auto &object : *objects)
-        now.push_back(object->bounds());
-    undo.registerUndoWithTarget(&undo,
-                                [&undo, objects, now = std::move(now)] { setBoundsTogether(undo, objects, now); });
-    changeBoundsTogether(*objects, [&](size_t i) { (*objects)[i]->setBounds(bounds[i]); });
-}
-
-}   // namespace
-
-void VekObject::registerBoundsUndo(const Rect &old)
-{
-    if (boundsRecordedTogether != this)
-        registerUndo([old](VekObject &o) { o.setBounds(old); });
-}
-
-void VekObject::stopBoundsManipulationTogether(const std::vector<std::shared_ptr<VekObject>> &objects)
-{
-    // The objects whose outermost bracket closes with a change, and their bounds before it.
-    std::vector<std::shared_ptr<VekObject>> changing;
-    std::vector<Rect> before;
-    UndoManager *undo = nullptr;
-    for (const auto &object : objects)
-        if (object->m_boundsManipulationDepth == 1 && object->m_bounds != object->m_origBounds) {
-            changing.push_back(object);
-            before.push_back(object->m_origBounds);
-            if (!undo)
-                undo = object->undoManager();
-        }
-    // Recorded first, as each object's own record would have been: undo runs it after
-    // what the changes set off.
-    if (undo) {
-        const auto shared = std::make_shared<const std::vector<std::shared_ptr<VekObject>>>(std::move(changing));
-        undo->registerUndoWithTarget(
-            undo, [undo, shared, before = std::move(before)] { setBoundsTogether(*undo, shared, before); });
-    }
-    changeBoundsTogether(objects, [&](size_t i) { objects[i]->stopBoundsManipulation(); });
 }
 
 // ---- Knobs ----

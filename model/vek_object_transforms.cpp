@@ -84,8 +84,7 @@ void VekObject::moveSimplyBy(float dx, float dy)
     if (dx == 0 && dy == 0)
         return;
     didChange();
-    const Rect old = m_bounds;
-    registerUndo([old](VekObject &o) { o.setBounds(old); });
+    registerBoundsUndo(m_bounds);
     m_bounds = offsetRect(m_bounds, dx, dy);
     if (m_path && hasEditablePath() && m_bounds != Rect())
         adjustPath(*m_path, m_bounds);

@@ -185,8 +185,7 @@ void VekView::moveSelectedObjectsByPoint(Point offset)
     BusyCursor busy(selected.size() >= BusyCursor::ManyObjects);
     hideKnobsMomentarily();
     m_document.beginChangeBatch();
-    for (const auto &object : selected)
-        object->moveSimplyBy(offset.x, offset.y);
+    VekObject::moveTogetherBy(selected, offset);
     m_document.endChangeBatch();
     m_selectedBoundsCache = Rect();
     m_document.undoManager()->setActionName(localizedString(QStringLiteral("Nudge")));

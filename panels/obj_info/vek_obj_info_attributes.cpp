@@ -77,10 +77,10 @@ void VekObjInfoController::changeObjectColor(ColourWell *well)
     if (objects.empty() || !well)
         return;
     const Color color = normalised(well->color());
+    if (well == fillColorWell)
+        VekObject::setFillColorTogether(objects, color);
     for (const auto &o : objects) {
-        if (well == fillColorWell)
-            o->setFillColor(color);
-        else if (well == strokeColorWell)
+        if (well == strokeColorWell)
             o->setStrokeColor(color);
         else if (well == textOutlineColorWell) {
             if (auto *text = dynamic_cast<VekObjText *>(o.get()))

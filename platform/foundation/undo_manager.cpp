@@ -19,6 +19,10 @@ namespace {
 // A clean state that no history position ever has again.
 constexpr quint64 UnreachableState = std::numeric_limits<quint64>::max();
 
+// What one recorded change costs beyond its slot in the step: the closure's own allocation
+// (a captured object pointer and the object's inverse) with the allocator's overhead.
+constexpr std::size_t ClosureBytes = 64;
+
 // Loop level of the application's main loop; anything deeper is a nested local loop.
 constexpr int OutermostLoopLevel = 1;
 
@@ -65,7 +69,8 @@ UndoManager::UndoManager() : m_passContext(std::make_unique<QObject>())
 
 UndoManager::~UndoManager() = default;
 
-void UndoManager::registerUndoWithTarget(const void *target, std::function<void()> action, UndoEffect effect)
+void UndoManager::registerUndoWithTarget(const void *target, std::function<void()> action, UndoEffect effect,
+                                         std::size_t heldBytes)
 {
     if (!action || m_disabled > 0)
         return;
@@ -80,7 +85,10 @@ void UndoManager::registerUndoWithTarget(const void *target, std::function<void(
         }
     }
     if (!m_undoing && !m_redoing) {
-        m_redoStack.clear();
+        if (!m_redoStack.empty()) {
+            m_redoStack.clear();
+            recount();
+        }
         if (m_open.actions.empty()) {
             m_open.leadsTo = m_open.at = m_state;
             ++m_changeCount;
@@ -92,7 +100,7 @@ void UndoManager::registerUndoWithTarget(const void *target, std::function<void(
         if (m_open.name.isEmpty())
             m_open.name = commandName();
     }
-    m_open.actions.push_back({target, std::move(action)});
+    m_open.actions.push_back({target, std::move(action), heldBytes});
     if (effect == UndoEffect::ChangesDocument)
         m_open.changesDocument = true;
     if (ownGroup)
@@ -153,9 +161,12 @@ void UndoManager::finishGroup()
         run.actions.insert(run.actions.end(), std::make_move_iterator(group.actions.begin()),
                            std::make_move_iterator(group.actions.end()));
         run.at = group.at;
+        run.bytes = bytesOf(run);
         --m_changeCount;
+        recount();
+        keepWithinLimit(run);
     } else {
-        m_undoStack.push_back(std::move(group));
+        pushStep(m_undoStack, std::move(group));
     }
     changed(UndoChange::Done);
 }
@@ -278,6 +289,7 @@ void UndoManager::replay(std::deque<Group> &from, std::deque<Group> &to, bool un
     post(undoing ? UndoManagerWillUndoChangeNotification : UndoManagerWillRedoChangeNotification);
     Group step = std::move(from.back());
     from.pop_back();
+    m_historyBytes -= step.bytes;
 
     // The closures' own registrations collect in m_open as the opposite step.
     (undoing ? m_undoing : m_redoing) = true;
@@ -309,7 +321,7 @@ void UndoManager::replay(std::deque<Group> &from, std::deque<Group> &to, bool un
     Group opposite = std::move(m_open);
     m_open = Group{};
     if (!opposite.actions.empty())
-        to.push_back(std::move(opposite));
+        pushStep(to, std::move(opposite));
     m_undoing = m_redoing = false;
     post(undoing ? UndoManagerDidUndoChangeNotification : UndoManagerDidRedoChangeNotification);
     changed(undoing ? UndoChange::Undone : UndoChange::Redone);
@@ -358,6 +370,7 @@ void UndoManager::removeAllActions()
     m_coalescingKey = nullptr;
     m_undoStack.clear();
     m_redoStack.clear();
+    m_historyBytes = 0;
     m_open.actions.clear();
     if (m_replaying)
         for (Action &action : m_replaying->actions)
@@ -373,6 +386,10 @@ void UndoManager::removeAllActionsWithTarget(const void *target)
             std::erase_if(group.actions, ofTarget);
         stepRemoved |= std::erase_if(*stack, [](const Group &group) { return group.actions.empty(); }) > 0;
     }
+    for (auto *stack : {&m_undoStack, &m_redoStack})
+        for (Group &group : *stack)
+            group.bytes = bytesOf(group);
+    recount();
     std::erase_if(m_open.actions, ofTarget);
     if (m_replaying)
         for (Action &action : m_replaying->actions)
@@ -384,6 +401,57 @@ void UndoManager::removeAllActionsWithTarget(const void *target)
         m_cleanState = UnreachableState;
     if (stepRemoved)
         m_coalescingKey = nullptr;
+}
+
+void UndoManager::setMemoryLimit(std::size_t bytes)
+{
+    m_memoryLimit = bytes;
+    if (!m_undoStack.empty())
+        keepWithinLimit(m_undoStack.back());
+    else if (!m_redoStack.empty())
+        keepWithinLimit(m_redoStack.back());
+}
+
+std::size_t UndoManager::bytesOf(const Group &group)
+{
+    std::size_t bytes = sizeof(Group) + group.actions.capacity() * sizeof(Action)
+                        + group.name.capacity() * sizeof(QChar);
+    for (const Action &action : group.actions)
+        bytes += ClosureBytes + action.heldBytes;
+    return bytes;
+}
+
+void UndoManager::pushStep(std::deque<Group> &stack, Group step)
+{
+    step.actions.shrink_to_fit();
+    step.bytes = bytesOf(step);
+    m_historyBytes += step.bytes;
+    stack.push_back(std::move(step));
+    keepWithinLimit(stack.back());
+}
+
+void UndoManager::recount()
+{
+    m_historyBytes = 0;
+    for (const auto *stack : {&m_undoStack, &m_redoStack})
+        for (const Group &group : *stack)
+            m_historyBytes += group.bytes;
+}
+
+void UndoManager::keepWithinLimit(const Group &newest)
+{
+    // Dropping from the ends keeps every state a remaining step leads to as it was: a saved
+    // state that only a dropped step reached is simply never reached again.
+    while (m_historyBytes > m_memoryLimit) {
+        // The oldest undo step goes first, then the redo step farthest away; never `newest`.
+        std::deque<Group> *stack = !m_undoStack.empty() && &m_undoStack.front() != &newest   ? &m_undoStack
+                                   : !m_redoStack.empty() && &m_redoStack.front() != &newest ? &m_redoStack
+                                                                                             : nullptr;
+        if (!stack)
+            return;
+        m_historyBytes -= stack->front().bytes;
+        stack->pop_front();
+    }
 }
 
 void UndoManager::disableUndoRegistration()

@@ -45,6 +45,12 @@
 // last closure of every undo and redo, still inside it (what the bracket registers belongs to
 // the opposite step): the document collects the changes of many objects there.
 //
+// Memory. Each step knows about what it holds: its closures (a fixed estimate each) and what
+// their registrations declared beyond that (a list of objects, their old values). The whole
+// history (both stacks) stays under memoryLimit(): each new or replayed step drops the oldest
+// undo steps first, then the farthest redo steps, until it fits. The newest step stays even
+// when it alone is larger than the limit, so the last change can always be undone.
+//
 // Dirty state. A document asks isClean() after clearChangeCount() marked the saved state.
 // Each step is a distinct state of the history, so undoing past the saved state and then
 // making a new change keeps the document edited for good (the saved state is no longer
@@ -114,8 +120,10 @@ public:
     UndoManager &operator=(const UndoManager &) = delete;
 
     // Records `action`, which works on `target`. Ignored while registration is disabled.
+    // `heldBytes`: what the closure keeps beyond itself (its captured lists), counted against
+    // the memory limit.
     void registerUndoWithTarget(const void *target, std::function<void()> action,
-                                UndoEffect effect = UndoEffect::ChangesDocument);
+                                UndoEffect effect = UndoEffect::ChangesDocument, std::size_t heldBytes = 0);
 
     bool groupsByEvent() const { return m_groupsByEvent; }
     void setGroupsByEvent(bool on) { m_groupsByEvent = on; }
@@ -168,6 +176,12 @@ public:
     void disableUndoRegistration();
     void enableUndoRegistration();
 
+    // The estimated bytes the undo and redo steps hold, and the bound on it.
+    std::size_t memoryUsed() const { return m_historyBytes; }
+    std::size_t memoryLimit() const { return m_memoryLimit; }
+    void setMemoryLimit(std::size_t bytes);
+    static constexpr std::size_t DefaultMemoryLimit = std::size_t(128) << 20;
+
     int changeCount() const { return m_changeCount; }
     // The current state becomes the clean (saved) one; the change count becomes 0.
     void clearChangeCount();
@@ -178,6 +192,7 @@ private:
     struct Action {
         const void *target;
         std::function<void()> perform;
+        std::size_t heldBytes = 0;
     };
     // One step. Running it takes the history from state `at` to state `leadsTo`.
     struct Group {
@@ -187,6 +202,7 @@ private:
         bool changesDocument = false;
         quint64 at = 0;
         quint64 leadsTo = 0;
+        std::size_t bytes = 0;   // bytesOf(*this), set when the step is stored
     };
 
     void openEventGroup();
@@ -196,6 +212,10 @@ private:
     void replay(std::deque<Group> &from, std::deque<Group> &to, bool undoing);
     void post(const QString &name);
     void changed(UndoChange change);
+    static std::size_t bytesOf(const Group &group);
+    void pushStep(std::deque<Group> &stack, Group step);
+    void recount();
+    void keepWithinLimit(const Group &newest);
 
     std::deque<Group> m_undoStack;   // newest last
     std::deque<Group> m_redoStack;
@@ -212,6 +232,8 @@ private:
     quint64 m_cleanState = 0;
     quint64 m_lastState = 0;
     int m_changeCount = 0;
+    std::size_t m_historyBytes = 0;
+    std::size_t m_memoryLimit = DefaultMemoryLimit;
     std::function<void(UndoChange)> m_changeHandler;
     std::function<void()> m_beforeReplay, m_afterReplay;
     // The key of the newest undo step while the next step of that key may still join it.

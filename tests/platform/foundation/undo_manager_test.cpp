@@ -26,11 +26,12 @@ struct Value {
     UndoEffect effect = UndoEffect::ChangesDocument;
 
     // With `name`, the setter names the step it is part of, as some setters of the document do.
-    void set(int newValue, const QString &name = {})
+    // `heldBytes`: what the step says its closure holds.
+    void set(int newValue, const QString &name = {}, std::size_t heldBytes = 0)
     {
         const int old = value;
         undo->registerUndoWithTarget(
-            this, [this, old, name] { set(old, name); }, effect);
+            this, [this, old, name, heldBytes] { set(old, name, heldBytes); }, effect, heldBytes);
         if (!name.isEmpty())
             undo->setActionName(name);
         value = newValue;
@@ -50,6 +51,8 @@ struct Value {
 //   t     coalesceWith(the value)     B     breakCoalescing
 //   T<s>  noteTyping(the value, s; "_" for a space, nothing for a deletion)
 //   [<s>  a command named s begins    ]     it ends
+//   h     add 1 by a change that holds 1000 bytes
+//   M<n>  setMemoryLimit(n)
 // and checks:
 //   =<n>  the value                   g<n>  groupingLevel
 //   U<s>  undoActionName (U- empty)   R<s>  redoActionName (R- empty)
@@ -77,6 +80,8 @@ void runScript(const char *script)
             switch (step[0].unicode()) {
             case u's': v.set(arg.toInt()); break;
             case u'N': v.set(v.value + 1, arg); break;
+            case u'h': v.set(v.value + 1, {}, 1000); break;
+            case u'M': undo.setMemoryLimit(arg.toULongLong()); break;
             case u'v': view.set(arg.toInt()); break;
             case u'u': undo.undo(); break;
             case u'r': undo.redo(); break;
@@ -152,6 +157,13 @@ const Scenario scenarios[] = {
     {"a command's own name wins", "[Grow s1 nShrink ] | UShrink"},
     {"a command outside a step names nothing", "[Grow ] s1 | U-"},
     {"undoing inside a command keeps the step's name", "[Grow s1 ] | [Other u ] RGrow"},
+    // A step of `h` is estimated a little over 1000 bytes: 3000 holds two of them.
+    {"the memory bound drops the oldest steps, the names go with them",
+     "M3000 h nA | h nB | h nC | h nD | UD u UC u =2 cu0 U- r r =4 UD"},
+    {"a step larger than the bound is kept alone", "h nA | M500 h nB | UB u =1 cu0 r =2"},
+    {"lowering the bound keeps the next redo and drops the farthest", "h nA | h nB | u u M1300 RA r =1 cr0"},
+    {"a saved state dropped with its step is not reached again", "M3000 c h | h | h | u u cu0 =1 K0 r r K0"},
+    {"a run joined by coalescing counts whole and goes whole", "M4000 h t nA | h t | h nB | h nC | UC u UB u =2 cu0"},
 };
 
 void PrintTo(const Scenario &scenario, std::ostream *os)
@@ -263,6 +275,28 @@ TEST(UndoManager, ACommandsTitleLosesItsMnemonicAndEllipsis)
         }
         EXPECT_EQ(undo.undoActionName(), QString::fromUtf8(c.name)) << c.title;
     }
+}
+
+// The estimate follows what the steps hold: both stacks, emptied with them.
+TEST(UndoManager, MemoryUsedCountsBothStacksAndIsFreedWithThem)
+{
+    UndoManager undo;
+    Value v{&undo};
+    EXPECT_EQ(undo.memoryUsed(), 0u);
+    for (int i = 0; i < 10; ++i) {
+        v.set(i, {}, 10000);
+        undo.closeEventGroup();
+    }
+    EXPECT_GE(undo.memoryUsed(), 100000u);
+    EXPECT_LT(undo.memoryUsed(), 110000u);
+    undo.undo();
+    undo.undo();
+    EXPECT_GE(undo.memoryUsed(), 100000u);   // two steps on the redo stack
+    v.set(5);
+    undo.closeEventGroup();
+    EXPECT_LT(undo.memoryUsed(), 90000u);   // the redo steps are gone
+    undo.removeAllActions();
+    EXPECT_EQ(undo.memoryUsed(), 0u);
 }
 
 TEST(UndoManager, MenuTitles)
