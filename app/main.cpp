@@ -7,6 +7,7 @@
 #include "app/command_line/big_input_heap.h"
 #include "app/command_line/command_line_options.h"
 #include "app/command_line/text_free_conversion.h"
+#include "platform/foundation/out_of_memory.h"
 #include "platform/foundation/output_creation_time.h"
 
 #include <QGuiApplication>
@@ -171,6 +172,7 @@ int runWithWindows(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    endUncaughtExceptionsWithAMessage("vekanto");
     if (!runsWithoutWindows(argc, argv))
         return runWithWindows(argc, argv);
     restartWithHugePagesForBigInputs(argv);

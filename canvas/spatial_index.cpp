@@ -46,8 +46,12 @@ quint64 SpatialIndex::cellKey(int column, int row)
 
 SpatialIndex::CellRange SpatialIndex::cellsOf(const Rect &r)
 {
-    // Clamped so that absurd coordinates still make a valid (if coarse) range.
-    const auto cell = [](float v) { return int(std::clamp(std::floor(v / CellSide), -1.0e9f, 1.0e9f)); };
+    // Clamped so that absurd coordinates still make a valid (if coarse) range; an area that is
+    // not a number anywhere is never kept in cells, and a query of it looks at cell 0.
+    const auto cell = [](float v) {
+        const float c = std::floor(v / CellSide);
+        return std::isnan(c) ? 0 : int(std::clamp(c, -1.0e9f, 1.0e9f));
+    };
     return {cell(r.minX()), cell(r.minY()), cell(r.maxX()), cell(r.maxY())};
 }
 
@@ -227,11 +231,15 @@ Rect SpatialIndex::areaOf(const VekObject &object)
     return unionRect(object.drawingBounds(), object.boundsToRedraw());
 }
 
+bool SpatialIndex::isFinite(const Rect &area)
+{
+    return std::isfinite(area.minX()) && std::isfinite(area.minY()) && std::isfinite(area.maxX())
+           && std::isfinite(area.maxY());
+}
+
 bool SpatialIndex::isPlaceable(const VekObject &object, const Rect &area, const CellRange &cells)
 {
-    const bool finite = std::isfinite(area.minX()) && std::isfinite(area.minY()) && std::isfinite(area.maxX())
-                        && std::isfinite(area.maxY());
-    return finite && !object.repeats() && cells.count() <= MaxCellsPerObject;
+    return isFinite(area) && !object.repeats() && cells.count() <= MaxCellsPerObject;
 }
 
 SpatialIndex::Entry &SpatialIndex::place(const VekObject &object, const Rect &area)
@@ -302,9 +310,11 @@ void SpatialIndex::takeOutOfCells(const Entry &entry, const VekObject *object)
 std::vector<size_t> SpatialIndex::positionsMeeting(const Rect &rect) const
 {
     std::vector<size_t> positions;
-    // Moving objects are passed over where they are kept and found in the moving list.
+    // Moving objects are passed over where they are kept and found in the moving list. An
+    // area reaching infinity (a coordinate that overflowed) may be anywhere: every query
+    // finds it, as it finds a repeating object.
     const auto take = [&](const Placed &p) {
-        if (p.object->repeats() || intersectsRect(p.area, rect)) {
+        if (p.object->repeats() || !isFinite(p.area) || intersectsRect(p.area, rect)) {
             const size_t position = m_entries.at(p.object).position;
             if (m_movingAtPosition.empty() || !m_movingAtPosition[position])
                 positions.push_back(position);
@@ -315,7 +325,7 @@ std::vector<size_t> SpatialIndex::positionsMeeting(const Rect &rect) const
     // The moving list holds areas taken back by the offset: the rectangle goes back too.
     const Rect movedBack = offsetRect(rect, -m_moveOffset.x, -m_moveOffset.y);
     for (const Moving &m : m_moving)
-        if (intersectsRect(m.placed.area, movedBack))
+        if (!isFinite(m.placed.area) || intersectsRect(m.placed.area, movedBack))
             positions.push_back(m.entry->position);
     const CellRange cells = cellsOf(rect);
     if (cells.count() > qint64(m_cells.size())) {

@@ -2,8 +2,8 @@
 //
 // Every object is kept under its redraw area (its drawing bounds with what its redraw area
 // adds: shadow, arrows, stroke images, text along the path) in a grid of square cells.
-// Repeating objects (seen on every page of their range) and objects spanning very many cells
-// are kept apart and looked at by every query. Queries answer in stacking order.
+// Repeating objects (seen on every page of their range), objects spanning very many cells and
+// those whose area is not finite are kept apart and looked at by every query. Queries answer in stacking order.
 //
 // The index keeps itself current: it observes VekObjectDidChangeNotification,
 // VekObjectBoundsDidChangeNotification and VekObjectPathDidChangeNotification of its
@@ -95,6 +95,7 @@ private:
     // The object's area when it is moving: its start area moved as far as its bounds when
     // it has only moved and its area moves with it exactly, else worked out anew.
     Rect movedAreaOf(const VekObject &object, const Entry &entry) const;
+    static bool isFinite(const Rect &area);
     // Whether the object goes into the grid at the area (spanning `cells`).
     static bool isPlaceable(const VekObject &object, const Rect &area, const CellRange &cells);
     void relocateEntry(Entry &entry, const VekObject &object, const Rect &area);

@@ -2,6 +2,7 @@
 #include "svg/svg_xml_loader.h"
 
 #include "svg/svg_css.h"
+#include "svg/svg_node_count.h"
 #include "svg/svg_parse_guard.h"
 
 #include <libxml/parser.h>
@@ -155,6 +156,8 @@ SvgXmlDocument MakeXMLDocumentWithData(const QByteArray &data, SvgXmlParseReport
     outcome = SvgXmlParseReport();
     if (data.size() > SvgMaximumFileSize)
         outcome.refusal = SvgXmlRefusal::TooLarge;
+    else if (const std::optional<qint64> least = svgLeastNodeCount(data); least && *least > ParseBounds.nodes)
+        outcome.refusal = SvgXmlRefusal::TooManyNodes;   // before a tree of millions of nodes is built
     if (data.isEmpty() || outcome.refusal != SvgXmlRefusal::None)
         return nullptr;
     const int stageOptions[3] = {BaseOptions, BaseOptions | XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID,

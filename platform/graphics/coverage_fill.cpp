@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,59 @@ void addSpan(const Span &span, float weight, std::vector<float> &cover, std::vec
     cover[last] += float(to - double(last)) * weight;
 }
 
+using Crossing = std::pair<double, const Edge *>;   // x on the sample line, edge
+
+// Sorts a dense line's crossings by x in time linear in their number: spread into buckets a
+// fraction of a pixel wide over the line's `width`, each bucket then sorted on its own. Those
+// left of the line (or right of it) only add their winding before (or after) all the
+// others, so they stay in one bucket each, in any order.
+void bucketSortCrossings(std::vector<Crossing> &crossings, double width, std::vector<Crossing> &scratch,
+                         std::vector<quint32> &starts)
+{
+    const size_t inner = std::clamp<size_t>(crossings.size(), 1, size_t(width * 16) + 1);
+    const double perPixel = double(inner) / std::max(width, 1.0);
+    const auto bucketOf = [&](double x) -> size_t {
+        if (x < 0)
+            return 0;
+        return x >= width ? inner + 1 : 1 + std::min(inner - 1, size_t(x * perPixel));
+    };
+    starts.assign(inner + 3, 0);
+    for (const Crossing &c : crossings)
+        ++starts[bucketOf(c.first) + 1];
+    for (size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    scratch.resize(crossings.size());
+    for (const Crossing &c : crossings)
+        scratch[starts[bucketOf(c.first)]++] = c;
+    crossings.swap(scratch);
+    // `starts` now holds each bucket's end.
+    const auto byX = [](const Crossing &a, const Crossing &b) { return a.first < b.first; };
+    for (size_t b = 1; b <= inner; ++b)
+        if (starts[b] - starts[b - 1] > 1)
+            std::sort(crossings.begin() + starts[b - 1], crossings.begin() + starts[b], byX);
+}
+
+// Sorts the crossings of a sample line by x, from the order of the line before: by insertion
+// while edges cross rarely between the two lines, else (a dense scribble, whose edges cross
+// each other everywhere) through buckets once the moves pass a few per crossing, so that a
+// line costs about its number of crossings, not their square.
+void sortCrossings(std::vector<Crossing> &active, double width, std::vector<Crossing> &scratch,
+                   std::vector<quint32> &starts)
+{
+    const size_t budget = 4 * active.size() + 64;
+    size_t moves = 0;
+    for (size_t k = 1; k < active.size(); ++k) {
+        size_t j = k;
+        for (; j > 0 && active[j].first < active[j - 1].first; --j)
+            std::swap(active[j], active[j - 1]);
+        moves += k - j;
+        if (moves > budget) {
+            bucketSortCrossings(active, width, scratch, starts);
+            return;
+        }
+    }
+}
+
 // The path's coverage of each pixel of `area` (device pixels), handed piece by piece to
 // `takeRow`: the row's index in the area, the first pixel of the piece and its end, and the
 // coverage of its pixels (0 to 255, one byte a pixel). Only the pixels the path touches are
@@ -81,9 +135,10 @@ void coverageRows(std::vector<Edge> &edges, const QRect &area, bool evenOdd, con
     // Zero outside the pieces of the row being worked out.
     std::vector<float> cover(width + 1), runs(width + 1);
     std::vector<uchar> line(width);
-    std::vector<std::pair<double, const Edge *>> active;   // x on the sample line, edge
-    std::vector<Span> spans;                               // of the row's sample lines, in turn
-    std::vector<std::pair<size_t, size_t>> pieces;         // pixels the spans touch, merged
+    std::vector<Crossing> active, scratch;   // the sample line's crossings, in turn
+    std::vector<quint32> buckets;
+    std::vector<Span> spans;                         // of the row's sample lines, in turn
+    std::vector<std::pair<size_t, size_t>> pieces;   // pixels the spans touch, merged
     size_t next = 0;
     const float weight = 1.0f / SamplesPerRow;
     for (int row = 0; row < area.height(); ++row) {
@@ -99,9 +154,7 @@ void coverageRows(std::vector<Edge> &edges, const QRect &area, bool evenOdd, con
                     active.emplace_back(0, &edges[next]);
             for (auto &[x, e] : active)
                 x = e->x + (y - e->top) * e->slope - area.left();
-            for (size_t k = 1; k < active.size(); ++k)
-                for (size_t j = k; j > 0 && active[j].first < active[j - 1].first; --j)
-                    std::swap(active[j], active[j - 1]);
+            sortCrossings(active, double(width), scratch, buckets);
             // One span from where the winding makes the line inside to where it leaves, however
             // many edges cross in between (a star's middle is crossed by all its points). A
             // closed outline leaves the line outside after its last crossing.
@@ -219,12 +272,17 @@ void fillByCoverage(QPainter &painter, const QPainterPath &path, std::vector<Edg
         });
         return;
     }
+    // A picture Qt could not allocate is null: a failed allocation, not pixels to write.
     QImage mask(area.size(), QImage::Format_Alpha8);
+    if (mask.isNull())
+        throw std::bad_alloc();
     mask.fill(0);
     coverageRows(edges, area, evenOdd, [&](int row, int begin, int end, const uchar *coverage) {
         std::copy_n(coverage, end - begin, mask.scanLine(row) + begin);
     });
     QImage picture(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        throw std::bad_alloc();
     if (brush.style() == Qt::SolidPattern) {
         // A plain colour: each pixel is the colour scaled by its coverage.
         const QRgb colour = qPremultiply(brush.color().rgba());

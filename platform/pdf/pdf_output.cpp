@@ -71,7 +71,10 @@ void PdfOutput::newPage()
         return;
     // Back to the page's base state, so nothing of one page's state reaches the next.
     d->context->restoreGraphicsState();
-    d->context->newPage();
+    {
+        const LargeBlocksReused reused;   // Qt writes the page out through two 16 MB buffers
+        d->context->newPage();
+    }
     d->context->saveGraphicsState();
     ++m_pages;
 }
@@ -85,8 +88,11 @@ QByteArray PdfOutput::finish(QString *error)
     };
     if (!d->context)
         return failed(QStringLiteral("the output was finished before"));
-    d->context.reset();
-    d->writer.reset();
+    {
+        const LargeBlocksReused reused;   // the last page written out
+        d->context.reset();
+        d->writer.reset();
+    }
     d->buffer.close();
     // The writer's page contents are gone; the passes below need room of their own.
     releaseFreedMemory();

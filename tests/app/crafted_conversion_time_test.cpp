@@ -2,6 +2,7 @@
 // `use` convert from the command line within 10 s of CPU and 1 GB, whatever the output
 // format, or are refused at once. Each conversion runs the built program in a child
 // process whose CPU time and peak memory are measured.
+#include "platform/foundation/address_space_limit.h"
 #include "tests/support/machine_load.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <random>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,8 +28,9 @@ struct Usage {
 };
 
 // Runs `vekanto --export output input` in `dir` with the private `home` and no display,
-// stopped after two minutes.
-Usage convert(const QTemporaryDir &dir, const QString &input, const QString &output, const QTemporaryDir &home)
+// stopped after two minutes; its address space capped at `addressSpace` bytes, if given.
+Usage convert(const QTemporaryDir &dir, const QString &input, const QString &output, const QTemporaryDir &home,
+              rlim_t addressSpace = 0)
 {
     const QByteArray program(VEK_PROGRAM),
         in = dir.filePath(input).toLocal8Bit(), out = dir.filePath(output).toLocal8Bit(),
@@ -40,6 +43,8 @@ Usage convert(const QTemporaryDir &dir, const QString &input, const QString &out
         if (!freopen(errors.constData(), "w", stderr))
             _exit(126);
         alarm(120);
+        if (addressSpace > 0 && !limitAddressSpace(addressSpace))
+            _exit(125);
         execl(program.constData(), program.constData(), "--export", out.constData(), in.constData(), nullptr);
         _exit(127);
     }
@@ -69,6 +74,18 @@ QByteArray svgOf(const QByteArray &content)
     return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='800' "
            "height='600'>"
            + content + "</svg>";
+}
+
+// One path of `points` straight lines between random points of the page: a dense scribble
+// whose edges cross each other everywhere.
+QByteArray scribble(int points)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> x(0, 800), y(0, 600);
+    QByteArray path = "M0 0";
+    for (int k = 0; k < points; ++k)
+        path += " L" + QByteArray::number(x(random)) + ' ' + QByteArray::number(y(random));
+    return svgOf("<path d='" + path + "' fill='none' stroke='black'/>");
 }
 
 QByteArray morphologyAndBlurChain()
@@ -110,6 +127,9 @@ const CraftedInput craftedInputs[] = {
      "out.pdf", ""},
     // Twenty rounds of dilation or erosion and blur on one element.
     {"MorphologyAndBlurChainToPng", "filter.svg", [] { return morphologyAndBlurChain(); }, "out.png", ""},
+    // 60,000 lines across the page in one path: its outline's crossings of a pixel row change
+    // order wholesale from one row to the next.
+    {"ScribbleToPng", "scribble.svg", [] { return scribble(60000); }, "out.png", ""},
     // A fan-out nine levels deep whose every leaf draws markers: refused before any is made.
     {"NestedUseOfMarkedPaths", "bomb.svg",
      [] {
@@ -176,3 +196,23 @@ TEST_P(CraftedConversions, ConvertWithinBoundsOrAreRefusedAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, CraftedConversions, testing::ValuesIn(craftedInputs),
                          [](const testing::TestParamInfo<CraftedInput> &info) { return std::string(info.param.name); });
+
+// A conversion that runs out of memory under a cap on its address space, wherever it is when
+// an allocation fails, ends with a message and a status, never a signal.
+TEST_F(CraftedConversions, RunningOutOfMemoryEndsWithAMessage)
+{
+    if (!AddressSpaceLimitApplies)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any cap";
+    QTemporaryDir dir;
+    ASSERT_TRUE(write(dir, QStringLiteral("scribble.svg"), scribble(30000)));
+    for (const rlim_t megabytes : {200, 250}) {
+        const Usage usage = convert(dir, QStringLiteral("scribble.svg"), QStringLiteral("out.png"), *home,
+                                    megabytes << 20);
+        EXPECT_NE(usage.exitCode, -1) << megabytes << " MB: " << usage.errors.toStdString();
+        if (usage.exitCode != 0) {
+            EXPECT_EQ(usage.exitCode, 1) << megabytes << " MB";
+            EXPECT_TRUE(usage.errors.toLower().contains("memory"))
+                << megabytes << " MB: " << usage.errors.toStdString();
+        }
+    }
+}

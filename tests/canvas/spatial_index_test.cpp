@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 namespace {
@@ -119,4 +120,42 @@ TEST(SpatialIndexCrowd, TheListChangingDuringAMoveKeepsTheIndexRight)
     expectAsFresh();
     kept.endMove();
     expectAsFresh();
+}
+
+// A coordinate that overflowed makes an area reaching infinity, or not a number where two
+// infinities meet: such an object is kept out of the cells, and every query finds it (a
+// page-wide one, one in a corner, one of an area that is not a number), beside the objects
+// kept in cells, whether it is still or moving.
+TEST(SpatialIndexCrowd, AreasBeyondNumbersAreFoundByEveryQuery)
+{
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    constexpr float NotANumber = std::numeric_limits<float>::quiet_NaN();
+    for (const Rect &unbounded :
+         {Rect(-Infinity, 10, Infinity, 10), Rect(10, 10, Infinity, Infinity), Rect(NotANumber, NotANumber, 5, 5)}) {
+        VekDocument doc;
+        doc.setDrawAreaSizePerPage({1000, 1000});
+        doc.undoManager()->disableUndoRegistration();
+        auto bounded = VekObjPath::create();
+        bounded->setBezierPath(BezierPath::bezierPathWithRect(Rect(100, 100, 20, 20)));
+        bounded->setBounds(Rect(100, 100, 20, 20));
+        doc.insertObject(bounded, 0, false);
+        auto overflowed = VekObjPath::create();
+        overflowed->setBezierPath(BezierPath::bezierPathWithRect(unbounded));
+        overflowed->setBounds(unbounded);
+        doc.insertObject(overflowed, 1, false);
+        SpatialIndex index(doc);
+        const auto has = [&](const Rect &query, const VekObject *object) {
+            const auto objects = found(index, query);
+            return std::find(objects.begin(), objects.end(), object) != objects.end();
+        };
+        for (int moving = 0; moving < 2; ++moving) {
+            if (moving)
+                index.beginMove({overflowed});
+            EXPECT_TRUE(has(Rect(0, 0, 1000, 1000), overflowed.get())) << unbounded.origin.x;
+            EXPECT_TRUE(has(Rect(0, 0, 1000, 1000), bounded.get())) << unbounded.origin.x;
+            EXPECT_TRUE(has(Rect(900, 900, 10, 10), overflowed.get())) << unbounded.origin.x;
+            EXPECT_TRUE(has(Rect(NotANumber, 0, 10, 10), overflowed.get())) << unbounded.origin.x;
+        }
+        index.endMove();
+    }
 }

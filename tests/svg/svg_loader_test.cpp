@@ -1,6 +1,8 @@
 // Loading SVG bytes: the parse stages and the encoding fallback, and hostile input (external
 // entities, entity bombs, deep nesting, use bombs, huge numbers) ending in bounded time with
 // an error or a partial result.
+#include "svg/svg_node_count.h"
+#include "svg/svg_xml_loader.h"
 #include "tests/support/machine_load.h"
 #include "tests/svg/svg_test_support.h"
 
@@ -123,4 +125,37 @@ TEST(SvgLoader, ImagesReadOnlyLocalRegularFiles)
         ASSERT_TRUE(list);
         EXPECT_TRUE(drawnInfos(*list).empty());
     }
+}
+
+// The nodes counted from the bytes are never more than the parser makes: markup inside
+// comments, character data and quoted values is no node, and a document type declaration
+// (whose entities may add any number) leaves the count unknown.
+TEST(SvgLoader, NodesCountedBeforeParsing)
+{
+    const struct {
+        const char *bytes;
+        std::optional<qint64> nodes;
+    } cases[] = {
+        {"<?xml version='1.0'?><svg xmlns='http://www.w3.org/2000/svg'><rect x='1' y=\"2\"/></svg>", 5},
+        {"<svg><!-- <rect x='1'/> --><text>a &lt; b > c</text></svg>", 3},
+        {"<svg><style><![CDATA[ a<b { x: 'y' } ]]></style><g a='x=<y>' b = '2'></g></svg>", 5},
+        {"<svg>< 3 </ svg>", 1},
+        {"<!DOCTYPE svg [<!ENTITY e '<g/><g/>'>]><svg>&e;</svg>", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(svgLeastNodeCount(c.bytes), c.nodes) << c.bytes;
+}
+
+// A file of millions of elements and attributes, over the parser's bound, is refused before
+// it is parsed: at once, not after a tree of two million nodes.
+TEST(SvgLoader, FilesOverTheNodeBoundAreRefusedBeforeParsing)
+{
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg'>"
+                           + QByteArray("<rect x='1' y='2' width='3' height='4'/>").repeated(800000) + "</svg>";
+    QElapsedTimer timer;
+    timer.start();
+    SvgXmlParseReport report;
+    EXPECT_FALSE(MakeXMLDocumentWithData(svg, &report));
+    EXPECT_EQ(report.refusal, SvgXmlRefusal::TooManyNodes);
+    EXPECT_LT(timer.elapsed(), boundInThisBuildOnThisMachine(200));
 }

@@ -2,6 +2,8 @@
 // each checked with tools other than the code that wrote them (Poppler, qpdf, pdffonts).
 #include "platform/pdf/pdf_output.h"
 
+#include "platform/foundation/address_space_limit.h"
+#include "platform/foundation/freed_memory.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/image/image.h"
 #include "platform/pdf/pdf_document.h"
@@ -13,6 +15,8 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -262,4 +266,39 @@ TEST_F(PdfOutputTest, LigaturesAreExtractedAndFoundAsTheirCharacters)
         EXPECT_TRUE(document->findText("efficient"));
         EXPECT_EQ(pdfToolOutput("qpdf", {"--check"}, pdf).contains("No syntax or stream encoding errors"), true);
     }
+}
+
+// A long output takes the memory of its pages again: with large blocks mapped apart, as a
+// conversion has them, the pages past the first few are written with hardly any fresh pages
+// of memory from the system (Qt writes each page through two 16 MB buffers, and mapping them
+// and the heap's top anew for every page made an 800-page export spend half its time in the
+// kernel).
+TEST_F(PdfOutputTest, PagesReuseTheMemoryOfThePagesBefore)
+{
+    if (!AddressSpaceLimitApplies)
+        GTEST_SKIP() << "AddressSanitizer's own allocator maps and keeps blocks its own way";
+    mapLargeBlocksApart();
+    const auto freshPages = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return qint64(usage.ru_minflt);
+    };
+    PdfOutput output(Size(200, 200), false);
+    const auto drawPages = [&](int pages) {
+        for (int page = 0; page < pages; ++page) {
+            {
+                GraphicsContext::Scope scope(output.context());
+                for (int k = 0; k < 200; ++k) {
+                    output.context().setFillColor(Color::colorWithDeviceRed(k / 200.0f, 0, page % 2));
+                    output.context().fillRect(Rect(float(k % 20) * 10, float(k / 20) * 10, 9, 9));
+                }
+            }
+            output.newPage();
+        }
+    };
+    drawPages(10);
+    const qint64 before = freshPages();
+    drawPages(100);
+    EXPECT_LT((freshPages() - before) / 100, 8) << freshPages() - before << " fresh pages for 100 pages";
+    EXPECT_FALSE(output.finish().isEmpty());
 }

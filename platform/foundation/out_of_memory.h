@@ -1,0 +1,12 @@
+// Ending a program that ran out of memory with a message, not a signal.
+//
+// An allocation that fails throws std::bad_alloc (operator new, Qt's containers); where no
+// caller takes it, the C++ runtime ends the process with SIGABRT and a line about an
+// exception, which a script or a batch sees as a crash. Code that meets a failed allocation
+// without an exception (a null QImage) throws it too, rather than writing through null.
+#pragma once
+
+// From now on an exception nothing catches (on any thread) ends the process with a message
+// on standard error naming the program, and exit status 1: "out of memory" for a failed
+// allocation, the exception's own text otherwise.
+void endUncaughtExceptionsWithAMessage(const char *programName);
