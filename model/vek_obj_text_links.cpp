@@ -54,8 +54,8 @@ bool isBoxBreak(QChar c)
     return c == BoxBreakCharacter;
 }
 
-// Where a box into which `fit` characters from `start` fit ends. A box break among them
-// ends it right after the break. A word cut in two there moves on whole, or is hyphenated
+// Where a box into which `fit` characters from `start` fit ends. A box break among them,
+// or right after them, ends it right after the break. A word cut in two there moves on whole, or is hyphenated
 // when it is long enough and has a break point; a word that begins the box and does not
 // fit keeps the part that fits, so that the box shows something and the chain moves on.
 BoxEnd boxEnd(const ChainText &text, int start, int fit)
@@ -63,6 +63,10 @@ BoxEnd boxEnd(const ChainText &text, int start, int fit)
     const int cut = start + fit;
     if (const int boxBreak = text.find(start, cut, isBoxBreak); boxBreak < cut)
         return {boxBreak + 1};
+    // A break just after what fits (on an empty line of its own) still ends this box: at the
+    // top of the next it would leave that box empty.
+    if (fit > 0 && cut < text.length() && isBoxBreak(text.at(cut)))
+        return {cut + 1};
     if (fit <= 0 || cut >= text.length() || !isWordCharacter(text.at(cut - 1)) || !isWordCharacter(text.at(cut)))
         return {cut};
     int wordStart = cut;
