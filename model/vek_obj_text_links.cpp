@@ -175,7 +175,13 @@ int VekObjText::charactersThatFit(const ChainText &text, int start, int expected
         const int want = start + size;
         int end = text.length();
         bool wholeParagraphs = true;
-        if (want < end) {
+        // The box ends at a box break at the latest: what follows it is never laid out here,
+        // so that a text of many short parts costs a layout of each part, not of a slice.
+        const int boxBreak = text.find(start, std::min(want, end), isBoxBreak);
+        const bool endsAtBreak = boxBreak < std::min(want, end);
+        if (endsAtBreak) {
+            end = boxBreak + 1;
+        } else if (want < end) {
             const int separator = text.find(want, want + size, isParagraphSeparator);
             if (separator < text.length() && separator < want + size) {
                 end = separator + 1;
@@ -192,7 +198,7 @@ int VekObjText::charactersThatFit(const ChainText &text, int start, int expected
             fit = layout.charactersThatFit();
         }
         const int laid = end - start;
-        if (end == text.length() || (wholeParagraphs && fit < laid) || fit <= laid / 2)
+        if (endsAtBreak || end == text.length() || (wholeParagraphs && fit < laid) || fit <= laid / 2)
             return fit;
         size = std::max(size, laid);
     }
