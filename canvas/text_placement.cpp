@@ -69,13 +69,15 @@ FlowedText flowTextThroughPages(VekDocument &document, const AttributedString &t
 
 FlowedText placeOpenedText(VekDocument &document, const AttributedString &text, const PageInsets &insets)
 {
-    const Size canvas = canvasBounds(document).size;
-    const Size page = pageRect(document, 1).size;
-    const Size size = attributedStringSize(text);
     // A box break (a page break of the file) sends what follows to the next page's box.
     const bool breaksBoxes = text.string().contains(QChar(BoxBreakCharacter));
     const bool inset = insets.left != 0 || insets.top != 0 || insets.right != 0 || insets.bottom != 0;
-    if (!breaksBoxes && !inset && size.width <= canvas.width - 10 && size.height + 10 <= page.height)
+    if (breaksBoxes || inset)
+        return flowTextThroughPages(document, text, insets);
+    const Size canvas = canvasBounds(document).size;
+    const Size page = pageRect(document, 1).size;
+    const Size size = attributedStringSize(text);
+    if (size.width <= canvas.width - 10 && size.height + 10 <= page.height)
         return {{insertTextBox(document, text, Point{0, 0})}, true};
     return flowTextThroughPages(document, text, insets);
 }

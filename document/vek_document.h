@@ -138,6 +138,9 @@ public:
     Color storedLinkTextColor() const { return m_linkTextColor; }
     Color backgroundColor() const { return m_bgColor; }
     int qlOption() const { return m_qlOption; }
+    // A text over its pages (an RTF file's): formats without pages take a file a page.
+    bool isTextOverPages() const { return m_textOverPages; }
+    void setTextOverPages(bool flag) { m_textOverPages = flag; }
     int qlOptDataT() const { return m_qlOptDataT; }
     int qlOptDataP() const { return m_qlOptDataP; }
     const QString &lastWindowFrame() const { return m_lastWinFrame; }
@@ -537,6 +540,7 @@ private:
     int m_useCMYK = 0;
     int m_addBorder = 0;
     int m_qlOption = 1;
+    bool m_textOverPages = false;
     int m_qlOptDataT = 0;
     int m_qlOptDataP = 0;
     mutable float m_shadowOffset = 5.0f;

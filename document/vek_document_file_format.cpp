@@ -42,6 +42,7 @@ const QString LastCurrentPageKey = QStringLiteral("lastCrntPage");
 const QString PrintInfoKey = QStringLiteral("printInfo");
 const QString BackgroundKey = QStringLiteral("background");
 const QString QLOptionKey = QStringLiteral("qloption");
+const QString TextOverPagesKey = QStringLiteral("textOverPages");
 const QString ThumbDataKey = QStringLiteral("thumbdata");
 const QString PdfDataKey = QStringLiteral("pdfdata");
 
@@ -378,6 +379,8 @@ PropertyList VekDocument::vekDocumentDictionaryWithObjects(const PropertyList &l
         background.insert(PdfDataKey, PropertyList::fromData(pdf));
     dict.insert(BackgroundKey, background);
     dict.insert(QLOptionKey, PropertyList::fromInt(m_qlOption));
+    if (m_textOverPages)
+        dict.insert(TextOverPagesKey, PropertyList::fromInt(1));
     // The previews show the whole document, also when only some pages are written.
     if (m_qlOption == 1) {
         VekDocument &self = const_cast<VekDocument &>(*this);
@@ -561,6 +564,7 @@ void VekDocument::readDocumentDictionary(const PropertyList &d, std::vector<std:
     }
     if (d.contains(QLOptionKey))
         m_qlOption = d.value(QLOptionKey).intValue();
+    m_textOverPages = d.value(TextOverPagesKey).intValue() == 1;
     if (d.contains(ThumbDataKey))
         m_qlOptDataT = 1;
     if (d.contains(PdfDataKey))

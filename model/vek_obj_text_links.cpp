@@ -54,8 +54,8 @@ bool isBoxBreak(QChar c)
     return c == BoxBreakCharacter;
 }
 
-// Where a box into which `fit` characters from `start` fit ends. A box break among them
-// ends it right after the break. A word cut in two there moves on whole, or is hyphenated
+// Where a box into which `fit` characters from `start` fit ends. A box break among them,
+// or right after them, ends it right after the break. A word cut in two there moves on whole, or is hyphenated
 // when it is long enough and has a break point; a word that begins the box and does not
 // fit keeps the part that fits, so that the box shows something and the chain moves on.
 BoxEnd boxEnd(const ChainText &text, int start, int fit)
@@ -63,6 +63,10 @@ BoxEnd boxEnd(const ChainText &text, int start, int fit)
     const int cut = start + fit;
     if (const int boxBreak = text.find(start, cut, isBoxBreak); boxBreak < cut)
         return {boxBreak + 1};
+    // A break just after what fits (on an empty line of its own) still ends this box: at the
+    // top of the next it would leave that box empty.
+    if (fit > 0 && cut < text.length() && isBoxBreak(text.at(cut)))
+        return {cut + 1};
     if (fit <= 0 || cut >= text.length() || !isWordCharacter(text.at(cut - 1)) || !isWordCharacter(text.at(cut)))
         return {cut};
     int wordStart = cut;
@@ -171,7 +175,13 @@ int VekObjText::charactersThatFit(const ChainText &text, int start, int expected
         const int want = start + size;
         int end = text.length();
         bool wholeParagraphs = true;
-        if (want < end) {
+        // The box ends at a box break at the latest: what follows it is never laid out here,
+        // so that a text of many short parts costs a layout of each part, not of a slice.
+        const int boxBreak = text.find(start, std::min(want, end), isBoxBreak);
+        const bool endsAtBreak = boxBreak < std::min(want, end);
+        if (endsAtBreak) {
+            end = boxBreak + 1;
+        } else if (want < end) {
             const int separator = text.find(want, want + size, isParagraphSeparator);
             if (separator < text.length() && separator < want + size) {
                 end = separator + 1;
@@ -188,7 +198,7 @@ int VekObjText::charactersThatFit(const ChainText &text, int start, int expected
             fit = layout.charactersThatFit();
         }
         const int laid = end - start;
-        if (end == text.length() || (wholeParagraphs && fit < laid) || fit <= laid / 2)
+        if (endsAtBreak || end == text.length() || (wholeParagraphs && fit < laid) || fit <= laid / 2)
             return fit;
         size = std::max(size, laid);
     }

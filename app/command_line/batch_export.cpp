@@ -110,9 +110,9 @@ public:
                 .arg(output));
     }
 
-    // `textPages`: the document is a text over its pages, which formats without pages take
-    // a file a page, as when the pages are chosen.
-    bool run(VekDocument &document, bool textPages)
+    // A text over its pages (an RTF file's, or a document made from one) goes to formats
+    // without pages a file a page, as when the pages are chosen.
+    bool run(VekDocument &document)
     {
         const QString format = formatOfOutput(m_job.output);
         if (format == QLatin1String("rtf") || format == QLatin1String("txt"))
@@ -127,8 +127,8 @@ public:
                                 .arg(document.numberOfPages()));
             pages = *chosen;
         }
-        if (textPages && pages.empty() && format != QLatin1String("pdf") && format != QLatin1String("vek")
-            && !m_options.drawingArea)
+        if (document.isTextOverPages() && pages.empty() && format != QLatin1String("pdf")
+            && format != QLatin1String("vek") && !m_options.drawingArea)
             for (int page = 1; page <= document.numberOfPages(); ++page)
                 pages.push_back(page);
         if (format == QLatin1String("vek"))
@@ -313,8 +313,11 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
         askedPassword = false;
         // A converted SVG may come from anyone: it reads the pictures of its own folder and
         // of the folders the user allows, never whatever file it names.
-        const ReadPurpose purpose = keepsUnplacedText(job.output) ? ReadPurpose::Conversion
-                                                                  : ReadPurpose::ConversionToPages;
+        // A document written keeps an RTF text's pages as every other format draws them.
+        const QString outputFormat = formatOfOutput(job.output);
+        const ReadPurpose purpose = outputFormat == QLatin1String("rtf") || outputFormat == QLatin1String("txt")
+                                        ? ReadPurpose::Conversion
+                                        : ReadPurpose::ConversionToPages;
         std::optional<ReadDocument> read = readDocumentFile(job.input, &reason, noPassword, purpose,
                                                             conversion.pictureResolution(),
                                                             SvgFileAccess::ownFolderAnd(options.imageFolders));
@@ -336,7 +339,7 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
                 << (lost ? "vekanto: " : "vekanto: warning: ")
                 << localizedString(QStringLiteral("Part of \"%1\" was left out.")).arg(QFileInfo(job.input).fileName())
                 << ' ' << read->notes.join(QLatin1String("; ")) << '\n';
-        if (!conversion.run(*read->document, read->textPages) || lost)
+        if (!conversion.run(*read->document) || lost)
             ++failures;
     }
     setDocumentShellServices(nullptr);

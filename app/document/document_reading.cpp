@@ -227,7 +227,7 @@ std::optional<ReadDocument> readTextDocument(const QString &path, QString *reaso
         return std::nullopt;
     }
     ReadDocument read = untitled(makeUntitledDocument());
-    read.textPages = true;
+    read.document->setTextOverPages(true);
     const PageInsets insets = purpose == ReadPurpose::ConversionToPages ? marginsIntoPages(*read.document)
                                                                         : PageInsets{};
     if (!omittedPictures.isEmpty()) {

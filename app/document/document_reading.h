@@ -31,7 +31,6 @@ struct ReadDocument {
     // or content the document lacks (every conversion fails).
     enum class Loss { None, FromPages, FromDocument };
     Loss loss = Loss::None;
-    bool textPages = false;   // an RTF text over its pages: each page converts alone to formats without pages
 };
 
 // Who answers for a PDF locked with a password: the password typed (nothing when the user

@@ -37,7 +37,7 @@ NotificationCenter::ObserverToken NotificationCenter::addObserver(const void *ob
     entry->name = name;
     entry->sender = sender;
     entry->handler = std::move(handler);
-    m_observers.push_back(entry);
+    m_observers.emplace(entry->token, entry);
     if (observer)
         ++m_registrationsOf[observer];
     return entry->token;
@@ -55,13 +55,11 @@ void NotificationCenter::forgetIdentityOf(const Observer &entry)
 void NotificationCenter::removeObserver(ObserverToken token)
 {
     QMutexLocker lock(&m_mutex);
-    const auto found = std::lower_bound(
-        m_observers.begin(), m_observers.end(), token,
-        [](const std::shared_ptr<Observer> &entry, ObserverToken t) { return entry->token < t; });
-    if (found == m_observers.end() || (*found)->token != token)
+    const auto found = m_observers.find(token);
+    if (found == m_observers.end())
         return;
-    (*found)->active = false;
-    forgetIdentityOf(**found);
+    found->second->active = false;
+    forgetIdentityOf(*found->second);
     m_observers.erase(found);
 }
 
@@ -77,7 +75,8 @@ void NotificationCenter::removeObserverNameObject(const void *observer, const QS
     QMutexLocker lock(&m_mutex);
     if (!m_registrationsOf.count(observer))
         return;
-    std::erase_if(m_observers, [&](const std::shared_ptr<Observer> &entry) {
+    std::erase_if(m_observers, [&](const auto &tokenAndEntry) {
+        const std::shared_ptr<Observer> &entry = tokenAndEntry.second;
         if (entry->identity != observer || (!name.isEmpty() && entry->name != name)
             || (sender && entry->sender != sender))
             return false;
@@ -93,7 +92,7 @@ void NotificationCenter::postNotification(const Notification &notification)
     std::vector<std::shared_ptr<Observer>> recipients;
     {
         QMutexLocker lock(&m_mutex);
-        for (const auto &entry : m_observers)
+        for (const auto &[token, entry] : m_observers)
             if (entry->matches(notification))
                 recipients.push_back(entry);
     }

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -67,8 +68,9 @@ private:
     void forgetIdentityOf(const Observer &entry);
 
     QMutex m_mutex;
-    // In registration order, so by rising token: a token is found by halving.
-    std::vector<std::shared_ptr<Observer>> m_observers;
+    // By token, so in registration order; removing one by its token moves no other (a
+    // document's many text boxes each take theirs away as it closes).
+    std::map<ObserverToken, std::shared_ptr<Observer>> m_observers;
     // How many registrations each identity holds: removing an identity that holds none (an
     // object that never observed, as most do when they go) looks at no registration.
     std::unordered_map<const void *, int> m_registrationsOf;

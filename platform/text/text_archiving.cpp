@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int MaxTabStops = 1000;
+// A side of a picture in text beyond this comes only from a damaged file.
+constexpr float MaxAttachmentSide = 1.0e6f;
 
 bool encodeFont(Archiver &out, const Font &font)
 {
@@ -76,17 +78,29 @@ bool decodeParagraphStyle(Unarchiver &in, const ArchivedClass &, std::any &objec
 
 bool encodeAttachment(Archiver &out, const TextAttachment &a)
 {
-    out.beginObject({{"VekTextAttachment", 1}, {"NSObject", 0}});
+    // Version 2 adds the size it is shown at, without which a picture placed at its goal size
+    // comes back one point a pixel and no longer fits the box laid out for it.
+    out.beginObject({{"VekTextAttachment", 2}, {"NSObject", 0}});
     out.encodeStringObject(a.fileName);
     encodeDataObject(out, a.contents);
+    out.encodeFloatArray({a.size.width, a.size.height});
     return true;
 }
 
-bool decodeAttachment(Unarchiver &in, const ArchivedClass &, std::any &object)
+bool decodeAttachment(Unarchiver &in, const ArchivedClass &archivedClass, std::any &object)
 {
     TextAttachment a;
     if (!decodeStringObject(in, a.fileName) || !decodeDataObject(in, a.contents))
         return false;
+    if (archivedClass.version >= 2) {
+        std::vector<float> size;
+        if (!in.decodeFloatArray(size))
+            return false;
+        if (size.size() != 2 || !(size[0] >= 0 && size[0] <= MaxAttachmentSide)
+            || !(size[1] >= 0 && size[1] <= MaxAttachmentSide))
+            return in.fail(QStringLiteral("bad attachment size"));
+        a.size = {size[0], size[1]};
+    }
     object = a;
     return true;
 }

@@ -159,3 +159,29 @@ TEST(OpenedText, APageBreakStartsTheNextPagesBoxAndInsetsKeepMarginsFree)
         }
     }
 }
+
+// A part that exactly fills its page before a page break ends there: the break, whether it
+// ends the part's last line or stands on an empty line of its own, starts no empty page.
+TEST(OpenedText, APageBreakAfterAFullPageStartsNoEmptyPage)
+{
+    const QString brk = QString(QChar(BoxBreakCharacter));
+    // The lines a page holds: the first box of a long text of one word a line.
+    int lines = 0;
+    {
+        Pages f;
+        const FlowedText flowed = placeOpenedText(f.doc, numberedWords(100, 1));
+        lines = int(flowed.boxes.front()->contents().string().count(u'\n'));
+        ASSERT_GT(lines, 2);
+    }
+    for (const QString &end : {brk, QStringLiteral("\n") + brk}) {
+        SCOPED_TRACE(end.size());
+        Pages f;
+        AttributedString text = numberedWords(lines, 1);
+        text.append(AttributedString(end + QStringLiteral("after"), text.attributesAt(0)));
+        const FlowedText flowed = placeOpenedText(f.doc, text);
+        ASSERT_EQ(flowed.boxes.size(), 2u);
+        EXPECT_EQ(f.doc.numberOfPages(), 2);
+        EXPECT_EQ(flowed.boxes.back()->contents().string(), QStringLiteral("after"));
+        EXPECT_EQ(f.chainText(flowed), text.string());
+    }
+}

@@ -41,7 +41,7 @@ AttributedString sample()
     b.anchor = QStringLiteral("#here");
     s.setAttributes(b, {7, 6});
     TextAttributes c = a;
-    c.attachment = TextAttachment{QStringLiteral("a.png"), QByteArray("\x89PNG\0data", 9)};
+    c.attachment = TextAttachment{QStringLiteral("a.png"), QByteArray("\x89PNG\0data", 9), Size{120, 90}};
     s.setAttributes(c, {s.length() - 1, 1});
     return s;
 }
