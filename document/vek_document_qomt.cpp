@@ -10,6 +10,8 @@
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_text.h"
 #include "platform/foundation/archiving.h"
+#include "platform/foundation/localized_strings.h"
+#include "platform/foundation/native_path_files.h"
 #include "platform/foundation/plist_text_format.h"
 #include "platform/foundation/plist_xml_format.h"
 #include "platform/geometry/affine_transform.h"
@@ -81,27 +83,32 @@ void VekDocument::setQoMtBGInfo(const PropertyList &info)
                                  ? info.value(QStringLiteral("bgFileName")).stringValue()
                                  : QString();
     const QByteArray fileData = info.value(QStringLiteral("bgFileData")).dataValue();
-    const bool fileExists = !fileName.isEmpty() && QFileInfo::exists(fileName);
-    if (!fileName.isEmpty() && QFileInfo(fileName).suffix().toLower() == QLatin1String("pdf")) {
-        QByteArray data = fileData;
-        if (data.isEmpty() && fileExists) {
-            QFile file(fileName);
-            if (file.open(QIODevice::ReadOnly))
-                data = file.readAll();
+    // The file the document names, when it holds no copy: a FIFO, device or folder in its
+    // place is left out at once, and said.
+    const auto namedFileData = [&]() -> QByteArray {
+        if (fileName.isEmpty())
+            return {};
+        if (const QString kind = kindOfNonRegularFile(QFile::encodeName(fileName).constData()); !kind.isEmpty()) {
+            m_readingNotes << localizedString(QStringLiteral("The background \"%1\" is %2, not a regular file, and "
+                                                             "was left out."))
+                                  .arg(fileName, kind);
+            return {};
         }
+        return readRegularFile(fileName).value_or(QByteArray());
+    };
+    if (!fileName.isEmpty() && QFileInfo(fileName).suffix().toLower() == QLatin1String("pdf")) {
+        QByteArray data = fileData.isEmpty() ? namedFileData() : fileData;
         if (!data.isEmpty())
             if (std::shared_ptr<PdfDocument> pdf = PdfDocument::openData(data))
                 setBackgroundPDF(pdf, data, fileData.isEmpty() ? fileName : QString());
     } else {
         Image image = fileData.isEmpty() ? Image() : readImageData(fileData);
         QByteArray data = fileData;
-        if (!image.isValid() && fileExists) {
-            QFile file(fileName);
-            if (file.open(QIODevice::ReadOnly)) {
-                data = file.readAll();
+        if (!image.isValid())
+            if (QByteArray named = namedFileData(); !named.isEmpty()) {
+                data = std::move(named);
                 image = readImageData(data);
             }
-        }
         if (image.isValid())
             setBackgroundImage(image, data, Size{});
     }

@@ -10,6 +10,7 @@
 #include "platform/foundation/archiving.h"
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/freed_memory.h"
+#include "platform/foundation/native_path_files.h"
 #include "platform/text/layout_manager.h"
 #include "platform/text/text_container.h"
 #include "platform/text/text_drawing.h"
@@ -18,7 +19,6 @@
 #include "svg/svg_scanner.h"
 #include "svg/svg_text_run.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <zlib.h>
@@ -446,12 +446,12 @@ std::optional<QByteArray> svgFileData(const QString &path, QString *error)
         *error = svgRefusalReason(SvgXmlRefusal::TooLarge);
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::optional<QByteArray> read = readRegularFile(path);
+    if (!read) {
         *error = QStringLiteral("The file cannot be read.");
         return std::nullopt;
     }
-    QByteArray data = file.readAll();
+    QByteArray data = std::move(*read);
     if (data.size() < 2 || uchar(data[0]) != 0x1f || uchar(data[1]) != 0x8b)
         return data;
     z_stream stream{};

@@ -95,6 +95,26 @@ std::optional<SvgLocalFile> SvgFileGate::localFile(const QString &href)
     return std::nullopt;
 }
 
+void SvgFileGate::noteNotRegular(const QString &href, const QString &kind)
+{
+    if (m_notRegular.contains(href))
+        return;
+    m_notRegular.insert(href);
+    if (m_notRegularListed.size() < MaximumListed)
+        m_notRegularListed.append(QStringLiteral("%1 (%2)").arg(shownHref(href), kind));
+}
+
+QString SvgFileGate::notRegularNote() const
+{
+    if (m_notRegular.isEmpty())
+        return QString();
+    QString note = QStringLiteral("Files that are not regular files were not read: ")
+                   + m_notRegularListed.join(QLatin1String(", "));
+    if (m_notRegular.size() > m_notRegularListed.size())
+        note += QStringLiteral(" and %1 more").arg(m_notRegular.size() - m_notRegularListed.size());
+    return note + QLatin1Char('.');
+}
+
 QString SvgFileGate::refusalNote() const
 {
     if (m_refused.isEmpty())

@@ -1,6 +1,7 @@
 // Image elements: data URLs, relative and absolute files, the frame in output coordinates.
 #include "svg/svg_image.h"
 
+#include "platform/foundation/native_path_files.h"
 #include "platform/image/image_file.h"
 #include "platform/image/jpeg_reading.h"
 #include "platform/image/png_decoder.h"
@@ -45,21 +46,6 @@ std::optional<SvgReferencedData> dataUrl(const QString &href)
     return SvgReferencedData{bytes, mediaType.isEmpty() ? QStringLiteral("image/jpg") : mediaType};
 }
 
-// Reads a regular file within the size limit (devices, pipes and folders are refused).
-std::optional<QByteArray> readRegularFile(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > SvgMaximumReferencedSize)
-        return std::nullopt;
-    QFile file(info.canonicalFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.read(SvgMaximumReferencedSize + 1);
-    if (bytes.size() > SvgMaximumReferencedSize)
-        return std::nullopt;
-    return bytes;
-}
-
 // The pixel size the header of picture data states, read without decoding the pixels; empty
 // when Qt's readers find none (PDF, JPEG 2000, damaged data).
 QSize statedPixelSize(const QByteArray &data)
@@ -85,9 +71,14 @@ std::optional<SvgReferencedData> svgReferencedData(const QString &href, const Sv
     const std::optional<SvgLocalFile> file = state.tables->files.localFile(href);
     if (!file)
         return std::nullopt;
-    const auto bytes = readRegularFile(file->canonicalPath);
-    if (!bytes)
+    // Within the size limit; a FIFO, device or folder is left out at once, and named.
+    const auto bytes = readRegularFile(file->canonicalPath, nullptr, SvgMaximumReferencedSize);
+    if (!bytes) {
+        if (const QString kind = kindOfNonRegularFile(QFile::encodeName(file->canonicalPath).constData());
+            !kind.isEmpty())
+            state.tables->files.noteNotRegular(href, kind);
         return std::nullopt;
+    }
     return SvgReferencedData{*bytes, QStringLiteral("image/") + QFileInfo(file->namedPath).suffix().toLower()};
 }
 

@@ -309,6 +309,13 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
             ++failures;
             continue;
         }
+        // A device, FIFO or folder (or a link to one) is not replaced by the output.
+        if (const QString kind = kindOfNonRegularFile(QFile::encodeName(job.output).constData()); !kind.isEmpty()) {
+            conversion.fail(QStringLiteral("%1 is %2, not a regular file; it is left as it is and nothing is written")
+                                .arg(job.output, kind));
+            ++failures;
+            continue;
+        }
         QString reason;
         askedPassword = false;
         // A converted SVG may come from anyone: it reads the pictures of its own folder and

@@ -1,5 +1,6 @@
 #include "app/command_line/text_free_conversion.h"
 
+#include "platform/foundation/native_path_files.h"
 #include "platform/image/png_decoder.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+
+#include <unistd.h>
 
 namespace {
 
@@ -44,8 +47,14 @@ bool isPictureFile(const QByteArray &source, qsizetype at, const QString &folder
     if (folder.isEmpty() || end < 0 || name.contains(':') || name.contains('&')
         || !(lowerName.endsWith(".png") || lowerName.endsWith(".jpg") || lowerName.endsWith(".jpeg")))
         return false;
-    QFile file(QDir(folder).filePath(QString::fromUtf8(name)));
-    return file.open(QIODevice::ReadOnly) && startsAsPngOrJpeg(file.read(8));
+    // A FIFO or device named as the picture is not waited on: the conversion leaves it out.
+    const int descriptor = openRegularFileForReading(QFile::encodeName(QDir(folder).filePath(QString::fromUtf8(name))));
+    if (descriptor < 0)
+        return false;
+    char start[8];
+    const ssize_t got = ::read(descriptor, start, sizeof start);
+    ::close(descriptor);
+    return got > 0 && startsAsPngOrJpeg(QByteArray(start, got));
 }
 
 // Where each occurrence of `word` points: past blanks, `=` and quotes (or `(` for url).
@@ -105,10 +114,8 @@ bool readsTextFreeSvg(const QString &input)
     // Only a regular file is read ahead: a pipe's bytes would be gone for the conversion.
     if (info.suffix().toLower() != QLatin1String("svg") || !info.isFile() || info.size() > MostBytesLookedAt)
         return false;
-    QFile file(input);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return svgSourceIsTextFree(file.read(MostBytesLookedAt), info.absolutePath());
+    const std::optional<QByteArray> source = readRegularFile(input, nullptr, MostBytesLookedAt);
+    return source && svgSourceIsTextFree(*source, info.absolutePath());
 }
 
 }   // namespace

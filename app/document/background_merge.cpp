@@ -3,18 +3,16 @@
 
 #include "document/vek_document.h"
 #include "platform/foundation/localized_strings.h"
+#include "platform/foundation/native_path_files.h"
 #include "toolkit/ui/plain_text.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 
 bool mergeBackgroundFromFile(VekDocument &document, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return document.mergeBackgroundPDF(file.readAll());
+    const std::optional<QByteArray> data = readRegularFile(path);
+    return data && document.mergeBackgroundPDF(*data);
 }
 
 void mergeBackgroundInteractively(QWidget *parent, VekDocument &document)

@@ -173,6 +173,7 @@ std::optional<ReadDocument> readQOMTDocument(const QString &path, QString *reaso
     document->readinQomtContents(contents);
     // The document stays untitled (saving asks for a file) but shows the name it came from.
     ReadDocument read = untitled(std::move(document));
+    read.notes = read.document->readingNotes();
     read.importedFrom = path;
     return read;
 }
@@ -213,9 +214,9 @@ PageInsets marginsIntoPages(VekDocument &document)
 std::optional<ReadDocument> readTextDocument(const QString &path, QString *reason, ReadPurpose purpose)
 {
     std::optional<AttributedString> text;
-    QStringList omittedPictures;
+    QStringList omittedPictures, notRegularFiles;
     if (QFileInfo(path).isDir()) {
-        text = readRTFDDirectory(path, &omittedPictures);
+        text = readRTFDDirectory(path, &omittedPictures, &notRegularFiles);
     } else {
         QByteArray data;
         if (!readWholeFile(path, &data, reason))
@@ -234,6 +235,11 @@ std::optional<ReadDocument> readTextDocument(const QString &path, QString *reaso
         read.loss = ReadDocument::Loss::FromDocument;
         read.notes << localizedString(QStringLiteral("Only PNG and JPEG pictures are read; these were left out: %1."))
                           .arg(omittedPictures.join(QLatin1String(", ")));
+    }
+    if (!notRegularFiles.isEmpty()) {
+        read.loss = ReadDocument::Loss::FromDocument;
+        read.notes << localizedString(QStringLiteral("Files that are not regular files were not read: %1."))
+                          .arg(notRegularFiles.join(QLatin1String(", ")));
     }
     if (text->length() > 0) {
         const FlowedText flowed = placeOpenedText(*read.document, *text, insets);

@@ -191,7 +191,8 @@ QString VekDocumentWindow::currentFrameString() const
 
 bool VekDocumentWindow::saveToPath(const QString &path, bool textForm, QString *reason)
 {
-    const bool keepBackup = documentShellServices().keepBackup() && QFileInfo::exists(path);
+    // Only a regular file is copied aside: copying a FIFO would wait for a writer.
+    const bool keepBackup = documentShellServices().keepBackup() && QFileInfo(path).isFile();
     if (keepBackup) {
         QFile::remove(backupPathFor(path));
         QFile::copy(path, backupPathFor(path));

@@ -11,13 +11,13 @@
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_text.h"
 #include "platform/foundation/localized_strings.h"
+#include "platform/foundation/native_path_files.h"
 #include "platform/image/image_file.h"
 #include "platform/text/rtf.h"
 #include "toolkit/ui/colour_drag.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QImageReader>
@@ -52,10 +52,10 @@ std::optional<AttributedString> textOfFile(const QString &path)
     if (kind != QLatin1String("rtfd") && kind != QLatin1String("rtf") && kind != QLatin1String("txt")
         && kind != QLatin1String("html") && kind != QLatin1String("htm"))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> read = readRegularFile(path);
+    if (!read)
         return std::nullopt;
-    const QByteArray data = file.readAll();
+    const QByteArray &data = *read;
     std::optional<AttributedString> text;
     if (kind == QLatin1String("rtfd"))
         text = attributedStringWithRTFD(data);

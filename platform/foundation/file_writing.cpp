@@ -1,5 +1,6 @@
 #include "platform/foundation/file_writing.h"
 
+#include "platform/foundation/interrupted_writes.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/native_path_files.h"
 
@@ -71,53 +72,153 @@ QByteArray finalPath(const QByteArray &path)
     return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : path;
 }
 
-// A new file beside `target` to write its bytes to: its name in *temporary, its
-// descriptor in *descriptor; the system's error, or 0.
-int openBeside(const QByteArray &target, QByteArray *temporary, int *descriptor)
+// The code of a failure to write over something that is not a regular file (a FIFO, a
+// device, a folder): replacing it would cut it from whatever reads it.
+constexpr int NotARegularFile = -1;
+
+QByteArray temporaryNameBeside(const QByteArray &target)
 {
+    return target + ".part-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+}
+
+// An unnamed file in the folder of `target` (nothing of it is left should the program be
+// killed before it takes its name), or -1 where the file system makes none or the file could
+// not be named later (by its descriptor under /proc).
+int openUnnamedBeside(const QByteArray &target, mode_t mode)
+{
+    static const bool descriptorsNamed = ::access("/proc/self/fd", X_OK) == 0;
+    if (!descriptorsNamed)
+        return -1;
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+// The name of an open file under /proc, which links it into a folder.
+QByteArray descriptorPath(int descriptor)
+{
+    return "/proc/self/fd/" + QByteArray::number(descriptor);
+}
+
+}   // namespace
+
+// The new file beside the target while it is written: its descriptor and, once it has one,
+// its temporary name, removed should the program be ended before the file takes the
+// target's name.
+struct FileBeside {
+    int descriptor = -1;
+    QByteArray temporary;   // empty while the file has no name
+    std::unique_ptr<RemovedOnInterrupt> removal;
+
+    // Kept before the file takes the name: a signal may come the moment it has it.
+    void willBeNamed(const QByteArray &name)
+    {
+        temporary = name;
+        removal = std::make_unique<RemovedOnInterrupt>(name);
+    }
+    void unnamed()
+    {
+        temporary.clear();
+        removal.reset();
+    }
+};
+
+namespace {
+
+// A new file beside `target` to write its bytes to, unnamed where the file system allows;
+// the system's error, or NotARegularFile when `target` is not a regular file, or 0.
+int openBeside(const QByteArray &target, FileBeside &file)
+{
+    if (!kindOfNonRegularFile(target.constData()).isEmpty())
+        return NotARegularFile;
     struct stat existing {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
     // A new file gets 0666 less the user's umask; a replaced one the permissions it had,
     // set before any byte is written so the contents are never more open than they were.
     const mode_t mode = exists ? (existing.st_mode & 0777) : 0666;
-    *descriptor = -1;
-    for (int attempt = 0; attempt < 100 && *descriptor < 0; ++attempt) {
-        *temporary = target + ".part-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        *descriptor = ::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (*descriptor < 0 && errno != EEXIST)
-            break;
+    file.descriptor = openUnnamedBeside(target, mode);
+    for (int attempt = 0; attempt < 100 && file.descriptor < 0; ++attempt) {
+        file.willBeNamed(temporaryNameBeside(target));
+        file.descriptor = ::open(file.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (file.descriptor < 0) {
+            const int failure = errno;
+            file.unnamed();
+            errno = failure;
+            if (failure != EEXIST)
+                break;
+        }
     }
-    if (*descriptor < 0)
+    if (file.descriptor < 0)
         return errno;
-    if (exists && ::fchmod(*descriptor, existing.st_mode & 07777) != 0) {
+    if (exists && ::fchmod(file.descriptor, existing.st_mode & 07777) != 0) {
         const int failure = errno;
-        ::close(*descriptor);
-        ::unlink(temporary->constData());
-        *descriptor = -1;
+        ::close(file.descriptor);
+        file.descriptor = -1;
+        if (!file.temporary.isEmpty())
+            ::unlink(file.temporary.constData());
+        file.unnamed();
         return failure;
     }
     return 0;
 }
 
-// Closes the new file and, when nothing failed so far (`failure` 0), renames it over
-// `target`, flushed to the disk first when `sync` asks; else removes it. The system's error
-// of the step that failed, or `failure`.
-int finishBeside(int descriptor, int failure, const QByteArray &temporary, const QByteArray &target, FileSync sync)
+// Gives the unnamed file a temporary name beside `target`, to be renamed over it; the
+// system's error, or 0.
+int nameBeside(FileBeside &file, const QByteArray &target)
 {
-    if (failure == 0 && sync == FileSync::ToDisk && ::fsync(descriptor) != 0)
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        file.willBeNamed(temporaryNameBeside(target));
+        if (::linkat(AT_FDCWD, descriptorPath(file.descriptor).constData(), AT_FDCWD, file.temporary.constData(),
+                     AT_SYMLINK_FOLLOW)
+            == 0)
+            return 0;
+        const int failure = errno;
+        file.unnamed();
+        if (failure != EEXIST)
+            return failure;
+    }
+    return EEXIST;
+}
+
+// Closes the new file and, when nothing failed so far (`failure` 0), gives it the name of
+// `target`, flushed to the disk first when `sync` asks: an unnamed file is linked in where
+// no file is, else renamed over the file; else removes it. The system's error of the step
+// that failed, or `failure`.
+int finishBeside(FileBeside &file, int failure, const QByteArray &target, FileSync sync)
+{
+    // Something put in the file's place meanwhile is left as it is, too.
+    if (failure == 0 && !kindOfNonRegularFile(target.constData()).isEmpty())
+        failure = NotARegularFile;
+    if (failure == 0 && sync == FileSync::ToDisk && ::fsync(file.descriptor) != 0)
         failure = errno;
-    if (::close(descriptor) != 0 && failure == 0)
+    bool linkedIn = false;
+    if (failure == 0 && file.temporary.isEmpty()) {
+        linkedIn = ::linkat(AT_FDCWD, descriptorPath(file.descriptor).constData(), AT_FDCWD, target.constData(),
+                            AT_SYMLINK_FOLLOW)
+                   == 0;
+        if (!linkedIn)
+            failure = errno == EEXIST ? nameBeside(file, target) : errno;
+    }
+    if (::close(file.descriptor) != 0 && failure == 0)
         failure = errno;
-    if (failure == 0 && ::rename(temporary.constData(), target.constData()) != 0)
+    file.descriptor = -1;
+    if (linkedIn && failure != 0)
+        ::unlink(target.constData());   // the file just linked in, which is not complete
+    if (failure == 0 && !linkedIn && ::rename(file.temporary.constData(), target.constData()) != 0)
         failure = errno;
-    if (failure != 0)
-        ::unlink(temporary.constData());
+    if (failure != 0 && !file.temporary.isEmpty())
+        ::unlink(file.temporary.constData());
+    file.unnamed();
     return failure;
 }
 
 // The message for a failure of the system's error `failure` writing `target`.
 QString writeFailure(const QString &shown, const QByteArray &target, int failure)
 {
+    if (failure == NotARegularFile)
+        return failureMessage(shown, false, true,
+                              localizedString(QStringLiteral("it is %1, not a regular file, and is left as it is"))
+                                  .arg(kindOfNonRegularFile(target.constData())));
     return failureMessage(shown, noRoomError(failure), ::access(target.constData(), F_OK) == 0,
                           QString::fromLocal8Bit(std::strerror(failure)));
 }
@@ -132,11 +233,10 @@ bool writeWholeFileAt(const QByteArray &path, const QString &shown, const QByteA
         return false;
     }
     const QByteArray target = finalPath(path);
-    QByteArray temporary;
-    int descriptor = -1;
-    int failure = openBeside(target, &temporary, &descriptor);
+    FileBeside file;
+    int failure = openBeside(target, file);
     if (failure == 0)
-        failure = finishBeside(descriptor, writeAll(descriptor, bytes) ? 0 : errno, temporary, target, sync);
+        failure = finishBeside(file, writeAll(file.descriptor, bytes) ? 0 : errno, target, sync);
     if (failure == 0)
         return true;
     if (error)
@@ -162,7 +262,7 @@ bool writeWholeFileAtNativePath(const QByteArray &path, const QByteArray &bytes,
 }
 
 ReplacingFile::ReplacingFile(const QString &path, FileSync sync)
-    : m_path(path), m_target(finalPath(QFile::encodeName(path))), m_sync(sync)
+    : m_path(path), m_target(finalPath(QFile::encodeName(path))), m_sync(sync), m_file(std::make_unique<FileBeside>())
 {
 }
 
@@ -173,9 +273,8 @@ ReplacingFile::~ReplacingFile()
 
 void ReplacingFile::discard(QString *error)
 {
-    if (m_descriptor >= 0)
-        finishBeside(m_descriptor, ECANCELED, m_temporary, m_target, m_sync);
-    m_descriptor = -1;
+    if (m_file->descriptor >= 0)
+        finishBeside(*m_file, ECANCELED, m_target, m_sync);
     if (m_writeError != 0)
         fail(m_writeError, error);
 }
@@ -189,7 +288,7 @@ bool ReplacingFile::fail(int osError, QString *error)
 
 bool ReplacingFile::create(QString *error)
 {
-    if (const int failure = openBeside(m_target, &m_temporary, &m_descriptor))
+    if (const int failure = openBeside(m_target, *m_file))
         return fail(failure, error);
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     return true;
@@ -197,9 +296,9 @@ bool ReplacingFile::create(QString *error)
 
 qint64 ReplacingFile::writeData(const char *data, qint64 size)
 {
-    if (m_descriptor < 0 || m_writeError != 0)
+    if (m_file->descriptor < 0 || m_writeError != 0)
         return -1;
-    if (!writeAll(m_descriptor, QByteArray::fromRawData(data, size))) {
+    if (!writeAll(m_file->descriptor, QByteArray::fromRawData(data, size))) {
         m_writeError = errno;
         return -1;
     }
@@ -209,7 +308,7 @@ qint64 ReplacingFile::writeData(const char *data, qint64 size)
 
 bool ReplacingFile::commit(QString *error)
 {
-    if (m_descriptor < 0)
+    if (m_file->descriptor < 0)
         return false;
     close();
     // A file that got no bytes was not written: its writer failed before the first.
@@ -219,7 +318,6 @@ bool ReplacingFile::commit(QString *error)
             *error = failureMessage(shownName(m_path), false, false, nothingToWrite());
         return false;
     }
-    const int failure = finishBeside(m_descriptor, m_writeError, m_temporary, m_target, m_sync);
-    m_descriptor = -1;
+    const int failure = finishBeside(*m_file, m_writeError, m_target, m_sync);
     return failure == 0 || fail(failure, error);
 }

@@ -5,6 +5,10 @@
 #include <QIODevice>
 #include <QString>
 
+#include <memory>
+
+struct FileBeside;
+
 // Whether a write waits for the bytes to reach the disk before the file takes its name. The
 // user's own files (documents, preferences, lists) do, so that after a power cut the name
 // holds the earlier bytes or the new ones, never an empty file. Exports need not: they are
@@ -13,10 +17,14 @@
 enum class FileSync { ToDisk, Cached };
 
 // Writes the bytes to the file atomically: they go to a new file beside it, flushed to the
-// disk (unless `sync` is Cached), which is then renamed over the file, so it is replaced
-// only by the complete bytes and a failed write leaves the previous file as it was (nothing
-// is left beside it). A file reached through a symbolic link is written where the link
-// points, and an existing file keeps its permissions. Empty bytes are a failure, since a
+// disk (unless `sync` is Cached), which then takes the file's name, so it is replaced only
+// by the complete bytes and a failed write leaves the previous file as it was. Nothing is
+// left beside it: the new file has no name until it is complete where the file system
+// allows (so not even a killed program leaves one), and a named one is removed when the
+// program is ended by SIGINT, SIGTERM or SIGHUP (interrupted_writes.h). A file reached
+// through a symbolic link is written where the link points, and an existing file keeps its
+// permissions. A name that leads to anything but a regular file (a FIFO, a device, a
+// folder) is refused and left as it is. Empty bytes are a failure, since a
 // writer that produced nothing has failed. On failure *error (when given) tells the user
 // why, naming the file: a full disk (or an exhausted quota) is said as such.
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr,
@@ -55,9 +63,9 @@ private:
     bool fail(int osError, QString *error);
 
     QString m_path;
-    QByteArray m_target, m_temporary;
+    QByteArray m_target;
     FileSync m_sync;
-    int m_descriptor = -1;
+    std::unique_ptr<FileBeside> m_file;
     int m_writeError = 0;   // the system's error of the first write that failed
     qint64 m_written = 0;
 };

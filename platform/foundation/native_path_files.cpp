@@ -60,25 +60,48 @@ bool isSameFileAtNativePaths(const char *a, const char *b)
            && first.st_ino == second.st_ino;
 }
 
-std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *error, qint64 maximumBytes)
+int openRegularFileForReading(const char *path, QString *error, struct stat *status)
 {
-    // Opened without blocking, as opening a FIFO waits for a writer; what it is is then asked
-    // of the descriptor, so that nothing put in the file's place in between is read.
+    const auto notRegular = [&](const QString &kind) {
+        setError(error, QStringLiteral("it is %1, not a regular file").arg(kind));
+        return -1;
+    };
+    // A device is not opened at all (opening some has effects), and a FIFO is opened without
+    // blocking, as opening one waits for a writer; what it is is then asked of the
+    // descriptor too, so that nothing put in the file's place in between is read.
+    if (const QString kind = kindOfNonRegularFile(path); !kind.isEmpty())
+        return notRegular(kind);
     const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         setError(error, errno);
-        return std::nullopt;
+        return -1;
     }
+    struct stat own {};
+    if (!status)
+        status = &own;
+    if (::fstat(descriptor, status) != 0) {
+        setError(error, errno);
+        ::close(descriptor);
+        return -1;
+    }
+    if (const QString kind = kindOfFileOfMode(status->st_mode); !kind.isEmpty()) {
+        ::close(descriptor);
+        return notRegular(kind);
+    }
+    return descriptor;
+}
+
+std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *error, qint64 maximumBytes)
+{
+    struct stat status {};
+    const int descriptor = openRegularFileForReading(path, error, &status);
+    if (descriptor < 0)
+        return std::nullopt;
     const auto failed = [&](const QString &why) -> std::optional<QByteArray> {
         setError(error, why);
         ::close(descriptor);
         return std::nullopt;
     };
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        return failed(qt_error_string(errno));
-    if (const QString kind = kindOfFileOfMode(status.st_mode); !kind.isEmpty())
-        return failed(QStringLiteral("it is %1, not a regular file").arg(kind));
     const auto tooLarge = [&] { return failed(QStringLiteral("it is larger than %1 bytes").arg(maximumBytes)); };
     if (status.st_size > maximumBytes)
         return tooLarge();
@@ -103,4 +126,9 @@ std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *e
     }
     ::close(descriptor);
     return data;
+}
+
+std::optional<QByteArray> readRegularFile(const QString &path, QString *error, qint64 maximumBytes)
+{
+    return readWholeFileAtNativePath(QFile::encodeName(path).constData(), error, maximumBytes);
 }

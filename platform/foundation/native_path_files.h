@@ -9,12 +9,26 @@
 #include <limits>
 #include <optional>
 
+struct stat;
+
 // The whole of a regular file of at most `maximumBytes`; absent when it cannot be opened or
 // read, is anything but a regular file (a FIFO, device, socket or folder, answered at once
 // without waiting for a writer), or is larger, with *error (when given) saying why. Uses no
 // Qt object, so it may run on any thread of any program.
 std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *error = nullptr,
                                                     qint64 maximumBytes = std::numeric_limits<qint64>::max());
+
+// A descriptor (close-on-exec) reading the regular file at `path`, with its status in *status
+// (when given); -1 when it cannot be opened or is anything but a regular file, answered at
+// once (a FIFO is never waited on), with *error (when given) saying why ("it is a FIFO, not
+// a regular file"). Every file is opened for reading through this.
+int openRegularFileForReading(const char *path, QString *error = nullptr, struct stat *status = nullptr);
+
+// readWholeFileAtNativePath for a name given as text. Files a document names (pictures,
+// linked drawings, attachments, backgrounds) are read through this, so that a FIFO, device
+// or folder in their place is left out at once, with *error (when given) saying what it is.
+std::optional<QByteArray> readRegularFile(const QString &path, QString *error = nullptr,
+                                          qint64 maximumBytes = std::numeric_limits<qint64>::max());
 
 // What the file at `path` is, following links, when it is not a regular file: "a FIFO",
 // "a folder", "a socket", "a device" or "something else". Empty for a regular file, and for

@@ -2,6 +2,7 @@
 #include "platform/image/image_file.h"
 
 #include "platform/foundation/file_writing.h"
+#include "platform/foundation/native_path_files.h"
 #include "platform/image/cmyk_files.h"
 #include "platform/image/jpeg2000.h"
 #include "platform/image/jpeg_reading.h"
@@ -145,10 +146,11 @@ Image readImageData(const QByteArray &data, QString *error)
 
 Image readImageFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, file.errorString());
-    return readImageData(file.readAll(), error);
+    QString why;
+    const std::optional<QByteArray> data = readRegularFile(path, &why);
+    if (!data)
+        return fail(error, why);
+    return readImageData(*data, error);
 }
 
 QByteArray encodeBitmap(const BitmapRep &bitmap, const QByteArray &format, float quality)

@@ -4,6 +4,7 @@
 #include "platform/text/fontconfig_rule_families.h"
 #include "platform/text/installed_face_index.h"
 
+#include "platform/foundation/native_path_files.h"
 #include "platform/graphics/path_conversion.h"
 
 #include <QFile>
@@ -421,19 +422,17 @@ QByteArray fontFileData(const QString &path)
     auto it = files.find(path);
     if (it == files.end()) {
         QByteArray bytes;
-        const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         struct stat status {};
-        if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && status.st_size > 0) {
+        const int descriptor = openRegularFileForReading(QFile::encodeName(path).constData(), nullptr, &status);
+        if (descriptor >= 0 && status.st_size > 0) {
             void *mapped = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
             if (mapped != MAP_FAILED)
                 bytes = QByteArray::fromRawData(static_cast<const char *>(mapped), qsizetype(status.st_size));
         }
         if (descriptor >= 0)
             ::close(descriptor);
-        if (bytes.isEmpty()) {
-            QFile file(path);
-            bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }
+        if (bytes.isEmpty())
+            bytes = readRegularFile(path).value_or(QByteArray());
         it = files.insert(path, bytes);
     }
     return *it;
@@ -494,7 +493,9 @@ void pinForQt(const FontFace &face)
     if (r.pinnedFiles.contains(face.file))
         return;
     r.pinnedFiles.insert(face.file);
-    QFontDatabase::addApplicationFont(face.file);
+    // Qt reads the file with a blocking open: a FIFO in its place would hold the program.
+    if (kindOfNonRegularFile(QFile::encodeName(face.file).constData()).isEmpty())
+        QFontDatabase::addApplicationFont(face.file);
 }
 
 }   // namespace

@@ -14,6 +14,8 @@
 // not expect (the text then still reads, without the attachments it could not find).
 #include "platform/text/rtf.h"
 
+#include "platform/foundation/native_path_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -207,27 +209,33 @@ std::optional<AttributedString> attributedStringWithRTFD(const QByteArray &flat)
     return textFromFiles(files);
 }
 
-std::optional<AttributedString> readRTFDDirectory(const QString &path, QStringList *omittedPictures)
+std::optional<AttributedString> readRTFDDirectory(const QString &path, QStringList *omittedPictures,
+                                                  QStringList *notRegularFiles)
 {
     QDir dir(path);
     // Symbolic links are never followed: an attachment linking to a file elsewhere would
     // embed that file in the document and write it out again on every save.
-    auto isOwnFile = [&dir](const QString &name) {
-        const QFileInfo info(dir.filePath(name));
-        return !info.isSymLink() && info.isFile();
+    // A FIFO, device or folder in a file's place is not read (nor waited on): what it is is
+    // noted in *notRegularFiles.
+    auto readOwnFile = [&dir, notRegularFiles](const QString &name) -> std::optional<QByteArray> {
+        const QString filePath = dir.filePath(name);
+        if (QFileInfo(filePath).isSymLink())
+            return std::nullopt;
+        std::optional<QByteArray> bytes = readRegularFile(filePath);
+        if (const QString kind = kindOfNonRegularFile(QFile::encodeName(filePath).constData());
+            !bytes && !kind.isEmpty() && notRegularFiles)
+            notRegularFiles->append(QStringLiteral("%1 (%2)").arg(name, kind));
+        return bytes;
     };
-    QFile text(dir.filePath(QString::fromLatin1(TextFileName)));
-    if (!isOwnFile(QString::fromLatin1(TextFileName)) || !text.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> text = readOwnFile(QString::fromLatin1(TextFileName));
+    if (!text)
         return std::nullopt;
     return attributedStringWithRTF(
-        text.readAll(),
-        [&dir, &isOwnFile](const QString &name) -> std::optional<QByteArray> {
-            if (!isPlainFileName(name) || !isOwnFile(name))
+        *text,
+        [&readOwnFile](const QString &name) -> std::optional<QByteArray> {
+            if (!isPlainFileName(name))
                 return std::nullopt;
-            QFile file(dir.filePath(name));
-            if (!file.open(QIODevice::ReadOnly))
-                return std::nullopt;
-            return file.readAll();
+            return readOwnFile(name);
         },
         omittedPictures);
 }

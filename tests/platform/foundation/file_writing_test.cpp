@@ -1,5 +1,6 @@
 // Tests that a whole-file write replaces the file only with complete, non-empty bytes.
 #include "platform/foundation/file_writing.h"
+#include "platform/foundation/interrupted_writes.h"
 #include "tests/support/full_disk.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,6 +153,114 @@ TEST(WriteWholeFile, ALinkedFileIsWrittenWhereTheLinkPointsAndKeepsItsPermission
         struct stat status {};
         ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask);
+    }
+}
+
+// A name that leads to anything but a regular file is refused, said, and left as it is (the
+// window's Export and Save write through these too): replacing a device or FIFO with a
+// file would cut it from what reads it.
+TEST(WriteWholeFile, WhatIsNotARegularFileIsRefusedAndLeftAsItIs)
+{
+    struct Case {
+        const char *name;
+        std::function<bool(const QString &folder, const QString &path)> make;
+        const char *kind;
+    };
+    const auto makeDevice = [](const QString &path) {   // the null device, made here
+        return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    };
+    const Case cases[] = {
+        {"FIFO",
+         [](const QString &, const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0; },
+         "a FIFO"},
+        {"device", [&](const QString &, const QString &path) { return makeDevice(path); }, "a device"},
+        {"link to a device",
+         [&](const QString &folder, const QString &path) {
+             return makeDevice(folder + QStringLiteral("/node")) && QFile::link(folder + QStringLiteral("/node"), path);
+         },
+         "a device"},
+        {"folder", [](const QString &, const QString &path) { return QDir().mkdir(path); }, "a folder"},
+    };
+    for (const Writer &writer : writers)
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + c.name);
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("out.pdf"));
+            if (!c.make(folder.path(), path))
+                GTEST_SKIP() << "cannot make a " << c.name << " here";
+            struct stat before {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+            QString error;
+            EXPECT_FALSE(writer.write(path, "bytes", &error));
+            EXPECT_TRUE(error.contains(QStringLiteral("it is %1, not a regular file").arg(QLatin1String(c.kind))))
+                << qPrintable(error);
+            EXPECT_TRUE(error.contains(path)) << qPrintable(error);
+            struct stat after {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_rdev, before.st_rdev);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_FALSE(QDir(folder.path())
+                             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                             .join(' ')
+                             .contains(QStringLiteral(".part-")));
+        }
+}
+
+// While a file is written in pieces nothing shows beside it (where the file system makes
+// unnamed files), so that not even a killed program leaves a part; committed, it is the
+// only file there.
+TEST(WriteWholeFile, AFileBeingWrittenHasNoNameUntilItIsComplete)
+{
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "over a file" : "a new file");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("out.png"));
+        if (existing) {
+            ASSERT_TRUE(writeWholeFile(path, "earlier"));
+        }
+        const int probe = ::open(QFile::encodeName(folder.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+        if (probe < 0)
+            GTEST_SKIP() << "no unnamed files on this file system";
+        ::close(probe);
+        const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+        ReplacingFile file(path, FileSync::Cached);
+        ASSERT_TRUE(file.create(nullptr));
+        EXPECT_EQ(file.write("the new picture"), 15);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before);
+        QString error;
+        EXPECT_TRUE(file.commit(&error)) << qPrintable(error);
+        EXPECT_EQ(contentsOf(path), QByteArray("the new picture"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("out.png")});
+    }
+}
+
+// A named temporary file is removed when the program is ended by SIGINT, SIGTERM or SIGHUP,
+// and the program still ends by the signal; once given up it is not.
+TEST(RemovedOnInterrupt, TheFileGoesWithTheProgramEndedBySignal)
+{
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        QTemporaryDir folder;
+        const QByteArray kept = QFile::encodeName(folder.filePath(QStringLiteral("out.png.part-kept")));
+        const QByteArray released = QFile::encodeName(folder.filePath(QStringLiteral("out.png.part-released")));
+        ASSERT_TRUE(writeWholeFile(QString::fromUtf8(kept), "part"));
+        ASSERT_TRUE(writeWholeFile(QString::fromUtf8(released), "part"));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            {
+                RemovedOnInterrupt givenUp(released);
+            }
+            RemovedOnInterrupt removal(kept);
+            ::raise(signalNumber);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
+        EXPECT_NE(::access(kept.constData(), F_OK), 0);
+        EXPECT_EQ(::access(released.constData(), F_OK), 0);
     }
 }
 
