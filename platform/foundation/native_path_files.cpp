@@ -60,32 +60,34 @@ bool isSameFileAtNativePaths(const char *a, const char *b)
            && first.st_ino == second.st_ino;
 }
 
-std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *error, qint64 maximumBytes)
+namespace {
+
+// The regular file at `path` opened for reading, or -1 with *error saying why. Opened without
+// blocking, as opening a FIFO waits for a writer; what it is is then asked of the
+// descriptor, so that nothing put in the file's place in between is read.
+int openRegularFile(const char *path, QString *error, struct stat *status)
 {
-    // Opened without blocking, as opening a FIFO waits for a writer; what it is is then asked
-    // of the descriptor, so that nothing put in the file's place in between is read.
     const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         setError(error, errno);
-        return std::nullopt;
+        return -1;
     }
-    const auto failed = [&](const QString &why) -> std::optional<QByteArray> {
-        setError(error, why);
-        ::close(descriptor);
-        return std::nullopt;
-    };
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        return failed(qt_error_string(errno));
-    if (const QString kind = kindOfFileOfMode(status.st_mode); !kind.isEmpty())
-        return failed(QStringLiteral("it is %1, not a regular file").arg(kind));
-    const auto tooLarge = [&] { return failed(QStringLiteral("it is larger than %1 bytes").arg(maximumBytes)); };
-    if (status.st_size > maximumBytes)
-        return tooLarge();
-    QByteArray data;
-    if (status.st_size > 0)
-        data.reserve(qsizetype(status.st_size));
-    // A file that grows while it is read is read no further than the bound.
+    QString why;
+    if (::fstat(descriptor, status) != 0)
+        why = qt_error_string(errno);
+    else if (const QString kind = kindOfFileOfMode(status->st_mode); !kind.isEmpty())
+        why = QStringLiteral("it is %1, not a regular file").arg(kind);
+    if (why.isEmpty())
+        return descriptor;
+    ::close(descriptor);
+    setError(error, why);
+    return -1;
+}
+
+// Appends to `data` what the descriptor gives until its end or until more than `maximumBytes`
+// are held (then false, with *tooLarge set).
+bool readUpTo(int descriptor, QByteArray &data, qint64 maximumBytes, QString *error, bool *tooLarge)
+{
     char chunk[65536];
     for (;;) {
         const qint64 room = maximumBytes - data.size();
@@ -94,13 +96,47 @@ std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *e
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return failed(qt_error_string(errno));
+            return setError(error, errno);
         if (got == 0)
-            break;
-        if (got > room)
-            return tooLarge();
+            return true;
+        if (got > room) {
+            data.append(chunk, room);
+            *tooLarge = true;
+            return false;
+        }
         data.append(chunk, got);
     }
+}
+
+}   // namespace
+
+std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *error, qint64 maximumBytes)
+{
+    struct stat status {};
+    const int descriptor = openRegularFile(path, error, &status);
+    if (descriptor < 0)
+        return std::nullopt;
+    bool tooLarge = status.st_size > maximumBytes;
+    QByteArray data;
+    if (!tooLarge && status.st_size > 0)
+        data.reserve(qsizetype(status.st_size));
+    // A file that grows while it is read is read no further than the bound.
+    const bool read = !tooLarge && readUpTo(descriptor, data, maximumBytes, error, &tooLarge);
     ::close(descriptor);
-    return data;
+    if (tooLarge)
+        setError(error, QStringLiteral("it is larger than %1 bytes").arg(maximumBytes));
+    return read ? std::optional(data) : std::nullopt;
+}
+
+std::optional<QByteArray> readFileHeadAtNativePath(const char *path, qint64 bytes, QString *error)
+{
+    struct stat status {};
+    const int descriptor = openRegularFile(path, error, &status);
+    if (descriptor < 0)
+        return std::nullopt;
+    QByteArray head;
+    bool longer = false;
+    const bool read = readUpTo(descriptor, head, bytes, error, &longer) || longer;
+    ::close(descriptor);
+    return read ? std::optional(head) : std::nullopt;
 }
