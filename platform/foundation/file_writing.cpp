@@ -17,12 +17,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-bool noRoomError(int osError)
+bool isNoRoomError(int osError)
 {
     return osError == ENOSPC || osError == EDQUOT;
 }
+
+bool writeAllToDescriptor(int descriptor, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        if (written == 0) {   // no room and no error said: a full disk all the same
+            errno = ENOSPC;
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+namespace {
 
 // The message for a failed write of `shown` (the file's name as the user reads it): a full
 // disk as such (saying that an existing file is kept), else `why`.
@@ -40,24 +58,6 @@ QString failureMessage(const QString &shown, bool diskFull, bool fileKept, const
 QString nothingToWrite()
 {
     return localizedString(QStringLiteral("there was nothing to write"));
-}
-
-bool writeAll(int descriptor, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        if (written == 0) {   // no room and no error said: a full disk all the same
-            errno = ENOSPC;
-            return false;
-        }
-        done += written;
-    }
-    return true;
 }
 
 // Where the bytes go: the file a symbolic link points to (replacing the link itself would
@@ -118,7 +118,7 @@ int finishBeside(int descriptor, int failure, const QByteArray &temporary, const
 // The message for a failure of the system's error `failure` writing `target`.
 QString writeFailure(const QString &shown, const QByteArray &target, int failure)
 {
-    return failureMessage(shown, noRoomError(failure), ::access(target.constData(), F_OK) == 0,
+    return failureMessage(shown, isNoRoomError(failure), ::access(target.constData(), F_OK) == 0,
                           QString::fromLocal8Bit(std::strerror(failure)));
 }
 
@@ -136,7 +136,8 @@ bool writeWholeFileAt(const QByteArray &path, const QString &shown, const QByteA
     int descriptor = -1;
     int failure = openBeside(target, &temporary, &descriptor);
     if (failure == 0)
-        failure = finishBeside(descriptor, writeAll(descriptor, bytes) ? 0 : errno, temporary, target, sync);
+        failure = finishBeside(descriptor, writeAllToDescriptor(descriptor, bytes) ? 0 : errno, temporary, target,
+                               sync);
     if (failure == 0)
         return true;
     if (error)
@@ -199,7 +200,7 @@ qint64 ReplacingFile::writeData(const char *data, qint64 size)
 {
     if (m_descriptor < 0 || m_writeError != 0)
         return -1;
-    if (!writeAll(m_descriptor, QByteArray::fromRawData(data, size))) {
+    if (!writeAllToDescriptor(m_descriptor, QByteArray::fromRawData(data, size))) {
         m_writeError = errno;
         return -1;
     }
