@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const DocumentMetadata metadata = documentMetadataFromData(
+    const std::optional<DocumentMetadata> metadata = documentMetadataFromData(
         QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     (void)metadata;
     return 0;

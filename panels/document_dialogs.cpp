@@ -135,9 +135,7 @@ std::optional<QString> DocumentDialogs::chooseFolder(QWidget *parent, const QStr
 int DocumentDialogs::askQuestion(QWidget *parent, const QString &title, const QString &message,
                                  const QStringList &buttons)
 {
-    // Questions quote what servers and files say: shown as written, never read as markup.
-    QMessageBox box(QMessageBox::Question, title, message, QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::NoButton, parent);
     std::vector<QAbstractButton *> added;
     for (qsizetype i = 0; i < buttons.size(); ++i)
         added.push_back(box.addButton(buttons[i], i == 0                    ? QMessageBox::AcceptRole
@@ -147,6 +145,9 @@ int DocumentDialogs::askQuestion(QWidget *parent, const QString &title, const QS
         box.setDefaultButton(qobject_cast<QPushButton *>(added.front()));
         box.setEscapeButton(added.back());
     }
+    // Questions quote what servers and files say: shown as written, never read as markup,
+    // and never larger than the screen.
+    setPlainTitleAndText(box, title, message);
     box.exec();
     const auto pressed = std::find(added.begin(), added.end(), box.clickedButton());
     return pressed == added.end() ? int(buttons.size()) - 1 : int(pressed - added.begin());

@@ -37,6 +37,7 @@ struct Step {
 struct Journal {
     QString state;   // "staging", "replacing" or "replaced"
     QList<Step> steps;
+    QStringList madeFolders;   // relative to the prefix, each after its parent
 };
 
 const char *actionName(Action action)
@@ -53,6 +54,8 @@ bool writeJournal(const QString &root, const Journal &journal, QString *error)
             text += ' ' + step.sha256;
         text += ' ' + QFile::encodeName(step.path) + '\n';
     }
+    for (const QString &folder : journal.madeFolders)
+        text += "folder " + QFile::encodeName(folder) + '\n';
     return writeWholeFile(updateJournalPath(root), text, error);
 }
 
@@ -64,7 +67,7 @@ std::optional<Journal> readJournal(const QString &root)
     QList<QByteArray> lines = file.readAll().split('\n');
     if (lines.isEmpty() || !lines.front().startsWith("state "))
         return std::nullopt;
-    Journal journal{QString::fromLatin1(lines.takeFirst().mid(6)), {}};
+    Journal journal{QString::fromLatin1(lines.takeFirst().mid(6)), {}, {}};
     for (const QByteArray &line : lines) {
         if (line.isEmpty())
             continue;
@@ -72,6 +75,13 @@ std::optional<Journal> readJournal(const QString &root)
         const QByteArray name = line.left(space);
         Step step{Action::Replace, {}, {}};
         QByteArray rest = line.mid(space + 1);
+        if (name == "folder") {
+            const QString folder = QFile::decodeName(rest);
+            if (space < 0 || !isSafeRelativePath(folder))
+                return std::nullopt;
+            journal.madeFolders.append(folder);
+            continue;
+        }
         if (name == "add") {
             step.action = Action::Add;
             step.sha256 = rest.left(64);
@@ -144,6 +154,25 @@ bool stage(const QString &source, const QString &root, const QString &path)
                           folder.open(NewSuffix, O_WRONLY | O_CREAT | O_EXCL, 0600));
 }
 
+// The folders the added files need that are not there yet, each after its parent: the
+// update makes them, and an undo removes them again.
+QStringList foldersToMake(const QString &root, const QList<Step> &steps)
+{
+    QStringList made;
+    for (const Step &step : steps) {
+        if (step.action != Action::Add)
+            continue;
+        const QStringList parts = step.path.split(QLatin1Char('/'));
+        QString folder;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            folder += (i > 0 ? QStringLiteral("/") : QString()) + parts[i];
+            if (!made.contains(folder) && !FolderBelowRoot(root, folder).exists())
+                made.append(folder);
+        }
+    }
+    return made;
+}
+
 void undo(const QString &root, const Journal &journal)
 {
     for (const Step &step : journal.steps) {
@@ -166,6 +195,9 @@ void undo(const QString &root, const Journal &journal)
             break;
         }
     }
+    // Deepest first; one that holds anything now (the user's) stays.
+    for (auto folder = journal.madeFolders.crbegin(); folder != journal.madeFolders.crend(); ++folder)
+        FolderBelowRoot(root, *folder).removeEmptyFolder();
     QFile::remove(updateJournalPath(root));
 }
 
@@ -225,7 +257,8 @@ ReplaceOutcome replaceInstalledFiles(const QString &root, const QString &newRoot
         *error = QStringLiteral("The update is damaged: %1").arg(newError);
         return ReplaceOutcome::Failed;
     }
-    Journal journal{QStringLiteral("staging"), stepsBetween(*oldFiles, *newFiles)};
+    Journal journal{QStringLiteral("staging"), stepsBetween(*oldFiles, *newFiles), {}};
+    journal.madeFolders = foldersToMake(root, journal.steps);
     for (const Step &step : journal.steps) {
         const FolderBelowRoot folder(root, step.path);
         const char *const taken = step.action == Action::Add && inTheWay(folder, "") ? ""

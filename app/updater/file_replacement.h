@@ -2,11 +2,13 @@
 // moment leaves a program that starts. Only the files the install's list names are touched,
 // and only in real folders below the prefix: a link on the way refuses the update;
 // a journal beside the list ("share/vekanto/update-journal") records every step:
-//   staging    each changed or added file is written beside its place ("name.vekanto-new");
+//   staging    each changed or added file is written beside its place ("name.vekanto-new"),
+//              in the folders it needs (the journal names those that were not there);
 //   replacing  each old file is kept aside ("name.vekanto-old", a hard link) and the new one
 //              renamed over it, the program itself last;
 //   replaced   done; the next start of the program removes the kept files.
-// A start that finds the journal at staging or replacing puts the old files back.
+// A start that finds the journal at staging or replacing puts the old files back and removes
+// the folders the update made, when they are empty.
 #pragma once
 
 #include <QString>

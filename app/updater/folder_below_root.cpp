@@ -76,6 +76,11 @@ bool FolderBelowRoot::remove(const char *suffix) const
     return m_fd >= 0 && ::unlinkat(m_fd, name(suffix).constData(), 0) == 0;
 }
 
+bool FolderBelowRoot::removeEmptyFolder() const
+{
+    return m_fd >= 0 && ::unlinkat(m_fd, m_leaf.constData(), AT_REMOVEDIR) == 0;
+}
+
 bool FolderBelowRoot::rename(const char *fromSuffix, const char *toSuffix) const
 {
     return m_fd >= 0 && ::renameat(m_fd, name(fromSuffix).constData(), m_fd, name(toSuffix).constData()) == 0;

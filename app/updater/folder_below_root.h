@@ -39,6 +39,8 @@ public:
     // Opens the plain file (never through a link) with the open(2) flags; -1 when it cannot.
     int open(const char *suffix, int flags, mode_t mode = 0) const;
     bool remove(const char *suffix = "") const;
+    // Removes the name when it is an empty folder; a folder holding anything stays.
+    bool removeEmptyFolder() const;
     // Renames within the folder, over whatever has the target name.
     bool rename(const char *fromSuffix, const char *toSuffix) const;
     // Gives the file a second name in the folder (a hard link); never replaces one.

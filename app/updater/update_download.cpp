@@ -2,12 +2,16 @@
 #include "app/updater/update_download.h"
 
 #include "app/updater/update_request.h"
+#include "platform/foundation/file_writing.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/plist_xml_format.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QTimer>
+
+#include <cerrno>
 
 PropertyList fetchUpdateList(const QUrl &url, int timeoutMs)
 {
@@ -34,14 +38,15 @@ PropertyList fetchUpdateList(const QUrl &url, int timeoutMs)
 
 qint64 UpdateDownload::limitFor(qint64 announced, qint64 hardCap)
 {
-    return announced > 0 ? std::min(announced + SizeMargin, hardCap) : hardCap;
+    // Compared before adding: an announced size near the largest number would overflow.
+    return announced > 0 ? std::min(announced, hardCap - SizeMargin) + SizeMargin : hardCap;
 }
 
 UpdateDownload::UpdateDownload(QNetworkAccessManager &network, const QUrl &url, const QString &filePath, qint64 limit,
                                QObject *parent)
     : QObject(parent), m_file(filePath)
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         m_error = localizedString(QStringLiteral("Failed to create a temporary destination."));
         QTimer::singleShot(0, this, [this] { emit finished(false); });
         return;
@@ -70,8 +75,15 @@ void UpdateDownload::cancel()
 void UpdateDownload::write(const QByteArray &block)
 {
     m_hash.addData(block);
-    if (m_file.write(block) != block.size()) {
-        m_error = localizedString(QStringLiteral("The download cannot be written: %1")).arg(m_file.errorString());
+    // Written to the system at once and past short writes, so that the error met is the
+    // system's own (a full disk fills a write part-way, and QFile then names no error).
+    if (!writeAllToDescriptor(m_file.handle(), block)) {
+        const int osError = errno;
+        m_error =
+            isNoRoomError(osError)
+                ? localizedString(QStringLiteral("The disk holding the download (%1) is full."))
+                      .arg(QFileInfo(m_file.fileName()).absolutePath())
+                : localizedString(QStringLiteral("The download cannot be written: %1")).arg(qt_error_string(osError));
         m_request->stop();
     }
 }
@@ -101,8 +113,6 @@ void UpdateDownload::end(bool ok)
 {
     if (!ok && m_error.isEmpty())
         m_error = reasonOfFailure();
-    if (m_error.isEmpty() && !m_file.flush())
-        m_error = m_file.errorString();
     m_file.close();
     if (m_error.isEmpty())
         m_sha256 = m_hash.result().toHex();

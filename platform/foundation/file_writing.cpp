@@ -18,12 +18,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-bool noRoomError(int osError)
+bool isNoRoomError(int osError)
 {
     return osError == ENOSPC || osError == EDQUOT;
 }
+
+bool writeAllToDescriptor(int descriptor, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
+        if (written == 0) {   // no room and no error said: a full disk all the same
+            errno = ENOSPC;
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+namespace {
 
 // The message for a failed write of `shown` (the file's name as the user reads it): a full
 // disk as such (saying that an existing file is kept), else `why`.
@@ -41,24 +59,6 @@ QString failureMessage(const QString &shown, bool diskFull, bool fileKept, const
 QString nothingToWrite()
 {
     return localizedString(QStringLiteral("there was nothing to write"));
-}
-
-bool writeAll(int descriptor, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        if (written == 0) {   // no room and no error said: a full disk all the same
-            errno = ENOSPC;
-            return false;
-        }
-        done += written;
-    }
-    return true;
 }
 
 // Where the bytes go: the file a symbolic link points to (replacing the link itself would
@@ -219,7 +219,7 @@ QString writeFailure(const QString &shown, const QByteArray &target, int failure
         return failureMessage(shown, false, true,
                               localizedString(QStringLiteral("it is %1, not a regular file, and is left as it is"))
                                   .arg(kindOfNonRegularFile(target.constData())));
-    return failureMessage(shown, noRoomError(failure), ::access(target.constData(), F_OK) == 0,
+    return failureMessage(shown, isNoRoomError(failure), ::access(target.constData(), F_OK) == 0,
                           QString::fromLocal8Bit(std::strerror(failure)));
 }
 
@@ -236,7 +236,7 @@ bool writeWholeFileAt(const QByteArray &path, const QString &shown, const QByteA
     FileBeside file;
     int failure = openBeside(target, file);
     if (failure == 0)
-        failure = finishBeside(file, writeAll(file.descriptor, bytes) ? 0 : errno, target, sync);
+        failure = finishBeside(file, writeAllToDescriptor(file.descriptor, bytes) ? 0 : errno, target, sync);
     if (failure == 0)
         return true;
     if (error)
@@ -298,7 +298,7 @@ qint64 ReplacingFile::writeData(const char *data, qint64 size)
 {
     if (m_file->descriptor < 0 || m_writeError != 0)
         return -1;
-    if (!writeAll(m_file->descriptor, QByteArray::fromRawData(data, size))) {
+    if (!writeAllToDescriptor(m_file->descriptor, QByteArray::fromRawData(data, size))) {
         m_writeError = errno;
         return -1;
     }

@@ -35,6 +35,13 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
 // Qt object beyond strings, so it may run on any thread of any program.
 bool writeWholeFileAtNativePath(const QByteArray &path, const QByteArray &bytes, QString *error = nullptr);
 
+// Writes all the bytes to the descriptor, again after a short write; false, with errno set,
+// when it cannot (ENOSPC for a write that took nothing and said no error).
+bool writeAllToDescriptor(int descriptor, const QByteArray &bytes);
+
+// Whether the system's error says the disk, or the user's quota, has no room left.
+bool isNoRoomError(int osError);
+
 // A file written piece by piece as writeWholeFile writes it whole: under a new name beside
 // it, renamed over it by commit(), with the same guarantees and messages. Writes go to the
 // system at once (nothing is buffered), so a full disk fails the write that met it; a file

@@ -91,24 +91,12 @@ int openRegularFileForReading(const char *path, QString *error, struct stat *sta
     return descriptor;
 }
 
-std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *error, qint64 maximumBytes)
+namespace {
+
+// Appends to `data` what the descriptor gives until its end or until more than `maximumBytes`
+// are held (then false, with *tooLarge set).
+bool readUpTo(int descriptor, QByteArray &data, qint64 maximumBytes, QString *error, bool *tooLarge)
 {
-    struct stat status {};
-    const int descriptor = openRegularFileForReading(path, error, &status);
-    if (descriptor < 0)
-        return std::nullopt;
-    const auto failed = [&](const QString &why) -> std::optional<QByteArray> {
-        setError(error, why);
-        ::close(descriptor);
-        return std::nullopt;
-    };
-    const auto tooLarge = [&] { return failed(QStringLiteral("it is larger than %1 bytes").arg(maximumBytes)); };
-    if (status.st_size > maximumBytes)
-        return tooLarge();
-    QByteArray data;
-    if (status.st_size > 0)
-        data.reserve(qsizetype(status.st_size));
-    // A file that grows while it is read is read no further than the bound.
     char chunk[65536];
     for (;;) {
         const qint64 room = maximumBytes - data.size();
@@ -117,15 +105,49 @@ std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *e
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return failed(qt_error_string(errno));
+            return setError(error, errno);
         if (got == 0)
-            break;
-        if (got > room)
-            return tooLarge();
+            return true;
+        if (got > room) {
+            data.append(chunk, room);
+            *tooLarge = true;
+            return false;
+        }
         data.append(chunk, got);
     }
+}
+
+}   // namespace
+
+std::optional<QByteArray> readWholeFileAtNativePath(const char *path, QString *error, qint64 maximumBytes)
+{
+    struct stat status {};
+    const int descriptor = openRegularFileForReading(path, error, &status);
+    if (descriptor < 0)
+        return std::nullopt;
+    bool tooLarge = status.st_size > maximumBytes;
+    QByteArray data;
+    if (!tooLarge && status.st_size > 0)
+        data.reserve(qsizetype(status.st_size));
+    // A file that grows while it is read is read no further than the bound.
+    const bool read = !tooLarge && readUpTo(descriptor, data, maximumBytes, error, &tooLarge);
     ::close(descriptor);
-    return data;
+    if (tooLarge)
+        setError(error, QStringLiteral("it is larger than %1 bytes").arg(maximumBytes));
+    return read ? std::optional(data) : std::nullopt;
+}
+
+std::optional<QByteArray> readFileHeadAtNativePath(const char *path, qint64 bytes, QString *error)
+{
+    struct stat status {};
+    const int descriptor = openRegularFileForReading(path, error, &status);
+    if (descriptor < 0)
+        return std::nullopt;
+    QByteArray head;
+    bool longer = false;
+    const bool read = readUpTo(descriptor, head, bytes, error, &longer) || longer;
+    ::close(descriptor);
+    return read ? std::optional(head) : std::nullopt;
 }
 
 std::optional<QByteArray> readRegularFile(const QString &path, QString *error, qint64 maximumBytes)

@@ -30,6 +30,11 @@ int openRegularFileForReading(const char *path, QString *error = nullptr, struct
 std::optional<QByteArray> readRegularFile(const QString &path, QString *error = nullptr,
                                           qint64 maximumBytes = std::numeric_limits<qint64>::max());
 
+// The first `bytes` of a regular file (all of it when it is shorter), without reading the
+// rest; absent as for readWholeFileAtNativePath. Lets a reader refuse a large file that is
+// not of its kind at once.
+std::optional<QByteArray> readFileHeadAtNativePath(const char *path, qint64 bytes, QString *error = nullptr);
+
 // What the file at `path` is, following links, when it is not a regular file: "a FIFO",
 // "a folder", "a socket", "a device" or "something else". Empty for a regular file, and for
 // one that does not exist (reading it then says why).

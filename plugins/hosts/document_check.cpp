@@ -16,12 +16,13 @@ QString whyNotADocument(const char *path)
     if (QString why = whyNotARegularFile(path); !why.isEmpty())
         return why;
     QString why;
-    const std::optional<QByteArray> data = readWholeFileAtNativePath(path, &why, MaximumDocumentFileBytes);
-    if (!data)
-        return QStringLiteral("it cannot be read: %1").arg(why);
-    if (documentRootFromData(*data))
+    QByteArray data;
+    switch (readDocumentFile(path, &data, &why)) {
+    case DocumentFileRead::CannotBeRead: return QStringLiteral("it cannot be read: %1").arg(why);
+    case DocumentFileRead::NotADocument: return QStringLiteral("it is not a Vekanto document");
+    case DocumentFileRead::Read: break;
+    }
+    if (documentRootFromData(data))
         return {};
-    if (startsLikeDocument(*data))
-        return QStringLiteral("the document is damaged (it is cut short or its contents cannot be read)");
-    return QStringLiteral("it is not a Vekanto document");
+    return QStringLiteral("the document is damaged (it is cut short or its contents cannot be read)");
 }

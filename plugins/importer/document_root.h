@@ -21,3 +21,13 @@ std::optional<PropertyList> documentRootFromData(const QByteArray &data);
 // Whether the bytes start as a document does (the text form's "{" or the archive's
 // signature), so that a file that does but decodes to nothing can be called damaged.
 bool startsLikeDocument(const QByteArray &data);
+
+enum class DocumentFileRead {
+    Read,           // *data holds the whole file, which starts as a document does
+    CannotBeRead,   // not a regular file of a document's size, or a read failed (*error says why)
+    NotADocument,   // its first bytes are no document's: the rest was not read
+};
+
+// Reads the document file at `path` into *data: its first bytes, and the rest only when they
+// start as a document's do, so that a large file of another kind is refused at once.
+DocumentFileRead readDocumentFile(const char *path, QByteArray *data, QString *error = nullptr);

@@ -4,8 +4,6 @@
 #include "plugins/importer/importer_interface.h"
 #include "plugins/importer/metadata_import.h"
 
-#include "platform/foundation/native_path_files.h"
-
 #include <string>
 #include <vector>
 
@@ -44,13 +42,18 @@ void setStrings(VekMetadataAttributes *attributes, const char *key, const QStrin
     attributes->setStrings(attributes, key, pointers.data(), pointers.size());
 }
 
-void importFile(VekMetadataAttributes *attributes, const char *path)
+// Whether the file is a document: its metadata, if any, is handed over. Only a regular file
+// of a document's size that starts as one is read: a FIFO, a device or a large file of
+// another kind is answered at once.
+bool importFile(VekMetadataAttributes *attributes, const char *path)
 {
-    // Only a regular file of a document's size: a FIFO or device is answered at once.
-    const std::optional<QByteArray> data = readWholeFileAtNativePath(path, nullptr, MaximumDocumentFileBytes);
-    if (!data)
-        return;
-    const DocumentMetadata metadata = documentMetadataFromData(*data);
+    QByteArray data;
+    if (readDocumentFile(path, &data) != DocumentFileRead::Read)
+        return false;
+    const std::optional<DocumentMetadata> found = documentMetadataFromData(data);
+    if (!found)
+        return false;
+    const DocumentMetadata &metadata = *found;
     if (metadata.author)
         setStrings(attributes, "kMDItemAuthors", {*metadata.author});
     if (metadata.title)
@@ -61,6 +64,7 @@ void importFile(VekMetadataAttributes *attributes, const char *path)
         setString(attributes, "kMDItemCopyright", *metadata.copyright);
     if (metadata.keywords)
         setStrings(attributes, "kMDItemKeywords", *metadata.keywords);
+    return true;
 }
 
 }   // namespace
@@ -104,17 +108,18 @@ VEK_EXPORT uint32_t VekImporterPluginRelease(void *instance)
     return plugInRelease(static_cast<PlugInInstance *>(instance), DeallocVekImporterPluginType);
 }
 
-// Always true: a file that cannot be read or decoded simply adds no attributes. Nothing
-// thrown by the decoders may cross into the host.
+// True for a document, with or without metadata; false when there is nothing to import
+// into (no attributes or no path) or the file is no readable document, so that the host
+// can tell. Nothing thrown by the decoders may cross into the host.
 VEK_EXPORT bool ImportFromFile(void *, VekMetadataAttributes *attributes, const char *, const char *path)
 {
     if (!attributes || !path)
-        return true;
+        return false;
     try {
-        importFile(attributes, path);
+        return importFile(attributes, path);
     } catch (...) {
+        return false;
     }
-    return true;
 }
 
 // The instances alive for a factory, for hosts and tests that check the reference counts.

@@ -14,10 +14,13 @@ std::optional<QString> stringEntry(const PropertyList &info, const QString &key)
 
 }   // namespace
 
-DocumentMetadata documentMetadataFromData(const QByteArray &data)
+std::optional<DocumentMetadata> documentMetadataFromData(const QByteArray &data)
 {
+    const std::optional<PropertyList> root = documentRootFromData(data);
+    if (!root)
+        return std::nullopt;
     DocumentMetadata metadata;
-    const PropertyList info = documentRootFromData(data).value_or(PropertyList()).value(QStringLiteral("metainfo"));
+    const PropertyList info = root->value(QStringLiteral("metainfo"));
     if (!info.isDictionary())
         return metadata;
     metadata.author = stringEntry(info, QStringLiteral("author"));

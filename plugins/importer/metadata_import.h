@@ -13,6 +13,7 @@ struct DocumentMetadata {
     std::optional<QStringList> keywords;   // split at every ",", blanks kept
 };
 
-// The entries of the file's bytes; all absent when the file is neither stored form or has
-// no "metainfo". Entries that are not strings are left out.
-DocumentMetadata documentMetadataFromData(const QByteArray &data);
+// The entries of the file's bytes; absent when the bytes are neither stored form, all
+// entries absent when the document has no "metainfo". Entries that are not strings are left
+// out.
+std::optional<DocumentMetadata> documentMetadataFromData(const QByteArray &data);

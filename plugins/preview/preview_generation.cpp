@@ -6,7 +6,6 @@
 #include "model/gradient/vek_gradient_view.h"
 #include "model/services/shell_services.h"
 #include "platform/foundation/archive_coder_registry.h"
-#include "platform/foundation/native_path_files.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/graphics/color_conversion.h"
 #include "platform/graphics/graphics_context.h"
@@ -110,10 +109,13 @@ QByteArray pagesAsImagePdf(VekDrawDocument &document, OffscreenCanvas &canvas)
 }
 
 // The bytes of the document file at `path`; empty for anything but a regular file of a
-// document's size, a FIFO or device answered at once.
+// document's size that starts as a document does: a FIFO, a device or a large file of
+// another kind is answered at once.
 QByteArray documentFileData(const char *path)
 {
-    return readWholeFileAtNativePath(path, nullptr, MaximumDocumentFileBytes).value_or(QByteArray());
+    QByteArray data;
+    readDocumentFile(path, &data);
+    return data;
 }
 
 }   // namespace

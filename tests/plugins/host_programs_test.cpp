@@ -3,6 +3,7 @@
 #include "platform/foundation/plist_text_format.h"
 #include "tests/export/export_fixture.h"
 #include "tests/plugins/plugin_fixture.h"
+#include "tests/support/machine_load.h"
 
 #include "platform/foundation/archiving.h"
 
@@ -151,6 +152,52 @@ TEST(HostPrograms, WhatIsNoRegularFileIsRefusedAtOnce)
                 << run.err.constData();
         }
         EXPECT_FALSE(exists(output));
+    }
+}
+
+// A large file whose first bytes are no document's is refused from those bytes alone: the
+// plug-ins in a host and both tools answer at once, holding little memory, and never read the
+// rest (500 MB, none of it on disk).
+TEST(HostPrograms, ALargeFileThatDoesNotStartAsADocumentIsRefusedWithoutReadingIt)
+{
+    QTemporaryDir dir;
+    const QByteArray output = inDir(dir, "out.png");
+    const QByteArray hostOutput = QFile::encodeName(dir.path());
+    const struct {
+        const char *name;
+        QByteArray program;
+        std::vector<QByteArray> arguments;   // the file is added last, or before OUTPUT
+        bool fileBeforeOutput;
+        const char *refusal;
+    } runs[] = {
+        {"the plug-ins in a host",
+         VEK_PLUGIN_HOSTS "/plugin_c_host",
+         {VEK_PLUGIN_DIR, "1", "1", hostOutput},
+         false,
+         "no PNG thumbnail"},
+        {"thumbnail", VEK_THUMBNAILER, {"-s", "64"}, true, "not a Vekanto document"},
+        {"preview", VEK_THUMBNAILER, {"--preview"}, true, "not a Vekanto document"},
+        {"metadata", VEK_METADATA, {}, false, "not a Vekanto document"},
+    };
+    constexpr qint64 fileBytes = qint64(500) << 20;
+    for (const QByteArray &start : {QByteArray("x"), QByteArray("\x04\x0bstreamtypes")}) {
+        const QString path = writtenBytes(start, dir, QStringLiteral("large.vek"));
+        ASSERT_TRUE(QFile::resize(path, fileBytes));   // a hole: nothing more is written
+        const QByteArray input = QFile::encodeName(path);
+        for (const auto &run : runs) {
+            SCOPED_TRACE(std::string(run.name) + ", starting with " + start.toHex().constData());
+            std::vector<QByteArray> arguments = run.arguments;
+            arguments.push_back(input);
+            if (run.fileBeforeOutput)
+                arguments.push_back(output);
+            const qint64 bound = boundInThisBuildOnThisMachine(1500);
+            const ProgramRun result = runProgram(run.program, arguments);
+            EXPECT_EQ(result.exitCode, 1) << result.err.constData();
+            EXPECT_TRUE(result.err.contains(run.refusal)) << result.err.constData();
+            EXPECT_LT(result.cpuMilliseconds, bound);
+            EXPECT_LT(result.peakBytes, fileBytes / 2) << result.peakBytes / (1 << 20) << " MB";
+            EXPECT_FALSE(exists(output));
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 #include "platform/foundation/plist_text_format.h"
 #include "tests/plugins/plugin_fixture.h"
 
+#include <sys/stat.h>
+
 using namespace pluginfixture;
 
 TEST(MetadataImporter, HandsOverTheDocumentsMetadataFromEitherStoredForm)
@@ -32,29 +34,59 @@ TEST(MetadataImporter, HandsOverTheDocumentsMetadataFromEitherStoredForm)
     }
 }
 
-TEST(MetadataImporter, FilesWithoutUsableMetadataAddNothingAndStillSucceed)
+// A document without usable metadata is imported (nothing added); anything that is no
+// readable document is answered with failure, so that the host can tell.
+TEST(MetadataImporter, DocumentsWithoutUsableMetadataAddNothingAndOtherFilesFail)
 {
     QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe.vek")));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
     const struct {
         const char *name;
-        QByteArray bytes;
+        QByteArray bytes;   // written to a file; none: the path is used as it is
         std::map<QString, QString> expected;
+        bool succeeds;
+        QByteArray path = {};
     } cases[] = {
-        {"one brace", "{", {}},   // read as an archive, which it is not
-        {"no metainfo", "{objects = ();}", {}},
-        {"garbage", QByteArrayLiteral("\x04\x0bstreamtyped\x81\xe8\x03\x84\x01@\x84\x84\xff\xff"), {}},
-        {"not strings", "{metainfo = {author = (a, b); title = T; keywords = {k = v;};};}", {{"kMDItemTitle", "T"}}},
-        {"empty keywords", "{metainfo = {keywords = \"\";};}", {{"kMDItemKeywords", ""}}},
+        {"no metainfo", "{objects = ();}", {}, true},
+        {"not strings",
+         "{metainfo = {author = (a, b); title = T; keywords = {k = v;};};}",
+         {{"kMDItemTitle", "T"}},
+         true},
+        {"empty keywords", "{metainfo = {keywords = \"\";};}", {{"kMDItemKeywords", ""}}, true},
+        {"one brace", "{", {}, false},   // read as an archive, which it is not
+        {"garbage", QByteArrayLiteral("\x04\x0bstreamtyped\x81\xe8\x03\x84\x01@\x84\x84\xff\xff"), {}, false},
+        {"words", "just some words", {}, false},
+        {"missing", {}, {}, false, QFile::encodeName(dir.filePath(QStringLiteral("missing.vek")))},
+        {"FIFO", {}, {}, false, fifo},
+        {"endless device", {}, {}, false, "/dev/zero"},
+        {"folder", {}, {}, false, QFile::encodeName(dir.path())},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        bool returned = false;
-        EXPECT_EQ(importAttributes(writtenBytes(c.bytes, dir, QStringLiteral("f.vek")), &returned), c.expected);
-        EXPECT_TRUE(returned);
+        const QByteArray path = c.path.isEmpty()
+                                    ? QFile::encodeName(writtenBytes(c.bytes, dir, QStringLiteral("f.vek")))
+                                    : c.path;
+        bool returned = !c.succeeds;
+        EXPECT_EQ(importAttributes(path, &returned), c.expected);
+        EXPECT_EQ(returned, c.succeeds);
     }
-    bool returned = false;
-    EXPECT_TRUE(importAttributes(dir.filePath(QStringLiteral("missing.vek")), &returned).empty());
-    EXPECT_TRUE(returned);
+}
+
+// Without a path or a place for the attributes there is nothing to import: the host is told.
+TEST(MetadataImporter, NoPathOrNoAttributesFail)
+{
+    QTemporaryDir dir;
+    auto document = pagesDocument(1);
+    document->setTitle(QStringLiteral("Plans"));
+    const QByteArray path = QFile::encodeName(written(*document, dir, QStringLiteral("d.vek")));
+    auto *instance = static_cast<VekImporterInterface **>(
+        newInstance("VekantoImporter", "VekImporterPluginFactory", VEK_IMPORTER_TYPE_ID, VEK_IMPORTER_INTERFACE_ID));
+    VekMetadataAttributes attributes{nullptr, nullptr, nullptr};
+    EXPECT_FALSE((*instance)->ImportFromFile(instance, &attributes, "", nullptr));
+    EXPECT_FALSE((*instance)->ImportFromFile(instance, nullptr, "", path.constData()));
+    EXPECT_TRUE((*instance)->ImportFromFile(instance, &attributes, "", path.constData()));
+    (*instance)->Release(instance);
 }
 
 // A host may pass NULL for either callback: the importer hands over only what it can take.

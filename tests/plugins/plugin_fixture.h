@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -251,6 +252,8 @@ inline QByteArray copiedToLatin1Name(const QString &source, const QTemporaryDir 
 struct ProgramRun {
     int exitCode = -1;
     QByteArray out, err;
+    qint64 cpuMilliseconds = 0;   // user and system
+    qint64 peakBytes = 0;         // the most memory it held at once
 };
 
 // The program run to its end with these arguments, passed as they are (any bytes), its
@@ -276,8 +279,12 @@ inline ProgramRun runProgram(const QByteArray &program, const std::vector<QByteA
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << program.constData();
     int status = 0;
-    if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+    rusage usage{};
+    if (spawned == 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status))
         run.exitCode = WEXITSTATUS(status);
+    const auto ms = [](const timeval &t) { return qint64(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+    run.cpuMilliseconds = ms(usage.ru_utime) + ms(usage.ru_stime);
+    run.peakBytes = qint64(usage.ru_maxrss) * 1024;
     run.out = readWholeFileAtNativePath(out.constData()).value_or(QByteArray());
     run.err = readWholeFileAtNativePath(err.constData()).value_or(QByteArray());
     return run;

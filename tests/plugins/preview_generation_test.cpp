@@ -87,8 +87,9 @@ TEST(PreviewGeneration, UnreadableFilesGiveNoAnswer)
     EXPECT_FALSE(generate(dir.filePath("missing.vek"), true).answered);
 }
 
-// A FIFO and a device that never ends are answered at once with nothing by both plug-ins:
-// they read only regular files of a document's size, and never wait for a writer.
+// A FIFO and a device that never ends are answered at once with nothing by both plug-ins
+// (the importer answering failure): they read only regular files of a document's size, and
+// never wait for a writer.
 TEST(PreviewGeneration, BothPlugInsAnswerAFifoOrADeviceAtOnceWithNothing)
 {
     ensureGuiApp();
@@ -97,7 +98,7 @@ TEST(PreviewGeneration, BothPlugInsAnswerAFifoOrADeviceAtOnceWithNothing)
     ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
     for (const QByteArray &path : {fifo, QByteArray("/dev/zero")}) {
         SCOPED_TRACE(path.constData());
-        bool returned = false;
+        bool returned = true;
         auto asked = std::async(std::launch::async, [&] {
             return std::tuple{generate(path, false, 128), generate(path, true), importAttributes(path, &returned)};
         });
@@ -110,7 +111,7 @@ TEST(PreviewGeneration, BothPlugInsAnswerAFifoOrADeviceAtOnceWithNothing)
         EXPECT_FALSE(thumbnail.answered);
         EXPECT_FALSE(preview.answered);
         EXPECT_TRUE(attributes.empty());
-        EXPECT_TRUE(returned);
+        EXPECT_FALSE(returned);
     }
 }
 

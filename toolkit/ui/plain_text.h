@@ -11,6 +11,12 @@
 // A modal message box with an OK button whose text is shown as written.
 void showPlainMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
 
+// Gives the box its title and text, shown as written and never larger than a screen: a long
+// title is cut, and a long text shows its start in the box and the whole in a scrolled body
+// below it (what a server or a file says may be any length). Call it once the buttons are
+// added.
+void setPlainTitleAndText(QMessageBox &box, const QString &title, const QString &text);
+
 // The text as a tool tip shows it as written: escaped and marked as rich text, so that
 // the tool tip neither reads it as markup nor shows the escapes.
 QString plainToolTip(const QString &text);

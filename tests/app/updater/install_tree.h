@@ -69,6 +69,17 @@ inline FileTree snapshot(const QString &folder)
     return files;
 }
 
+// Every folder below the folder, sorted (empty ones too).
+inline QStringList foldersBelow(const QString &folder)
+{
+    QStringList folders;
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << QDir(folder).relativeFilePath(it.next());
+    folders.sort();
+    return folders;
+}
+
 inline void writeFiles(const QString &root, const FileTree &files)
 {
     for (const auto &[path, contents] : files)

@@ -6,6 +6,7 @@
 #include "tests/app/shell_fixture.h"
 #include "tests/app/updater/install_tree.h"
 #include "tests/app/updater/local_http_server.h"
+#include "tests/support/full_disk.h"
 
 #include "app/preferences.h"
 #include "app/updater/file_replacement.h"
@@ -22,14 +23,18 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
 #include <csignal>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,6 +185,10 @@ TEST(UpdateRules, TheDownloadIsBoundedByTheAnnouncedSizeAndAHardCap)
     EXPECT_EQ(UpdateDownload::limitFor(1000), 1000 + UpdateDownload::SizeMargin);
     EXPECT_EQ(UpdateDownload::limitFor(-1), UpdateDownload::HardCap);
     EXPECT_EQ(UpdateDownload::limitFor(UpdateDownload::HardCap * 4), UpdateDownload::HardCap);
+    // A size near the largest number is bounded by the cap, not carried past it.
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    for (const qint64 announced : {largest, largest - UpdateDownload::SizeMargin + 1, largest - 1})
+        EXPECT_EQ(UpdateDownload::limitFor(announced), UpdateDownload::HardCap) << announced;
 }
 
 TEST(UpdateRules, UnpackingStopsAtItsSizeCap)
@@ -251,25 +260,30 @@ TEST(UpdateRules, TheRelaunchScriptWaitsForTheProgramThenStartsTheNewOne)
 
 // The replacement in a child process killed after its n-th step (a file written beside its
 // place, or a rename), for every n; the next start (the settling) must give back the old
-// install, byte for byte, and leave the other files alone. Past the last step the journal is
+// install, byte for byte, without the folders the update made and with the user's own
+// (an empty one too), and leave the other files alone. Past the last step the journal is
 // done, and the settling keeps the new install.
 TEST(UpdateRules, AKillAtAnyStepOfTheReplacementLeavesTheOldProgram)
 {
     QTemporaryDir folder;
     const QString root = folder.filePath(QStringLiteral("prefix")), newRoot = folder.filePath(QStringLiteral("new"));
-    writeInstall(newRoot, newInstall());
+    const FileTree next = joined(newInstall(),
+                                 {{QStringLiteral("share/vekanto/brushes/round/tip.txt"), "in new folders"}});
+    writeInstall(newRoot, next);
     const auto install = [&] {
         QDir(root).removeRecursively();
         writeInstall(root, OldInstall);
         writeFiles(root, ForeignFiles);
+        QDir().mkpath(root + QStringLiteral("/share/vekanto/mine"));
     };
     install();
     const FileTree before = snapshot(root);
+    const QStringList foldersBefore = foldersBelow(root);
     int steps = 0;
     QString error;
     ASSERT_EQ(replaceInstalledFiles(root, newRoot, &error, [&] { ++steps; }), ReplaceOutcome::Replaced)
         << error.toStdString();
-    EXPECT_EQ(steps, 9);   // 4 files written, 5 renames
+    EXPECT_EQ(steps, 11);   // 5 files written, 6 renames
     for (int killedAfter = 1; killedAfter <= steps; ++killedAfter) {
         SCOPED_TRACE(killedAfter);
         install();
@@ -293,6 +307,7 @@ TEST(UpdateRules, AKillAtAnyStepOfTheReplacementLeavesTheOldProgram)
         }
         settleInterruptedUpdate(root);
         EXPECT_EQ(snapshot(root), before);
+        EXPECT_EQ(foldersBelow(root), foldersBefore);
     }
     // Done and settled: the new install and the other files, nothing kept aside.
     install();
@@ -300,7 +315,7 @@ TEST(UpdateRules, AKillAtAnyStepOfTheReplacementLeavesTheOldProgram)
     EXPECT_EQ(fileContents(root + QStringLiteral("/bin/vekanto.vekanto-old")),
               "old program");   // until the new one starts
     settleInterruptedUpdate(root);
-    EXPECT_EQ(snapshot(root), joined(withList(newInstall()), ForeignFiles));
+    EXPECT_EQ(snapshot(root), joined(withList(next), ForeignFiles));
 }
 
 // A journal the program cannot read names nothing it may touch: it stays, and no update runs
@@ -719,6 +734,46 @@ TEST_F(Updater, WhatTheServerSaysIsShownAsWritten)
     }
 }
 
+// A reason of 100 KB from the server makes no box larger than the screen: the box's title is
+// cut, and the whole reason is in a body that scrolls.
+TEST_F(Updater, AHugeReasonIsCutInTheTitleAndScrolledInTheBody)
+{
+    struct Shown {
+        QString title;
+        QSize size;
+        QString body;
+        bool scrolls = false;
+    };
+    std::optional<Shown> shown;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        const auto *body = box->findChild<QPlainTextEdit *>();
+        shown = Shown{box->windowTitle(), box->size(), body ? body->toPlainText() : QString(),
+                      body && body->isVisible() && body->verticalScrollBar()->maximum() > 0};
+        box->buttons().value(0)->click();
+    });
+    poll.start();
+    setDocumentDialogs(nullptr);
+    // A word longer than any screen, then many short ones.
+    const QByteArray reason = QByteArray(30000, 'w') + QByteArray(" busy").repeated(14000);
+    server->failures[QStringLiteral("/Vekanto.tar.gz")] = "503 " + reason;
+    offer(QStringLiteral("1.6"), "x");
+    checker->checkNewVersion(true);
+    ASSERT_TRUE(checker->offer());
+    checker->downloadNewVersion();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 10000);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(shown->title.size(), 101);
+    EXPECT_LE(shown->size.width(), screen.width());
+    EXPECT_LE(shown->size.height(), screen.height());
+    EXPECT_TRUE(shown->body.contains(QString::fromLatin1(reason)));
+    EXPECT_TRUE(shown->scrolls);
+}
+
 TEST_F(Updater, AWrongChecksumOrAHostileArchiveInstallsNothing)
 {
     const FileTree before = snapshot(root);
@@ -790,6 +845,24 @@ TEST_F(Updater, ACancelledDownloadLeavesNothing)
     EXPECT_TRUE(leftDownloads().isEmpty());
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(snapshot(root), before);
+}
+
+// A download that meets a full disk says so, and changes nothing.
+TEST_F(Updater, AFullDiskUnderTheDownloadIsNamedAsTheCause)
+{
+    const FileTree before = snapshot(root);
+    offer(QStringLiteral("1.6"), newArchive());
+    const auto shown = onFullDisk(
+        path(QStringLiteral("tmp")), [] {},
+        [&] {
+            update();
+            return dialogs.questions.value(0).toUtf8();
+        });
+    if (!shown)
+        GTEST_SKIP() << "no private mount here";
+    EXPECT_TRUE(shown->contains("is full")) << shown->constData();
+    EXPECT_EQ(snapshot(root), before);
+    EXPECT_EQ(terminated, 0);
 }
 
 // Answers as the scripted dialogs do, after running the event loop a while as a modal dialog
