@@ -19,6 +19,8 @@ constexpr int SamplesPerRow = 4;
 // the second bound over all rows together, are filled here (Qt fills simpler ones quickly).
 constexpr double MinimumCrossingsPerRow = 24;
 constexpr double MinimumCrossings = 20000;
+// Dashed lines wider than this many device pixels are stroked through the filler.
+constexpr double WideDashPixels = 64;
 
 struct Edge {
     double top, bottom;   // top < bottom
@@ -308,13 +310,67 @@ void fillByCoverage(QPainter &painter, const QPainterPath &path, std::vector<Edg
     painter.restore();
 }
 
+bool onRasterDevice(const QPainter &painter)
+{
+    return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+}
+
+// The subpaths of the path that may reach what the painter shows (its device, within its
+// clip), on a raster device; the others change no pixel, as a closed subpath adds no
+// winding outside its own bounds. A band of a tall page drawn apart from the others takes
+// only the glyphs of a 250,000-glyph line that fall into it, where flattening all of them
+// for every band cost a minute.
+QPainterPath partShown(const QPainter &painter, const QPainterPath &path)
+{
+    if (!onRasterDevice(painter) || path.elementCount() < 64)
+        return path;
+    const QTransform toDevice = painter.combinedTransform();
+    bool invertible = false;
+    const QTransform fromDevice = toDevice.inverted(&invertible);
+    QRectF shown(0, 0, painter.device()->width(), painter.device()->height());
+    if (painter.hasClipping())
+        shown &= toDevice.mapRect(painter.clipBoundingRect());
+    shown.adjust(-1, -1, 1, 1);
+    if (!invertible || shown.contains(toDevice.mapRect(path.controlPointRect())))
+        return path;
+    const QRectF reach = fromDevice.mapRect(shown);
+    QPainterPath part;
+    part.setFillRule(path.fillRule());
+    const int count = path.elementCount();
+    for (int start = 0; start < count;) {
+        int end = start + 1;
+        while (end < count && path.elementAt(end).type != QPainterPath::MoveToElement)
+            ++end;
+        double left = path.elementAt(start).x, right = left, top = path.elementAt(start).y, bottom = top;
+        for (int i = start + 1; i < end; ++i) {
+            const QPainterPath::Element &e = path.elementAt(i);
+            left = std::min(left, e.x), right = std::max(right, e.x);
+            top = std::min(top, e.y), bottom = std::max(bottom, e.y);
+        }
+        if (left <= reach.right() && right >= reach.left() && top <= reach.bottom() && bottom >= reach.top()) {
+            part.moveTo(path.elementAt(start));
+            for (int i = start + 1; i < end; ++i) {
+                const QPainterPath::Element &e = path.elementAt(i);
+                if (e.type == QPainterPath::CurveToElement && i + 2 < end) {
+                    part.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+                    i += 2;
+                } else {
+                    part.lineTo(e);
+                }
+            }
+        }
+        start = end;
+    }
+    return part;
+}
+
 // The path's edges in the painter's device pixels when it is filled faster through the
 // coverage filler: on a raster device, a path that crosses a row of its device pixels many
 // times on average. Flattening the path is most of what deciding costs, so the edges found
 // are the ones filled.
 std::optional<std::vector<Edge>> edgesToFillByRows(const QPainter &painter, const QPainterPath &path)
 {
-    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster || path.elementCount() < 64)
+    if (!onRasterDevice(painter) || path.elementCount() < 64)
         return std::nullopt;
     std::vector<Edge> edges = edgesOf(path, painter.combinedTransform());
     double crossings = 0;
@@ -330,16 +386,17 @@ std::optional<std::vector<Edge>> edgesToFillByRows(const QPainter &painter, cons
 
 bool fillsByCoverage(const QPainter &painter, const QPainterPath &path)
 {
-    return edgesToFillByRows(painter, path).has_value();
+    return edgesToFillByRows(painter, partShown(painter, path)).has_value();
 }
 
 bool fillPathByRows(QPainter &painter, const QPainterPath &path, const QBrush &brush)
 {
-    auto edges = edgesToFillByRows(painter, path);
+    const QPainterPath shown = partShown(painter, path);
+    auto edges = edgesToFillByRows(painter, shown);
     if (edges)
-        fillByCoverage(painter, path, *edges, brush);
+        fillByCoverage(painter, shown, *edges, brush);
     else
-        painter.fillPath(path, brush);
+        painter.fillPath(shown, brush);
     return edges.has_value();
 }
 
@@ -362,17 +419,27 @@ void fillOutlineByRows(QPainter &painter, const QPainterPath &path, const QPen &
 
 void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &pen, std::optional<bool> pathFillsByRows)
 {
-    if (!outlines(pen) || !pathFillsByRows.value_or(fillsByCoverage(painter, path))) {
+    if (!outlines(pen)) {
         painter.strokePath(path, pen);
-        return;
+    } else if (pathFillsByRows.value_or(fillsByCoverage(painter, path))) {
+        fillOutlineByRows(painter, path, pen);
+    } else if (onRasterDevice(painter) && pen.style() == Qt::CustomDashLine
+               && pen.widthF() * std::sqrt(std::abs(painter.combinedTransform().determinant())) > WideDashPixels) {
+        // Each dash of a wide line is a slab across many rows: hundreds of them make an
+        // outline that crosses the rows as often as a star does.
+        fillPathByRows(painter, QPainterPathStroker(pen).createStroke(path), pen.brush());
+    } else {
+        painter.strokePath(path, pen);
     }
-    fillOutlineByRows(painter, path, pen);
 }
 
 void strokeOutlineByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
 {
-    // Elsewhere the filler would make a picture of all the outline's box.
-    if (!outlines(pen) || pen.brush().style() != Qt::SolidPattern || !blendableDevice(painter)) {
+    // Elsewhere the filler would make a picture of all the outline's box, which only pays
+    // where the outline crosses the rows so often that Qt would take far longer.
+    if (!outlines(pen)
+        || ((pen.brush().style() != Qt::SolidPattern || !blendableDevice(painter))
+            && !fillsByCoverage(painter, path))) {
         painter.strokePath(path, pen);
         return;
     }

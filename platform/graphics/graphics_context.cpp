@@ -20,15 +20,34 @@
 
 namespace {
 
+// The length of the path's control polygon, which no curve of it exceeds.
+qreal controlPolygonLength(const QPainterPath &path)
+{
+    qreal length = 0;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element &e = path.elementAt(i), &before = path.elementAt(i - 1);
+        if (e.type != QPainterPath::MoveToElement)
+            length += std::hypot(e.x - before.x, e.y - before.y);
+    }
+    return std::isfinite(length) ? length : 0;
+}
+
 // Dash patterns repeating within less than this many device units are drawn as a solid line
 // of their average coverage: a pixel on a raster device, and on a vector device, whose
-// output is shown or printed at a resolution of its own, a dot of a fine printer.
-qreal minimumDashPeriod(const QPainter &p)
+// output is shown or printed at a resolution of its own, a dot of a fine printer. Nor does
+// any output get more than about 200,000 dashes along one path (a pattern of 100,000
+// hundredths of a unit along a long path would be a hundred million, gigabytes of outline):
+// the finer patterns that would take are drawn averaged too, alike in every output.
+qreal minimumDashPeriod(const QPainter &p, const BezierPath &path, const QPainterPath &qpath)
 {
-    constexpr qreal FinePrinterDotsPerInch = 1200;
-    if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster)
-        return 1.0;
-    return p.device() ? p.device()->logicalDpiX() / FinePrinterDotsPerInch : 0.0;
+    constexpr qreal FinePrinterDotsPerInch = 1200, MostDashes = 200000;
+    const qreal finest = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster ? 1.0
+                         : p.device() ? p.device()->logicalDpiX() / FinePrinterDotsPerInch
+                                      : 0.0;
+    if (path.lineDash().empty())
+        return finest;
+    const qreal deviceLength = controlPolygonLength(qpath) * std::sqrt(std::abs(p.worldTransform().determinant()));
+    return std::max(finest, deviceLength * qreal(path.lineDash().size()) / MostDashes);
 }
 
 // The widest line the device tells apart from a wider one along the path, in user units:
@@ -322,7 +341,7 @@ void GraphicsContext::paintStroke(const BezierPath &path, const QPainterPath &qp
     // the pixels it touches, where Qt takes tens of milliseconds for each.
     bool averagedDashes = false;
     const QPen pen = penForPath(path, brushFor(state().stroke), std::sqrt(std::abs(world.determinant())),
-                                minimumDashPeriod(*painter()), &averagedDashes,
+                                minimumDashPeriod(*painter(), path, qpath), &averagedDashes,
                                 widestShownLine(*painter(), deviceRect(), qpath.boundingRect()));
     // A miter may reach half the width times the miter limit beyond its corner.
     const qreal reach = pen.widthF() / 2 * std::max<qreal>(pen.miterLimit(), 1.5) + 1;
@@ -356,7 +375,8 @@ void GraphicsContext::fillAndStrokePath(const BezierPath &path)
     p.save();
     p.setBrush(brushFor(state().fill));
     p.setPen(penForPath(path, brushFor(state().stroke), std::sqrt(std::abs(p.worldTransform().determinant())),
-                        minimumDashPeriod(p), nullptr, widestShownLine(p, deviceRect(), qpath.boundingRect())));
+                        minimumDashPeriod(p, path, qpath), nullptr,
+                        widestShownLine(p, deviceRect(), qpath.boundingRect())));
     p.drawPath(qpath);
     p.restore();
 }

@@ -12,6 +12,7 @@
 #include "platform/text/paragraph_shaping.h"
 #include "platform/text/text_attachment.h"
 
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QRawFont>
@@ -104,6 +105,41 @@ QGlyphRun fileBackedRun(const QGlyphRun &run, const TextAttributes &a)
     return copy;
 }
 
+// The run's glyphs that may reach what the context shows, on a raster device: a band of a
+// large bitmap draws the few glyphs of a 250,000-glyph line that fall into it, not the
+// outline of all of them. Glyphs reach at most a few ems beyond their place (a stroke adds
+// its width); PDF and print get the whole run.
+QGlyphRun glyphsReaching(GraphicsContext &gc, const QGlyphRun &run, float baseline, const TextAttributes &a,
+                         QPointF origin)
+{
+    const QPaintEngine *engine = gc.painter()->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || run.glyphIndexes().size() < 64)
+        return run;
+    bool invertible = false;
+    const QTransform fromRun = runPlacement(baseline, a, origin).inverted(&invertible);
+    const QRectF shown = gc.clipBounds();
+    if (!invertible || shown.isEmpty())
+        return run;
+    const qreal reach = 4 * run.rawFont().pixelSize() * (1 + std::abs(a.strokeWidth.value_or(0)) / 100.0);
+    const QRectF area = fromRun.mapRect(shown).adjusted(-reach, -reach, reach, reach);
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QList<quint32> keptGlyphs;
+    QList<QPointF> keptPositions;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (area.contains(positions[i])) {
+            keptGlyphs.append(glyphs[i]);
+            keptPositions.append(positions[i]);
+        }
+    }
+    if (keptGlyphs.size() == glyphs.size())
+        return run;
+    QGlyphRun kept = run;
+    kept.setGlyphIndexes(keptGlyphs);
+    kept.setPositions(keptPositions);
+    return kept;
+}
+
 // Draws one run of laid-out glyphs. Filled text is drawn as glyphs: in PDF and print as
 // text, on screen and in images through Qt's glyph cache where the text stands upright and
 // unslanted (turned and slanted glyphs come out of the cache on other pixels in each tile).
@@ -124,7 +160,7 @@ void drawRun(GraphicsContext &gc, const QGlyphRun &run, float baseline, const Te
             return;
         }
     }
-    fillAndStroke(gc, runPath(run, baseline, a, origin), a);
+    fillAndStroke(gc, runPath(glyphsReaching(gc, run, baseline, a, origin), baseline, a, origin), a);
 }
 
 // Whether the runs draw the characters one glyph each, as their one font maps them (tabs

@@ -28,9 +28,10 @@ struct Usage {
 };
 
 // Runs `vekanto --export output input` in `dir` with the private `home` and no display,
-// stopped after two minutes; its address space capped at `addressSpace` bytes, if given.
+// bitmaps `width` pixels wide where it is not 0, stopped after two minutes; its address space
+// capped at `addressSpace` bytes, if given.
 Usage convert(const QTemporaryDir &dir, const QString &input, const QString &output, const QTemporaryDir &home,
-              rlim_t addressSpace = 0)
+              int width = 0, rlim_t addressSpace = 0)
 {
     const QByteArray program(VEK_PROGRAM),
         in = dir.filePath(input).toLocal8Bit(), out = dir.filePath(output).toLocal8Bit(),
@@ -45,7 +46,12 @@ Usage convert(const QTemporaryDir &dir, const QString &input, const QString &out
         alarm(120);
         if (addressSpace > 0 && !limitAddressSpace(addressSpace))
             _exit(125);
-        execl(program.constData(), program.constData(), "--export", out.constData(), in.constData(), nullptr);
+        const QByteArray pixels = QByteArray::number(width);
+        if (width > 0)
+            execl(program.constData(), program.constData(), "--export", out.constData(), in.constData(), "--width",
+                  pixels.constData(), nullptr);
+        else
+            execl(program.constData(), program.constData(), "--export", out.constData(), in.constData(), nullptr);
         _exit(127);
     }
     int status = 0;
@@ -98,12 +104,22 @@ QByteArray morphologyAndBlurChain()
                  + "</filter><rect x='50' y='50' width='700' height='500' fill='red' filter='url(#f)'/>");
 }
 
+// A path zigzagging across the whole page `segments` times, stroked as `stroke` says.
+QByteArray zigzag(int segments, const QByteArray &stroke)
+{
+    QByteArray d = "M0 0";
+    for (int k = 0; k < segments; ++k)
+        d += " L" + QByteArray::number(k * 37 % 800) + ' ' + QByteArray::number(k * 53 % 600);
+    return "<path d='" + d + "' fill='none' stroke='black' " + stroke + "/>";
+}
+
 struct CraftedInput {
     const char *name;
     const char *input;   // the file's name, which gives its kind
     QByteArray (*data)();
     const char *output;    // the file written, which gives its format
     const char *refusal;   // a part of the message of a refused input; empty: it converts
+    int width = 0;         // of a bitmap, in pixels; 0: one pixel a point
 };
 
 const CraftedInput craftedInputs[] = {
@@ -141,6 +157,33 @@ const CraftedInput craftedInputs[] = {
          return svgOf(bomb + "</defs><use xlink:href='#l9'/>");
      },
      "out.pdf", "use elements would copy more than"},
+    // The bands of a large bitmap each flattened every glyph of the line, not only theirs.
+    {"LongVerticalTextToWidePng", "vertical.svg",
+     [] { return svgOf("<text x='400' y='20' writing-mode='tb'>" + words(250000) + "</text>"); }, "out.png", "", 4000},
+    // Dashes finer than a pixel are drawn as a line of their average coverage; crossing the
+    // rows often, inside a band's clip or a layer, it went through Qt's rasterizer.
+    {"SubPixelDashesToWidePng", "dashes.svg", [] { return svgOf(zigzag(2000, "stroke-dasharray='1e-9'")); }, "out.png",
+     "", 4000},
+    {"SubPixelDashesInLayerToWidePng", "dashes.svg",
+     [] { return svgOf("<g opacity='0.5'>" + zigzag(2000, "stroke-dasharray='0.001 0.002'") + "</g>"); }, "out.png", "",
+     4000},
+    // Each dash of a line 1e30 wide (as wide as the page shows) is a slab across the page.
+    {"WideDashedCurveToWidePng", "wide.svg",
+     [] {
+         return svgOf("<path d='M10 10 C 700 500 100 400 300 20 Q 30 40 700 200' fill='none' stroke='black' "
+                      "stroke-width='1e30' stroke-dasharray='5 5'/>");
+     },
+     "out.png", "", 4000},
+    // 100,000 dash lengths of a hundredth of a unit along a long path: a hundred million
+    // dashes unless they are averaged.
+    {"LongFineDashPatternToPng", "dashes.svg",
+     [] {
+         QByteArray pattern;
+         for (int k = 0; k < 100000; ++k)
+             pattern += "0.01" + QByteArray::number(k % 7) + ' ';
+         return svgOf(zigzag(2000, "stroke-dasharray='" + pattern + "'"));
+     },
+     "out.png", ""},
 };
 
 // Writes the input into `dir`.
@@ -178,7 +221,7 @@ TEST_P(CraftedConversions, ConvertWithinBoundsOrAreRefusedAtOnce)
     const QByteArray data = c.data();
     ASSERT_LT(data.size(), 1024 * 1024);
     ASSERT_TRUE(write(dir, QLatin1String(c.input), data));
-    const Usage usage = convert(dir, QLatin1String(c.input), QLatin1String(c.output), *home);
+    const Usage usage = convert(dir, QLatin1String(c.input), QLatin1String(c.output), *home, c.width);
     if (*c.refusal) {
         EXPECT_EQ(usage.exitCode, 1);
         EXPECT_TRUE(usage.errors.contains(c.refusal)) << usage.errors.toStdString();
@@ -206,7 +249,7 @@ TEST_F(CraftedConversions, RunningOutOfMemoryEndsWithAMessage)
     QTemporaryDir dir;
     ASSERT_TRUE(write(dir, QStringLiteral("scribble.svg"), scribble(30000)));
     for (const rlim_t megabytes : {200, 250}) {
-        const Usage usage = convert(dir, QStringLiteral("scribble.svg"), QStringLiteral("out.png"), *home,
+        const Usage usage = convert(dir, QStringLiteral("scribble.svg"), QStringLiteral("out.png"), *home, 0,
                                     megabytes << 20);
         EXPECT_NE(usage.exitCode, -1) << megabytes << " MB: " << usage.errors.toStdString();
         if (usage.exitCode != 0) {
