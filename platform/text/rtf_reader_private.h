@@ -20,7 +20,7 @@ enum class RtfDestination {
     FieldInstruction,
     Attachment,
     Picture,
-    TableProperties,   // a nested row's definition: its words count, text does not
+    TableProperties,     // a nested row's definition: its words count, text does not
     PictureHolder,       // a shape, object or fallback group: no text of its own, maybe pictures
     ShapePropertyName,   // \sn
     Skip

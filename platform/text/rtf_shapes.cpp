@@ -68,7 +68,8 @@ const RtfWordTable &shapeWords()
         // Of the properties' values only the shape's picture is read (not a fill's, say).
         {"sv",
          [](RtfReader &r, RtfGroupState &s, const RtfParameter &) {
-             if (s.destination != RtfDestination::PictureHolder || r.m_shape.propertyName.trimmed() != QLatin1String("pib"))
+             if (s.destination != RtfDestination::PictureHolder
+                 || r.m_shape.propertyName.trimmed() != QLatin1String("pib"))
                  s.destination = RtfDestination::Skip;
          }},
         {"shprslt", beginFallback},

@@ -24,16 +24,23 @@ struct ConversionCase {
 const std::vector<ConversionCase> &conversionCases()
 {
     static const std::vector<ConversionCase> cases = {
-        {"a table row", R"({\rtf1\ansi{\fonttbl\f0 DejaVu Sans;}\f0\trowd\cellx2000\cellx4000 Alpha\cell Beta\cell\row After.})",
-         {"Alpha", "Beta", "After."}, "", 0},
+        {"a table row",
+         R"({\rtf1\ansi{\fonttbl\f0 DejaVu Sans;}\f0\trowd\cellx2000\cellx4000 Alpha\cell Beta\cell\row After.})",
+         {"Alpha", "Beta", "After."},
+         "",
+         0},
         {"a nested cell",
          R"({\rtf1\ansi{\fonttbl\f0 DejaVu Sans;}\f0\trowd\cellx3000\cellx6000\pard\intbl Outer\par
 \pard\intbl\itap2 Inner\nestcell Cell\nestcell{\*\nesttableprops\trowd\cellx1500\cellx3000\nestrow}{\nonesttables\par}
 \pard\intbl\itap1\cell Right\cell\row\pard After.})",
-         {"Outer", "Inner", "Cell", "Right", "After."}, "", 0},
+         {"Outer", "Inner", "Cell", "Right", "After."},
+         "",
+         0},
         {"a footnote",
          R"({\rtf1\ansi{\fonttbl\f0 DejaVu Sans;}\f0 Body text{\super\chftn}{\footnote\pard{\super\chftn} Noted here.} goes on.\par})",
-         {"Body", "text1", "goes", "on.", "__________", "1", "Noted", "here."}, "", 0},
+         {"Body", "text1", "goes", "on.", "__________", "1", "Noted", "here."},
+         "",
+         0},
     };
     return cases;
 }
@@ -76,7 +83,8 @@ void expectWordsInOrder(const QString &text, const std::vector<const char *> &wo
 {
     qsizetype from = 0;
     for (const char *word : words) {
-        const QRegularExpression apart(QStringLiteral("(?<![\\w.])") + QRegularExpression::escape(QString::fromUtf8(word))
+        const QRegularExpression apart(QStringLiteral("(?<![\\w.])")
+                                       + QRegularExpression::escape(QString::fromUtf8(word))
                                        + QStringLiteral("(?![\\w])"));
         const QRegularExpressionMatch found = apart.match(text, from);
         ASSERT_TRUE(found.hasMatch()) << where << ": \"" << word << "\" apart after offset " << from << " in\n"
@@ -101,7 +109,8 @@ TEST(RtfTablesAndNotesConversion, WordsArriveInOrderAndApartInTextAndPdf)
             const std::string where = std::string(c.name) + " to " + format.toStdString();
             EXPECT_EQ(run.exitCode, c.exitCode) << where << "\n" << run.errors.toStdString();
             if (*c.message) {
-                EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.message))) << where << "\n" << run.errors.toStdString();
+                EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.message))) << where << "\n"
+                                                                               << run.errors.toStdString();
             } else {
                 EXPECT_EQ(run.errors, QString()) << where;
             }

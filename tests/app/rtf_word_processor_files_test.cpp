@@ -86,8 +86,9 @@ QByteArray document(const QByteArray &body)
 }
 
 // The property group a word processor writes into every picture.
-const QByteArray pictureProperties = "{\\*\\picprop\\shplid1025{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fFlipH}{\\sv 0}}"
-                                     "{\\sp{\\sn pictureGray}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 0}}}";
+const QByteArray pictureProperties =
+    "{\\*\\picprop\\shplid1025{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fFlipH}{\\sv 0}}"
+    "{\\sp{\\sn pictureGray}{\\sv 0}}{\\sp{\\sn fLine}{\\sv 0}}}";
 
 }   // namespace
 
@@ -97,17 +98,17 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
     const QByteArray png = imageBytes("PNG", {40, 20}).toHex();
     const QByteArray jpegBytes = imageBytes("JPEG", {16, 8});
     const QByteArray jpeg = jpegBytes.toHex();
-    const QByteArray pngPicture = "{\\pict" + pictureProperties + "\\pngblip\\picw40\\pich20\\picwgoal1200\\pichgoal600\n"
-                                  + png + "}";
+    const QByteArray pngPicture = "{\\pict" + pictureProperties
+                                  + "\\pngblip\\picw40\\pich20\\picwgoal1200\\pichgoal600\n" + png + "}";
     const QByteArray emfShape = "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright600\\shpbottom300{\\sp{\\sn shapeType}"
                                 "{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict\\emfblip\\picw10\\pich10 0100000064}}}}"
                                 "{\\shprslt{\\pict\\wmetafile8\\picw10\\pich10 0100090000}}}";
     struct Case {
         const char *name;
         QByteArray rtf;
-        QStringList words;                 // in order, each a word of its own
+        QStringList words;                  // in order, each a word of its own
         std::vector<PdfPicture> pictures;   // in order; bytes checked where given
-        QString message;                   // a part of standard error; empty: no word of loss
+        QString message;                    // a part of standard error; empty: no word of loss
         int exitCode;
     } cases[] = {
         {"a picture with its properties",
@@ -141,8 +142,9 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
          {},
          0},
         {"pictures of a kind not drawn, in shapes",
-         document("First " + emfShape + " then {\\*\\shppict{\\pict\\emfblip 0100000064}}{\\nonshppict{\\pict\\wmetafile8 "
-                  "0100090000}} last."),
+         document("First " + emfShape
+                  + " then {\\*\\shppict{\\pict\\emfblip 0100000064}}{\\nonshppict{\\pict\\wmetafile8 "
+                    "0100090000}} last."),
          {"First", "then", "last."},
          {},
          "these were left out: picture 1 (EMF), picture 2 (EMF).",
