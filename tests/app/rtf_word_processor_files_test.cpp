@@ -1,6 +1,8 @@
-// RTF as word processors write it, converted to PDF by the built program: the words arrive
-// in order and apart, the pictures at their size and, for JPEG, as their own bytes; what is
-// left out is named and fails the conversion.
+// RTF as word processors write it, converted to PDF and text by the built program: the words
+// arrive in order and apart (table cells, nested cells, footnotes after the text), the pictures
+// at their size and, for JPEG, as their own bytes; what is left out is named and fails the
+// conversion.
+#include "tests/support/encoded_picture.h"
 #include "tests/support/gui_app.h"
 
 #include <QBuffer>
@@ -45,6 +47,12 @@ QString run(const QString &tool, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 // A picture as the PDF holds it: its encoding, the size it is shown at in points, and the
 // bytes its data takes.
 struct PdfPicture {
@@ -67,16 +75,6 @@ std::vector<PdfPicture> picturesIn(const QString &pdf)
     return pictures;
 }
 
-QByteArray imageBytes(const char *format, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return buffer.data();
-}
-
 // A word processor's document around `body`.
 QByteArray document(const QByteArray &body)
 {
@@ -95,8 +93,8 @@ const QByteArray pictureProperties =
 TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
 {
     ensureGuiApp();
-    const QByteArray png = imageBytes("PNG", {40, 20}).toHex();
-    const QByteArray jpegBytes = imageBytes("JPEG", {16, 8});
+    const QByteArray png = encodedFlatPicture("PNG", {40, 20}).toHex();
+    const QByteArray jpegBytes = encodedFlatPicture("JPEG", {16, 8});
     const QByteArray jpeg = jpegBytes.toHex();
     const QByteArray pngPicture = "{\\pict" + pictureProperties
                                   + "\\pngblip\\picw40\\pich20\\picwgoal1200\\pichgoal600\n" + png + "}";
@@ -111,6 +109,26 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
         QString message;                    // a part of standard error; empty: no word of loss
         int exitCode;
     } cases[] = {
+        {"a table row",
+         document("\\trowd\\cellx2000\\cellx4000 Alpha\\cell Beta\\cell\\row After."),
+         {"Alpha", "Beta", "After."},
+         {},
+         {},
+         0},
+        {"a nested cell",
+         document("\\trowd\\cellx3000\\cellx6000\\pard\\intbl Outer\\par\n\\pard\\intbl\\itap2 Inner\\nestcell "
+                  "Cell\\nestcell{\\*\\nesttableprops\\trowd\\cellx1500\\cellx3000\\nestrow}{\\nonesttables\\par}\n"
+                  "\\pard\\intbl\\itap1\\cell Right\\cell\\row\\pard After."),
+         {"Outer", "Inner", "Cell", "Right", "After."},
+         {},
+         {},
+         0},
+        {"a footnote",
+         document("Body text{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} Noted here.} goes on."),
+         {"Body", "text1", "goes", "on.", "__________", "1", "Noted", "here."},
+         {},
+         {},
+         0},
         {"a picture with its properties",
          document("Before " + pngPicture + " after."),
          {"Before", "after."},
@@ -120,7 +138,7 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
         {"a shape's picture",
          document("Left {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1200\\shpbottom600\\shpwr3{\\sp{\\sn shapeType}"
                   "{\\sv 75}}{\\sp{\\sn fillBlip}{\\sv {\\pict\\pngblip "
-                  + imageBytes("PNG", {4, 4}).toHex() + "}}}{\\sp{\\sn pib}{\\sv " + pngPicture
+                  + encodedFlatPicture("PNG", {4, 4}).toHex() + "}}}{\\sp{\\sn pib}{\\sv " + pngPicture
                   + "}}}{\\shprslt\\par\\pard{\\pict\\wmetafile8\\picw40\\pich20 0100090000}\\par}} right."),
          {"Left", "right."},
          {{"image", 60, 30, {}}},
@@ -175,9 +193,18 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
         }
 
         const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
-        const QStringList words = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+        const QStringList words = run(QStringLiteral("pdftotext"),
+                                      {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
                                       .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         EXPECT_EQ(words.join(u' ').toStdString(), c.words.join(u' ').toStdString());
+
+        // The same words in the text written from it (a picture stands there as its mark).
+        const Conversion toText = convert(dir, QStringLiteral("in.rtf"), QStringLiteral("out.txt"));
+        EXPECT_EQ(toText.exitCode, c.exitCode) << toText.errors.toStdString();
+        const QStringList textWords = fileText(dir.filePath(QStringLiteral("out.txt")))
+                                          .remove(QChar(0xFFFC))
+                                          .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        EXPECT_EQ(textWords.join(u' ').toStdString(), c.words.join(u' ').toStdString());
 
         const std::vector<PdfPicture> pictures = picturesIn(pdf);
         EXPECT_EQ(pictures.size(), c.pictures.size());
@@ -190,4 +217,19 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
             }
         }
     }
+}
+
+// In text, a table's rows are lines with their cells a tab apart, and the notes follow the text
+// under their separator.
+TEST(RtfWordProcessorFiles, TextKeepsRowsAsLinesWithTabsAndNotesAfterTheSeparator)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("in.rtf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({\rtf1\ansi\trowd\cellx2000\cellx4000 Alpha\cell Beta\cell\row
+\trowd\cellx2000\cellx4000 Gamma\cell Delta\cell\row After{\chftn}{\footnote{\chftn} Note.}.})");
+    file.close();
+    ASSERT_EQ(convert(dir, QStringLiteral("in.rtf"), QStringLiteral("out.txt")).exitCode, 0);
+    EXPECT_EQ(fileText(dir.filePath(QStringLiteral("out.txt"))).split(u'\n', Qt::SkipEmptyParts),
+              QStringList({"Alpha\tBeta", "Gamma\tDelta", "After1.", "__________", "1 Note."}));
 }

@@ -1,6 +1,7 @@
 // RTF pictures: PNG and JPEG \pict groups become attachments shown at their goal size and are
 // written back as pictures; pictures of other kinds are left out and named.
 #include "platform/text/rtf.h"
+#include "tests/support/encoded_picture.h"
 #include "tests/support/gui_app.h"
 
 #include <QBuffer>
@@ -9,16 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray imageBytes(const char *format, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return buffer.data();
-}
 
 QByteArray rtfAround(const QByteArray &picture)
 {
@@ -41,8 +32,8 @@ const TextAttachment *onlyAttachment(const AttributedString &text)
 TEST(RtfPictures, PngAndJpegPicturesBecomeAttachmentsAtTheirGoalSize)
 {
     ensureGuiApp();
-    const QByteArray png = imageBytes("PNG", {40, 20});
-    const QByteArray jpeg = imageBytes("JPEG", {8, 6});
+    const QByteArray png = encodedFlatPicture("PNG", {40, 20});
+    const QByteArray jpeg = encodedFlatPicture("JPEG", {8, 6});
     struct Case {
         const char *name;
         QByteArray rtf;
@@ -104,7 +95,7 @@ TEST(RtfPictures, PicturesOfOtherKindsAreLeftOutAndNamed)
 TEST(RtfPictures, AShapesCopyForOlderReadersStandsInForItsPicture)
 {
     ensureGuiApp();
-    const QByteArray png = imageBytes("PNG", {40, 20}).toHex();
+    const QByteArray png = encodedFlatPicture("PNG", {40, 20}).toHex();
     const QByteArray emfShape = "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\emfblip 0100}}}}";
     struct Case {
         const char *name;
