@@ -3,6 +3,7 @@
 // everything gives back every object's place and style exactly.
 #include "tests/canvas/ui/canvas_session.h"
 
+#include "platform/foundation/address_space_limit.h"
 #include "platform/foundation/undo_manager.h"
 #include "tests/support/resident_memory.h"
 
@@ -80,7 +81,9 @@ TEST_F(ManyObjectsHistory, AHundredNudgesHoldLittleMemoryAndUndoAndRedoExactly)
         nudge(step);
     malloc_trim(0);
     EXPECT_LT(undo.memoryUsed(), std::size_t(2) << 20);
-    EXPECT_LT(residentBytes() - resident, qint64(24) << 20);
+    if (AddressSpaceLimitApplies) {   // AddressSanitizer's quarantine keeps freed memory resident
+        EXPECT_LT(residentBytes() - resident, qint64(24) << 20);
+    }
     EXPECT_EQ(undo.undoActionName(), "Nudge");
     const std::vector<State> nudged = states();
     EXPECT_NE(nudged, start);
