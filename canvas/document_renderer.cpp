@@ -202,10 +202,15 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
         int number;
         Rect rect;
     };
-    std::vector<Page> pages;   // those meeting the dirty rectangle
-    for (int page = 1; page <= document.numberOfPages(); ++page)
-        if (const Rect pageRect = view.rectForPage(page); intersectsRect(pageRect, request.dirty))
+    std::vector<Page> pages;   // those meeting the dirty rectangle: the pages run down the canvas
+    for (int page = std::max(1, view.pageIncludingPoint({request.dirty.minX(), request.dirty.minY()}));
+         page <= document.numberOfPages(); ++page) {
+        const Rect pageRect = view.rectForPage(page);
+        if (pageRect.minY() > request.dirty.maxY())
+            break;
+        if (intersectsRect(pageRect, request.dirty))
             pages.push_back({page, pageRect});
+    }
     const auto setPage = [&](int page) { setDrawingPageOnThisThread(page); };
     // Each page's background, and on screen what lies over it (grid, page frame), under
     // every object.

@@ -50,7 +50,7 @@ PaperLayout paperLayoutFor(VekDocument &document, bool shrinkToFit)
 }
 
 void drawPageOnPaper(VekDocument &document, CanvasServices &view, const PaperLayout &layout, int page,
-                     const QString &displayName)
+                     const QString &displayName, const SpatialIndex *index)
 {
     GraphicsContext *context = GraphicsContext::current();
     if (!context)
@@ -62,6 +62,7 @@ void drawPageOnPaper(VekDocument &document, CanvasServices &view, const PaperLay
         context->clipRect(pageRect);
         RenderRequest request;
         request.dirty = pageRect;
+        request.index = index;
         drawDocumentPages(document, view, request);
     }
 

@@ -11,6 +11,7 @@
 #include <functional>
 
 class CanvasServices;
+class SpatialIndex;
 class VekDocument;
 
 struct PaperLayout {
@@ -34,6 +35,7 @@ PaperLayout paperLayoutFor(VekDocument &document, bool shrinkToFit);
 
 // Draws one page on paper into the current graphics context (paper coordinates): the page's
 // background and objects, clipped to the page, then its header and footer when the document
-// adds them.
+// adds them. A drawing of many pages passes an index of the objects (refreshed), so that a
+// page looks only at the objects that can show on it.
 void drawPageOnPaper(VekDocument &document, CanvasServices &view, const PaperLayout &layout, int page,
-                     const QString &displayName);
+                     const QString &displayName, const SpatialIndex *index = nullptr);

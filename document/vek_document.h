@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -206,6 +207,8 @@ public:
     // list, or a list that misses some of them, change nothing.
     void setObjectsAsItIs(const std::vector<std::shared_ptr<VekObject>> &objects);
     int indexOfObject(const VekObject *object) const override;
+    // Kept until the list or some object's exclusion changes.
+    std::shared_ptr<const TextWrapObjects> textWrapObjects() const override;
     // Objects changing together (DocumentServices::collectsChanges): from the first begin to
     // the matching end the objects' changes are collected; the end redraws them at once and
     // posts VekObjectsDidChangeNotification. Every undo and redo collects its changes so too.
@@ -502,6 +505,11 @@ private:
     mutable std::optional<quint64> m_objectIndexGeneration;
     mutable quint64 m_searchedGeneration = 0;
     mutable int m_searchesOfList = 0;
+    // textWrapObjects' copy, for a list generation and an exclusion generation; asked for
+    // from the threads drawing tiles too.
+    mutable std::mutex m_textWrapMutex;
+    mutable std::shared_ptr<const TextWrapObjects> m_textWrap;
+    mutable std::pair<quint64, quint64> m_textWrapGenerations;
     // The objects changed in the open batch, in the order of their first change, with the
     // areas they covered before it. Each collected object carries the batch's mark, unique
     // among all documents' batches, until the batch has been announced.

@@ -3,6 +3,7 @@
 #include "document/vek_document.h"
 
 #include "model/services/canvas_services.h"
+#include "model/text_wrap_objects.h"
 #include "model/vek_group.h"
 #include "model/vek_obj_text.h"
 #include "model/vek_object.h"
@@ -31,6 +32,17 @@ void announceExclusionChange(const VekDocument &document, const VekObject &objec
 // A lookup right after a change of the list searches it, as a run of insertions asks once
 // between two changes; once several lookups have searched the same list (work over many of
 // its objects) a table answers the rest at once.
+std::shared_ptr<const TextWrapObjects> VekDocument::textWrapObjects() const
+{
+    const std::lock_guard lock(m_textWrapMutex);
+    const std::pair generations{m_objectListGeneration, VekObject::exclusionGeneration()};
+    if (!m_textWrap || m_textWrapGenerations != generations) {
+        m_textWrap = std::make_shared<const TextWrapObjects>(m_objects);
+        m_textWrapGenerations = generations;
+    }
+    return m_textWrap;
+}
+
 int VekDocument::indexOfObject(const VekObject *object) const
 {
     constexpr int SearchesBeforeTable = 4;

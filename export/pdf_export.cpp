@@ -3,6 +3,7 @@
 
 #include "canvas/offscreen_canvas.h"
 #include "canvas/paper_pages.h"
+#include "canvas/spatial_index.h"
 #include "document/vek_document.h"
 #include "export/pdf_links.h"
 #include "export/pdfx_conversion.h"
@@ -46,12 +47,14 @@ QByteArray currentDocumentAsPDF(VekDocument &document, int page, const QString &
     const int last = page > 0 ? first : count;
 
     PdfOutput output(layout.paper, document.useCMYK());
+    SpatialIndex index(document);
+    index.refresh();
     {
         GraphicsContext::Scope current(output.context());
         for (int p = first; p <= last; ++p) {
             if (p > first)
                 output.newPage();
-            drawPageOnPaper(document, canvas, layout, p, displayName);
+            drawPageOnPaper(document, canvas, layout, p, displayName, &index);
         }
     }
     // The links are placed once the pages exist: where a box's text was printed can differ

@@ -55,7 +55,7 @@ TextBoxLayout::TextBoxLayout(VekObjText &box, const AttributedString &text, Size
     shared.container.setContainerSize(containerSize);
     DocumentServices *document = box.document();
     CanvasServices *view = document ? document->vekView() : nullptr;
-    shared.container.setObjectsAndCurrentTextObject(document ? &document->objects() : nullptr,
+    shared.container.setObjectsAndCurrentTextObject(document ? document->textWrapObjects() : nullptr,
                                                     view ? view->currentPageLineSpaceHolder() : nullptr, &box);
     shared.layoutManager.setAttributedString(text);
     shared.layoutManager.invalidateLayout();

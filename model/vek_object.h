@@ -180,6 +180,9 @@ public:
     const std::optional<Color> &storedFillColor() const { return m_fillColor; }
 
     virtual bool isExclusive() const { return m_exclusive; }
+    // Counts every change of any object's exclusion, so that a list of a document's exclusive
+    // objects can be kept until one changes.
+    static quint64 exclusionGeneration();
     bool groupWithNext() const { return m_grpWithNxt; }
     bool simpleClip() const { return m_simpleClip; }
     const QString &note() const { return m_note; }

@@ -11,6 +11,7 @@
 #include "model/vek_object_private.h"
 
 #include <algorithm>
+#include <atomic>
 
 void VekObject::setDashPatternUpdate(int index, bool)
 {
@@ -35,12 +36,22 @@ void VekObject::setGroupWithNext(bool flag)
     didChange();
 }
 
+namespace {
+std::atomic<quint64> exclusionChanges{0};
+}
+
+quint64 VekObject::exclusionGeneration()
+{
+    return exclusionChanges.load(std::memory_order_acquire);
+}
+
 void VekObject::setExclusive(bool flag)
 {
     if (flag == m_exclusive)
         return;
     registerUndo([old = m_exclusive](VekObject &o) { o.setExclusive(old); });
     m_exclusive = flag;
+    exclusionChanges.fetch_add(1, std::memory_order_release);
     didChange();
     // A batch announces its exclusive objects at its end.
     if (postsNotifications() && !m_document->collectsChanges())

@@ -3,6 +3,7 @@
 
 #include "model/services/canvas_services.h"
 #include "model/services/document_services.h"
+#include "model/text_wrap_objects.h"
 #include "model/vek_obj_path.h"
 #include "model/vek_obj_spaceholder.h"
 #include "model/vek_obj_text.h"
@@ -20,13 +21,13 @@ constexpr float Gap = 2.0f;   // kept free between text and an exclusive object
 
 VekTextContainer::VekTextContainer(Size size) : TextContainer(size) {}
 
-void VekTextContainer::setObjectsAndCurrentTextObject(const std::vector<std::shared_ptr<VekObject>> *objects,
+void VekTextContainer::setObjectsAndCurrentTextObject(std::shared_ptr<const TextWrapObjects> objects,
                                                       std::shared_ptr<VekObject> lineSpaceHolder,
                                                       VekObjText *textObject)
 {
-    m_objects = objects;
+    m_objects = std::move(objects);
     // Once behind the objects, also when the document holds it last already.
-    const bool holderIsLast = objects && !objects->empty() && objects->back() == lineSpaceHolder;
+    const bool holderIsLast = m_objects && lineSpaceHolder && m_objects->last() == lineSpaceHolder.get();
     m_lineSpaceHolder = holderIsLast ? nullptr : std::move(lineSpaceHolder);
     m_textObject = textObject;
     if (textObject)
@@ -45,18 +46,22 @@ void VekTextContainer::resetVars()
     m_floatingObjects.clear();
 }
 
+size_t VekTextContainer::objectCount() const
+{
+    return (m_objects ? m_objects->exclusive().size() : 0) + (m_lineSpaceHolder ? 1 : 0);
+}
+
+const VekObject *VekTextContainer::objectAt(size_t index) const
+{
+    return m_objects && index < m_objects->exclusive().size() ? m_objects->exclusive()[index] : m_lineSpaceHolder.get();
+}
+
 std::optional<BezierPath> VekTextContainer::clipOfCurrentTextObject() const
 {
     m_clipType = ClipKind::None;
-    const size_t count = objectCount();
-    if (!m_textObject || count == 0 || m_textObject->simpleClip())
+    if (!m_textObject || !m_objects || m_textObject->simpleClip())
         return std::nullopt;
-    size_t box = 0;
-    while (box < count && objectAt(box) != m_textObject)
-        ++box;
-    if (box + 1 >= count)
-        return std::nullopt;
-    const auto *path = dynamic_cast<const VekObjPath *>(objectAt(box + 1));
+    const auto *path = dynamic_cast<const VekObjPath *>(m_objects->behind(*m_textObject));
     if (!path)
         return std::nullopt;
     m_clipType = path->clipType();
@@ -248,9 +253,10 @@ Rect VekTextContainer::lineFragmentRectForProposedRect(const Rect &proposedRect,
         }
         page = std::max(page, topPage);
     }
-    const size_t objectsAround = objectCount();
-    if (objectsAround < 2)
+    // With the box alone there is nothing to cut the lines or to clip them.
+    if ((m_objects ? m_objects->size() : 0) + (m_lineSpaceHolder ? 1 : 0) < 2)
         return fragment;
+    const size_t objectsAround = objectCount();
 
     const Rect frame = textFrame(page, fragment);
     const float pad = lineFragmentPadding();

@@ -18,6 +18,7 @@
 #include <set>
 #include <vector>
 
+class TextWrapObjects;
 class VekObject;
 class VekObjText;
 
@@ -25,12 +26,10 @@ class VekTextContainer : public TextContainer {
 public:
     explicit VekTextContainer(Size size = {1.0e6f, 1.0e6f});
 
-    // The document's objects in stacking order (front-most first), the canvas's page line
-    // space holder behind them (or null), and the box laid out now; takes the box's padding
-    // and starts afresh (resetVars). The objects are referred to, not copied (a document of
-    // many boxes would copy them all for every box): they stay as they are while a box is
-    // laid out.
-    void setObjectsAndCurrentTextObject(const std::vector<std::shared_ptr<VekObject>> *objects,
+    // What the box's lines meet in the document's list (exclusive objects and the object
+    // behind the box), the canvas's page line space holder behind them (or null), and the box
+    // laid out now; takes the box's padding and starts afresh (resetVars).
+    void setObjectsAndCurrentTextObject(std::shared_ptr<const TextWrapObjects> objects,
                                         std::shared_ptr<VekObject> lineSpaceHolder, VekObjText *textObject);
     // Forgets the clip shape, the line tracking and the objects lines were cut around.
     void resetVars();
@@ -63,14 +62,11 @@ private:
     // The rectangle of an exclusive object relative to the frame, or none on this page.
     std::optional<Rect> exclusiveRect(const VekObject &object, int page, const Rect &frame, const Rect &fragment) const;
     float minimumWidth() const { return 2 * lineFragmentPadding() + 4; }
-    // The document's objects, then the line space holder (asked for each object on each line).
-    size_t objectCount() const { return (m_objects ? m_objects->size() : 0) + (m_lineSpaceHolder ? 1 : 0); }
-    VekObject *objectAt(size_t index) const
-    {
-        return m_objects && index < m_objects->size() ? (*m_objects)[index].get() : m_lineSpaceHolder.get();
-    }
+    // The document's exclusive objects, then the line space holder (asked for each on each line).
+    size_t objectCount() const;
+    const VekObject *objectAt(size_t index) const;
 
-    const std::vector<std::shared_ptr<VekObject>> *m_objects = nullptr;
+    std::shared_ptr<const TextWrapObjects> m_objects;
     std::shared_ptr<VekObject> m_lineSpaceHolder;
     VekObjText *m_textObject = nullptr;
     mutable std::optional<BezierPath> m_clipPath;

@@ -4,6 +4,7 @@
 #include "app/document/dialog_folders.h"
 #include "canvas/offscreen_canvas.h"
 #include "canvas/paper_pages.h"
+#include "canvas/spatial_index.h"
 #include "document/vek_document.h"
 #include "export/pdf_export.h"
 #include "platform/foundation/localized_strings.h"
@@ -68,11 +69,13 @@ bool printDocumentPages(VekDocument &document, QPrinter &printer, const QString 
         AffineTransform toDevice;
         toDevice.scaleXBy(printer.logicalDpiX() / 72.0, printer.logicalDpiY() / 72.0);
         context.concat(toDevice);
+        SpatialIndex index(document);
+        index.refresh();
         for (int page = first; page <= last; ++page) {
             if (page > first)
                 context.newPage();
             GraphicsStateSaver saver(context);
-            drawPageOnPaper(document, canvas, layout, page, displayName);
+            drawPageOnPaper(document, canvas, layout, page, displayName, &index);
         }
     }
     // Printing to a PDF file: the printer has written it (on ending the painting) with

@@ -21,6 +21,7 @@
 #include <vector>
 
 class CanvasServices;
+class TextWrapObjects;
 class UndoManager;
 class VekGroup;
 class VekObject;
@@ -42,6 +43,10 @@ public:
     virtual void invalidateObject(const VekObject &object) = 0;
     // With a window: the canvas redraws the rectangle; otherwise nothing.
     virtual void vekViewNeedsDisplayInRect(const Rect &r) = 0;
+    // What text layout looks at in objects() (text_wrap_objects.h), asked for every box laid
+    // out, on any thread (tiles lay out text on worker threads). Made anew for every call
+    // unless the document keeps it between changes.
+    virtual std::shared_ptr<const TextWrapObjects> textWrapObjects() const;
     // The object's index in objects(), -1 when it is not there.
     virtual int indexOfObject(const VekObject *object) const
     {

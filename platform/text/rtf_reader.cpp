@@ -262,9 +262,8 @@ void RtfReader::appendAttachment(const TextAttachment &attachment)
 void RtfReader::addBoxBreak(BoxBreakKind kind)
 {
     flushText();
-    TextAttributes attrs = attributesFor(state().ch);
-    attrs.boxBreak = kind;
-    m_result.append(AttributedString(QString(QChar(BoxBreakCharacter)), attrs));
+    m_boxBreak = kind;
+    m_result.append(AttributedString(QString(QChar(BoxBreakCharacter)), attributesFor(state().ch)));
     endParagraph();
 }
 
@@ -368,6 +367,9 @@ TextAttributes RtfReader::attributesFor(const RtfCharacterFormat &ch)
         a.baselineOffset = ch.baseline;
     a.obliqueness = ch.obliqueness;
     a.link = ch.link;
+    // The kind means something on a box break only; the text after a break carries it too, so
+    // that a file of many page breaks is one run of attributes, not two a page.
+    a.boxBreak = m_boxBreak;
     return a;
 }
 

@@ -111,6 +111,7 @@ public:
     int m_documentCodePage = 1252;
     int m_defaultFont = 0;
     float m_defaultTab = 0;
+    BoxBreakKind m_boxBreak = BoxBreakKind::Column;   // of the last box break read
     QHash<int, RtfFontEntry> m_fonts;
     int m_fontEntry = -1;
     QString m_fontName;

@@ -113,6 +113,16 @@ QByteArray zigzag(int segments, const QByteArray &stroke)
     return "<path d='" + d + "' fill='none' stroke='black' " + stroke + "/>";
 }
 
+// An RTF of `count` short pages, each ended by `breakWord` (a page or a section break): one
+// text box a page, each laid out and written on its own.
+QByteArray pageBreaks(int count, const QByteArray &breakWord)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0\\fs24 ";
+    for (int k = 0; k < count; ++k)
+        rtf += "p" + QByteArray::number(k) + '\\' + breakWord + ' ';
+    return rtf + '}';
+}
+
 struct CraftedInput {
     const char *name;
     const char *input;   // the file's name, which gives its kind
@@ -141,6 +151,10 @@ const CraftedInput craftedInputs[] = {
          return svgOf("<text x='10' y='20' rotate='" + angles + "'>" + words(60000) + "</text>");
      },
      "out.pdf", ""},
+    // Every page break began a box whose layout walked the whole list of objects for each
+    // line, and the reader kept two runs of attributes a page.
+    {"ManyPageBreaksToText", "pages.rtf", [] { return pageBreaks(50000, "page"); }, "out.txt", ""},
+    {"ManySectionBreaksToText", "sections.rtf", [] { return pageBreaks(50000, "sect"); }, "out.txt", ""},
     // Twenty rounds of dilation or erosion and blur on one element.
     {"MorphologyAndBlurChainToPng", "filter.svg", [] { return morphologyAndBlurChain(); }, "out.png", ""},
     // 60,000 lines across the page in one path: its outline's crossings of a pixel row change
