@@ -45,6 +45,14 @@ void wrapLaterTextNodes(xmlNode *element)
     }
 }
 
+bool hasElementChildren(const xmlNode *element)
+{
+    for (const xmlNode *child = element->children; child; child = child->next)
+        if (svgIsElement(child))
+            return true;
+    return false;
+}
+
 QString firstTextNode(xmlNode *element, bool *found)
 {
     *found = element->children && svgIsText(element->children);
@@ -126,16 +134,21 @@ QString tspanString(const QString &text, bool collapse, int &status, bool textFo
             } else {
                 out.append(c);
             }
-        } else {
-            if (c == u'\t' || c == u'\n')
-                out.append(u' ');
-            else if (c != u'\r')
-                out.append(c);
+        } else if (c != u'\r') {
+            // A preserved blank right after the space a collapsed run ended with stands for
+            // that space: the two are one blank, as if the collapsed run had kept its own.
+            if (status == 3 && (c == u'\t' || c == u'\n' || c == u' ')) {
+                status = 0;
+                continue;
+            }
+            out.append(c == u'\t' || c == u'\n' ? u' ' : c);
+            // Collapsed text after a preserved blank drops its leading blanks.
+            status = c == u'\t' || c == u'\n' || c == u' ' ? 0 : 1;
         }
     }
     if (collapse && status == 2 && textFollows) {
         out.append(u' ');
-        status = 0;   // the next text's leading blanks collapse into this space
+        status = 3;   // the next text's leading blanks collapse into this space
     }
     return specialConvert(out);
 }
@@ -235,6 +248,8 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     std::optional<QString> xText, yText;
     QString hrefText;
     bool hasHref = false, decorated = false;
+    std::optional<QString> textLengthText;
+    bool adjustsSpacing = true;
 
     bool hasText = false;
     const QString ownText = firstTextNode(element, &hasText);
@@ -261,6 +276,10 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             }
         } else if (name == u"xml:space") {
             state.text.edit().xmlSpace = value != u"preserve";
+        } else if (name == u"textLength") {
+            textLengthText = value;
+        } else if (name == u"lengthAdjust") {
+            adjustsSpacing = value != u"spacingAndGlyphs";
         } else if (name == u"startOffset" || name == u"class" || name == u"id" || name == u"xml:lang") {
             // The language leaves the direction to the `direction` property.
             continue;
@@ -282,6 +301,9 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     // the groups around it have none to move off, and a shift is not inherited.
     if (isText && state.text->baselineOffset != 0)
         state.text.edit().baselineOffset = 0;
+    // The writing mode is the text element's: a span's own is ignored.
+    if (!isText && state.text->vertical != parent.text->vertical)
+        state.text.edit().vertical = parent.text->vertical;
     if (state.text->fontChanged) {
         fontWithGstate(state);
         state.text.edit().fontChanged = false;
@@ -393,8 +415,19 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     const bool vertical = state.text->vertical;
     // A kerning length adds to the spacing after every character, as the run's kerning draws it.
     const double kerning = state.text->kerning == u"auto" ? 0 : svgLeadingDouble(state.text->kerning);
-    const double letter = state.text->letterSpacing + kerning, word = state.text->wordSpacing;
+    double letter = state.text->letterSpacing + kerning;
+    const double word = state.text->wordSpacing;
     const qsizetype count = text.size();
+    // A text length, on an element whose text is all its own, widens or narrows the spacing
+    // after every character so that the text advances by that length.
+    if (const std::optional<double> length = textLengthText && adjustsSpacing && !hasElementChildren(element)
+                                                 ? svgLength(*textLengthText, state, svgViewBoxWidth(state))
+                                                 : std::nullopt;
+        length && *length >= 0 && !vertical) {
+        const double natural = measure.advance(text, 0, count, smallCapitals) + letter * double(count)
+                               + word * double(text.count(u' '));
+        letter += (*length - natural) / double(count);
+    }
     // Letters of cursive scripts (those that join) take no letter spacing: they stay joined.
     auto spacingBefore = [&](qsizetype end) {
         return svgJoiningFrom(text, end - 1, -1) == QChar::Joining_None ? letter : 0.0;
