@@ -96,7 +96,15 @@ void BM_SmallFileToPdf(benchmark::State &state)
 {
     compareSmallFile(state, QStringLiteral("pdf"), {QStringLiteral("-f"), QStringLiteral("pdf")});
 }
-BENCHMARK(BM_SmallFileToPdf)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SmallFileToPdf)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 // The corpus of small files converted to `extension`, each file by us and by rsvg-convert
 // (with `peerOptions`) in turn; the counters are sums over the files.

@@ -45,7 +45,8 @@ bool isDecorated(const SvgTextRun &run)
 
 bool strokes(const SvgGraphicsState &s)
 {
-    return s.strokeWidth > 0 && (paintsWithServer(s.strokeColor) || (s.strokeColor.color && s.strokeColor.color->alphaComponent() > 0));
+    return s.strokeWidth > 0
+           && (paintsWithServer(s.strokeColor) || (s.strokeColor.color && s.strokeColor.color->alphaComponent() > 0));
 }
 
 // Text whose paint a text run cannot carry is drawn as outlines: a gradient or pattern, a

@@ -118,12 +118,9 @@ FcPattern *patternOf(const char *object, const QString &value)
 // fontconfig one at a time (a listing of the fonts of one name costs little, the whole listing
 // a third of a small text file's conversion); past them the whole listing answers, read once,
 // so that a file naming thousands of fonts lists every font once.
-template <typename Answer>
-class AskedByName
-{
+template <typename Answer> class AskedByName {
 public:
-    template <typename Ask, typename FromListing>
-    Answer answer(const QString &name, Ask ask, FromListing fromListing)
+    template <typename Ask, typename FromListing> Answer answer(const QString &name, Ask ask, FromListing fromListing)
     {
         {
             QMutexLocker lock(&mutex);

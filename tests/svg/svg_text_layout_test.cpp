@@ -379,12 +379,12 @@ TEST(SvgTextLayout, TextLengthSpacesTheCharacters)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.length);
-        const Ink expected =
-            inkOf(renderWithRsvg(written(QStringLiteral("spaced.svg"), QByteArray("letter-spacing=\"") + c.spacing + "\"")),
-                  0x0000ff);
-        const Ink actual =
-            inkOf(importedPage(written(QStringLiteral("length.svg"), QByteArray("textLength=\"") + c.length + "\"")),
-                  0x0000ff);
+        const Ink expected = inkOf(
+            renderWithRsvg(written(QStringLiteral("spaced.svg"), QByteArray("letter-spacing=\"") + c.spacing + "\"")),
+            0x0000ff);
+        const Ink actual = inkOf(
+            importedPage(written(QStringLiteral("length.svg"), QByteArray("textLength=\"") + c.length + "\"")),
+            0x0000ff);
         ASSERT_GT(expected.pixels, 0);
         EXPECT_NEAR(actual.box.left(), expected.box.left(), EdgeTolerance);
         EXPECT_NEAR(actual.box.right(), expected.box.right(), EdgeTolerance);
