@@ -116,8 +116,8 @@ FcPattern *patternOf(const char *object, const QString &value)
 
 // What fontconfig answers for a name, kept for the process. The first names are asked of
 // fontconfig one at a time (a listing of the fonts of one name costs little, the whole listing
-// a third of a small text file's conversion); past them the whole listing answers, read once,
-// so that a file naming thousands of fonts lists every font once.
+// with every face's properties some 5 million instructions); past them the whole listing
+// answers, read once, so that a file naming thousands of fonts lists every font once.
 template <typename Answer> class AskedByName {
 public:
     template <typename Ask, typename FromListing> Answer answer(const QString &name, Ask ask, FromListing fromListing)
