@@ -53,6 +53,8 @@ const std::vector<SmallFile> &smallFiles()
                       "<circle cx=\"240\" cy=\"180\" r=\"100\" fill=\"black\"/></mask>"
                       "<g mask=\"url(#m)\"><rect x=\"40\" y=\"40\" width=\"400\" height=\"280\" fill=\"teal\"/></g>")},
         {"paths", paths()},
+        {"one line of text",
+         page("<text x=\"40\" y=\"100\" font-family=\"DejaVu Sans\" font-size=\"20\">One line of text</text>")},
     };
     return files;
 }
@@ -85,15 +87,24 @@ void BM_SmallFileToPng(benchmark::State &state)
 {
     compareSmallFile(state, QStringLiteral("png"), {});
 }
-BENCHMARK(BM_SmallFileToPng)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SmallFileToPng)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // The same to PDF against `rsvg-convert -f pdf`, for the files whose drawing PDF could
-// hold as pictures: the plain rectangle, the gradient and the mask.
+// hold as pictures: the plain rectangle, the gradient and the mask; and the text files,
+// whose cost is finding and embedding their fonts.
 void BM_SmallFileToPdf(benchmark::State &state)
 {
     compareSmallFile(state, QStringLiteral("pdf"), {QStringLiteral("-f"), QStringLiteral("pdf")});
 }
-BENCHMARK(BM_SmallFileToPdf)->Arg(0)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SmallFileToPdf)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 // The corpus of small files converted to `extension`, each file by us and by rsvg-convert
 // (with `peerOptions`) in turn; the counters are sums over the files.

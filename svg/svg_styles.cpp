@@ -169,6 +169,10 @@ float fontSizeValue(const QString &value, const SvgGraphicsState &state)
         return inherited * 1.2f;
     if (value == u"smaller")
         return inherited / 1.2f;
+    // An ex in a font size is half the inherited size, as SVG renderers draw it: the
+    // parent's x-height would give each family a size of its own for one value.
+    if (value.endsWith(u"ex", Qt::CaseInsensitive))
+        return float(svgLength(value.chopped(2) + QStringLiteral("em"), state, inherited).value_or(2 * inherited) / 2);
     return lengthOrInherit(value, inherited, state, inherited);
 }
 

@@ -45,6 +45,14 @@ void wrapLaterTextNodes(xmlNode *element)
     }
 }
 
+bool hasElementChildren(const xmlNode *element)
+{
+    for (const xmlNode *child = element->children; child; child = child->next)
+        if (svgIsElement(child))
+            return true;
+    return false;
+}
+
 QString firstTextNode(xmlNode *element, bool *found)
 {
     *found = element->children && svgIsText(element->children);
@@ -126,16 +134,21 @@ QString tspanString(const QString &text, bool collapse, int &status, bool textFo
             } else {
                 out.append(c);
             }
-        } else {
-            if (c == u'\t' || c == u'\n')
-                out.append(u' ');
-            else if (c != u'\r')
-                out.append(c);
+        } else if (c != u'\r') {
+            // A preserved blank right after the space a collapsed run ended with stands for
+            // that space: the two are one blank, as if the collapsed run had kept its own.
+            if (status == 3 && (c == u'\t' || c == u'\n' || c == u' ')) {
+                status = 0;
+                continue;
+            }
+            out.append(c == u'\t' || c == u'\n' ? u' ' : c);
+            // Collapsed text after a preserved blank drops its leading blanks.
+            status = c == u'\t' || c == u'\n' || c == u' ' ? 0 : 1;
         }
     }
     if (collapse && status == 2 && textFollows) {
         out.append(u' ');
-        status = 0;   // the next text's leading blanks collapse into this space
+        status = 3;   // the next text's leading blanks collapse into this space
     }
     return specialConvert(out);
 }
@@ -219,33 +232,29 @@ double svgXHeight(const SvgGraphicsState &state)
     return fontExists(font.name) ? fontMetrics(font).xHeight : 0.5 * font.size;
 }
 
-SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, SvgObjectInfo &info)
-{
-    const QString tag = svgQualifiedName(element);
-    const bool isText = tag == u"text";
-    // A text element's transform first: its clip path, mask and lengths are in the user space
-    // it makes, wherever the attribute stands. Spans lie in their text element's user space: a
-    // transform on one is ignored.
-    SvgGraphicsState state = isText ? svgTransformed(svgAttributes(element), parent) : parent;
-    Point start = isText ? Point() : parent.currentPoint;
-    // Absolute positions (x, y) and relative ones (dx, dy), one per glyph from the first;
-    // read as written, resolved once the element's own font is known.
-    std::vector<double> xs, ys, dxs, dys;
+namespace {
+
+// What a text element or span says of itself besides its style (which the reading applies to
+// the state): its positions as written, the text an href names, its text length, whether it
+// sets a decoration, and where a `d` puts its start.
+struct OwnTextAttributes {
+    // x, y, dx and dy as written, resolved once the element's own font is known.
     std::vector<std::pair<QString, QString>> positions;
-    std::optional<QString> xText, yText;
+    Point start;
     QString hrefText;
     bool hasHref = false, decorated = false;
+    std::optional<QString> textLength;
+    bool adjustsSpacing = true;
+};
 
-    bool hasText = false;
-    const QString ownText = firstTextNode(element, &hasText);
-    wrapLaterTextNodes(element);
-    SvgImportTables &tables = *state.tables;
-    if (isText)
-        tables.textElementCharacters = 0;
-
+OwnTextAttributes readOwnAttributes(xmlNode *element, SvgGraphicsState &state, Point start)
+{
+    OwnTextAttributes own;
+    own.start = start;
+    const SvgImportTables &tables = *state.tables;
     for (const auto &[name, value] : svgAttributes(element)) {
         if (name == u"x" || name == u"y" || name == u"dx" || name == u"dy") {
-            positions.emplace_back(name, value);
+            own.positions.emplace_back(name, value);
         } else if (name == u"rotate") {
             std::vector<float> angles;
             for (const QString &item : positionItems(value))
@@ -256,37 +265,47 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             }
         } else if (name == u"xlink:href" || name == u"href") {
             if (value.startsWith(u'#')) {
-                hrefText = referencedText(value, state);
-                hasHref = true;
+                own.hrefText = referencedText(value, state);
+                own.hasHref = true;
             }
         } else if (name == u"xml:space") {
             state.text.edit().xmlSpace = value != u"preserve";
+        } else if (name == u"textLength") {
+            own.textLength = value;
+        } else if (name == u"lengthAdjust") {
+            own.adjustsSpacing = value != u"spacingAndGlyphs";
         } else if (name == u"startOffset" || name == u"class" || name == u"id" || name == u"xml:lang") {
             // The language leaves the direction to the `direction` property.
             continue;
         } else if (name == u"style") {
             cssStyle(value, state);
-            decorated = decorated || value.contains(u"text-decoration");
+            own.decorated = own.decorated || value.contains(u"text-decoration");
         } else if (name == u"transform") {
-            continue;   // taken above
+            continue;   // taken before, by the text element alone
         } else if (name == u"d") {
             dToPath(value, state);
-            start = state.currentPoint;
-            std::erase_if(positions, [](const auto &p) { return p.first == u"x" || p.first == u"y"; });
+            own.start = state.currentPoint;
+            std::erase_if(own.positions, [](const auto &p) { return p.first == u"x" || p.first == u"y"; });
         } else {
             xmlStyle(name, value, state);
-            decorated = decorated || name == u"text-decoration";
+            own.decorated = own.decorated || name == u"text-decoration";
         }
     }
-    // A baseline shift moves a span off its parent's baseline: the text element itself and
-    // the groups around it have none to move off, and a shift is not inherited.
-    if (isText && state.text->baselineOffset != 0)
-        state.text.edit().baselineOffset = 0;
-    if (state.text->fontChanged) {
-        fontWithGstate(state);
-        state.text.edit().fontChanged = false;
-    }
-    // em and ex take the element's own font, whatever the order of its attributes.
+    return own;
+}
+
+// The position lists in user units (x, y, dx, dy; empty where not given) and the x and y
+// lists as written.
+struct ResolvedPositions {
+    std::vector<double> lists[4];
+    std::optional<QString> xText, yText;
+};
+
+// em and ex take the element's own font, whatever the order of its attributes.
+ResolvedPositions resolvedPositions(const std::vector<std::pair<QString, QString>> &positions,
+                                    const SvgGraphicsState &state)
+{
+    ResolvedPositions resolved;
     for (const auto &[name, value] : positions) {
         const bool horizontal = name == u"x" || name == u"dx";
         const double reference = !state.viewBox ? 0
@@ -297,9 +316,45 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
             list.push_back(unitToPix(item, state, reference));
         if (list.empty())
             continue;
-        (name == u"x" ? xs : name == u"y" ? ys : name == u"dx" ? dxs : dys) = list;
-        (horizontal ? xText : yText) = value;
+        resolved.lists[name == u"x" ? 0 : name == u"y" ? 1 : name == u"dx" ? 2 : 3] = list;
+        (horizontal ? resolved.xText : resolved.yText) = value;
     }
+    return resolved;
+}
+
+}   // namespace
+
+SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, SvgObjectInfo &info)
+{
+    const QString tag = svgQualifiedName(element);
+    const bool isText = tag == u"text";
+    // A text element's transform first: its clip path, mask and lengths are in the user space
+    // it makes, wherever the attribute stands. Spans lie in their text element's user space: a
+    // transform on one is ignored.
+    SvgGraphicsState state = isText ? svgTransformed(svgAttributes(element), parent) : parent;
+
+    bool hasText = false;
+    const QString ownText = firstTextNode(element, &hasText);
+    wrapLaterTextNodes(element);
+    SvgImportTables &tables = *state.tables;
+    if (isText)
+        tables.textElementCharacters = 0;
+
+    const OwnTextAttributes own = readOwnAttributes(element, state, isText ? Point() : parent.currentPoint);
+    const Point start = own.start;
+    // A baseline shift moves a span off its parent's baseline: the text element itself and
+    // the groups around it have none to move off, and a shift is not inherited.
+    if (isText && state.text->baselineOffset != 0)
+        state.text.edit().baselineOffset = 0;
+    // The writing mode is the text element's: a span's own is ignored.
+    if (!isText && state.text->vertical != parent.text->vertical)
+        state.text.edit().vertical = parent.text->vertical;
+    if (state.text->fontChanged) {
+        fontWithGstate(state);
+        state.text.edit().fontChanged = false;
+    }
+    const ResolvedPositions resolved = resolvedPositions(own.positions, state);
+    const std::vector<double> &xs = resolved.lists[0], &ys = resolved.lists[1];
     // The lists reach the characters of the spans inside the element too, where those give
     // no value of their own. A chunk an absolute position starts takes the text-anchor of
     // the element giving it. Right-to-left text runs leftward from its start: a chunk of it
@@ -311,18 +366,17 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
                           * (leftward ? 1 : -1);
     if (isText)
         state.text.edit().positions = {};
-    const std::vector<double> *own[4] = {&xs, &ys, &dxs, &dys};
     for (size_t kind = 0; kind < 4; ++kind)
-        if (!own[kind]->empty())
-            state.text.edit().positions[kind] = std::make_shared<const SvgPositionList>(
-                SvgPositionList{*own[kind], tables.textElementCharacters, anchor, state.text->positions[kind]});
+        if (!resolved.lists[kind].empty())
+            state.text.edit().positions[kind] = std::make_shared<const SvgPositionList>(SvgPositionList{
+                resolved.lists[kind], tables.textElementCharacters, anchor, state.text->positions[kind]});
     const Point base(xs.empty() ? start.x : float(xs.front()), ys.empty() ? start.y : float(ys.front()));
     // A gradient or pattern stays in the state, for the spans and for the run's outlines
     // (svgOutlineTextRuns); the run's text attributes and the decorations the element sets
     // take dark grey in its place. Decorations take the paint of the element that sets them
     // (the text's, for those its ancestors set): a span inside keeps drawing them in it.
     const Color darkGrey = svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3);
-    if ((decorated || isText) && state.text->textDecoration.value_or(false)) {
+    if ((own.decorated || isText) && state.text->textDecoration.value_or(false)) {
         state.text.edit().textDecorateStrokeColor = state.strokeColor.color.value_or(darkGrey);
         state.text.edit().textDecorateFillColor = state.fillColor.color.value_or(darkGrey);
     }
@@ -340,8 +394,8 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         startChunk(anchor);
     int &status = tables.whiteSpaceStatus;
     QString text;
-    if (hasHref) {
-        text = hrefText;
+    if (own.hasHref) {
+        text = own.hrefText;
     } else {
         if (!xs.empty())
             status = 0;
@@ -393,8 +447,19 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     const bool vertical = state.text->vertical;
     // A kerning length adds to the spacing after every character, as the run's kerning draws it.
     const double kerning = state.text->kerning == u"auto" ? 0 : svgLeadingDouble(state.text->kerning);
-    const double letter = state.text->letterSpacing + kerning, word = state.text->wordSpacing;
+    double letter = state.text->letterSpacing + kerning;
+    const double word = state.text->wordSpacing;
     const qsizetype count = text.size();
+    // A text length, on an element whose text is all its own, widens or narrows the spacing
+    // after every character so that the text advances by that length.
+    if (const std::optional<double> length = own.textLength && own.adjustsSpacing && !hasElementChildren(element)
+                                                 ? svgLength(*own.textLength, state, svgViewBoxWidth(state))
+                                                 : std::nullopt;
+        length && *length >= 0 && !vertical) {
+        const double natural = measure.advance(text, 0, count, smallCapitals) + letter * double(count)
+                               + word * double(text.count(u' '));
+        letter += (*length - natural) / double(count);
+    }
     // Letters of cursive scripts (those that join) take no letter spacing: they stay joined.
     auto spacingBefore = [&](qsizetype end) {
         return svgJoiningFrom(text, end - 1, -1) == QChar::Joining_None ? letter : 0.0;
@@ -530,8 +595,8 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         attributes.kerning = state.text->kerning == u"auto" ? std::nullopt : std::optional(0.0f);
     run->attributes = attributes;
     run->textTranslate = state.translate;
-    run->textXPositionString = xText;
-    run->textYPositionString = yText;
+    run->textXPositionString = resolved.xText;
+    run->textYPositionString = resolved.yText;
     run->vertical = vertical;
     // Pieces read the way they follow one another; a run in one piece whose letters read both
     // ways, as its line does.

@@ -32,7 +32,9 @@ void fontWithGstate(SvgGraphicsState &state);
 double svgXHeight(const SvgGraphicsState &state);
 
 // The SVG white-space rules (collapse: the default; otherwise preserve) with the status kept
-// in `status` across the runs of one text, then character references expanded. A collapsed
-// space that ends the text stays in it when `textFollows` (it is drawn in this run's font,
-// as written), and is dropped at the end of the whole text.
+// in `status` across the runs of one text (0: leading blanks collapse, 1: after other
+// characters, 2: a collapsed blank pending, 3: a collapsed blank ended the last run), then
+// character references expanded. A collapsed space that ends the text stays in it when
+// `textFollows` (it is drawn in this run's font, as written), and is dropped at the end of
+// the whole text.
 QString tspanString(const QString &text, bool collapse, int &status, bool textFollows);

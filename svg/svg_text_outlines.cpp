@@ -36,13 +36,29 @@ bool hasOutlines(const SvgTextRun &run)
     return !run.glyphOrigins.empty() && run.attributes.font;
 }
 
+// Whether the run's text draws an underline, a line through or an overline.
+bool isDecorated(const SvgTextRun &run)
+{
+    return run.attributes.underlineStyle.value_or(0) > 0 || run.attributes.strikethroughStyle.value_or(0) > 0
+           || run.overline;
+}
+
+bool strokes(const SvgGraphicsState &s)
+{
+    return s.strokeWidth > 0
+           && (paintsWithServer(s.strokeColor) || (s.strokeColor.color && s.strokeColor.color->alphaComponent() > 0));
+}
+
+// Text whose paint a text run cannot carry is drawn as outlines: a gradient or pattern, a
+// transform that does not keep the glyphs' shapes, and a decoration under a stroke (a run
+// fills its decorations only; outlined, they take the text's stroke too).
 bool needsOutlines(const SvgObjectInfo &info)
 {
     if (!hasOutlines(*info.text))
         return false;
     const SvgGraphicsState &s = info.state;
     return paintsWithServer(s.fillColor) || (paintsWithServer(s.strokeColor) && s.strokeWidth > 0)
-           || !keepsGlyphShapes(s.ctm);
+           || !keepsGlyphShapes(s.ctm) || (isDecorated(*info.text) && strokes(s));
 }
 
 // The glyph outlines of a piece of text laid out on one line, its first glyph's origin (its

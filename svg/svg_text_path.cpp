@@ -211,10 +211,13 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
 {
     SvgGraphicsState state = parent;
     QString href, startOffset;
+    std::optional<QString> pathData;
     bool rightSide = false;
     for (const auto &[name, value] : svgAttributes(element)) {
         if (name == u"xlink:href" || name == u"href")
             href = value;
+        else if (name == u"path")
+            pathData = value;
         else if (name == u"startOffset")
             startOffset = value;
         else if (name == u"side")
@@ -224,7 +227,15 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
         else if (name != u"class" && name != u"id" && name != u"method" && name != u"spacing")
             xmlStyle(name, value, state);
     }
-    const std::optional<BezierPath> path = referencedPath(href, state);
+    // A path written on the element itself goes before the one its href names.
+    std::optional<BezierPath> path;
+    if (pathData && !pathData->trimmed().isEmpty()) {
+        SvgGraphicsState pathState = state;
+        if (BezierPath own = dToPath(*pathData, pathState).path; !own.isEmpty())
+            path = std::move(own);
+    } else {
+        path = referencedPath(href, state);
+    }
     if (!path) {
         // Without a path to follow the text has nowhere to go: neither it nor its spans are
         // drawn (what they define still counts).

@@ -106,6 +106,43 @@ const InstalledFaces &installedFaces()
     return faces;
 }
 
+// The pattern of one string value.
+FcPattern *patternOf(const char *object, const QString &value)
+{
+    FcPattern *p = FcPatternCreate();
+    FcPatternAddString(p, object, reinterpret_cast<const FcChar8 *>(value.toUtf8().constData()));
+    return p;
+}
+
+// What fontconfig answers for a name, kept for the process. The first names are asked of
+// fontconfig one at a time (a listing of the fonts of one name costs little, the whole listing
+// with every face's properties some 5 million instructions); past them the whole listing
+// answers, read once, so that a file naming thousands of fonts lists every font once.
+template <typename Answer> class AskedByName {
+public:
+    template <typename Ask, typename FromListing> Answer answer(const QString &name, Ask ask, FromListing fromListing)
+    {
+        {
+            QMutexLocker lock(&mutex);
+            if (const auto it = asked.constFind(name); it != asked.cend())
+                return *it;
+            if (asked.size() >= NamesAskedOneByOne) {
+                lock.unlock();
+                return fromListing(installedFaces(), comparedName(name));
+            }
+        }
+        const Answer answered = ask();
+        QMutexLocker lock(&mutex);
+        asked.insert(name, answered);
+        return answered;
+    }
+
+private:
+    static constexpr qsizetype NamesAskedOneByOne = 64;
+    QMutex mutex;
+    QHash<QString, Answer> asked;
+};
+
 }   // namespace
 
 FontFace faceFromPattern(FcPattern *p)
@@ -149,14 +186,39 @@ QList<FontFace> listFaces(FcPattern *pattern)
     return faces;
 }
 
+// fontconfig compares names in a listing as `comparedName` does: without regard to case or
+// blanks, a family with any of a font's families.
 QList<FontFace> installedFacesNamed(const QString &postScriptName)
 {
-    return installedFaces().byPostScriptName.value(comparedName(postScriptName));
+    static AskedByName<QList<FontFace>> named;
+    return named.answer(
+        postScriptName,
+        [&] {
+            FcPattern *pattern = patternOf(FC_POSTSCRIPT_NAME, postScriptName);
+            const QList<FontFace> faces = listFaces(pattern);
+            FcPatternDestroy(pattern);
+            return faces;
+        },
+        [](const InstalledFaces &faces, const QString &compared) { return faces.byPostScriptName.value(compared); });
 }
 
 bool familyInstalled(const QString &family)
 {
-    return installedFaces().families.contains(comparedName(family));
+    static AskedByName<bool> installed;
+    return installed.answer(
+        family,
+        [&] {
+            FcPattern *pattern = patternOf(FC_FAMILY, family);
+            FcObjectSet *os = FcObjectSetBuild(FC_FAMILY, nullptr);
+            FcFontSet *set = FcFontList(nullptr, pattern, os);
+            const bool listed = set && set->nfont > 0;
+            if (set)
+                FcFontSetDestroy(set);
+            FcObjectSetDestroy(os);
+            FcPatternDestroy(pattern);
+            return listed;
+        },
+        [](const InstalledFaces &faces, const QString &compared) { return faces.families.contains(compared); });
 }
 
 FontFace bestMatch(FcPattern *substituted, const QString &family)

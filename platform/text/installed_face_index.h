@@ -1,7 +1,9 @@
-// The faces installed on this machine, listed from fontconfig once and kept by PostScript
-// name and by family, so that a document naming thousands of fonts asks fontconfig to list
-// or match its fonts once, not once for each name. Names compare as fontconfig compares
-// them when it lists fonts: without regard to case or blanks. For the font registry.
+// The faces installed on this machine, kept by PostScript name and by family from one
+// fontconfig listing read when first needed, so that a document naming thousands of fonts
+// asks fontconfig to list or match its fonts once, not once for each name; whether the first
+// few families named are installed is asked of fontconfig family by family, which costs less
+// than the whole listing. Names compare as fontconfig compares them when it lists fonts:
+// without regard to case or blanks. For the font registry.
 #pragma once
 
 #include "platform/text/font_registry.h"

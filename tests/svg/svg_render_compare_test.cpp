@@ -537,6 +537,22 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
   <text x="10" y="140" font-size="120" font-variant="small-caps" fill="blue">o</text>
   <text x="100" y="20" dy="1ex" dx="1em" font-size="60" fill="red">x</text>)x",
          {0x0000ff, 0xff0000}},
+        {"a span's writing mode is ignored: it applies to the text element only",
+         R"x(width="300" height="120" font-family="DejaVu Sans" font-size="30">
+  <text x="10" y="60" fill="red">AB<tspan writing-mode="tb" fill="blue">CD</tspan><tspan style="writing-mode: vertical-rl" fill="lime">EF</tspan></text>)x",
+         {0xff0000, 0x0000ff, 0x00ff00}},
+        {"a font size in ex is half the inherited size a unit",
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="40">
+  <text x="10" y="70" fill="red">H<tspan font-size="2ex" fill="blue">H</tspan><tspan style="font-size: 3ex" fill="lime">H</tspan></text>)x",
+         {0xff0000, 0x0000ff, 0x00ff00}},
+        {"a decoration of stroked text takes the stroke too",
+         R"x(width="300" height="120" font-family="DejaVu Sans" font-size="50">
+  <text x="10" y="70" fill="yellow" stroke="blue" stroke-width="4" text-decoration="line-through">HHH</text>)x",
+         {0xffff00}},
+        {"collapsed white space inside preserved white space",
+         R"x(width="400" height="120" font-family="DejaVu Sans" font-size="30">
+  <text x="10" y="60" xml:space="preserve" fill="red">A  <tspan xml:space="default" fill="blue">  B   C  </tspan>  <tspan fill="lime">D</tspan></text>)x",
+         {0xff0000, 0x0000ff, 0x00ff00}},
         {"text along a path with no path or a broken link draws nothing",
          R"x(width="120" height="100" font-family="DejaVu Sans" font-size="50" font-weight="bold">
   <text x="0" y="40" fill="navy"><textPath>WW<tspan>M</tspan></textPath></text>

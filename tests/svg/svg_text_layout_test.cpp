@@ -140,6 +140,9 @@ TEST(SvgTextLayout, TextAlongAPath)
         {R"(<textPath href="#p" startOffset="100%" text-anchor="end">At the end</textPath>)",
          R"(x="350" y="100" text-anchor="end">At the end)"},
         {R"(<textPath href="#back" side="right">On the right side</textPath>)", R"(x="50" y="100">On the right side)"},
+        // A path written on the textPath itself, which goes before its href.
+        {R"(<textPath path="M50 100 H350">Its own path</textPath>)", R"(x="50" y="100">Its own path)"},
+        {R"(<textPath path="M50 100 H350" href="#back">Own path first</textPath>)", R"(x="50" y="100">Own path first)"},
         // Spans along the path keep their own fill and weight.
         {R"(<textPath href="#p">Own <tspan fill="#ff0000" font-weight="bold">bold</tspan> and <tspan fill="#00c000" font-style="italic">italic</tspan></textPath>)",
          R"(x="50" y="100">Own <tspan fill="#ff0000" font-weight="bold">bold</tspan> and <tspan fill="#00c000" font-style="italic">italic</tspan>)"},
@@ -350,5 +353,41 @@ TEST(SvgTextLayout, JoinedLettersPlacedApartKeepTheirFormsAndPlaces)
         EXPECT_NEAR(placed.box.right(), whole.box.right(), EdgeTolerance);
         EXPECT_EQ(placed.box.bottom() > whole.box.bottom(), c.movedDown);
         EXPECT_NEAR(placed.pixels, whole.pixels, whole.pixels * 0.05);
+    }
+}
+
+// A text length widens or narrows the spacing after every character so that the text
+// advances by that length: drawn as rsvg-convert draws the same text with that letter
+// spacing. The test font's letters advance 0.6 of the size: "HIHIH" at 30 advances 90.
+TEST(SvgTextLayout, TextLengthSpacesTheCharacters)
+{
+    ensureGuiApp();
+    struct Case {
+        const char *length;
+        const char *spacing;   // (length - 90) / 5
+    };
+    const Case cases[] = {{"200", "22"}, {"60", "-6"}, {"90", "0"}};
+    QTemporaryDir dir;
+    const auto written = [&](const QString &name, const QByteArray &attributes) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="100" )"
+                   R"(font-family="Vek Test Ideographs" font-size="30"><text x="20" y="60" fill="#0000ff" )"
+                   + attributes + ">HIHIH</text></svg>");
+        return path;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.length);
+        const Ink expected = inkOf(
+            renderWithRsvg(written(QStringLiteral("spaced.svg"), QByteArray("letter-spacing=\"") + c.spacing + "\"")),
+            0x0000ff);
+        const Ink actual = inkOf(
+            importedPage(written(QStringLiteral("length.svg"), QByteArray("textLength=\"") + c.length + "\"")),
+            0x0000ff);
+        ASSERT_GT(expected.pixels, 0);
+        EXPECT_NEAR(actual.box.left(), expected.box.left(), EdgeTolerance);
+        EXPECT_NEAR(actual.box.right(), expected.box.right(), EdgeTolerance);
+        EXPECT_NEAR(actual.pixels, expected.pixels, expected.pixels * InkTolerance + InkPixelTolerance);
     }
 }
