@@ -172,6 +172,10 @@ struct Walk {
     // Where the infos of each open container that starts a new background begin, innermost
     // last; none where content is walked apart from the page (a mask's, an image's).
     std::vector<std::optional<size_t>> backgroundStarts{};
+    // The page outlines of shapes that draw nothing in place (hidden, or of opacity 0) but
+    // count in the box of the groups holding them, each with where the infos stood when it
+    // was met: the content of a group that began there holds it.
+    std::vector<std::pair<size_t, BezierPath>> unseenShapes{};
 
     void collectInfo(xmlNode *element);
     void checkElement(xmlNode *element);
@@ -185,7 +189,24 @@ struct Walk {
                                          std::make_move_iterator(result.objectInfos.end()));
         result.objectInfos.resize(start);
         layeredObjects += taken.size();
+        keepUnseenWithin(start);
         return taken;
+    }
+    // The unseen shapes met since the infos stood at `end` are now held by the content that
+    // ends there (the layer made of it, or what is left of it).
+    void keepUnseenWithin(size_t end)
+    {
+        for (auto &[at, outline] : unseenShapes)
+            at = std::min(at, end);
+    }
+    // The outlines of the unseen shapes held by the content made since `start`.
+    std::vector<BezierPath> unseenSince(size_t start) const
+    {
+        std::vector<BezierPath> outlines;
+        for (const auto &[at, outline] : unseenShapes)
+            if (at >= start)
+                outlines.push_back(outline);
+        return outlines;
     }
     // The infos a mask's content or an element a filter shows makes, walked like any content
     // under the given state.
@@ -197,12 +218,15 @@ struct Walk {
         state.enterGroup();
         stack.push_back(std::move(state));
         backgroundStarts.push_back(std::nullopt);
-        const size_t start = result.objectInfos.size();
+        const size_t start = result.objectInfos.size(), unseenBefore = unseenShapes.size();
         for (xmlNode *element : elements)
             collectInfo(element);
         backgroundStarts.pop_back();
         stack.pop_back();
-        return takeInfosFrom(start);
+        std::vector<SvgObjectInfo> content = takeInfosFrom(start);
+        // What it holds unseen counts in no box of the groups around the element it serves.
+        unseenShapes.resize(unseenBefore);
+        return content;
     }
     // The anchored runs of a clip path's text, walked under `state` and drawn nowhere. A clip
     // may be laid out while a text is walked (a span's clip-path): that text's runs and
@@ -249,7 +273,7 @@ struct Walk {
         if (start >= infos.size())
             return;
         const std::span<const SvgObjectInfo> content(infos.data() + start, infos.size() - start);
-        const std::optional<Rect> box = svgContentUserBox(content, clips.front().userToPage);
+        const std::optional<Rect> box = svgContentUserBox(content, clips.front().userToPage, unseenSince(start));
         std::optional<SvgClip> clip;
         for (const SvgBoundingBoxClip &pending : clips) {
             const SvgClip outline = svgClipPathOutline(*pending.clipPath, pending.userToPage, box).value_or(SvgClip());
@@ -262,12 +286,14 @@ struct Walk {
         for (auto it = infos.begin() + qsizetype(start); it != infos.end(); ++it)
             std::erase_if(it->markerInfos, clipped);
         infos.erase(std::remove_if(infos.begin() + qsizetype(start), infos.end(), clipped), infos.end());
+        keepUnseenWithin(infos.size());
     }
     // Appends what content made since `start` draws under the compositing the element asks for.
-    void composite(size_t start, const SvgLayerRequest &request, const SvgGraphicsState &element)
+    void composite(size_t start, SvgLayerRequest request, const SvgGraphicsState &element)
     {
         if (!stack.back().tables->refusal.isEmpty())
             return;
+        request.unseenContent = unseenSince(start);
         std::vector<SvgObjectInfo> content = takeInfosFrom(start);
         const size_t taken = content.size();
         // What the element's filter reads as its background: the infos drawn since the
@@ -298,7 +324,12 @@ struct Walk {
     // A shape or image: drawn plainly, or through a layer when it asks for one.
     void appendShape(SvgObjectInfo &&info)
     {
-        if (info.isEmpty() || !info.state.isDrawn())
+        if (info.isEmpty())
+            return;
+        const SvgGraphicsState &s = info.state;
+        if (s.displayed && (!s.visible || !(s.opacity > 0)) && info.objectKind == SvgPathObject)
+            unseenShapes.emplace_back(result.objectInfos.size(), info.bezierPath);
+        if (!info.state.isDrawn())
             return;
         const SvgLayerRequest request = svgTakeLayerRequest(info.state);
         if (!request.asksForLayer()) {
