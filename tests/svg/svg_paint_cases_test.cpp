@@ -42,6 +42,7 @@ const PaintCase cases[] = {
     {"marker_empty_size.svg", "marker_empty_size_expected.svg"},
     {"marker_overflow_inherit.svg", nullptr},
     {"bounding_box_paint_fallback.svg", nullptr},
+    {"text_stroke_opacity.svg", nullptr},
     {"group_box_hidden_children.svg", nullptr},
     {"color_mixed_units_refused.svg", nullptr},
     {"isolation_attribute_ignored.svg", nullptr},
