@@ -163,20 +163,24 @@ std::optional<Rect> svgUserBounds(const SvgObjectInfo &info)
     return svgContentUserBox({&info, 1}, info.state.ctm);
 }
 
-std::optional<Rect> svgContentUserBox(std::span<const SvgObjectInfo> content, const SvgMatrix &ctm)
+std::optional<Rect> svgContentUserBox(std::span<const SvgObjectInfo> content, const SvgMatrix &ctm,
+                                      std::span<const BezierPath> unseen)
 {
     bool invertible = false;
     const QTransform toUser = svgQtTransform(ctm).inverted(&invertible);
     if (!invertible)
         return std::nullopt;
     std::optional<QRectF> box;
-    for (const SvgObjectInfo &info : content) {
-        const QPainterPath page = pageGeometry(info);
+    const auto add = [&](const QPainterPath &page) {
         if (page.isEmpty())
-            continue;
+            return;
         const QRectF user = toUser.map(page).boundingRect();
         box = box ? box->united(user) : user;
-    }
+    };
+    for (const SvgObjectInfo &info : content)
+        add(pageGeometry(info));
+    for (const BezierPath &outline : unseen)
+        add(toQPainterPath(outline));
     if (!box)
         return std::nullopt;
     return Rect(float(box->x()), float(box->y()), float(box->width()), float(box->height()));

@@ -36,5 +36,8 @@ std::optional<Rect> svgUserBounds(const SvgObjectInfo &info);
 
 // The bounding box of `content` in the user space `ctm` maps to the page: its geometry taken
 // back through the transform (outlines without stroke, image frames, glyph outlines, a layer's
-// content). Nothing when it draws nothing or the transform cannot be undone.
-std::optional<Rect> svgContentUserBox(std::span<const SvgObjectInfo> content, const SvgMatrix &ctm);
+// content), with the page outlines of what it holds that draws nothing (`unseen`: hidden, or
+// of opacity 0) but still counts. Nothing when it has no geometry or the transform cannot be
+// undone.
+std::optional<Rect> svgContentUserBox(std::span<const SvgObjectInfo> content, const SvgMatrix &ctm,
+                                      std::span<const BezierPath> unseen = {});

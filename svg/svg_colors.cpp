@@ -215,11 +215,16 @@ float alphaArgument(const std::vector<FunctionArgument> &arguments)
 }
 
 // rgb() and rgba(): each channel a number of 0 to 255 or a percentage, clamped; an optional
-// alpha. Anything else that starts like one is not a colour.
+// alpha. Anything else that starts like one is not a colour, nor is the comma-separated form
+// with numbers and percentages mixed among the channels.
 std::optional<Color> rgbFunction(QStringView value)
 {
     const auto arguments = functionArguments(value);
     if (!arguments)
+        return std::nullopt;
+    const bool mixed = (*arguments)[0].percent != (*arguments)[1].percent
+                       || (*arguments)[1].percent != (*arguments)[2].percent;
+    if (mixed && value.contains(u','))
         return std::nullopt;
     float channels[3];
     for (int i = 0; i < 3; ++i) {
@@ -387,8 +392,13 @@ std::optional<SvgPaint> svgColorValue(const QString &text, SvgColorTarget target
         if (target == SvgColorTarget::Current)
             return std::nullopt;
         SvgDefinitionRef definition = svgUrlDefinition(value, state);
-        if (definition && definition->kind == SvgDefinition::Kind::PaintServer)
-            return SvgPaint{std::nullopt, definition};
+        if (definition && definition->kind == SvgDefinition::Kind::PaintServer) {
+            SvgPaint paint{std::nullopt, definition};
+            if (!url->rest.isEmpty() && !url->rest.startsWith(u"url(", Qt::CaseInsensitive))
+                if (const auto fallback = svgColorValue(url->rest, target, state))
+                    paint.fallback = fallback->color;
+            return paint;
+        }
         // A reference that names no paint server draws with its fallback, or not at all.
         if (url->rest.isEmpty() || url->rest.startsWith(u"url(", Qt::CaseInsensitive))
             return SvgPaint{transparentVersion(current), nullptr};

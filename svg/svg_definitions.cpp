@@ -27,29 +27,13 @@ bool hasAttribute(const SvgAttributes &attributes, QStringView name)
     return false;
 }
 
-// The text a property is given on the element: in its style (which comes last and wins) or
-// as an attribute.
-std::optional<QString> ownProperty(const SvgAttributes &attributes, QStringView name)
-{
-    std::optional<QString> found;
-    for (const auto &[n, v] : attributes) {
-        if (n == name)
-            found = v.trimmed();
-        else if (n == u"style")
-            for (const SvgCssDeclaration &declaration : svgCssDeclarations(v))
-                if (declaration.name == name)
-                    found = declaration.value.trimmed();
-    }
-    return found;
-}
-
 // A stop property, which elements do not inherit: the stop's own, where "inherit" takes its
 // parent's (the gradient's, then up the gradient's own ancestors, never from where the
 // gradient is used); nothing when none is set.
 std::optional<QString> stopProperty(const xmlNode *stop, QStringView name)
 {
     for (const xmlNode *node = stop; node && node->type == XML_ELEMENT_NODE; node = node->parent) {
-        std::optional<QString> value = ownProperty(svgAttributes(node), name);
+        std::optional<QString> value = svgOwnProperty(svgAttributes(node), name);
         if (!value || *value != u"inherit")
             return value;
     }
@@ -261,6 +245,20 @@ void defsElement(xmlNode *defs, const SvgGraphicsState &state)
     }
 }
 
+std::optional<QString> svgOwnProperty(const SvgAttributes &attributes, QStringView name)
+{
+    std::optional<QString> found;
+    for (const auto &[n, v] : attributes) {
+        if (n == name)
+            found = v.trimmed();
+        else if (n == u"style")
+            for (const SvgCssDeclaration &declaration : svgCssDeclarations(v))
+                if (declaration.name == name)
+                    found = declaration.value.trimmed();
+    }
+    return found;
+}
+
 SvgDefinitionRef svgDefinitionOf(xmlNode *element, const SvgGraphicsState &state)
 {
     const QString tag = svgQualifiedName(element);
@@ -301,6 +299,9 @@ std::optional<std::pair<QString, SvgDefinitionRef>> symbolElement(xmlNode *eleme
     for (const QString &key : {QStringLiteral("viewBox"), QStringLiteral("preserveAspectRatio")})
         if (hasAttribute(attributes, key))
             definition->texts.insert(key, svgAttributeValue(attributes, key));
+    // And whether that viewport lets its content show beyond it.
+    if (const std::optional<QString> overflow = svgOwnProperty(attributes, u"overflow"))
+        definition->texts.insert(QStringLiteral("overflow"), *overflow);
     return std::pair{id, definition};
 }
 
@@ -379,12 +380,16 @@ std::optional<std::pair<QString, SvgDefinitionRef>> markerElement(xmlNode *eleme
             id = value;
         }
     }
-    // Overflow as an attribute or in the style; "inherit" takes the nearest ancestor's own.
-    std::optional<QString> overflow = ownProperty(svgAttributes(element), u"overflow");
+    // Overflow as an attribute or in the style; "inherit" takes the parent's, which is its
+    // own or, where it sets none, the initial "visible" (a marker clips only by its own
+    // default).
+    std::optional<QString> overflow = svgOwnProperty(svgAttributes(element), u"overflow");
     for (const xmlNode *ancestor = element; overflow && *overflow == u"inherit";) {
         ancestor = ancestor->parent;
-        overflow = ancestor && ancestor->type == XML_ELEMENT_NODE ? ownProperty(svgAttributes(ancestor), u"overflow")
+        overflow = ancestor && ancestor->type == XML_ELEMENT_NODE ? svgOwnProperty(svgAttributes(ancestor), u"overflow")
                                                                   : std::nullopt;
+        if (!overflow)
+            overflow = QStringLiteral("visible");
     }
     definition->markerOverflows = overflow && (*overflow == u"visible" || *overflow == u"auto");
     if (id.isEmpty())

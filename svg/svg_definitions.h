@@ -66,8 +66,15 @@ struct SvgDefinition {
     bool markerStretches = false;   // preserveAspectRatio="none"
     bool markerOverflows = false;   // overflow="visible": the viewport does not clip
 
+    // Clip paths and masks: whether its content leads back to it, worked out once asked.
+    std::optional<bool> refersToItself;
+
     QString text(const QString &key) const { return texts.value(key); }
 };
+
+// The text a property is given on the element: in its style (which comes last and wins) or
+// as an attribute.
+std::optional<QString> svgOwnProperty(const SvgAttributes &attributes, QStringView name);
 
 // Files a `defs` element's children into the shared tables.
 void defsElement(xmlNode *defs, const SvgGraphicsState &state);

@@ -84,6 +84,27 @@ std::vector<double> numbersOf(const QString &text)
     return numbers;
 }
 
+// The numbers of a list that holds nothing else; nothing when something else is written in
+// it ("1px", "a"), which makes the attribute invalid.
+std::optional<std::vector<double>> onlyNumbersOf(const QString &text)
+{
+    std::vector<double> numbers;
+    SvgScanner scanner(text, u" \t\n\r,");
+    while (const auto n = scanner.scanDouble())
+        numbers.push_back(*n);
+    if (!scanner.isAtEnd())
+        return std::nullopt;
+    return numbers;
+}
+
+// The attribute's one number; `fallback` when it is absent or invalid (not exactly one
+// number).
+double validNumberOr(const QHash<QString, QString> &p, const char *key, double fallback)
+{
+    const auto n = onlyNumbersOf(p.value(QLatin1String(key)));
+    return n && n->size() == 1 ? n->front() : fallback;
+}
+
 double numberOr(const QHash<QString, QString> &p, const char *key, double fallback)
 {
     const auto n = numbersOf(p.value(QLatin1String(key)));
@@ -279,13 +300,14 @@ SvgTransferFunction transferFunction(const QHash<QString, QString> &p)
                                                                     {"gamma", SvgTransferFunction::Type::Gamma}};
     SvgTransferFunction f;
     f.type = types.value(p.value(QStringLiteral("type")), SvgTransferFunction::Type::Identity);
-    for (double v : numbersOf(p.value(QStringLiteral("tableValues"))))
+    // Values written wrong count as not given (no table, the default number).
+    for (double v : onlyNumbersOf(p.value(QStringLiteral("tableValues"))).value_or(std::vector<double>()))
         f.values.push_back(float(v));
-    f.slope = float(numberOr(p, "slope", 1));
-    f.intercept = float(numberOr(p, "intercept", 0));
-    f.amplitude = float(numberOr(p, "amplitude", 1));
-    f.exponent = float(numberOr(p, "exponent", 1));
-    f.offset = float(numberOr(p, "offset", 0));
+    f.slope = float(validNumberOr(p, "slope", 1));
+    f.intercept = float(validNumberOr(p, "intercept", 0));
+    f.amplitude = float(validNumberOr(p, "amplitude", 1));
+    f.exponent = float(validNumberOr(p, "exponent", 1));
+    f.offset = float(validNumberOr(p, "offset", 0));
     return f;
 }
 
@@ -391,7 +413,11 @@ void readSettings(SvgFilterStep &step, const SvgFilterPrimitive &primitive, cons
         }
         break;
     case SvgFilterKind::Morphology: {
-        const auto [rx, ry] = pairOf(p, "radius", 0);
+        // One radius or two; a radius written otherwise counts as not given (0, which leaves
+        // the input as it is).
+        const auto radii = onlyNumbersOf(p.value(QStringLiteral("radius")));
+        const bool valid = radii && (radii->size() == 1 || radii->size() == 2);
+        const double rx = valid ? radii->front() : 0, ry = valid ? radii->back() : 0;
         step.numbers = {rx * lengthX, ry * lengthY};
         step.mode = p.value(QStringLiteral("operator")) == u"dilate" ? 1 : 0;
         break;
@@ -413,6 +439,16 @@ void readSettings(SvgFilterStep &step, const SvgFilterPrimitive &primitive, cons
         break;
     }
     case SvgFilterKind::Lighting: {
+        // A specular exponent outside 1 to 128 puts the primitive in error: it gives a
+        // transparent result.
+        if (primitive.tag == u"feSpecularLighting") {
+            const double exponent = validNumberOr(p, "specularExponent", 1);
+            if (!(exponent >= 1 && exponent <= 128)) {
+                step.kind = SvgFilterKind::Flood;
+                step.color = {0, 0, 0, 0};
+                break;
+            }
+        }
         step.mode = primitive.tag == u"feSpecularLighting" ? 1 : 0;
         step.color = floodColor(primitive, element, "lighting-color", "white");
         step.numbers = {numberOr(p, "surfaceScale", 1),

@@ -84,6 +84,7 @@ std::unique_ptr<QGradient> svgQtGradient(const SvgDefinition &server, const SvgG
         return coordinate(server, key, state, vertical, fallback);
     };
     std::unique_ptr<QGradient> gradient;
+    bool reversed = false;
     const double half = svgGradientInBoundingBox(server) ? 0.5 : 0;
     if (svgIsLinearGradient(server)) {
         const QPointF start(at("X1", false, 0), at("Y1", true, 0)), end(at("X2", false, 1), at("Y2", true, 0));
@@ -101,14 +102,27 @@ std::unique_ptr<QGradient> svgQtGradient(const SvgDefinition &server, const SvgG
             fx = cx + (fx - cx) * r * 0.999 / distance;
             fy = cy + (fy - cy) * r * 0.999 / distance;
         }
-        gradient = std::make_unique<QRadialGradient>(QPointF(cx, cy), r, QPointF(fx, fy),
-                                                     std::max(0.0, at("fr", false, 0)));
+        const double fr = std::max(0.0, at("fr", false, 0));
+        // Qt draws nothing for a focal circle larger than the circle: the same circles taken
+        // the other way round, with the stops reversed, draw it.
+        if (fr > r) {
+            gradient = std::make_unique<QRadialGradient>(QPointF(fx, fy), fr, QPointF(cx, cy), r);
+            reversed = true;
+        } else {
+            gradient = std::make_unique<QRadialGradient>(QPointF(cx, cy), r, QPointF(fx, fy), fr);
+        }
     }
     const QString spread = server.text(QStringLiteral("spreadMethod")).trimmed();
     gradient->setSpread(spread == u"reflect"  ? QGradient::ReflectSpread
                         : spread == u"repeat" ? QGradient::RepeatSpread
                                               : QGradient::PadSpread);
-    gradient->setStops(svgGradientStops(server, *state.tables));
+    QGradientStops stops = svgGradientStops(server, *state.tables);
+    if (reversed) {
+        std::reverse(stops.begin(), stops.end());
+        for (QGradientStop &stop : stops)
+            stop.first = 1 - stop.first;
+    }
+    gradient->setStops(stops);
     // SVG mixes the stops' colours and opacities each on their own: a transparent stop keeps
     // its colour (Qt would mix premultiplied colours, so that it turned black).
     gradient->setInterpolationMode(QGradient::ComponentInterpolation);

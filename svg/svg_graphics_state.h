@@ -56,6 +56,9 @@ struct SvgMatrix {
 struct SvgPaint {
     std::optional<Color> color;
     SvgDefinitionRef server;
+    // The colour written after the server's url, painted where the server cannot be laid out
+    // (bounding-box units on an element whose box has no width or height); none without one.
+    std::optional<Color> fallback = std::nullopt;
     // "currentColor": the colour is the element's `color` and changes with it.
     bool followsCurrentColor = false;
     bool isColor() const { return color.has_value(); }
@@ -161,7 +164,7 @@ struct SvgImportTables {
 };
 
 struct SvgMarkerReference {
-    QString property;   // "marker", "marker-start", "marker-mid", "marker-end"
+    QString property;   // "marker-start", "marker-mid" or "marker-end"
     SvgDefinitionRef marker;
 };
 

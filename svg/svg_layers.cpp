@@ -132,8 +132,9 @@ std::optional<Color> faded(const std::optional<Color> &color, float opacity)
 // Lays the mask out for the content of `element`: its region on the page and its content's
 // infos; false when the element draws nothing (no box for box units, an empty region, a mask
 // nested too deep or naming nothing, or a mask of the mask that cannot be laid out).
-bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &content, const SvgGraphicsState &element,
-                const SvgContentWalker &walk, SvgLayer &layer)
+bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &content,
+                std::span<const BezierPath> unseen, const SvgGraphicsState &element, const SvgContentWalker &walk,
+                SvgLayer &layer)
 {
     if (mask.kind != SvgDefinition::Kind::Mask || !mask.state)
         return false;
@@ -143,7 +144,7 @@ bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &con
     const SvgInstantiation instantiation(tables, mask);
     if (!instantiation.entered() || tables.maskDepth >= MaximumMaskDepth)
         return false;
-    const std::optional<Rect> box = svgContentUserBox(content, element.ctm);
+    const std::optional<Rect> box = svgContentUserBox(content, element.ctm, unseen);
     const bool hasBox = box && box->size.width > 0 && box->size.height > 0;
     const bool boxUnits = mask.text(QStringLiteral("maskUnits")) != u"userSpaceOnUse";
     const bool contentInBox = mask.text(QStringLiteral("maskContentUnits")) == u"objectBoundingBox";
@@ -179,7 +180,7 @@ bool layOutMask(const SvgDefinition &mask, const std::vector<SvgObjectInfo> &con
     bool maskedMask = true;
     if (mask.state->mask) {
         auto inner = std::make_shared<SvgLayer>();
-        maskedMask = layOutMask(*mask.state->mask, content, element, walk, *inner);
+        maskedMask = layOutMask(*mask.state->mask, content, unseen, element, walk, *inner);
         inner->content = std::move(layer.maskContent);
         SvgObjectInfo info;
         info.objectKind = SvgLayerObject;
@@ -279,7 +280,7 @@ std::vector<std::vector<SvgObjectInfo>> filterDrawings(const SvgFilterEffect &ef
 
 SvgLayerRequest svgTakeLayerRequest(SvgGraphicsState &state)
 {
-    SvgLayerRequest request{state.opacity, state.filter, state.mask, state.blendMode, state.isolated};
+    SvgLayerRequest request{state.opacity, state.filter, state.mask, state.blendMode, state.isolated, {}};
     state.opacity = 1;
     state.filter.reset();
     state.mask.reset();
@@ -303,8 +304,9 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
         unclipped.removeClip();
         for (size_t i = 0; i + 1 < stages.size(); ++i) {
             std::vector<SvgObjectInfo> filtered;
-            svgAppendComposited(std::move(content), SvgLayerRequest{1, stages[i], nullptr, SvgBlendMode::Normal, false},
-                                unclipped, walk, filtered, background);
+            svgAppendComposited(std::move(content),
+                                SvgLayerRequest{1, stages[i], nullptr, SvgBlendMode::Normal, false, {}}, unclipped,
+                                walk, filtered, background);
             content = std::move(filtered);
         }
         SvgLayerRequest last = request;
@@ -324,7 +326,7 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
     if (request.filter) {
         // The filtered picture may cover the page and whatever the content covers beyond it.
         const std::optional<Rect> area = contentArea();
-        const std::optional<Rect> box = svgContentUserBox(content, element.ctm);
+        const std::optional<Rect> box = svgContentUserBox(content, element.ctm, request.unseenContent);
         filter = svgLayOutFilter(*request.filter, box, element, area ? unionRect(*area, tables.page) : tables.page);
         if (!filter)
             return false;
@@ -363,7 +365,7 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
     layer->filterDrawings = std::move(drawings);
     layer->opacity = std::min(request.opacity, 1.0f);
     layer->blendMode = request.blendMode;
-    if (request.mask && !layOutMask(*request.mask, content, element, walk, *layer))
+    if (request.mask && !layOutMask(*request.mask, content, request.unseenContent, element, walk, *layer))
         return false;
     layer->content = std::move(content);
     SvgObjectInfo info;
@@ -372,7 +374,8 @@ bool svgAppendComposited(std::vector<SvgObjectInfo> &&content, const SvgLayerReq
     // A filter's result is clipped after it is made: its spread does not reach past the clip,
     // which in bounding-box units is laid out on the content's box.
     if (layer->filter)
-        info.clip = svgStateClip(element, [&] { return svgContentUserBox(layer->content, element.ctm); });
+        info.clip = svgStateClip(element,
+                                 [&] { return svgContentUserBox(layer->content, element.ctm, request.unseenContent); });
     info.layer = std::move(layer);
     out.push_back(std::move(info));
     return true;

@@ -15,6 +15,9 @@ struct SvgLayerRequest {
     SvgDefinitionRef mask;
     SvgBlendMode blendMode = SvgBlendMode::Normal;
     bool isolated = false;
+    // The page outlines of the content that draws nothing but counts in its box (for a mask
+    // or filter in bounding-box units).
+    std::vector<BezierPath> unseenContent;
     bool asksForLayer() const { return opacity < 1 || filter || mask || blendMode != SvgBlendMode::Normal || isolated; }
 };
 

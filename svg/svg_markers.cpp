@@ -7,6 +7,7 @@
 
 #include "platform/foundation/c_locale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,9 +52,17 @@ std::vector<SvgObjectInfo> markerPaths(const SvgGraphicsState &state, const std:
     const float strokeWidth = state.strokeWidth;
     const int n = int(vertices.size());
 
-    for (const SvgMarkerReference &reference : state.context->markers) {
+    // The start's marker first, then the middle ones, then the end's, whichever was set first.
+    std::vector<SvgMarkerReference> references = state.context->markers;
+    const auto rank = [](const SvgMarkerReference &r) {
+        return r.property == u"marker-start" ? 0 : r.property == u"marker-mid" ? 1 : 2;
+    };
+    std::stable_sort(references.begin(), references.end(),
+                     [&](const SvgMarkerReference &a, const SvgMarkerReference &b) { return rank(a) < rank(b); });
+    for (const SvgMarkerReference &reference : references) {
         SvgDefinition &marker = *reference.marker;
-        if (!marker.state)
+        // A marker without width or height has no viewport to draw in.
+        if (!marker.state || !(marker.markerWidth > 0) || !(marker.markerHeight > 0))
             continue;
         int first = 0, last = -1;
         if (reference.property == u"marker-start") {

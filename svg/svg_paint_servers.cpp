@@ -158,6 +158,18 @@ std::optional<SvgFillPainter> serverPainter(const SvgObjectInfo &info, const Svg
     return std::nullopt;
 }
 
+// Whether the server is laid out on the element's box: a gradient in bounding-box units, a
+// pattern whose tile or content is.
+bool laidOutOnBox(const SvgDefinition &server)
+{
+    if (svgIsLinearGradient(server) || svgIsRadialGradient(server))
+        return svgGradientInBoundingBox(server);
+    return server.gradientClass == u"SVGPattern"
+           && (server.text(QStringLiteral("patternUnits")) != u"userSpaceOnUse"
+               || (!server.patternHasViewBox
+                   && server.text(QStringLiteral("patternContentUnits")) == u"objectBoundingBox"));
+}
+
 // A gradient of fewer than two stops paints as one colour (the one stop's), or not at all.
 std::optional<SvgPaint> plainPaint(const SvgDefinition &server)
 {
@@ -282,10 +294,16 @@ void svgAppendFilledPath(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
         out.push_back(std::move(info));
         return;
     }
-    for (SvgPaint *paint : {&state.fillColor, &state.strokeColor})
-        if (paint->server)
-            if (const auto plain = plainPaint(*paint->server))
-                *paint = *plain;
+    for (SvgPaint *paint : {&state.fillColor, &state.strokeColor}) {
+        if (!paint->server)
+            continue;
+        // A server laid out on a box of no width or height (a horizontal or vertical line)
+        // gives way to the colour after its url, or to none.
+        if (laidOutOnBox(*paint->server) && !svgBoxTransform(info))
+            *paint = SvgPaint{paint->fallback.value_or(svgColor(0, 0, 0, 0)), nullptr};
+        else if (const auto plain = plainPaint(*paint->server))
+            *paint = *plain;
+    }
     const SvgDefinitionRef fill = state.fillColor.isColor() ? nullptr : state.fillColor.server;
     const SvgDefinitionRef stroke = state.strokeColor.isColor() ? nullptr : state.strokeColor.server;
     if (fill)

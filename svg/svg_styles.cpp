@@ -8,6 +8,7 @@
 #include "svg/svg_filter_functions.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_object_info.h"
+#include "svg/svg_references.h"
 #include "svg/svg_scanner.h"
 #include "svg/svg_shapes.h"
 #include "svg/svg_text.h"
@@ -86,7 +87,8 @@ void applyTextDecoration(const QString &value, SvgGraphicsState &state)
 void applyClipPath(const QString &value, SvgGraphicsState &state)
 {
     const SvgDefinitionRef definition = svgUrlDefinition(value, state);
-    if (!definition || definition->kind != SvgDefinition::Kind::ClipPath || !definition->state)
+    if (!definition || definition->kind != SvgDefinition::Kind::ClipPath || !definition->state
+        || svgRefersToItself(*definition, *state.tables))
         return;
     if (definition->text(QStringLiteral("clipPathUnits")) == u"objectBoundingBox") {
         state.context.edit().boundingBoxClips.push_back({definition, state.ctm});
@@ -95,14 +97,37 @@ void applyClipPath(const QString &value, SvgGraphicsState &state)
     svgClipStateTo(state, svgClipPathOutline(*definition, state.ctm, std::nullopt).value_or(SvgClip()));
 }
 
+// marker-start, marker-mid or marker-end: the marker replaces the one the element inherits
+// or set before there ("none", or a reference to no marker, leaves none).
 void applyMarker(const QString &name, const QString &value, SvgGraphicsState &state)
 {
-    if (value == u"none" || value == u"inherit")
+    if (value == u"inherit")
         return;
-    const SvgDefinitionRef definition = svgUrlDefinition(value, state);
-    if (!definition || definition->kind != SvgDefinition::Kind::Marker)
+    const SvgDefinitionRef definition = value == u"none" ? nullptr : svgUrlDefinition(value, state);
+    const bool placed = definition && definition->kind == SvgDefinition::Kind::Marker;
+    const auto sameProperty = [&](const SvgMarkerReference &reference) { return reference.property == name; };
+    const std::vector<SvgMarkerReference> &markers = state.context->markers;
+    if (!placed && std::none_of(markers.begin(), markers.end(), sameProperty))
         return;
-    state.context.edit().markers.push_back({name, definition});
+    std::vector<SvgMarkerReference> &edited = state.context.edit().markers;
+    std::erase_if(edited, sameProperty);
+    if (placed)
+        edited.push_back({name, definition});
+}
+
+// The properties a style sets but no attribute does: the `marker` shorthand (all three
+// markers) and `isolation`.
+bool applyStyleOnlyProperty(const QString &name, const QString &value, SvgGraphicsState &state)
+{
+    if (name == u"isolation") {
+        state.isolated = value == u"isolate";
+    } else if (name == u"marker") {
+        for (const char *property : {"marker-start", "marker-mid", "marker-end"})
+            applyMarker(QLatin1String(property), value, state);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 float lengthOrInherit(const QString &value, float current, const SvgGraphicsState &state, double reference)
@@ -416,10 +441,6 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
             state.filter = svgFilterProperty(value, state);
         }
         return;
-    case 'i':
-        if (name == u"isolation")
-            state.isolated = value == u"isolate";
-        return;
     case 'k':
         if (name == u"kerning") {
             if (value == u"auto")
@@ -438,12 +459,15 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         }
         return;
     case 'm':
-        if (name == u"marker" || name == u"marker-start" || name == u"marker-mid" || name == u"marker-end") {
+        if (name == u"marker-start" || name == u"marker-mid" || name == u"marker-end") {
             applyMarker(name, value, state);
         } else if (name == u"mask") {
             // A reference to anything but a mask is ignored, as renderers do.
+            // So is a mask whose content leads back to it.
             const SvgDefinitionRef mask = value == u"none" ? nullptr : svgUrlDefinition(value, state);
-            state.mask = mask && mask->kind == SvgDefinition::Kind::Mask ? mask : nullptr;
+            state.mask = mask && mask->kind == SvgDefinition::Kind::Mask && !svgRefersToItself(*mask, *state.tables)
+                             ? mask
+                             : nullptr;
         } else if (name == u"mask-type") {
             state.maskByAlpha = value == u"alpha";
         } else if (name == u"mix-blend-mode") {
@@ -577,8 +601,11 @@ void cssStyle(const QString &written, SvgGraphicsState &state, QStringView only)
         if (!value)
             return;
         scanner.scanString(u";");
-        if (only.isEmpty() || name->trimmed() == only)
-            xmlStyle(name->trimmed(), value->trimmed(), state);
+        if (only.isEmpty() || name->trimmed() == only) {
+            const QString property = name->trimmed(), text = value->trimmed();
+            if (!applyStyleOnlyProperty(property, text, state))
+                xmlStyle(property, text, state);
+        }
         // A doubled ";" (an empty declaration) or a ":" inside a value ends the reading.
         const QStringView rest = scanner.remaining();
         if (rest.startsWith(u';') || rest.startsWith(u':'))

@@ -13,7 +13,8 @@
 // An opacity: a number or a percentage, clamped to 0...1; nothing for anything else (which
 // leaves the property as it was).
 std::optional<float> svgAlphaValue(const QString &value);
-// One presentation property.
+// One presentation property (`marker` and `isolation`, which no attribute sets, only through
+// `cssStyle`).
 void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state);
 // A declaration block ("fill: red; stroke: blue"), or only its declarations of `only`.
 void cssStyle(const QString &declarations, SvgGraphicsState &state, QStringView only = {});

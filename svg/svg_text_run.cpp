@@ -132,8 +132,8 @@ TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font)
     if (fill.alphaComponent() > 0)
         strokeWidth = -strokeWidth;
     attributes.foregroundColor = fill;
-    attributes.strokeColor = opacity < 1 ? svgColorWithAlpha(strokeColor, strokeColor.alphaComponent() * opacity)
-                                         : strokeColor;
+    attributes.strokeColor = svgColorWithAlpha(strokeColor,
+                                               strokeColor.alphaComponent() * state.strokeOpacity * opacity);
     attributes.strokeWidth = float(strokeWidth * (sx + sy) / 2);
     attributes.paragraphStyle = paragraph;
     const bool underline = state.text->underline.value_or(false);

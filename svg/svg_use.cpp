@@ -289,7 +289,13 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
         if (height < 0)
             height = svgViewBoxHeight(state);
     }
-    if (!chargeUseCopy(tables, width > 0 && height > 0 ? 2 : 1, 0))
+    // Only a symbol or svg is shown in a viewport of the use's size; the width and height of
+    // a use of anything else mean nothing.
+    const QString tag = svgQualifiedName(definition->element);
+    const bool symbol = tag == u"symbol";
+    if (!symbol && tag != u"svg")
+        width = height = -1;
+    if (!chargeUseCopy(tables, symbol && width > 0 && height > 0 ? 2 : 1, 0))
         return;
 
     xmlNode *group = xmlNewDocNode(use->doc, nullptr, reinterpret_cast<const xmlChar *>("g"), nullptr);
@@ -308,15 +314,15 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
     setAttribute(group, QStringLiteral("data-vek-use"), id);
 
     xmlNode *target = group;
-    if (width > 0 && height > 0) {
+    if (symbol && width > 0 && height > 0) {
         xmlNode *viewport = xmlNewDocNode(use->doc, nullptr, reinterpret_cast<const xmlChar *>("svg"), nullptr);
         setAttribute(viewport, QStringLiteral("width"), formatC("%g", width));
         setAttribute(viewport, QStringLiteral("height"), formatC("%g", height));
         if (definition->texts.contains(QStringLiteral("viewBox")))
             setAttribute(viewport, QStringLiteral("viewBox"), definition->texts.value(QStringLiteral("viewBox")));
-        if (definition->texts.contains(QStringLiteral("preserveAspectRatio")))
-            setAttribute(viewport, QStringLiteral("preserveAspectRatio"),
-                         definition->texts.value(QStringLiteral("preserveAspectRatio")));
+        for (const QString &key : {QStringLiteral("preserveAspectRatio"), QStringLiteral("overflow")})
+            if (definition->texts.contains(key))
+                setAttribute(viewport, key, definition->texts.value(key));
         xmlAddChild(group, viewport);
         target = viewport;
     }
@@ -326,6 +332,10 @@ void useElement(const SvgAttributes &attributes, const SvgGraphicsState &state, 
             xmlFreeNode(group);
             return;
         }
+        // The use's width and height stand for those of an svg it shows.
+        for (const auto &[name, length] : {std::pair{"width", width}, std::pair{"height", height}})
+            if (!symbol && length >= 0)
+                xmlSetProp(copy, reinterpret_cast<const xmlChar *>(name), utf8(formatC("%g", length).toUtf8()));
         xmlAddChild(target, copy);
     }
     xmlAddChild(use, group);

@@ -128,11 +128,12 @@ SvgGraphicsState viewportState(const SvgAttributes &attributes, const SvgGraphic
         tx = x;
         ty = y;
     } else {
-        // Without a view box the content keeps the enclosing scale (already in the matrix).
+        // Without a view box the content keeps the enclosing scale (already in the matrix);
+        // its percentages are of this viewport's size (a nested one's too, not the root's).
         sx = sy = 1;
         tx = x;
         ty = y;
-        if (!viewBox)
+        if (!viewBox || nested)
             viewBox = Rect(0, 0, float(width), float(height));
     }
     // A nested viewport hides what lies outside it, unless its overflow is visible.

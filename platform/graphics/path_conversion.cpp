@@ -94,18 +94,22 @@ QtDash toQtDash(const std::vector<float> &pattern, float phase, float width, qre
         for (float v : pattern)
             dash.pattern.append(v * unit);
     // A dash of no length still has its caps (a dot for round ones), which Qt's dasher leaves
-    // out: it takes a length too short to see, from the gap after it.
+    // out: it takes a length too short to see, from the gap after it. The pattern starts
+    // half that length early, so that such a dash at the very end of a path begins before
+    // the end (Qt starts no dash at or past the end).
+    constexpr qreal shortest = 1e-3;
+    bool lengthened = false;
     if (capLength > 0) {
-        constexpr qreal shortest = 1e-3;
         for (qsizetype i = 0; i < dash.pattern.size(); i += 2) {
             qreal &gap = dash.pattern[(i + 1) % dash.pattern.size()];
             if (dash.pattern[i] == 0 && gap > shortest) {
                 dash.pattern[i] = shortest;
                 gap -= shortest;
+                lengthened = true;
             }
         }
     }
-    dash.offset = std::isfinite(phase) ? phase * unit : 0;
+    dash.offset = (std::isfinite(phase) ? phase * unit : 0) + (lengthened ? shortest / 2 : 0);
     return dash;
 }
 

@@ -1,9 +1,12 @@
-// Painting properties and shape geometry drawn as rsvg-convert draws them, one small file
-// per case in tests/svg/paint_cases: visibility, stroke-miterlimit, context-fill and
-// context-stroke, transform-origin, and the radii an ellipse or rect takes when one or both
-// are left out or "auto". Each file's drawing may differ from rsvg-convert's in at most 2 %
-// of its pixels (by more than 48 in a channel: antialiased edges differ, a wrong paint,
-// join or radius moves whole areas).
+// Painting properties, structure and shape geometry drawn as rsvg-convert draws them, one
+// small file per case in tests/svg/paint_cases: visibility, stroke-miterlimit, context-fill
+// and context-stroke, transform-origin, the radii an ellipse or rect takes when one or both
+// are left out or "auto", markers, paint servers on boxes without area, invalid values
+// refused, dashes, use and nested viewports, clip paths and masks that name themselves,
+// focal circles. Each file's drawing may differ from rsvg-convert's in at most 2 % of its
+// pixels (by more than 48 in a channel: antialiased edges differ, a wrong paint, join or
+// radius moves whole areas). Where rsvg-convert draws a case wrong, it draws a reference
+// file instead: the same drawing written out as it must look.
 #include "tests/svg/svg_test_support.h"
 
 namespace {
@@ -18,7 +21,7 @@ QString paintCase(const char *name)
 struct PaintCase {
     const char *file;
     // The file rsvg-convert draws for comparison: the case itself, or the same drawing
-    // written without the property where rsvg-convert does not know it.
+    // written without the property where rsvg-convert does not know it or draws it wrong.
     const char *reference;
 };
 
@@ -34,6 +37,25 @@ const PaintCase cases[] = {
     {"ellipse_auto_radii.svg", nullptr},
     {"rect_radii.svg", nullptr},
     {"rect_auto_radius.svg", nullptr},
+    {"marker_style_sheet.svg", nullptr},
+    // rsvg-convert 2.54 draws a marker of negative height.
+    {"marker_empty_size.svg", "marker_empty_size_expected.svg"},
+    {"marker_overflow_inherit.svg", nullptr},
+    {"bounding_box_paint_fallback.svg", nullptr},
+    {"text_stroke_opacity.svg", nullptr},
+    {"group_box_hidden_children.svg", nullptr},
+    {"color_mixed_units_refused.svg", nullptr},
+    {"isolation_attribute_ignored.svg", nullptr},
+    {"transfer_values_refused.svg", nullptr},
+    // rsvg-convert 2.54 takes the first of three radii; lighting in error draws for it.
+    {"morphology_radius_refused.svg", "morphology_radius_refused_expected.svg"},
+    {"specular_exponent_refused.svg", "specular_exponent_refused_expected.svg"},
+    {"dash_zero_length_at_end.svg", nullptr},
+    {"use_size_only_for_viewports.svg", nullptr},
+    {"nested_viewport_percentages.svg", nullptr},
+    // rsvg-convert 2.54 keeps a clip path that names itself and drops one reached through use.
+    {"self_referencing_clip_and_mask.svg", "self_referencing_clip_and_mask_expected.svg"},
+    {"radial_focal_radius.svg", nullptr},
 };
 
 }   // namespace

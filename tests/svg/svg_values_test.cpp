@@ -63,7 +63,8 @@ TEST(SvgColors, ValuesAndKeywords)
         {"#FF0000", 1, 0, 0},
         {"rgb(255,0,0)", 1, 0, 0},
         {"rgb(100%, 0%, 0%)", 1, 0, 0},
-        {"rgb(50%, 300, -5)", 0.5f, 1, 0},   // each channel its own, clamped
+        {"rgb(150%, 50%, -5%)", 1, 0.5f, 0},   // each channel its own, clamped
+        {"rgb(300, 128, -5)", 1, 128 / 255.f, 0},
         {"rgba(0, 0, 255, 0.25)", 0, 0, 1, 0.25f},
         {"RGBA(0%, 100%, 0%, 50%)", 0, 1, 0, 0.5f},
         {"rgb(0 128 255 / 0.5)", 0, 128 / 255.f, 1, 0.5f},
@@ -94,7 +95,9 @@ TEST(SvgColors, ValuesAndKeywords)
         EXPECT_NEAR(color->blueComponent(), c.b, 1e-4);
         EXPECT_NEAR(color->alphaComponent(), c.a, 1e-4);
     }
-    for (const char *broken : {"rgb(255, 0)", "rgb(1, 2, 3, 4, 5)", "hsl(10)", "notacolour"})
+    // Numbers and percentages mixed among the channels of the comma-separated form.
+    for (const char *broken :
+         {"rgb(255, 0)", "rgb(1, 2, 3, 4, 5)", "hsl(10)", "notacolour", "rgb(50%, 300, -5)", "rgba(0, 50%, 0, 0.5)"})
         EXPECT_FALSE(rgb(broken)) << broken;
 
     // currentColor is the color property, black unless set, and keeps following it: set later

@@ -1,0 +1,204 @@
+// The walk's bookkeeping: taking content out for layers, masks and clip text, clips on a
+// container's box, compositing, and appending what shapes draw.
+#include "svg/svg_walk.h"
+
+#include "svg/svg_clipping.h"
+#include "svg/svg_paint_servers.h"
+
+#include "platform/foundation/c_locale.h"
+
+#include <algorithm>
+#include <iterator>
+#include <span>
+#include <tuple>
+
+std::vector<SvgObjectInfo> SvgElementWalk::takeInfosFrom(size_t start)
+{
+    std::vector<SvgObjectInfo> taken(std::make_move_iterator(result.objectInfos.begin() + std::ptrdiff_t(start)),
+                                     std::make_move_iterator(result.objectInfos.end()));
+    result.objectInfos.resize(start);
+    layeredObjects += taken.size();
+    keepUnseenWithin(start);
+    return taken;
+}
+
+void SvgElementWalk::keepUnseenWithin(size_t end)
+{
+    for (auto &[at, outline] : unseenShapes)
+        at = std::min(at, end);
+}
+
+std::vector<BezierPath> SvgElementWalk::unseenSince(size_t start) const
+{
+    std::vector<BezierPath> outlines;
+    for (const auto &[at, outline] : unseenShapes)
+        if (at >= start)
+            outlines.push_back(outline);
+    return outlines;
+}
+
+std::vector<SvgObjectInfo> SvgElementWalk::walkContent(const std::vector<xmlNode *> &elements,
+                                                       const SvgGraphicsState &contentState)
+{
+    // The mask element's own opacity is left out, as renderers do.
+    SvgGraphicsState state = contentState;
+    state.opacity = 1;
+    state.enterGroup();
+    stack.push_back(std::move(state));
+    backgroundStarts.push_back(std::nullopt);
+    const size_t start = result.objectInfos.size(), unseenBefore = unseenShapes.size();
+    for (xmlNode *element : elements)
+        collectInfo(element);
+    backgroundStarts.pop_back();
+    stack.pop_back();
+    std::vector<SvgObjectInfo> content = takeInfosFrom(start);
+    // What it holds unseen counts in no box of the groups around the element it serves.
+    unseenShapes.resize(unseenBefore);
+    return content;
+}
+
+void SvgElementWalk::walkClipText(xmlNode *text, const SvgGraphicsState &state, std::vector<SvgObjectInfo> &runs)
+{
+    SvgImportTables &tables = *state.tables;
+    std::vector<SvgObjectInfo> open = std::exchange(pendingText, {});
+    const auto capture = std::pair(capturedText, capturedRuns);
+    const auto textStatus = std::tuple(tables.whiteSpaceStatus, tables.textChunkAnchor, tables.textElementCharacters);
+    const size_t start = result.objectInfos.size();
+    capturedText = text;
+    capturedRuns = &runs;
+    tables.whiteSpaceStatus = 0;
+    stack.push_back(state);
+    collectInfo(text);
+    stack.pop_back();
+    // Anything else the walk made (a filter's layer of the text) is not part of the clip.
+    if (result.objectInfos.size() > start)
+        result.objectInfos.resize(start);
+    std::tie(capturedText, capturedRuns) = capture;
+    std::tie(tables.whiteSpaceStatus, tables.textChunkAnchor, tables.textElementCharacters) = textStatus;
+    pendingText = std::move(open);
+}
+
+std::vector<SvgBoundingBoxClip> SvgElementWalk::takeOwnBoundingBoxClips(SvgGraphicsState &state,
+                                                                        const SvgGraphicsState &parent)
+{
+    const size_t inherited = parent.context->boundingBoxClips.size();
+    if (state.context->boundingBoxClips.size() <= inherited)
+        return {};
+    std::vector<SvgBoundingBoxClip> &all = state.context.edit().boundingBoxClips;
+    std::vector<SvgBoundingBoxClip> own(all.begin() + qsizetype(inherited), all.end());
+    all.resize(inherited);
+    return own;
+}
+
+void SvgElementWalk::clipToContentBox(size_t start, const std::vector<SvgBoundingBoxClip> &clips)
+{
+    std::vector<SvgObjectInfo> &infos = result.objectInfos;
+    if (start >= infos.size())
+        return;
+    const std::span<const SvgObjectInfo> content(infos.data() + start, infos.size() - start);
+    const std::optional<Rect> box = svgContentUserBox(content, clips.front().userToPage, unseenSince(start));
+    std::optional<SvgClip> clip;
+    for (const SvgBoundingBoxClip &pending : clips) {
+        const SvgClip outline = svgClipPathOutline(*pending.clipPath, pending.userToPage, box).value_or(SvgClip());
+        clip = clip ? svgIntersectedClip(*clip, outline) : outline;
+    }
+    const auto clipped = [&clip](SvgObjectInfo &info) {
+        info.clip = info.clip ? svgIntersectedClip(*info.clip, *clip) : *clip;
+        return info.clip->path.isEmpty();
+    };
+    for (auto it = infos.begin() + qsizetype(start); it != infos.end(); ++it)
+        std::erase_if(it->markerInfos, clipped);
+    infos.erase(std::remove_if(infos.begin() + qsizetype(start), infos.end(), clipped), infos.end());
+    keepUnseenWithin(infos.size());
+}
+
+void SvgElementWalk::composite(size_t start, SvgLayerRequest request, const SvgGraphicsState &element)
+{
+    if (!stack.back().tables->refusal.isEmpty())
+        return;
+    request.unseenContent = unseenSince(start);
+    std::vector<SvgObjectInfo> content = takeInfosFrom(start);
+    const size_t taken = content.size();
+    // What the element's filter reads as its background: the infos drawn since the
+    // innermost open container that starts one (by index: reading an image's element
+    // may grow the list meanwhile).
+    const std::optional<size_t> backgroundStart = backgroundStarts.empty() ? std::nullopt : backgroundStarts.back();
+    SvgBackgroundReader background;
+    if (backgroundStart && *backgroundStart <= start)
+        background = [this, from = *backgroundStart, start]() -> std::vector<SvgObjectInfo> {
+            // The copies count towards the bound on objects: many filtered elements
+            // reading a long background would otherwise copy it over and over.
+            layeredObjects += start - from;
+            if (!withinObjectBound())
+                return {};
+            return std::vector<SvgObjectInfo>(result.objectInfos.begin() + std::ptrdiff_t(from),
+                                              result.objectInfos.begin() + std::ptrdiff_t(start));
+        };
+    const bool layered = svgAppendComposited(
+        std::move(content), request, element,
+        [this](const std::vector<xmlNode *> &elements, const SvgGraphicsState &state) {
+            return walkContent(elements, state);
+        },
+        result.objectInfos, background);
+    // Content that stays infos counts in the result again (or not at all, left out).
+    if (!layered)
+        layeredObjects -= taken;
+}
+
+void SvgElementWalk::appendShape(SvgObjectInfo &&info)
+{
+    if (info.isEmpty())
+        return;
+    const SvgGraphicsState &s = info.state;
+    if (s.displayed && (!s.visible || !(s.opacity > 0)) && info.objectKind == SvgPathObject)
+        unseenShapes.emplace_back(result.objectInfos.size(), info.bezierPath);
+    if (!info.state.isDrawn())
+        return;
+    const SvgLayerRequest request = svgTakeLayerRequest(info.state);
+    if (!request.asksForLayer()) {
+        append(std::move(info));
+        return;
+    }
+    const SvgGraphicsState element = info.state;
+    // A filter works on the unclipped shape; its layer takes the clip to cut the result.
+    if (request.filter)
+        info.state.removeClip();
+    const size_t start = result.objectInfos.size();
+    append(std::move(info));
+    composite(start, request, element);
+}
+
+void SvgElementWalk::append(SvgObjectInfo &&info)
+{
+    if (info.isEmpty() || !info.state.isDrawn())
+        return;
+    // Marker copies are drawn like any element: clipped, and with their fills resolved.
+    if (!info.markerInfos.empty()) {
+        std::vector<SvgObjectInfo> markers;
+        for (SvgObjectInfo &marker : info.markerInfos)
+            addDrawn(std::move(marker), markers);
+        markerObjects += markers.size();
+        info.markerInfos = std::move(markers);
+    }
+    addDrawn(std::move(info), result.objectInfos);
+    if (!withinObjectBound())
+        result.objectInfos.resize(std::min(result.objectInfos.size(), size_t(limits.objects)));
+}
+
+bool SvgElementWalk::withinObjectBound()
+{
+    if (result.objectInfos.size() + markerObjects + layeredObjects <= size_t(limits.objects))
+        return true;
+    stack.back().tables->refusal = formatC("The file holds more than %d objects to draw.", limits.objects);
+    return false;
+}
+
+void SvgElementWalk::addDrawn(SvgObjectInfo &&info, std::vector<SvgObjectInfo> &out)
+{
+    if (info.isEmpty() || !info.state.isDrawn())
+        return;
+    info.clip = svgInfoClip(info);
+    if (info.clip && info.clip->path.isEmpty())
+        return;
+    svgAppendFilledPath(std::move(info), out);
+}
