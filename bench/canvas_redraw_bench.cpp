@@ -22,6 +22,7 @@
 #include "canvas/offscreen_canvas.h"
 #include "canvas/spatial_index.h"
 #include "canvas/tiled_renderer.h"
+#include "tests/support/page_image.h"
 #include "platform/graphics/graphics_context.h"
 
 #include <benchmark/benchmark.h>
@@ -97,7 +98,7 @@ void BM_FullRedrawInTiles(benchmark::State &state)
 {
     bigpage::Page &p = page();
     compareWithLibrsvg(state, [&] {
-        QImage image = renderPageImage(p.doc, 1, 1.0, true, {int(state.range(0)), 0});
+        QImage image = pageImage(p.doc, 1, 1.0, true, {int(state.range(0)), 0});
         benchmark::DoNotOptimize(image.constBits());
     });
 }

@@ -113,11 +113,23 @@ QStringList recordingGroupsOf(const VekDocument &document, const VekObject &obje
     return names;
 }
 
+// One object to draw on one page in a drawing of the document's pages.
+struct ClippedObjectDrawing {
+    GraphicsContext &context;
+    VekDocument &document;
+    CanvasServices &view;
+    const RenderRequest &request;
+    bool toSave;
+    std::shared_ptr<VekObject> object;
+    std::shared_ptr<VekObject> clipObject;   // the clip path behind the object, or null
+    int page;
+    Rect pageRect;
+};
+
 // Draws an object, clipped by the clip path behind it when there is one, on a page.
-void drawObjectOnPage(GraphicsContext &context, VekDocument &document, CanvasServices &view,
-                      const RenderRequest &request, bool toSave, const std::shared_ptr<VekObject> &object,
-                      const std::shared_ptr<VekObject> &clipObject, int page, const Rect &pageRect)
+void drawClippedObject(const ClippedObjectDrawing &drawing)
 {
+    auto &[context, document, view, request, toSave, object, clipObject, page, pageRect] = drawing;
     // Vector output keeps what an object (and its clip path) draws together, in its groups.
     std::optional<RecordingGroup> grouping;
     if (!context.isDrawingToScreen())
@@ -131,7 +143,7 @@ void drawObjectOnPage(GraphicsContext &context, VekDocument &document, CanvasSer
         if (!clipObject->repeats())
             drawObject(*clipObject, &view, false);
         else
-            ::drawObjectOnPage(*clipObject, &view, false, page, pageRect);
+            drawObjectOnPage(*clipObject, &view, false, page, pageRect);
         if (clipObject->clipType() == ClipKind::Outside) {
             // Outside the path: a rectangle around both with the path cut out of it. The
             // rectangle is not cut to the dirty one: a part of the object outside it may cast
@@ -157,7 +169,7 @@ void drawObjectOnPage(GraphicsContext &context, VekDocument &document, CanvasSer
     if (!object->repeats() && object->className() != QLatin1String("VekObjFormat"))
         drawObject(*object, &view, selected);
     else
-        ::drawObjectOnPage(*object, &view, selected, page, pageRect);
+        drawObjectOnPage(*object, &view, selected, page, pageRect);
 }
 
 }   // namespace
@@ -247,8 +259,8 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
             if (page == 0)
                 continue;
             setPage(page);
-            drawObjectOnPage(*context, document, view, request, toSave, object, clipObject, page,
-                             view.rectForPage(page));
+            drawClippedObject({*context, document, view, request, toSave, object, clipObject, page,
+                               view.rectForPage(page)});
             continue;
         }
         // A repeating object's area on each page grows by what its redraw area adds to it.
@@ -258,7 +270,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
             if (!intersectsRect(insetRect(placed.boundsOnPage(page, pageRect), -grow, -grow), request.dirty))
                 continue;
             setPage(page);
-            drawObjectOnPage(*context, document, view, request, toSave, object, clipObject, page, pageRect);
+            drawClippedObject({*context, document, view, request, toSave, object, clipObject, page, pageRect});
         }
     }
     setDrawingPageOnThisThread(0);

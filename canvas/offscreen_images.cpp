@@ -119,6 +119,8 @@ struct CanvasDrawing {
         render.dirty = drawnRect(request, canvas.bounds());
         grid = gridOf(request, render.dirty);
         tiles.fill = fillsAfterDrawing(request.fill) ? QColor(Qt::transparent) : request.fill;
+        tiles.tileSide = request.tileSide;
+        tiles.threads = request.threads;
         render.drawingToCopy = request.drawingToCopy;
         render.drawingOpaque = request.opaque && !request.pathClip;
         if (request.pathClip) {
