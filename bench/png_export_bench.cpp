@@ -20,10 +20,10 @@
 #include "bench/big_page.h"
 #include "bench/whole_process.h"
 #include "canvas/tiled_renderer.h"
-#include "tests/support/page_image.h"
 #include "export/export_dispatch.h"
 #include "platform/foundation/file_writing.h"
 #include "platform/image/png_encoder.h"
+#include "tests/support/page_image.h"
 
 #include <benchmark/benchmark.h>
 

@@ -119,7 +119,6 @@ struct ClippedObjectDrawing {
     VekDocument &document;
     CanvasServices &view;
     const RenderRequest &request;
-    bool toSave;
     std::shared_ptr<VekObject> object;
     std::shared_ptr<VekObject> clipObject;   // the clip path behind the object, or null
     int page;
@@ -129,10 +128,10 @@ struct ClippedObjectDrawing {
 // Draws an object, clipped by the clip path behind it when there is one, on a page.
 void drawClippedObject(const ClippedObjectDrawing &drawing)
 {
-    auto &[context, document, view, request, toSave, object, clipObject, page, pageRect] = drawing;
+    auto &[context, document, view, request, object, clipObject, page, pageRect] = drawing;
     // Vector output keeps what an object (and its clip path) draws together, in its groups.
     std::optional<RecordingGroup> grouping;
-    if (!context.isDrawingToScreen())
+    if (context.hasFeature(OutputFeature::KeepsVectors))
         grouping.emplace(recordingGroupsOf(document, *object, page));
     GraphicsStateSaver saver(context);
     Rect area = redrawArea(clipObject ? *clipObject : *object, page, pageRect, request.dirty);
@@ -162,10 +161,11 @@ void drawClippedObject(const ClippedObjectDrawing &drawing)
     setObjectShadow(context, document, *object);
     // On screen the redraw area limits the work; vector output draws each object whole
     // anyway, and a clip per object would only make the file larger.
-    if (context.isDrawingToScreen() && !context.shadow() && !clipObject && !drawsTextOrArrowsAlongPath(*object)
-        && object->lineDrawPattern() == LineDrawPattern::Plain)
+    if (!context.hasFeature(OutputFeature::KeepsVectors) && !context.shadow() && !clipObject
+        && !drawsTextOrArrowsAlongPath(*object) && object->lineDrawPattern() == LineDrawPattern::Plain)
         context.clipRect(area);
-    const bool selected = request.showSelection && !toSave && request.selected && request.selected(*object);
+    const bool selected = request.showSelection && context.hasFeature(OutputFeature::ShowsSelection) && request.selected
+                          && request.selected(*object);
     if (!object->repeats() && object->className() != QLatin1String("VekObjFormat"))
         drawObject(*object, &view, selected);
     else
@@ -208,7 +208,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
     if (request.drawSelectedOnly && list.empty())
         return;
 
-    const bool toSave = view.drawingToSave();
+    const bool showsSelection = context->hasFeature(OutputFeature::ShowsSelection);
     const bool backgroundHidden = request.backgroundHidden || view.backgroundHidden();
     struct Page {
         int number;
@@ -229,7 +229,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
                 context->addClip(*request.backgroundClip);
             drawPageBackground(document, *context, page.number, page.rect);
         }
-        if (request.drawOverBackground && !toSave)
+        if (request.drawOverBackground && showsSelection)
             request.drawOverBackground(page.number, page.rect);
     }
 
@@ -239,7 +239,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
     // which pages the rectangle meets, so any part of the canvas comes out as in a drawing
     // of the whole (tiles, dirty rectangles).
     const int pageCount = document.numberOfPages();
-    const bool onScreen = context->isDrawingToScreen();
+    const bool onScreen = !context->hasFeature(OutputFeature::KeepsVectors);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         // A clip path clips the object just in front of it, which then takes its place; the
         // clip path's repetition decides the pages of both.
@@ -259,8 +259,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
             if (page == 0)
                 continue;
             setPage(page);
-            drawClippedObject({*context, document, view, request, toSave, object, clipObject, page,
-                               view.rectForPage(page)});
+            drawClippedObject({*context, document, view, request, object, clipObject, page, view.rectForPage(page)});
             continue;
         }
         // A repeating object's area on each page grows by what its redraw area adds to it.
@@ -270,7 +269,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
             if (!intersectsRect(insetRect(placed.boundsOnPage(page, pageRect), -grow, -grow), request.dirty))
                 continue;
             setPage(page);
-            drawClippedObject({*context, document, view, request, toSave, object, clipObject, page, pageRect});
+            drawClippedObject({*context, document, view, request, object, clipObject, page, pageRect});
         }
     }
     setDrawingPageOnThisThread(0);

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 QString extensionForFormat(FileFormat format)
 {
     return QString::fromLatin1(fileFormatRow(format).extensions.front());

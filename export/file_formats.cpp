@@ -117,6 +117,7 @@ const FileFormatRow Rows[] = {
     {.format = Vek,
      .name = "vek",
      .extensions = {"vek"},
+     .mime = "application/x-vekanto",
      .reader = Reader::Document,
      .output = Output::Document,
      .converts = true,

@@ -61,8 +61,7 @@ enum class FormatOutput {
 
 // Writes the request's area of the document (ExportRequest, export_dispatch.h): false with
 // the reason in *error; *warning tells of a step that fell back.
-using DrawingWriter = bool (*)(VekDocument &document, const ExportRequest &request, QString *error,
-                               QString *warning);
+using DrawingWriter = bool (*)(VekDocument &document, const ExportRequest &request, QString *error, QString *warning);
 // Encodes an image drawn for the request into its file: false with the reason in *error.
 using ImageEncoder = bool (*)(const Image &image, const ExportRequest &request, QString *error);
 
@@ -72,6 +71,8 @@ struct FileFormatRow {
     // Lower case, the one written first; a path with any of them is a file of the format
     // (the first row wins where two share one).
     std::array<const char *, 2> extensions;
+    // The type the desktop knows its files by, where the desktop may not know it: our own.
+    const char *mime = nullptr;
     FormatReader reader = FormatReader::None;
     FormatOutput output = FormatOutput::None;
     bool inExportPanel = false;   // offered by the export panel

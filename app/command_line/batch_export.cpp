@@ -296,8 +296,8 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
         Conversion conversion(options, job, errors);
         const std::optional<FileFormat> outputFormat = formatOfOutput(job.output);
         if (!outputFormat) {
-            conversion.fail(
-                QStringLiteral("%1: files of this kind cannot be written (%2)").arg(job.output, convertedFormatNames()));
+            conversion.fail(QStringLiteral("%1: files of this kind cannot be written (%2)")
+                                .arg(job.output, convertedFormatNames()));
             ++failures;
             continue;
         }

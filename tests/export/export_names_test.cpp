@@ -11,11 +11,11 @@ TEST(ExportNames, ExtensionsFitTheFormat)
         FileFormat format;
         const char *result;
     };
-    for (const Case &c : {Case{"plan", Jpeg, "plan.jpg"}, Case{"plan.jpeg", Jpeg, "plan.jpeg"},
-                          Case{"plan.PDF", Pdf, "plan.PDF"}, Case{"plan.tif", Tiff, "plan.tif"},
-                          Case{"plan.png", Jpeg, "plan.png.jpg"}, Case{"plan", EpsPaths, "plan.eps"},
-                          Case{"plan.eps", EpsPaths, "plan.eps"}, Case{"plan.svgz", Svg, "plan.svgz.svg"},
-                          Case{"plan.j2k", Jpeg2000, "plan.j2k.jp2"}})
+    for (const Case &c :
+         {Case{"plan", Jpeg, "plan.jpg"}, Case{"plan.jpeg", Jpeg, "plan.jpeg"}, Case{"plan.PDF", Pdf, "plan.PDF"},
+          Case{"plan.tif", Tiff, "plan.tif"}, Case{"plan.png", Jpeg, "plan.png.jpg"},
+          Case{"plan", EpsPaths, "plan.eps"}, Case{"plan.eps", EpsPaths, "plan.eps"},
+          Case{"plan.svgz", Svg, "plan.svgz.svg"}, Case{"plan.j2k", Jpeg2000, "plan.j2k.jp2"}})
         EXPECT_EQ(controlFileExtension(c.name, c.format), QString(c.result)) << c.name;
 
     // A typed name chooses only a format the panel offers, "eps" the full EPS.

@@ -6,8 +6,7 @@
 #include "canvas/offscreen_images.h"
 #include "canvas/page_geometry.h"
 
-inline QImage pageImage(VekDocument &document, int page, float scale, bool opaque = false,
-                        TileOptions tiles = {})
+inline QImage pageImage(VekDocument &document, int page, float scale, bool opaque = false, TileOptions tiles = {})
 {
     CanvasImageRequest request;
     request.rect = pageRect(document, page);
