@@ -14,20 +14,25 @@ TEST(FileFormats, EveryRowIsFoundByItsNameAndItsExtensions)
         EXPECT_EQ(fileFormatNamed(QString::fromLatin1(row.name)), format);
         // The simple EPS writes the files the full one reads as its own.
         const FileFormat ownerOfExtension = format == FileFormat::EpsPaths ? FileFormat::Eps : format;
-        for (const char *extension : row.extensions)
-            if (extension)
+        for (const char *extension : row.extensions) {
+            if (extension) {
                 EXPECT_EQ(fileFormatOfPath(QStringLiteral("a/b.") + QString::fromLatin1(extension).toUpper()),
                           ownerOfExtension);
+            }
+        }
         // Whatever a conversion or the export panel writes has a writer; a drawing's pixels
         // have an encoder, shapes need none.
         EXPECT_EQ(row.write != nullptr, row.output == FormatOutput::Drawing);
         EXPECT_EQ(row.encodeImage != nullptr, row.output == FormatOutput::Drawing && !row.vector);
-        if (row.inExportPanel)
+        if (row.inExportPanel) {
             EXPECT_EQ(row.output, FormatOutput::Drawing);
-        if (row.converts)
+        }
+        if (row.converts) {
             EXPECT_NE(row.output, FormatOutput::None);
-        if (row.vector || row.output != FormatOutput::Drawing)
+        }
+        if (row.vector || row.output != FormatOutput::Drawing) {
             EXPECT_FALSE(row.transparent || row.lossy || row.resolution);
+        }
     }
     EXPECT_EQ(fileFormatOfPath("plan"), std::nullopt);
     EXPECT_EQ(fileFormatOfPath("plan.doc"), std::nullopt);

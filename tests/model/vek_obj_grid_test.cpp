@@ -420,6 +420,7 @@ TEST_F(GridDrawingTest, MarksAndTheCreationFrame)
     doc.canvas.selected = {table.get()};
     const auto ringAround = [&](const Rect &r, bool selected = false) {
         Recorded rec;
+        rec.context.setFeature(OutputFeature::ShowsSelection, true);
         table->drawInViewIsSelected(&doc.canvas, selected);
         const QRectF want = QRectF(r.minX(), r.minY(), r.width(), r.height()).adjusted(-1.5, -1.5, 1.5, 1.5);
         const auto strokes = rec.strokes();

@@ -313,6 +313,7 @@ TEST(RepeatedPages, DrawnAsCopiesOnTheirPages)
     canvas.pages = 3;
     auto everyPage = PageObject::make({100, 100, 50, 50}, RepeatKind::EveryPage);
     doc.adopt(everyPage);
+    Recording rec;
 
     everyPage->drawOnPage(&canvas, true, 1, canvas.rectForPage(1));
     EXPECT_TRUE(everyPage->copies.empty());
