@@ -24,6 +24,7 @@
 #include "canvas/ui/floating_ruler.h"
 #include "canvas/ui/vek_view.h"
 #include "document/print_info.h"
+#include "export/file_formats.h"
 #include "model/vek_obj_image.h"
 #include "panels/colour_panel.h"
 #include "panels/colour_panel_accessory.h"
@@ -51,29 +52,52 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
-// The picture files the image opener reads, as name patterns.
-QString imagePatterns()
+// The name patterns of the files the readers open, in both cases (name filters tell
+// them apart).
+QStringList patternsReadBy(std::initializer_list<FormatReader> readers)
 {
     QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        if (format != "pdf" && format != "svg" && format != "svgz")
-            patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    patterns << QStringLiteral("*.jp2") << QStringLiteral("*.j2k");
+    for (int i = 0; i < FileFormatCount; ++i) {
+        const FileFormatRow &row = fileFormatRow(FileFormat(i));
+        if (std::find(readers.begin(), readers.end(), row.reader) == readers.end())
+            continue;
+        for (const char *extension : row.extensions)
+            if (extension)
+                patterns << QStringLiteral("*.") + QString::fromLatin1(extension)
+                         << QStringLiteral("*.") + QString::fromLatin1(extension).toUpper();
+    }
+    return patterns;
+}
+
+// The picture files the image opener reads, as name patterns: ours, and those of the
+// platform's image readers that no other reader of ours takes.
+QString imagePatterns()
+{
+    QStringList patterns = patternsReadBy({FormatReader::Image});
+    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format);
+        const std::optional<FileFormat> ours = fileFormatOfPath(pattern);
+        if (!patterns.contains(pattern) && (!ours || fileFormatRow(*ours).reader == FormatReader::Image))
+            patterns << pattern;
+    }
     return patterns.join(QLatin1Char(' '));
 }
 
 // Every kind of file the program opens, first all together, then kind by kind.
 QStringList openNameFilters()
 {
+    const auto patterns = [](FormatReader reader) { return patternsReadBy({reader}).join(QLatin1Char(' ')); };
     const std::vector<std::pair<QString, QString>> kinds = {
-        {QStringLiteral("Vekanto Documents"), QStringLiteral("*.vek")},
-        {QStringLiteral("SVG Drawings"), QStringLiteral("*.svg *.svgz")},
-        {QStringLiteral("PDF Documents"), QStringLiteral("*.pdf *.PDF")},
+        {QStringLiteral("Vekanto Documents"), patterns(FormatReader::Document)},
+        {QStringLiteral("SVG Drawings"), patterns(FormatReader::Svg)},
+        {QStringLiteral("PDF Documents"), patterns(FormatReader::Pdf)},
         {QStringLiteral("Pictures"), imagePatterns()},
-        {QStringLiteral("Rich Text"), QStringLiteral("*.rtf *.rtfd")},
-        {QStringLiteral("Predecessor Documents"), QStringLiteral("*.qomt")},
+        {QStringLiteral("Rich Text"), patterns(FormatReader::RichText)},
+        {QStringLiteral("Predecessor Documents"), patterns(FormatReader::Predecessor)},
     };
     QStringList all;
     for (const auto &[name, patterns] : kinds)
@@ -86,11 +110,14 @@ QStringList openNameFilters()
     return filters;
 }
 
+// What the import command places: PDF, predecessor, SVG and picture files.
 const QStringList &importNameFilters()
 {
-    static const QStringList filters = {QStringLiteral("PDF, predecessor, SVG and image files "
-                                                       "(*.pdf *.PDF *.qomt *.svg *.png *.jpg *.jpeg *.tif *.tiff "
-                                                       "*.gif *.bmp *.jp2)")};
+    static const QStringList filters = {
+        QStringLiteral("PDF, predecessor, SVG and image files (%1 %2)")
+            .arg(patternsReadBy({FormatReader::Pdf, FormatReader::Predecessor, FormatReader::Svg})
+                     .join(QLatin1Char(' ')),
+                 imagePatterns())};
     return filters;
 }
 

@@ -23,6 +23,7 @@
 #include "canvas/spatial_index.h"
 #include "canvas/tiled_renderer.h"
 #include "platform/graphics/graphics_context.h"
+#include "tests/support/page_image.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,7 +98,7 @@ void BM_FullRedrawInTiles(benchmark::State &state)
 {
     bigpage::Page &p = page();
     compareWithLibrsvg(state, [&] {
-        QImage image = renderPageImage(p.doc, 1, 1.0, true, {int(state.range(0)), 0});
+        QImage image = pageImage(p.doc, 1, 1.0, true, {int(state.range(0)), 0});
         benchmark::DoNotOptimize(image.constBits());
     });
 }
@@ -123,7 +124,6 @@ void BM_DragRedraw(benchmark::State &state)
 {
     bigpage::Page &p = page();
     OffscreenCanvas canvas(p.doc);
-    canvas.setDrawingToSave(false);
     SpatialIndex index(p.doc);
     const auto dragged = p.doc.objects()[PathCount / 2];
     const Rect home = dragged->bounds();
@@ -142,6 +142,7 @@ void BM_DragRedraw(benchmark::State &state)
             RenderRequest request;
             request.dirty = area;
             request.index = &index;
+            request.forWindow = true;
             const RenderedArea drawn = renderTiled(p.doc, canvas, request, 1.0, {256, 1});
             benchmark::DoNotOptimize(drawn.image.constBits());
         }

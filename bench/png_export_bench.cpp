@@ -23,6 +23,7 @@
 #include "export/export_dispatch.h"
 #include "platform/foundation/file_writing.h"
 #include "platform/image/png_encoder.h"
+#include "tests/support/page_image.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,7 +45,7 @@ double ours(const QString &svgPath, const QString &path)
         return -1;
     ExportRequest request;
     request.path = path;
-    request.format = QStringLiteral("png");
+    request.format = FileFormat::Png;
     return saveArea(*document, request, &error) ? librsvg::millisecondsSince(timer) : -1;
 }
 
@@ -102,7 +103,7 @@ void BM_PngEncoding(benchmark::State &state)
 {
     offscreenApplication();
     static bigpage::Page page;
-    static const QImage pixels = renderPageImage(page.doc, 1, 1.0);
+    static const QImage pixels = pageImage(page.doc, 1, 1.0);
     const int level = int(state.range(0));
     double oursMs = 0, qtMs = 0, load = 0;
     qsizetype oursBytes = 0, qtBytes = 0;

@@ -113,14 +113,25 @@ QStringList recordingGroupsOf(const VekDocument &document, const VekObject &obje
     return names;
 }
 
+// One object to draw on one page in a drawing of the document's pages.
+struct ClippedObjectDrawing {
+    GraphicsContext &context;
+    VekDocument &document;
+    CanvasServices &view;
+    const RenderRequest &request;
+    std::shared_ptr<VekObject> object;
+    std::shared_ptr<VekObject> clipObject;   // the clip path behind the object, or null
+    int page;
+    Rect pageRect;
+};
+
 // Draws an object, clipped by the clip path behind it when there is one, on a page.
-void drawObjectOnPage(GraphicsContext &context, VekDocument &document, CanvasServices &view,
-                      const RenderRequest &request, bool toSave, const std::shared_ptr<VekObject> &object,
-                      const std::shared_ptr<VekObject> &clipObject, int page, const Rect &pageRect)
+void drawClippedObject(const ClippedObjectDrawing &drawing)
 {
+    auto &[context, document, view, request, object, clipObject, page, pageRect] = drawing;
     // Vector output keeps what an object (and its clip path) draws together, in its groups.
     std::optional<RecordingGroup> grouping;
-    if (!context.isDrawingToScreen())
+    if (context.hasFeature(OutputFeature::KeepsVectors))
         grouping.emplace(recordingGroupsOf(document, *object, page));
     GraphicsStateSaver saver(context);
     Rect area = redrawArea(clipObject ? *clipObject : *object, page, pageRect, request.dirty);
@@ -131,7 +142,7 @@ void drawObjectOnPage(GraphicsContext &context, VekDocument &document, CanvasSer
         if (!clipObject->repeats())
             drawObject(*clipObject, &view, false);
         else
-            ::drawObjectOnPage(*clipObject, &view, false, page, pageRect);
+            drawObjectOnPage(*clipObject, &view, false, page, pageRect);
         if (clipObject->clipType() == ClipKind::Outside) {
             // Outside the path: a rectangle around both with the path cut out of it. The
             // rectangle is not cut to the dirty one: a part of the object outside it may cast
@@ -150,14 +161,15 @@ void drawObjectOnPage(GraphicsContext &context, VekDocument &document, CanvasSer
     setObjectShadow(context, document, *object);
     // On screen the redraw area limits the work; vector output draws each object whole
     // anyway, and a clip per object would only make the file larger.
-    if (context.isDrawingToScreen() && !context.shadow() && !clipObject && !drawsTextOrArrowsAlongPath(*object)
-        && object->lineDrawPattern() == LineDrawPattern::Plain)
+    if (!context.hasFeature(OutputFeature::KeepsVectors) && !context.shadow() && !clipObject
+        && !drawsTextOrArrowsAlongPath(*object) && object->lineDrawPattern() == LineDrawPattern::Plain)
         context.clipRect(area);
-    const bool selected = request.showSelection && !toSave && request.selected && request.selected(*object);
+    const bool selected = request.showSelection && context.hasFeature(OutputFeature::ShowsSelection) && request.selected
+                          && request.selected(*object);
     if (!object->repeats() && object->className() != QLatin1String("VekObjFormat"))
         drawObject(*object, &view, selected);
     else
-        ::drawObjectOnPage(*object, &view, selected, page, pageRect);
+        drawObjectOnPage(*object, &view, selected, page, pageRect);
 }
 
 }   // namespace
@@ -196,7 +208,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
     if (request.drawSelectedOnly && list.empty())
         return;
 
-    const bool toSave = view.drawingToSave();
+    const bool showsSelection = context->hasFeature(OutputFeature::ShowsSelection);
     const bool backgroundHidden = request.backgroundHidden || view.backgroundHidden();
     struct Page {
         int number;
@@ -222,7 +234,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
                 context->addClip(*request.backgroundClip);
             drawPageBackground(document, *context, page.number, page.rect);
         }
-        if (request.drawOverBackground && !toSave)
+        if (request.drawOverBackground && showsSelection)
             request.drawOverBackground(page.number, page.rect);
     }
 
@@ -232,7 +244,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
     // which pages the rectangle meets, so any part of the canvas comes out as in a drawing
     // of the whole (tiles, dirty rectangles).
     const int pageCount = document.numberOfPages();
-    const bool onScreen = context->isDrawingToScreen();
+    const bool onScreen = !context->hasFeature(OutputFeature::KeepsVectors);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         // A clip path clips the object just in front of it, which then takes its place; the
         // clip path's repetition decides the pages of both.
@@ -252,8 +264,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
             if (page == 0)
                 continue;
             setPage(page);
-            drawObjectOnPage(*context, document, view, request, toSave, object, clipObject, page,
-                             view.rectForPage(page));
+            drawClippedObject({*context, document, view, request, object, clipObject, page, view.rectForPage(page)});
             continue;
         }
         // A repeating object's area on each page grows by what its redraw area adds to it.
@@ -263,7 +274,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
             if (!intersectsRect(insetRect(placed.boundsOnPage(page, pageRect), -grow, -grow), request.dirty))
                 continue;
             setPage(page);
-            drawObjectOnPage(*context, document, view, request, toSave, object, clipObject, page, pageRect);
+            drawClippedObject({*context, document, view, request, object, clipObject, page, pageRect});
         }
     }
     setDrawingPageOnThisThread(0);

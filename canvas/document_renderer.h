@@ -26,6 +26,8 @@ struct RenderRequest {
     bool backgroundHidden = false;   // leave the background image and PDF out (also when the view hides it)
     bool drawSelectedOnly = false;   // only the objects `selected` answers true for
     bool showSelection = false;      // knobs on selected objects (screen only)
+    // The window's drawing: tiles show what the window shows (OutputFeature::ShowsSelection).
+    bool forWindow = false;
     // When set, the background (colour, image, PDF pages) shows only inside this path, in
     // canvas coordinates: the outlines of the selected objects for their image or export.
     std::optional<BezierPath> backgroundClip;
@@ -34,7 +36,7 @@ struct RenderRequest {
     // When set (and refreshed), only the objects it finds for the dirty rectangle are looked
     // at; the pixels are those of drawing every object.
     const SpatialIndex *index = nullptr;
-    // Screen only: drawn over each page's background, under its objects (grid, page frame).
+    // The window only: drawn over each page's background, under its objects (grid, page frame).
     // Tiles call it on worker threads, into their own graphics context.
     std::function<void(int page, const Rect &pageRect)> drawOverBackground;
 };

@@ -1,8 +1,8 @@
 // OffscreenCanvas: the canvas services of a document without a window, for drawing its
 // pages into images, PDF files and previews.
 //
-// Pages lie one below the other at 100 % zoom, nothing is selected or edited, and the
-// drawing flags (saving, PDF) are those of the output. The background is hidden when the
+// Pages lie one below the other at 100 % zoom and nothing is selected or edited; what the
+// output shows is its graphics context's (OutputFeature). The background is hidden when the
 // document's window hides it, so that every output shows what the window shows. The page being drawn is the one the
 // renderer set for the calling thread (tiles draw in parallel). Redraw requests go nowhere;
 // tracking loops get an event source that ends at once.
@@ -16,8 +16,6 @@ class OffscreenCanvas : public CanvasServices {
 public:
     explicit OffscreenCanvas(VekDocument &document);
 
-    void setDrawingToPDF(bool flag) { m_toPDF = flag; }
-    void setDrawingToSave(bool flag) { m_toSave = flag; }
     void setBackgroundHidden(bool flag) { m_backgroundHidden = flag; }
 
     Rect rectForPage(int page) const override;
@@ -34,8 +32,6 @@ public:
     bool shouldDrawControlPoints() const override { return false; }
     void drawKnobAtPoint(Point, const Color &) override {}
     Color backgroundColor() const override;
-    bool drawingToPDF() const override { return m_toPDF; }
-    bool drawingToSave() const override { return m_toSave; }
     void invalidateObject(const VekObject &) override {}
     bool objectIsSelected(const VekObject &) const override { return false; }
     void selectObjectExclusively(const std::shared_ptr<VekObject> &) override {}
@@ -67,8 +63,6 @@ public:
 
 private:
     VekDocument &m_document;
-    bool m_toPDF = false;
-    bool m_toSave = true;
     bool m_backgroundHidden = false;
 };
 

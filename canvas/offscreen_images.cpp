@@ -119,6 +119,8 @@ struct CanvasDrawing {
         render.dirty = drawnRect(request, canvas.bounds());
         grid = gridOf(request, render.dirty);
         tiles.fill = fillsAfterDrawing(request.fill) ? QColor(Qt::transparent) : request.fill;
+        tiles.tileSide = request.tileSide;
+        tiles.threads = request.threads;
         render.drawingToCopy = request.drawingToCopy;
         render.drawingOpaque = request.opaque && !request.pathClip;
         if (request.pathClip) {
@@ -194,7 +196,6 @@ bool imageWithinRectInBands(VekDocument &document, const CanvasImageRequest &req
 QImage previewOfPage(VekDocument &document, int page, bool showMargin, float scale, const QString &displayName)
 {
     OffscreenCanvas canvas(document);
-    canvas.setDrawingToPDF(true);
     OffscreenCanvasScope scope(document, canvas);
     if (page < 1 || page > document.numberOfPages())
         page = 1;
@@ -206,6 +207,8 @@ QImage previewOfPage(VekDocument &document, int page, bool showMargin, float sca
         return {};
     image.fill(Qt::white);
     GraphicsContext context(image);
+    // The preview stands for the page as its PDF shows it.
+    context.setFeature(OutputFeature::MatchesPdf, true);
     GraphicsContext::Scope current(context);
     AffineTransform toPixels;
     toPixels.scaleXBy(image.width() / layout.paper.width, image.height() / layout.paper.height);

@@ -33,6 +33,9 @@ struct CanvasImageRequest {
     // in as gridFitting (tiled_renderer.h) places it. No path clip then.
     QSize pixels;
     QColor fill = Qt::transparent;   // the pixels under the drawing
+    // How the drawing is cut into tiles and spread over threads (TileOptions).
+    int tileSide = TileOptions{}.tileSide;
+    int threads = 0;
 };
 
 // Where the request's rectangle lies on the image's pixels.

@@ -1,8 +1,6 @@
 // Rendering in tiles on a pool of worker threads.
 #include "canvas/tiled_renderer.h"
 
-#include "canvas/offscreen_canvas.h"
-#include "canvas/spatial_index.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/graphics/pool_drawing.h"
 #include "platform/image/pixel_budget.h"
@@ -35,6 +33,7 @@ void drawTile(VekDocument &document, CanvasServices &view, RenderRequest request
     uchar *first = result.bits() + qsizetype(at.y()) * result.bytesPerLine() + qsizetype(at.x()) * 4;
     QImage pixels(first, tile.width(), tile.height(), result.bytesPerLine(), result.format());
     GraphicsContext context(pixels);
+    context.setFeature(OutputFeature::ShowsSelection, request.forWindow);
     context.setKeepsStrokeOutlines(!once);
     GraphicsContext::Scope scope(context);
     context.concat(
@@ -142,16 +141,4 @@ bool renderInBands(VekDocument &document, CanvasServices &view, const RenderRequ
         },
         LonePiece::OnPoolThread);
     return allDrawn;
-}
-
-QImage renderPageImage(VekDocument &document, int page, double scale, bool opaque, const TileOptions &options)
-{
-    OffscreenCanvas canvas(document);
-    canvas.setDrawingToSave(true);
-    SpatialIndex index(document);
-    RenderRequest request;
-    request.dirty = canvas.rectForPage(page);
-    request.drawingOpaque = opaque;
-    request.index = &index;
-    return renderTiled(document, canvas, request, scale, options).image;
 }

@@ -68,9 +68,3 @@ RenderedArea renderTiled(VekDocument &document, CanvasServices &view, const Rend
 bool renderInBands(VekDocument &document, CanvasServices &view, const RenderRequest &request, const PixelGrid &grid,
                    int bandRows, const std::function<void(int band, const QImage &pixels)> &take,
                    const TileOptions &options = {});
-
-// Image export: page `page` (from 1) of a document without a window, at `scale` pixels per
-// canvas unit, drawn as for saving (no selection, no grid), over a transparent background
-// unless `opaque` (a nearly transparent background colour then becomes white).
-QImage renderPageImage(VekDocument &document, int page, double scale, bool opaque = false,
-                       const TileOptions &options = {});

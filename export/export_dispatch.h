@@ -2,6 +2,7 @@
 // to its writer: everything of the export panel that does not need a widget.
 #pragma once
 
+#include "export/file_formats.h"
 #include "platform/geometry/geometry.h"
 
 #include <QColor>
@@ -16,21 +17,15 @@
 class VekDocument;
 class VekObject;
 
-// "jpg", "jp2", "pdf", "png", "tiff", "eps", "eps-simple", "icns", "svg": the pop-up's order.
-const QStringList &exportFormatNames();
-// The extension of a format's files: its name, "eps" for "eps-simple".
-QString extensionForFormat(const QString &format);
-// The name with an extension that fits the format: unchanged when it has the format's
-// extension in any case ("jpeg" counts for "jpg", "tif" for "tiff"), else the extension
-// appended to the whole name.
-QString controlFileExtension(const QString &name, const QString &format);
-// The format a confirmed path asks for: its extension in lower case, "jpeg" as "jpg", "tif"
-// as "tiff", and "tiff" without an extension.
-QString formatForPath(const QString &path);
-
-// The export format a name's extension names, as formatForPath reads it; empty when it has
-// none or names no format of the panel ("eps" names "eps").
-QString exportFormatOfName(const QString &name);
+// The extension of a format's files ("eps" for EpsPaths).
+QString extensionForFormat(FileFormat format);
+// The name with an extension that fits the format: unchanged when it has one of the format's
+// extensions in any case ("jpeg" counts for Jpeg, "tif" for Tiff), else the format's first
+// extension appended to the whole name.
+QString controlFileExtension(const QString &name, FileFormat format);
+// The export panel's format a name's extension names; none when it has none or names no
+// format of the panel ("eps" names Eps).
+std::optional<FileFormat> exportFormatOfName(const QString &name);
 
 // The pages a typed page list names: accepted when the whole text's leading integer lies in
 // 1..pageCount; then every comma-separated part's integer in that range, in the typed
@@ -40,16 +35,13 @@ std::optional<std::vector<int>> pagesFromList(const QString &text, int pageCount
 // The file of one page among several: "out.png" for page 3 is "out-3.png", in the same folder.
 QString numberedPageFile(const QString &path, int page);
 
-// Whether the format writes vector output (pdf, eps, eps-simple, svg) rather than pixels.
-bool isVectorExportFormat(const QString &format);
-
-// The area a selection export covers: the union of the objects' drawing bounds for "pdf",
-// "eps", "eps-simple" and "svg", of their redraw areas (shadows included) for bitmaps.
-Rect selectionArea(const std::vector<std::shared_ptr<VekObject>> &objects, const QString &format);
+// The area a selection export covers: the union of the objects' drawing bounds for vector
+// formats, of their redraw areas (shadows included) for bitmaps.
+Rect selectionArea(const std::vector<std::shared_ptr<VekObject>> &objects, FileFormat format);
 
 struct ExportRequest {
     QString path;
-    QString format;                                    // one of exportFormatNames()
+    FileFormat format = FileFormat::Tiff;              // one the export panel offers
     Rect area;                                         // empty: the whole document
     std::vector<std::shared_ptr<VekObject>> objects;   // empty: all
     bool clip = false;                                 // the selection alone
@@ -76,7 +68,7 @@ QStringList filesWrittenBy(const ExportRequest &request);
 // Empty when none is.
 QString writtenFileThatIsAnInput(const ExportRequest &request, const QStringList &inputs);
 
-// Runs the writer of the format, once for each page file. False with the reason in *error (the user sees "Sorry,
+// Runs the writer of the format's row, once for each page file. False with the reason in *error (the user sees "Sorry,
 // failed to save."); *warning tells of a PDF/X-3 step that fell back to plain PDF.
 bool saveArea(VekDocument &document, const ExportRequest &request, QString *error = nullptr,
               QString *warning = nullptr);

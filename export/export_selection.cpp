@@ -26,7 +26,6 @@ void drawDocumentArea(VekDocument &document, const ExportSelection &selection, b
     if (!context)
         return;
     OffscreenCanvas canvas(document);
-    canvas.setDrawingToPDF(!context->isDrawingToScreen());
     OffscreenCanvasScope scope(document, canvas);
 
     const Rect area = selection.isWholeDocument() ? canvas.bounds() : selection.area;

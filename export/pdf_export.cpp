@@ -39,7 +39,6 @@ QMap<QString, QString> pdfInfoFor(VekDocument &document)
 QByteArray currentDocumentAsPDF(VekDocument &document, int page, const QString &displayName, QString *error)
 {
     OffscreenCanvas canvas(document);
-    canvas.setDrawingToPDF(true);
     OffscreenCanvasScope scope(document, canvas);
     const PaperLayout layout = paperLayoutFor(document, true);
     const int count = document.numberOfPages();

@@ -27,7 +27,6 @@ QByteArray createPngDataForQuickLookThumbnail(VekDocument &document)
 QByteArray VekPDFRepresentation(VekDocument &document)
 {
     OffscreenCanvas canvas(document);
-    canvas.setDrawingToPDF(true);
     OffscreenCanvasScope scope(document, canvas);
     PdfOutput output(document.drawAreaSizePerPage(), false);
     {

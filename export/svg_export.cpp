@@ -22,6 +22,8 @@ QByteArray documentAreaAsSVG(VekDocument &document, const ExportSelection &selec
     RecordingPaintDevice device(QSize(int(std::ceil(area.size.width)), int(std::ceil(area.size.height))));
     {
         GraphicsContext context(&device, GraphicsContext::Output::Printer);
+        // The drawing is the one a PDF of the area holds.
+        context.setFeature(OutputFeature::MatchesPdf, true);
         GraphicsContext::Scope current(context);
         drawDocumentArea(document, selection, false, false);
     }

@@ -148,7 +148,7 @@ void VekObjImage::drawOnPage(CanvasServices *view, bool selected, int page, cons
         return;
     }
     drawInViewInRect(view, offsetRect(m_bounds, 0, down));
-    if (view && !view->drawingToSave() && selected)
+    if (view && selected && GraphicsContext::currentHasFeature(OutputFeature::ShowsSelection))
         drawSelectionMarkersFor(boundsOnPage(page, pageRect), view);
 }
 
@@ -211,8 +211,8 @@ bool VekObjImage::drawsAsTransformedOriginal(const Rect &r)
 {
     GraphicsContext &context = *GraphicsContext::current();
     const bool turned = m_flippedHorizontally || m_flippedVertically || isTransformed();
-    if (context.isDrawingToScreen() || !turned || m_overcolor || documentUsesCMYK() || !m_image.isValid()
-        || compositingOperationFromNumber(int(m_compositeOp)) != CompositingOperation::SourceOver)
+    if (!context.hasFeature(OutputFeature::KeepsVectors) || !turned || m_overcolor || documentUsesCMYK()
+        || !m_image.isValid() || compositingOperationFromNumber(int(m_compositeOp)) != CompositingOperation::SourceOver)
         return false;
     // The original under the transform that made the turned copy (transformedImage): flipped
     // within the bounds' size, turned and sheared about its centre, centred on the drawn rect.
@@ -238,8 +238,7 @@ void VekObjImage::drawImageWithOperation(const Image &image, const Rect &r)
 {
     GraphicsContext &context = *GraphicsContext::current();
     const CompositingOperation op = compositingOperationFromNumber(int(m_compositeOp));
-    const CanvasServices *view = vekView();
-    const bool toPDF = view && view->drawingToPDF();
+    const bool toPDF = vekView() && context.hasFeature(OutputFeature::MatchesPdf);
     context.setCompositingOperation(CompositingOperation::SourceOver);
 
     if (!toPDF || op == CompositingOperation::SourceOver) {
@@ -290,7 +289,7 @@ void VekObjImage::drawBackgroundBehind(const Rect &r)
     const CanvasServices *view = vekView();
     Color color = view ? view->backgroundColor() : Color::clearColor();
     const bool transparent = !colorShows(color.alphaComponent());
-    if (transparent && !(view && (view->drawingToSave() || view->drawingToPDF())))
+    if (transparent && (!view || context.hasFeature(OutputFeature::ShowsSelection)))
         color = controlColor();
     if (!colorShows(color.alphaComponent()))
         return;

@@ -142,7 +142,7 @@ void VekObjPath::drawPath(const BezierPath &source, CanvasServices *view)
         }
     }
     float width = lineWidth();
-    if (width == 0 && (!view || view->drawingToPDF()))
+    if (width == 0 && (!view || GraphicsContext::currentHasFeature(OutputFeature::MatchesPdf)))
         width = ThinnestPrintedLine;
     path.setLineWidth(width);
     path.setFlatness(m_flatness);
@@ -194,7 +194,7 @@ void VekObjPath::strokeWithPattern(const BezierPath &path, float width)
     case LineDrawPattern::Spray:
     case LineDrawPattern::SprayScatter:
         // Vector output keeps the dots as a path.
-        if (!context->isDrawingToScreen()) {
+        if (context->hasFeature(OutputFeature::KeepsVectors)) {
             drawSprayDots(path, color);
             break;
         }

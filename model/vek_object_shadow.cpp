@@ -12,6 +12,7 @@
 #include "model/services/document_services.h"
 #include "model/services/panel_services.h"
 #include "platform/foundation/archiving.h"
+#include "platform/graphics/graphics_context.h"
 #include "toolkit/cmyk_color.h"
 
 #include <cmath>
@@ -56,7 +57,7 @@ Color VekObject::ownShadowColor() const
     const auto archived = unarchiveColorWithData(m_shadowValues.value(ShadowColorKey).dataValue());
     const Color color = archived ? *archived.value : defaultShadowColor();
     const CanvasServices *view = vekView();
-    if (documentUsesCMYK() && view && view->drawingToPDF())
+    if (documentUsesCMYK() && view && GraphicsContext::currentHasFeature(OutputFeature::MatchesPdf))
         return cmykColor(color);
     return color;
 }

@@ -26,26 +26,24 @@
 
 namespace {
 
-// The writer a file name asks for: an export format, "rtf" and "txt" for the text, or "vek"
-// for the document itself. Of the export formats every one but the vector ones is a bitmap
-// (icon files are not offered).
-QString formatOfOutput(const QString &path)
+// The format a conversion writes into the file a name asks for; none for a format no
+// conversion writes.
+std::optional<FileFormat> formatOfOutput(const QString &path)
 {
-    const QString format = formatForPath(path);
-    if (format == QLatin1String("rtf") || format == QLatin1String("txt") || format == QLatin1String("vek"))
-        return format;
-    if (QFileInfo(path).suffix().isEmpty() || !exportFormatNames().contains(format)
-        || format == QLatin1String("eps-simple") || format == QLatin1String("icns"))
-        return QString();
+    const std::optional<FileFormat> format = fileFormatOfPath(path);
+    if (!format || !fileFormatRow(*format).converts)
+        return std::nullopt;
     return format;
 }
 
-// Whether the output holds the document's whole text, also what is kept beyond the end of a
-// text box: the text itself (RTF, plain text) or the document.
-bool keepsUnplacedText(const QString &output)
+// The names of the formats the conversions write, for the message about any other.
+QString convertedFormatNames()
 {
-    const QString format = formatOfOutput(output);
-    return format == QLatin1String("rtf") || format == QLatin1String("txt") || format == QLatin1String("vek");
+    QStringList names;
+    for (int i = 0; i < FileFormatCount; ++i)
+        if (const FileFormatRow &row = fileFormatRow(FileFormat(i)); row.converts)
+            names << QString::fromLatin1(row.name);
+    return names.join(QLatin1String(", "));
 }
 
 // Whether every output is a PDF. Such a conversion maps its large blocks apart: its big
@@ -56,7 +54,7 @@ bool keepsUnplacedText(const QString &output)
 bool writesOnlyPdf(const std::vector<ExportJob> &jobs)
 {
     return std::all_of(jobs.begin(), jobs.end(),
-                       [](const ExportJob &job) { return formatForPath(job.output) == QLatin1String("pdf"); });
+                       [](const ExportJob &job) { return fileFormatOfPath(job.output) == FileFormat::Pdf; });
 }
 
 // What the page background draws on the pages (all when none are chosen): an image from
@@ -114,9 +112,10 @@ public:
     // without pages a file a page, as when the pages are chosen.
     bool run(VekDocument &document)
     {
-        const QString format = formatOfOutput(m_job.output);
-        if (format == QLatin1String("rtf") || format == QLatin1String("txt"))
-            return writeText(document, format == QLatin1String("rtf"));
+        const FileFormat format = *formatOfOutput(m_job.output);
+        const FileFormatRow &row = fileFormatRow(format);
+        if (row.output == FormatOutput::Text)
+            return writeText(document, format == FileFormat::Rtf);
 
         std::vector<int> pages;
         if (!m_options.pages.isEmpty()) {
@@ -127,18 +126,17 @@ public:
                                 .arg(document.numberOfPages()));
             pages = *chosen;
         }
-        if (document.isTextOverPages() && pages.empty() && format != QLatin1String("pdf")
-            && format != QLatin1String("vek") && !m_options.drawingArea)
+        if (document.isTextOverPages() && pages.empty() && !row.pages && !m_options.drawingArea)
             for (int page = 1; page <= document.numberOfPages(); ++page)
                 pages.push_back(page);
-        if (format == QLatin1String("vek"))
+        if (row.output == FormatOutput::Document)
             return writeDocument(document, pages);
         if (m_options.drawingArea)
             return writeDrawing(document, format, pages);
         if (pages.empty())
             return write(document, request(format, m_job.output, Rect()));
-        if (format != QLatin1String("pdf")) {
-            // A file a page, numbered when there are several: images, SVG and EPS have no pages.
+        if (!row.pages) {
+            // A file a page, numbered when there are several.
             ExportRequest perPage = request(format, m_job.output, Rect());
             perPage.pageFiles = pages;
             if (const QString input = writtenFileThatIsAnInput(perPage, {m_job.input}); !input.isEmpty())
@@ -154,11 +152,11 @@ public:
     // itself keeps them as for a window.
     SvgPictureResolution pictureResolution() const
     {
-        const QString format = formatOfOutput(m_job.output);
+        const FileFormat format = *formatOfOutput(m_job.output);
         SvgPictureResolution resolution;
-        if (format == QLatin1String("vek") || format == QLatin1String("rtf") || format == QLatin1String("txt"))
+        if (fileFormatRow(format).output != FormatOutput::Drawing)
             return resolution;
-        if (isVectorExportFormat(format)) {
+        if (fileFormatRow(format).vector) {
             resolution.pixelsPerPoint = VectorOutputPixelsPerPoint;
             return resolution;
         }
@@ -174,13 +172,13 @@ public:
 
 private:
     // The request for the area (empty: the whole document), with the pixels the options ask for.
-    ExportRequest request(const QString &format, const QString &path, const Rect &area) const
+    ExportRequest request(FileFormat format, const QString &path, const Rect &area) const
     {
         ExportRequest request;
         request.path = path;
         request.format = format;
         request.area = area;
-        if (!isVectorExportFormat(format)) {
+        if (!fileFormatRow(format).vector) {
             request.pixels = QSize(m_options.width, m_options.height);
             if (m_options.dpi > 0)
                 request.pixelsPerPoint = float(m_options.dpi / 72.0);
@@ -213,7 +211,7 @@ private:
     }
 
     // Only what the objects (on the chosen pages) cover.
-    bool writeDrawing(VekDocument &document, const QString &format, const std::vector<int> &pages)
+    bool writeDrawing(VekDocument &document, FileFormat format, const std::vector<int> &pages)
     {
         std::vector<std::shared_ptr<VekObject>> objects;
         if (pages.empty()) {
@@ -242,7 +240,7 @@ private:
     }
 
     // The chosen pages in one file: a document of those pages alone, written whole.
-    bool writePagesOfDocument(VekDocument &document, const QString &format, const std::vector<int> &pages)
+    bool writePagesOfDocument(VekDocument &document, FileFormat format, const std::vector<int> &pages)
     {
         const QByteArray data = storedForm(document, pages, false);
         VekDocument chosen;
@@ -296,10 +294,10 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
     int failures = 0;
     for (const ExportJob &job : options.jobs) {
         Conversion conversion(options, job, errors);
-        if (formatOfOutput(job.output).isEmpty()) {
-            conversion.fail(QStringLiteral("%1: files of this kind cannot be written (pdf, png, jpg, jp2, tiff, eps, "
-                                           "svg, rtf, txt or vek)")
-                                .arg(job.output));
+        const std::optional<FileFormat> outputFormat = formatOfOutput(job.output);
+        if (!outputFormat) {
+            conversion.fail(QStringLiteral("%1: files of this kind cannot be written (%2)")
+                                .arg(job.output, convertedFormatNames()));
             ++failures;
             continue;
         }
@@ -321,10 +319,9 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
         // A converted SVG may come from anyone: it reads the pictures of its own folder and
         // of the folders the user allows, never whatever file it names.
         // A document written keeps an RTF text's pages as every other format draws them.
-        const QString outputFormat = formatOfOutput(job.output);
-        const ReadPurpose purpose = outputFormat == QLatin1String("rtf") || outputFormat == QLatin1String("txt")
-                                        ? ReadPurpose::Conversion
-                                        : ReadPurpose::ConversionToPages;
+        const FileFormatRow &output = fileFormatRow(*outputFormat);
+        const ReadPurpose purpose = output.output == FormatOutput::Text ? ReadPurpose::Conversion
+                                                                        : ReadPurpose::ConversionToPages;
         std::optional<ReadDocument> read = readDocumentFile(job.input, &reason, noPassword, purpose,
                                                             conversion.pictureResolution(),
                                                             SvgFileAccess::ownFolderAnd(options.imageFolders));
@@ -340,7 +337,7 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
         // lacks content fails the conversion, though what there is is written. Text that
         // could not be placed on the pages is still in the document and its text.
         const bool lost = read->loss == ReadDocument::Loss::FromDocument
-                          || (read->loss == ReadDocument::Loss::FromPages && !keepsUnplacedText(job.output));
+                          || (read->loss == ReadDocument::Loss::FromPages && !output.keepsWholeText);
         if (!read->notes.isEmpty())
             errors
                 << (lost ? "vekanto: " : "vekanto: warning: ")

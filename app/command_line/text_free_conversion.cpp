@@ -1,5 +1,6 @@
 #include "app/command_line/text_free_conversion.h"
 
+#include "export/file_formats.h"
 #include "platform/foundation/native_path_files.h"
 #include "platform/image/png_decoder.h"
 
@@ -102,17 +103,16 @@ bool encodingSpellsWordsAsBytes(const QByteArray &lower)
 
 bool writesBitmapOrPdf(const QString &output)
 {
-    const QString suffix = QFileInfo(output).suffix().toLower();
-    static const QStringList formats = {QStringLiteral("png"), QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                                        QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("pdf")};
-    return formats.contains(suffix);
+    using enum FileFormat;
+    const std::optional<FileFormat> format = fileFormatOfPath(output);
+    return format == Png || format == Jpeg || format == Tiff || format == Pdf;
 }
 
 bool readsTextFreeSvg(const QString &input)
 {
     const QFileInfo info(input);
     // Only a regular file is read ahead: a pipe's bytes would be gone for the conversion.
-    if (info.suffix().toLower() != QLatin1String("svg") || !info.isFile() || info.size() > MostBytesLookedAt)
+    if (fileFormatOfPath(input) != FileFormat::Svg || !info.isFile() || info.size() > MostBytesLookedAt)
         return false;
     const std::optional<QByteArray> source = readRegularFile(input, nullptr, MostBytesLookedAt);
     return source && svgSourceIsTextFree(*source, info.absolutePath());

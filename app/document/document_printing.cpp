@@ -31,7 +31,6 @@
 bool printDocumentPages(VekDocument &document, QPrinter &printer, const QString &displayName, QString *error)
 {
     OffscreenCanvas canvas(document);
-    canvas.setDrawingToPDF(false);
     OffscreenCanvasScope scope(document, canvas);
     const PaperLayout layout = paperLayoutFor(document, false);
     printer.setFullPage(true);

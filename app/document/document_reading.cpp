@@ -5,6 +5,7 @@
 #include "canvas/text_placement.h"
 #include "document/print_info.h"
 #include "document/vek_document.h"
+#include "export/file_formats.h"
 #include "model/vek_obj_text.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/native_path_files.h"
@@ -39,7 +40,7 @@ void setReason(QString *reason, const QString &text)
 bool isReadableKindOfFile(const QString &path, QString *reason)
 {
     const QString why = notARegularFileMessage(path);
-    if (why.isEmpty() || (QFileInfo(path).isDir() && QFileInfo(path).suffix().toLower() == QLatin1String("rtfd")))
+    if (why.isEmpty() || (QFileInfo(path).isDir() && fileFormatOfPath(path) == FileFormat::Rtfd))
         return true;
     setReason(reason, why);
     return false;
@@ -253,10 +254,11 @@ std::optional<ReadDocument> readTextDocument(const QString &path, QString *reaso
     return read;
 }
 
-bool isImageExtension(const QString &extension)
+// Images of a format of ours, and any other the platform's image readers take.
+bool isImageFile(const QString &path, FormatReader reader)
 {
-    return QImageReader::supportedImageFormats().contains(extension.toLatin1()) || extension == QLatin1String("jp2")
-           || extension == QLatin1String("j2k");
+    return reader == FormatReader::Image
+           || QImageReader::supportedImageFormats().contains(QFileInfo(path).suffix().toLower().toLatin1());
 }
 
 bool startsWithPdfMagic(const QString &path)
@@ -302,18 +304,21 @@ std::optional<ReadDocument> readDocumentFile(const QString &path, QString *reaso
     }
     if (!isReadableKindOfFile(path, reason))
         return std::nullopt;
-    const QString extension = info.suffix().toLower();
-    if (extension == QLatin1String("vek"))
-        return readVekDocument(path, reason);
-    if (extension == QLatin1String("qomt"))
-        return readQOMTDocument(path, reason);
-    if (extension == QLatin1String("svg") || extension == QLatin1String("svgz"))
-        return readSVGDocument(path, reason, purpose, svgPictures, svgFiles);
-    if (extension == QLatin1String("pdf") || startsWithPdfMagic(path))
+    const std::optional<FileFormat> format = fileFormatOfPath(path);
+    const FormatReader reader = format ? fileFormatRow(*format).reader : FormatReader::None;
+    // A PDF is known by its first bytes too, unless the name says it is one of our own
+    // formats or a drawing.
+    switch (reader) {
+    case FormatReader::Document: return readVekDocument(path, reason);
+    case FormatReader::Predecessor: return readQOMTDocument(path, reason);
+    case FormatReader::Svg: return readSVGDocument(path, reason, purpose, svgPictures, svgFiles);
+    default: break;
+    }
+    if (reader == FormatReader::Pdf || startsWithPdfMagic(path))
         return readPDFDocument(path, reason, questions);
-    if (extension == QLatin1String("rtf") || extension == QLatin1String("rtfd"))
+    if (reader == FormatReader::RichText)
         return readTextDocument(path, reason, purpose);
-    if (isImageExtension(extension))
+    if (isImageFile(path, reader))
         return readImageDocument(path, reason);
     setReason(reason, localizedString(QStringLiteral("Vekanto cannot open files of this kind.")));
     return std::nullopt;

@@ -16,7 +16,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
-QString proposedExportName(const QString &displayName, bool hasSelection, bool grabbedArea, const QString &format)
+QString proposedExportName(const QString &displayName, bool hasSelection, bool grabbedArea, FileFormat format)
 {
     QString name = QFileInfo(displayName).completeBaseName();
     if (grabbedArea)
@@ -64,7 +64,7 @@ ExportPanel::ExportPanel(QWidget *parent, const QString &displayName, bool hasSe
 
     QStringList filters;
     for (const QString &name : exportFormatNames())
-        filters << QStringLiteral("*.") + extensionForFormat(name);
+        filters << QStringLiteral("*.") + extensionForFormat(*fileFormatNamed(name));
     filters.removeDuplicates();
     setNameFilter(filters.join(QLatin1Char(' ')));
     selectFile(proposedExportName(displayName, hasSelection, grabbedArea, format()));
@@ -75,9 +75,10 @@ ExportPanel::ExportPanel(QWidget *parent, const QString &displayName, bool hasSe
     formatChanged();
 }
 
-QString ExportPanel::format() const
+FileFormat ExportPanel::format() const
 {
-    return m_format->currentText();
+    // The pop-up holds the names of the panel's formats alone.
+    return *fileFormatNamed(m_format->currentText());
 }
 
 bool ExportPanel::selectedOnly() const
@@ -113,20 +114,19 @@ QString ExportPanel::chosenPath() const
 
 void ExportPanel::rememberChoices() const
 {
-    setLastSaveFormatPreference(format());
+    setLastSaveFormatPreference(m_format->currentText());
     setShowInFinderPreference(showInFileManager());
 }
 
 void ExportPanel::formatChanged()
 {
-    const QString current = format();
-    const bool jpeg = current == QLatin1String("jpg") || current == QLatin1String("jp2");
-    m_quality->setEnabled(jpeg);
-    m_flatten->setEnabled(current == QLatin1String("pdf"));
-    m_flattenResolution->setEnabled(current == QLatin1String("pdf"));
-    m_textOutlines->setEnabled(current == QLatin1String("svg"));
+    const FileFormat current = format();
+    m_quality->setEnabled(fileFormatRow(current).lossy);
+    m_flatten->setEnabled(current == FileFormat::Pdf);
+    m_flattenResolution->setEnabled(current == FileFormat::Pdf);
+    m_textOutlines->setEnabled(current == FileFormat::Svg);
     // A selection goes into one file whatever the page choice.
-    m_pages->setEnabled(current == QLatin1String("svg") && !selectedOnly());
+    m_pages->setEnabled(current == FileFormat::Svg && !selectedOnly());
     // The name field keeps its name and takes the format's extension.
     auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (!nameField)
@@ -139,10 +139,10 @@ void ExportPanel::formatChanged()
 
 void ExportPanel::nameChanged(const QString &name)
 {
-    const QString named = exportFormatOfName(name);
+    const std::optional<FileFormat> named = exportFormatOfName(name);
     // "eps" names both EPS formats: the simple one stays chosen.
-    if (!named.isEmpty() && extensionForFormat(named) != extensionForFormat(format()))
-        m_format->setCurrentText(named);
+    if (named && extensionForFormat(*named) != extensionForFormat(format()))
+        m_format->setCurrentText(QString::fromLatin1(fileFormatRow(*named).name));
 }
 
 namespace {

@@ -19,7 +19,7 @@ public:
     // hasSelection offers "selected only" (on); grabbedArea names the file after the area.
     ExportPanel(QWidget *parent, const QString &displayName, bool hasSelection, bool grabbedArea);
 
-    QString format() const;
+    FileFormat format() const;
     bool selectedOnly() const;
     float compressionFactor() const;
     int flattenResolution() const;
@@ -50,7 +50,7 @@ private:
 // The proposed file name of an export: the display name without its extension, with
 // "_selectedArea" for a grabbed area or "_selected" with a selection, and the format's
 // extension.
-QString proposedExportName(const QString &displayName, bool hasSelection, bool grabbedArea, const QString &format);
+QString proposedExportName(const QString &displayName, bool hasSelection, bool grabbedArea, FileFormat format);
 
 // The export command: the panel, then the writer of the chosen format with the selection
 // (in stacking order) when "selected only" is on, or a file a page when the page choice says

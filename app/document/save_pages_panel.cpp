@@ -17,8 +17,9 @@
 SavePagesPanel::SavePagesPanel(QWidget *parent, const QString &displayName)
     : AccessorySavePanel(parent, localizedString(QStringLiteral("Save Pages")))
 {
-    setNameFilter(QStringLiteral("*.vek"));
-    setDefaultSuffix(QStringLiteral("vek"));
+    const QString extension = extensionForFormat(FileFormat::Vek);
+    setNameFilter(QStringLiteral("*.") + extension);
+    setDefaultSuffix(extension);
 
     m_pages = new QLineEdit(accessory());
     m_pages->setObjectName(QStringLiteral("savePages"));
@@ -27,7 +28,7 @@ SavePagesPanel::SavePagesPanel(QWidget *parent, const QString &displayName)
     addShowInFileManagerRow();
 
     selectFile(QFileInfo(displayName).completeBaseName() + localizedString(QStringLiteral("_extract"))
-               + QStringLiteral(".vek"));
+               + QLatin1Char('.') + extension);
 }
 
 QString SavePagesPanel::pageList() const
@@ -37,7 +38,7 @@ QString SavePagesPanel::pageList() const
 
 QString SavePagesPanel::chosenPath() const
 {
-    return chosenPathWithExtension(QStringLiteral("vek"));
+    return chosenPathWithExtension(extensionForFormat(FileFormat::Vek));
 }
 
 SavePagesResult savePagesOfDocument(VekDocument &document, const QString &pageList, const QString &path, QString *error)
@@ -62,7 +63,7 @@ bool saveDocumentPages(QWidget *parent, VekDocument &document, const QString &di
     if (panel.exec() != QDialog::Accepted)
         return false;
     const QString path = panel.chosenPath();
-    setLastSaveFormatPreference(QStringLiteral("vek"));
+    setLastSaveFormatPreference(QString::fromLatin1(fileFormatRow(FileFormat::Vek).name));
     setShowInFinderPreference(panel.showInFileManager());
     QString error;
     switch (savePagesOfDocument(document, panel.pageList(), path, &error)) {

@@ -3,6 +3,7 @@
 
 #include "app/document/export_preferences.h"
 #include "document/vek_document.h"
+#include "export/export_dispatch.h"
 #include "export/text_export.h"
 #include "platform/foundation/localized_strings.h"
 #include "toolkit/ui/plain_text.h"
@@ -93,7 +94,7 @@ bool TextExportPanel::addBackgroundPdfText() const
 
 QString TextExportPanel::extension() const
 {
-    return rtf() ? QStringLiteral("rtf") : QStringLiteral("txt");
+    return extensionForFormat(rtf() ? FileFormat::Rtf : FileFormat::PlainText);
 }
 
 QString TextExportPanel::chosenPath() const

@@ -8,6 +8,7 @@
 #include "app/document/vek_document_window.h"
 #include "app/document/window_frame.h"
 #include "document/vek_document.h"
+#include "export/file_formats.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/user_defaults.h"
 
@@ -31,8 +32,8 @@ QString canonicalPath(const QString &path)
 // program's type is not installed (a build run from its folder).
 QString mimeTypeOfDocument(const QString &path)
 {
-    if (QFileInfo(path).suffix().compare(QStringLiteral("vek"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("application/x-vekanto");
+    if (const std::optional<FileFormat> format = fileFormatOfPath(path); format && fileFormatRow(*format).mime)
+        return QString::fromLatin1(fileFormatRow(*format).mime);
     return QMimeDatabase().mimeTypeForFile(path).name();
 }
 

@@ -250,8 +250,6 @@ public:
     bool shouldDrawControlPoints() const override { return m_drawControlPoints; }
     void drawKnobAtPoint(Point p, const Color &color) override;
     Color backgroundColor() const override;
-    bool drawingToPDF() const override { return false; }
-    bool drawingToSave() const override { return false; }
     void invalidateObject(const VekObject &object) override;
     bool objectIsSelected(const VekObject &object) const override;
     void selectObjectExclusively(const std::shared_ptr<VekObject> &object) override;

@@ -47,6 +47,7 @@ void VekView::paintEvent(QPaintEvent *event)
     request.dirty = intersectionRect(Rect(float(dirty.x() / scale()), float(dirty.y() / scale()),
                                           float(dirty.width() / scale()), float(dirty.height() / scale())),
                                      b);
+    request.forWindow = true;
     request.showSelection = !m_knobsHidden;
     request.backgroundHidden = m_backgroundHidden;
     request.selected = [this](const VekObject &object) { return showsAsSelected(object); };

@@ -6,6 +6,7 @@
 #include "canvas/path_object_commands.h"
 #include "canvas/text_placement.h"
 #include "document/vek_document.h"
+#include "export/file_formats.h"
 #include "model/text/vek_text_view.h"
 #include "model/vek_obj_image.h"
 #include "model/vek_obj_path.h"
@@ -42,26 +43,26 @@ QImage iconOfFile(const QString &path)
     return QFileIconProvider().icon(QFileInfo(path)).pixmap(512, 512).toImage();
 }
 
-// The text of a text file by its extension: RTF, RTFD (a folder or its flat form), plain
-// UTF-8 text, and HTML as the text it shows. None for other kinds or unreadable files.
+// The text of a text file by its format: RTF, RTFD (a folder or its flat form), plain UTF-8
+// text, and HTML as the text it shows. None for other kinds or unreadable files.
 std::optional<AttributedString> textOfFile(const QString &path)
 {
-    const QString kind = QFileInfo(path).suffix().toLower();
-    if (kind == QLatin1String("rtfd") && QFileInfo(path).isDir())
+    const std::optional<FileFormat> format = fileFormatOfPath(path);
+    const FormatReader reader = format ? fileFormatRow(*format).reader : FormatReader::None;
+    if (format == FileFormat::Rtfd && QFileInfo(path).isDir())
         return readRTFDDirectory(path);
-    if (kind != QLatin1String("rtfd") && kind != QLatin1String("rtf") && kind != QLatin1String("txt")
-        && kind != QLatin1String("html") && kind != QLatin1String("htm"))
+    if (reader != FormatReader::RichText && reader != FormatReader::PlainText && reader != FormatReader::Html)
         return std::nullopt;
     const std::optional<QByteArray> read = readRegularFile(path);
     if (!read)
         return std::nullopt;
     const QByteArray &data = *read;
     std::optional<AttributedString> text;
-    if (kind == QLatin1String("rtfd"))
+    if (format == FileFormat::Rtfd)
         text = attributedStringWithRTFD(data);
-    else if (kind == QLatin1String("rtf"))
+    else if (reader == FormatReader::RichText)
         text = attributedStringWithRTF(data);
-    else if (kind == QLatin1String("txt"))
+    else if (reader == FormatReader::PlainText)
         text = AttributedString(QString::fromUtf8(data), TextAttributes{});
     else
         text = AttributedString(QTextDocumentFragment::fromHtml(QString::fromUtf8(data)).toPlainText(),

@@ -3,13 +3,12 @@
 #include "canvas/ui/vek_view.h"
 
 #include "document/vek_document.h"
+#include "export/file_formats.h"
 #include "model/vek_object.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/native_path_files.h"
 #include "platform/foundation/undo_manager.h"
 #include "platform/image/image_file.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +25,8 @@ float fittingScale(Size size, Size room)
 
 bool isSvgFile(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("svg") || suffix == QLatin1String("svgz");
+    const std::optional<FileFormat> format = fileFormatOfPath(path);
+    return format && fileFormatRow(*format).reader == FormatReader::Svg;
 }
 
 }   // namespace

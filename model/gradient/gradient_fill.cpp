@@ -27,7 +27,7 @@ void drawGradientFill(const VekGradientView &model, const BezierPath &path, Grad
     GraphicsStateSaver saver(*context);
     context->addClip(path);
     // Vector output keeps the kinds the platform gradient draws as gradients.
-    if (!context->isDrawingToScreen()) {
+    if (context->hasFeature(OutputFeature::KeepsVectors)) {
         GraphicsStateSaver opacity(*context);
         context->painter()->setOpacity(context->painter()->opacity() * fillAlpha);
         AffineTransform toBounds;
@@ -38,7 +38,8 @@ void drawGradientFill(const VekGradientView &model, const BezierPath &path, Grad
     }
     // The other kinds are images: a pixel a point on screen and in bitmaps (what the canvas
     // shows), 150 dpi in vector output, as shadows get there.
-    const float pixelsPerPoint = context->isDrawingToScreen() ? 1.0f : float(VectorOutputPixelsPerPoint);
+    const float pixelsPerPoint = context->hasFeature(OutputFeature::KeepsVectors) ? float(VectorOutputPixelsPerPoint)
+                                                                                  : 1.0f;
     const QImage image = model.gradient(type,
                                         Size(bounds.size.width * pixelsPerPoint, bounds.size.height * pixelsPerPoint),
                                         flip, rotate, center, cmyk);

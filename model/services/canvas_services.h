@@ -49,10 +49,6 @@ public:
     virtual void drawKnobAtPoint(Point p, const Color &color) = 0;
     // The colour behind the pages (never "none"; CMYK when the document uses CMYK).
     virtual Color backgroundColor() const = 0;
-    // Set while drawing for PDF output.
-    virtual bool drawingToPDF() const = 0;
-    // Set while drawing to save an image or export: no selection marks, no markers.
-    virtual bool drawingToSave() const = 0;
 
     // Marks the object's boundsToRedraw() as needing display.
     virtual void invalidateObject(const VekObject &object) = 0;

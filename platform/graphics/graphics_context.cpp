@@ -107,6 +107,27 @@ QGlyphRun onDeviceGrid(const QGlyphRun &run, const QTransform &toDevice)
 // The largest side of an off-screen mask or layer, in pixels.
 constexpr int maxOffscreenSide = 16384;
 
+// A shadow falls wherever its colour has any alpha. The rule that a colour of alpha 0.09 or
+// less shows nothing (color_shows.h) is the model's, for the fills, strokes and backgrounds
+// it switches off; a shadow is set by the user's opacity for it and blurred over its area,
+// so a faint one is meant to show, as the platform's shadows do.
+bool castsShadow(const std::optional<Shadow> &shadow)
+{
+    return shadow && shadow->color.alphaComponent() > 0;
+}
+
+unsigned featuresOf(GraphicsContext::Output output)
+{
+    using enum OutputFeature;
+    switch (output) {
+    case GraphicsContext::Output::Window: return unsigned(ShowsSelection);
+    case GraphicsContext::Output::Bitmap: return 0;
+    case GraphicsContext::Output::PDF: return unsigned(KeepsText) | unsigned(KeepsVectors) | unsigned(MatchesPdf);
+    case GraphicsContext::Output::Printer: return unsigned(KeepsText) | unsigned(KeepsVectors);
+    }
+    return 0;
+}
+
 }   // namespace
 
 // A transparency layer: its drawing recorded as our own drawing commands (paths, images and
@@ -121,8 +142,8 @@ struct GraphicsContext::Layer {
 };
 
 GraphicsContext::GraphicsContext(QPaintDevice *device, Output output)
-    : m_output(output), m_device(device), m_ownPainter(std::make_unique<QPainter>()), m_painter(m_ownPainter.get()),
-      m_states(1)
+    : m_output(output), m_features(featuresOf(output)), m_device(device), m_ownPainter(std::make_unique<QPainter>()),
+      m_painter(m_ownPainter.get()), m_states(1)
 {
     if (device && device->paintEngine())
         m_ownPainter->begin(device);
@@ -132,10 +153,23 @@ GraphicsContext::GraphicsContext(QPaintDevice *device, Output output)
 GraphicsContext::GraphicsContext(QImage &image) : GraphicsContext(&image, Output::Bitmap) {}
 
 GraphicsContext::GraphicsContext(QPainter *painter, Output output)
-    : m_output(output), m_device(painter->device()), m_painter(painter), m_states(1)
+    : m_output(output), m_features(featuresOf(output)), m_device(painter->device()), m_painter(painter), m_states(1)
 {
     m_painter->save();
     applyFlags();
+}
+
+bool GraphicsContext::currentHasFeature(OutputFeature feature)
+{
+    const GraphicsContext *context = current();
+    return context && context->hasFeature(feature);
+}
+
+void GraphicsContext::setFeature(OutputFeature feature, bool on)
+{
+    if (feature == OutputFeature::KeepsText || feature == OutputFeature::KeepsVectors)
+        return;
+    m_features = on ? m_features | unsigned(feature) : m_features & ~unsigned(feature);
 }
 
 GraphicsContext::~GraphicsContext()
@@ -279,7 +313,7 @@ void GraphicsContext::drawGlyphRun(const QGlyphRun &run, const QTransform &place
     }
     // The run in pieces, each span's glyphs between markers; the shadow, made once for the
     // whole run, has no seams where pieces meet.
-    if (const auto &shadow = state().shadow; shadow && shadow->color.alphaComponent() > 0)
+    if (const auto &shadow = state().shadow; castsShadow(shadow))
         paintShadowOf([&](QPainter &p) { drawGlyphs(p, run); }, bounds, *shadow);
     if (!m_layers.empty())
         m_layers.back()->drawn |= bounds;
@@ -362,7 +396,7 @@ void GraphicsContext::paintStroke(const BezierPath &path, const QPainterPath &qp
 void GraphicsContext::fillAndStrokePath(const BezierPath &path)
 {
     const auto &shadow = state().shadow;
-    const bool apart = isDrawingToScreen() || !m_layers.empty() || (shadow && shadow->color.alphaComponent() > 0)
+    const bool apart = !hasFeature(OutputFeature::KeepsVectors) || !m_layers.empty() || castsShadow(shadow)
                        || !painter()->isActive();
     // A path crossing pixel rows very often is filled and stroked apart too, each by rows.
     const QPainterPath qpath = toQPainterPath(path);
@@ -459,7 +493,7 @@ void GraphicsContext::applyFlags()
                      s.interpolation != ImageInterpolation::None && s.interpolation != ImageInterpolation::Low);
     // Qt's PDF writer would store every picture as a JPEG of its own: pictures keep their
     // pixels (deflated) in PDF and print.
-    p->setRenderHint(QPainter::LosslessImageRendering, !isDrawingToScreen());
+    p->setRenderHint(QPainter::LosslessImageRendering, hasFeature(OutputFeature::KeepsVectors));
     // Vector devices compose source-over only; asking them for more only produces warnings.
     const QPainter::CompositionMode mode = toQtCompositionMode(s.op);
     if (mode == QPainter::CompositionMode_SourceOver || p->paintEngine()->hasFeature(QPaintEngine::PorterDuff))
@@ -468,7 +502,7 @@ void GraphicsContext::applyFlags()
 
 qreal GraphicsContext::baseScale() const
 {
-    return isDrawingToScreen() || !m_device ? 1.0 : m_device->logicalDpiX() / 72.0;
+    return !hasFeature(OutputFeature::KeepsVectors) || !m_device ? 1.0 : m_device->logicalDpiX() / 72.0;
 }
 
 QRectF GraphicsContext::deviceRect() const
@@ -480,7 +514,7 @@ void GraphicsContext::paint(const std::function<void(QPainter &)> &draw, const Q
 {
     if (!painter()->isActive())
         return;
-    if (const auto &shadow = state().shadow; shadow && shadow->color.alphaComponent() > 0)
+    if (const auto &shadow = state().shadow; castsShadow(shadow))
         paintShadowOf(draw, bounds, *shadow);
     if (!m_layers.empty())
         m_layers.back()->drawn |= bounds;
@@ -509,7 +543,8 @@ void GraphicsContext::paintShadowOf(const std::function<void(QPainter &)> &draw,
     // included), pixels on screen and in images.
     const QRectF placed = QRectF(landing.adjusted(-margin, -margin, margin, margin).toAlignedRect());
     const QRectF maskRect = placed.translated(-offset);
-    const qreal pixels = isDrawingToScreen() ? m_device->devicePixelRatioF() : VectorOutputPixelsPerPoint / unit;
+    const qreal pixels = !hasFeature(OutputFeature::KeepsVectors) ? m_device->devicePixelRatioF()
+                                                                  : VectorOutputPixelsPerPoint / unit;
     const QSize size(std::min(maxOffscreenSide, int(std::ceil(maskRect.width() * pixels))),
                      std::min(maxOffscreenSide, int(std::ceil(maskRect.height() * pixels))));
     if (size.isEmpty())
@@ -584,7 +619,7 @@ void GraphicsContext::endTransparencyLayer()
     if (painter()->hasClipping())
         visible &= painter()->worldTransform().mapRect(painter()->clipBoundingRect());
     QRectF reach = visible;
-    if (const auto &shadow = state().shadow; shadow && shadow->color.alphaComponent() > 0) {
+    if (const auto &shadow = state().shadow; castsShadow(shadow)) {
         const qreal unit = baseScale();
         const qreal margin = blurMarginFor(float(std::max<qreal>(shadow->blurRadius, 0) * unit / 2));
         const QPointF offset(shadow->offsetWidth * unit, -shadow->offsetHeight * unit);
@@ -594,7 +629,7 @@ void GraphicsContext::endTransparencyLayer()
     if (area.isEmpty())
         return;
     const QTransform toDevice = painter()->worldTransform().inverted();
-    if (!isDrawingToScreen()) {
+    if (hasFeature(OutputFeature::KeepsVectors)) {
         // Vector output replays the recorded drawing, so vectors stay vectors.
         paint(
             [&](QPainter &p) {

@@ -78,9 +78,23 @@ struct GlyphSpan {
     QString characters;
 };
 
+// What an output keeps and shows, which drawing asks rather than what the output is.
+enum class OutputFeature : unsigned {
+    KeepsText = 1,      // glyphs stay text, with their fonts and characters
+    KeepsVectors = 2,   // shapes, layers, gradients and pictures stay what they are, not pixels
+    // What only the window shows: selection marks and knobs, focus rings, field frames, the
+    // grid and page frame, a backdrop behind pictures on a transparent canvas.
+    ShowsSelection = 4,
+    // Draws the page as its PDF shows it: lines of width 0 at the thinnest printed width,
+    // table rules of 1 point, blend modes PDF lacks composed off-screen, CMYK shadows.
+    MatchesPdf = 8,
+};
+
 class GraphicsContext {
 public:
     // Window: a widget on screen; Bitmap: an image; PDF and Printer: paged vector output.
+    // Each starts with the features of its kind (setFeature changes them): the window
+    // shows selection, PDF and print keep text and vectors, PDF matches itself.
     enum class Output { Window, Bitmap, PDF, Printer };
 
     // Begins painting on the device (the context owns the painter). When the device cannot
@@ -105,9 +119,13 @@ public:
         Scope &operator=(const Scope &) = delete;
     };
 
-    Output output() const { return m_output; }
-    // Screen and images count as screen; PDF and print do not.
-    bool isDrawingToScreen() const { return m_output == Output::Window || m_output == Output::Bitmap; }
+    bool hasFeature(OutputFeature feature) const { return (m_features & unsigned(feature)) != 0; }
+    // Whether the current context has the feature; false without one.
+    static bool currentHasFeature(OutputFeature feature);
+    // A drawing that stands for another output (a window's tiles, a preview of a PDF page)
+    // takes what that output shows: ShowsSelection and MatchesPdf. What the device keeps
+    // (text, vectors) follows from the device alone and is not changed.
+    void setFeature(OutputFeature feature, bool on);
     // The painter drawing goes to now (a transparency layer's while one is open).
     QPainter *painter() const;
     // Whether strokes on raster devices keep their outlines for later drawings
@@ -241,6 +259,7 @@ private:
     QRectF deviceRect() const;
 
     Output m_output;
+    unsigned m_features;
     QPaintDevice *m_device = nullptr;
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter *m_painter = nullptr;

@@ -85,7 +85,7 @@ void GraphicsContext::drawPixels(QPainter &p, const QRectF &to, const QImage &im
 bool GraphicsContext::placeJpeg(const QByteArray &jpeg, int pixelsWide, int pixelsHigh, const Rect &target,
                                 float fraction)
 {
-    if (!m_pictureStandIns || isDrawingToScreen() || !painter()->isActive())
+    if (!m_pictureStandIns || !hasFeature(OutputFeature::KeepsVectors) || !painter()->isActive())
         return false;
     const QImage standIn = m_pictureStandIns->standInForJpeg(jpeg, pixelsWide, pixelsHigh);
     if (standIn.isNull())
@@ -98,7 +98,7 @@ bool GraphicsContext::placeJpeg(const QByteArray &jpeg, int pixelsWide, int pixe
 bool GraphicsContext::placePdfDrawing(const std::shared_ptr<const PdfMaskedDrawing> &drawing, const Rect &target,
                                       float fraction)
 {
-    if (!m_pictureStandIns || isDrawingToScreen() || !painter()->isActive() || state().shadow)
+    if (!m_pictureStandIns || !hasFeature(OutputFeature::KeepsVectors) || !painter()->isActive() || state().shadow)
         return false;
     const QImage standIn = m_pictureStandIns->standInForDrawing(drawing);
     if (standIn.isNull())

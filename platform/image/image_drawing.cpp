@@ -59,7 +59,7 @@ void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect 
     // On screen and into images, the page renders just the part the device shows, at the
     // device's resolution: a tile of a huge page costs a tile's pixels.
     if (rep->pdfDocument() && source.isEmpty() && operation == CompositingOperation::SourceOver && fraction >= 1
-        && context.isDrawingToScreen() && !context.shadow()) {
+        && !context.hasFeature(OutputFeature::KeepsVectors) && !context.shadow()) {
         rep->pdfDocument()->drawPage(rep->pdfPage(), *context.painter(),
                                      QRectF(target.origin.x, target.origin.y, target.size.width, target.size.height));
         return;
@@ -70,7 +70,7 @@ void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect 
         const QRectF onDevice = context.painter()->worldTransform().mapRect(
             QRectF(target.origin.x, target.origin.y, target.size.width, target.size.height));
         double scale = std::max(onDevice.width() / m_size.width, onDevice.height() / m_size.height);
-        if (!context.isDrawingToScreen())
+        if (context.hasFeature(OutputFeature::KeepsVectors))
             scale = std::max(scale, 300.0 / 72.0);
         constexpr double maxPixels = 10000;
         scale = std::min(scale, maxPixels / std::max(m_size.width, m_size.height));
@@ -80,14 +80,14 @@ void Image::drawInRect(GraphicsContext &context, const Rect &target, const Rect 
         pixels = rep->toQImage();
         // Bitmaps hold 8 bits a sample; vector output keeps a 16-bit PNG's depth, so its
         // pixels come from the file again.
-        if (!context.isDrawingToScreen() && isSixteenBitPng(m_sourceData)) {
+        if (context.hasFeature(OutputFeature::KeepsVectors) && isSixteenBitPng(m_sourceData)) {
             const QImage deep = QImage::fromData(m_sourceData, "PNG");
             if (deep.size() == pixels.size())
                 pixels = deep;
         }
         // Qt's PDF writer widens every picture to 24-bit RGB except a black-and-white one of
         // one bit a pixel: a black-and-white picture goes to PDF and print so, 24 times smaller.
-        if (!context.isDrawingToScreen() && isBlackAndWhite(pixels))
+        if (context.hasFeature(OutputFeature::KeepsVectors) && isBlackAndWhite(pixels))
             pixels = pixels.convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)},
                                             Qt::ThresholdDither);
     }

@@ -154,7 +154,7 @@ void drawRun(GraphicsContext &gc, const QGlyphRun &run, float baseline, const Te
         const QTransform placement = runPlacement(baseline, a, origin);
         const bool upright = !outlinesOnScreen
                              && (placement * gc.painter()->worldTransform()).type() <= QTransform::TxScale;
-        QGlyphRun text = !gc.isDrawingToScreen() ? fileBackedRun(run, a) : upright ? run : QGlyphRun();
+        QGlyphRun text = gc.hasFeature(OutputFeature::KeepsText) ? fileBackedRun(run, a) : upright ? run : QGlyphRun();
         if (!text.glyphIndexes().isEmpty()) {
             gc.drawGlyphRun(text, placement, gc.brushFor(a.foregroundColor.value_or(Color::blackColor())), spans);
             return;
@@ -400,7 +400,7 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
                 QList<QGlyphRun> runs = line.glyphRuns(piece, pieceLength);
                 runs.removeIf([](const QGlyphRun &glyphs) { return !hasGlyphOutlines(glyphs.rawFont()); });
                 // Pixels need no joining, which would draw a long line as one outline in every tile.
-                if (!gc->isDrawingToScreen())
+                if (gc->hasFeature(OutputFeature::KeepsText))
                     runs = joinedRunsOfOneFont(std::move(runs));
                 const GlyphRunCharacters characters(runs.size() == 1 ? m_text.string().mid(base + piece, pieceLength)
                                                                      : QString(),

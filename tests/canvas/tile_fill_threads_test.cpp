@@ -9,6 +9,7 @@
 #include "document/vek_document.h"
 #include "model/vek_obj_path.h"
 #include "tests/support/gui_app.h"
+#include "tests/support/page_image.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST(TileFillThreads, NoTileFillFansOutAgain)
     RenderRequest redraw;
     redraw.dirty = screen.bounds();
     redraw.index = &index;
-    const long exportSwitches = switchesDuring([&] { (void)renderPageImage(page.doc, 1, 1.0, false, {TileSide, 0}); });
+    const long exportSwitches = switchesDuring([&] { (void)pageImage(page.doc, 1, 1.0, false, {TileSide, 0}); });
     const long redrawSwitches = switchesDuring([&] {
         (void)renderTiled(page.doc, screen, redraw, 1.0, {TileSide, 0});
     });
@@ -128,7 +129,17 @@ TEST(TileFillThreads, NoTileFillFansOutAgain)
 TEST(TileFillThreads, RenderingsAskedFromEveryPoolThreadAtOnceComplete)
 {
     TranslucentPage page;
-    const QImage expected = renderPageImage(page.doc, 1, 0.25, false, {64, 1});
+    // Each caller draws through a canvas of its own: an export's scope would make its canvas
+    // the document's, which one caller at a time may do.
+    const auto drawPage = [&page](const TileOptions &tiles) {
+        OffscreenCanvas canvas(page.doc);
+        SpatialIndex index(page.doc);
+        RenderRequest request;
+        request.dirty = canvas.rectForPage(1);
+        request.index = &index;
+        return renderTiled(page.doc, canvas, request, 0.25, tiles).image;
+    };
+    const QImage expected = drawPage({64, 1});
     QThreadPool &pool = *QThreadPool::globalInstance();
     for (int run = 0; run < 5; ++run) {
         const int callers = pool.maxThreadCount();
@@ -136,7 +147,7 @@ TEST(TileFillThreads, RenderingsAskedFromEveryPoolThreadAtOnceComplete)
         QSemaphore done;
         for (int i = 0; i < callers; ++i)
             pool.start([&, i] {
-                images[size_t(i)] = renderPageImage(page.doc, 1, 0.25, false, {64, 0});
+                images[size_t(i)] = drawPage({64, 0});
                 done.release();
             });
         ASSERT_TRUE(done.tryAcquire(callers, 60000)) << "run " << run;

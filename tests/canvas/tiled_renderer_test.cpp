@@ -16,6 +16,7 @@
 #include "tests/canvas/tile_comparison.h"
 #include "tests/platform/pdf/pdf_fixtures.h"
 #include "tests/support/gui_app.h"
+#include "tests/support/page_image.h"
 #include "tests/support/path_helpers.h"
 #include "toolkit/shape_library.h"
 
@@ -212,7 +213,7 @@ TEST(TiledRenderer, PageImageForExport)
 {
     VariedDocument t;
     const QImage whole = t.drawnWhole(1.5);
-    const QImage second = renderPageImage(t.doc, 2, 1.5);
+    const QImage second = pageImage(t.doc, 2, 1.5);
     ASSERT_EQ(second.size(), QSize(int(PageWidth * 1.5), int(PageHeight * 1.5)));
     EXPECT_LE(largestDifference(whole.copy(0, int(PageHeight * 1.5), second.width(), second.height()), second),
               ResamplingTolerance);

@@ -5,21 +5,26 @@
 
 TEST(ExportNames, ExtensionsFitTheFormat)
 {
+    using enum FileFormat;
     struct Case {
-        const char *name, *format, *result;
+        const char *name;
+        FileFormat format;
+        const char *result;
     };
-    for (const Case &c : {Case{"plan", "jpg", "plan.jpg"}, Case{"plan.jpeg", "jpg", "plan.jpeg"},
-                          Case{"plan.PDF", "pdf", "plan.PDF"}, Case{"plan.tif", "tiff", "plan.tif"},
-                          Case{"plan.png", "jpg", "plan.png.jpg"}, Case{"plan", "eps-simple", "plan.eps"},
-                          Case{"plan.eps", "eps-simple", "plan.eps"}, Case{"plan", "", "plan.tiff"}})
-        EXPECT_EQ(controlFileExtension(c.name, c.format), QString(c.result)) << c.name << " " << c.format;
+    for (const Case &c :
+         {Case{"plan", Jpeg, "plan.jpg"}, Case{"plan.jpeg", Jpeg, "plan.jpeg"}, Case{"plan.PDF", Pdf, "plan.PDF"},
+          Case{"plan.tif", Tiff, "plan.tif"}, Case{"plan.png", Jpeg, "plan.png.jpg"},
+          Case{"plan", EpsPaths, "plan.eps"}, Case{"plan.eps", EpsPaths, "plan.eps"},
+          Case{"plan.svgz", Svg, "plan.svgz.svg"}, Case{"plan.j2k", Jpeg2000, "plan.j2k.jp2"}})
+        EXPECT_EQ(controlFileExtension(c.name, c.format), QString(c.result)) << c.name;
 
-    EXPECT_EQ(formatForPath("a/plan.JPEG"), "jpg");
-    EXPECT_EQ(formatForPath("plan.tif"), "tiff");
-    EXPECT_EQ(formatForPath("plan"), "tiff");
-    EXPECT_EQ(formatForPath("plan.Pdf"), "pdf");
-    EXPECT_EQ(exportFormatNames().size(), 9);
-    EXPECT_EQ(extensionForFormat("eps-simple"), "eps");
+    // A typed name chooses only a format the panel offers, "eps" the full EPS.
+    EXPECT_EQ(exportFormatOfName("a/plan.JPEG"), Jpeg);
+    EXPECT_EQ(exportFormatOfName("plan.eps"), Eps);
+    EXPECT_EQ(exportFormatOfName("plan.rtf"), std::nullopt);
+    EXPECT_EQ(exportFormatOfName("plan"), std::nullopt);
+    EXPECT_EQ(exportFormatNames(),
+              QStringList({"jpg", "jp2", "pdf", "png", "tiff", "eps", "eps-simple", "icns", "svg"}));
 }
 
 TEST(ExportNames, PageListsTakeTheTypedOrderAndRefuseAnImproperLead)

@@ -34,8 +34,8 @@ TEST(FullDisk, SavesAndExportsSayTheDiskIsFullAndKeepTheFile)
             for (int i = 2; i < names.size(); ++i) {
                 ExportRequest request;
                 request.path = fileOf(i);
-                request.format = QFileInfo(names[i]).suffix() == QLatin1String("eps") ? QStringLiteral("eps-simple")
-                                                                                      : QFileInfo(names[i]).suffix();
+                request.format = fileFormatOfPath(names[i]) == FileFormat::Eps ? FileFormat::EpsPaths
+                                                                               : *fileFormatOfPath(names[i]);
                 request.displayName = names[i];
                 saveArea(fixture.doc, request, &errors[i]);
             }

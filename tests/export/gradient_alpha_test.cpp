@@ -73,7 +73,7 @@ QString exported(VekDocument &document, const QTemporaryDir &dir, const QString 
 {
     ExportRequest request;
     request.path = dir.filePath("out." + format);
-    request.format = format;
+    request.format = *fileFormatNamed(format);
     request.area = Rect(0, 0, Width, Height);   // the drawing alone, without the paper's margins
     QString error;
     EXPECT_TRUE(saveArea(document, request, &error)) << error.toStdString();

@@ -71,7 +71,7 @@ const std::vector<Output> &outputs()
          [](VekDocument &doc, Written &out) {
              ExportRequest request;
              request.path = out.dir.filePath("out.png");
-             request.format = "png";
+             request.format = FileFormat::Png;
              EXPECT_TRUE(saveArea(doc, request));
              return std::pair{QImage(request.path).convertToFormat(QImage::Format_RGB32), QString()};
          }},

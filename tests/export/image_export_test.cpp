@@ -18,7 +18,7 @@ ExportRequest request(const QString &path, const QString &format)
 {
     ExportRequest r;
     r.path = path;
-    r.format = format;
+    r.format = *fileFormatNamed(format);
     r.displayName = "plan.vek";
     return r;
 }

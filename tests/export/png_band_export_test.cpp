@@ -22,7 +22,7 @@ ExportRequest pngRequest(const QString &path)
 {
     ExportRequest r;
     r.path = path;
-    r.format = QStringLiteral("png");
+    r.format = FileFormat::Png;
     return r;
 }
 

@@ -97,7 +97,7 @@ ExportRequest request(const QString &path, const QString &format)
 {
     ExportRequest r;
     r.path = path;
-    r.format = format;
+    r.format = *fileFormatNamed(format);
     r.displayName = "plan.vek";
     return r;
 }
@@ -116,7 +116,7 @@ QByteArray svgOfSelection(VekDocument &document, const std::vector<std::shared_p
     ExportRequest r = request(dir.filePath("selection.svg"), "svg");
     r.objects = objects;
     r.clip = true;
-    r.area = selectionArea(r.objects, "svg");
+    r.area = selectionArea(r.objects, FileFormat::Svg);
     EXPECT_TRUE(saveArea(document, r));
     return readAll(r.path);
 }
@@ -228,7 +228,7 @@ TEST(SvgExport, SelectionCoversItsObjectsAlone)
     const std::shared_ptr<VekObject> red = objectWithBounds(fixture.doc, Rect(20, 20, 80, 60));
     ASSERT_TRUE(red);
     const QByteArray svg = svgOfSelection(fixture.doc, {red});
-    EXPECT_TRUE(svg.contains("width=\"" + QByteArray::number(int(selectionArea({red}, "svg").size.width))));
+    EXPECT_TRUE(svg.contains("width=\"" + QByteArray::number(int(selectionArea({red}, FileFormat::Svg).size.width))));
     EXPECT_TRUE(svg.contains("#ff0000"));
     EXPECT_FALSE(svg.contains("#0000ff"));   // the blue oval and stroke are not selected
 }

@@ -96,7 +96,7 @@ Converted converted(const QByteArray &svg, const QTemporaryDir &dir)
     for (const char *format : {"pdf", "png"}) {
         ExportRequest request;
         request.path = dir.filePath(QStringLiteral("out.") + format);
-        request.format = QString::fromLatin1(format);
+        request.format = *fileFormatNamed(QString::fromLatin1(format));
         request.area = Rect(0, 0, Side, Side);
         EXPECT_TRUE(saveArea(*document, request, &error)) << error.toStdString();
     }
@@ -219,9 +219,9 @@ TEST(SvgFillsToPdf, AMaskedLayerHasItsPictureMadeOnlyForOutputsThatDrawPixels)
         for (const char *format : {"pdf", "png"}) {
             ExportRequest request;
             request.path = dir.filePath(QStringLiteral("out.") + format);
-            request.format = QString::fromLatin1(format);
+            request.format = *fileFormatNamed(QString::fromLatin1(format));
             EXPECT_TRUE(saveArea(*document, request, &error)) << error.toStdString();
-            EXPECT_EQ(picture().isDrawn(), drawnAtImport || request.format == u"png") << format;
+            EXPECT_EQ(picture().isDrawn(), drawnAtImport || request.format == FileFormat::Png) << format;
         }
     }
 }

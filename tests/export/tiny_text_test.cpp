@@ -41,7 +41,7 @@ TEST(TinyText, TextOfEverySizeExportsToEveryFormat)
             SCOPED_TRACE(
                 QStringLiteral("%1%2").arg(format.format, format.textAsOutlines ? " as outlines" : "").toStdString());
             ExportRequest request;
-            request.format = format.format;
+            request.format = *fileFormatNamed(QString::fromLatin1(format.format));
             request.textAsOutlines = format.textAsOutlines;
             request.path = dir.filePath(QStringLiteral("text.%1").arg(extensionForFormat(request.format)));
             QString error;

@@ -58,8 +58,6 @@ public:
     bool snaps = false;
     bool controlLines = false;
     bool controlPoints = false;
-    bool toPDF = false;
-    bool toSave = false;
     bool showsRulers = false;
     bool hidesBackground = false;
     Rect visible{0, 0, 600, 800};
@@ -105,8 +103,6 @@ public:
     bool shouldDrawControlPoints() const override { return controlPoints; }
     void drawKnobAtPoint(Point p, const Color &color) override { knobsDrawn.emplace_back(p, color); }
     Color backgroundColor() const override { return background; }
-    bool drawingToPDF() const override { return toPDF; }
-    bool drawingToSave() const override { return toSave; }
     void invalidateObject(const VekObject &) override { ++invalidations; }
     bool objectIsSelected(const VekObject &object) const override
     {

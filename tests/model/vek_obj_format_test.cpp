@@ -217,7 +217,7 @@ protected:
     {
         RecordingPaintDevice device(QSize(800, 2600));
         {
-            GraphicsContext context(&device, GraphicsContext::Output::Bitmap);
+            GraphicsContext context(&device, GraphicsContext::Output::Window);
             GraphicsContext::Scope scope(context);
             field->drawOnPage(&doc.canvas, selected, page, doc.canvas.rectForPage(page));
         }

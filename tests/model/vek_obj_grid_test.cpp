@@ -316,6 +316,7 @@ TEST_F(GridDictionaryTest, DamagedDictionariesLoadAsRepairedTables)
 
 class GridDrawingTest : public GridTest {
 protected:
+    // An output that shows no selection marks.
     struct Recorded {
         RecordingPaintDevice device{QSize(600, 400)};
         GraphicsContext context{&device, GraphicsContext::Output::Bitmap};
@@ -361,7 +362,6 @@ TEST_F(GridDrawingTest, GridAndBorderLinesLieOnTheirPositions)
     selectColumnByStrip(*table, 0);
     table->setLineType(1, 0);   // left border of the first column
     table->setLineType(1, 1);   // right border
-    doc.canvas.toSave = true;   // no selection marks
     Recorded rec;
     table->drawInViewInRect(&doc.canvas, table->bounds());
     const auto strokes = rec.strokes();
@@ -383,17 +383,15 @@ TEST_F(GridDrawingTest, SwitchesAndOutputsDecideWhatIsDrawn)
     table->setLineType(1, 0);
     table->applyBGColorToSelectedCells(Color::colorWithCalibratedRed(0, 1, 0));
     table->setFillColor(Color::colorWithCalibratedRed(1, 0, 0));
-    doc.canvas.toSave = true;   // no selection marks
     {
         // Vertical lines off: no left border either. PDF: one-point grid lines.
         table->setDrawLineV(0);
-        doc.canvas.toPDF = true;
         Recorded rec;
+        rec.context.setFeature(OutputFeature::MatchesPdf, true);
         table->drawInViewInRect(&doc.canvas, table->bounds());
         ASSERT_EQ(rec.strokes().size(), 1u);
         EXPECT_EQ(rec.strokes()[0].pen.widthF(), 1.0);
         EXPECT_TRUE(linePositions(rec.strokes()[0].path).first.empty());
-        doc.canvas.toPDF = false;
     }
     {
         // No grid lines at all: no table fill, but the cell backgrounds.
@@ -422,6 +420,7 @@ TEST_F(GridDrawingTest, MarksAndTheCreationFrame)
     doc.canvas.selected = {table.get()};
     const auto ringAround = [&](const Rect &r, bool selected = false) {
         Recorded rec;
+        rec.context.setFeature(OutputFeature::ShowsSelection, true);
         table->drawInViewIsSelected(&doc.canvas, selected);
         const QRectF want = QRectF(r.minX(), r.minY(), r.width(), r.height()).adjusted(-1.5, -1.5, 1.5, 1.5);
         const auto strokes = rec.strokes();

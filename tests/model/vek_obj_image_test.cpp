@@ -44,9 +44,9 @@ struct InDocument {
     std::shared_ptr<VekObjImage> object = imageObject();
 };
 
-// Draws through a context on the recording device.
+// Draws through a context on the recording device, as the window does.
 struct Recording {
-    Recording() : device(QSize(600, 800)), context(&device, GraphicsContext::Output::Bitmap), scope(context) {}
+    Recording() : device(QSize(600, 800)), context(&device, GraphicsContext::Output::Window), scope(context) {}
     std::vector<RecordedDraw> ofKind(RecordedDraw::Kind kind) const
     {
         std::vector<RecordedDraw> out;
@@ -373,9 +373,9 @@ TEST(VekObjImage, SpecialOperationsOnScreenGetTheBackgroundBehind)
         SCOPED_TRACE(c.name);
         InDocument t;
         t.doc.canvas.background = c.background;
-        t.doc.canvas.toSave = c.toSave;
         t.object->setCompositeOperation(c.op);
         Recording rec;
+        rec.context.setFeature(OutputFeature::ShowsSelection, !c.toSave);
         t.object->drawInRect(t.object->bounds(), false);
         ASSERT_EQ(rec.images().size(), 1u);
         EXPECT_EQ(rec.images()[0].composition, c.imageMode);
@@ -407,9 +407,9 @@ TEST(VekObjImage, PdfComposesAgainstTheAreaBelow)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.op);
         InDocument t;
-        t.doc.canvas.toPDF = true;
         t.object->setCompositeOperation(c.op);
         Recording rec;
+        rec.context.setFeature(OutputFeature::MatchesPdf, true);
         t.object->drawInRect(t.object->bounds(), false);
         ASSERT_EQ(rec.images().size(), c.images);
         if (c.images) {
@@ -422,9 +422,9 @@ TEST(VekObjImage, PdfComposesAgainstTheAreaBelow)
 
     // Without a renderer the image is drawn directly with its operation.
     InDocument t;
-    t.doc.canvas.toPDF = true;
     t.object->setCompositeOperation(3);
     Recording rec;
+    rec.context.setFeature(OutputFeature::MatchesPdf, true);
     t.object->drawInRect(t.object->bounds(), false);
     EXPECT_EQ(rec.images().size(), 1u);
 }

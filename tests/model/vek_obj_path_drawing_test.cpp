@@ -206,8 +206,8 @@ TEST_F(PathDrawingTest, LineWidthZeroIsThinnestOnScreenAndPointOneInPDF)
         ASSERT_EQ(rec.of(&RecordedDraw::isStroke).size(), 1u);
         EXPECT_TRUE(rec.of(&RecordedDraw::isStroke)[0].pen.isCosmetic());
     }
-    doc.canvas.toPDF = true;
     Recording rec;
+    rec.context.setFeature(OutputFeature::MatchesPdf, true);
     object->drawInViewIsSelected(&doc.canvas, false);
     ASSERT_EQ(rec.of(&RecordedDraw::isStroke).size(), 1u);
     EXPECT_FLOAT_EQ(float(rec.of(&RecordedDraw::isStroke)[0].pen.widthF()), 0.1f);

@@ -44,10 +44,10 @@ public:
     std::vector<Rect> copies;
 };
 
-// Draws through a context on the recording device.
+// Draws through a context on the recording device, as the window does.
 class Recording {
 public:
-    Recording() : device(QSize(600, 1600)), context(&device, GraphicsContext::Output::Bitmap), scope(context) {}
+    Recording() : device(QSize(600, 1600)), context(&device, GraphicsContext::Output::Window), scope(context) {}
     std::vector<RecordedDraw> fills() const
     {
         std::vector<RecordedDraw> out;
@@ -261,8 +261,9 @@ TEST(OwnShadow, PanelDefaultsWithoutADocumentAndCmykForPdf)
     auto o = VekObject::create();
     doc.adopt(o);
     o->setOwnShadowValues(shadowSettings(180, 5, 5));
+    Recording rec;
     EXPECT_EQ(o->ownShadowColor(), Color::redColor());
-    doc.canvas.toPDF = true;
+    rec.context.setFeature(OutputFeature::MatchesPdf, true);
     EXPECT_EQ(o->ownShadowColor(), cmykColor(Color::redColor()));
 }
 
@@ -278,10 +279,10 @@ TEST(SelectionMarkers, KnobsOnlyWhenSelectedAndNotSaving)
     EXPECT_TRUE(canvas.knobsDrawn.empty());
     o->drawInViewIsSelected(nullptr, true);
     EXPECT_TRUE(canvas.knobsDrawn.empty());
-    canvas.toSave = true;
+    rec.context.setFeature(OutputFeature::ShowsSelection, false);
     o->drawInViewIsSelected(&canvas, true);
     EXPECT_TRUE(canvas.knobsDrawn.empty());
-    canvas.toSave = false;
+    rec.context.setFeature(OutputFeature::ShowsSelection, true);
 
     o->drawInViewIsSelected(&canvas, true);
     ASSERT_EQ(canvas.knobsDrawn.size(), 8u);
@@ -312,6 +313,7 @@ TEST(RepeatedPages, DrawnAsCopiesOnTheirPages)
     canvas.pages = 3;
     auto everyPage = PageObject::make({100, 100, 50, 50}, RepeatKind::EveryPage);
     doc.adopt(everyPage);
+    Recording rec;
 
     everyPage->drawOnPage(&canvas, true, 1, canvas.rectForPage(1));
     EXPECT_TRUE(everyPage->copies.empty());

@@ -109,9 +109,9 @@ Outcome importInChild(const QByteArray &svg, qint64 room = 0, AfterOpening after
         const auto exportAll = [&](VekDocument &exported) {
             for (const ExportFormat &format : exports) {
                 ExportRequest request;
-                request.format = QLatin1String(format.format);
+                request.format = *fileFormatNamed(QLatin1String(format.format));
                 request.pixelsPerPoint = format.pixelsPerPoint;
-                request.path = dir.filePath(QStringLiteral("out.") + request.format);
+                request.path = dir.filePath(QStringLiteral("out.") + extensionForFormat(request.format));
                 if (!saveArea(exported, request))
                     _exit(3);
             }
@@ -717,7 +717,7 @@ TEST_P(SvgDrawingFilesByFormat, ConvertWithinTheBounds)
     const auto &[file, format] = GetParam();
     const QByteArray svg = file.svg();
     ASSERT_LT(svg.size(), 1024 * 1024);
-    const bool vector = isVectorExportFormat(QLatin1String(format.format));
+    const bool vector = fileFormatRow(*fileFormatNamed(QLatin1String(format.format))).vector;
     const Outcome outcome = importInChild(svg, 0, AfterOpening::Export,
                                           vector ? VectorOutputPixelsPerPoint : format.pixelsPerPoint, {format});
     if (AddressSpaceLimitApplies) {

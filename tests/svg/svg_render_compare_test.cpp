@@ -420,7 +420,7 @@ TEST(SvgRenderCompare, ManyShapesShareThePictureOfAUserSpacePaint)
     auto document = importSvgFile(path);
     ASSERT_TRUE(document);
     ExportRequest request;
-    request.format = QStringLiteral("svg");
+    request.format = FileFormat::Svg;
     request.path = dir.filePath(QStringLiteral("out.svg"));
     ASSERT_TRUE(saveArea(*document, request));
     QFile exported(request.path);

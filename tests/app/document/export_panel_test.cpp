@@ -13,9 +13,9 @@
 TEST(ExportPanel, NameFollowsSelectionAndFormat)
 {
     ensureWidgetApp();
-    EXPECT_EQ(proposedExportName("plan.vek", true, false, "jpg"), "plan_selected.jpg");
-    EXPECT_EQ(proposedExportName("plan.vek", true, true, "eps-simple"), "plan_selectedArea.eps");
-    EXPECT_EQ(proposedExportName("plan.vek", false, false, "tiff"), "plan.tiff");
+    EXPECT_EQ(proposedExportName("plan.vek", true, false, FileFormat::Jpeg), "plan_selected.jpg");
+    EXPECT_EQ(proposedExportName("plan.vek", true, true, FileFormat::EpsPaths), "plan_selectedArea.eps");
+    EXPECT_EQ(proposedExportName("plan.vek", false, false, FileFormat::Tiff), "plan.tiff");
 
     ExportPanel panel(nullptr, "plan.vek", true, false);
     auto *format = panel.findChild<QComboBox *>("exportFormat");

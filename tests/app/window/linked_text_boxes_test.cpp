@@ -462,7 +462,7 @@ TEST_F(LinkedBoxesWindow, TheCanvasShowsWhereAChainGoesAndExportsDoNot)
 
     ExportRequest request;
     request.path = path(QStringLiteral("page.png"));
-    request.format = QStringLiteral("png");
+    request.format = FileFormat::Png;
     request.background = Qt::white;
     QString error;
     ASSERT_TRUE(saveArea(document, request, &error)) << error.toStdString();

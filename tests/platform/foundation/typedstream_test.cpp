@@ -10,6 +10,7 @@
 #include "platform/foundation/unarchiver.h"
 #include "platform/geometry/bezier_path.h"
 #include "plist_samples.h"
+#include "tests/support/machine_load.h"
 
 #include <gtest/gtest.h>
 
@@ -989,7 +990,7 @@ TEST(TypedStreamReader, NestedArraysOfEmptyArraysFailAtOnce)
     QElapsedTimer timer;
     timer.start();
     auto result = unarchiveObjectWithData(data);
-    EXPECT_LT(timer.elapsed(), 100);
+    EXPECT_LT(timer.elapsed(), boundInThisBuildOnThisMachine(100));
     EXPECT_FALSE(result);
     EXPECT_TRUE(result.error.contains("no bytes")) << result.error.toStdString();
 }

@@ -272,14 +272,20 @@ TEST(GraphicsContext, ShadowIsOneImageDrawnBeforeTheShapeWhereItLands)
         context.fillRect(Rect(40, 40, 10, 10));
         context.setShadow(Shadow{0, 500, 2, Color::blackColor()});
         context.fillRect(Rect(60, 60, 10, 10));   // the shadow lands off the device
+        // A faint shadow falls, though a fill of its colour would not show.
+        context.setShadow(Shadow{5, 5, 0, Color::blackColor().colorWithAlphaComponent(0.05f)});
+        context.fillRect(Rect(70, 10, 10, 10));
     }
     const auto &draws = device.draws();
-    ASSERT_EQ(draws.size(), 4u);
+    ASSERT_EQ(draws.size(), 6u);
     EXPECT_EQ(draws[0].kind, RecordedDraw::Kind::Image);
     EXPECT_EQ(draws[0].target, QRectF(15, 5, 20, 20));
     EXPECT_TRUE(draws[1].isFill());
     EXPECT_TRUE(draws[2].isFill());   // clear shadow colour: no shadow drawn
     EXPECT_TRUE(draws[3].isFill());
+    EXPECT_EQ(draws[4].kind, RecordedDraw::Kind::Image);
+    EXPECT_EQ(draws[4].target, QRectF(75, 5, 10, 10));
+    EXPECT_TRUE(draws[5].isFill());
 }
 
 TEST(GraphicsContext, TransparencyLayerCastsOneShadowForItsWholeContent)
@@ -424,7 +430,6 @@ TEST(GraphicsContext, OutputKindAndPdfPages)
         writer.setPageSize(QPageSize(QSizeF(200, 100), QPageSize::Point));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         GraphicsContext context(&writer, GraphicsContext::Output::PDF);
-        EXPECT_FALSE(context.isDrawingToScreen());
         context.setShadow(Shadow{3, -3, 2, Color::blackColor()});
         context.fillRect(Rect(10, 10, 50, 50));
         context.beginTransparencyLayer();
@@ -441,8 +446,43 @@ TEST(GraphicsContext, OutputKindAndPdfPages)
     EXPECT_EQ(bytes.count("/MediaBox [0 0 200.000000 100.000000]"), 2);
 
     QImage image = clearImage(2, 2);
-    EXPECT_TRUE(GraphicsContext(image).isDrawingToScreen());
     EXPECT_FALSE(GraphicsContext(image).newPage());
+}
+
+// What each kind of output keeps and shows, and what a drawing standing for another output
+// may take of that one: what it shows, never what its device keeps.
+TEST(GraphicsContext, OutputsSayWhatTheyKeepAndShow)
+{
+    using enum OutputFeature;
+    using Output = GraphicsContext::Output;
+    const OutputFeature all[] = {KeepsText, KeepsVectors, ShowsSelection, MatchesPdf};
+    struct Case {
+        Output output;
+        std::vector<OutputFeature> features;
+    };
+    const Case cases[] = {
+        {Output::Window, {ShowsSelection}},
+        {Output::Bitmap, {}},
+        {Output::PDF, {KeepsText, KeepsVectors, MatchesPdf}},
+        {Output::Printer, {KeepsText, KeepsVectors}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.output));
+        RecordingPaintDevice device(QSize(10, 10));
+        GraphicsContext context(&device, c.output);
+        for (const OutputFeature feature : all) {
+            const bool has = std::find(c.features.begin(), c.features.end(), feature) != c.features.end();
+            EXPECT_EQ(context.hasFeature(feature), has) << unsigned(feature);
+            context.setFeature(feature, !has);
+            const bool changeable = feature == ShowsSelection || feature == MatchesPdf;
+            EXPECT_EQ(context.hasFeature(feature), changeable ? !has : has) << unsigned(feature);
+        }
+    }
+    EXPECT_FALSE(GraphicsContext::currentHasFeature(ShowsSelection));
+    RecordingPaintDevice device(QSize(10, 10));
+    GraphicsContext window(&device, Output::Window);
+    GraphicsContext::Scope scope(window);
+    EXPECT_TRUE(GraphicsContext::currentHasFeature(ShowsSelection));
 }
 
 TEST(GraphicsContext, DeviceThatCannotBePaintedOnDrawsNothing)

@@ -71,7 +71,6 @@ TEST(RecordingPaintDevice, ContextOnAnActivePainterLeavesItsStateAsItWas)
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     {
         GraphicsContext context(&painter, GraphicsContext::Output::Window);
-        EXPECT_TRUE(context.isDrawingToScreen());
         context.saveGraphicsState();   // left open: the context unwinds it
         context.clipRect(Rect(0, 0, 10, 10));
         AffineTransform t;
