@@ -152,17 +152,16 @@ TEST_F(WindowTest, TheFileDialogsNameTheirComboBoxesByTheirLabels)
     for (const QString &item : items) {
         SCOPED_TRACE(item.toStdString());
         QStringList names, unnamed;
-        answerModal<QFileDialog>([&] { menuItem(window, QStringLiteral("File"), item)->trigger(); },
-                                 [&](QFileDialog &panel) {
-                                     for (QComboBox *combo : panel.findChildren<QComboBox *>())
-                                         if (combo->isVisible())
-                                             names << QAccessible::queryAccessibleInterface(combo)->text(
-                                                 QAccessible::Name);
-                                     unnamed = unnamedControls(panel, [](const QWidget &w) {
-                                         return !qobject_cast<const QComboBox *>(&w) || !w.isVisible();
-                                     });
-                                     panel.reject();
-                                 });
+        answerModal<QFileDialog>(
+            [&] { menuItem(window, QStringLiteral("File"), item)->trigger(); },
+            [&](QFileDialog &panel) {
+                for (QComboBox *combo : panel.findChildren<QComboBox *>())
+                    if (combo->isVisible())
+                        names << QAccessible::queryAccessibleInterface(combo)->text(QAccessible::Name);
+                unnamed = unnamedControls(
+                    panel, [](const QWidget &w) { return !qobject_cast<const QComboBox *>(&w) || !w.isVisible(); });
+                panel.reject();
+            });
         QCoreApplication::processEvents();
         EXPECT_TRUE(names.contains(QStringLiteral("Look in"))) << names.join(u',').toStdString();
         EXPECT_TRUE(names.contains(QStringLiteral("Files of type"))) << names.join(u',').toStdString();
