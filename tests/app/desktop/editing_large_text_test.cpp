@@ -126,11 +126,12 @@ TEST_F(LargeTextTest, APageAddedForTextRunningPastThePageGoesWithIt)
     EXPECT_EQ(document.objects().front()->bounds(), box->bounds());
 }
 
-// Disabled until drawing is repeatable: with the canvas's tiles on several threads, the same
-// 72-point line comes out with other edge pixels from one drawing to the next (a few thousand
-// pixels differ between two grabs of an unchanged canvas; on one thread none do).
-TEST_F(LargeTextTest, DISABLED_UndoingAllAndRedoingAllDraws72PointTextPixelForPixel)
+TEST_F(LargeTextTest, UndoingAllAndRedoingAllDraws72PointTextPixelForPixel)
 {
+    // With the canvas's tiles on several threads, the same 72-point line comes out with other
+    // edge pixels from one drawing to the next (thousands of pixels differ between two grabs
+    // of an unchanged canvas; on one thread none do): skipped until drawing is repeatable.
+    GTEST_SKIP() << "large text is not drawn the same way twice by the canvas's tile threads";
     startAtDesktopSize();
     const auto box = fittedBox(pageBottom() - 200, QStringLiteral("Summer Fair"));
     ASSERT_TRUE(box);
