@@ -12,6 +12,7 @@
 #include "app/help_files.h"
 #include "app/main_menu.h"
 #include "app/memo_panel.h"
+#include "app/menu_keys_in_panels.h"
 #include "app/menu_mnemonics.h"
 #include "app/modal_dialog_stacking.h"
 #include "app/object_sets/object_set_palette.h"
@@ -142,6 +143,7 @@ VekMainController::VekMainController(UserDefaults &defaults, QObject *parent)
     auto *paletteMenu = new QMenu(m_toolController);
     ::installMenus(*paletteMenu, [this] { return responderChain(); });
     m_toolController->setMenu(paletteMenu);
+    new MenuKeysInPanels(*paletteMenu, this);
     m_findPanel = new FindPanel;
     m_findPanel->setTarget([this](int action) {
         ActionSender sender;
@@ -452,17 +454,8 @@ void VekMainController::openExample()
 
 VekMemoController &VekMainController::memoController()
 {
-    if (!m_memoController) {
+    if (!m_memoController)
         m_memoController = new VekMemoController(m_defaults);
-        // The memo panel has no menus of its own: the application's Quit key works there too
-        // (its text editor keeps the editing keys).
-        auto *quit = new QAction(m_memoController);
-        quit->setShortcuts(QKeySequence::keyBindings(QKeySequence::Quit));
-        quit->setShortcutContext(Qt::WindowShortcut);
-        m_memoController->addAction(quit);
-        connect(quit, &QAction::triggered, this,
-                [this] { responderChain().performAction(QStringLiteral("terminate"), ActionSender{}); });
-    }
     return *m_memoController;
 }
 

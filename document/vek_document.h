@@ -326,6 +326,10 @@ public:
     // One page more at the end, as text growing past the last page asks: the background page
     // list gets an empty entry, and undo takes both back.
     void addLastPage() override;
+    // Takes away, undoably, the last pages beyond `keep` that no object reaches into (with
+    // their background page entries): the pages text added while it ran past the last page,
+    // once the text is back on the pages before.
+    void removeEmptyLastPages(int keep);
 
     // ---- The file format ----
 

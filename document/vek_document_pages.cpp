@@ -2,6 +2,7 @@
 #include "document/vek_document.h"
 
 #include "model/services/canvas_services.h"
+#include "model/vek_object.h"
 
 #include <cmath>
 
@@ -141,6 +142,22 @@ void VekDocument::addLastPage()
     if (m_bgPDF)
         insertBgPDFPage(0, count, true);
     setPageCountUndoably(count + 1);
+}
+
+void VekDocument::removeEmptyLastPages(int keep)
+{
+    const float height = drawAreaSizePerPage().height;
+    if (!(height > 0))
+        return;
+    int needed = std::max(1, keep);
+    for (const auto &object : m_objects)
+        needed = std::max(needed, int(std::ceil(object->bounds().maxY() / height)));
+    if (needed >= m_numPages)
+        return;
+    if (m_bgPDF)
+        for (int page = m_numPages; page > needed; --page)
+            removeBgPDFPageAtIndex(page - 1);
+    setPageCountUndoably(needed);
 }
 
 void VekDocument::setPageCountUndoably(int count)

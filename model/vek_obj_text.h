@@ -185,6 +185,8 @@ public:
 
     ObjectEditing *editing() override { return this; }
     void startEditingWithEvent(const MouseEvent &event, CanvasServices *view) override;
+    // The document's page count when the last editing of this box began.
+    int pagesBeforeEditing() const { return m_pagesBeforeEditing; }
     void editWithEvent(const MouseEvent &event, CanvasServices *view) override;
     bool keyDownWhileEditing(QChar character, unsigned modifierFlags, CanvasServices *view) override;
     bool deleteWhileEditing(CanvasServices *view) override;
@@ -305,6 +307,7 @@ private:
     PropertyList m_anchorInfo;
     Rect m_editingBounds;
     Rect m_boundsBeforeEditing;
+    int m_pagesBeforeEditing = 1;
     float m_tcPadding = 5.0f;
     float m_hyphenFactor = 0.0f;
     VekTextView *m_editor = nullptr;

@@ -45,6 +45,7 @@ void VekObjText::startEditingWithEvent(const MouseEvent &event, CanvasServices *
         return;
     const Size maximum = maxSize();
     m_boundsBeforeEditing = m_bounds;
+    m_pagesBeforeEditing = view->numberOfPages();
     Rect frame = m_bounds;
     // A box shown on another page through repetition is edited where it was clicked.
     if (!intersectsRect(m_bounds, view->visibleRect()) && isClickEvent(event)) {

@@ -46,6 +46,10 @@ void RulerHost::setRulersVisible(bool visible)
     if (visible == m_visible)
         return;
     m_visible = visible;
+    // The text ruler's strip has its place from the moment the rulers show, greyed while no
+    // text is edited: editing that begins never moves the canvas under the pointer.
+    if (visible && !m_horizontal->accessoryView())
+        setTextRulerAccessory(false);
     layoutRulers();
 }
 
@@ -63,10 +67,7 @@ void RulerHost::toggleVekRulers()
         setRulersVisible(false);
         return;
     }
-    if (m_canvas.rulerTextEditor())
-        setTextRulerAccessory(true);
-    else if (m_horizontal->reservedThicknessForAccessoryView() > 0)
-        setAccessoryView(nullptr);
+    setTextRulerAccessory(m_canvas.rulerTextEditor() != nullptr);
     setRulersVisible(true);
     updateRulers();
 }

@@ -52,11 +52,13 @@ public:
     VekRulerView &horizontalRuler() const { return *m_horizontal; }
     VekRulerView &verticalRuler() const { return *m_vertical; }
 
+    // Shown rulers always hold a text ruler strip (greyed while no text is edited), so that
+    // the canvas keeps its place when editing begins.
     bool rulersVisible() const { return m_visible; }
     void setRulersVisible(bool visible);
     // The canvas's "Show Rulers"/"Hide Rulers" command: hiding drops the accessory strip;
-    // showing gives a text box being edited its text ruler, drops a strip left from earlier
-    // editing otherwise, and places the selection's markers.
+    // showing gives a text box being edited its text ruler, a greyed one otherwise, and
+    // places the selection's markers.
     void toggleVekRulers();
 
     // In-place editing of a text box began (with the rulers shown): its text ruler, enabled.

@@ -128,6 +128,7 @@ TextRulerAccessory::TextRulerAccessory(std::function<VekTextView *()> editor, bo
     m_spacing = new QComboBox(this);
     m_spacing->setFocusPolicy(Qt::NoFocus);
     m_spacing->setToolTip(localizedString(QStringLiteral("Line Spacing")));
+    m_spacing->setAccessibleName(m_spacing->toolTip());
     for (float multiple : {1.0f, 1.5f, 2.0f})
         m_spacing->addItem(QString::number(multiple, 'f', 1), multiple);
     m_spacing->setFixedHeight(20);

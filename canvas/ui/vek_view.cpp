@@ -236,6 +236,10 @@ void VekView::updateFrame()
     if (m_rulers)
         m_rulers->updateBaseWithZoom();
     updateScrollBars();
+    // Fewer pages (an undone page, pages that went with their text) take the current page
+    // along: the page shown always exists.
+    if (m_currentPage > numberOfPages())
+        setCurrentPage(numberOfPages());
     display();
     NotificationCenter::defaultCenter().postNotificationName(VekViewFrameDidChangeNotification, this);
 }

@@ -156,6 +156,8 @@ void VekView::endEditing()
                 text->setToNaturalSize();
             if (text->bounds().maxY() > bounds().maxY() + 4)
                 m_document.addLastPage();
+            else   // pages added while the text ran past the last page go with that text
+                m_document.removeEmptyLastPages(text->pagesBeforeEditing());
             display();
         }
     }

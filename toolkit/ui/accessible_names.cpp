@@ -3,9 +3,49 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
+
+bool layoutHolds(QLayout &layout, const QWidget &widget)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem *item = layout.itemAt(i);
+        if (item->widget() == &widget || (item->layout() && layoutHolds(*item->layout(), widget)))
+            return true;
+    }
+    return false;
+}
+
+// The text of the label just before the widget in its row of a grid, without its mnemonic
+// and colon. Qt's file dialog sets its "Look in" and "Files of type" combo boxes out so,
+// beside their labels, but makes neither label their buddy.
+QString labelBeforeInGridRow(const QWidget &widget)
+{
+    const QWidget *parent = widget.parentWidget();
+    auto *grid = parent ? qobject_cast<QGridLayout *>(parent->layout()) : nullptr;
+    if (!grid)
+        return {};
+    for (int i = 0; i < grid->count(); ++i) {
+        QLayoutItem *item = grid->itemAt(i);
+        if (item->widget() != &widget && !(item->layout() && layoutHolds(*item->layout(), widget)))
+            continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        QLayoutItem *before = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+        const auto *label = before ? qobject_cast<const QLabel *>(before->widget()) : nullptr;
+        if (!label)
+            return {};
+        QString text = label->text().remove(QRegularExpression(QStringLiteral("&(?!&)"))).trimmed();
+        if (text.endsWith(u':'))
+            text.chop(1);
+        return text;
+    }
+    return {};
+}
 
 class LabelledComboBox : public QAccessibleWidget {
 public:
@@ -16,8 +56,11 @@ public:
         if (t == QAccessible::Value)
             return combo().currentText();
         const QString text = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || !text.isEmpty())
+            return text;
         // A combo box with no label at all is still named by what it shows.
-        return t == QAccessible::Name && text.isEmpty() ? combo().currentText() : text;
+        const QString label = labelBeforeInGridRow(combo());
+        return label.isEmpty() ? combo().currentText() : label;
     }
     QStringList actionNames() const override
     {

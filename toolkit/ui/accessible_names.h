@@ -5,8 +5,8 @@
 
 class QComboBox;
 
-// From now on: a combo box is named by its accessible name or the label whose buddy it is
-// (its current choice being its value), and a plain widget that is a window has the role of a
+// From now on: a combo box is named by its accessible name, the label whose buddy it is or
+// the label before it in its grid row (its current choice being its value), and a plain widget that is a window has the role of a
 // window, named by its title. Installed once; later calls do nothing.
 void installAccessibleNames();
 

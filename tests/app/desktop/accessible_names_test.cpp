@@ -18,8 +18,10 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextEdit>
@@ -126,5 +128,43 @@ TEST_F(WindowTest, EveryControlOfTheWindowsAndPanelsHasAName)
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(canvas);
         ASSERT_TRUE(accessible);
         EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Canvas"));
+    }
+}
+
+// The file dialogs' combo boxes (with those of their accessories) are named by their labels,
+// not by the folder or the filter they show.
+TEST_F(WindowTest, TheFileDialogsNameTheirComboBoxesByTheirLabels)
+{
+    VekDocumentWindow &window = start();
+    window.resize(1600, 1000);
+    activate(window);
+    CanvasDriver canvas(window);
+    chooseTool(QStringLiteral("Text"));
+    canvas.drag({40, 40}, {300, 100});
+    canvas.type(QStringLiteral("Summer fair"));
+    chooseTool(QStringLiteral("Arrow"));
+    canvas.click(500, 500);
+    menuItem(window, QStringLiteral("Page"), QStringLiteral("Add Page"))->trigger();
+    QStringList items = {QStringLiteral("Save As..."), QStringLiteral("Open..."), QStringLiteral("Export..."),
+                         QStringLiteral("Save Pages As..."), QStringLiteral("Save Text As...")};
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        items << QStringLiteral("Print...");   // prints to a PDF file
+    for (const QString &item : items) {
+        SCOPED_TRACE(item.toStdString());
+        QStringList names, unnamed;
+        answerModal<QFileDialog>(
+            [&] { menuItem(window, QStringLiteral("File"), item)->trigger(); },
+            [&](QFileDialog &panel) {
+                for (QComboBox *combo : panel.findChildren<QComboBox *>())
+                    if (combo->isVisible())
+                        names << QAccessible::queryAccessibleInterface(combo)->text(QAccessible::Name);
+                unnamed = unnamedControls(
+                    panel, [](const QWidget &w) { return !qobject_cast<const QComboBox *>(&w) || !w.isVisible(); });
+                panel.reject();
+            });
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(names.contains(QStringLiteral("Look in"))) << names.join(u',').toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral("Files of type"))) << names.join(u',').toStdString();
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral("\n")).toStdString();
     }
 }

@@ -306,24 +306,25 @@ TEST_F(RulersTest, TheTextRulerCentresTheEditedParagraphAddsTabStopsAndGreysWhen
     EXPECT_FALSE(strip->positionOfTextLocation(0));
     EXPECT_EQ(box->contents().text(), tabbed);
 
-    // Hiding the rulers drops the strip; showing them with nothing edited brings none.
+    // Hiding the rulers drops the strip; showing them with nothing edited brings it greyed.
     rulersItem(window, QStringLiteral("Hide Rulers"))->trigger();
     EXPECT_FALSE(rulers.horizontalRuler().accessoryView());
     rulersItem(window, QStringLiteral("Show Rulers"))->trigger();
     EXPECT_TRUE(view.rulersVisible());
-    EXPECT_FALSE(rulers.horizontalRuler().accessoryView());
+    ASSERT_TRUE(rulers.textRulerAccessory());
+    EXPECT_FALSE(rulers.textRulerAccessory()->isActive());
 
     // Editing again with the rulers shown brings the text ruler at once, showing the
     // paragraph clicked into.
     canvas.doubleClick(box->bounds().midX(), box->bounds().maxY() - 5);
     ASSERT_EQ(view.editingObject(), box);
-    // The strip comes once the click is released (it moves the canvas down) and catches up
-    // with the paragraph as the canvas redraws the edited text.
+    // The strip turns active once the click is released and catches up with the paragraph as
+    // the canvas redraws the edited text.
     const auto centreShown = [&] {
         const TextRulerAccessory *shown = rulers.textRulerAccessory();
         return shown && shown->isActive() && shown->alignmentButton(TextAlignment::Center)->isChecked();
     };
     EXPECT_TRUE(QTest::qWaitFor(centreShown));
-    // The double-click selected the word under it, though the canvas moved afterwards.
+    // The double-click selected the word under it.
     EXPECT_EQ(view.rulerTextEditor()->selectedRange(), TextRange({inSecond - 2, 3}));
 }

@@ -2,6 +2,8 @@
 // dragging a marker (with undo), the mouse lines and the scroll step.
 #include "tests/canvas/ui/ruler_canvas_fixture.h"
 
+#include "canvas/ui/text_ruler_accessory.h"
+
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -33,9 +35,11 @@ TEST(RulerHost, RulersTakeTheViewportMarginsWhenShown)
     EXPECT_EQ(canvas.viewport()->geometry(), QRect(0, 0, 400, 300));
     canvas.host->toggleVekRulers();
     const int thickness = VekRulerView::ScaleThickness + VekRulerView::MarkerThickness;
-    EXPECT_EQ(canvas.viewport()->geometry(), QRect(thickness, thickness, 400 - thickness, 300 - thickness));
-    EXPECT_EQ(canvas.host->horizontalRuler().geometry(), QRect(thickness, 0, 400 - thickness, thickness));
-    EXPECT_EQ(canvas.host->verticalRuler().geometry(), QRect(0, thickness, thickness, 300 - thickness));
+    // The horizontal ruler keeps the text ruler's place from the start.
+    const int top = thickness + TextRulerAccessory::RowHeight + TextRulerAccessory::BandHeight;
+    EXPECT_EQ(canvas.viewport()->geometry(), QRect(thickness, top, 400 - thickness, 300 - top));
+    EXPECT_EQ(canvas.host->horizontalRuler().geometry(), QRect(thickness, 0, 400 - thickness, top));
+    EXPECT_EQ(canvas.host->verticalRuler().geometry(), QRect(0, top, thickness, 300 - top));
     canvas.resize(500, 300);
     EXPECT_EQ(canvas.host->horizontalRuler().width(), 500 - thickness);
 

@@ -59,20 +59,22 @@ TEST(TextRulerAccessory, ShowingHidingAndEditingDecideWhetherTheStripIsThereAndA
     ensureWidgetApp();
     TextRulerCanvas canvas;
     RulerHost &host = *canvas.host;
-    const int plain = VekRulerView::ScaleThickness + VekRulerView::MarkerThickness;
+    const int withStrip = VekRulerView::ScaleThickness + VekRulerView::MarkerThickness + TextRulerAccessory::RowHeight
+                          + TextRulerAccessory::BandHeight;
 
-    // Shown with nothing edited: no strip.
+    // Shown with nothing edited: the strip keeps its place, greyed.
     host.toggleVekRulers();
-    EXPECT_EQ(host.horizontalRuler().height(), plain);
-    EXPECT_FALSE(host.textRulerAccessory());
+    EXPECT_EQ(host.horizontalRuler().height(), withStrip);
+    ASSERT_TRUE(host.textRulerAccessory());
+    EXPECT_FALSE(host.textRulerAccessory()->isActive());
 
-    // Editing with the rulers shown brings it, enabled, and the ruler grows by its height.
+    // Editing with the rulers shown makes it active in the same place.
     canvas.edit();
     host.showTextRulerAccessory();
     ASSERT_TRUE(host.textRulerAccessory());
     EXPECT_TRUE(host.textRulerAccessory()->isActive());
-    EXPECT_EQ(host.horizontalRuler().height(), plain + TextRulerAccessory::RowHeight + TextRulerAccessory::BandHeight);
-    EXPECT_EQ(canvas.viewport()->geometry().top(), host.horizontalRuler().height());
+    EXPECT_EQ(host.horizontalRuler().height(), withStrip);
+    EXPECT_EQ(canvas.viewport()->geometry().top(), withStrip);
 
     // Editing ends: the strip stays, greyed, and the ruler keeps its height.
     host.disableTextRulerAccessory();
@@ -80,14 +82,15 @@ TEST(TextRulerAccessory, ShowingHidingAndEditingDecideWhetherTheStripIsThereAndA
     ASSERT_TRUE(host.textRulerAccessory());
     EXPECT_FALSE(host.textRulerAccessory()->isActive());
     EXPECT_FALSE(host.textRulerAccessory()->isEnabled());
-    EXPECT_EQ(host.horizontalRuler().height(), plain + TextRulerAccessory::RowHeight + TextRulerAccessory::BandHeight);
+    EXPECT_EQ(host.horizontalRuler().height(), withStrip);
 
-    // Hidden and shown again with nothing edited: the greyed strip is gone.
+    // Hidden: the strip goes with the rulers; shown again with nothing edited: greyed.
     host.toggleVekRulers();
     EXPECT_FALSE(host.horizontalRuler().accessoryView());
     host.toggleVekRulers();
-    EXPECT_FALSE(host.horizontalRuler().accessoryView());
-    EXPECT_EQ(host.horizontalRuler().height(), plain);
+    ASSERT_TRUE(host.textRulerAccessory());
+    EXPECT_FALSE(host.textRulerAccessory()->isActive());
+    EXPECT_EQ(host.horizontalRuler().height(), withStrip);
 
     // Shown while a text is edited: the strip comes with the rulers.
     host.toggleVekRulers();

@@ -1,6 +1,8 @@
 // The canvas's rulers on an X server: centimetres and inches at 100 % and 250 % (scrolled),
 // with the selection's markers and the mouse line, match small golden images.
 #include "tests/canvas/ui/ruler_canvas_fixture.h"
+
+#include "canvas/ui/text_ruler_accessory.h"
 #include "tests/support/golden_image.h"
 
 namespace {
@@ -33,6 +35,9 @@ TEST(RulerWindow, CentimetresAndInchesAt100And250PercentMatchTheGoldenImages)
     for (const Case &c : cases) {
         shell.unit = c.unit;
         RulerTestCanvas canvas;
+        // The rulers keep the text ruler's place above the horizontal scale: the canvas is
+        // that much taller, so that the vertical ruler is as long as in the images.
+        canvas.resize(canvas.width(), canvas.height() + TextRulerAccessory::RowHeight + TextRulerAccessory::BandHeight);
         canvas.host->horizontalRuler().updateToCurrentUnit();
         canvas.host->verticalRuler().updateToCurrentUnit();
         canvas.scale = c.scale;
@@ -45,7 +50,9 @@ TEST(RulerWindow, CentimetresAndInchesAt100And250PercentMatchTheGoldenImages)
         canvas.host->drawTemporaryLinesAt({float(mouse.x()), float(mouse.y())});
 
         const QString name = QString::fromLatin1(c.name);
-        expectMatchesGolden(canvas.host->horizontalRuler().grab().toImage(),
+        VekRulerView &horizontal = canvas.host->horizontalRuler();
+        const int strip = horizontal.reservedThicknessForAccessoryView();
+        expectMatchesGolden(horizontal.grab(QRect(0, strip, horizontal.width(), horizontal.height() - strip)).toImage(),
                             QStringLiteral("ruler_h_%1.png").arg(name));
         expectMatchesGolden(canvas.host->verticalRuler().grab().toImage(), QStringLiteral("ruler_v_%1.png").arg(name));
     }
