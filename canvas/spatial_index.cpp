@@ -55,9 +55,18 @@ SpatialIndex::CellRange SpatialIndex::cellsOf(const Rect &r)
     return {cell(r.minX()), cell(r.minY()), cell(r.maxX()), cell(r.maxY())};
 }
 
+SpatialIndex::ShadowSignature SpatialIndex::documentShadow() const
+{
+    // The offset and blur matter only while the shadow is on; asking for them otherwise could
+    // read the user's defaults, which a conversion leaves alone.
+    if (!m_document.shadowState())
+        return {};
+    return {true, m_document.shadowOffsetSize(), m_document.shadowBlur()};
+}
+
 void SpatialIndex::refresh()
 {
-    const ShadowSignature shadow{m_document.shadowState(), m_document.shadowOffsetSize(), m_document.shadowBlur()};
+    const ShadowSignature shadow = documentShadow();
     if (!(shadow == m_shadow)) {
         m_shadow = shadow;
         rebuild();
@@ -74,7 +83,7 @@ void SpatialIndex::rebuild()
     moving.reserve(m_moving.size());
     for (const Moving &m : m_moving)
         moving.push_back(m.placed.object);
-    m_shadow = {m_document.shadowState(), m_document.shadowOffsetSize(), m_document.shadowBlur()};
+    m_shadow = documentShadow();
     m_entries.clear();
     m_cells.clear();
     m_unplaced.clear();

@@ -122,6 +122,7 @@ private:
         float blur = 0;
         bool operator==(const ShadowSignature &o) const { return on == o.on && offset == o.offset && blur == o.blur; }
     } m_shadow;
+    ShadowSignature documentShadow() const;
 
     // Entries never move in memory while they are held (the moving list points at them).
     std::unordered_map<const VekObject *, Entry> m_entries;
