@@ -49,7 +49,7 @@ const PaintCase cases[] = {
     {"transfer_values_refused.svg", nullptr},
     // rsvg-convert 2.54 takes the first of three radii; lighting in error draws for it.
     {"morphology_radius_refused.svg", "morphology_radius_refused_expected.svg"},
-    {"specular_exponent_refused.svg", "specular_exponent_refused_expected.svg"},
+    {"lighting_exponent_zero_refused.svg", "lighting_exponent_zero_refused_expected.svg"},
     {"dash_zero_length_at_end.svg", nullptr},
     {"use_size_only_for_viewports.svg", nullptr},
     {"nested_viewport_percentages.svg", nullptr},
