@@ -1,10 +1,14 @@
 #include "app/menu_keys_in_panels.h"
 
+#include "panels/picker/colour_pick.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 
 #include <functional>
 
@@ -15,11 +19,24 @@ MenuKeysInPanels::MenuKeysInPanels(QMenu &menus, QObject *parent) : QObject(pare
 
 bool MenuKeysInPanels::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show && m_commandFromPanel && watched->isWidgetType())
+        if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow()) {
+            m_dialogShown = true;
+            m_dialogOfCommand = dialog;
+        }
     // The filter sees a key press once for each widget it travels up through: the first,
     // the focused control, decides.
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     const auto &key = static_cast<const QKeyEvent &>(*event);
+    // While the screen's colour is being picked, its picture covers the screen: a dialog opened
+    // by a key would come up beneath it, out of reach. Escape ends the pick, wherever the
+    // focus went; other keys do nothing until it ends.
+    if (pickColorOwner()) {
+        if (key.key() == Qt::Key_Escape)
+            stopColorPickup();
+        return true;
+    }
     auto &receiver = *static_cast<QWidget *>(watched);
     if (!isForTheMenus(receiver, key))
         return false;
@@ -32,8 +49,32 @@ bool MenuKeysInPanels::eventFilter(QObject *watched, QEvent *event)
     if (!item)
         return false;
     // A closed menu leaves its items enabled; the command validates before it acts.
-    item->trigger();
+    runFromPanel(*item, receiver);
     return true;
+}
+
+void MenuKeysInPanels::runFromPanel(QAction &item, QWidget &receiver)
+{
+    // A dialog the command opens belongs to the document window, to which Qt returns the focus
+    // when it closes: the user goes on in the panel the key was pressed in.
+    const QPointer<QWidget> control(&receiver);
+    m_commandFromPanel = true;
+    m_dialogShown = false;
+    m_dialogOfCommand = nullptr;
+    item.trigger();
+    m_commandFromPanel = false;
+    if (!m_dialogShown || !control)
+        return;
+    const auto backToPanel = [control] {
+        if (!control || !control->window()->isVisible())
+            return;
+        control->window()->activateWindow();
+        control->setFocus(Qt::OtherFocusReason);
+    };
+    if (m_dialogOfCommand && m_dialogOfCommand->isVisible())   // not waited for: back once it closes
+        connect(m_dialogOfCommand, &QDialog::finished, control, backToPanel, Qt::QueuedConnection);
+    else
+        backToPanel();
 }
 
 bool MenuKeysInPanels::isForTheMenus(QWidget &receiver, const QKeyEvent &key)

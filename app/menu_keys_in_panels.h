@@ -1,13 +1,16 @@
 // The application's menu keys in its panels and palettes. Those are windows of their own
 // without a menu bar, so Qt matches no menu item's key while one of them is active: the keys
 // that neither the focused control nor the window's own shortcuts take go to the item of the
-// application's menus that has them (Ctrl+A in a text field stays the field's).
+// application's menus that has them (Ctrl+A in a text field stays the field's). While the
+// screen's colour is being picked, keys go to no menu: Escape ends the pick.
 #pragma once
 
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
 
 class QAction;
+class QDialog;
 class QKeyEvent;
 class QMenu;
 class QWidget;
@@ -26,6 +29,13 @@ private:
     static bool isForTheMenus(QWidget &receiver, const QKeyEvent &key);
     static QKeySequence pressedKey(const QKeyEvent &key);
     QAction *itemWithKey(const QKeyEvent &key) const;
+    // Runs the item for a key pressed in a panel; the focus comes back to the panel's control
+    // after a dialog the command opened.
+    void runFromPanel(QAction &item, QWidget &receiver);
 
     QMenu &m_menus;
+    // While a command runs for a panel's key: whether it showed a dialog, and the dialog.
+    bool m_commandFromPanel = false;
+    bool m_dialogShown = false;
+    QPointer<QDialog> m_dialogOfCommand;
 };

@@ -312,7 +312,12 @@ public:
     // ---- Pages ----
 
     int numberOfPages() const override { return m_numPages; }
-    void setNumberOfPages(int pages) { m_numPages = std::max(1, pages); }
+    // The user's page count: no page counts as added for overflow any more.
+    void setNumberOfPages(int pages)
+    {
+        m_numPages = std::max(1, pages);
+        m_overflowPages = 0;
+    }
     // The stored page size, or the paper's when none is stored yet.
     Size drawAreaSizePerPage() override;
     // The print settings' paper less its margins, at the document's resolution.
@@ -324,8 +329,9 @@ public:
     static Size convertDefaultSizeToResolution(Size size, int resolution);
     static Size convertToDefaultSizeFromResolution(Size size, float resolution);
     // One page more at the end, as text growing past the last page asks: the background page
-    // list gets an empty entry, and undo takes both back.
+    // list gets an empty entry, and undo takes both back. The page counts as added for overflow.
     void addLastPage() override;
+    int pagesBeforeOverflow() const override { return std::max(1, m_numPages - m_overflowPages); }
     // Takes away, undoably, the last pages beyond `keep` that no object reaches into (with
     // their background page entries): the pages text added while it ran past the last page,
     // once the text is back on the pages before.
@@ -443,8 +449,9 @@ public:
 private:
     // ungroupDownwards over the groups not yet being dissolved.
     void dissolveDownwards(const QString &groupID, bool looping, QSet<QString> &dissolving);
-    // Sets the page count as one undoable change, the canvas following.
-    void setPageCountUndoably(int count);
+    // Sets the page count, and how many of the last pages were added for overflow, as one
+    // undoable change, the canvas following.
+    void setPageCountUndoably(int count, int overflowPages);
     // What merging into the background changes, for its undo step.
     struct BackgroundState {
         Image image;
@@ -543,6 +550,8 @@ private:
     RecentEntriesKeeper *m_recentEntries = nullptr;
     QStringList m_readingNotes;
     int m_numPages = 1;
+    // How many of the last pages addLastPage added (undo brings them back with their count).
+    int m_overflowPages = 0;
     int m_shadowState = 0;
     int m_resolution = 72;
     int m_lastCnrtPg = 1;

@@ -4,6 +4,7 @@
 #include "model/services/canvas_services.h"
 #include "model/vek_object.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -141,7 +142,7 @@ void VekDocument::addLastPage()
     const int count = m_numPages;
     if (m_bgPDF)
         insertBgPDFPage(0, count, true);
-    setPageCountUndoably(count + 1);
+    setPageCountUndoably(count + 1, m_overflowPages + 1);
 }
 
 void VekDocument::removeEmptyLastPages(int keep)
@@ -157,14 +158,17 @@ void VekDocument::removeEmptyLastPages(int keep)
     if (m_bgPDF)
         for (int page = m_numPages; page > needed; --page)
             removeBgPDFPageAtIndex(page - 1);
-    setPageCountUndoably(needed);
+    setPageCountUndoably(needed, std::max(0, m_overflowPages - (m_numPages - needed)));
 }
 
-void VekDocument::setPageCountUndoably(int count)
+void VekDocument::setPageCountUndoably(int count, int overflowPages)
 {
     const int before = m_numPages;
-    m_undo.registerUndoWithTarget(this, [this, before] { setPageCountUndoably(before); });
+    const int overflowBefore = m_overflowPages;
+    m_undo.registerUndoWithTarget(this,
+                                  [this, before, overflowBefore] { setPageCountUndoably(before, overflowBefore); });
     m_numPages = std::max(1, count);
+    m_overflowPages = std::clamp(overflowPages, 0, m_numPages - 1);
     if (m_vekView)
         m_vekView->updateFrame();
     updateChangeCount();

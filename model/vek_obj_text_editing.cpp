@@ -45,7 +45,8 @@ void VekObjText::startEditingWithEvent(const MouseEvent &event, CanvasServices *
         return;
     const Size maximum = maxSize();
     m_boundsBeforeEditing = m_bounds;
-    m_pagesBeforeEditing = view->numberOfPages();
+    // Pages an earlier overflow added (and undo brought back) are not the edit's to keep.
+    m_pagesBeforeEditing = m_document ? m_document->pagesBeforeOverflow() : view->numberOfPages();
     Rect frame = m_bounds;
     // A box shown on another page through repetition is edited where it was clicked.
     if (!intersectsRect(m_bounds, view->visibleRect()) && isClickEvent(event)) {

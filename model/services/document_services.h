@@ -70,8 +70,11 @@ public:
     virtual int numberOfPages() const = 0;
     // One page's drawing area; its height is the distance from one page to the next.
     virtual Size drawAreaSizePerPage() = 0;
-    // Appends a page after the last.
+    // Appends a page after the last, for text that runs past the last page.
     virtual void addLastPage() = 0;
+    // The page count without the last pages that addLastPage added and nothing since made the
+    // user's own: the pages an edit keeps when its text no longer needs the added ones.
+    virtual int pagesBeforeOverflow() const = 0;
 
     // Drawing options.
     virtual bool useCMYK() const = 0;

@@ -181,6 +181,7 @@ public:
     int numberOfPages() const override { return pages; }
     Size drawAreaSizePerPage() override { return pageSize; }
     void addLastPage() override { ++pages; }
+    int pagesBeforeOverflow() const override { return pages; }
     bool useCMYK() const override { return cmyk; }
     bool smoothFonts() const override { return true; }
     bool antialiasDraw() const override { return true; }

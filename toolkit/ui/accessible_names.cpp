@@ -1,6 +1,7 @@
 #include "toolkit/ui/accessible_names.h"
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,6 +10,15 @@
 #include <QRegularExpression>
 
 namespace {
+
+// A label's text as a name: without its mnemonic and the colon that ends it.
+QString withoutMnemonicAndColon(QString text)
+{
+    text = text.remove(QRegularExpression(QStringLiteral("&(?!&)"))).trimmed();
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text.trimmed();
+}
 
 bool layoutHolds(QLayout &layout, const QWidget &widget)
 {
@@ -39,14 +49,13 @@ QString labelBeforeInGridRow(const QWidget &widget)
         const auto *label = before ? qobject_cast<const QLabel *>(before->widget()) : nullptr;
         if (!label)
             return {};
-        QString text = label->text().remove(QRegularExpression(QStringLiteral("&(?!&)"))).trimmed();
-        if (text.endsWith(u':'))
-            text.chop(1);
-        return text;
+        return withoutMnemonicAndColon(label->text());
     }
     return {};
 }
 
+// A combo box named by its label, its current choice its value, and its list of choices its
+// one child, in which assistive technology finds the items and the one selected.
 class LabelledComboBox : public QAccessibleWidget {
 public:
     explicit LabelledComboBox(QComboBox *combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
@@ -56,11 +65,24 @@ public:
         if (t == QAccessible::Value)
             return combo().currentText();
         const QString text = QAccessibleWidget::text(t);
-        if (t != QAccessible::Name || !text.isEmpty())
+        if (t != QAccessible::Name)
             return text;
+        // A name from an accessible name is kept as given; one from a buddy label or the label
+        // before the combo box loses the label's colon, whichever way it was found.
+        if (!combo().accessibleName().isEmpty())
+            return text;
+        const QString label = withoutMnemonicAndColon(text.isEmpty() ? labelBeforeInGridRow(combo()) : text);
         // A combo box with no label at all is still named by what it shows.
-        const QString label = labelBeforeInGridRow(combo());
         return label.isEmpty() ? combo().currentText() : label;
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(combo().view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == combo().view() ? 0 : -1;
     }
     QStringList actionNames() const override
     {

@@ -131,8 +131,31 @@ TEST_F(WindowTest, EveryControlOfTheWindowsAndPanelsHasAName)
     }
 }
 
+namespace {
+
+// What assistive technology learns of a combo box beyond its name: its current choice as its
+// value, and its choices as the items of its one child, among them the current one.
+QString comboWithoutItsValue(QComboBox &combo)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&combo);
+    const QString name = accessible->text(QAccessible::Name);
+    if (name.endsWith(u':'))
+        return name + QStringLiteral(": the label's colon is in the name");
+    if (accessible->text(QAccessible::Value) != combo.currentText())
+        return name + QStringLiteral(": value \"") + accessible->text(QAccessible::Value) + u'"';
+    QAccessibleInterface *list = accessible->childCount() > 0 ? accessible->child(0) : nullptr;
+    if (!list || list->childCount() < combo.count())
+        return name + QStringLiteral(": its choices are not its children");
+    for (int i = 0; i < list->childCount(); ++i)
+        if (list->child(i)->text(QAccessible::Name) == combo.currentText())
+            return {};
+    return name + QStringLiteral(": no child is the current choice");
+}
+
+}   // namespace
+
 // The file dialogs' combo boxes (with those of their accessories) are named by their labels,
-// not by the folder or the filter they show.
+// not by the folder or the filter they show, which is their value; one rule for the colon.
 TEST_F(WindowTest, TheFileDialogsNameTheirComboBoxesByTheirLabels)
 {
     VekDocumentWindow &window = start();
@@ -151,13 +174,16 @@ TEST_F(WindowTest, TheFileDialogsNameTheirComboBoxesByTheirLabels)
         items << QStringLiteral("Print...");   // prints to a PDF file
     for (const QString &item : items) {
         SCOPED_TRACE(item.toStdString());
-        QStringList names, unnamed;
+        QStringList names, unnamed, withoutValue;
         answerModal<QFileDialog>(
             [&] { menuItem(window, QStringLiteral("File"), item)->trigger(); },
             [&](QFileDialog &panel) {
                 for (QComboBox *combo : panel.findChildren<QComboBox *>())
-                    if (combo->isVisible())
+                    if (combo->isVisible()) {
                         names << QAccessible::queryAccessibleInterface(combo)->text(QAccessible::Name);
+                        if (const QString fault = comboWithoutItsValue(*combo); !fault.isEmpty())
+                            withoutValue << fault;
+                    }
                 unnamed = unnamedControls(
                     panel, [](const QWidget &w) { return !qobject_cast<const QComboBox *>(&w) || !w.isVisible(); });
                 panel.reject();
@@ -166,5 +192,6 @@ TEST_F(WindowTest, TheFileDialogsNameTheirComboBoxesByTheirLabels)
         EXPECT_TRUE(names.contains(QStringLiteral("Look in"))) << names.join(u',').toStdString();
         EXPECT_TRUE(names.contains(QStringLiteral("Files of type"))) << names.join(u',').toStdString();
         EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(withoutValue.isEmpty()) << withoutValue.join(QStringLiteral("\n")).toStdString();
     }
 }

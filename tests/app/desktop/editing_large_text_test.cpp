@@ -126,6 +126,35 @@ TEST_F(LargeTextTest, APageAddedForTextRunningPastThePageGoesWithIt)
     EXPECT_EQ(document.objects().front()->bounds(), box->bounds());
 }
 
+// The same box at 72 and back at 12 points in one edit: the fit leaves one page. Undo brings
+// the added page back, empty; an edit begun then and ended keeps the pages the text needs, not
+// the count it began with, which came from the overflow.
+TEST_F(LargeTextTest, AnEmptyPageThatUndoBroughtBackGoesWhenTheNextEditEnds)
+{
+    startAtDesktopSize();
+    const auto box = fittedBox(pageBottom() - 150, QStringLiteral("Fair"));
+    ASSERT_TRUE(box);
+    VekDocumentWindow &window = canvas->window;
+    VekDocument &document = window.document();
+    setSizeOfAllText(*box, "72");
+    ASSERT_EQ(document.numberOfPages(), 2);
+    menuItem(window, QStringLiteral("Format"), QStringLiteral("12"))->trigger();
+    QCoreApplication::processEvents();
+    clickAway();
+    ASSERT_EQ(document.numberOfPages(), 1);
+
+    window.vekView().setFocus();
+    for (int i = 0; i < 2; ++i)
+        canvas->key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(document.numberOfPages(), 2) << "undo brings the added page back";
+
+    canvas->doubleClick(box->bounds().minX() + 4, box->bounds().midY());
+    ASSERT_TRUE(canvas->view.editingObject());
+    clickAway();
+    EXPECT_EQ(document.numberOfPages(), 1);
+    expectTheShownPageExists(window);
+}
+
 TEST_F(LargeTextTest, UndoingAllAndRedoingAllDraws72PointTextPixelForPixel)
 {
     // With the canvas's tiles on several threads, the same 72-point line comes out with other

@@ -1,12 +1,18 @@
 // The application's menu keys while a panel or the tool palette, windows of their own, has the
-// focus: the keys reach the menus, a key the focused field uses stays the field's, and Close
-// closes the panel.
+// focus: the keys reach the menus, a key the focused field uses stays the field's, Close
+// closes the panel, and the focus comes back to the panel after the dialog a key opened. While
+// the screen colour picker covers the screen, no key opens a dialog beneath it.
 #include "tests/app/desktop/desktop_driver.h"
 
 #include "panels/obj_info/vek_obj_info_controller.h"
+#include "panels/picker/colour_pick.h"
+#include "panels/picker/vek_full_view.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -70,7 +76,10 @@ TEST_F(WindowTest, MenuKeysWorkWhileAPanelOrThePaletteHasTheFocus)
                                      });
             EXPECT_EQ(opened, key.mode);
             EXPECT_EQ(field->text(), text) << "the key went into the field";
-            QCoreApplication::processEvents();
+            // The user goes on where the key was pressed, not in the document window.
+            QTRY_COMPARE(QApplication::activeWindow(), focused->window());
+            if (focused == field)
+                QTRY_COMPARE(QApplication::focusWidget(), field);
         }
     EXPECT_EQ(window.document().objects().size(), 2u);
 
@@ -93,4 +102,54 @@ TEST_F(WindowTest, MenuKeysWorkWhileAPanelOrThePaletteHasTheFocus)
     QTRY_VERIFY(!info.isVisible());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(controller->docController().documentWindows().size(), 1u);
+}
+
+// Pick beside Stroke puts the picture of the screen up; a menu key then, in the picture or in
+// the inspector the pick came from, opens nothing beneath it, and Escape ends the pick wherever
+// the focus is.
+TEST_F(WindowTest, WhileTheScreenPickerIsUpMenuKeysOpenNoDialogAndEscapeEndsIt)
+{
+    VekDocumentWindow &window = start();
+    window.resize(1600, 1000);
+    activate(window);
+    CanvasDriver canvas(window);
+    drawRectangle(canvas, {40, 40}, {200, 120});
+    canvas.click(120, 80);
+    menuItem(window, QStringLiteral("Window"), QStringLiteral("Open Object Info Panel"))->trigger();
+    VekObjInfoController &info = VekObjInfoController::sharedObjInfoController();
+    QTRY_VERIFY(info.isVisible());
+    QTest::mouseClick(info.strokePickButton, Qt::LeftButton);
+    ASSERT_EQ(pickColorOwner(), &info);
+    QPointer<VekFullView> picker;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *view = dynamic_cast<VekFullView *>(w); view && view->isVisible())
+            picker = view;
+    ASSERT_TRUE(picker);
+
+    // Any modal window that comes up is noted and closed, so that the test goes on.
+    QStringList opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            opened << modal->windowTitle();
+            modal->close();
+        }
+    });
+    poll.start(20);
+    const QKeyCombination keys[] = {Qt::CTRL | Qt::Key_P, Qt::CTRL | Qt::Key_O, Qt::CTRL | Qt::SHIFT | Qt::Key_S};
+    for (QWidget *where : {static_cast<QWidget *>(picker.data()), firstEnabledField(info)})
+        for (const QKeyCombination key : keys) {
+            ASSERT_TRUE(where);
+            QTest::keyClick(where, key.key(), key.keyboardModifiers());
+            QTest::qWait(60);
+        }
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
+    EXPECT_EQ(pickColorOwner(), &info) << "a menu key ended the pick";
+
+    // The focus has gone back to the inspector: Escape there still ends the pick.
+    QTest::keyClick(firstEnabledField(info), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pickColorOwner(), nullptr);
+    EXPECT_FALSE(info.strokePickButton->isChecked());
+    QTRY_VERIFY(!picker || !picker->isVisible());
 }
