@@ -142,10 +142,10 @@ int VekMainController::gridCurrentDrawLineV() const
 void VekMainController::showToolOptionPanelFor(const VekObject &object, bool edit)
 {
     auto *target = const_cast<VekObject *>(&object);   // the panels edit the object they show
-    if (object.className() == QLatin1String("VekObjGrid")) {
+    if (object.kind() == ObjectKind::Grid) {
         tablePanel().optionPanelGrid(target, edit);
         tablePanel().show();
-    } else if (object.className() == QLatin1String("VekObjFormat")) {
+    } else if (object.kind() == ObjectKind::Format) {
         formatPanel().optionPanelFormat(target, edit);
         formatPanel().show();
     }
@@ -153,9 +153,9 @@ void VekMainController::showToolOptionPanelFor(const VekObject &object, bool edi
 
 void VekMainController::orderOutToolOptionPanelFor(const VekObject &object)
 {
-    if (object.className() == QLatin1String("VekObjGrid"))
+    if (object.kind() == ObjectKind::Grid)
         tablePanel().hide();
-    else if (object.className() == QLatin1String("VekObjFormat"))
+    else if (object.kind() == ObjectKind::Format)
         formatPanel().hide();
 }
 

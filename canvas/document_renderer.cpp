@@ -166,7 +166,7 @@ void drawClippedObject(const ClippedObjectDrawing &drawing)
         context.clipRect(area);
     const bool selected = request.showSelection && context.hasFeature(OutputFeature::ShowsSelection) && request.selected
                           && request.selected(*object);
-    if (!object->repeats() && object->className() != QLatin1String("VekObjFormat"))
+    if (!object->repeats() && object->kind() != ObjectKind::Format)
         drawObject(*object, &view, selected);
     else
         drawObjectOnPage(*object, &view, selected, page, pageRect);

@@ -7,21 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// A table is always moved by its markers, never resized.
-bool alwaysMoves(const VekObject &object)
-{
-    return object.className() == QLatin1String("VekObjGrid");
-}
-
-bool isFormat(const VekObject &object)
-{
-    return object.className() == QLatin1String("VekObjFormat");
-}
-
-}   // namespace
-
 QString rulerEdgeName(RulerEdge edge)
 {
     switch (edge) {
@@ -92,8 +77,9 @@ RulerMarkerMove moveSelectionWithRulerMarker(CanvasCommandContext &context, cons
     const float right = b.origin.x + b.size.width, bottom = b.origin.y + b.size.height;
     float &l = move.location;
 
-    if (!shiftHeld && !alwaysMoves(*current)) {
-        if (isFormat(*current) && context.selection.size() > 1)
+    // A table is always moved by its markers, never resized.
+    if (!shiftHeld && current->kind() != ObjectKind::Grid) {
+        if (current->kind() == ObjectKind::Format && context.selection.size() > 1)
             return move;
         switch (edge) {
         case RulerEdge::Left:

@@ -13,38 +13,50 @@
 #include "model/vek_obj_text.h"
 #include "model/vek_object.h"
 
-#include <QHash>
-
 #include <functional>
+#include <vector>
 
 namespace {
 
-// Makes a new object of a kind with its defaults.
-using ObjectFactory = std::function<std::shared_ptr<VekObject>()>;
+// One row a kind: its stored name and how a new object of it is made with its defaults.
+struct KindRow {
+    ObjectKind kind;
+    QString name;
+    std::function<std::shared_ptr<VekObject>()> make;
+};
 
-const QHash<QString, ObjectFactory> &registry()
+const std::vector<KindRow> &kindRows()
 {
-    // Every drawing-object kind adds its line here, under the name its className() answers.
-    static const QHash<QString, ObjectFactory> classes{
-        {QStringLiteral("VekObject"), [] { return VekObject::create(); }},
-        {QStringLiteral("VekObjPath"), [] { return VekObjPath::create(); }},
-        {QStringLiteral("VekObjObj"), [] { return VekObjObj::create(); }},
-        {QStringLiteral("VekObjSpaceholder"), [] { return VekObjSpaceholder::create(); }},
-        {QStringLiteral("VekObjPoints"), [] { return VekObjPoints::create(); }},
-        {QStringLiteral("VekObjFree"), [] { return VekObjFree::create(); }},
-        {QStringLiteral("VekObjMarker"), [] { return VekObjMarker::create(); }},
-        {QStringLiteral("VekObjFormat"), [] { return VekObjFormat::create(); }},
-        {QStringLiteral("VekObjImage"), [] { return VekObjImage::create(); }},
-        {QStringLiteral("VekObjText"), [] { return VekObjText::create(); }},
-        {QStringLiteral("VekObjGrid"), [] { return VekObjGrid::create(); }},
+    static const std::vector<KindRow> rows{
+        {ObjectKind::Object, QStringLiteral("VekObject"), [] { return VekObject::create(); }},
+        {ObjectKind::Path, QStringLiteral("VekObjPath"), [] { return VekObjPath::create(); }},
+        {ObjectKind::Obj, QStringLiteral("VekObjObj"), [] { return VekObjObj::create(); }},
+        {ObjectKind::Spaceholder, QStringLiteral("VekObjSpaceholder"), [] { return VekObjSpaceholder::create(); }},
+        {ObjectKind::Points, QStringLiteral("VekObjPoints"), [] { return VekObjPoints::create(); }},
+        {ObjectKind::Free, QStringLiteral("VekObjFree"), [] { return VekObjFree::create(); }},
+        {ObjectKind::Marker, QStringLiteral("VekObjMarker"), [] { return VekObjMarker::create(); }},
+        {ObjectKind::Format, QStringLiteral("VekObjFormat"), [] { return VekObjFormat::create(); }},
+        {ObjectKind::Image, QStringLiteral("VekObjImage"), [] { return VekObjImage::create(); }},
+        {ObjectKind::Text, QStringLiteral("VekObjText"), [] { return VekObjText::create(); }},
+        {ObjectKind::Grid, QStringLiteral("VekObjGrid"), [] { return VekObjGrid::create(); }},
     };
-    return classes;
+    return rows;
 }
 
 }   // namespace
 
 std::shared_ptr<VekObject> createObjectOfClass(const QString &name)
 {
-    const auto it = registry().constFind(name);
-    return it == registry().constEnd() ? nullptr : (*it)();
+    for (const KindRow &row : kindRows())
+        if (row.name == name)
+            return row.make();
+    return nullptr;
+}
+
+QString classNameOfKind(ObjectKind kind)
+{
+    for (const KindRow &row : kindRows())
+        if (row.kind == kind)
+            return row.name;
+    return {};
 }

@@ -6,6 +6,8 @@
 // static objects in each kind's file could be dropped by the linker).
 #pragma once
 
+#include "model/object_traits.h"
+
 #include <QString>
 
 #include <memory>
@@ -14,3 +16,5 @@ class VekObject;
 
 // A new object of the named kind, or null when no kind of that name is registered.
 std::shared_ptr<VekObject> createObjectOfClass(const QString &name);
+// The stored name of a kind (the "class" of its dictionary form).
+QString classNameOfKind(ObjectKind kind);

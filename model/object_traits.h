@@ -10,6 +10,22 @@
 
 #include <optional>
 
+// Which kind an object is: the one question code asks of a kind. A kind's stored name (the
+// "class" of its dictionary form) and its factory are its row in object_registry.cpp.
+enum class ObjectKind {
+    Object,        // the plain object (a rectangle or oval shape)
+    Path,          // a Bezier path
+    Obj,           // an object set's placeholder shape
+    Spaceholder,   // a space holder that text flows around
+    Points,        // a point-by-point polyline or curve
+    Free,          // a free-hand stroke
+    Marker,        // a highlighter stroke
+    Format,        // a page number or date field
+    Image,         // a picture
+    Text,          // a rich-text box
+    Grid,          // a table
+};
+
 struct ObjectTraits {
     // Has a line of its own (width, colour, pattern).
     bool canDrawStroke = true;

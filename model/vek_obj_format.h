@@ -26,7 +26,7 @@ public:
     // shadow or stroke, with the note "F".
     static std::shared_ptr<VekObjFormat> create();
 
-    QString className() const override { return QStringLiteral("VekObjFormat"); }
+    ObjectKind kind() const override { return ObjectKind::Format; }
 
     const QString &format() const { return m_format; }
     int formatType() const { return m_formatType; }

@@ -10,7 +10,7 @@ public:
     explicit VekObjFree(Passkey key) : VekObjPath(key) {}
     static std::shared_ptr<VekObjFree> create();
 
-    QString className() const override { return QStringLiteral("VekObjFree"); }
+    ObjectKind kind() const override { return ObjectKind::Free; }
 
     // Records the stroke: the path shows every captured point while the mouse is down;
     // afterwards the points kept by the thinning, newest first, are smoothed and refined

@@ -46,7 +46,7 @@ public:
     // More columns or rows than this come only from damaged files or typing errors.
     static constexpr int MaxGridLines = 1000;
 
-    QString className() const override { return QStringLiteral("VekObjGrid"); }
+    ObjectKind kind() const override { return ObjectKind::Grid; }
 
     // ---- Containers ----
 

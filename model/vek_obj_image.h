@@ -24,7 +24,7 @@ public:
     // No image, source-over composition, no tint, no shadow, no stroke, the note "I".
     static std::shared_ptr<VekObjImage> create();
 
-    QString className() const override { return QStringLiteral("VekObjImage"); }
+    ObjectKind kind() const override { return ObjectKind::Image; }
 
     // Invalid when there is none.
     const Image &image() const { return m_image; }

@@ -13,7 +13,7 @@ public:
     // with the note "M".
     static std::shared_ptr<VekObjMarker> create();
 
-    QString className() const override { return QStringLiteral("VekObjMarker"); }
+    ObjectKind kind() const override { return ObjectKind::Marker; }
     // Drawn as a free-hand stroke, but kept as a marker.
     FollowUp followUp() const override { return FollowUp::None; }
 

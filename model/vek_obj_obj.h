@@ -8,7 +8,7 @@ class VekObjObj : public VekObjPath, public ObjectCreation {
 public:
     explicit VekObjObj(Passkey key) : VekObjPath(key) {}
     static std::shared_ptr<VekObjObj> create() { return makeObject<VekObjObj>(); }
-    QString className() const override { return QStringLiteral("VekObjObj"); }
+    ObjectKind kind() const override { return ObjectKind::Obj; }
 
     // The shape tool drags out a rectangle, which the chosen object set then replaces.
     ObjectCreation *creation() override { return this; }

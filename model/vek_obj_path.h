@@ -130,7 +130,7 @@ public:
 
     // ---- Dictionary form: the path object's own keys ----
 
-    QString className() const override { return QStringLiteral("VekObjPath"); }
+    ObjectKind kind() const override { return ObjectKind::Path; }
     // Writes "class" and, when the object has an editable path, the path keys. The dictionary
     // form calls these after the common keys (writePropertyListKeys, readPropertyListKeys).
     void writePathKeys(PropertyList &dict) const;

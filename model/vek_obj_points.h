@@ -14,7 +14,7 @@ public:
     explicit VekObjPoints(Passkey key) : VekObjPath(key) {}
     static std::shared_ptr<VekObjPoints> create();
 
-    QString className() const override { return QStringLiteral("VekObjPoints"); }
+    ObjectKind kind() const override { return ObjectKind::Points; }
 
     // Follows the first drag: a click leaves a move-to and a line-to to the same pixel
     // centre, a drag of 2 or more a single straight segment. Answers whether the path has

@@ -8,5 +8,5 @@ class VekObjSpaceholder : public VekObjPath {
 public:
     explicit VekObjSpaceholder(Passkey key) : VekObjPath(key) {}
     static std::shared_ptr<VekObjSpaceholder> create() { return makeObject<VekObjSpaceholder>(); }
-    QString className() const override { return QStringLiteral("VekObjSpaceholder"); }
+    ObjectKind kind() const override { return ObjectKind::Spaceholder; }
 };

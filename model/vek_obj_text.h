@@ -43,7 +43,7 @@ public:
     // A box holding one space in the default font, no shadow, no simple clip, note "T".
     static std::shared_ptr<VekObjText> create();
 
-    QString className() const override { return QStringLiteral("VekObjText"); }
+    ObjectKind kind() const override { return ObjectKind::Text; }
     bool drawsStroke() const override { return false; }
 
     // The text tool drags out the box, which is then edited at once.

@@ -439,9 +439,10 @@ public:
     // Implemented in vek_object_dictionary.cpp; the kinds that can be recreated are listed
     // in object_registry.h.
 
+    // What kind of object this is; every kind answers its own.
+    virtual ObjectKind kind() const { return ObjectKind::Object; }
     // The name stored under "class", which recreates the object through the class registry.
-    // Every registered kind answers its own.
-    virtual QString className() const { return QStringLiteral("VekObject"); }
+    QString className() const;
     // The dictionary form: "class", the common keys, then the kind's own keys.
     PropertyList propertyListRepresentation() const;
     // Applies a dictionary form to a newly made object without a document. Missing keys and

@@ -320,6 +320,11 @@ std::shared_ptr<VekObject> VekObject::objectWithPropertyListRepresentation(const
     return object;
 }
 
+QString VekObject::className() const
+{
+    return classNameOfKind(kind());
+}
+
 std::shared_ptr<VekObject> VekObject::copy() const
 {
     auto object = createObjectOfClass(className());

@@ -158,7 +158,7 @@ Point VekView::pasteOriginProposalFor(const VekObject &object, const std::shared
     const auto model = m_modelObject.lock();
     if (!model || !last)
         return NoPoint;
-    if (last == model || last->className() != model->className() || object.className() != model->className()) {
+    if (last == model || last->kind() != model->kind() || object.kind() != model->kind()) {
         m_modelObject.reset();
         return NoPoint;
     }
@@ -187,7 +187,7 @@ void VekView::duplicate()
     Point offset{10, 10};
     if (const auto model = m_modelObject.lock();
         model && front == sorted.front() && sorted.size() < m_document.objects().size()) {
-        if (front->className() == model->className() && front->bounds().size == model->bounds().size)
+        if (front->kind() == model->kind() && front->bounds().size == model->bounds().size)
             offset = {front->bounds().origin.x - model->bounds().origin.x,
                       front->bounds().origin.y - model->bounds().origin.y};
         m_modelObject.reset();

@@ -265,7 +265,7 @@ void VekView::resetCursorRects()
         add(r, CursorKind::OpenHand);
         return;
     }
-    if (current->className() == QLatin1String("VekObjFormat")) {
+    if (current->kind() == ObjectKind::Format) {
         add(r, CursorKind::OpenHand);
         return;
     }

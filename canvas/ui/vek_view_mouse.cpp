@@ -29,15 +29,6 @@
 
 #include <utility>
 
-namespace {
-
-bool isClass(const VekObject *object, const char *name)
-{
-    return object && object->className() == QLatin1String(name);
-}
-
-}   // namespace
-
 VekTool VekView::selectedTool() const
 {
     return shellServices().selectedTool();
@@ -187,7 +178,7 @@ std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent
     if (editing && m_editor && pointInRect(p, m_editor->frame()) && editing->editing())
         return std::make_unique<EditObjectInteraction>(*this, editing, Step::ContinueRedraw);
     // An edited table takes clicks on and around it (cells, strips, borders).
-    if (editing && isClass(editing.get(), "VekObjGrid") && pointInRect(p, insetRect(editing->bounds(), -4, -4))
+    if (editing && editing->kind() == ObjectKind::Grid && pointInRect(p, insetRect(editing->bounds(), -4, -4))
         && editing->editing())
         return std::make_unique<EditObjectInteraction>(*this, editing, Step::ContinueRedraw);
     if (editing) {

@@ -8,12 +8,12 @@
 
 namespace {
 
-// A table as far as the markers are concerned: it answers the table's class name.
+// A table as far as the markers are concerned: it answers the table's kind.
 class TableStandIn : public VekObject {
 public:
     explicit TableStandIn(Passkey key) : VekObject(key) {}
     static std::shared_ptr<TableStandIn> make() { return std::make_shared<TableStandIn>(Passkey()); }
-    QString className() const override { return QStringLiteral("VekObjGrid"); }
+    ObjectKind kind() const override { return ObjectKind::Grid; }
 };
 
 struct MarkerFixture : CommandFixture {

@@ -9,15 +9,6 @@
 #include "canvas/ui/interactions/rubber_band_interaction.h"
 #include "model/vek_object.h"
 
-namespace {
-
-bool isClass(const VekObject &object, const char *name)
-{
-    return object.className() == QLatin1String(name);
-}
-
-}   // namespace
-
 bool SelectInteraction::press(const MouseEvent &event)
 {
     const bool shift = event.modifierFlags & ShiftKeyMask;
@@ -48,7 +39,7 @@ std::unique_ptr<CanvasInteraction> SelectInteraction::strategyOnObject(const std
         m_canvas.prepareDragToObjMatrix();
         return nullptr;
     }
-    if (!shift && !isClass(*hit, "VekObjFormat"))
+    if (!shift && hit->kind() != ObjectKind::Format)
         if (auto handle = strategyOnHandle(hit, m_canvas.convertPointFromWindow(event.locationInWindow)))
             return handle;
     m_canvas.selectObject(hit);
@@ -69,7 +60,7 @@ std::unique_ptr<CanvasInteraction> SelectInteraction::strategyOnHandle(const std
         hit->setSelectedElementIndex(savedElement, savedPoint);
     }
     // A knob resizes the object; a table's knobs resize nothing (its borders do).
-    if (!isClass(*hit, "VekObjGrid") && (!showsPoints || hit == m_canvas.editingObject()))
+    if (hit->kind() != ObjectKind::Grid && (!showsPoints || hit == m_canvas.editingObject()))
         if (const int knob = hit->knobUnderPoint(p, &m_canvas.canvasServices()); knob > 0)
             return std::make_unique<KnobResizeInteraction>(m_canvas, hit, knob);
     return nullptr;
