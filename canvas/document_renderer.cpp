@@ -128,7 +128,14 @@ struct ClippedObjectDrawing {
 // Draws an object, clipped by the clip path behind it when there is one, on a page.
 void drawClippedObject(const ClippedObjectDrawing &drawing)
 {
-    auto &[context, document, view, request, object, clipObject, page, pageRect] = drawing;
+    GraphicsContext &context = drawing.context;
+    VekDocument &document = drawing.document;
+    CanvasServices &view = drawing.view;
+    const RenderRequest &request = drawing.request;
+    const std::shared_ptr<VekObject> &object = drawing.object;
+    const std::shared_ptr<VekObject> &clipObject = drawing.clipObject;
+    const int page = drawing.page;
+    const Rect &pageRect = drawing.pageRect;
     // Vector output keeps what an object (and its clip path) draws together, in its groups.
     std::optional<RecordingGroup> grouping;
     if (context.hasFeature(OutputFeature::KeepsVectors))
@@ -264,7 +271,14 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
             if (page == 0)
                 continue;
             setPage(page);
-            drawClippedObject({*context, document, view, request, object, clipObject, page, view.rectForPage(page)});
+            drawClippedObject({.context = *context,
+                               .document = document,
+                               .view = view,
+                               .request = request,
+                               .object = object,
+                               .clipObject = clipObject,
+                               .page = page,
+                               .pageRect = view.rectForPage(page)});
             continue;
         }
         // A repeating object's area on each page grows by what its redraw area adds to it.
@@ -274,7 +288,14 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
             if (!intersectsRect(insetRect(placed.boundsOnPage(page, pageRect), -grow, -grow), request.dirty))
                 continue;
             setPage(page);
-            drawClippedObject({*context, document, view, request, object, clipObject, page, pageRect});
+            drawClippedObject({.context = *context,
+                               .document = document,
+                               .view = view,
+                               .request = request,
+                               .object = object,
+                               .clipObject = clipObject,
+                               .page = page,
+                               .pageRect = pageRect});
         }
     }
     setDrawingPageOnThisThread(0);

@@ -9,6 +9,7 @@
 // (vek_document_file_format.cpp, document_data.cpp).
 #pragma once
 
+#include "document/stacking_order.h"
 #include "document/print_info.h"
 #include "document/recent_entries_keeper.h"
 #include "model/services/document_services.h"
@@ -197,7 +198,7 @@ public:
 
     // ---- The object list (index 0 front-most) ----
 
-    const std::vector<std::shared_ptr<VekObject>> &objects() const override { return m_objects; }
+    const std::vector<std::shared_ptr<VekObject>> &objects() const override { return m_objects.all(); }
     void insertObject(const std::shared_ptr<VekObject> &object, int index, bool ignoreGroup) override;
     void removeObjectAtIndex(int index, bool ignoreGroup);
     void removeObject(const std::shared_ptr<VekObject> &object);
@@ -219,7 +220,7 @@ public:
     bool changedTogether(const VekObject *object) const override;
     // Goes up by one with every change of the list (insertion, removal, move, reordering), so
     // that what is built over the list (the canvas's spatial index) sees when to catch up.
-    quint64 objectListGeneration() const { return m_objectListGeneration; }
+    quint64 objectListGeneration() const { return m_objects.generation(); }
     void invalidateObject(const VekObject &object) override;
     void vekViewNeedsDisplayInRect(const Rect &r) override;
     // The objects drawn on the page within the rectangle, in list order.
@@ -508,8 +509,7 @@ private:
     bool m_hasWindow = false;
     int m_savedMarks = 0;   // edits that registered no undo, since the last save
 
-    std::vector<std::shared_ptr<VekObject>> m_objects;
-    quint64 m_objectListGeneration = 0;
+    StackingOrder m_objects;
     // indexOfObject's table of the list at a generation, built once a few lookups have
     // searched the same list (main thread only).
     mutable std::unordered_map<const VekObject *, int> m_objectIndex;

@@ -35,9 +35,9 @@ void announceExclusionChange(const VekDocument &document, const VekObject &objec
 std::shared_ptr<const TextWrapObjects> VekDocument::textWrapObjects() const
 {
     const std::lock_guard lock(m_textWrapMutex);
-    const std::pair generations{m_objectListGeneration, VekObject::exclusionGeneration()};
+    const std::pair generations{m_objects.generation(), VekObject::exclusionGeneration()};
     if (!m_textWrap || m_textWrapGenerations != generations) {
-        m_textWrap = std::make_shared<const TextWrapObjects>(m_objects);
+        m_textWrap = std::make_shared<const TextWrapObjects>(m_objects.all());
         m_textWrapGenerations = generations;
     }
     return m_textWrap;
@@ -46,9 +46,9 @@ std::shared_ptr<const TextWrapObjects> VekDocument::textWrapObjects() const
 int VekDocument::indexOfObject(const VekObject *object) const
 {
     constexpr int SearchesBeforeTable = 4;
-    if (m_objectIndexGeneration != m_objectListGeneration) {
-        if (m_searchedGeneration != m_objectListGeneration) {
-            m_searchedGeneration = m_objectListGeneration;
+    if (m_objectIndexGeneration != m_objects.generation()) {
+        if (m_searchedGeneration != m_objects.generation()) {
+            m_searchedGeneration = m_objects.generation();
             m_searchesOfList = 0;
         }
         if (++m_searchesOfList <= SearchesBeforeTable) {
@@ -61,7 +61,7 @@ int VekDocument::indexOfObject(const VekObject *object) const
         m_objectIndex.reserve(m_objects.size());
         for (size_t i = 0; i < m_objects.size(); ++i)
             m_objectIndex.emplace(m_objects[i].get(), int(i));
-        m_objectIndexGeneration = m_objectListGeneration;
+        m_objectIndexGeneration = m_objects.generation();
     }
     const auto it = m_objectIndex.find(object);
     return it == m_objectIndex.end() ? -1 : it->second;
@@ -82,8 +82,7 @@ void VekDocument::insertObject(const std::shared_ptr<VekObject> &object, int ind
         else
             addMemberToGroup(object, object->groupID());
     }
-    m_objects.insert(m_objects.begin() + index, object);
-    ++m_objectListGeneration;
+    m_objects.insert(size_t(index), object);
     invalidateObject(*object);
     announceExclusionChange(*this, *object);
     // A box put into a chain takes its part of the chain's text.
@@ -120,8 +119,7 @@ void VekDocument::removeObjectAtIndex(int index, bool ignoreGroup)
     }
     // A box taken out of a chain: the box in front now flows into the one behind it.
     const auto front = linkedTextBoxInFrontOf(*object);
-    m_objects.erase(m_objects.begin() + index);
-    ++m_objectListGeneration;
+    m_objects.erase(size_t(index));
     invalidateObject(*object);
     announceExclusionChange(*this, *object);
     m_undo.registerUndoWithTarget(this,
@@ -209,15 +207,14 @@ void VekDocument::setObjectsAsItIs(const std::vector<std::shared_ptr<VekObject>>
     for (const auto &object : objects)
         if (!present.erase(object.get()))
             return;
-    const std::vector<std::shared_ptr<VekObject>> before = m_objects;
+    const std::vector<std::shared_ptr<VekObject>> before = m_objects.all();
     m_undo.registerUndoWithTarget(this, [this, before] { setObjectsAsItIs(before); });
     m_undo.setActionName(localizedString(QStringLiteral("Sort")));
-    m_objects = objects;
-    ++m_objectListGeneration;
+    m_objects.assign(objects);
     for (const auto &group : std::as_const(m_groups))
         group->objectOrderChanged();
     // What hangs on the order follows, in the same undo step.
-    refreshStackingDependents(m_objects, before);
+    refreshStackingDependents(m_objects.all(), before);
     if (m_vekView)
         m_vekView->setNeedsDisplayInRect(m_vekView->bounds());
 }

@@ -209,8 +209,7 @@ void VekDocument::addQomtObjects(const PropertyList &entries, int page, float pa
             const Image image = readImageData(fillImage.dataValue());
             if (image.isValid()) {
                 imageObject = VekObjImage::create();
-                m_objects.push_back(imageObject);
-                ++m_objectListGeneration;
+                m_objects.append(imageObject);
                 imageObject->setDocument(this, false);
                 imageObject->setQomtImage(image, bounds);
             }
@@ -223,8 +222,7 @@ void VekDocument::addQomtObjects(const PropertyList &entries, int page, float pa
                 auto textObject = VekObjText::create();
                 textObject->setContents(*text);
                 textObject->setBounds(insetRect(bounds, -5, -5));
-                m_objects.push_back(textObject);
-                ++m_objectListGeneration;
+                m_objects.append(textObject);
                 textObject->setDocument(this, false);
                 continue;
             }
@@ -241,8 +239,7 @@ void VekDocument::addQomtObjects(const PropertyList &entries, int page, float pa
         flip.scaleXBy(1, -1);
         path.transformUsingAffineTransform(flip);
         auto pathObject = VekObjPath::create();
-        m_objects.push_back(pathObject);
-        ++m_objectListGeneration;
+        m_objects.append(pathObject);
         pathObject->setDocument(this, false);
         pathObject->setBounds(path.bounds());
         pathObject->setBezierPath(path);

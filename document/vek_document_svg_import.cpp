@@ -599,7 +599,7 @@ void VekDocument::fitObjectsOntoPage(Rect united)
     if (fx != 1 || fy != 1) {
         const float f = std::min(fx, fy);
         scaleObjectsByX(f, f);
-        united = boundsForObjects(m_objects);
+        united = boundsForObjects(m_objects.all());
     }
     auto shift = [](float origin, float extent, float limit) -> float {
         if (origin + extent <= limit || origin <= 0)
@@ -618,7 +618,7 @@ void VekDocument::scaleObjectsByX(float sx, float sy)
 {
     if (m_objects.empty())
         return;
-    const Rect all = boundsForObjects(m_objects);
+    const Rect all = boundsForObjects(m_objects.all());
     const Point c(all.origin.x + all.size.width / 2, all.origin.y + all.size.height / 2);
     for (const auto &object : m_objects) {
         const Rect b = object->bounds();
