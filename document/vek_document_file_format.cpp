@@ -423,7 +423,7 @@ QByteArray VekDocument::dataOfDocument(bool textForm) const
     std::vector<int> everyPage;
     for (int page = 1; page <= m_numPages; ++page)
         everyPage.push_back(page);
-    return vekDocumentDataForObjects(m_objects, everyPage, true, textForm);
+    return vekDocumentDataForObjects(m_objects.all(), everyPage, true, textForm);
 }
 
 bool VekDocument::writeToFile(const QString &path, bool textForm, DocumentError *error) const
