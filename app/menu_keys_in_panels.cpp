@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
@@ -24,14 +25,19 @@ bool MenuKeysInPanels::eventFilter(QObject *watched, QEvent *event)
             m_dialogShown = true;
             m_dialogOfCommand = dialog;
         }
+    // While the screen's colour is being picked, its picture covers the screen: a dialog opened
+    // by a key would come up beneath it, out of reach. No key is a shortcut then (the key is
+    // claimed before Qt matches shortcuts); Escape ends the pick, wherever the focus went, and
+    // other keys do nothing until it ends.
+    if (event->type() == QEvent::ShortcutOverride && pickColorOwner()) {
+        event->accept();
+        return true;
+    }
     // The filter sees a key press once for each widget it travels up through: the first,
     // the focused control, decides.
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     const auto &key = static_cast<const QKeyEvent &>(*event);
-    // While the screen's colour is being picked, its picture covers the screen: a dialog opened
-    // by a key would come up beneath it, out of reach. Escape ends the pick, wherever the
-    // focus went; other keys do nothing until it ends.
     if (pickColorOwner()) {
         if (key.key() == Qt::Key_Escape)
             stopColorPickup();
@@ -71,10 +77,11 @@ void MenuKeysInPanels::runFromPanel(QAction &item, QWidget &receiver)
         control->window()->activateWindow();
         control->setFocus(Qt::OtherFocusReason);
     };
+    // After the events of the dialog's closing, in which Qt gives the document window the focus.
     if (m_dialogOfCommand && m_dialogOfCommand->isVisible())   // not waited for: back once it closes
         connect(m_dialogOfCommand, &QDialog::finished, control, backToPanel, Qt::QueuedConnection);
     else
-        backToPanel();
+        QTimer::singleShot(0, control, backToPanel);
 }
 
 bool MenuKeysInPanels::isForTheMenus(QWidget &receiver, const QKeyEvent &key)

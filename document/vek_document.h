@@ -9,9 +9,9 @@
 // (vek_document_file_format.cpp, document_data.cpp).
 #pragma once
 
-#include "document/stacking_order.h"
 #include "document/print_info.h"
 #include "document/recent_entries_keeper.h"
+#include "document/stacking_order.h"
 #include "model/services/document_services.h"
 #include "platform/foundation/undo_manager.h"
 #include "platform/image/image.h"

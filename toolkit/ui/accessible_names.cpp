@@ -1,7 +1,7 @@
 #include "toolkit/ui/accessible_names.h"
 
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGridLayout>

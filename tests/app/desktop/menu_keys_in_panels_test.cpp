@@ -137,7 +137,7 @@ TEST_F(WindowTest, WhileTheScreenPickerIsUpMenuKeysOpenNoDialogAndEscapeEndsIt)
     });
     poll.start(20);
     const QKeyCombination keys[] = {Qt::CTRL | Qt::Key_P, Qt::CTRL | Qt::Key_O, Qt::CTRL | Qt::SHIFT | Qt::Key_S};
-    for (QWidget *where : {static_cast<QWidget *>(picker.data()), firstEnabledField(info)})
+    for (QWidget *where : {static_cast<QWidget *>(picker.data()), static_cast<QWidget *>(firstEnabledField(info))})
         for (const QKeyCombination key : keys) {
             ASSERT_TRUE(where);
             QTest::keyClick(where, key.key(), key.keyboardModifiers());
