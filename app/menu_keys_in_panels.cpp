@@ -4,12 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPointer>
-#include <QTimer>
 
 #include <functional>
 
@@ -20,11 +17,6 @@ MenuKeysInPanels::MenuKeysInPanels(QMenu &menus, QObject *parent) : QObject(pare
 
 bool MenuKeysInPanels::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && m_commandFromPanel && watched->isWidgetType())
-        if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow()) {
-            m_dialogShown = true;
-            m_dialogOfCommand = dialog;
-        }
     // While the screen's colour is being picked, its picture covers the screen: a dialog opened
     // by a key would come up beneath it, out of reach. No key is a shortcut then (the key is
     // claimed before Qt matches shortcuts); Escape ends the pick, wherever the focus went, and
@@ -55,33 +47,8 @@ bool MenuKeysInPanels::eventFilter(QObject *watched, QEvent *event)
     if (!item)
         return false;
     // A closed menu leaves its items enabled; the command validates before it acts.
-    runFromPanel(*item, receiver);
+    item->trigger();
     return true;
-}
-
-void MenuKeysInPanels::runFromPanel(QAction &item, QWidget &receiver)
-{
-    // A dialog the command opens belongs to the document window, to which Qt returns the focus
-    // when it closes: the user goes on in the panel the key was pressed in.
-    const QPointer<QWidget> control(&receiver);
-    m_commandFromPanel = true;
-    m_dialogShown = false;
-    m_dialogOfCommand = nullptr;
-    item.trigger();
-    m_commandFromPanel = false;
-    if (!m_dialogShown || !control)
-        return;
-    const auto backToPanel = [control] {
-        if (!control || !control->window()->isVisible())
-            return;
-        control->window()->activateWindow();
-        control->setFocus(Qt::OtherFocusReason);
-    };
-    // After the events of the dialog's closing, in which Qt gives the document window the focus.
-    if (m_dialogOfCommand && m_dialogOfCommand->isVisible())   // not waited for: back once it closes
-        connect(m_dialogOfCommand, &QDialog::finished, control, backToPanel, Qt::QueuedConnection);
-    else
-        QTimer::singleShot(0, control, backToPanel);
 }
 
 bool MenuKeysInPanels::isForTheMenus(QWidget &receiver, const QKeyEvent &key)

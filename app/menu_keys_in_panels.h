@@ -7,10 +7,8 @@
 
 #include <QKeySequence>
 #include <QObject>
-#include <QPointer>
 
 class QAction;
-class QDialog;
 class QKeyEvent;
 class QMenu;
 class QWidget;
@@ -29,13 +27,6 @@ private:
     static bool isForTheMenus(QWidget &receiver, const QKeyEvent &key);
     static QKeySequence pressedKey(const QKeyEvent &key);
     QAction *itemWithKey(const QKeyEvent &key) const;
-    // Runs the item for a key pressed in a panel; the focus comes back to the panel's control
-    // after a dialog the command opened.
-    void runFromPanel(QAction &item, QWidget &receiver);
 
     QMenu &m_menus;
-    // While a command runs for a panel's key: whether it showed a dialog, and the dialog.
-    bool m_commandFromPanel = false;
-    bool m_dialogShown = false;
-    QPointer<QDialog> m_dialogOfCommand;
 };

@@ -1,6 +1,6 @@
 // The application's menu keys while a panel or the tool palette, windows of their own, has the
 // focus: the keys reach the menus, a key the focused field uses stays the field's, Close
-// closes the panel, and the focus comes back to the panel after the dialog a key opened. While
+// closes the panel. While
 // the screen colour picker covers the screen, no key opens a dialog beneath it.
 #include "tests/app/desktop/desktop_driver.h"
 
@@ -76,10 +76,7 @@ TEST_F(WindowTest, MenuKeysWorkWhileAPanelOrThePaletteHasTheFocus)
                                      });
             EXPECT_EQ(opened, key.mode);
             EXPECT_EQ(field->text(), text) << "the key went into the field";
-            // The user goes on where the key was pressed, not in the document window.
-            QTRY_COMPARE(QApplication::activeWindow(), focused->window());
-            if (focused == field)
-                QTRY_COMPARE(QApplication::focusWidget(), field);
+            QCoreApplication::processEvents();
         }
     EXPECT_EQ(window.document().objects().size(), 2u);
 
