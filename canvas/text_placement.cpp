@@ -9,6 +9,34 @@
 
 #include <algorithm>
 
+namespace {
+
+// The text with each picture wider than the column or taller than its height scaled down,
+// its shape kept, as word processors show a photo at its native size: a line taller than the
+// page could not be placed, and would keep everything after it from being placed too. The
+// picture's line keeps room for its font's descent and leading.
+AttributedString withPicturesFitted(const AttributedString &text, Size column)
+{
+    AttributedString fitted = text;
+    const QString &characters = text.string();
+    for (int at = int(characters.indexOf(QChar(AttachmentCharacter))); at >= 0;
+         at = int(characters.indexOf(QChar(AttachmentCharacter), at + 1))) {
+        const TextAttributes &attributes = text.attributesAt(at);
+        if (!attributes.attachment)
+            continue;
+        const Size shown = attachmentSize(*attributes.attachment);
+        const float lineRoom = 2 * (attributes.font ? attributes.font->size : Font{}.size);
+        const float scale = std::min({1.0f, column.width / shown.width, (column.height - lineRoom) / shown.height});
+        if (!(scale < 1.0f) || !(scale > 0.0f))
+            continue;
+        fitted.modifyAttributes(
+            {at, 1}, [&](TextAttributes &a) { a.attachment->size = Size(shown.width * scale, shown.height * scale); });
+    }
+    return fitted;
+}
+
+}   // namespace
+
 TextPlacement placeNewText(const AttributedString &text, Point at, Size canvas)
 {
     TextPlacement placed{at.x, attributedStringSize(text)};
@@ -67,15 +95,19 @@ FlowedText flowTextThroughPages(VekDocument &document, const AttributedString &t
     return flowed;
 }
 
-FlowedText placeOpenedText(VekDocument &document, const AttributedString &text, const PageInsets &insets)
+FlowedText placeOpenedText(VekDocument &document, const AttributedString &opened, const PageInsets &insets)
 {
+    const Size page = pageRect(document, 1).size;
+    const float padding = VekObjText::create()->tcPadding();   // a new box's, on each side of its lines
+    const AttributedString text = withPicturesFitted(
+        opened,
+        Size(page.width - insets.left - insets.right - 2 * padding - 1, page.height - insets.top - insets.bottom));
     // A box break (a page break of the file) sends what follows to the next page's box.
     const bool breaksBoxes = text.string().contains(QChar(BoxBreakCharacter));
     const bool inset = insets.left != 0 || insets.top != 0 || insets.right != 0 || insets.bottom != 0;
     if (breaksBoxes || inset)
         return flowTextThroughPages(document, text, insets);
     const Size canvas = canvasBounds(document).size;
-    const Size page = pageRect(document, 1).size;
     const Size size = attributedStringSize(text);
     if (size.width <= canvas.width - 10 && size.height + 10 <= page.height)
         return {{insertTextBox(document, text, Point{0, 0})}, true};

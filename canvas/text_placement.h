@@ -43,5 +43,6 @@ FlowedText flowTextThroughPages(VekDocument &document, const AttributedString &t
 
 // The text of an opened file: one box sized to it when it fits on a page as it is and holds
 // no box break, else flowed through the pages. With insets it always flows, the boxes
-// keeping them free.
+// keeping them free. Pictures wider than a page's box or taller than its page are scaled
+// down to fit first, their shape kept.
 FlowedText placeOpenedText(VekDocument &document, const AttributedString &text, const PageInsets &insets = {});

@@ -234,7 +234,8 @@ std::optional<ReadDocument> readTextDocument(const QString &path, QString *reaso
                                                                         : PageInsets{};
     if (!omittedPictures.isEmpty()) {
         read.loss = ReadDocument::Loss::FromDocument;
-        read.notes << localizedString(QStringLiteral("Only PNG and JPEG pictures are read; these were left out: %1."))
+        read.notes << localizedString(
+                          QStringLiteral("These pictures were left out (only PNG and JPEG pictures are read): %1."))
                           .arg(omittedPictures.join(QLatin1String(", ")));
     }
     if (!notRegularFiles.isEmpty()) {

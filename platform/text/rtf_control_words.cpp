@@ -154,6 +154,7 @@ const RtfWordTable &specialCharacterWords()
              r.handleText(u'\n');
              r.flushText();
              r.endParagraph();
+             r.placeWaitingBoxTexts();
          }},
         // A column break ends a box; a page break or a section break ends the box of its
         // page, so that what follows begins the next page's box.
@@ -398,7 +399,7 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
             s.destination = RtfDestination::Skip;
         return;
     }
-    if (runWord(shapeWords(), w, *this, s, p))
+    if (runWord(shapeWords(), w, *this, s, p) || runWord(textBoxWords(), w, *this, s, p))
         return;
     if (s.destination == RtfDestination::PictureHolder || s.destination == RtfDestination::ShapePropertyName) {
         if (ignorable)

@@ -25,3 +25,5 @@ const RtfWordTable &pictureWords();
 const RtfWordTable &tableAndNoteWords();
 // The words that begin pictures, shapes and objects and the parts of them read (rtf_shapes.cpp).
 const RtfWordTable &shapeWords();
+// The words of text boxes and the drawing objects that hold them (rtf_text_boxes.cpp).
+const RtfWordTable &textBoxWords();

@@ -34,6 +34,7 @@ void RtfReader::startNote()
     m_notes.mainText = std::exchange(m_result, AttributedString());
     m_notes.mainParagraphStart = std::exchange(m_paragraphStart, 0);
     m_notes.mainTables = std::exchange(m_tables, RtfTables());
+    m_notes.mainBoxTexts = std::exchange(m_boxes.waiting, {});
     m_notes.depth = m_stack.size();
     m_notes.current = RtfNote{};
     m_notes.current.number = std::exchange(m_notes.markedNumber, std::nullopt);
@@ -46,9 +47,11 @@ void RtfReader::endNote()
         m_result.append(AttributedString(QStringLiteral("\n"), attributesFor(state().ch)));
     if (paragraphHasText())
         endParagraph();
+    placeWaitingBoxTexts();
+    m_tables = std::move(m_notes.mainTables);
     m_notes.current.text = std::exchange(m_result, std::move(m_notes.mainText));
     m_paragraphStart = m_notes.mainParagraphStart;
-    m_tables = std::move(m_notes.mainTables);
+    m_boxes.waiting = std::move(m_notes.mainBoxTexts);
     m_notes.depth = 0;
     if (!m_notes.current.text.isEmpty() || m_notes.current.number)
         m_notes.notes.push_back(std::move(m_notes.current));

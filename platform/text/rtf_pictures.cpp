@@ -1,10 +1,14 @@
 // RTF pictures: a \pict group's PNG or JPEG data becomes an attachment of the text, shown at
 // the picture's goal size; a picture of another kind is left out and named, wherever it
-// stands (a shape's picture and its fallback copy are named once).
+// stands (a shape's picture and its fallback copy are named once). The data's own signature
+// decides between PNG and JPEG: report generators write PNG bytes under a metafile's word.
+#include "platform/image/pixel_budget.h"
 #include "platform/text/rtf_control_words.h"
 #include "platform/text/rtf_reader_private.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 #include <utility>
@@ -38,6 +42,32 @@ QString kindName(const QByteArray &kind)
     if (kind == Dib || kind == Bitmap)
         return QStringLiteral("Windows bitmap");
     return QStringLiteral("unknown");
+}
+
+enum class PictureFormat { Png, Jpeg, Other };
+
+// The format the data's first bytes declare; failing that, the one its control word names.
+PictureFormat pictureFormat(const QByteArray &data, const QByteArray &kind)
+{
+    if (data.startsWith("\x89PNG\r\n\x1a\n"))
+        return PictureFormat::Png;
+    if (data.startsWith("\xff\xd8\xff"))
+        return PictureFormat::Jpeg;
+    if (kind == Png)
+        return PictureFormat::Png;
+    return kind == Jpeg ? PictureFormat::Jpeg : PictureFormat::Other;
+}
+
+// Why PNG or JPEG data gives no picture: too many pixels for the budget, or damage.
+QString whyNotAPicture(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize pixels = QImageReader(&buffer).size();
+    if (pixels.isValid() && !PixelBudget::allows(pixels.width(), pixels.height()))
+        return QStringLiteral("%1 x %2 pixels, too large to read").arg(pixels.width()).arg(pixels.height());
+    return QStringLiteral("data that does not read as a picture");
 }
 
 // The size a picture is shown at: its goal size (the pixels' on a side without one), scaled.
@@ -86,8 +116,14 @@ void RtfReader::endPicture()
         return;
     const bool standsIn = role == RtfPictureRole::Fallback && m_shape.omissionIndex >= 0;
     const int number = standsIn ? m_shape.pictureNumber : ++m_pictureCount;
-    const bool png = picture.kind == Png, jpeg = picture.kind == Jpeg;
+    if (role == RtfPictureRole::ListBullet) {
+        // A list's picture bullets stand for the bullet character its paragraphs carry.
+        m_omittedPictures << QStringLiteral("picture %1 (a list's bullet)").arg(number);
+        return;
+    }
     const QByteArray data = picture.binary.isEmpty() ? QByteArray::fromHex(picture.hexDigits) : picture.binary;
+    const PictureFormat format = pictureFormat(data, picture.kind);
+    const bool png = format == PictureFormat::Png, jpeg = format == PictureFormat::Jpeg;
     TextAttachment attachment{QStringLiteral("Picture %1.%2").arg(number).arg(png ? "png" : "jpg"), data, {}};
     const QImage image = png || jpeg ? attachmentImage(attachment) : QImage();
     if (image.isNull()) {
@@ -97,10 +133,10 @@ void RtfReader::endPicture()
             m_shape.omissionIndex = int(m_omittedPictures.size());
             m_shape.pictureNumber = number;
         }
-        m_omittedPictures << (png || jpeg ? QStringLiteral("picture %1 (%2 data that does not read as a picture)")
-                                                .arg(number)
-                                                .arg(png ? "PNG" : "JPEG")
-                                          : QStringLiteral("picture %1 (%2)").arg(number).arg(kindName(picture.kind)));
+        m_omittedPictures
+            << (png || jpeg
+                    ? QStringLiteral("picture %1 (%2 %3)").arg(number).arg(png ? "PNG" : "JPEG", whyNotAPicture(data))
+                    : QStringLiteral("picture %1 (%2)").arg(number).arg(kindName(picture.kind)));
         return;
     }
     if (standsIn)

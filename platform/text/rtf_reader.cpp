@@ -122,12 +122,12 @@ AttributedString RtfReader::read()
         }
     }
     flushBytes();
-    if (m_notes.depth != 0)
-        endNote();   // a note left open by damaged input
+    endOpenTexts();
     flushText();
     // A text that ends without a paragraph mark still takes the paragraph's style.
     if (m_paragraphStart < m_result.length())
         endParagraph();
+    placeWaitingBoxTexts();
     appendNotes();
     return m_result;
 }
@@ -156,11 +156,14 @@ void RtfReader::closeGroup()
         return;   // unbalanced "}": keep reading with the outermost state
     if (m_stack.size() == m_notes.depth)
         endNote();
+    if (m_stack.size() == m_boxes.depth)
+        endBoxText();
     if (m_stack.size() == 2) {
         // The document group ends: its last paragraph takes the style in force here.
         flushText();
         if (m_paragraphStart < m_result.length())
             endParagraph();
+        placeWaitingBoxTexts();
     }
     const RtfDestination closing = state().destination;
     const RtfDestination parent = m_stack[m_stack.size() - 2].destination;

@@ -26,9 +26,10 @@ enum class RtfDestination {
     Skip
 };
 
-// What a picture stands for: a picture of the text, a shape's picture, or the copy of a
-// shape's picture kept for readers without shapes (\nonshppict, \shprslt).
-enum class RtfPictureRole { Plain, Shape, Fallback };
+// What a picture stands for: a picture of the text, a shape's picture, the copy of a
+// shape's picture kept for readers without shapes (\nonshppict, \shprslt), or a list's
+// picture bullet (\listpicture).
+enum class RtfPictureRole { Plain, Shape, Fallback, ListBullet };
 
 struct RtfGroupState {
     RtfCharacterFormat ch;
@@ -64,6 +65,18 @@ struct RtfShapeReading {
     bool pictureShown = false;
     int omissionIndex = -1;   // where its picture left out is named, in omittedPictures
     int pictureNumber = 0;
+    bool textRead = false;   // its text box's text, which its copy for older readers repeats
+};
+
+// The texts of text boxes: each is read as text of its own while the text around it waits,
+// then waits itself for the end of the paragraph that anchors it, after which it follows as
+// paragraphs of their own.
+struct RtfBoxTexts {
+    std::vector<AttributedString> waiting;
+    size_t depth = 0;            // the group depth of the box text being read; 0: none
+    AttributedString mainText;   // the text and its state, set aside during a box's text
+    int mainParagraphStart = 0;
+    RtfTables mainTables;
 };
 
 // An RTFD attachment reference read, waiting for the character that stands for it.
@@ -106,6 +119,10 @@ public:
     // Footnotes and endnotes (rtf_footnotes.cpp), gathered after the text.
     void startNote();
     void addNoteMark();
+    // Text boxes (rtf_text_boxes.cpp): their text follows the paragraph that anchors them.
+    void startBoxText();
+    // At the end of a paragraph outside tables: the texts of the boxes it anchors follow it.
+    void placeWaitingBoxTexts();
 
     int m_skip = 0;   // characters still to skip after \u
     int m_documentCodePage = 1252;
@@ -141,6 +158,9 @@ private:
     int rowDefinitionLevel();
     void endNote();
     void appendNotes();
+    void endBoxText();
+    // Ends the notes and box texts left open by damaged input, the innermost first.
+    void endOpenTexts();
     bool paragraphHasText() const;
     // Appends the attachment's character with the attributes of the text around it.
     void appendAttachment(const TextAttachment &attachment);
@@ -165,4 +185,5 @@ private:
     QHash<QString, QString> m_traitNames;
     RtfTables m_tables;
     RtfNotes m_notes;
+    RtfBoxTexts m_boxes;
 };

@@ -72,6 +72,11 @@ const RtfWordTable &shapeWords()
                  || r.m_shape.propertyName.trimmed() != QLatin1String("pib"))
                  s.destination = RtfDestination::Skip;
          }},
+        {"listpicture",
+         [](RtfReader &, RtfGroupState &s, const RtfParameter &) {
+             s.destination = holdsPictures(s.destination) ? RtfDestination::PictureHolder : RtfDestination::Skip;
+             s.pictureRole = RtfPictureRole::ListBullet;
+         }},
         {"shprslt", beginFallback},
         {"nonshppict", beginFallback},
         // An object's own data is another program's; its \result is what it looks like.

@@ -40,4 +40,5 @@ struct RtfNotes {
     AttributedString mainText;   // the text and its state, set aside during a note
     int mainParagraphStart = 0;
     RtfTables mainTables;
+    std::vector<AttributedString> mainBoxTexts;   // the text's box texts waiting for their anchor's end
 };

@@ -141,6 +141,8 @@ void RtfReader::endRow(int level)
     flushText();
     m_result.append(AttributedString(QStringLiteral("\n"), attributesFor(state().ch)));
     endParagraph(rowStyle(level));
+    if (level == 1)
+        placeWaitingBoxTexts();
 }
 
 void RtfReader::writeOwedTabs()

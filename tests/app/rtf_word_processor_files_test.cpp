@@ -57,8 +57,8 @@ QString fileText(const QString &path)
 // bytes its data takes.
 struct PdfPicture {
     QString encoding;
-    float width = 0, height = 0;
-    QString bytes;   // as `pdfimages -list` gives them ("825B")
+    float width = 0, height = 0;   // 0 0: any size within the A4 page
+    QString bytes;                 // as `pdfimages -list` gives them ("825B")
 };
 
 std::vector<PdfPicture> picturesIn(const QString &pdf)
@@ -165,7 +165,7 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
                     "0100090000}} last."),
          {"First", "then", "last."},
          {},
-         "these were left out: picture 1 (EMF), picture 2 (EMF).",
+         "These pictures were left out (only PNG and JPEG pictures are read): picture 1 (EMF), picture 2 (EMF).",
          1},
         {"a JPEG picture",
          document("Photo {\\pict" + pictureProperties + "\\jpegblip\\picw16\\pich8\\picwgoal480\\pichgoal240 " + jpeg
@@ -174,6 +174,43 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
          {{"jpeg", 24, 12, QString::number(jpegBytes.size()) + u'B'}},
          {},
          0},
+        {"a shape's text box, repeated for older readers",
+         document("Anchor {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2400\\shpbottom900{\\sp{\\sn shapeType}"
+                  "{\\sv 202}}{\\shptxt\\pard\\plain Boxed words\\par}}{\\shprslt{\\*\\do\\dobxcolumn\\dobypara"
+                  "\\dodhgt8192\\dptxbx{\\dptxbxtext\\pard\\plain Boxed words\\par}\\dpx0\\dpy0\\dpxsize2400"
+                  "\\dpysize900}}} line.\\par Next."),
+         {"Anchor", "line.", "Boxed", "words", "Next."},
+         {},
+         {},
+         0},
+        {"a drawing object's text box as the only text",
+         document("{\\*\\do\\dobxcolumn\\dobypara\\dodhgt8192\\dptxbx\\dptxbxmar20{\\dptxbxtext\\pard\\plain "
+                  "Old box text\\par}\\dpx0\\dpy0\\dpxsize2400\\dpysize900}"),
+         {"Old", "box", "text"},
+         {},
+         {},
+         0},
+        {"a picture larger than the page",
+         document("Top\\par{\\pict\\pngblip\\picw40\\pich20\\picwgoal24000\\pichgoal12000 " + png
+                  + "}\\par After the photo."),
+         {"Top", "After", "the", "photo."},
+         {{"image", 0, 0, {}}},
+         {},
+         0},
+        {"PNG data under a metafile's word",
+         document("Chart {\\pict\\wmetafile8\\picw40\\pich20\\picwgoal1200\\pichgoal600 " + png + "} end."),
+         {"Chart", "end."},
+         {{"image", 60, 30, {}}},
+         {},
+         0},
+        {"a list's picture bullet",
+         document("{\\*\\listpicture{\\pict\\pngblip\\picw4\\pich4 " + encodedFlatPicture("PNG", {4, 4}).toHex()
+                  + "}}{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelpicture0{\\leveltext"
+                    "\\'01\\u-3913 ?;}{\\levelnumbers;}}\\listid1}}\\pard\\ls1 Item"),
+         {"Item"},
+         {},
+         "picture 1 (a list's bullet)",
+         1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,8 +247,13 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
         EXPECT_EQ(pictures.size(), c.pictures.size());
         for (size_t i = 0; i < std::min(pictures.size(), c.pictures.size()); ++i) {
             EXPECT_EQ(pictures[i].encoding.toStdString(), c.pictures[i].encoding.toStdString());
-            EXPECT_NEAR(pictures[i].width, c.pictures[i].width, 1);
-            EXPECT_NEAR(pictures[i].height, c.pictures[i].height, 1);
+            if (c.pictures[i].width == 0) {
+                EXPECT_LT(pictures[i].width, 595);
+                EXPECT_LT(pictures[i].height, 842);
+            } else {
+                EXPECT_NEAR(pictures[i].width, c.pictures[i].width, 1);
+                EXPECT_NEAR(pictures[i].height, c.pictures[i].height, 1);
+            }
             if (!c.pictures[i].bytes.isEmpty()) {
                 EXPECT_EQ(pictures[i].bytes.toStdString(), c.pictures[i].bytes.toStdString());
             }

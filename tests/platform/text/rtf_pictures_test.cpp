@@ -25,6 +25,26 @@ const TextAttachment *onlyAttachment(const AttributedString &text)
     return attachment ? &*attachment : nullptr;
 }
 
+// A PNG whose header claims the size given, with its header's checksum to match.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QByteArray png = encodedFlatPicture("PNG", {1, 1});
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = char(width >> (24 - 8 * i));
+        png[20 + i] = char(height >> (24 - 8 * i));
+    }
+    quint32 crc = 0xFFFFFFFF;
+    for (int i = 12; i < 29; ++i) {   // the chunk's type and data
+        crc ^= uchar(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    crc = ~crc;
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = char(crc >> (24 - 8 * i));
+    return png;
+}
+
 }   // namespace
 
 // Each way a file holds a picture: hex or binary data, with or without a goal size and a
@@ -48,6 +68,10 @@ TEST(RtfPictures, PngAndJpegPicturesBecomeAttachmentsAtTheirGoalSize)
         {"png without a size", "{\\pict\\pngblip\n" + png.toHex() + "\n}", png, {40, 20}},
         {"png as binary", "{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png + "}", png, {40, 20}},
         {"jpeg", "{\\pict\\jpegblip\\picwgoal240\\pichgoal180 " + jpeg.toHex() + "}", jpeg, {12, 9}},
+        // The data's own signature decides, whatever word names its kind.
+        {"png under a metafile's word", "{\\pict\\wmetafile8\\picw40\\pich20 " + png.toHex() + "}", png, {40, 20}},
+        {"png under an EMF's word", "{\\pict\\emfblip " + png.toHex() + "}", png, {40, 20}},
+        {"jpeg with no kind", "{\\pict\\picwgoal240\\pichgoal180 " + jpeg.toHex() + "}", jpeg, {12, 9}},
         {"shppict",
          "{\\*\\shppict{\\pict\\pngblip " + png.toHex() + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}",
          png,
@@ -79,14 +103,14 @@ TEST(RtfPictures, PicturesOfOtherKindsAreLeftOutAndNamed)
     QStringList omitted;
     const auto text = attributedStringWithRTF(
         rtfAround("{\\pict\\wmetafile8\\picw100\\pich100 010009000003}{\\pict\\emfblip 01000000}"
-                  "{\\pict\\pngblip 0102}{\\header {\\pict\\emfblip 01}}"),
+                  "{\\pict\\pngblip 0102}{\\pict\\pngblip "
+                  + pngClaiming(100000, 100000).toHex() + "}{\\header {\\pict\\emfblip 01}}"),
         {}, &omitted);
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(text->string(), QStringLiteral("Before  after\n"));
-    ASSERT_EQ(omitted.size(), 3) << omitted.join('|').toStdString();
-    EXPECT_TRUE(omitted[0].contains("WMF"));
-    EXPECT_TRUE(omitted[1].contains("EMF"));
-    EXPECT_TRUE(omitted[2].contains("PNG"));
+    EXPECT_EQ(omitted.join(u'|').toStdString(),
+              "picture 1 (WMF)|picture 2 (EMF)|picture 3 (PNG data that does not read as a picture)|"
+              "picture 4 (PNG 100000 x 100000 pixels, too large to read)");
 }
 
 // A shape's picture and its copy for readers without shapes (\shprslt, \nonshppict) are one
