@@ -169,8 +169,8 @@ int VekObjText::charactersThatFit(const ChainText &text, int start, int expected
     // A box holds a small part of a long chain's text, so it is given growing slices until it
     // fills before a slice ends. The lines of a paragraph never depend on the paragraphs
     // after it, so a count within whole paragraphs is the one the whole text gives. A slice
-    // that ends inside a paragraph (at a space) may break its last line differently, so its
-    // count holds only when at least half of the slice is left over.
+    // that ends inside a paragraph (at a space, or inside a long word) may break its last line
+    // differently, so its count holds only when at least half of the slice is left over.
     for (int size = std::max(FirstSlice, 2 * expected + 1024);; size *= 2) {
         const int want = start + size;
         int end = text.length();
@@ -188,7 +188,13 @@ int VekObjText::charactersThatFit(const ChainText &text, int start, int expected
                 if (text.at(separator) == u'\r' && end < text.length() && text.at(end) == u'\n')
                     ++end;
             } else {
-                end = text.find(want, text.length(), [](QChar c) { return c.isSpace(); });
+                // A paragraph without a space for as long as the slice (a run of digits) is
+                // cut inside its word: laying out the rest of it for every box would cost the
+                // whole paragraph again for each.
+                const int limit = std::min(want + size, text.length());
+                end = text.find(want, limit, [](QChar c) { return c.isSpace(); });
+                if (end == limit && limit < text.length())
+                    end = want;
                 wholeParagraphs = end == text.length();
             }
         }

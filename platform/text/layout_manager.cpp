@@ -5,6 +5,7 @@
 
 #include "platform/text/paragraph_shaping.h"
 #include "platform/text/text_storage.h"
+#include "platform/text/unbreakable_stretches.h"
 
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -169,10 +170,12 @@ bool LayoutManager::layoutParagraph(int index, int &container, float &y)
     int lineIndex = 0;
     float lineTop = y;
     const bool hasTabs = s.contains(u'\t');
+    const UnbreakableStretches stretches(s);
     for (;;) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
+        setBreaksAnywhere(layout, stretches.beginsAt(line.textStart()));
         if (container >= int(m_containers.size())) {
             layout.endLayout();
             m_firstUnlaid = p.range.location + line.textStart();

@@ -45,14 +45,15 @@ ParagraphStyle RtfReader::rowStyle(int level)
     ParagraphStyle style = state().para;
     // A cell's own alignment or indents would move the whole row: the row keeps its columns.
     style.alignment = TextAlignment::Natural;
-    const float start = std::max(0, r.left + r.gap) / 20.0f;
+    // The sums are taken wide: each part may be as large as a parameter is read.
+    const float start = std::max(0LL, static_cast<long long>(r.left) + r.gap) / 20.0f;
     style.headIndent = style.firstLineHeadIndent = start;
     style.tabStops.clear();
     std::vector<int> rights = r.cellRights;
     std::sort(rights.begin(), rights.end());
     // Each cell after the first begins at its left neighbour's right edge, past the gap.
     for (size_t i = 0; i + 1 < rights.size(); ++i) {
-        const float location = (rights[i] + r.gap) / 20.0f;
+        const float location = (static_cast<long long>(rights[i]) + r.gap) / 20.0f;
         if (location > start && (style.tabStops.isEmpty() || location > style.tabStops.last().location))
             style.tabStops.append(TextTab{TextTabType::Left, location});
     }

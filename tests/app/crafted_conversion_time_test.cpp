@@ -123,6 +123,12 @@ QByteArray pageBreaks(int count, const QByteArray &breakWord)
     return rtf + '}';
 }
 
+// An RTF of `count` repeats of `piece`.
+QByteArray repeatedRtf(const QByteArray &piece, int count)
+{
+    return "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0\\fs24 " + piece.repeated(count) + '}';
+}
+
 struct CraftedInput {
     const char *name;
     const char *input;   // the file's name, which gives its kind
@@ -155,6 +161,13 @@ const CraftedInput craftedInputs[] = {
     // line, and the reader kept two runs of attributes a page.
     {"ManyPageBreaksToText", "pages.rtf", [] { return pageBreaks(50000, "page"); }, "out.txt", ""},
     {"ManySectionBreaksToText", "sections.rtf", [] { return pageBreaks(50000, "sect"); }, "out.txt", ""},
+    // 20,000 notes whose marks follow their words without a space: the text is one word of
+    // 270,000 characters.
+    {"ManyFootnotesToPdf", "notes.rtf", [] { return repeatedRtf("Footnoted{\\chftn}{\\footnote\\chftn b}", 20000); },
+     "out.pdf", ""},
+    // Note marks without notes: one word of 400,000 digits, which every line and every page's
+    // box once looked through to its end.
+    {"ManyNoteMarksToPdf", "marks.rtf", [] { return repeatedRtf("{\\chftn}", 80000); }, "out.pdf", ""},
     // Twenty rounds of dilation or erosion and blur on one element.
     {"MorphologyAndBlurChainToPng", "filter.svg", [] { return morphologyAndBlurChain(); }, "out.png", ""},
     // 60,000 lines across the page in one path: its outline's crossings of a pixel row change
