@@ -15,6 +15,7 @@ struct RtfTableRow {
     int gap = 0;                   // \trgaph: half the space between cells
     bool open = false;
     int owedTabs = 0;         // cells ended and not yet followed by text
+    int tabsWritten = 0;      // between its cells so far
     bool owedSpace = false;   // a paragraph mark in a cell, not yet followed by text
 };
 

@@ -79,6 +79,7 @@ void RtfReader::enterTableLevel(int level)
         breakBeforeRow(l);
         r.open = true;
         r.owedTabs = 0;
+        r.tabsWritten = 0;
         r.owedSpace = false;
     }
 }
@@ -159,7 +160,11 @@ void RtfReader::writeOwedTabs()
             flushText();
         if (m_pendingText.isEmpty())
             m_pendingState = state().ch;
-        m_pendingText.append(tabs > 0 ? QString(tabs, u'\t') : QStringLiteral(" "));
+        // Past as many cells as a row defines at most, cells are apart by a space: a line of
+        // 100,000 tabs would be drawn a stretch at a time.
+        const int kept = std::min(tabs, MaxCells - r->tabsWritten);
+        r->tabsWritten += kept;
+        m_pendingText.append(kept > 0 ? QString(kept, u'\t') : QStringLiteral(" "));
         return;
     }
 }

@@ -168,6 +168,16 @@ const CraftedInput craftedInputs[] = {
     // Note marks without notes: one word of 400,000 digits, which every line and every page's
     // box once looked through to its end.
     {"ManyNoteMarksToPdf", "marks.rtf", [] { return repeatedRtf("{\\chftn}", 80000); }, "out.pdf", ""},
+    // A row of 100,000 cells under 256 cell edges: a line of as many tabs was drawn a stretch
+    // between tabs at a time, each asking Qt for the glyphs of the whole line.
+    {"RowOfManyCellsToPdf", "cells.rtf",
+     [] {
+         QByteArray edges = "\\trowd";
+         for (int k = 1; k <= 256; ++k)
+             edges += "\\cellx" + QByteArray::number(k * 100);
+         return repeatedRtf(edges + QByteArray("c\\cell ").repeated(100000), 1);
+     },
+     "out.pdf", ""},
     // Twenty rounds of dilation or erosion and blur on one element.
     {"MorphologyAndBlurChainToPng", "filter.svg", [] { return morphologyAndBlurChain(); }, "out.png", ""},
     // 60,000 lines across the page in one path: its outline's crossings of a pixel row change
