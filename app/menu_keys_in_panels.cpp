@@ -7,6 +7,9 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -17,6 +20,9 @@ MenuKeysInPanels::MenuKeysInPanels(QMenu &menus, QObject *parent) : QObject(pare
 
 bool MenuKeysInPanels::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_triggering && event->type() == QEvent::Show && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isModal())
+        m_dialogShown = true;
     // While the screen's colour is being picked, its picture covers the screen: a dialog opened
     // by a key would come up beneath it, out of reach. No key is a shortcut then (the key is
     // claimed before Qt matches shortcuts); Escape ends the pick, wherever the focus went, and
@@ -47,8 +53,29 @@ bool MenuKeysInPanels::eventFilter(QObject *watched, QEvent *event)
     if (!item)
         return false;
     // A closed menu leaves its items enabled; the command validates before it acts.
+    QPointer<QWidget> panel = receiver.window();
+    m_triggering = true;
+    m_dialogShown = false;
     item->trigger();
+    m_triggering = false;
+    if (panel && m_dialogShown)
+        giveFocusBack(*panel);
     return true;
+}
+
+void MenuKeysInPanels::giveFocusBack(QWidget &panel)
+{
+    panel.activateWindow();
+    // Each time another window takes the focus in the next moment (the document window the
+    // closed dialog hands it to), the panel takes it back; a window the user activates later
+    // keeps it.
+    auto *watch = new QObject(&panel);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, watch,
+                     [panel = QPointer<QWidget>(&panel)](QWindow *focused) {
+                         if (panel && panel->isVisible() && focused && focused != panel->windowHandle())
+                             panel->activateWindow();
+                     });
+    QTimer::singleShot(1000, watch, &QObject::deleteLater);
 }
 
 bool MenuKeysInPanels::isForTheMenus(QWidget &receiver, const QKeyEvent &key)

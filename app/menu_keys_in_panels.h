@@ -2,7 +2,8 @@
 // without a menu bar, so Qt matches no menu item's key while one of them is active: the keys
 // that neither the focused control nor the window's own shortcuts take go to the item of the
 // application's menus that has them (Ctrl+A in a text field stays the field's). While the
-// screen's colour is being picked, keys go to no menu: Escape ends the pick.
+// screen's colour is being picked, keys go to no menu: Escape ends the pick. A dialog the
+// item opened gives the focus back to the panel when it closes.
 #pragma once
 
 #include <QKeySequence>
@@ -27,6 +28,12 @@ private:
     static bool isForTheMenus(QWidget &receiver, const QKeyEvent &key);
     static QKeySequence pressedKey(const QKeyEvent &key);
     QAction *itemWithKey(const QKeyEvent &key) const;
+    // Makes the panel the active window again once the window system has settled after a
+    // dialog closed: the dialog's closing activates the document window it belongs to, and
+    // the window system reports that later than the dialog's end.
+    static void giveFocusBack(QWidget &panel);
 
     QMenu &m_menus;
+    bool m_triggering = false;
+    bool m_dialogShown = false;   // while an item triggered from a panel runs
 };

@@ -79,9 +79,9 @@ void setObjectShadow(GraphicsContext &context, VekDocument &document, const VekO
 // Where an object's drawing can show. Pixels take the redraw area; vector output only what
 // the object paints, since a clipped drawing still lies in the page's content, where text
 // extraction and search would find a box of the next page.
-Rect reachOf(const VekObject &object, bool onScreen)
+Rect reachOf(const VekObject &object, bool pixelOutput)
 {
-    return onScreen ? unionRect(object.drawingBounds(), object.boundsToRedraw()) : object.paintedBounds();
+    return pixelOutput ? unionRect(object.drawingBounds(), object.boundsToRedraw()) : object.paintedBounds();
 }
 
 // The first page an ordinary object's drawing bounds meet, 0 for none: it is drawn there once.
@@ -171,7 +171,7 @@ void drawClippedObject(const ClippedObjectDrawing &drawing)
     if (!context.hasFeature(OutputFeature::KeepsVectors) && !context.shadow() && !clipObject
         && !drawsTextOrArrowsAlongPath(*object) && object->lineDrawPattern() == LineDrawPattern::Plain)
         context.clipRect(area);
-    const bool selected = request.showSelection && context.hasFeature(OutputFeature::ShowsSelection) && request.selected
+    const bool selected = request.showSelection && context.showsSelection() && request.selected
                           && request.selected(*object);
     if (!object->repeats() && object->kind() != ObjectKind::Format)
         drawObject(*object, &view, selected);
@@ -215,7 +215,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
     if (request.drawSelectedOnly && list.empty())
         return;
 
-    const bool showsSelection = context->hasFeature(OutputFeature::ShowsSelection);
+    const bool showsSelection = context->showsSelection();
     const bool backgroundHidden = request.backgroundHidden || view.backgroundHidden();
     struct Page {
         int number;
@@ -251,7 +251,7 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
     // which pages the rectangle meets, so any part of the canvas comes out as in a drawing
     // of the whole (tiles, dirty rectangles).
     const int pageCount = document.numberOfPages();
-    const bool onScreen = !context->hasFeature(OutputFeature::KeepsVectors);
+    const bool pixelOutput = !context->hasFeature(OutputFeature::KeepsVectors);
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         // A clip path clips the object just in front of it, which then takes its place; the
         // clip path's repetition decides the pages of both.
@@ -263,9 +263,9 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
         }
         const VekObject &placed = clipObject ? *clipObject : *object;
         const Rect drawing = placed.drawingBounds();
-        Rect reach = reachOf(placed, onScreen);
+        Rect reach = reachOf(placed, pixelOutput);
         if (clipObject)
-            reach = unionRect(reach, reachOf(*object, onScreen));
+            reach = unionRect(reach, reachOf(*object, pixelOutput));
         if (!placed.repeats()) {
             const int page = intersectsRect(reach, request.dirty) ? firstPageMeeting(view, pageCount, drawing) : 0;
             if (page == 0)

@@ -26,7 +26,7 @@ struct RenderRequest {
     bool backgroundHidden = false;   // leave the background image and PDF out (also when the view hides it)
     bool drawSelectedOnly = false;   // only the objects `selected` answers true for
     bool showSelection = false;      // knobs on selected objects (screen only)
-    // The window's drawing: tiles show what the window shows (OutputFeature::ShowsSelection).
+    // The window's drawing: tiles show what the window shows (GraphicsContext::showsSelection).
     bool forWindow = false;
     // When set, the background (colour, image, PDF pages) shows only inside this path, in
     // canvas coordinates: the outlines of the selected objects for their image or export.

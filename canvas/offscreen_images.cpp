@@ -208,7 +208,7 @@ QImage previewOfPage(VekDocument &document, int page, bool showMargin, float sca
     image.fill(Qt::white);
     GraphicsContext context(image);
     // The preview stands for the page as its PDF shows it.
-    context.setFeature(OutputFeature::MatchesPdf, true);
+    context.standFor(GraphicsContext::Output::PDF);
     GraphicsContext::Scope current(context);
     AffineTransform toPixels;
     toPixels.scaleXBy(image.width() / layout.paper.width, image.height() / layout.paper.height);

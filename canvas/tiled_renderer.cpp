@@ -33,7 +33,7 @@ void drawTile(VekDocument &document, CanvasServices &view, RenderRequest request
     uchar *first = result.bits() + qsizetype(at.y()) * result.bytesPerLine() + qsizetype(at.x()) * 4;
     QImage pixels(first, tile.width(), tile.height(), result.bytesPerLine(), result.format());
     GraphicsContext context(pixels);
-    context.setFeature(OutputFeature::ShowsSelection, request.forWindow);
+    context.setShowsSelection(request.forWindow);
     context.setKeepsStrokeOutlines(!once);
     GraphicsContext::Scope scope(context);
     context.concat(

@@ -20,7 +20,6 @@
 #include "platform/text/rtf.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -96,22 +95,23 @@ void VekDocument::setQoMtBGInfo(const PropertyList &info)
         }
         return readRegularFile(fileName).value_or(QByteArray());
     };
-    if (!fileName.isEmpty() && QFileInfo(fileName).suffix().toLower() == QLatin1String("pdf")) {
-        QByteArray data = fileData.isEmpty() ? namedFileData() : fileData;
-        if (!data.isEmpty())
-            if (std::shared_ptr<PdfDocument> pdf = PdfDocument::openData(data))
-                setBackgroundPDF(pdf, data, fileData.isEmpty() ? fileName : QString());
-    } else {
-        Image image = fileData.isEmpty() ? Image() : readImageData(fileData);
-        QByteArray data = fileData;
-        if (!image.isValid())
-            if (QByteArray named = namedFileData(); !named.isEmpty()) {
-                data = std::move(named);
-                image = readImageData(data);
-            }
+    // A PDF (known by its signature) becomes the background's pages, any other picture its
+    // image; the copy the document holds is tried first, then the file it names.
+    const auto showBackground = [&](const QByteArray &data, const QString &namedFile) {
+        if (data.startsWith("%PDF")) {
+            std::shared_ptr<PdfDocument> pdf = PdfDocument::openData(data);
+            if (pdf)
+                setBackgroundPDF(pdf, data, namedFile);
+            return bool(pdf);
+        }
+        const Image image = readImageData(data);
         if (image.isValid())
             setBackgroundImage(image, data, Size{});
-    }
+        return image.isValid();
+    };
+    if (fileData.isEmpty() || !showBackground(fileData, QString()))
+        if (const QByteArray named = namedFileData(); !named.isEmpty())
+            showBackground(named, fileName);
 
     const float viewW = numberOr(info, QStringLiteral("viewW"), 0);
     const float viewH = numberOr(info, QStringLiteral("viewH"), 0);

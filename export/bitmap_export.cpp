@@ -62,7 +62,7 @@ bool saveAsPng(const Image &image, const QString &path, QString *error)
 {
     const BitmapRep bitmap = bitmapOf(image);
     return !bitmap.isNull() && !path.isEmpty()
-           && writeWholeFile(path, encodeBitmap(bitmap, "png"), error, FileSync::Cached);
+           && writeWholeFile(path, encodeBitmap(bitmap, BitmapCodec::Png), error, FileSync::Cached);
 }
 
 bool saveCanvasImageAsPng(VekDocument &document, const CanvasImageRequest &request, const QString &path,
@@ -118,7 +118,9 @@ bool saveAsJpeg(const Image &image, const QString &path, float compressionFactor
         bitmap = BitmapRep(onWhite);
         bitmap.setSize(size);
     }
-    return writeWholeFile(path, encodeBitmap(bitmap, jp2 ? "jp2" : "jpeg", std::clamp(compressionFactor, 0.0f, 1.0f)),
+    return writeWholeFile(path,
+                          encodeBitmap(bitmap, jp2 ? BitmapCodec::Jpeg2000 : BitmapCodec::Jpeg,
+                                       std::clamp(compressionFactor, 0.0f, 1.0f)),
                           error, FileSync::Cached);
 }
 
@@ -126,7 +128,7 @@ bool saveAsTiff(const Image &image, const QString &path, QString *error)
 {
     const BitmapRep bitmap = bitmapOf(image);
     return !bitmap.isNull() && !path.isEmpty()
-           && writeWholeFile(path, encodeBitmap(bitmap, "tiff"), error, FileSync::Cached);
+           && writeWholeFile(path, encodeBitmap(bitmap, BitmapCodec::Tiff), error, FileSync::Cached);
 }
 
 bool saveImageAsIcns(const Image &image, const QString &path, QString *error)

@@ -21,7 +21,7 @@ QByteArray createPngDataForQuickLookThumbnail(VekDocument &document)
     request.opaque = true;
     request.keepRGB = true;
     const Image image = imageWithinRect(document, request);
-    return image.isValid() ? encodeBitmap(image.bitmap(), "png") : QByteArray();
+    return image.isValid() ? encodeBitmap(image.bitmap(), BitmapCodec::Png) : QByteArray();
 }
 
 QByteArray VekPDFRepresentation(VekDocument &document)

@@ -23,7 +23,7 @@ QByteArray documentAreaAsSVG(VekDocument &document, const ExportSelection &selec
     {
         GraphicsContext context(&device, GraphicsContext::Output::Printer);
         // The drawing is the one a PDF of the area holds.
-        context.setFeature(OutputFeature::MatchesPdf, true);
+        context.standFor(GraphicsContext::Output::PDF);
         GraphicsContext::Scope current(context);
         drawDocumentArea(document, selection, false, false);
     }

@@ -41,7 +41,7 @@ void drawFrameAndSelectionMarkers(const VekObject &object, CanvasServices *view,
             context->strokePath(BezierPath::bezierPathWithRect(object.bounds()));
         }
     }
-    if (!view || !selected || !GraphicsContext::currentHasFeature(OutputFeature::ShowsSelection))
+    if (!view || !selected || !GraphicsContext::currentShowsSelection())
         return;
     object.drawSelectionMarkersFor(object.bounds(), view);
 }
@@ -57,6 +57,6 @@ void drawOnPageOrRepeated(VekObject &object, CanvasServices *view, bool selected
     }
     if (ObjectDrawing *drawing = object.drawing())
         drawing->drawInViewInRect(view, onPage);
-    if (view && selected && GraphicsContext::currentHasFeature(OutputFeature::ShowsSelection))
+    if (view && selected && GraphicsContext::currentShowsSelection())
         object.drawSelectionMarkersFor(onPage, view);
 }

@@ -268,7 +268,7 @@ void VekObjFormat::drawOnPage(CanvasServices *view, bool selected, int page, con
             grey.foregroundColor = Color::grayColor();
             drawAttributedStringAtPoint(AttributedString(value.string(), grey), rect.origin);
         }
-        if (selectedInView && context->hasFeature(OutputFeature::ShowsSelection))
+        if (selectedInView && context->showsSelection())
             frameRect(*context, insetRect(rect, -1.0f, -1.0f), systemKnobColor());
     }
 }

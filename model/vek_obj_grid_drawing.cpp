@@ -183,7 +183,7 @@ void VekObjGrid::drawInViewIsSelected(CanvasServices *view, bool selected)
     const bool selectedHere = selected || (view && view->objectIsSelected(*this));
     const bool innerSelection = m_haveSelection || m_selectedColumn >= 0 || m_selectedRow >= 0
                                 || !m_multipleCellSelection.isEmpty();
-    if (selectedHere && !innerSelection && (!view || context->hasFeature(OutputFeature::ShowsSelection))) {
+    if (selectedHere && !innerSelection && (!view || context->showsSelection())) {
         GraphicsStateSaver saver(*context);
         drawFocusRing(*context, m_bounds);
     }
@@ -195,7 +195,7 @@ void VekObjGrid::strokeLinesInRect(CanvasServices *view, const Rect &rect, Lines
     if (!context)
         return;
     GraphicsStateSaver saver(*context);
-    lines.grid.setLineWidth(!view || context->hasFeature(OutputFeature::MatchesPdf) ? 1.0f : 0.0f);
+    lines.grid.setLineWidth(!view || context->hasFeature(OutputFeature::PrintedLineWidths) ? 1.0f : 0.0f);
     context->setStrokeColor(m_gridColor);
     if (!lines.grid.isEmpty())
         context->strokePath(lines.grid);
@@ -241,7 +241,7 @@ void VekObjGrid::drawInViewInRect(CanvasServices *view, const Rect &rect)
         context->strokePath(*m_temporalBP);
     }
 
-    if (view && !context->hasFeature(OutputFeature::ShowsSelection))
+    if (view && !context->showsSelection())
         return;
     if (!m_multipleCellSelection.isEmpty()) {
         for (const QString &key : m_multipleCellSelection) {

@@ -262,7 +262,7 @@ void VekObjImage::writePropertyListKeys(PropertyList &dict) const
     if (data.isEmpty() && m_image.isValid()) {
         BitmapRep bitmap = m_image.bitmap();
         bitmap.setSize(m_image.size());   // the file's resolution carries the size in points
-        data = encodedBitmapOnce(bitmap, bitmap.isCMYK() ? "tiff" : "png");
+        data = encodedBitmapOnce(bitmap, bitmap.isCMYK() ? BitmapCodec::Tiff : BitmapCodec::Png);
     }
     dict.insert(ImageKey, PropertyList::fromData(data));
     dict.insert(CompOpKey, PropertyList::fromInt(m_compositeOp));

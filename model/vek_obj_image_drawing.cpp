@@ -148,7 +148,7 @@ void VekObjImage::drawOnPage(CanvasServices *view, bool selected, int page, cons
         return;
     }
     drawInViewInRect(view, offsetRect(m_bounds, 0, down));
-    if (view && selected && GraphicsContext::currentHasFeature(OutputFeature::ShowsSelection))
+    if (view && selected && GraphicsContext::currentShowsSelection())
         drawSelectionMarkersFor(boundsOnPage(page, pageRect), view);
 }
 
@@ -238,18 +238,18 @@ void VekObjImage::drawImageWithOperation(const Image &image, const Rect &r)
 {
     GraphicsContext &context = *GraphicsContext::current();
     const CompositingOperation op = compositingOperationFromNumber(int(m_compositeOp));
-    const bool toPDF = vekView() && context.hasFeature(OutputFeature::MatchesPdf);
+    const bool sourceOverOnly = vekView() && context.hasFeature(OutputFeature::SourceOverOnly);
     context.setCompositingOperation(CompositingOperation::SourceOver);
 
-    if (!toPDF || op == CompositingOperation::SourceOver) {
+    if (!sourceOverOnly || op == CompositingOperation::SourceOver) {
         image.drawInRect(context, r, {}, op, m_fillAlpha);
         if (op != CompositingOperation::SourceOver)
             drawBackgroundBehind(r);
         return;
     }
 
-    // PDF composes source-over only: other operations are worked out off-screen against
-    // the content below, rendered at output resolution by the document.
+    // The other operations are worked out off-screen against the content below, rendered
+    // at output resolution by the document.
     const Image below = areaBelowRenderer() ? areaBelowRenderer()(*this, r) : Image();
     if (!below.isValid()) {
         image.drawInRect(context, r, {}, op, m_fillAlpha);
@@ -289,7 +289,7 @@ void VekObjImage::drawBackgroundBehind(const Rect &r)
     const CanvasServices *view = vekView();
     Color color = view ? view->backgroundColor() : Color::clearColor();
     const bool transparent = !colorShows(color.alphaComponent());
-    if (transparent && (!view || context.hasFeature(OutputFeature::ShowsSelection)))
+    if (transparent && (!view || context.showsSelection()))
         color = controlColor();
     if (!colorShows(color.alphaComponent()))
         return;

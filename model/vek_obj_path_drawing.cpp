@@ -142,7 +142,7 @@ void VekObjPath::drawPath(const BezierPath &source, CanvasServices *view)
         }
     }
     float width = lineWidth();
-    if (width == 0 && (!view || GraphicsContext::currentHasFeature(OutputFeature::MatchesPdf)))
+    if (width == 0 && (!view || GraphicsContext::currentHasFeature(OutputFeature::PrintedLineWidths)))
         width = ThinnestPrintedLine;
     path.setLineWidth(width);
     path.setFlatness(m_flatness);

@@ -573,5 +573,10 @@ protected:
     PropertyList m_gradColors;       // array, or absent
 
 private:
+    friend class RecordedTogether;
+    // Set while a change of many objects recorded as one step changes this object: that
+    // record covers the object's own undo of its bounds, or of its style.
+    bool m_boundsRecordedTogether = false;
+    bool m_styleRecordedTogether = false;
     const ObjectTraits m_traits;
 };

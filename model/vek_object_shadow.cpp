@@ -57,7 +57,7 @@ Color VekObject::ownShadowColor() const
     const auto archived = unarchiveColorWithData(m_shadowValues.value(ShadowColorKey).dataValue());
     const Color color = archived ? *archived.value : defaultShadowColor();
     const CanvasServices *view = vekView();
-    if (documentUsesCMYK() && view && GraphicsContext::currentHasFeature(OutputFeature::MatchesPdf))
+    if (documentUsesCMYK() && view && GraphicsContext::currentHasFeature(OutputFeature::CmykColors))
         return cmykColor(color);
     return color;
 }

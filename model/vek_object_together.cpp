@@ -13,25 +13,38 @@
 #include <cstdint>
 #include <functional>
 
+// While it lives, the record of a change of many objects covers one object's own undo of
+// its bounds (its setBounds registers none) or of its style. The mark is the object's: other
+// objects whose bounds its change sets off record theirs as ever.
+class RecordedTogether {
+public:
+    enum Kind { Bounds, Style };
+    RecordedTogether(VekObject &object, Kind kind)
+        : m_mark(kind == Bounds ? object.m_boundsRecordedTogether : object.m_styleRecordedTogether), m_outer(m_mark)
+    {
+        m_mark = true;
+    }
+    ~RecordedTogether() { m_mark = m_outer; }
+    RecordedTogether(const RecordedTogether &) = delete;
+    RecordedTogether &operator=(const RecordedTogether &) = delete;
+
+private:
+    bool &m_mark;
+    const bool m_outer;
+};
+
 namespace {
 
 using ObjectList = std::vector<std::shared_ptr<VekObject>>;
 using SharedObjects = std::shared_ptr<const ObjectList>;
 
-// The object whose bounds change is being recorded with others: its setBounds registers no
-// undo of its own. Only that object's: other objects whose bounds its change sets off
-// record theirs as ever.
-const VekObject *boundsRecordedTogether = nullptr;
-
-// Runs the bounds change of each object in turn as one recorded with the others.
-template <class Change> void changeBoundsTogether(const ObjectList &objects, Change change)
+// Runs change(i) for each object in turn, the object's own undo of that kind covered.
+template <class Change> void changeTogether(const ObjectList &objects, RecordedTogether::Kind kind, Change change)
 {
-    const VekObject *outer = boundsRecordedTogether;
     for (size_t i = 0; i < objects.size(); ++i) {
-        boundsRecordedTogether = objects[i].get();
+        const RecordedTogether covered(*objects[i], kind);
         change(i);
     }
-    boundsRecordedTogether = outer;
 }
 
 // The list of the objects, the very one the previous record holds when it lists the same
@@ -112,8 +125,10 @@ void applyShift(UndoManager &undo, const BoundsShift &shift)
     }
     for (const auto &[i, bounds] : shift.exact)
         targets[i] = bounds;
-    changeRecordingShift(undo, {shift.objects, shift.listBytes}, before, targets, {-shift.offset.x, -shift.offset.y},
-                         [&] { changeBoundsTogether(objects, [&](size_t i) { objects[i]->setBounds(targets[i]); }); });
+    changeRecordingShift(
+        undo, {shift.objects, shift.listBytes}, before, targets, {-shift.offset.x, -shift.offset.y}, [&] {
+            changeTogether(objects, RecordedTogether::Bounds, [&](size_t i) { objects[i]->setBounds(targets[i]); });
+        });
 }
 
 // The old states of the objects of a style change.
@@ -169,10 +184,6 @@ template <class State> struct StyleRecord {
     void (*restore)(VekObject &, const State &);
 };
 
-// While it is not null, the object whose own undo registrations a record of many objects'
-// change covers.
-const VekObject *styleRecordedTogether = nullptr;
-
 // Records, then makes, a style change of the listed objects (change(i) changes object i): the
 // record holds their states from before it, registered first as each object's own records
 // would have been.
@@ -202,19 +213,14 @@ void changeRecordingStyle(UndoManager &undo, const InternedList &list, State (*s
                 });
         },
         UndoEffect::ChangesDocument, held);
-    const VekObject *outer = styleRecordedTogether;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        styleRecordedTogether = objects[i].get();
-        change(i);
-    }
-    styleRecordedTogether = outer;
+    changeTogether(objects, RecordedTogether::Style, change);
 }
 
 }   // namespace
 
 void VekObject::registerBoundsUndo(const Rect &old)
 {
-    if (boundsRecordedTogether != this)
+    if (!m_boundsRecordedTogether)
         registerUndo([old](VekObject &o) { o.setBounds(old); });
 }
 
@@ -233,7 +239,7 @@ void VekObject::stopBoundsManipulationTogether(const std::vector<std::shared_ptr
                 undo = object->undoManager();
         }
     const auto closeAll = [&] {
-        changeBoundsTogether(objects, [&](size_t i) { objects[i]->stopBoundsManipulation(); });
+        changeTogether(objects, RecordedTogether::Bounds, [&](size_t i) { objects[i]->stopBoundsManipulation(); });
     };
     if (!undo) {
         closeAll();
@@ -259,13 +265,14 @@ void VekObject::moveTogetherBy(const std::vector<std::shared_ptr<VekObject>> &ob
         targets.push_back(offsetRect(before.back(), offset.x, offset.y));
     }
     changeRecordingShift(*undo, internedList(objects), before, targets, {-offset.x, -offset.y}, [&] {
-        changeBoundsTogether(objects, [&](size_t i) { objects[i]->moveSimplyBy(offset.x, offset.y); });
+        changeTogether(objects, RecordedTogether::Bounds,
+                       [&](size_t i) { objects[i]->moveSimplyBy(offset.x, offset.y); });
     });
 }
 
 bool VekObject::undoRecordedTogether() const
 {
-    return styleRecordedTogether == this;
+    return m_styleRecordedTogether;
 }
 
 void VekObject::setFillColorTogether(const std::vector<std::shared_ptr<VekObject>> &objects,

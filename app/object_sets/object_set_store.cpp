@@ -25,7 +25,7 @@ const QString SetExtension = QStringLiteral("vekset");
 
 QByteArray tiffOf(const QImage &image)
 {
-    return image.isNull() ? QByteArray() : encodeBitmap(BitmapRep(image), "tiff");
+    return image.isNull() ? QByteArray() : encodeBitmap(BitmapRep(image), BitmapCodec::Tiff);
 }
 
 // Set files and the predecessor's files are XML property lists; the text form is read too.

@@ -1,5 +1,6 @@
 #include "panels/filters/filter_panel_services.h"
 
+#include "export/file_formats.h"
 #include "platform/foundation/localized_strings.h"
 
 #include <QDesktopServices>
@@ -25,7 +26,7 @@ std::optional<QString> FilterPanelServices::runTiffSavePanel(QWidget *parent)
     if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
         return std::nullopt;
     QString path = panel.selectedFiles().first();
-    if (QFileInfo(path).suffix() != QLatin1String("tif"))
+    if (fileFormatOfPath(path) != FileFormat::Tiff)
         path += QStringLiteral(".tif");
     return path;
 }

@@ -27,7 +27,8 @@ public:
     // as the only selected object; false when the document has no canvas.
     virtual bool createObjImageWith(DocumentServices &, const Image &, Point, Size) { return false; }
 
-    // The save panel for a TIFF file ("image.tif" proposed, the "tif" extension forced);
+    // The save panel for a TIFF file ("image.tif" proposed; ".tif" added to a name without
+    // a TIFF extension);
     // absent when cancelled.
     virtual std::optional<QString> runTiffSavePanel(QWidget *parent);
     // "Are you sure to delete the selected filter?" answered with Delete (true) or Cancel.

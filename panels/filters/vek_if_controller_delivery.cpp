@@ -44,7 +44,7 @@ void VekIFController::useImage(int tag)
         const std::optional<QString> path = filterPanelServices().runTiffSavePanel(this);
         if (!path)
             return;
-        if (!path->isEmpty() && writeBitmapFile(bitmap, *path, "tiff"))
+        if (!path->isEmpty() && writeBitmapFile(bitmap, *path, BitmapCodec::Tiff))
             filterPanelServices().revealFile(*path);
         else
             documentDialogs().showAlert(this, QString(), localizedString(QStringLiteral("Sorry, failed to save.")));
@@ -67,7 +67,7 @@ void VekIFController::useImage(int tag)
         return;
     }
     auto *data = new QMimeData;
-    data->setData(QStringLiteral("image/tiff"), encodeBitmap(bitmap, "tiff"));
-    data->setData(QStringLiteral("image/png"), encodeBitmap(bitmap, "png"));
+    data->setData(QStringLiteral("image/tiff"), encodeBitmap(bitmap, BitmapCodec::Tiff));
+    data->setData(QStringLiteral("image/png"), encodeBitmap(bitmap, BitmapCodec::Png));
     QGuiApplication::clipboard()->setMimeData(data);
 }

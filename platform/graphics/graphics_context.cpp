@@ -120,9 +120,11 @@ unsigned featuresOf(GraphicsContext::Output output)
 {
     using enum OutputFeature;
     switch (output) {
-    case GraphicsContext::Output::Window: return unsigned(ShowsSelection);
+    case GraphicsContext::Output::Window: return 0;
     case GraphicsContext::Output::Bitmap: return 0;
-    case GraphicsContext::Output::PDF: return unsigned(KeepsText) | unsigned(KeepsVectors) | unsigned(MatchesPdf);
+    case GraphicsContext::Output::PDF:
+        return unsigned(KeepsText) | unsigned(KeepsVectors) | unsigned(PrintedLineWidths) | unsigned(SourceOverOnly)
+               | unsigned(CmykColors);
     case GraphicsContext::Output::Printer: return unsigned(KeepsText) | unsigned(KeepsVectors);
     }
     return 0;
@@ -142,8 +144,8 @@ struct GraphicsContext::Layer {
 };
 
 GraphicsContext::GraphicsContext(QPaintDevice *device, Output output)
-    : m_output(output), m_features(featuresOf(output)), m_device(device), m_ownPainter(std::make_unique<QPainter>()),
-      m_painter(m_ownPainter.get()), m_states(1)
+    : m_output(output), m_features(featuresOf(output)), m_showsSelection(output == Output::Window), m_device(device),
+      m_ownPainter(std::make_unique<QPainter>()), m_painter(m_ownPainter.get()), m_states(1)
 {
     if (device && device->paintEngine())
         m_ownPainter->begin(device);
@@ -153,7 +155,8 @@ GraphicsContext::GraphicsContext(QPaintDevice *device, Output output)
 GraphicsContext::GraphicsContext(QImage &image) : GraphicsContext(&image, Output::Bitmap) {}
 
 GraphicsContext::GraphicsContext(QPainter *painter, Output output)
-    : m_output(output), m_features(featuresOf(output)), m_device(painter->device()), m_painter(painter), m_states(1)
+    : m_output(output), m_features(featuresOf(output)), m_showsSelection(output == Output::Window),
+      m_device(painter->device()), m_painter(painter), m_states(1)
 {
     m_painter->save();
     applyFlags();
@@ -165,11 +168,16 @@ bool GraphicsContext::currentHasFeature(OutputFeature feature)
     return context && context->hasFeature(feature);
 }
 
-void GraphicsContext::setFeature(OutputFeature feature, bool on)
+bool GraphicsContext::currentShowsSelection()
 {
-    if (feature == OutputFeature::KeepsText || feature == OutputFeature::KeepsVectors)
-        return;
-    m_features = on ? m_features | unsigned(feature) : m_features & ~unsigned(feature);
+    const GraphicsContext *context = current();
+    return context && context->showsSelection();
+}
+
+void GraphicsContext::standFor(Output output)
+{
+    const unsigned kept = unsigned(OutputFeature::KeepsText) | unsigned(OutputFeature::KeepsVectors);
+    m_features = (featuresOf(m_output) & kept) | (featuresOf(output) & ~kept);
 }
 
 GraphicsContext::~GraphicsContext()

@@ -79,22 +79,25 @@ struct GlyphSpan {
 };
 
 // What an output keeps and shows, which drawing asks rather than what the output is.
+// What an output can do, as the drawing asks it.
 enum class OutputFeature : unsigned {
     KeepsText = 1,      // glyphs stay text, with their fonts and characters
     KeepsVectors = 2,   // shapes, layers, gradients and pictures stay what they are, not pixels
-    // What only the window shows: selection marks and knobs, focus rings, field frames, the
-    // grid and page frame, a backdrop behind pictures on a transparent canvas.
-    ShowsSelection = 4,
-    // Draws the page as its PDF shows it: lines of width 0 at the thinnest printed width,
-    // table rules of 1 point, blend modes PDF lacks composed off-screen, CMYK shadows.
-    MatchesPdf = 8,
+    // Line widths are printed widths: a line of width 0 would print invisibly thin, so it is
+    // drawn at the thinnest printed width, and a table's rules at 1 point.
+    PrintedLineWidths = 4,
+    // Composes source-over only: pictures' other compositing operations are worked out
+    // off-screen against what lies below.
+    SourceOverOnly = 8,
+    // Keeps CMYK colours apart: a CMYK document's shadows are given in CMYK.
+    CmykColors = 16,
 };
 
 class GraphicsContext {
 public:
     // Window: a widget on screen; Bitmap: an image; PDF and Printer: paged vector output.
-    // Each starts with the features of its kind (setFeature changes them): the window
-    // shows selection, PDF and print keep text and vectors, PDF matches itself.
+    // Each has the features of its kind: PDF and print keep text and vectors, PDF has the
+    // rest. The window shows the selection unless told otherwise.
     enum class Output { Window, Bitmap, PDF, Printer };
 
     // Begins painting on the device (the context owns the painter). When the device cannot
@@ -122,10 +125,18 @@ public:
     bool hasFeature(OutputFeature feature) const { return (m_features & unsigned(feature)) != 0; }
     // Whether the current context has the feature; false without one.
     static bool currentHasFeature(OutputFeature feature);
-    // A drawing that stands for another output (a window's tiles, a preview of a PDF page)
-    // takes what that output shows: ShowsSelection and MatchesPdf. What the device keeps
-    // (text, vectors) follows from the device alone and is not changed.
-    void setFeature(OutputFeature feature, bool on);
+    // A drawing that stands for another output (a preview of a PDF page, an SVG file of
+    // what the PDF holds) draws as that output does: it takes that output's features, but
+    // what the device keeps (text, vectors) follows from the device alone.
+    void standFor(Output output);
+    // What only the window shows: selection marks and knobs, focus rings, field frames, the
+    // grid and page frame, a backdrop behind pictures on a transparent canvas. The caller
+    // decides (a window's tiles show it, a saved drawing does not); on by default only for
+    // the window.
+    bool showsSelection() const { return m_showsSelection; }
+    void setShowsSelection(bool shows) { m_showsSelection = shows; }
+    // Whether the current context shows the selection; false without one.
+    static bool currentShowsSelection();
     // The painter drawing goes to now (a transparency layer's while one is open).
     QPainter *painter() const;
     // Whether strokes on raster devices keep their outlines for later drawings
@@ -260,6 +271,7 @@ private:
 
     Output m_output;
     unsigned m_features;
+    bool m_showsSelection;
     QPaintDevice *m_device = nullptr;
     std::unique_ptr<QPainter> m_ownPainter;
     QPainter *m_painter = nullptr;

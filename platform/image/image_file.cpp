@@ -153,15 +153,12 @@ Image readImageFile(const QString &path, QString *error)
     return readImageData(*data, error);
 }
 
-QByteArray encodeBitmap(const BitmapRep &bitmap, const QByteArray &format, float quality)
+QByteArray encodeBitmap(const BitmapRep &bitmap, BitmapCodec codec, float quality)
 {
     if (bitmap.isNull())
         return {};
-    const QByteArray kind = format.toLower();
-    if (bitmap.isCMYK() && kind == "tiff")
-        return encodeCmykTiff(bitmap);
-    if (bitmap.isCMYK() && (kind == "jpeg" || kind == "jpg"))
-        return encodeCmykJpeg(bitmap, quality);
+    if (bitmap.isCMYK() && bitmapCodecRow(codec).keepsCmyk)
+        return codec == BitmapCodec::Tiff ? encodeCmykTiff(bitmap) : encodeCmykJpeg(bitmap, quality);
     QImage pixels = bitmap.toQImage();
     // The file carries the resolution that gives the bitmap its size in points.
     const Size size = bitmap.size();
@@ -169,25 +166,28 @@ QByteArray encodeBitmap(const BitmapRep &bitmap, const QByteArray &format, float
         pixels.setDotsPerMeterX(int(std::lround(bitmap.pixelsWide() / size.width * 72 / 0.0254)));
         pixels.setDotsPerMeterY(int(std::lround(bitmap.pixelsHigh() / size.height * 72 / 0.0254)));
     }
-    if (kind == "jp2")
-        return encodeJpeg2000(pixels, quality);
-    if (kind == "png" && pngEncoderTakes(pixels))
-        return encodePng(pixels);
-    if (kind == "jpeg" || kind == "jpg")
-        pixels = pixels.convertToFormat(QImage::Format_RGB888);
-    else if (kind == "bmp")
+    switch (codec) {
+    case BitmapCodec::Jpeg2000: return encodeJpeg2000(pixels, quality);
+    case BitmapCodec::Png:
+        if (pngEncoderTakes(pixels))
+            return encodePng(pixels);
+        break;
+    case BitmapCodec::Jpeg: pixels = pixels.convertToFormat(QImage::Format_RGB888); break;
+    case BitmapCodec::Bmp:
         pixels = pixels.convertToFormat(pixels.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        break;
+    case BitmapCodec::Tiff: break;
+    }
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, kind);
+    QImageWriter writer(&buffer, bitmapCodecRow(codec).qtName);
     if (quality >= 0)
         writer.setQuality(int(std::lround(std::clamp(quality, 0.0f, 1.0f) * 100)));
     return writer.write(pixels) ? out : QByteArray();
 }
 
-bool writeBitmapFile(const BitmapRep &bitmap, const QString &path, const QByteArray &format, float quality,
-                     QString *error)
+bool writeBitmapFile(const BitmapRep &bitmap, const QString &path, BitmapCodec codec, float quality, QString *error)
 {
-    return writeWholeFile(path, encodeBitmap(bitmap, format, quality), error);
+    return writeWholeFile(path, encodeBitmap(bitmap, codec, quality), error);
 }

@@ -1,6 +1,7 @@
 // Reading images from files and data, and writing bitmaps in the common file formats.
 #pragma once
 
+#include "platform/image/bitmap_codec.h"
 #include "platform/image/image.h"
 
 #include <QByteArray>
@@ -17,13 +18,12 @@
 Image readImageData(const QByteArray &data, QString *error = nullptr);
 Image readImageFile(const QString &path, QString *error = nullptr);
 
-// Encodes a bitmap as "png", "jpeg" (or "jpg"), "tiff", "bmp" or "jp2" (GIF is read
-// only: no writer is needed and Qt has none). quality
-// (0 to 1) applies to JPEG and JPEG 2000; negative means the format's default (lossless
-// for JPEG 2000). A CMYK bitmap is written as CMYK in TIFF and JPEG, as RGB in the other
-// formats. Empty on failure.
-QByteArray encodeBitmap(const BitmapRep &bitmap, const QByteArray &format, float quality = -1);
+// Encodes a bitmap in the codec's format (GIF is read only: no writer is needed and Qt has
+// none). quality (0 to 1) applies to JPEG and JPEG 2000; negative means the format's default
+// (lossless for JPEG 2000). A CMYK bitmap stays CMYK where the codec's row keeps CMYK.
+// Empty on failure.
+QByteArray encodeBitmap(const BitmapRep &bitmap, BitmapCodec codec, float quality = -1);
 // Writes encodeBitmap's data atomically: an existing file is replaced only by a complete
 // new one.
-bool writeBitmapFile(const BitmapRep &bitmap, const QString &path, const QByteArray &format, float quality = -1,
+bool writeBitmapFile(const BitmapRep &bitmap, const QString &path, BitmapCodec codec, float quality = -1,
                      QString *error = nullptr);

@@ -17,7 +17,7 @@ bool encodePatternColor(Archiver &out, const Color &color)
 {
     const auto *tile = dynamic_cast<const PatternTile *>(color.patternImage().get());
     const QImage image = tile ? tile->tileImage() : QImage();
-    const QByteArray png = image.isNull() ? QByteArray() : encodeBitmap(BitmapRep(image), "png");
+    const QByteArray png = image.isNull() ? QByteArray() : encodeBitmap(BitmapRep(image), BitmapCodec::Png);
     if (png.isEmpty())
         return out.fail(QStringLiteral("a pattern colour without an image cannot be archived"));
     out.beginObject({{"VekPatternColor", 1}, {"NSObject", 0}});

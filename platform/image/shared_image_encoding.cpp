@@ -21,17 +21,17 @@ SharedImageEncoding::~SharedImageEncoding()
         outermostScope = nullptr;
 }
 
-QByteArray encodedBitmapOnce(const BitmapRep &bitmap, const QByteArray &format)
+QByteArray encodedBitmapOnce(const BitmapRep &bitmap, BitmapCodec codec)
 {
     // A CMYK bitmap's pixels have no key that stays (each toQImage makes new ones).
     if (!outermostScope || bitmap.isCMYK())
-        return encodeBitmap(bitmap, format);
+        return encodeBitmap(bitmap, codec);
     const QString key = QString::asprintf("%lld %.9g %.9g %s", bitmap.toQImage().cacheKey(),
                                           double(bitmap.size().width), double(bitmap.size().height),
-                                          format.constData());
+                                          bitmapCodecRow(codec).qtName);
     if (const auto made = outermostScope->m_files.constFind(key); made != outermostScope->m_files.cend())
         return *made;
-    const QByteArray file = encodeBitmap(bitmap, format);
+    const QByteArray file = encodeBitmap(bitmap, codec);
     outermostScope->m_files.insert(key, file);
     return file;
 }

@@ -8,6 +8,7 @@
 // nest: inner ones are the outermost's.
 #pragma once
 
+#include "platform/image/bitmap_codec.h"
 #include "platform/image/bitmap_rep.h"
 
 #include <QByteArray>
@@ -22,10 +23,10 @@ public:
     SharedImageEncoding &operator=(const SharedImageEncoding &) = delete;
 
 private:
-    friend QByteArray encodedBitmapOnce(const BitmapRep &bitmap, const QByteArray &format);
+    friend QByteArray encodedBitmapOnce(const BitmapRep &bitmap, BitmapCodec codec);
     QHash<QString, QByteArray> m_files;   // by the pixels' key, the size in points and the format
 };
 
 // encodeBitmap's file of the bitmap; while a SharedImageEncoding lives, made once for the
 // same pixels, size and format.
-QByteArray encodedBitmapOnce(const BitmapRep &bitmap, const QByteArray &format);
+QByteArray encodedBitmapOnce(const BitmapRep &bitmap, BitmapCodec codec);

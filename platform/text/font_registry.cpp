@@ -107,14 +107,6 @@ QList<FontFace> rankedFaces(FcPattern *filter, FcPattern *request)
     return faces;
 }
 
-FcPattern *patternWith(const char *object, const QString &value)
-{
-    FcPattern *p = FcPatternCreate();
-    const QByteArray utf8 = value.toUtf8();
-    FcPatternAddString(p, object, reinterpret_cast<const FcChar8 *>(utf8.constData()));
-    return p;
-}
-
 // The installed face of that name that fontconfig prefers (the newest version where
 // several packages hold it): fontconfig ranks the faces only where there are several, once
 // for each name.
@@ -128,8 +120,8 @@ std::optional<FontFace> installedFace(const QString &postScriptName)
     QMutexLocker lock(&mutex);
     auto it = preferred.constFind(postScriptName);
     if (it == preferred.constEnd())
-        it = preferred.insert(postScriptName, rankedFaces(patternWith(FC_POSTSCRIPT_NAME, postScriptName),
-                                                          patternWith(FC_POSTSCRIPT_NAME, postScriptName))
+        it = preferred.insert(postScriptName, rankedFaces(patternOf(FC_POSTSCRIPT_NAME, postScriptName),
+                                                          patternOf(FC_POSTSCRIPT_NAME, postScriptName))
                                                   .value(0, named.first()));
     return *it;
 }
@@ -152,11 +144,11 @@ QList<FontFace> familyFacesNear(const QString &family, int fontconfigWeight, int
 {
     if (!familyInstalled(family))
         return {};
-    FcPattern *request = patternWith(FC_FAMILY, family);
+    FcPattern *request = patternOf(FC_FAMILY, family);
     FcPatternAddInteger(request, FC_WEIGHT, fontconfigWeight);
     FcPatternAddInteger(request, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddInteger(request, FC_WIDTH, fontconfigWidth);
-    return rankedFaces(patternWith(FC_FAMILY, family), request);
+    return rankedFaces(patternOf(FC_FAMILY, family), request);
 }
 
 // The faces of a family ranked for the traits: the regular or bold weight and the regular
@@ -185,7 +177,7 @@ const QString UnknownFamily = QStringLiteral("vekanto-unknown-family");
 // The face fontconfig chooses for a family with the traits (its substitutions apply).
 FontFace substitutedFace(const QString &family, bool bold, bool italic)
 {
-    FcPattern *p = patternWith(FC_FAMILY, family);
+    FcPattern *p = patternOf(FC_FAMILY, family);
     if (bold)
         FcPatternAddInteger(p, FC_WEIGHT, FC_WEIGHT_BOLD);
     if (italic)

@@ -106,14 +106,6 @@ const InstalledFaces &installedFaces()
     return faces;
 }
 
-// The pattern of one string value.
-FcPattern *patternOf(const char *object, const QString &value)
-{
-    FcPattern *p = FcPatternCreate();
-    FcPatternAddString(p, object, reinterpret_cast<const FcChar8 *>(value.toUtf8().constData()));
-    return p;
-}
-
 // What fontconfig answers for a name, kept for the process. The first names are asked of
 // fontconfig one at a time (a listing of the fonts of one name costs little, the whole listing
 // with every face's properties some 5 million instructions); past them the whole listing
@@ -144,6 +136,13 @@ private:
 };
 
 }   // namespace
+
+FcPattern *patternOf(const char *object, const QString &value)
+{
+    FcPattern *p = FcPatternCreate();
+    FcPatternAddString(p, object, reinterpret_cast<const FcChar8 *>(value.toUtf8().constData()));
+    return p;
+}
 
 FontFace faceFromPattern(FcPattern *p)
 {

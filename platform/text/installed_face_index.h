@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 
+// A new pattern holding one string value of the object (FC_FAMILY, FC_POSTSCRIPT_NAME...).
+FcPattern *patternOf(const char *object, const QString &value);
 // The face fontconfig describes in a pattern (a listed or a matched font).
 FontFace faceFromPattern(FcPattern *pattern);
 // A Type 1 face (drawn less well by Qt than OpenType and TrueType).

@@ -1,6 +1,6 @@
-// The RTF reader's state, shared by the reader (rtf_reader.cpp), its control-word tables
-// (rtf_control_words.cpp), its pictures (rtf_pictures.cpp) and its shapes and objects
-// (rtf_shapes.cpp).
+// The RTF reader's state, shared by the files of the reader: rtf_reader.cpp reads the groups
+// and text, and each of the other platform/text/rtf_*.cpp files but the writer takes one kind
+// of content (control words, tables, notes, pictures, shapes).
 #pragma once
 
 #include "platform/text/rtf.h"

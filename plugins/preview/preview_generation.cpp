@@ -185,6 +185,6 @@ int32_t generateThumbnail(VekPreviewRequest &request, const char *path, VekPrevi
     if (maxSize.width > 0 && maxSize.height > 0)
         scale = std::min({1.0f, float(maxSize.width) / page.width, float(maxSize.height) / page.height});
     const QImage image = pageImage(document, canvas, 1, scale);
-    answer(request, encodeBitmap(BitmapRep(image), "png"), "public.png");
+    answer(request, encodeBitmap(BitmapRep(image), BitmapCodec::Png), "public.png");
     return 0;
 }

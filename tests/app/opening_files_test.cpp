@@ -263,6 +263,25 @@ TEST_F(ShellTest, PredecessorDocumentsOpenFromTextAndXml)
     EXPECT_TRUE(dialogs.alerts.isEmpty());
 }
 
+TEST_F(ShellTest, APredecessorDocumentsBackgroundPdfIsKnownByItsContent)
+{
+    writeFile(path(QStringLiteral("scan.background")), pdfWithOnePage());
+    PropertyList named = PropertyList::dictionary();
+    named.insert(QStringLiteral("bgFileName"), PropertyList(path(QStringLiteral("scan.background"))));
+    PropertyList held = PropertyList::dictionary();
+    held.insert(QStringLiteral("bgFileName"), PropertyList(QStringLiteral("gone.png")));
+    held.insert(QStringLiteral("bgFileData"), PropertyList::fromData(pdfWithOnePage()));
+    for (const auto &[file, background] : {std::pair{"named.qomt", named}, std::pair{"held.qomt", held}}) {
+        SCOPED_TRACE(file);
+        PropertyList contents = PropertyList::dictionary();
+        contents.insert(QStringLiteral("QMBGInfo"), background);
+        writeFile(path(QString::fromLatin1(file)), textPropertyListData(contents));
+        ASSERT_TRUE(controller->applicationOpenFile(path(QString::fromLatin1(file))));
+        EXPECT_EQ(windows().back()->document().numberOfPagesOfBackgroundPDF(), 1);
+        EXPECT_FALSE(windows().back()->document().backgroundImage().isValid());
+    }
+}
+
 TEST_F(ShellTest, AnSvgFileOpensAsTheObjectsOfANewDocument)
 {
     writeFile(path(QStringLiteral("shapes.svg")),

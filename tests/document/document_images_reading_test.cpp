@@ -24,7 +24,7 @@ QByteArray pngOf(int side, QRgb color)
 {
     QImage pixels(side, side, QImage::Format_RGB32);
     pixels.fill(color);
-    return encodeBitmap(BitmapRep(pixels), "png");
+    return encodeBitmap(BitmapRep(pixels), BitmapCodec::Png);
 }
 
 // A picture that does not compress: its data outweighs the rest of a document.
@@ -37,7 +37,7 @@ QByteArray noisePng(int side)
             state = state * 1664525u + 1013904223u;
             pixels.setPixel(x, y, state >> 8);
         }
-    return encodeBitmap(BitmapRep(pixels), "png");
+    return encodeBitmap(BitmapRep(pixels), BitmapCodec::Png);
 }
 
 // The process's resident memory now.

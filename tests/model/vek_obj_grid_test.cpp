@@ -387,7 +387,7 @@ TEST_F(GridDrawingTest, SwitchesAndOutputsDecideWhatIsDrawn)
         // Vertical lines off: no left border either. PDF: one-point grid lines.
         table->setDrawLineV(0);
         Recorded rec;
-        rec.context.setFeature(OutputFeature::MatchesPdf, true);
+        rec.context.standFor(GraphicsContext::Output::PDF);
         table->drawInViewInRect(&doc.canvas, table->bounds());
         ASSERT_EQ(rec.strokes().size(), 1u);
         EXPECT_EQ(rec.strokes()[0].pen.widthF(), 1.0);
@@ -420,7 +420,7 @@ TEST_F(GridDrawingTest, MarksAndTheCreationFrame)
     doc.canvas.selected = {table.get()};
     const auto ringAround = [&](const Rect &r, bool selected = false) {
         Recorded rec;
-        rec.context.setFeature(OutputFeature::ShowsSelection, true);
+        rec.context.setShowsSelection(true);
         table->drawInViewIsSelected(&doc.canvas, selected);
         const QRectF want = QRectF(r.minX(), r.minY(), r.width(), r.height()).adjusted(-1.5, -1.5, 1.5, 1.5);
         const auto strokes = rec.strokes();

@@ -375,7 +375,7 @@ TEST(VekObjImage, SpecialOperationsOnScreenGetTheBackgroundBehind)
         t.doc.canvas.background = c.background;
         t.object->setCompositeOperation(c.op);
         Recording rec;
-        rec.context.setFeature(OutputFeature::ShowsSelection, !c.toSave);
+        rec.context.setShowsSelection(!c.toSave);
         t.object->drawInRect(t.object->bounds(), false);
         ASSERT_EQ(rec.images().size(), 1u);
         EXPECT_EQ(rec.images()[0].composition, c.imageMode);
@@ -409,7 +409,7 @@ TEST(VekObjImage, PdfComposesAgainstTheAreaBelow)
         InDocument t;
         t.object->setCompositeOperation(c.op);
         Recording rec;
-        rec.context.setFeature(OutputFeature::MatchesPdf, true);
+        rec.context.standFor(GraphicsContext::Output::PDF);
         t.object->drawInRect(t.object->bounds(), false);
         ASSERT_EQ(rec.images().size(), c.images);
         if (c.images) {
@@ -424,7 +424,7 @@ TEST(VekObjImage, PdfComposesAgainstTheAreaBelow)
     InDocument t;
     t.object->setCompositeOperation(3);
     Recording rec;
-    rec.context.setFeature(OutputFeature::MatchesPdf, true);
+    rec.context.standFor(GraphicsContext::Output::PDF);
     t.object->drawInRect(t.object->bounds(), false);
     EXPECT_EQ(rec.images().size(), 1u);
 }
@@ -636,7 +636,7 @@ TEST(VekObjImage, TheImageKeyKeepsTheFileItCameFrom)
     // A photo keeps its own bytes too, instead of being encoded again.
     QImage pixels(8, 8, QImage::Format_RGB888);
     pixels.fill(Qt::darkGreen);
-    const QByteArray jpeg = encodeBitmap(BitmapRep(pixels), "jpeg", 0.5f);
+    const QByteArray jpeg = encodeBitmap(BitmapRep(pixels), BitmapCodec::Jpeg, 0.5f);
     o->setImage(readImageData(jpeg));
     EXPECT_EQ(o->propertyListRepresentation().value(QStringLiteral("image")).dataValue(), jpeg);
 }
@@ -662,7 +662,7 @@ TEST(VekObjImage, ImagesArchivedByOlderDocumentsAreReadOrKept)
     QImage pixels(4, 2, QImage::Format_RGB888);
     pixels.fill(Qt::blue);
     dict.insert(QStringLiteral("image"),
-                PropertyList::fromData(archivedPlatformImage(encodeBitmap(BitmapRep(pixels), "tiff"))));
+                PropertyList::fromData(archivedPlatformImage(encodeBitmap(BitmapRep(pixels), BitmapCodec::Tiff))));
     auto back = std::static_pointer_cast<VekObjImage>(VekObject::objectWithPropertyListRepresentation(dict));
     ASSERT_TRUE(back && back->image().isValid());
     EXPECT_EQ(back->image().size(), (Size{40, 20}));

@@ -207,7 +207,7 @@ TEST_F(PathDrawingTest, LineWidthZeroIsThinnestOnScreenAndPointOneInPDF)
         EXPECT_TRUE(rec.of(&RecordedDraw::isStroke)[0].pen.isCosmetic());
     }
     Recording rec;
-    rec.context.setFeature(OutputFeature::MatchesPdf, true);
+    rec.context.standFor(GraphicsContext::Output::PDF);
     object->drawInViewIsSelected(&doc.canvas, false);
     ASSERT_EQ(rec.of(&RecordedDraw::isStroke).size(), 1u);
     EXPECT_FLOAT_EQ(float(rec.of(&RecordedDraw::isStroke)[0].pen.widthF()), 0.1f);

@@ -263,7 +263,7 @@ TEST(OwnShadow, PanelDefaultsWithoutADocumentAndCmykForPdf)
     o->setOwnShadowValues(shadowSettings(180, 5, 5));
     Recording rec;
     EXPECT_EQ(o->ownShadowColor(), Color::redColor());
-    rec.context.setFeature(OutputFeature::MatchesPdf, true);
+    rec.context.standFor(GraphicsContext::Output::PDF);
     EXPECT_EQ(o->ownShadowColor(), cmykColor(Color::redColor()));
 }
 
@@ -279,10 +279,10 @@ TEST(SelectionMarkers, KnobsOnlyWhenSelectedAndNotSaving)
     EXPECT_TRUE(canvas.knobsDrawn.empty());
     o->drawInViewIsSelected(nullptr, true);
     EXPECT_TRUE(canvas.knobsDrawn.empty());
-    rec.context.setFeature(OutputFeature::ShowsSelection, false);
+    rec.context.setShowsSelection(false);
     o->drawInViewIsSelected(&canvas, true);
     EXPECT_TRUE(canvas.knobsDrawn.empty());
-    rec.context.setFeature(OutputFeature::ShowsSelection, true);
+    rec.context.setShowsSelection(true);
 
     o->drawInViewIsSelected(&canvas, true);
     ASSERT_EQ(canvas.knobsDrawn.size(), 8u);

@@ -312,7 +312,7 @@ TEST_F(ColourAccessory, PatternColoursSharingAPictureDecodeItOnce)
 {
     QImage picture(4096, 4096, QImage::Format_RGB32);
     picture.fill(qRgb(20, 120, 60));
-    const QByteArray png = encodeBitmap(BitmapRep(picture), "png");
+    const QByteArray png = encodeBitmap(BitmapRep(picture), BitmapCodec::Png);
     picture = QImage();
     // The pattern coder's layout, its picture written once and referred to again.
     Archiver out;

@@ -76,6 +76,10 @@ TEST_F(WindowTest, MenuKeysWorkWhileAPanelOrThePaletteHasTheFocus)
                                      });
             EXPECT_EQ(opened, key.mode);
             EXPECT_EQ(field->text(), text) << "the key went into the field";
+            // The dialog's end gives the focus back to the panel the user was in.
+            if (focused == field) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return info.isActiveWindow(); }, 2000));
+            }
             QCoreApplication::processEvents();
         }
     EXPECT_EQ(window.document().objects().size(), 2u);

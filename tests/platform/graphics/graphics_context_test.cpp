@@ -449,40 +449,30 @@ TEST(GraphicsContext, OutputKindAndPdfPages)
     EXPECT_FALSE(GraphicsContext(image).newPage());
 }
 
-// What each kind of output keeps and shows, and what a drawing standing for another output
-// may take of that one: what it shows, never what its device keeps.
-TEST(GraphicsContext, OutputsSayWhatTheyKeepAndShow)
+// A drawing standing for another output draws as that one does, but keeps what its own
+// device keeps: a bitmap standing for a PDF page keeps no text and prints line widths.
+TEST(GraphicsContext, ADrawingStandingForAnotherOutputKeepsWhatItsDeviceKeeps)
 {
     using enum OutputFeature;
     using Output = GraphicsContext::Output;
-    const OutputFeature all[] = {KeepsText, KeepsVectors, ShowsSelection, MatchesPdf};
-    struct Case {
-        Output output;
-        std::vector<OutputFeature> features;
-    };
-    const Case cases[] = {
-        {Output::Window, {ShowsSelection}},
-        {Output::Bitmap, {}},
-        {Output::PDF, {KeepsText, KeepsVectors, MatchesPdf}},
-        {Output::Printer, {KeepsText, KeepsVectors}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(int(c.output));
-        RecordingPaintDevice device(QSize(10, 10));
-        GraphicsContext context(&device, c.output);
-        for (const OutputFeature feature : all) {
-            const bool has = std::find(c.features.begin(), c.features.end(), feature) != c.features.end();
-            EXPECT_EQ(context.hasFeature(feature), has) << unsigned(feature);
-            context.setFeature(feature, !has);
-            const bool changeable = feature == ShowsSelection || feature == MatchesPdf;
-            EXPECT_EQ(context.hasFeature(feature), changeable ? !has : has) << unsigned(feature);
-        }
-    }
-    EXPECT_FALSE(GraphicsContext::currentHasFeature(ShowsSelection));
+    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    GraphicsContext bitmap(image);
+    bitmap.standFor(Output::PDF);
+    EXPECT_FALSE(bitmap.hasFeature(KeepsText));
+    EXPECT_FALSE(bitmap.hasFeature(KeepsVectors));
+    EXPECT_TRUE(bitmap.hasFeature(PrintedLineWidths));
     RecordingPaintDevice device(QSize(10, 10));
+    GraphicsContext pdf(&device, Output::PDF);
+    pdf.standFor(Output::Window);
+    EXPECT_TRUE(pdf.hasFeature(KeepsText));
+    EXPECT_FALSE(pdf.hasFeature(SourceOverOnly));
+
+    EXPECT_FALSE(GraphicsContext::currentShowsSelection());
     GraphicsContext window(&device, Output::Window);
     GraphicsContext::Scope scope(window);
-    EXPECT_TRUE(GraphicsContext::currentHasFeature(ShowsSelection));
+    EXPECT_TRUE(GraphicsContext::currentShowsSelection());
+    window.setShowsSelection(false);
+    EXPECT_FALSE(GraphicsContext::currentShowsSelection());
 }
 
 TEST(GraphicsContext, DeviceThatCannotBePaintedOnDrawsNothing)

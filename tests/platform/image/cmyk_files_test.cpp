@@ -47,7 +47,7 @@ TEST(CmykFiles, TiffKeepsEveryInkAndAlphaExactly)
 {
     BitmapRep source = cmykPicture(true);
     source.setSize(Size{4, 2});   // 144 dpi
-    const QByteArray tiff = encodeBitmap(source, "tiff");
+    const QByteArray tiff = encodeBitmap(source, BitmapCodec::Tiff);
     ASSERT_FALSE(tiff.isEmpty());
     const Image image = readImageData(tiff);
     const BitmapRep back = image.bitmap();
@@ -65,7 +65,8 @@ TEST(CmykFiles, TiffKeepsEveryInkAndAlphaExactly)
     EXPECT_GT(cyan.green(), 220);
     EXPECT_GT(cyan.blue(), 220);
 
-    EXPECT_EQ(decodeCmykTiff(encodeBitmap(BitmapRep(QImage(2, 2, QImage::Format_RGB32)), "tiff")).isNull(), true)
+    EXPECT_EQ(decodeCmykTiff(encodeBitmap(BitmapRep(QImage(2, 2, QImage::Format_RGB32)), BitmapCodec::Tiff)).isNull(),
+              true)
         << "RGB TIFFs are left to Qt";
     EXPECT_TRUE(encodeCmykTiff(BitmapRep(QImage(2, 2, QImage::Format_RGB32))).isEmpty());
 }
@@ -73,7 +74,7 @@ TEST(CmykFiles, TiffKeepsEveryInkAndAlphaExactly)
 TEST(CmykFiles, JpegUsesTheAdobeConventionOtherReadersExpect)
 {
     const BitmapRep source = cmykPicture(false);
-    const QByteArray jpeg = encodeBitmap(source, "jpeg", 1.0f);
+    const QByteArray jpeg = encodeBitmap(source, BitmapCodec::Jpeg, 1.0f);
     ASSERT_FALSE(jpeg.isEmpty());
     const BitmapRep back = readImageData(jpeg).bitmap();
     ASSERT_TRUE(back.isCMYK());
@@ -91,7 +92,8 @@ TEST(CmykFiles, JpegUsesTheAdobeConventionOtherReadersExpect)
     EXPECT_GT(c.red(), 200);
     EXPECT_LT(c.green(), 100);
 
-    EXPECT_TRUE(decodeCmykJpeg(encodeBitmap(BitmapRep(QImage(2, 2, QImage::Format_RGB32)), "jpeg")).isNull());
+    EXPECT_TRUE(
+        decodeCmykJpeg(encodeBitmap(BitmapRep(QImage(2, 2, QImage::Format_RGB32)), BitmapCodec::Jpeg)).isNull());
     EXPECT_TRUE(decodeCmykJpeg("\xff\xd8 truncated").isNull());
     EXPECT_TRUE(decodeCmykTiff(QByteArray("II*\0\x08\0\0\0 truncated", 18)).isNull());
 }

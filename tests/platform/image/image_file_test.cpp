@@ -38,16 +38,19 @@ bool closeTo(const QColor &a, const QColor &b, int tolerance)
 TEST(ImageFile, RoundTripsEveryWrittenFormatUprightAndUnmirrored)
 {
     struct Case {
-        const char *format;
+        BitmapCodec codec;
         bool alpha;
         int tolerance;
     };
-    const Case cases[] = {
-        {"png", true, 0}, {"tiff", true, 0}, {"bmp", false, 0}, {"jp2", true, 0}, {"jpeg", false, 40}};
+    const Case cases[] = {{BitmapCodec::Png, true, 0},
+                          {BitmapCodec::Tiff, true, 0},
+                          {BitmapCodec::Bmp, false, 0},
+                          {BitmapCodec::Jpeg2000, true, 0},
+                          {BitmapCodec::Jpeg, false, 40}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.format);
+        SCOPED_TRACE(bitmapCodecRow(c.codec).qtName);
         const QImage source = patternImage(c.alpha);
-        const QByteArray data = encodeBitmap(BitmapRep(source), c.format, c.tolerance ? 0.9f : -1);
+        const QByteArray data = encodeBitmap(BitmapRep(source), c.codec, c.tolerance ? 0.9f : -1);
         ASSERT_FALSE(data.isEmpty());
         const Image image = readImageData(data);
         ASSERT_TRUE(image.isValid());
@@ -60,19 +63,18 @@ TEST(ImageFile, RoundTripsEveryWrittenFormatUprightAndUnmirrored)
             EXPECT_EQ(back.pixelColor(7, 5).alpha(), 128);
         }
     }
-    EXPECT_TRUE(encodeBitmap(BitmapRep(patternImage(false)), "no-such-format").isEmpty());
-    EXPECT_TRUE(encodeBitmap(BitmapRep(), "png").isEmpty());
+    EXPECT_TRUE(encodeBitmap(BitmapRep(), BitmapCodec::Png).isEmpty());
 }
 
 TEST(ImageFile, TheResolutionInTheFileGivesTheSizeInPoints)
 {
     BitmapRep rep(patternImage(false));
-    EXPECT_EQ(readImageData(encodeBitmap(rep, "png")).size(), (Size{8, 6}));
+    EXPECT_EQ(readImageData(encodeBitmap(rep, BitmapCodec::Png)).size(), (Size{8, 6}));
     rep.setSize(Size{4, 3});   // 144 dpi
-    for (const char *format : {"png", "tiff"}) {
-        const Size size = readImageData(encodeBitmap(rep, format)).size();
-        EXPECT_NEAR(size.width, 4, 0.01) << format;
-        EXPECT_NEAR(size.height, 3, 0.01) << format;
+    for (const BitmapCodec codec : {BitmapCodec::Png, BitmapCodec::Tiff}) {
+        const Size size = readImageData(encodeBitmap(rep, codec)).size();
+        EXPECT_NEAR(size.width, 4, 0.01) << bitmapCodecRow(codec).qtName;
+        EXPECT_NEAR(size.height, 3, 0.01) << bitmapCodecRow(codec).qtName;
     }
 }
 
@@ -187,15 +189,14 @@ TEST(ImageFile, WritingReplacesAFileOnlyWithACompleteNewOne)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("keep.png");
-    ASSERT_TRUE(writeBitmapFile(BitmapRep(patternImage(true)), path, "png"));
+    ASSERT_TRUE(writeBitmapFile(BitmapRep(patternImage(true)), path, BitmapCodec::Png));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();
     f.close();
-    EXPECT_FALSE(writeBitmapFile(BitmapRep(patternImage(true)), path, "no-such-format"));
-    EXPECT_FALSE(writeBitmapFile(BitmapRep(), path, "png"));
+    EXPECT_FALSE(writeBitmapFile(BitmapRep(), path, BitmapCodec::Png));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
-    EXPECT_FALSE(writeBitmapFile(BitmapRep(patternImage(true)), dir.filePath("missing/x.png"), "png"));
+    EXPECT_FALSE(writeBitmapFile(BitmapRep(patternImage(true)), dir.filePath("missing/x.png"), BitmapCodec::Png));
     EXPECT_EQ(readImageFile(path).bitmap().toQImage().pixelColor(0, 0), QColor(Qt::red));
 }
