@@ -249,6 +249,9 @@ TEST(RemovedOnInterrupt, TheFileGoesWithTheProgramEndedBySignal)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // Started under nohup, or in the background of a script, the signal comes
+            // ignored, and ignored it stays for the program.
+            ::signal(signalNumber, SIG_DFL);
             {
                 RemovedOnInterrupt givenUp(released);
             }
