@@ -119,6 +119,10 @@ std::unique_ptr<QCoreApplication> startApplication(int &argc, char *argv[])
 int runWithoutWindows(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Every thread gets Qt's own event loop: glib's ends the process with SIGABRT when an
+    // allocation fails (a drawing thread started short of memory), Qt's throws
+    // std::bad_alloc, which ends it with a message.
+    qputenv("QT_NO_GLIB", "1");
     qInstallMessageHandler(keepQtWarningsQuiet);
     const std::unique_ptr<QCoreApplication> app = startApplication(argc, argv);
     nameApplication();

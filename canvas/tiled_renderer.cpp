@@ -1,6 +1,7 @@
 // Rendering in tiles on a pool of worker threads.
 #include "canvas/tiled_renderer.h"
 
+#include "platform/foundation/out_of_memory.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/graphics/pool_drawing.h"
 #include "platform/image/pixel_budget.h"
@@ -29,6 +30,9 @@ std::vector<Tile> tilesOf(const QRect &area, int side)
 void drawTile(VekDocument &document, CanvasServices &view, RenderRequest request, const PixelGrid &grid, QImage &result,
               const QRect &resultPixels, const QRect &tile, bool once = false)
 {
+    // Qt's raster engine writes through allocations it does not check: a tile is drawn only
+    // with room to spare, else the program ends short of memory, with the message.
+    requireMemoryHeadroom(LibraryWorkHeadroom);
     const QPoint at = tile.topLeft() - resultPixels.topLeft();
     uchar *first = result.bits() + qsizetype(at.y()) * result.bytesPerLine() + qsizetype(at.x()) * 4;
     QImage pixels(first, tile.width(), tile.height(), result.bytesPerLine(), result.format());

@@ -11,6 +11,7 @@
 #include "model/vek_object.h"
 #include "platform/foundation/archiver.h"
 #include "platform/foundation/archiving.h"
+#include "platform/foundation/document_file_head.h"
 #include "platform/foundation/file_writing.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/plist_text_format.h"
@@ -522,6 +523,12 @@ bool VekDocument::readFromFile(const QString &path, DocumentError *error)
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = {VekantoErrorDomain, DocumentUnreadableErrorCode, file.errorString()};
+        return false;
+    }
+    // A large file of another kind is refused from its first bytes, not read whole first.
+    if (!startsLikeDocumentFile(file.peek(DocumentHeadBytes))) {
+        if (error)
+            *error = unreadableError();
         return false;
     }
     return readFromData(file.readAll(), error);

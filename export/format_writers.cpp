@@ -50,7 +50,7 @@ Size filePointSize(VekDocument &document, QSize pixels, const PixelGrid &grid)
                                                        : size;
 }
 
-const QString ImageTooLarge = QStringLiteral("the image is too large or empty");
+const QString ImageTooLarge = QStringLiteral("the image is empty or larger than the memory there is for it");
 
 }   // namespace
 

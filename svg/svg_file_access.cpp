@@ -95,23 +95,23 @@ std::optional<SvgLocalFile> SvgFileGate::localFile(const QString &href)
     return std::nullopt;
 }
 
-void SvgFileGate::noteNotRegular(const QString &href, const QString &kind)
+void SvgFileGate::noteUnread(const QString &href, const QString &why)
 {
-    if (m_notRegular.contains(href))
+    if (m_unread.contains(href))
         return;
-    m_notRegular.insert(href);
-    if (m_notRegularListed.size() < MaximumListed)
-        m_notRegularListed.append(QStringLiteral("%1 (%2)").arg(shownHref(href), kind));
+    m_unread.insert(href);
+    if (m_unreadListed.size() < MaximumListed)
+        m_unreadListed.append(QStringLiteral("%1 (%2)").arg(shownHref(href), why));
 }
 
-QString SvgFileGate::notRegularNote() const
+QString SvgFileGate::unreadNote() const
 {
-    if (m_notRegular.isEmpty())
+    if (m_unread.isEmpty())
         return QString();
-    QString note = QStringLiteral("Files that are not regular files were not read: ")
-                   + m_notRegularListed.join(QLatin1String(", "));
-    if (m_notRegular.size() > m_notRegularListed.size())
-        note += QStringLiteral(" and %1 more").arg(m_notRegular.size() - m_notRegularListed.size());
+    QString note = QStringLiteral("Files that could not be read were left out: ")
+                   + m_unreadListed.join(QLatin1String(", "));
+    if (m_unread.size() > m_unreadListed.size())
+        note += QStringLiteral(" and %1 more").arg(m_unread.size() - m_unreadListed.size());
     return note + QLatin1Char('.');
 }
 

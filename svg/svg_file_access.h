@@ -38,14 +38,14 @@ public:
     // and for a file outside the allowed folders, which is then noted.
     std::optional<SvgLocalFile> localFile(const QString &href);
 
-    // Notes that the file an href names is `kind` ("a FIFO", "a device", "a folder"), not a
-    // regular file, and so was not read.
-    void noteNotRegular(const QString &href, const QString &kind);
+    // Notes that the file an href names was not read, and why: what it is when it is not a
+    // regular file ("a FIFO", "a device", "a folder"), else the reading's error.
+    void noteUnread(const QString &href, const QString &why);
 
     // What was refused, in words for the user; empty when nothing was.
     QString refusalNote() const;
-    // The files left out as not regular files, in words for the user; empty when none were.
-    QString notRegularNote() const;
+    // The files left out unread, in words for the user; empty when none were.
+    QString unreadNote() const;
 
 private:
     QString m_base;
@@ -53,6 +53,6 @@ private:
     bool m_namesOtherFolders = false;
     QSet<QString> m_refused;
     QStringList m_listed;   // the first refused hrefs, in document order
-    QSet<QString> m_notRegular;
-    QStringList m_notRegularListed;   // the first of them, shown with what each is
+    QSet<QString> m_unread;
+    QStringList m_unreadListed;   // the first of them, shown with why each was not read
 };

@@ -71,12 +71,13 @@ std::optional<SvgReferencedData> svgReferencedData(const QString &href, const Sv
     const std::optional<SvgLocalFile> file = state.tables->files.localFile(href);
     if (!file)
         return std::nullopt;
-    // Within the size limit; a FIFO, device or folder is left out at once, and named.
-    const auto bytes = readRegularFile(file->canonicalPath, nullptr, SvgMaximumReferencedSize);
+    // Within the size limit; a FIFO, device or folder is left out at once. Whatever is not
+    // read is named, with why.
+    QString error;
+    const auto bytes = readRegularFile(file->canonicalPath, &error, SvgMaximumReferencedSize);
     if (!bytes) {
-        if (const QString kind = kindOfNonRegularFile(QFile::encodeName(file->canonicalPath).constData());
-            !kind.isEmpty())
-            state.tables->files.noteNotRegular(href, kind);
+        const QString kind = kindOfNonRegularFile(QFile::encodeName(file->canonicalPath).constData());
+        state.tables->files.noteUnread(href, kind.isEmpty() ? error : kind);
         return std::nullopt;
     }
     return SvgReferencedData{*bytes, QStringLiteral("image/") + QFileInfo(file->namedPath).suffix().toLower()};

@@ -141,8 +141,8 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
                                     SvgMaximumTextCharacters, tables.textCharactersCut));
     if (const QString refused = tables.files.refusalNote(); !refused.isEmpty())
         result.notes.append(refused);
-    if (const QString notRegular = tables.files.notRegularNote(); !notRegular.isEmpty())
-        result.notes.append(notRegular);
+    if (const QString unread = tables.files.unreadNote(); !unread.isEmpty())
+        result.notes.append(unread);
     if (tables.picturesLeftOut > 0)
         result.notes.append(formatC("The file's pictures hold more than %lld megapixels: %d of them were left out.",
                                     SvgMaximumDecodedPicturePixels / 1000000, tables.picturesLeftOut));

@@ -151,7 +151,8 @@ bool svgPaintPattern(const SvgObjectInfo &info, const SvgDefinition &pattern, QP
         w *= box->m11();
         h *= box->m22();
     }
-    if (!(w > 0 && h > 0))
+    // A tile of infinite size (1e308 units of a box wider than one) has no pixels to make.
+    if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h) && std::isfinite(x) && std::isfinite(y)))
         return false;
     if (pattern.patternHasViewBox) {
         const Rect &vb = pattern.patternViewBox;

@@ -153,6 +153,15 @@ std::optional<ReadDocument> readImageDocument(const QString &path, QString *reas
     return untitled(std::move(document));
 }
 
+// What the file held that the document lacks (a picture not read, an element or text cut):
+// said to the user, and every conversion of it fails, though what there is is written.
+void noteLeftOut(ReadDocument &read, const QStringList &notes)
+{
+    read.notes << notes;
+    if (!notes.isEmpty())
+        read.loss = ReadDocument::Loss::FromDocument;
+}
+
 std::optional<ReadDocument> readQOMTDocument(const QString &path, QString *reason)
 {
     QByteArray data;
@@ -174,7 +183,7 @@ std::optional<ReadDocument> readQOMTDocument(const QString &path, QString *reaso
     document->readinQomtContents(contents);
     // The document stays untitled (saving asks for a file) but shows the name it came from.
     ReadDocument read = untitled(std::move(document));
-    read.notes = read.document->readingNotes();
+    noteLeftOut(read, read.document->readingNotes());
     read.importedFrom = path;
     return read;
 }
@@ -194,7 +203,7 @@ std::optional<ReadDocument> readSVGDocument(const QString &path, QString *reason
         return std::nullopt;
     }
     ReadDocument read = untitled(std::move(document));
-    read.notes = notes;
+    noteLeftOut(read, notes);
     return read;
 }
 
@@ -215,9 +224,9 @@ PageInsets marginsIntoPages(VekDocument &document)
 std::optional<ReadDocument> readTextDocument(const QString &path, QString *reason, ReadPurpose purpose)
 {
     std::optional<AttributedString> text;
-    QStringList omittedPictures, notRegularFiles;
+    QStringList omittedPictures, unreadFiles;
     if (QFileInfo(path).isDir()) {
-        text = readRTFDDirectory(path, &omittedPictures, &notRegularFiles);
+        text = readRTFDDirectory(path, &omittedPictures, &unreadFiles);
     } else {
         QByteArray data;
         if (!readWholeFile(path, &data, reason))
@@ -238,10 +247,10 @@ std::optional<ReadDocument> readTextDocument(const QString &path, QString *reaso
                           QStringLiteral("These pictures were left out (only PNG and JPEG pictures are read): %1."))
                           .arg(omittedPictures.join(QLatin1String(", ")));
     }
-    if (!notRegularFiles.isEmpty()) {
+    if (!unreadFiles.isEmpty()) {
         read.loss = ReadDocument::Loss::FromDocument;
-        read.notes << localizedString(QStringLiteral("Files that are not regular files were not read: %1."))
-                          .arg(notRegularFiles.join(QLatin1String(", ")));
+        read.notes << localizedString(QStringLiteral("Files that could not be read were left out: %1."))
+                          .arg(unreadFiles.join(QLatin1String(", ")));
     }
     if (text->length() > 0) {
         const FlowedText flowed = placeOpenedText(*read.document, *text, insets);
@@ -339,7 +348,7 @@ std::optional<ReadDocument> readVekDocument(const QString &path, QString *reason
     if (document->resolution() < 1)
         document->setResolution(72);
     ReadDocument read;
-    read.notes = document->readingNotes();
+    noteLeftOut(read, document->readingNotes());
     read.document = std::move(document);
     read.filePath = QFileInfo(path).absoluteFilePath();
     return read;

@@ -26,9 +26,9 @@ struct ReadDocument {
     QString importedFrom;                 // a predecessor document: the file whose name the untitled document shows
     QStringList notes;                    // what of the file was left out, for the user
     std::shared_ptr<VekObject> textBox;   // an RTF file: the (first) text box it became
-    // What the notes tell of: nothing lost (a conversion warns), text that could not be
-    // placed on the pages (kept in the document and its text: a conversion to pages fails),
-    // or content the document lacks (every conversion fails).
+    // What the notes tell of: nothing, text that could not be placed on the pages (kept in
+    // the document and its text: a conversion to pages fails, one to text warns), or content
+    // the document lacks (every conversion fails).
     enum class Loss { None, FromPages, FromDocument };
     Loss loss = Loss::None;
 };

@@ -1,5 +1,6 @@
 #include "platform/foundation/out_of_memory.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -49,4 +50,13 @@ void endUncaughtExceptionsWithAMessage(const char *programName)
 {
     program = programName;
     std::set_terminate(endWithAMessage);
+}
+
+void requireMemoryHeadroom(size_t bytes)
+{
+    // Mapped, never touched: the address space is taken, no memory.
+    void *const room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        throw std::bad_alloc();
+    munmap(room, bytes);
 }

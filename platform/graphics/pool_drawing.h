@@ -14,5 +14,7 @@ enum class LonePiece { OnCaller, OnPoolThread };
 // pool's size) and returns when all are done. Pieces of drawing run there, never on a pool of
 // our own: Qt's raster engine hands each large blended fill painted outside that pool to the
 // pool in parts and waits for them, which would make every piece wait on the others.
+// Where fewer threads can start than asked for, the running ones draw all pieces; where none
+// runs and none can start, std::bad_alloc is thrown.
 void runOnPoolThreads(size_t count, int threads, const std::function<void(size_t)> &work,
                       LonePiece lone = LonePiece::OnCaller);

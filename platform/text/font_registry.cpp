@@ -5,6 +5,7 @@
 #include "platform/text/installed_face_index.h"
 
 #include "platform/foundation/native_path_files.h"
+#include "platform/foundation/out_of_memory.h"
 #include "platform/graphics/path_conversion.h"
 
 #include <QFile>
@@ -433,8 +434,11 @@ QByteArray fontFileData(const QString &path)
 // Qt's own raw font of the font. Below half a pixel Qt gives a stand-in engine of no font at
 // all (no family, tables or outlines; asking its family name crashes), so such a font is
 // taken at a usual size and then made as small as it is.
+// Qt sets a font engine up through fontconfig, which crashes where an allocation fails: a
+// font is loaded only with room to spare.
 QRawFont rawFontThroughQt(const Font &font)
 {
+    requireMemoryHeadroom(LibraryWorkHeadroom);
     QRawFont raw = QRawFont::fromFont(qFont(font));
     if (raw.unitsPerEm() > 0)
         return raw;
@@ -445,6 +449,7 @@ QRawFont rawFontThroughQt(const Font &font)
 
 QRawFont loadedRawFont(const Font &font)
 {
+    requireMemoryHeadroom(LibraryWorkHeadroom);
     FontFace face = fontFace(font.name);
     QRawFont raw;
     if (!face.file.isEmpty())

@@ -66,10 +66,10 @@ QByteArray RTFFromRange(const AttributedString &text, TextRange range, const Rtf
 // unique within the call).
 QByteArray RTFWithAttachments(const AttributedString &text, TextRange range, QList<TextAttachment> *files);
 
-// RTFD as a folder: "TXT.rtf" and the attachment files. Those that are not regular files (a
-// FIFO, a device, a folder) are not read, and are listed with what each is in notRegularFiles.
+// RTFD as a folder: "TXT.rtf" and the attachment files. Those that cannot be read (missing,
+// a link, a FIFO, a device, a folder) are listed with why in unreadFiles.
 std::optional<AttributedString> readRTFDDirectory(const QString &path, QStringList *omittedPictures = nullptr,
-                                                  QStringList *notRegularFiles = nullptr);
+                                                  QStringList *unreadFiles = nullptr);
 // RTFD as one blob (the serialised folder; see rtfd_flat.h).
 QByteArray RTFDFromRange(const AttributedString &text, TextRange range);
 std::optional<AttributedString> attributedStringWithRTFD(const QByteArray &flat);

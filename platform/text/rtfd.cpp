@@ -210,21 +210,29 @@ std::optional<AttributedString> attributedStringWithRTFD(const QByteArray &flat)
 }
 
 std::optional<AttributedString> readRTFDDirectory(const QString &path, QStringList *omittedPictures,
-                                                  QStringList *notRegularFiles)
+                                                  QStringList *unreadFiles)
 {
     QDir dir(path);
     // Symbolic links are never followed: an attachment linking to a file elsewhere would
     // embed that file in the document and write it out again on every save.
-    // A FIFO, device or folder in a file's place is not read (nor waited on): what it is is
-    // noted in *notRegularFiles.
-    auto readOwnFile = [&dir, notRegularFiles](const QString &name) -> std::optional<QByteArray> {
+    // A FIFO, device or folder in a file's place is not read (nor waited on). Each file not
+    // read is noted in *unreadFiles with why: what it is, or the reading's error.
+    auto readOwnFile = [&dir, unreadFiles](const QString &name) -> std::optional<QByteArray> {
         const QString filePath = dir.filePath(name);
-        if (QFileInfo(filePath).isSymLink())
+        const auto note = [&](const QString &why) {
+            if (unreadFiles)
+                unreadFiles->append(QStringLiteral("%1 (%2)").arg(name, why));
+        };
+        if (QFileInfo(filePath).isSymLink()) {
+            note(QStringLiteral("a link, which is not followed"));
             return std::nullopt;
-        std::optional<QByteArray> bytes = readRegularFile(filePath);
-        if (const QString kind = kindOfNonRegularFile(QFile::encodeName(filePath).constData());
-            !bytes && !kind.isEmpty() && notRegularFiles)
-            notRegularFiles->append(QStringLiteral("%1 (%2)").arg(name, kind));
+        }
+        QString error;
+        std::optional<QByteArray> bytes = readRegularFile(filePath, &error);
+        if (!bytes) {
+            const QString kind = kindOfNonRegularFile(QFile::encodeName(filePath).constData());
+            note(kind.isEmpty() ? error : kind);
+        }
         return bytes;
     };
     const std::optional<QByteArray> text = readOwnFile(QString::fromLatin1(TextFileName));

@@ -1,6 +1,7 @@
 #include "plugins/importer/document_root.h"
 
 #include "platform/foundation/archiving.h"
+#include "platform/foundation/document_file_head.h"
 #include "platform/foundation/native_path_files.h"
 #include "platform/foundation/plist_text_format.h"
 
@@ -17,22 +18,14 @@ std::optional<PropertyList> documentRootFromData(const QByteArray &data)
     return std::nullopt;
 }
 
-namespace {
-
-// The archive's header: its streamer version, the signature's length, then the signature.
-constexpr qsizetype SignatureOffset = 2, SignatureLength = 11;
-
-}   // namespace
-
 bool startsLikeDocument(const QByteArray &data)
 {
-    const QByteArray signature = data.mid(SignatureOffset, SignatureLength);
-    return data.startsWith('{') || signature == "streamtyped" || signature == "typedstream";
+    return startsLikeDocumentFile(data.left(DocumentHeadBytes));
 }
 
 DocumentFileRead readDocumentFile(const char *path, QByteArray *data, QString *error)
 {
-    const std::optional<QByteArray> head = readFileHeadAtNativePath(path, SignatureOffset + SignatureLength, error);
+    const std::optional<QByteArray> head = readFileHeadAtNativePath(path, DocumentHeadBytes, error);
     if (!head)
         return DocumentFileRead::CannotBeRead;
     if (!startsLikeDocument(*head))

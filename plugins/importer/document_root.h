@@ -18,8 +18,9 @@ constexpr qint64 MaximumDocumentFileBytes = qint64(512) << 20;
 // document at all).
 std::optional<PropertyList> documentRootFromData(const QByteArray &data);
 
-// Whether the bytes start as a document does (the text form's "{" or the archive's
-// signature), so that a file that does but decodes to nothing can be called damaged.
+// Whether the bytes start as a document does (the text form's "{" and text, or an archive
+// whose root is an object), so that a file that does but decodes to nothing can be called
+// damaged.
 bool startsLikeDocument(const QByteArray &data);
 
 enum class DocumentFileRead {

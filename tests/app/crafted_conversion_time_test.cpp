@@ -13,6 +13,8 @@
 
 #include <iostream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -278,21 +280,42 @@ INSTANTIATE_TEST_SUITE_P(Inputs, CraftedConversions, testing::ValuesIn(craftedIn
                          [](const testing::TestParamInfo<CraftedInput> &info) { return std::string(info.param.name); });
 
 // A conversion that runs out of memory under a cap on its address space, wherever it is when
-// an allocation fails, ends with a message and a status, never a signal.
+// an allocation fails (a drawing thread that cannot start, a font being loaded, a stroke),
+// ends with a message and a status, never a signal or a hang. Of each file's caps at least
+// one is met, or the case tests nothing.
 TEST_F(CraftedConversions, RunningOutOfMemoryEndsWithAMessage)
 {
     if (!AddressSpaceLimitApplies)
         GTEST_SKIP() << "AddressSanitizer reserves more address space than any cap";
+    const struct {
+        const char *input;
+        QByteArray data;
+        std::vector<rlim_t> megabytes;
+    } cases[] = {
+        {"scribble.svg", scribble(30000), {200, 250}},
+        {"text.svg",
+         svgOf("<text x='10' y='20' font-size='30'>a few words <tspan font-style='italic'>and "
+               "more</tspan></text>"),
+         {90, 100, 110, 120}},
+        {"plain.svg",
+         svgOf("<rect x='10' y='10' width='700' height='500' fill='teal' stroke='black'/>"),
+         {90, 100, 110, 120}},
+    };
     QTemporaryDir dir;
-    ASSERT_TRUE(write(dir, QStringLiteral("scribble.svg"), scribble(30000)));
-    for (const rlim_t megabytes : {200, 250}) {
-        const Usage usage = convert(dir, QStringLiteral("scribble.svg"), QStringLiteral("out.png"), *home, 0,
-                                    megabytes << 20);
-        EXPECT_NE(usage.exitCode, -1) << megabytes << " MB: " << usage.errors.toStdString();
-        if (usage.exitCode != 0) {
-            EXPECT_EQ(usage.exitCode, 1) << megabytes << " MB";
-            EXPECT_TRUE(usage.errors.toLower().contains("memory"))
-                << megabytes << " MB: " << usage.errors.toStdString();
+    for (const auto &c : cases) {
+        ASSERT_TRUE(write(dir, QLatin1String(c.input), c.data));
+        int capsMet = 0;
+        for (const rlim_t megabytes : c.megabytes) {
+            SCOPED_TRACE(std::string(c.input) + " under " + std::to_string(megabytes) + " MB");
+            const Usage usage = convert(dir, QLatin1String(c.input), QStringLiteral("out.png"), *home, 0,
+                                        megabytes << 20);
+            EXPECT_NE(usage.exitCode, -1) << usage.errors.toStdString();
+            if (usage.exitCode != 0) {
+                ++capsMet;
+                EXPECT_EQ(usage.exitCode, 1);
+                EXPECT_TRUE(usage.errors.toLower().contains("memory")) << usage.errors.toStdString();
+            }
         }
+        EXPECT_GT(capsMet, 0) << c.input << ": every capped conversion succeeded";
     }
 }

@@ -118,13 +118,13 @@ protected:
 TEST_F(SvgImageFolders, OnlyTheDrawingsFolderIsReadAndTheRestIsNamed)
 {
     const Result result = convert({});
-    // Pictures left out are lost content of the same kind as the import's other cuts: said
-    // as a warning, the conversion still succeeds.
-    EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    // Pictures left out are content the output lacks: said, and the conversion fails, though
+    // the rest is written.
+    EXPECT_EQ(result.exitCode, 1) << result.errors.toStdString();
     ASSERT_FALSE(result.image.isNull());
     const QStringList lines = result.errors.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 1) << result.errors.toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("vekanto: warning: Part of \"page.svg\" was left out.")));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("vekanto: Part of \"page.svg\" was left out.")));
     for (size_t i = 0; i < std::size(Cases); ++i) {
         const Case &c = Cases[i];
         SCOPED_TRACE(c.href);
@@ -139,19 +139,22 @@ TEST_F(SvgImageFolders, AllowedFoldersAreReadToo)
 {
     const Result elsewhere = convert(
         {QStringLiteral("--allow-images-from"), m_scratch.filePath(QStringLiteral("elsewhere"))});
-    EXPECT_EQ(elsewhere.exitCode, 0);
+    EXPECT_EQ(elsewhere.exitCode, 1);
     ASSERT_FALSE(elsewhere.image.isNull());
     for (size_t i = 0; i < std::size(Cases); ++i) {
         SCOPED_TRACE(Cases[i].href);
         EXPECT_EQ(drawn(elsewhere.image, i), Cases[i].readWithElsewhere);
     }
 
-    // With the folder above too, every picture there is is read, and nothing is said.
+    // With the folder above too, every picture there is is read; only the missing one is
+    // named, and it fails the conversion.
     const Result everything = convert(
         {QStringLiteral("--allow-images-from=") + m_scratch.filePath(QStringLiteral("elsewhere")),
          QStringLiteral("--allow-images-from"), m_scratch.path()});
-    EXPECT_EQ(everything.exitCode, 0);
-    EXPECT_TRUE(everything.errors.isEmpty()) << everything.errors.toStdString();
+    EXPECT_EQ(everything.exitCode, 1);
+    EXPECT_TRUE(everything.errors.contains(QStringLiteral("could not be read were left out: \"../missing.png\"")))
+        << everything.errors.toStdString();
+    EXPECT_FALSE(everything.errors.contains(QStringLiteral("Files outside"))) << everything.errors.toStdString();
     ASSERT_FALSE(everything.image.isNull());
     for (size_t i = 0; i < std::size(Cases); ++i) {
         SCOPED_TRACE(Cases[i].href);

@@ -8,6 +8,7 @@
 
 #include "document/vek_document.h"
 #include "model/vek_obj_path.h"
+#include "platform/foundation/address_space_limit.h"
 #include "tests/support/gui_app.h"
 #include "tests/support/page_image.h"
 
@@ -19,7 +20,10 @@
 #include <QThreadPool>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <new>
 #include <thread>
 
 namespace {
@@ -64,6 +68,32 @@ struct TranslucentPage {
     static constexpr long fills() { return long(Side / TileSide) * (Side / TileSide) * FillsPerTile; }
     VekDocument doc;
 };
+
+// The page drawn at a quarter of its size in tiles of 64 pixels. Each caller draws through a
+// canvas of its own: an export's scope would make its canvas the document's, which one caller
+// at a time may do.
+QImage quarterPage(VekDocument &doc, int threads)
+{
+    OffscreenCanvas canvas(doc);
+    SpatialIndex index(doc);
+    RenderRequest request;
+    request.dirty = canvas.rectForPage(1);
+    request.index = &index;
+    return renderTiled(doc, canvas, request, 0.25, {64, threads}).image;
+}
+
+// Pool threads' stacks of 64 MB, and the address space capped 24 MB over what the process
+// maps now: room for drawing, none for another pool thread.
+constexpr unsigned PoolThreadStack = 64u << 20;
+bool leaveNoRoomForAThread()
+{
+    long pages = 0;
+    FILE *statm = std::fopen("/proc/self/statm", "r");
+    const bool read = statm && std::fscanf(statm, "%ld", &pages) == 1;
+    if (statm)
+        std::fclose(statm);
+    return read && limitAddressSpace(rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(24) << 20));
+}
 
 // The process's voluntary context switches while `draw` runs.
 template <typename Draw> long switchesDuring(Draw draw)
@@ -129,17 +159,7 @@ TEST(TileFillThreads, NoTileFillFansOutAgain)
 TEST(TileFillThreads, RenderingsAskedFromEveryPoolThreadAtOnceComplete)
 {
     TranslucentPage page;
-    // Each caller draws through a canvas of its own: an export's scope would make its canvas
-    // the document's, which one caller at a time may do.
-    const auto drawPage = [&page](const TileOptions &tiles) {
-        OffscreenCanvas canvas(page.doc);
-        SpatialIndex index(page.doc);
-        RenderRequest request;
-        request.dirty = canvas.rectForPage(1);
-        request.index = &index;
-        return renderTiled(page.doc, canvas, request, 0.25, tiles).image;
-    };
-    const QImage expected = drawPage({64, 1});
+    const QImage expected = quarterPage(page.doc, 1);
     QThreadPool &pool = *QThreadPool::globalInstance();
     for (int run = 0; run < 5; ++run) {
         const int callers = pool.maxThreadCount();
@@ -147,11 +167,38 @@ TEST(TileFillThreads, RenderingsAskedFromEveryPoolThreadAtOnceComplete)
         QSemaphore done;
         for (int i = 0; i < callers; ++i)
             pool.start([&, i] {
-                images[size_t(i)] = drawPage({64, 0});
+                images[size_t(i)] = quarterPage(page.doc, 0);
                 done.release();
             });
         ASSERT_TRUE(done.tryAcquire(callers, 60000)) << "run " << run;
         for (const QImage &image : images)
             EXPECT_EQ(image, expected) << "run " << run;
     }
+}
+
+// No more threads can start (the address space is full): a pool thread that runs draws all
+// tiles, the same pixels; with none running the rendering is refused as out of memory. Nothing
+// waits for a thread that never started. Each case runs in a child process, stopped after a
+// minute.
+TEST(TileFillThreadsDeathTest, ThreadsThatCannotStartAreNotWaitedFor)
+{
+    if (!AddressSpaceLimitApplies)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than any cap";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    enum Outcome { SamePixels = 0, NotCapped, OtherPixels, OutOfMemory };
+    const auto drawWithoutNewThreads = [](bool poolThreadRunning) {
+        alarm(60);
+        QThreadPool::globalInstance()->setStackSize(PoolThreadStack);
+        TranslucentPage page;
+        const QImage expected = poolThreadRunning ? quarterPage(page.doc, 1) : QImage();
+        if (!leaveNoRoomForAThread())
+            std::_Exit(NotCapped);
+        try {
+            std::_Exit(quarterPage(page.doc, 0) == expected ? SamePixels : OtherPixels);
+        } catch (const std::bad_alloc &) {
+            std::_Exit(OutOfMemory);
+        }
+    };
+    EXPECT_EXIT(drawWithoutNewThreads(true), testing::ExitedWithCode(SamePixels), "");
+    EXPECT_EXIT(drawWithoutNewThreads(false), testing::ExitedWithCode(OutOfMemory), "");
 }

@@ -155,9 +155,10 @@ TEST(HostPrograms, WhatIsNoRegularFileIsRefusedAtOnce)
     }
 }
 
-// A large file whose first bytes are no document's is refused from those bytes alone: the
-// plug-ins in a host and both tools answer at once, holding little memory, and never read the
-// rest (500 MB, none of it on disk).
+// A large file whose first bytes are no document's (nothing like one, or a document's
+// signature and then zeros) is refused from those bytes alone: the plug-ins in a host and both
+// tools answer at once, holding little memory, and never read the rest (500 MB, none of it on
+// disk).
 TEST(HostPrograms, ALargeFileThatDoesNotStartAsADocumentIsRefusedWithoutReadingIt)
 {
     QTemporaryDir dir;
@@ -180,7 +181,8 @@ TEST(HostPrograms, ALargeFileThatDoesNotStartAsADocumentIsRefusedWithoutReadingI
         {"metadata", VEK_METADATA, {}, false, "not a Vekanto document"},
     };
     constexpr qint64 fileBytes = qint64(500) << 20;
-    for (const QByteArray &start : {QByteArray("x"), QByteArray("\x04\x0bstreamtypes")}) {
+    for (const QByteArray &start :
+         {QByteArray("x"), QByteArray("\x04\x0bstreamtypes"), QByteArray("\x04\x0bstreamtyped"), QByteArray("{")}) {
         const QString path = writtenBytes(start, dir, QStringLiteral("large.vek"));
         ASSERT_TRUE(QFile::resize(path, fileBytes));   // a hole: nothing more is written
         const QByteArray input = QFile::encodeName(path);

@@ -681,6 +681,14 @@ const DrawingFile drawingFiles[] = {
                        "<linearGradient id='h' href='#g' gradientTransform='scale(1e30 1e-30)' spreadMethod='repeat'/>"
                        + squares(500, "fill='url(#g)' stroke='url(#h)' stroke-width='9'"));
      }},
+    // Tiles 1e308 units wide in shapes' boxes and in user space: infinite sides make no tile.
+    {"PatternTilesOf1e308",
+     [] {
+         return pageOf("<pattern id='p' width='1e308' height='1e308'><rect width='1' height='1' fill='red'/></pattern>"
+                       "<pattern id='q' x='1e308' width='1e308' height='1e308' patternUnits='userSpaceOnUse'>"
+                       "<rect width='9' height='9'/></pattern>"
+                       + squares(200, "fill='url(#p)' stroke='url(#q)' stroke-width='9'"));
+     }},
     {"PatternFillingItself", [] { return craftedSvg("PatternFillingItself"); }},
     {"PatternOfTilesFinerThanPixels", [] { return craftedSvg("PatternOfTilesFinerThanPixels"); }},
     {"SpiralPatternForManyShapes", [] { return craftedSvg("SpiralPatternForManyShapes"); }},

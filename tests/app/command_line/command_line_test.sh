@@ -298,6 +298,18 @@ check "and is a JP2 file" test "$(head -c 12 drawing.jp2 | od -An -tx1 | tr -d '
 check "the installed window module loads" test $? -eq 2
 check "and reads the command line" grep -q "unknown option -x" windows.err
 
+# A 500 MB document file (a hole, nothing on disk) whose first bytes are no document's, or
+# only a document's signature, is refused from those bytes: never read whole into memory.
+peak_kb() { python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stderr=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$@"; }
+for start in 'x' '\004\013streamtyped'; do
+  printf "$start" > large.vek && truncate -s 500M large.vek
+  check "a large non-document starting with $start is refused" bash -c '! "$1" --export large.pdf large.vek 2> /dev/null' _ "$vek"
+  check "without reading it whole" test "$(peak_kb "$vek" --export large.pdf large.vek)" -lt 200000
+done
+rm -f large.vek
+
 # A wrong command line: exit 2 with a hint.
 "$vek" --export only.pdf 2> usage.err
 check "missing input exits 2" test $? -eq 2

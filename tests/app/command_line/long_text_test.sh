@@ -43,17 +43,19 @@ done
 check "the text after the tall line is in the plain text" grep -q 'After.' tall-text.txt
 
 # Tabs and fonts cost about what plain text costs: each file converts within a few times the
-# time of the same words with blanks for tabs and one font (the bound follows the machine's
-# speed and load; a layout quadratic in its tabs or fonts exceeds it many times over).
-seconds() { date +%s.%N; }
+# CPU time of the same words with blanks for tabs and one font (the bound follows the machine's
+# speed; a layout quadratic in its tabs or fonts exceeds it many times over). CPU time, not
+# the clock's: a loaded machine or a sanitizer's build stretches the wall time of one run
+# more than another's, and the wall-clock limit is loose for the same reason.
+cpu_seconds() {   # cpu_seconds OUT IN: the conversion's user and system time, in seconds
+  local TIMEFORMAT='%3U %3S' times
+  times=$( { time convert 900 "$1" "$2" > /dev/null 2>&1; } 2>&1 ) || return 1
+  awk -v t="$times" 'BEGIN { split(t, part, " "); print part[1] + part[2] }'
+}
 within_plain_time() {   # within_plain_time NAME PLAIN.rtf HEAVY.rtf
-  local start plain heavy
-  start=$(seconds)
-  convert 120 plain.pdf "$2" || return 1
-  plain=$(awk -v a="$(seconds)" -v b="$start" 'BEGIN { print a - b }')
-  start=$(seconds)
-  convert 120 heavy.pdf "$3" || return 1
-  heavy=$(awk -v a="$(seconds)" -v b="$start" 'BEGIN { print a - b }')
+  local plain heavy
+  plain=$(cpu_seconds plain.pdf "$2") || return 1
+  heavy=$(cpu_seconds heavy.pdf "$3") || return 1
   awk -v h="$heavy" -v p="$plain" 'BEGIN { exit !(h <= 4 * p + 3) }' || { echo "$1: $heavy s against $plain s plain"; false; }
 }
 awk -v sep='\\tab ' 'BEGIN { printf "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 start"

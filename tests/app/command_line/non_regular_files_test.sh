@@ -31,12 +31,15 @@ while IFS='|' read -r row make kind; do
     timeout "$bound" "$vek" --export "$output" in.svg 2> svg.err
     status=$?
     check "$row: svg to $output ends in time" test $status -ne 124
+    check "$row: svg to $output fails, as it lacks the picture" test $status -eq 1
     check "$row: svg to $output is written" test -s "$output"
     check "$row: svg to $output says what the picture is" grep -q "\"pic.png\" ($kind)" svg.err
   done
   timeout "$bound" "$vek" --export text.pdf in.rtfd 2> rtfd.err
   status=$?
   check "$row: rtfd ends in time" test $status -ne 124
+  check "$row: rtfd fails, as it lacks the picture" test $status -eq 1
+  check "$row: rtfd is written" test -s text.pdf
   # An RTFD folder's links are never followed, so only what is there itself is named.
   [ -L in.rtfd/pic.png ] || check "$row: rtfd says what was left out" grep -q "pic.png ($kind)" rtfd.err
   cd "$work" || exit 1
@@ -45,6 +48,7 @@ fifo|mkfifo pic.png|a FIFO
 fifo-link|mkfifo real.pipe && ln -s real.pipe pic.png|a FIFO
 device|mknod pic.png c 1 5|a device
 folder|mkdir pic.png|a folder
+missing|:|No such file or directory
 ROWS
 
 # An output that is not a regular file is refused, with a message, and left as it is: a

@@ -235,6 +235,18 @@ TEST(WriteWholeFile, AFileBeingWrittenHasNoNameUntilItIsComplete)
     }
 }
 
+// Started under nohup, or in the background of a script, this process gets SIGINT or SIGHUP
+// ignored, and the removal leaves an ignored signal to the program: the signals are set to
+// their defaults before any test makes the removal's handler.
+const bool endingSignalsAtDefaults = [] {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        if (::sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            ::signal(signalNumber, SIG_DFL);
+    }
+    return true;
+}();
+
 // A named temporary file is removed when the program is ended by SIGINT, SIGTERM or SIGHUP,
 // and the program still ends by the signal; once given up it is not.
 TEST(RemovedOnInterrupt, TheFileGoesWithTheProgramEndedBySignal)
