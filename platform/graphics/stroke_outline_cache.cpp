@@ -1,6 +1,9 @@
 // Outlines of stroked paths kept by content in a bounded, sharded cache.
 #include "platform/graphics/stroke_outline_cache.h"
 
+#include "platform/graphics/coverage_fill.h"
+#include "platform/graphics/stroke_pieces.h"
+
 #include <QPaintEngine>
 
 #include <array>
@@ -146,6 +149,10 @@ void strokePathKeepingOutline(QPainter &painter, const QPainterPath &path, const
                           && pen.brush().style() == Qt::SolidPattern;
     if (!outlined) {
         painter.strokePath(path, pen);
+        return;
+    }
+    if (strokedInPieces(path)) {   // too long to keep, and to hand to Qt's stroker at once
+        strokePathByRows(painter, path, pen);
         return;
     }
     const QPointF origin = originOf(path);
