@@ -1,5 +1,7 @@
 #include "platform/graphics/coverage_fill.h"
 
+#include "platform/graphics/stroke_pieces.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -237,22 +239,24 @@ QImage *blendableDevice(QPainter &painter)
                : nullptr;
 }
 
-// Fills the path, whose edges in the painter's device pixels are `edges`, by rows.
-void fillByCoverage(QPainter &painter, const QPainterPath &path, std::vector<Edge> &edges, const QBrush &brush)
+// What the painter shows of its device, in device pixels: all of it, or what its clip leaves.
+QRectF shownOnDevice(const QPainter &painter)
+{
+    QRectF shown(0, 0, painter.device()->width(), painter.device()->height());
+    if (painter.hasClipping())
+        shown &= painter.combinedTransform().mapRect(painter.clipBoundingRect());
+    return shown;
+}
+
+// Fills `area` (device pixels) where the edges, in device pixels, enclose it.
+void fillAreaByCoverage(QPainter &painter, const QRect &area, std::vector<Edge> &edges, bool evenOdd,
+                        const QBrush &brush)
 {
     const QTransform toDevice = painter.combinedTransform();
     bool invertible = false;
     const QTransform fromDevice = toDevice.inverted(&invertible);
-    if (!invertible)
+    if (!invertible || edges.empty() || area.isEmpty())
         return;
-    QRectF shown(0, 0, painter.device()->width(), painter.device()->height());
-    shown &= toDevice.mapRect(path.boundingRect());
-    if (painter.hasClipping())
-        shown &= toDevice.mapRect(painter.clipBoundingRect());
-    const QRect area = shown.toAlignedRect();
-    if (edges.empty() || area.isEmpty())
-        return;
-    const bool evenOdd = path.fillRule() == Qt::OddEvenFill;
     if (QImage *device = brush.style() == Qt::SolidPattern ? blendableDevice(painter) : nullptr) {
         // A plain colour over 32-bit pixels: each row is blended in as it is worked out, the
         // colour scaled by the coverage, with no picture of the whole area in between.
@@ -310,6 +314,13 @@ void fillByCoverage(QPainter &painter, const QPainterPath &path, std::vector<Edg
     painter.restore();
 }
 
+// Fills the path, whose edges in the painter's device pixels are `edges`, by rows.
+void fillByCoverage(QPainter &painter, const QPainterPath &path, std::vector<Edge> &edges, const QBrush &brush)
+{
+    const QRectF shown = shownOnDevice(painter) & painter.combinedTransform().mapRect(path.boundingRect());
+    fillAreaByCoverage(painter, shown.toAlignedRect(), edges, path.fillRule() == Qt::OddEvenFill, brush);
+}
+
 bool onRasterDevice(const QPainter &painter)
 {
     return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
@@ -327,9 +338,7 @@ QPainterPath partShown(const QPainter &painter, const QPainterPath &path)
     const QTransform toDevice = painter.combinedTransform();
     bool invertible = false;
     const QTransform fromDevice = toDevice.inverted(&invertible);
-    QRectF shown(0, 0, painter.device()->width(), painter.device()->height());
-    if (painter.hasClipping())
-        shown &= toDevice.mapRect(painter.clipBoundingRect());
+    QRectF shown = shownOnDevice(painter);
     shown.adjust(-1, -1, 1, 1);
     if (!invertible || shown.contains(toDevice.mapRect(path.controlPointRect())))
         return path;
@@ -408,8 +417,55 @@ bool outlines(const QPen &pen)
     return !pen.isCosmetic() && pen.widthF() > 0 && pen.style() != Qt::NoPen;
 }
 
+// Strokes a long path in pieces (see stroke_pieces.h) whose outlines are filled together by
+// rows, so that where they meet no seam shows. The page is filled in bands of rows, each from
+// the edges of the pieces that reach it, so that what is held at once stays bounded however
+// long the path is: a band of a path of more points holds a part of the page.
+void fillPiecesByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
+{
+    // Elements of the path whose outlines a band takes at most, about 40 edges each.
+    constexpr double BandElements = 1 << 18;
+    const std::vector<StrokePiece> pieces = strokePieces(path, pen);
+    const QTransform toDevice = painter.combinedTransform();
+    // The farthest a miter reaches from its corner (Qt's miters: the limit times the width
+    // past the side of the line), caps and round joins less.
+    const qreal reach = pen.widthF() * (0.5 + std::max<qreal>(pen.miterLimit(), 1));
+    std::vector<QRectF> reached;
+    reached.reserve(pieces.size());
+    QRectF all;
+    for (const StrokePiece &piece : pieces) {
+        reached.push_back(toDevice.mapRect(piece.bounds.adjusted(-reach, -reach, reach, reach)).adjusted(-1, -1, 1, 1));
+        all |= reached.back();
+    }
+    const QRect area = (shownOnDevice(painter) & all).toAlignedRect();
+    if (area.isEmpty())
+        return;
+    const int bands = int(std::ceil(path.elementCount() / BandElements));
+    const int bandRows = std::max(1, (area.height() + bands - 1) / bands);
+    std::vector<Edge> edges;
+    for (int top = area.top(); top <= area.bottom(); top += bandRows) {
+        const QRect band(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top));
+        edges.clear();
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            if (reached[k].bottom() < band.top() || reached[k].top() > band.bottom() + 1)
+                continue;
+            QPen piecePen = pen;
+            piecePen.setCapStyle(pieces[k].cap);
+            const QPainterPath outline = QPainterPathStroker(piecePen).createStroke(piecePath(path, pieces[k]));
+            for (const Edge &e : edgesOf(outline, toDevice))
+                if (e.bottom > band.top() && e.top < band.bottom() + 1)
+                    edges.push_back(e);
+        }
+        fillAreaByCoverage(painter, band, edges, false, pen.brush());
+    }
+}
+
 void fillOutlineByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
 {
+    if (onRasterDevice(painter) && strokedInPieces(path) && pen.style() == Qt::SolidLine) {
+        fillPiecesByRows(painter, path, pen);
+        return;
+    }
     const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
     std::vector<Edge> edges = edgesOf(outline, painter.combinedTransform());
     fillByCoverage(painter, outline, edges, pen.brush());
@@ -421,6 +477,8 @@ void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &p
 {
     if (!outlines(pen)) {
         painter.strokePath(path, pen);
+    } else if (onRasterDevice(painter) && strokedInPieces(path) && pen.style() == Qt::SolidLine) {
+        fillPiecesByRows(painter, path, pen);
     } else if (pathFillsByRows.value_or(fillsByCoverage(painter, path))) {
         fillOutlineByRows(painter, path, pen);
     } else if (onRasterDevice(painter) && pen.style() == Qt::CustomDashLine
@@ -437,8 +495,9 @@ void strokeOutlineByRows(QPainter &painter, const QPainterPath &path, const QPen
 {
     // Elsewhere the filler would make a picture of all the outline's box, which only pays
     // where the outline crosses the rows so often that Qt would take far longer.
+    const bool inPieces = onRasterDevice(painter) && strokedInPieces(path) && pen.style() == Qt::SolidLine;
     if (!outlines(pen)
-        || ((pen.brush().style() != Qt::SolidPattern || !blendableDevice(painter))
+        || (!inPieces && (pen.brush().style() != Qt::SolidPattern || !blendableDevice(painter))
             && !fillsByCoverage(painter, path))) {
         painter.strokePath(path, pen);
         return;

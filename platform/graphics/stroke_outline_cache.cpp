@@ -1,9 +1,13 @@
 // Outlines of stroked paths kept by content in a bounded, sharded cache.
 #include "platform/graphics/stroke_outline_cache.h"
 
+#include "platform/graphics/coverage_fill.h"
+#include "platform/graphics/stroke_pieces.h"
+
 #include <QPaintEngine>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -11,19 +15,32 @@
 
 namespace {
 
-// What an outline depends on, compared exactly.
+// The whole units below the path's first point: the path is kept relative to them, so that
+// a shape moved (a nudge, each frame of a drag) finds the outline it had before. Whole units
+// keep the subtraction exact for coordinates of the size of a page's, so the same shape
+// moved by whole units gives the same numbers.
+QPointF originOf(const QPainterPath &path)
+{
+    if (path.isEmpty())
+        return {};
+    const QPainterPath::Element first = path.elementAt(0);
+    const auto whole = [](qreal v) { return std::isfinite(v) ? std::floor(v) : 0.0; };
+    return {whole(first.x), whole(first.y)};
+}
+
+// What an outline depends on, compared exactly: the path relative to `origin`.
 struct OutlineKey {
     std::vector<qreal> numbers;   // the pen, then each element's type, x and y
     size_t hash = 0;
 
-    OutlineKey(const QPainterPath &path, const QPen &pen)
+    OutlineKey(const QPainterPath &path, const QPen &pen, QPointF origin)
     {
         numbers.reserve(size_t(path.elementCount()) * 3 + 6);
         numbers.insert(numbers.end(), {pen.widthF(), qreal(pen.capStyle()), qreal(pen.joinStyle()), pen.miterLimit(),
                                        qreal(path.fillRule())});
         for (int i = 0; i < path.elementCount(); ++i) {
             const QPainterPath::Element e = path.elementAt(i);
-            numbers.insert(numbers.end(), {qreal(e.type), e.x, e.y});
+            numbers.insert(numbers.end(), {qreal(e.type), e.x - origin.x(), e.y - origin.y()});
         }
         // FNV-1a over the bytes of the numbers.
         hash = 1469598103934665603ull;
@@ -55,7 +72,8 @@ class Shard {
 public:
     static constexpr size_t GenerationBudget = size_t(4) << 20;   // bytes; 16 shards, 2 generations
 
-    QPainterPath outline(OutlineKey key, const QPainterPath &path, const QPen &pen)
+    // The outline of `path` moved by minus `origin`, the key's.
+    QPainterPath outline(OutlineKey key, const QPainterPath &path, QPointF origin, const QPen &pen)
     {
         {
             std::lock_guard lock(m_mutex);
@@ -68,7 +86,7 @@ public:
                 return found;
             }
         }
-        const QPainterPath made = stroked(path, pen);
+        const QPainterPath made = stroked(path.translated(-origin), pen);
         std::lock_guard lock(m_mutex);
         keep(std::move(key), made);
         return made;
@@ -133,14 +151,20 @@ void strokePathKeepingOutline(QPainter &painter, const QPainterPath &path, const
         painter.strokePath(path, pen);
         return;
     }
-    OutlineKey key(path, pen);
+    if (strokedInPieces(path)) {   // too long to keep, and to hand to Qt's stroker at once
+        strokePathByRows(painter, path, pen);
+        return;
+    }
+    const QPointF origin = originOf(path);
+    OutlineKey key(path, pen, origin);
     Shard &shard = shards()[key.hash % shards().size()];
     // A path of its own: Qt fills a path through conversions it keeps in the path's shared
     // data without a lock, so the tiles drawing one object at once must not share it.
-    const QPainterPath kept = shard.outline(std::move(key), path, pen);
+    const QPainterPath kept = shard.outline(std::move(key), path, origin, pen);
     QPainterPath outline;
     outline.reserve(kept.elementCount() + 1);
     outline.addPath(kept);
+    outline.translate(origin);
     outline.setFillRule(Qt::WindingFill);
     painter.fillPath(outline, pen.brush());
 }

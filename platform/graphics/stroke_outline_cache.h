@@ -6,7 +6,8 @@
 // cross their edges, and every redraw (scrolling, each frame of a drag) strokes them anew.
 // The outline depends only on the path, the pen's width, cap, join and miter limit and the
 // device scale, so it is kept under exactly those and filled as Qt would fill it: the
-// pixels are those of QPainter::strokePath.
+// pixels are those of QPainter::strokePath. The path is kept relative to its place, so a
+// shape that moves (nudged, dragged) strokes once, not once at every place.
 //
 // Only solid pens on raster devices (images, the screen) under a transform that scales
 // uniformly take this way; thin lines (one device pixel or less, which Qt draws with its

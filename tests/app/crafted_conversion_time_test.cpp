@@ -96,6 +96,25 @@ QByteArray scribble(int points)
     return svgOf("<path d='" + path + "' fill='none' stroke='black'/>");
 }
 
+// One path of `points` random steps of a few units, across and down by turns, kept on the page.
+QByteArray randomWalk(int points)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> step(-9, 9);
+    int place[2] = {400, 300};
+    const int limits[2] = {800, 600};
+    QByteArray d = "M400 300";
+    for (int k = 0; k < points; ++k) {
+        int &at = place[k % 2];
+        int s = step(random);
+        if (at + s < 0 || at + s > limits[k % 2])
+            s = -s;
+        at += s;
+        d += (k % 2 ? 'v' : 'h') + QByteArray::number(s);
+    }
+    return svgOf("<path d='" + d + "' fill='none' stroke='black' stroke-width='2' stroke-linejoin='round'/>");
+}
+
 QByteArray morphologyAndBlurChain()
 {
     QByteArray chain;
@@ -199,6 +218,9 @@ const CraftedInput craftedInputs[] = {
     // The bands of a large bitmap each flattened every glyph of the line, not only theirs.
     {"LongVerticalTextToWidePng", "vertical.svg",
      [] { return svgOf("<text x='400' y='20' writing-mode='tb'>" + words(250000) + "</text>"); }, "out.png", "", 4000},
+    // One path of 300,000 points: Qt's stroker built the outline of all of it at once, and
+    // with millions of points ran out of memory or failed inside.
+    {"LongPathToPng", "walk.svg", [] { return randomWalk(300000); }, "out.png", ""},
     // Dashes finer than a pixel are drawn as a line of their average coverage; crossing the
     // rows often, inside a band's clip or a layer, it went through Qt's rasterizer.
     {"SubPixelDashesToWidePng", "dashes.svg", [] { return svgOf(zigzag(2000, "stroke-dasharray='1e-9'")); }, "out.png",

@@ -26,7 +26,8 @@ QPainterPath curvyPath()
     return path;
 }
 
-QImage painted(const QTransform &transform, const QPen &pen, bool keepingOutline)
+QImage painted(const QTransform &transform, const QPen &pen, bool keepingOutline,
+               const QPainterPath &path = curvyPath())
 {
     QImage image(180, 180, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -34,9 +35,9 @@ QImage painted(const QTransform &transform, const QPen &pen, bool keepingOutline
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setWorldTransform(transform);
     if (keepingOutline)
-        strokePathKeepingOutline(painter, curvyPath(), pen);
+        strokePathKeepingOutline(painter, path, pen);
     else
-        painter.strokePath(curvyPath(), pen);
+        painter.strokePath(path, pen);
     return image;
 }
 
@@ -87,4 +88,37 @@ TEST(StrokeOutlineCache, ThreadsStrokingTheSamePathAtOnceGetTheSamePixels)
         thread.join();
     for (const QImage &result : results)
         EXPECT_EQ(result, expected);
+}
+
+// A shape moved (nudged, dragged) strokes its outline once: its pixels at every place are
+// Qt's, and what the cache keeps does not grow however often the shapes move.
+TEST(StrokeOutlineCache, MovedShapesReuseTheirOutlines)
+{
+    ensureGuiApp();
+    const QPen wide = pen(5, Qt::RoundCap, Qt::MiterJoin);
+    const QTransform view(0.75, 0, 0, 0.75, -20, -60);
+    // Whole and fractional steps, far from the origin and across it.
+    const QPointF moves[] = {{1, 0}, {0, -1}, {10, 10}, {0.5, 0.25}, {-0.1, 0.3}, {37, 120.75}, {-60, -90}};
+    for (const QPointF &move : moves) {
+        const QPainterPath moved = curvyPath().translated(60.3 + move.x(), 100.7 + move.y());
+        ASSERT_EQ(painted(view, wide, true, moved), painted(view, wide, false, moved)) << move.x() << ", " << move.y();
+    }
+
+    // A hundred shapes of their own, drawn, then nudged a step at a time (their points
+    // multiples of 1/512, as a document's, so each step moves them exactly).
+    std::vector<QPainterPath> shapes;
+    for (int k = 0; k < 100; ++k)
+        shapes.push_back(curvyPath() * QTransform(1 + k / 256.0, 0, 0, 1 - k / 512.0, k * 1.125, (k % 50) * 3.5));
+    QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const QPainterPath &shape : shapes)
+        strokePathKeepingOutline(painter, shape, wide);
+    const size_t kept = keptStrokeOutlineBytes();
+    for (int step = 1; step <= 12; ++step)
+        for (QPainterPath &shape : shapes) {
+            shape.translate(step % 2 ? 1 : 0, step % 3 ? 0 : -1);
+            strokePathKeepingOutline(painter, shape, wide);
+        }
+    EXPECT_EQ(keptStrokeOutlineBytes(), kept);
 }

@@ -1,0 +1,129 @@
+// Long paths stroked in pieces draw what the whole path's outline draws: every join at a cut,
+// the caps at the true ends (none at the cuts), closed loops joined where they close.
+#include "platform/graphics/coverage_fill.h"
+#include "platform/graphics/stroke_pieces.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr int Side = 300;
+
+// A spiral of `points` steps from the middle out, zigzagging across its own line at every
+// step: sharp corners all along, its turns apart, so that a join lost at a cut or a cap left
+// at one shows.
+QPainterPath spiral(int points, bool curves)
+{
+    const auto at = [points](int k) {
+        const double turns = 22, angle = 2 * M_PI * turns * k / points;
+        const double r = 12 + 125.0 * k / points + (k % 2 ? 2.5 : -2.5);
+        return QPointF(Side / 2 + r * std::cos(angle), Side / 2 + r * std::sin(angle));
+    };
+    QPainterPath path;
+    path.moveTo(at(0));
+    for (int k = 1; k <= points; ++k) {
+        const QPointF from = at(k - 1), to = at(k), across(to.y() - from.y(), from.x() - to.x());
+        if (curves)
+            path.cubicTo(from + (to - from) / 3 + across * 0.4, from + (to - from) * 2 / 3 - across * 0.4, to);
+        else
+            path.lineTo(to);
+    }
+    return path;
+}
+
+QImage stroked(const QPainterPath &path, const QPen &pen)
+{
+    QImage image(Side, Side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    strokePathByRows(painter, path, pen);
+    return image;
+}
+
+// Pixels whose largest channel difference passes `threshold`.
+int differing(const QImage &a, const QImage &b, int threshold)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            count += std::max(
+                         {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))})
+                     > threshold;
+        }
+    return count;
+}
+
+}   // namespace
+
+TEST(StrokePieces, PiecesDrawWhatTheWholeStrokeDraws)
+{
+    struct Case {
+        const char *name;
+        std::function<QPainterPath()> path;
+        qreal width;
+        Qt::PenCapStyle cap;
+        Qt::PenJoinStyle join;
+    } cases[] = {
+        {"open lines, square caps, miters", [] { return spiral(9000, false); }, 1.2, Qt::SquareCap, Qt::MiterJoin},
+        {"short steps under a wide pen, round caps, bevels", [] { return spiral(20000, false); }, 4, Qt::RoundCap,
+         Qt::BevelJoin},
+        {"curves, flat caps", [] { return spiral(3000, true); }, 1, Qt::FlatCap, Qt::SvgMiterJoin},
+        {"closed loop",
+         [] {
+             QPainterPath loop = spiral(6000, false);
+             loop.closeSubpath();
+             return loop;
+         },
+         1.5, Qt::SquareCap, Qt::MiterJoin},
+        {"many short subpaths",
+         [] {
+             QPainterPath marks;
+             for (int k = 0; k < 3000; ++k) {
+                 marks.moveTo(10 + k % 56 * 5, 10 + k / 56 * 5);
+                 marks.lineTo(12 + k % 56 * 5, 13 + k / 56 * 5);
+                 marks.lineTo(14 + k % 56 * 5, 10 + k / 56 * 5);
+             }
+             return marks;
+         },
+         1.5, Qt::RoundCap, Qt::MiterJoin},
+    };
+    for (const Case &c : cases) {
+        const QPainterPath path = c.path();
+        ASSERT_TRUE(strokedInPieces(path)) << c.name;
+        QPen pen(QColor(20, 40, 160), c.width, Qt::SolidLine, c.cap, c.join);
+        // The whole path's outline filled by rows too: the filler samples rows at quarter
+        // pixels, where Qt's rasterizer does not, so the pieces are held to its pixels.
+        QImage whole(Side, Side, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::white);
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
+        ASSERT_TRUE(fillsByCoverage(painter, outline)) << c.name;
+        fillPathByRows(painter, outline, pen.brush());
+        EXPECT_EQ(differing(stroked(path, pen), whole, 2), 0) << c.name;
+    }
+}
+
+// However long the path, Qt's stroker is handed pieces of bounded length, each starting and
+// ending where the path's segments do or in the middle of one.
+TEST(StrokePieces, PiecesAreBoundedAndCoverEverySegmentOnce)
+{
+    const QPainterPath path = spiral(50000, false);
+    const QPen pen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    int elements = 0;
+    for (const StrokePiece &piece : strokePieces(path, pen)) {
+        const QPainterPath own = piecePath(path, piece);
+        EXPECT_LE(own.elementCount(), 2 * StrokePieceElements);
+        elements += own.elementCount() - 1 - (piece.startCut ? 1 : 0);
+    }
+    // Each piece repeats half of the segment it starts with.
+    EXPECT_EQ(elements, path.elementCount() - 1);
+}
