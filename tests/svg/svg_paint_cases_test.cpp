@@ -53,8 +53,9 @@ const PaintCase cases[] = {
     {"dash_zero_length_at_end.svg", nullptr},
     {"use_size_only_for_viewports.svg", nullptr},
     {"nested_viewport_percentages.svg", nullptr},
-    // rsvg-convert 2.54 keeps a clip path that names itself and drops one reached through use.
-    {"self_referencing_clip_and_mask.svg", "self_referencing_clip_and_mask_expected.svg"},
+    {"self_referencing_clip_and_mask.svg", nullptr},
+    // rsvg-convert 2.54 leaves out the clip-path of a clip path's children.
+    {"clip_and_mask_cycles.svg", "clip_and_mask_cycles_expected.svg"},
     {"radial_focal_radius.svg", nullptr},
 };
 
