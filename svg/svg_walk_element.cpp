@@ -183,7 +183,7 @@ void SvgElementWalk::collectInfo(xmlNode *element)
     // A group's opacity, mask and blending apply to its content as a whole, once it is walked.
     // Text runs keep their opacity in their colours, as their glyphs do not overlap.
     std::optional<std::pair<SvgLayerRequest, SvgGraphicsState>> layer;
-    const size_t layerStart = result.objectInfos.size();
+    const size_t layerStart = result.objectInfos.size(), firstUnseen = unseenShapes.size();
     std::vector<SvgBoundingBoxClip> boxClips;
     if (pushed && (tag == SvgTag::G || tag == SvgTag::Switch || tag == SvgTag::Svg || tag == SvgTag::Text)) {
         // Its clip paths in bounding-box units are laid out on the box of all it draws once
@@ -265,8 +265,8 @@ void SvgElementWalk::collectInfo(xmlNode *element)
     if (newBackground)
         backgroundStarts.pop_back();
     if (layer)
-        composite(layerStart, layer->first, layer->second);
+        composite(layerStart, firstUnseen, layer->first, layer->second);
     if (!boxClips.empty())
-        clipToContentBox(layerStart, boxClips);
+        clipToContentBox(layerStart, firstUnseen, boxClips);
     --depth;
 }
