@@ -69,7 +69,8 @@ void SvgElementWalk::collectInfo(xmlNode *element)
     }
     ++depth;
     const QString name = svgQualifiedName(element);
-    const SvgTag tag = svgTagOf(name);
+    // A link inside text is a span: its text is drawn with the styles it carries.
+    const SvgTag tag = name == u"a" && svgInsideText(element) ? SvgTag::Tspan : svgTagOf(name);
     const SvgAttributes attributes = svgAttributes(element);
     const SvgGraphicsState &top = stack.back();
     SvgImportTables &tables = *top.tables;
@@ -235,11 +236,10 @@ void SvgElementWalk::collectInfo(xmlNode *element)
     }
     if (pushed) {
         const SvgGraphicsState &popped = stack.back();
-        // Text content (a link inside text too) passes its pen position back, also when it
-        // made no run of its own (the white space between two runs), so the next run
-        // continues where text ended.
+        // Text content passes its pen position back, also when it made no run of its own
+        // (the white space between two runs), so the next run continues where text ended.
         Point next;
-        if (svgIsTextContent(tag) || (name == u"a" && svgInsideText(element))) {
+        if (svgIsTextContent(tag)) {
             next = popped.displayed ? popped.currentPoint : penBefore;
             if (!popped.displayed)
                 tables.whiteSpaceStatus = whiteSpaceBefore;
