@@ -66,9 +66,6 @@ struct SvgDefinition {
     bool markerStretches = false;   // preserveAspectRatio="none"
     bool markerOverflows = false;   // overflow="visible": the viewport does not clip
 
-    // Clip paths and masks: whether its content leads back to it, worked out once asked.
-    std::optional<bool> refersToItself;
-
     QString text(const QString &key) const { return texts.value(key); }
 };
 

@@ -5,6 +5,7 @@
 #include "svg/svg_clipping.h"
 #include "svg/svg_geometry.h"
 #include "svg/svg_gradient_stops.h"
+#include "svg/svg_radial_rows.h"
 #include "svg/svg_scanner.h"
 #include "svg/svg_shapes.h"
 
@@ -95,13 +96,9 @@ std::unique_ptr<QGradient> svgQtGradient(const SvgDefinition &server, const SvgG
         const double cx = at("Cx", false, half), cy = at("Cy", true, half), r = at("R", false, half);
         if (!(r > 0))
             return nullptr;
-        double fx = at("fx", false, cx), fy = at("fy", true, cy);
-        // A focal point outside the circle is moved onto it, just inside.
-        const double distance = std::hypot(fx - cx, fy - cy);
-        if (distance > r * 0.999) {
-            fx = cx + (fx - cx) * r * 0.999 / distance;
-            fy = cy + (fy - cy) * r * 0.999 / distance;
-        }
+        // A focal point outside the circle stays there: the gradient fills the cone the
+        // focal point and the circle span (svgPaintGradient paints it).
+        const double fx = at("fx", false, cx), fy = at("fy", true, cy);
         const double fr = std::max(0.0, at("fr", false, 0));
         // Qt draws nothing for a focal circle larger than the circle: the same circles taken
         // the other way round, with the stops reversed, draw it.
@@ -225,6 +222,16 @@ bool svgPaintGradient(const SvgObjectInfo &info, const SvgDefinition &server, QP
     if (!invertible)
         return false;
     const std::unique_ptr<QGradient> gradient = svgQtGradient(server, info.state);
+    if (gradient && gradient->type() == QGradient::RadialGradient
+        && svgFocalPointOutside(static_cast<const QRadialGradient &>(*gradient))) {
+        const QSize size(painter.device()->width(), painter.device()->height());
+        painter.save();
+        painter.resetTransform();
+        painter.drawImage(0, 0,
+                          svgRadialGradientRows(static_cast<const QRadialGradient &>(*gradient), fromImage, size));
+        painter.restore();
+        return true;
+    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient ? QBrush(*gradient) : QBrush(svgStopColor(server.stops.back())));
     painter.setTransform(toImage);

@@ -130,7 +130,7 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
     svgRefuseUseFanOut(root, tables);
     walk.checkElement(root);
     if (rootRequest.asksForLayer())
-        walk.composite(0, rootRequest, rootElement);
+        walk.composite(0, 0, rootRequest, rootElement);
     if (!tables.refusal.isEmpty()) {
         result.objectInfos.clear();
         result.refusal = tables.refusal;

@@ -7,45 +7,9 @@
 #include "svg/svg_layers.h"
 #include "svg/svg_viewport.h"
 
-#include <QSet>
-
 #include <vector>
 
 namespace {
-
-// Elements looked at while finding whether a clip path or mask leads back to itself; past
-// this many it is taken not to.
-constexpr int MaximumSelfReferenceSteps = 10000;
-
-// The next element after `node` in document order within `top`'s subtree.
-xmlNode *nextWithin(xmlNode *node, const xmlNode *top)
-{
-    for (xmlNode *child = node->children; child; child = child->next)
-        if (child->type == XML_ELEMENT_NODE)
-            return child;
-    for (; node && node != top; node = node->parent)
-        for (xmlNode *sibling = node->next; sibling; sibling = sibling->next)
-            if (sibling->type == XML_ELEMENT_NODE)
-                return sibling;
-    return nullptr;
-}
-
-// The ids the element refers to for content or compositing: its clip path and mask, and
-// what a `use` shows.
-QStringList contentReferences(xmlNode *element)
-{
-    QStringList ids;
-    const SvgAttributes attributes = svgAttributes(element);
-    for (const QStringView name : {u"clip-path", u"mask"})
-        if (const std::optional<QString> value = svgOwnProperty(attributes, name))
-            if (const std::optional<QString> id = svgUrlIdentifier(*value))
-                ids.append(*id);
-    if (svgQualifiedName(element) == u"use")
-        for (const auto &[name, value] : attributes)
-            if ((name == u"href" || name == u"xlink:href") && value.startsWith(u'#'))
-                ids.append(value.mid(1));
-    return ids;
-}
 
 // Definitions filed while filing others (a gradient taking the stops of one defined later,
 // and so on) nest at most this deep; deeper references find nothing.
@@ -142,35 +106,4 @@ SvgDefinitionRef svgDefinitionById(const QString &id, const SvgGraphicsState &st
     if (!element || tables.filing.contains(id) || tables.filing.size() >= MaximumFilingNesting)
         return nullptr;
     return fileDefinition(element, id, tables, [&] { return stateBelow(element->parent, state); });
-}
-
-bool svgRefersToItself(SvgDefinition &definition, SvgImportTables &tables)
-{
-    if (definition.refersToItself)
-        return *definition.refersToItself;
-    xmlNode *target = definition.element;
-    bool found = false;
-    std::vector<xmlNode *> pending;
-    QSet<const xmlNode *> seen;
-    if (target) {
-        pending.push_back(target);
-        seen.insert(target);
-    }
-    int steps = 0;
-    while (!pending.empty() && !found && steps < MaximumSelfReferenceSteps) {
-        xmlNode *top = pending.back();
-        pending.pop_back();
-        for (xmlNode *node = top; node && !found && ++steps < MaximumSelfReferenceSteps; node = nextWithin(node, top)) {
-            for (const QString &id : contentReferences(node)) {
-                xmlNode *named = tables.elementsById.value(id);
-                found = found || named == target;
-                if (named && !seen.contains(named)) {
-                    seen.insert(named);
-                    pending.push_back(named);
-                }
-            }
-        }
-    }
-    definition.refersToItself = found;
-    return found;
 }

@@ -20,8 +20,3 @@ void svgFileMetDefinition(xmlNode *element, const SvgGraphicsState &state);
 // The definition filed under the id, filed now when it is not yet. Null when no element
 // holds the id, it defines nothing, or filing it leads back to an element being filed.
 SvgDefinitionRef svgDefinitionById(const QString &id, const SvgGraphicsState &state);
-
-// Whether the clip path's or mask's content leads back to it: through its own or a
-// descendant's clip-path or mask, or a `use` of an element that does, however many steps
-// along. Such a reference is in error, and the element naming it is drawn without it.
-bool svgRefersToItself(SvgDefinition &definition, SvgImportTables &tables);

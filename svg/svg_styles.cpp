@@ -81,6 +81,15 @@ void applyTextDecoration(const QString &value, SvgGraphicsState &state)
         state = result;
 }
 
+// Whether the clip path or mask is being laid out now: a reference to it from its own
+// content (directly, through `use`, or through another clip path or mask it lays out) closes
+// a cycle. That one reference is ignored; the clip path or mask still applies where the
+// cycle began.
+bool closesCycle(const SvgDefinition &definition, const SvgGraphicsState &state)
+{
+    return state.tables->instantiating.contains(&definition);
+}
+
 // A "clip-path: url(#id)" value narrows the clip of the element (and of what it holds) to
 // the clip path's outline, laid out in the element's user space now, or on its box once that
 // is known.
@@ -88,7 +97,7 @@ void applyClipPath(const QString &value, SvgGraphicsState &state)
 {
     const SvgDefinitionRef definition = svgUrlDefinition(value, state);
     if (!definition || definition->kind != SvgDefinition::Kind::ClipPath || !definition->state
-        || svgRefersToItself(*definition, *state.tables))
+        || closesCycle(*definition, state))
         return;
     if (definition->text(QStringLiteral("clipPathUnits")) == u"objectBoundingBox") {
         state.context.edit().boundingBoxClips.push_back({definition, state.ctm});
@@ -462,12 +471,10 @@ void xmlStyle(const QString &name, const QString &value, SvgGraphicsState &state
         if (name == u"marker-start" || name == u"marker-mid" || name == u"marker-end") {
             applyMarker(name, value, state);
         } else if (name == u"mask") {
-            // A reference to anything but a mask is ignored, as renderers do.
-            // So is a mask whose content leads back to it.
+            // A reference to anything but a mask is ignored, as renderers do, and so is one
+            // from the mask's own content.
             const SvgDefinitionRef mask = value == u"none" ? nullptr : svgUrlDefinition(value, state);
-            state.mask = mask && mask->kind == SvgDefinition::Kind::Mask && !svgRefersToItself(*mask, *state.tables)
-                             ? mask
-                             : nullptr;
+            state.mask = mask && mask->kind == SvgDefinition::Kind::Mask && !closesCycle(*mask, state) ? mask : nullptr;
         } else if (name == u"mask-type") {
             state.maskByAlpha = value == u"alpha";
         } else if (name == u"mix-blend-mode") {

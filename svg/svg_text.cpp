@@ -264,7 +264,8 @@ OwnTextAttributes readOwnAttributes(xmlNode *element, SvgGraphicsState &state, P
                 state.text.edit().rotationsFrom = tables.textElementCharacters;
             }
         } else if (name == u"xlink:href" || name == u"href") {
-            if (value.startsWith(u'#')) {
+            // A link's target is where it leads, not text it shows.
+            if (value.startsWith(u'#') && svgQualifiedName(element) != u"a") {
                 own.hrefText = referencedText(value, state);
                 own.hasHref = true;
             }

@@ -18,23 +18,14 @@ std::vector<SvgObjectInfo> SvgElementWalk::takeInfosFrom(size_t start)
                                      std::make_move_iterator(result.objectInfos.end()));
     result.objectInfos.resize(start);
     layeredObjects += taken.size();
-    keepUnseenWithin(start);
     return taken;
 }
 
-void SvgElementWalk::keepUnseenWithin(size_t end)
+std::vector<BezierPath> SvgElementWalk::unseenSince(size_t firstUnseen) const
 {
-    for (auto &[at, outline] : unseenShapes)
-        at = std::min(at, end);
-}
-
-std::vector<BezierPath> SvgElementWalk::unseenSince(size_t start) const
-{
-    std::vector<BezierPath> outlines;
-    for (const auto &[at, outline] : unseenShapes)
-        if (at >= start)
-            outlines.push_back(outline);
-    return outlines;
+    if (firstUnseen >= unseenShapes.size())
+        return {};
+    return std::vector<BezierPath>(unseenShapes.begin() + std::ptrdiff_t(firstUnseen), unseenShapes.end());
 }
 
 std::vector<SvgObjectInfo> SvgElementWalk::walkContent(const std::vector<xmlNode *> &elements,
@@ -90,13 +81,13 @@ std::vector<SvgBoundingBoxClip> SvgElementWalk::takeOwnBoundingBoxClips(SvgGraph
     return own;
 }
 
-void SvgElementWalk::clipToContentBox(size_t start, const std::vector<SvgBoundingBoxClip> &clips)
+void SvgElementWalk::clipToContentBox(size_t start, size_t firstUnseen, const std::vector<SvgBoundingBoxClip> &clips)
 {
     std::vector<SvgObjectInfo> &infos = result.objectInfos;
     if (start >= infos.size())
         return;
     const std::span<const SvgObjectInfo> content(infos.data() + start, infos.size() - start);
-    const std::optional<Rect> box = svgContentUserBox(content, clips.front().userToPage, unseenSince(start));
+    const std::optional<Rect> box = svgContentUserBox(content, clips.front().userToPage, unseenSince(firstUnseen));
     std::optional<SvgClip> clip;
     for (const SvgBoundingBoxClip &pending : clips) {
         const SvgClip outline = svgClipPathOutline(*pending.clipPath, pending.userToPage, box).value_or(SvgClip());
@@ -109,14 +100,14 @@ void SvgElementWalk::clipToContentBox(size_t start, const std::vector<SvgBoundin
     for (auto it = infos.begin() + qsizetype(start); it != infos.end(); ++it)
         std::erase_if(it->markerInfos, clipped);
     infos.erase(std::remove_if(infos.begin() + qsizetype(start), infos.end(), clipped), infos.end());
-    keepUnseenWithin(infos.size());
 }
 
-void SvgElementWalk::composite(size_t start, SvgLayerRequest request, const SvgGraphicsState &element)
+void SvgElementWalk::composite(size_t start, size_t firstUnseen, SvgLayerRequest request,
+                               const SvgGraphicsState &element)
 {
     if (!stack.back().tables->refusal.isEmpty())
         return;
-    request.unseenContent = unseenSince(start);
+    request.unseenContent = unseenSince(firstUnseen);
     std::vector<SvgObjectInfo> content = takeInfosFrom(start);
     const size_t taken = content.size();
     // What the element's filter reads as its background: the infos drawn since the
@@ -150,8 +141,9 @@ void SvgElementWalk::appendShape(SvgObjectInfo &&info)
     if (info.isEmpty())
         return;
     const SvgGraphicsState &s = info.state;
+    const size_t firstUnseen = unseenShapes.size();
     if (s.displayed && (!s.visible || !(s.opacity > 0)) && info.objectKind == SvgPathObject)
-        unseenShapes.emplace_back(result.objectInfos.size(), info.bezierPath);
+        unseenShapes.push_back(info.bezierPath);
     if (!info.state.isDrawn())
         return;
     const SvgLayerRequest request = svgTakeLayerRequest(info.state);
@@ -165,7 +157,7 @@ void SvgElementWalk::appendShape(SvgObjectInfo &&info)
         info.state.removeClip();
     const size_t start = result.objectInfos.size();
     append(std::move(info));
-    composite(start, request, element);
+    composite(start, firstUnseen, request, element);
 }
 
 void SvgElementWalk::append(SvgObjectInfo &&info)

@@ -27,9 +27,9 @@ struct SvgElementWalk {
     // last; none where content is walked apart from the page (a mask's, an image's).
     std::vector<std::optional<size_t>> backgroundStarts{};
     // The page outlines of shapes that draw nothing in place (hidden, or of opacity 0) but
-    // count in the box of the groups holding them, each with where the infos stood when it
-    // was met: the content of a group that began there holds it.
-    std::vector<std::pair<size_t, BezierPath>> unseenShapes{};
+    // count in the box of the groups holding them, in the order they were met: an element's
+    // content holds those met after it began, never a sibling's met before.
+    std::vector<BezierPath> unseenShapes{};
 
     void collectInfo(xmlNode *element);
     void checkElement(xmlNode *element);
@@ -38,11 +38,8 @@ struct SvgElementWalk {
     // The infos appended since `start`, taken out of the result (they still count towards
     // the bound on objects).
     std::vector<SvgObjectInfo> takeInfosFrom(size_t start);
-    // The unseen shapes met since the infos stood at `end` are now held by the content that
-    // ends there (the layer made of it, or what is left of it).
-    void keepUnseenWithin(size_t end);
-    // The outlines of the unseen shapes held by the content made since `start`.
-    std::vector<BezierPath> unseenSince(size_t start) const;
+    // The outlines of the unseen shapes met since there were `firstUnseen`.
+    std::vector<BezierPath> unseenSince(size_t firstUnseen) const;
     // The infos a mask's content or an element a filter shows makes, walked like any content
     // under the given state.
     std::vector<SvgObjectInfo> walkContent(const std::vector<xmlNode *> &elements,
@@ -56,10 +53,12 @@ struct SvgElementWalk {
     static std::vector<SvgBoundingBoxClip> takeOwnBoundingBoxClips(SvgGraphicsState &state,
                                                                    const SvgGraphicsState &parent);
     // Cuts what the element made since `start` by its clip paths in bounding-box units, laid
-    // out on the box of all of it; what they clip away whole is left out.
-    void clipToContentBox(size_t start, const std::vector<SvgBoundingBoxClip> &clips);
-    // Appends what content made since `start` draws under the compositing the element asks for.
-    void composite(size_t start, SvgLayerRequest request, const SvgGraphicsState &element);
+    // out on the box of all of it (with the unseen shapes met since `firstUnseen`); what they
+    // clip away whole is left out.
+    void clipToContentBox(size_t start, size_t firstUnseen, const std::vector<SvgBoundingBoxClip> &clips);
+    // Appends what content made since `start` draws under the compositing the element asks
+    // for; its box counts the unseen shapes met since `firstUnseen`.
+    void composite(size_t start, size_t firstUnseen, SvgLayerRequest request, const SvgGraphicsState &element);
     // A shape or image: drawn plainly, or through a layer when it asks for one.
     void appendShape(SvgObjectInfo &&info);
     void append(SvgObjectInfo &&info);

@@ -69,7 +69,8 @@ void SvgElementWalk::collectInfo(xmlNode *element)
     }
     ++depth;
     const QString name = svgQualifiedName(element);
-    const SvgTag tag = svgTagOf(name);
+    // A link inside text is a span: its text is drawn with the styles it carries.
+    const SvgTag tag = name == u"a" && svgInsideText(element) ? SvgTag::Tspan : svgTagOf(name);
     const SvgAttributes attributes = svgAttributes(element);
     const SvgGraphicsState &top = stack.back();
     SvgImportTables &tables = *top.tables;
@@ -183,7 +184,7 @@ void SvgElementWalk::collectInfo(xmlNode *element)
     // A group's opacity, mask and blending apply to its content as a whole, once it is walked.
     // Text runs keep their opacity in their colours, as their glyphs do not overlap.
     std::optional<std::pair<SvgLayerRequest, SvgGraphicsState>> layer;
-    const size_t layerStart = result.objectInfos.size();
+    const size_t layerStart = result.objectInfos.size(), firstUnseen = unseenShapes.size();
     std::vector<SvgBoundingBoxClip> boxClips;
     if (pushed && (tag == SvgTag::G || tag == SvgTag::Switch || tag == SvgTag::Svg || tag == SvgTag::Text)) {
         // Its clip paths in bounding-box units are laid out on the box of all it draws once
@@ -235,11 +236,10 @@ void SvgElementWalk::collectInfo(xmlNode *element)
     }
     if (pushed) {
         const SvgGraphicsState &popped = stack.back();
-        // Text content (a link inside text too) passes its pen position back, also when it
-        // made no run of its own (the white space between two runs), so the next run
-        // continues where text ended.
+        // Text content passes its pen position back, also when it made no run of its own
+        // (the white space between two runs), so the next run continues where text ended.
         Point next;
-        if (svgIsTextContent(tag) || (name == u"a" && svgInsideText(element))) {
+        if (svgIsTextContent(tag)) {
             next = popped.displayed ? popped.currentPoint : penBefore;
             if (!popped.displayed)
                 tables.whiteSpaceStatus = whiteSpaceBefore;
@@ -265,8 +265,8 @@ void SvgElementWalk::collectInfo(xmlNode *element)
     if (newBackground)
         backgroundStarts.pop_back();
     if (layer)
-        composite(layerStart, layer->first, layer->second);
+        composite(layerStart, firstUnseen, layer->first, layer->second);
     if (!boxClips.empty())
-        clipToContentBox(layerStart, boxClips);
+        clipToContentBox(layerStart, firstUnseen, boxClips);
     --depth;
 }

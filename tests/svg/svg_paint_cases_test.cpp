@@ -3,7 +3,8 @@
 // and context-stroke, transform-origin, the radii an ellipse or rect takes when one or both
 // are left out or "auto", markers, paint servers on boxes without area, invalid values
 // refused, dashes, use and nested viewports, clip paths and masks that name themselves,
-// focal circles. Each file's drawing may differ from rsvg-convert's in at most 2 % of its
+// focal circles and focal points outside the circle, hidden shapes beside filtered and masked
+// ones. Each file's drawing may differ from rsvg-convert's in at most 2 % of its
 // pixels (by more than 48 in a channel: antialiased edges differ, a wrong paint, join or
 // radius moves whole areas). Where rsvg-convert draws a case wrong, it draws a reference
 // file instead: the same drawing written out as it must look.
@@ -53,9 +54,12 @@ const PaintCase cases[] = {
     {"dash_zero_length_at_end.svg", nullptr},
     {"use_size_only_for_viewports.svg", nullptr},
     {"nested_viewport_percentages.svg", nullptr},
-    // rsvg-convert 2.54 keeps a clip path that names itself and drops one reached through use.
-    {"self_referencing_clip_and_mask.svg", "self_referencing_clip_and_mask_expected.svg"},
+    {"self_referencing_clip_and_mask.svg", nullptr},
+    // rsvg-convert 2.54 leaves out the clip-path of a clip path's children.
+    {"clip_and_mask_cycles.svg", "clip_and_mask_cycles_expected.svg"},
     {"radial_focal_radius.svg", nullptr},
+    {"radial_focal_outside.svg", nullptr},
+    {"hidden_sibling_out_of_box.svg", nullptr},
 };
 
 }   // namespace

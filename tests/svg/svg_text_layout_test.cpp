@@ -96,7 +96,7 @@ TEST(SvgTextLayout, RunsLandWhereRsvgDrawsThem)
     ensureGuiApp();
     for (const char *name :
          {"anchor_chunks.svg", "span_advance.svg", "baseline_shift.svg", "font_sizes.svg", "font_weights.svg",
-          "font_stretch.svg", "vertical.svg", "vertical_upright.svg", "letter_spacing.svg"})
+          "font_stretch.svg", "vertical.svg", "vertical_upright.svg", "letter_spacing.svg", "link_in_text.svg"})
         expectRunsWhereRsvgDrawsThem(name, true);
 }
 
