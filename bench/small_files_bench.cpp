@@ -8,13 +8,22 @@
 // convert a few hundred varied files (small_svg_corpus.h), each by us and by rsvg-convert in
 // turn, and give the time of all of them summed.
 //
+// BM_SmallFileInstructions counts the instructions each conversion runs in user space
+// (valgrind's callgrind), ours and rsvg-convert's on the same file in the same run, with their
+// ratio ("instructions_vs_peer": at most 1 is the goal) beside the machine's load: a count the
+// load does not move, where times at a high load differ by more than a change.
+//
 // VEKANTO_BENCH_PROGRAM names another build of the program to measure in place of this
 // one (an older build, to compare before and after a change).
 #include "bench/small_svg_corpus.h"
 #include "bench/whole_process.h"
 #include "platform/foundation/file_writing.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <cstdlib>
 
 namespace {
 
@@ -105,6 +114,60 @@ BENCHMARK(BM_SmallFileToPdf)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
+
+// The instructions the command runs, counted by callgrind (its "totals" line); negative when
+// it fails.
+double instructionsOf(const QStringList &command, const QString &countFile)
+{
+    QProcess valgrind;
+    valgrind.start(QStringLiteral("valgrind"),
+                   QStringList{QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + countFile}
+                       + command);
+    if (!valgrind.waitForFinished(600000) || valgrind.exitCode() != 0)
+        return -1;
+    QFile counts(countFile);
+    if (!counts.open(QIODevice::ReadOnly))
+        return -1;
+    while (!counts.atEnd()) {
+        const QByteArray line = counts.readLine().trimmed();
+        if (line.startsWith("totals:"))
+            return line.mid(7).trimmed().split(' ').front().toDouble();
+    }
+    return -1;
+}
+
+// Small file `range(0)` to PNG (`range(1)` 0) or PDF (1), ours and rsvg-convert's instructions.
+void BM_SmallFileInstructions(benchmark::State &state)
+{
+    const SmallFile &file = smallFiles()[size_t(state.range(0))];
+    const bool pdf = state.range(1) == 1;
+    state.SetLabel(QByteArray(file.name).append(pdf ? " to PDF" : " to PNG").toStdString());
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in.svg")), extension = pdf ? "pdf" : "png";
+    if (!writeWholeFile(input, file.svg)) {
+        state.SkipWithError("cannot write the SVG file");
+        return;
+    }
+    const QStringList peerFormat = pdf ? QStringList{QStringLiteral("-f"), QStringLiteral("pdf")} : QStringList();
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        ours = instructionsOf({program(), QStringLiteral("--export"), dir.filePath("ours." + extension), input},
+                              dir.filePath(QStringLiteral("ours.callgrind")));
+        peer = instructionsOf(QStringList{QStringLiteral("rsvg-convert")} + peerFormat
+                                  + QStringList{input, QStringLiteral("-o"), dir.filePath("peer." + extension)},
+                              dir.filePath(QStringLiteral("peer.callgrind")));
+    }
+    if (ours < 0 || peer <= 0) {
+        state.SkipWithError("a conversion failed under valgrind");
+        return;
+    }
+    double load[1] = {0};
+    state.counters["instructions_m"] = ours / 1e6;
+    state.counters["peer_instructions_m"] = peer / 1e6;
+    state.counters["instructions_vs_peer"] = ours / peer;
+    state.counters["load1"] = getloadavg(load, 1) == 1 ? load[0] : 0;
+}
+BENCHMARK(BM_SmallFileInstructions)->Args({5, 1})->Args({5, 0})->Args({1, 1})->Unit(benchmark::kSecond)->Iterations(1);
 
 // The corpus of small files converted to `extension`, each file by us and by rsvg-convert
 // (with `peerOptions`) in turn; the counters are sums over the files.

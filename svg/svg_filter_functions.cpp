@@ -32,8 +32,9 @@ SvgFilterPrimitive primitive(const char *tag, std::initializer_list<std::pair<co
 }
 
 // The words of an argument list, split at white space outside parentheses (a colour as
-// "rgb(1, 2, 3)" stays one word).
-QStringList argumentWords(QStringView arguments)
+// "rgb(1, 2, 3)" stays one word); none where a comma stands outside them, as no filter
+// function takes its arguments comma-separated.
+std::optional<QStringList> argumentWords(QStringView arguments)
 {
     QStringList words;
     QString word;
@@ -43,7 +44,9 @@ QStringList argumentWords(QStringView arguments)
             ++depth;
         else if (c == u')')
             --depth;
-        if (depth == 0 && (c.isSpace() || c == u',')) {
+        if (depth == 0 && c == u',')
+            return std::nullopt;
+        if (depth == 0 && c.isSpace()) {
             if (!word.isEmpty())
                 words.append(std::exchange(word, QString()));
             continue;
@@ -246,7 +249,8 @@ SvgDefinitionRef svgFilterProperty(QStringView value, const SvgGraphicsState &st
             stages.push_back(filter);
             functions.reset();
         } else {
-            const auto step = functionPrimitive(name, argumentWords(value.mid(open + 1, close - open - 1)), state);
+            const auto words = argumentWords(value.mid(open + 1, close - open - 1));
+            const auto step = words ? functionPrimitive(name, *words, state) : std::nullopt;
             if (!step)
                 return nullptr;
             if (!functions) {

@@ -4,7 +4,6 @@
 #include "platform/foundation/c_locale.h"
 #include "svg/svg_css.h"
 #include "svg/svg_scanner.h"
-#include "svg/svg_text.h"
 
 #include <cmath>
 
@@ -65,8 +64,10 @@ std::optional<double> svgLength(QStringView value, const SvgGraphicsState &state
         return *number * 96;
     if (is(u"em"))
         return *number * state.text->fontSize;
+    // An ex is half an em, for shapes and font sizes alike, as SVG renderers take it: the
+    // font's own x-height would make one value two lengths in one file.
     if (is(u"ex"))
-        return *number * svgXHeight(state);
+        return *number * state.text->fontSize / 2;
     if (unit == u"%")
         return *number * 0.01 * reference;
     return std::nullopt;

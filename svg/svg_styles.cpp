@@ -44,12 +44,18 @@ double viewBoxWidth(const SvgGraphicsState &state)
     return state.viewBox ? state.viewBox->size.width : 0;
 }
 
+// The keywords of a decoration, blank-separated; a value with any other word (a list with
+// commas) is invalid and leaves the decoration as it was.
 void applyTextDecoration(const QString &value, SvgGraphicsState &state)
 {
+    static const QStringList keywords = {"none", "inherit", "underline", "overline", "line-through", "blink"};
+    const QStringList words = splitAt(value, u" \t\n\r\f");
+    if (std::any_of(words.begin(), words.end(), [](const QString &word) { return !keywords.contains(word); }))
+        return;
     SvgGraphicsState result = state;
     result.text.edit().textDecoration = true;
     bool changed = false;
-    for (const QString &word : splitAt(value, u"| ,+\t\n\r%)")) {
+    for (const QString &word : words) {
         if (word == u"none") {
             result.text.edit().underline = result.text.edit().overline = result.text.edit().linethrough =
                 result.text.edit().blink = false;
@@ -70,10 +76,8 @@ void applyTextDecoration(const QString &value, SvgGraphicsState &state)
             result.text.edit().overline = true;
         } else if (word == u"line-through") {
             result.text.edit().linethrough = true;
-        } else if (word == u"blink") {
-            result.text.edit().blink = true;
         } else {
-            continue;
+            result.text.edit().blink = true;
         }
         changed = true;
     }
@@ -191,7 +195,7 @@ void applyFontStretch(const QString &value, SvgGraphicsState &state)
 
 // The CSS absolute size keywords (medium is 16 user units, each step of the scale 1.2 times
 // the one below, as SVG renderers size them) and the relative ones (a step of 1.2 from the
-// inherited size); anything else is a length, em and % of the inherited size.
+// inherited size); anything else is a length, em, ex and % of the inherited size.
 float fontSizeValue(const QString &value, const SvgGraphicsState &state)
 {
     static const QHash<QString, int> keywords = {{"xx-small", -3}, {"x-small", -2}, {"small", -1},  {"medium", 0},
@@ -203,10 +207,6 @@ float fontSizeValue(const QString &value, const SvgGraphicsState &state)
         return inherited * 1.2f;
     if (value == u"smaller")
         return inherited / 1.2f;
-    // An ex in a font size is half the inherited size, as SVG renderers draw it: the
-    // parent's x-height would give each family a size of its own for one value.
-    if (value.endsWith(u"ex", Qt::CaseInsensitive))
-        return float(svgLength(value.chopped(2) + QStringLiteral("em"), state, inherited).value_or(2 * inherited) / 2);
     return lengthOrInherit(value, inherited, state, inherited);
 }
 

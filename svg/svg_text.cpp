@@ -37,6 +37,7 @@ void wrapLaterTextNodes(xmlNode *element)
         xmlNode *next = child->next;
         if (svgIsText(child) && !first) {
             xmlNode *span = xmlNewDocNode(element->doc, nullptr, reinterpret_cast<const xmlChar *>("tspan"), nullptr);
+            xmlNewProp(span, BAD_CAST SvgTextNodeSpan, BAD_CAST "");
             xmlReplaceNode(child, span);
             xmlAddChild(span, child);
         }
@@ -114,7 +115,7 @@ bool readsBothWays(const QString &text)
 
 }   // namespace
 
-QString tspanString(const QString &text, bool collapse, int &status, bool textFollows)
+QString tspanString(const QString &text, bool collapse, int &status, const SvgTextNodePlace &place)
 {
     QString out;
     out.reserve(text.size());
@@ -129,7 +130,7 @@ QString tspanString(const QString &text, bool collapse, int &status, bool textFo
             if (c == u'\n' || c == u'\r')
                 continue;
             if (c == u'\t' || c == u' ') {
-                if (status == 1)
+                if (status == 1 || (status == 4 && !place.startsElement))
                     status = 2;
             } else {
                 out.append(c);
@@ -142,13 +143,14 @@ QString tspanString(const QString &text, bool collapse, int &status, bool textFo
                 continue;
             }
             out.append(c == u'\t' || c == u'\n' ? u' ' : c);
-            // Collapsed text after a preserved blank drops its leading blanks.
-            status = c == u'\t' || c == u'\n' || c == u' ' ? 0 : 1;
+            status = c == u'\t' || c == u'\n' || c == u' ' ? 4 : 1;
         }
     }
-    if (collapse && status == 2 && textFollows) {
+    // The next text's leading blanks collapse into this space; preserved ones are blanks of
+    // their own, but for the first where this text ends its element.
+    if (collapse && status == 2 && place.textFollows) {
         out.append(u' ');
-        status = 3;   // the next text's leading blanks collapse into this space
+        status = place.endsElement ? 3 : 0;
     }
     return specialConvert(out);
 }
@@ -223,15 +225,6 @@ void fontWithGstate(SvgGraphicsState &state)
     state.text.edit().fontName = name;
 }
 
-double svgXHeight(const SvgGraphicsState &state)
-{
-    SvgGraphicsState resolved = state;
-    if (resolved.text->fontChanged)
-        fontWithGstate(resolved);
-    const Font font{resolved.text->fontName, resolved.text->fontSize};
-    return fontExists(font.name) ? fontMetrics(font).xHeight : 0.5 * font.size;
-}
-
 namespace {
 
 // What a text element or span says of itself besides its style (which the reading applies to
@@ -256,10 +249,15 @@ OwnTextAttributes readOwnAttributes(xmlNode *element, SvgGraphicsState &state, P
         if (name == u"x" || name == u"y" || name == u"dx" || name == u"dy") {
             own.positions.emplace_back(name, value);
         } else if (name == u"rotate") {
+            // Angles are plain numbers (degrees): a list holding anything else is ignored.
             std::vector<float> angles;
-            for (const QString &item : positionItems(value))
-                angles.push_back(float(svgLeadingDouble(item)));
-            if (!angles.empty()) {
+            bool valid = true;
+            for (const QString &item : positionItems(value)) {
+                angles.push_back(item.toFloat(&valid));
+                if (!valid)
+                    break;
+            }
+            if (valid && !angles.empty()) {
                 state.text.edit().rotations = std::make_shared<const std::vector<float>>(std::move(angles));
                 state.text.edit().rotationsFrom = tables.textElementCharacters;
             }
@@ -401,7 +399,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
         if (!xs.empty())
             status = 0;
         text = hasText ? tspanString(boundedText(ownText, tables), state.text->xmlSpace, status,
-                                     textFollows(element->children))
+                                     svgTextNodePlace(element->children))
                        : QString();
     }
     text = boundedText(text, tables);
@@ -423,7 +421,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     const double toUser = evenScale ? 1 / std::abs(sx) : 1;
     RunMeasure measure(state, font, toUser);
     std::vector<TextRange> smallCapitals;
-    if (state.text->smallCaps)
+    if (state.text->smallCaps && svgFontHasSmallCapitals(font))
         smallCapitals = toSmallCapitals(text);
     // The baseline the text aligns on at its y: the alphabetic one unless the element (or
     // its text) names another of the font's baselines.
@@ -451,15 +449,21 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     double letter = state.text->letterSpacing + kerning;
     const double word = state.text->wordSpacing;
     const qsizetype count = text.size();
-    // A text length, on an element whose text is all its own, widens or narrows the spacing
-    // after every character so that the text advances by that length.
-    if (const std::optional<double> length = own.textLength && own.adjustsSpacing && !hasElementChildren(element)
+    // A text length, on an element whose text is all its own, makes the text reach that
+    // length from its first character's start to its last one's end: by the spacing between
+    // its characters (n characters share it out over n - 1 gaps), or, when its glyphs adjust
+    // too, by stretching the whole run along x about its start.
+    double stretch = 1;
+    if (const std::optional<double> length = own.textLength && !hasElementChildren(element)
                                                  ? svgLength(*own.textLength, state, svgViewBoxWidth(state))
                                                  : std::nullopt;
-        length && *length >= 0 && !vertical) {
-        const double natural = measure.advance(text, 0, count, smallCapitals) + letter * double(count)
+        length && *length >= 0 && !vertical && count > 1) {
+        const double natural = measure.advance(text, 0, count, smallCapitals) + letter * double(count - 1)
                                + word * double(text.count(u' '));
-        letter += (*length - natural) / double(count);
+        if (own.adjustsSpacing)
+            letter += (*length - natural) / double(count - 1);
+        else if (natural > 0)
+            stretch = *length / natural;
     }
     // Letters of cursive scripts (those that join) take no letter spacing: they stay joined.
     auto spacingBefore = [&](qsizetype end) {
@@ -608,8 +612,20 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     run->startX = std::min(startPen, endPen);
     run->endX = std::max(startPen, endPen);
     run->pieceChunks = std::move(chunkParts);
+    // A stretched run is drawn in its user space stretched along x about the run's start
+    // (as outlines, its glyphs no longer keeping their shapes); the text after it goes on
+    // from its stretched end.
+    SvgMatrix ctm = state.ctm;
+    if (stretch != 1) {
+        const double fixed = startPen * (1 - stretch);
+        ctm.tX += float(ctm.m11 * fixed);
+        ctm.tY += float(ctm.m21 * fixed);
+        ctm.m11 = float(ctm.m11 * stretch);
+        ctm.m21 = float(ctm.m21 * stretch);
+        penX = startPen + (penX - startPen) * stretch;
+    }
     for (const Point &origin : origins)
-        run->glyphOrigins.push_back(state.ctm.map(origin.x, origin.y));
+        run->glyphOrigins.push_back(ctm.map(origin.x, origin.y));
     run->pieceStarts = std::move(starts);
     if (rotations)
         run->pieceRotations = std::move(angles);
@@ -620,6 +636,7 @@ SvgGraphicsState textElement(xmlNode *element, const SvgGraphicsState &parent, S
     state.textGraphic = true;
     state.currentPoint = Point(float(penX), float(penY));
     info.state = state;
+    info.state.ctm = ctm;
     if (vertical)
         info.state.rotate += M_PI / 2;
     return state;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "svg/svg_object_info.h"
+#include "svg/svg_text_content.h"
 #include "svg/svg_xml_loader.h"
 
 // The element's state (a run, when one is made, is in `info`, and the state is marked as
@@ -27,14 +28,14 @@ inline constexpr qint64 SvgMaximumTextCharacters = 1000000;
 // Sets the state's font name from its family list, weight, width and style.
 void fontWithGstate(SvgGraphicsState &state);
 
-// The x-height (one ex) of the state's font, chosen from its family list when that has
-// changed since a text last chose it; half the font size for a font this machine lacks.
-double svgXHeight(const SvgGraphicsState &state);
-
 // The SVG white-space rules (collapse: the default; otherwise preserve) with the status kept
 // in `status` across the runs of one text (0: leading blanks collapse, 1: after other
-// characters, 2: a collapsed blank pending, 3: a collapsed blank ended the last run), then
-// character references expanded. A collapsed space that ends the text stays in it when
-// `textFollows` (it is drawn in this run's font, as written), and is dropped at the end of
-// the whole text.
-QString tspanString(const QString &text, bool collapse, int &status, bool textFollows);
+// characters, 2: a collapsed blank pending, 3: a collapsed blank ended the last run and its
+// element, 4: after a preserved blank), then character references expanded. A collapsed
+// space that ends the text stays in it when text follows (it is drawn in this run's font, as
+// written), and is dropped at the end of the whole text. Where collapsed and preserved blanks
+// meet, an edge of the element the text was written in joins them into one blank, as SVG
+// renderers draw it: the collapsed space that ends its element stands for the preserved
+// blank after it, and collapsed text that starts its element drops its leading blanks after
+// preserved ones; elsewhere each keeps its own.
+QString tspanString(const QString &text, bool collapse, int &status, const SvgTextNodePlace &place);

@@ -64,3 +64,26 @@ bool textFollows(const xmlNode *node)
     }
     return false;
 }
+
+namespace {
+
+// Whether no node stands before (`step` prev) or after (next) the node in the element it was
+// written in.
+bool atEdgeOfItsElement(const xmlNode *node, xmlNode *xmlNode::*step)
+{
+    for (; node; node = node->parent) {
+        if (node->*step)
+            return false;
+        const xmlNode *parent = node->parent;
+        if (!parent || !svgIsElement(parent) || !xmlHasProp(parent, BAD_CAST SvgTextNodeSpan))
+            return true;
+    }
+    return true;
+}
+
+}   // namespace
+
+SvgTextNodePlace svgTextNodePlace(const xmlNode *node)
+{
+    return {textFollows(node), atEdgeOfItsElement(node, &xmlNode::prev), atEdgeOfItsElement(node, &xmlNode::next)};
+}

@@ -19,3 +19,15 @@ QString boundedText(const QString &text, SvgImportTables &tables);
 // the order they are read (spans, links and text along a path, their own text and their
 // children's); a referenced text counts as following.
 bool textFollows(const xmlNode *node);
+
+// The attribute that marks a span the import made to hold a later text node of mixed
+// content (see textElement).
+inline constexpr char SvgTextNodeSpan[] = "data-vek-text-node";
+
+// Where a text node stands: whether characters other than white space follow it in its
+// text element (textFollows), and whether it starts and ends the element it was written in
+// (a span the import made to hold the node stands for it).
+struct SvgTextNodePlace {
+    bool textFollows = false, startsElement = true, endsElement = true;
+};
+SvgTextNodePlace svgTextNodePlace(const xmlNode *node);

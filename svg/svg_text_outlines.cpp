@@ -194,7 +194,7 @@ std::pair<BezierPath, BezierPath> svgTextRunOutlines(const SvgObjectInfo &run)
     return {runOutlines(run), decorationBands(run)};
 }
 
-void svgOutlineTextRuns(std::vector<SvgObjectInfo> &runs)
+std::vector<size_t> svgOutlineTextRuns(std::vector<SvgObjectInfo> &runs)
 {
     const bool any = std::any_of(runs.begin(), runs.end(), needsOutlines);
     std::vector<BezierPath> outlines(runs.size());
@@ -213,7 +213,10 @@ void svgOutlineTextRuns(std::vector<SvgObjectInfo> &runs)
     const Color darkGrey = svgColor(1.0f / 3, 1.0f / 3, 1.0f / 3);
     std::vector<SvgObjectInfo> drawn;
     drawn.reserve(runs.size());
+    std::vector<size_t> firsts;
+    firsts.reserve(runs.size() + 1);
     for (size_t i = 0; i < runs.size(); ++i) {
+        firsts.push_back(drawn.size());
         SvgObjectInfo &info = runs[i];
         if (!needsOutlines(info)) {
             info.state.fillColor.color = info.state.fillColor.color.value_or(darkGrey);
@@ -223,5 +226,7 @@ void svgOutlineTextRuns(std::vector<SvgObjectInfo> &runs)
         }
         appendOutlined(std::move(info), std::move(outlines[i]), textBox, drawn);
     }
+    firsts.push_back(drawn.size());
     runs = std::move(drawn);
+    return firsts;
 }

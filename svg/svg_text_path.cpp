@@ -181,9 +181,9 @@ void collectPathText(xmlNode *element, const SvgGraphicsState &state, std::vecto
 {
     SvgImportTables &tables = *state.tables;
     auto add = [&](const QString &raw, const SvgGraphicsState &holder, const xmlNode *node) {
-        const QString text = boundedText(
-            tspanString(boundedText(raw, tables), holder.text->xmlSpace, tables.whiteSpaceStatus, textFollows(node)),
-            tables);
+        const QString text = boundedText(tspanString(boundedText(raw, tables), holder.text->xmlSpace,
+                                                     tables.whiteSpaceStatus, svgTextNodePlace(node)),
+                                         tables);
         if (text.isEmpty())
             return;
         tables.textCharacters += text.size();
@@ -275,7 +275,7 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
         const double shift = baselineTableShift(dominant, measure.metrics());
         attributes.baselineOffset = float(scale * (span.text->baselineOffset + shift));
         std::vector<TextRange> capitals;
-        if (span.text->smallCaps)
+        if (span.text->smallCaps && svgFontHasSmallCapitals(font))
             capitals = toSmallCapitals(piece.text);
         const double letter = scale * span.text->letterSpacing;
         const int at = int(run->string.size());

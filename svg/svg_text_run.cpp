@@ -8,9 +8,33 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+
+bool svgFontHasSmallCapitals(const Font &font)
+{
+    static thread_local QHash<QString, bool> known;
+    if (const auto it = known.constFind(font.name); it != known.constEnd())
+        return *it;
+    bool found = false;
+    if (QGuiApplication::instance() && fontExists(font.name)) {
+        // The substitution table's feature list (its offset 6 bytes in): a count, then
+        // records of a 4-byte tag and a 2-byte offset.
+        const QByteArray table = rawFont(font).fontTable("GSUB");
+        const auto word = [&table](qsizetype at) {
+            return at + 2 <= table.size() ? qFromBigEndian<quint16>(table.constData() + at) : 0;
+        };
+        const qsizetype list = word(6), count = word(list);
+        for (qsizetype k = 0; k < count && !found; ++k) {
+            const qsizetype record = list + 2 + 6 * k;
+            found = record + 4 <= table.size() && table.mid(record, 4) == "smcp";
+        }
+    }
+    known.insert(font.name, found);
+    return found;
+}
 
 float svgSmallCapitalsScale(const Font &font)
 {
@@ -154,12 +178,15 @@ TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font)
 }
 
 RunMeasure::RunMeasure(const SvgGraphicsState &state, const Font &font, double toUser)
-    : m_font(font), m_smallFont{font.name, font.size * svgSmallCapitalsScale(font)}, m_toUser(toUser),
-      m_userSize(state.text->fontSize)
+    : m_font(font), m_smallFont(font), m_toUser(toUser), m_userSize(state.text->fontSize)
 {
+    // Small capitals are worked out only for text that asks for them in a face that has them.
+    const bool small = state.text->smallCaps && svgFontHasSmallCapitals(font);
+    if (small)
+        m_smallFont.size *= svgSmallCapitalsScale(font);
     if (QGuiApplication::instance()) {
         m_regular.emplace(qFont(font), layoutPaintDevice());
-        if (state.text->smallCaps)
+        if (small)
             m_small.emplace(qFont(m_smallFont), layoutPaintDevice());
     }
 }

@@ -22,6 +22,11 @@ Color svgDecorationColor(const SvgGraphicsState &state);
 // through; an overline is the run's own (SvgTextRun::overline).
 TextAttributes runAttributes(const SvgGraphicsState &state, const Font &font);
 
+// Whether the face has small capitals of its own (an OpenType `smcp` feature). Small-caps
+// text is drawn in small capitals only then, as other SVG renderers here draw it: in a face
+// without them its letters stay as written. Known per font name and thread.
+bool svgFontHasSmallCapitals(const Font &font);
+
 // The share of the font's size its small capitals are drawn at: capitals as tall as its
 // lowercase letters (its x-height over its cap height), 0.7 where the font does not tell.
 float svgSmallCapitalsScale(const Font &font);

@@ -4,6 +4,7 @@
 
 #include "svg/svg_clipping.h"
 #include "svg/svg_paint_servers.h"
+#include "svg/svg_text_outlines.h"
 
 #include "platform/foundation/c_locale.h"
 
@@ -52,6 +53,7 @@ void SvgElementWalk::walkClipText(xmlNode *text, const SvgGraphicsState &state, 
 {
     SvgImportTables &tables = *state.tables;
     std::vector<SvgObjectInfo> open = std::exchange(pendingText, {});
+    std::vector<SpanLayer> openLayers = std::exchange(spanLayers, {});
     const auto capture = std::pair(capturedText, capturedRuns);
     const auto textStatus = std::tuple(tables.whiteSpaceStatus, tables.textChunkAnchor, tables.textElementCharacters);
     const size_t start = result.objectInfos.size();
@@ -67,6 +69,7 @@ void SvgElementWalk::walkClipText(xmlNode *text, const SvgGraphicsState &state, 
     std::tie(capturedText, capturedRuns) = capture;
     std::tie(tables.whiteSpaceStatus, tables.textChunkAnchor, tables.textElementCharacters) = textStatus;
     pendingText = std::move(open);
+    spanLayers = std::move(openLayers);
 }
 
 std::vector<SvgBoundingBoxClip> SvgElementWalk::takeOwnBoundingBoxClips(SvgGraphicsState &state,
@@ -134,6 +137,23 @@ void SvgElementWalk::composite(size_t start, size_t firstUnseen, SvgLayerRequest
     // Content that stays infos counts in the result again (or not at all, left out).
     if (!layered)
         layeredObjects -= taken;
+}
+
+void SvgElementWalk::appendTextRuns()
+{
+    const std::vector<size_t> firsts = svgOutlineTextRuns(pendingText);
+    // Where each run's infos begin in the result; a layer of the runs before a span's
+    // leaves those indexes as they were.
+    std::vector<size_t> appendedAt;
+    appendedAt.reserve(firsts.size());
+    for (size_t run = 0; run + 1 < firsts.size(); ++run) {
+        appendedAt.push_back(result.objectInfos.size());
+        for (size_t i = firsts[run]; i < firsts[run + 1]; ++i)
+            append(std::move(pendingText[i]));
+        for (const SpanLayer &layer : spanLayers)
+            if (layer.end == run + 1)
+                composite(appendedAt[layer.begin], unseenShapes.size(), layer.request, layer.element);
+    }
 }
 
 void SvgElementWalk::appendShape(SvgObjectInfo &&info)

@@ -17,6 +17,14 @@ struct SvgElementWalk {
     SvgImportPropertyList &result;
     const SvgImportLimits &limits;
     std::vector<SvgObjectInfo> pendingText;   // runs of the open text element
+    // A span's filter, mask or blending over the runs pendingText[begin, end) (its own and its
+    // spans'), applied once its text element places them; innermost first.
+    struct SpanLayer {
+        size_t begin, end;
+        SvgLayerRequest request;
+        SvgGraphicsState element;
+    };
+    std::vector<SpanLayer> spanLayers{};
     // A clip path's text element being walked, and where its runs go instead of being drawn.
     const xmlNode *capturedText = nullptr;
     std::vector<SvgObjectInfo> *capturedRuns = nullptr;
@@ -59,6 +67,9 @@ struct SvgElementWalk {
     // Appends what content made since `start` draws under the compositing the element asks
     // for; its box counts the unseen shapes met since `firstUnseen`.
     void composite(size_t start, size_t firstUnseen, SvgLayerRequest request, const SvgGraphicsState &element);
+    // The runs of the text element just walked, drawn in order, each span's that asks for
+    // one through its layer.
+    void appendTextRuns();
     // A shape or image: drawn plainly, or through a layer when it asks for one.
     void appendShape(SvgObjectInfo &&info);
     void append(SvgObjectInfo &&info);

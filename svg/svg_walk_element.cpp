@@ -207,6 +207,24 @@ void SvgElementWalk::collectInfo(xmlNode *element)
         if (request.filter)
             pushed->removeClip();
     }
+    // A span's filter, mask and blending apply to its text as a whole (its own run and its
+    // spans'); its opacity stays in its runs' colours, as the text element's does.
+    std::optional<SpanLayer> spanLayer;
+    if (pushed && tag == SvgTag::Tspan) {
+        const float ownOpacity = pushed->opacity;
+        SvgLayerRequest request = svgTakeLayerRequest(*pushed);
+        pushed->opacity = ownOpacity;
+        request.opacity = 1;
+        if (request.asksForLayer()) {
+            spanLayer = SpanLayer{pendingText.size(), 0, request, *pushed};
+            svgTakeLayerRequest(info.state);
+            info.state.opacity = ownOpacity;
+            if (request.filter) {
+                pushed->removeClip();
+                info.state.removeClip();
+            }
+        }
+    }
     // A container starting a new background: what its content draws is the background of
     // the filtered elements within it.
     const bool newBackground = pushed && pushed->newBackground
@@ -246,6 +264,10 @@ void SvgElementWalk::collectInfo(xmlNode *element)
         }
         if (!info.isEmpty() && info.objectKind == SvgTextObject && info.state.isDrawn())
             pendingText.push_back(std::move(info));
+        if (spanLayer && spanLayer->begin < pendingText.size()) {
+            spanLayer->end = pendingText.size();
+            spanLayers.push_back(std::move(*spanLayer));
+        }
         stack.pop_back();
         stack.back().currentPoint = next;
         if (tag == SvgTag::Text) {
@@ -253,11 +275,10 @@ void SvgElementWalk::collectInfo(xmlNode *element)
             if (element == capturedText) {
                 std::move(pendingText.begin(), pendingText.end(), std::back_inserter(*capturedRuns));
             } else {
-                svgOutlineTextRuns(pendingText);
-                for (SvgObjectInfo &run : pendingText)
-                    append(std::move(run));
+                appendTextRuns();
             }
             pendingText.clear();
+            spanLayers.clear();
             tables.whiteSpaceStatus = 0;
         }
     }

@@ -532,7 +532,7 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          R"x(width="200" height="100" font-family="DejaVu Sans" font-size="30">
   <text x="10" y="80" fill="red">A<tspan baseline-shift="30" fill="blue">B<tspan baseline-shift="baseline" fill="lime">C</tspan></tspan></text>)x",
          {0xff0000, 0x0000ff, 0x00ff00}},
-        {"small capitals as tall as the lowercase letters, positions in em and ex of the text's own font",
+        {"small-caps text in a face without small capitals, positions in em and ex of the text's own font",
          R"x(width="300" height="150" font-family="DejaVu Sans">
   <text x="10" y="140" font-size="120" font-variant="small-caps" fill="blue">o</text>
   <text x="100" y="20" dy="1ex" dx="1em" font-size="60" fill="red">x</text>)x",
@@ -553,6 +553,43 @@ TEST(SvgRenderCompare, SmallFilesFromOtherProgramsAsRsvgDrawsThem)
          R"x(width="400" height="120" font-family="DejaVu Sans" font-size="30">
   <text x="10" y="60" xml:space="preserve" fill="red">A  <tspan xml:space="default" fill="blue">  B   C  </tspan>  <tspan fill="lime">D</tspan></text>)x",
          {0xff0000, 0x0000ff, 0x00ff00}},
+        {"preserved white space in a span of collapsed text keeps its blanks",
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="20">
+  <text x="10" y="30" fill="red">A<tspan xml:space="preserve" fill="blue">   B   </tspan><tspan fill="lime">C</tspan></text>
+  <text x="10" y="70" fill="#ff00ff">D   <tspan xml:space="preserve" fill="#00c0c0">  E  </tspan>   <tspan fill="#808000">F</tspan></text>)x",
+         {0xff0000, 0x0000ff, 0x00ff00, 0xff00ff, 0x00c0c0, 0x808000}},
+        {"an ex is half an em in a shape as in a font size",
+         R"x(width="300" height="150" font-family="DejaVu Sans" font-size="40">
+  <rect x="10" y="10" width="4ex" height="20" fill="red"/><text x="10" y="120" font-size="2ex" fill="blue">H</text>)x",
+         {0xff0000, 0x0000ff}},
+        {"small-caps text in a face without small capitals of its own keeps its letters as written",
+         R"x(width="300" height="100" font-family="DejaVu Sans" font-size="40">
+  <text x="20" y="80" font-variant="small-caps" fill="red">Hh<tspan fill="blue">xy</tspan><tspan fill="lime">H</tspan></text>)x",
+         {0xff0000, 0x0000ff, 0x00ff00}},
+        {"invalid values are ignored: angles with a unit, decorations with commas, a shadow's arguments with commas",
+         R"x(width="300" height="150" font-family="DejaVu Sans" font-size="30">
+  <text x="20" y="50" fill="red" rotate="5mm">HHH</text>
+  <text x="20" y="110" fill="blue" text-decoration="underline, line-through">HHH</text>
+  <rect x="200" y="20" width="60" height="60" fill="lime" filter="drop-shadow(lime, 10, 15)"/>)x",
+         {0xff0000, 0x0000ff, 0x00ff00}},
+        // rsvg-convert 2.54 leaves text lengths out and draws a span's mask and filter as if
+        // they were not there: its file holds the stretched runs as transforms, and the spans as
+        // text elements of their own where they stand.
+        {"a text length that stretches the glyphs too, and a span's own mask and filter",
+         R"x(width="300" height="160" font-family="Vek Test Ideographs" font-size="30">
+  <mask id="m" maskUnits="userSpaceOnUse" x="0" y="0" width="300" height="160"><rect width="300" height="120" fill="white"/></mask>
+  <filter id="f" filterUnits="userSpaceOnUse" x="0" y="0" width="300" height="160"><feOffset dx="10" dy="10"/></filter>
+  <text x="20" y="40" textLength="180" lengthAdjust="spacingAndGlyphs" fill="red">HIHIH</text>
+  <text x="20" y="80" textLength="45" lengthAdjust="spacingAndGlyphs" fill="blue">HIHIH</text>
+  <text x="10" y="130" fill="#808000">HI<tspan fill="#ff00ff" mask="url(#m)">HI</tspan><tspan fill="lime" filter="url(#f)">HI</tspan></text>)x",
+         {0xff0000, 0x0000ff, 0x808000, 0xff00ff, 0x00ff00},
+         R"x(width="300" height="160" font-family="Vek Test Ideographs" font-size="30">
+  <mask id="m" maskUnits="userSpaceOnUse" x="0" y="0" width="300" height="160"><rect width="300" height="120" fill="white"/></mask>
+  <filter id="f" filterUnits="userSpaceOnUse" x="0" y="0" width="300" height="160"><feOffset dx="10" dy="10"/></filter>
+  <text x="20" y="40" transform="matrix(2 0 0 1 -20 0)" fill="red">HIHIH</text>
+  <text x="20" y="80" transform="matrix(0.5 0 0 1 10 0)" fill="blue">HIHIH</text>
+  <text x="10" y="130" fill="#808000">HI</text><text x="46" y="130" fill="#ff00ff" mask="url(#m)">HI</text>
+  <text x="82" y="130" fill="lime" filter="url(#f)">HI</text>)x"},
         {"text along a path with no path or a broken link draws nothing",
          R"x(width="120" height="100" font-family="DejaVu Sans" font-size="50" font-weight="bold">
   <text x="0" y="40" fill="navy"><textPath>WW<tspan>M</tspan></textPath></text>

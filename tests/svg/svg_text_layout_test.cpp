@@ -308,13 +308,14 @@ TEST(SvgTextLayout, BaselineKeywordsAlignTheirBaselineOnY)
     }
 }
 
-// Small capitals: a lowercase letter is drawn as its capital as tall as the font's
-// lowercase letters, and the text after it goes on from the smaller glyph's end.
+// Small capitals of a face that has its own (Roboto): a lowercase letter is drawn as its
+// capital as tall as the font's lowercase letters (rsvg-convert draws the face's small
+// capitals that tall), and the text after it goes on from the smaller glyph's end.
 TEST(SvgTextLayout, SmallCapitals)
 {
     ensureGuiApp();
     const QImage page = importedText(
-        R"(<text x="20" y="100" fill="#ff0000" font-variant="small-caps">H<tspan fill="#0000ff">hh</tspan><tspan fill="#00c000" font-variant="normal">H<tspan fill="#ff00ff">x</tspan></tspan></text>)");
+        R"(<text x="20" y="100" fill="#ff0000" font-family="Roboto" font-variant="small-caps">H<tspan fill="#0000ff">hh</tspan><tspan fill="#00c000" font-variant="normal">H<tspan fill="#ff00ff">x</tspan></tspan></text>)");
     const Ink capital = inkOf(page, 0xff0000), small = inkOf(page, 0x0000ff), after = inkOf(page, 0x00c000),
               lowercase = inkOf(page, 0xff00ff);
     ASSERT_GT(small.pixels, 0);
@@ -356,17 +357,18 @@ TEST(SvgTextLayout, JoinedLettersPlacedApartKeepTheirFormsAndPlaces)
     }
 }
 
-// A text length widens or narrows the spacing after every character so that the text
-// advances by that length: drawn as rsvg-convert draws the same text with that letter
-// spacing. The test font's letters advance 0.6 of the size: "HIHIH" at 30 advances 90.
+// A text length widens or narrows the spacing between the characters so that the text
+// reaches that length from the first one's start to the last one's end: drawn as
+// rsvg-convert draws the same text with that letter spacing. The test font's letters
+// advance 0.6 of the size: "HIHIH" at 30 advances 90, its five letters four gaps apart.
 TEST(SvgTextLayout, TextLengthSpacesTheCharacters)
 {
     ensureGuiApp();
     struct Case {
         const char *length;
-        const char *spacing;   // (length - 90) / 5
+        const char *spacing;   // (length - 90) / 4
     };
-    const Case cases[] = {{"200", "22"}, {"60", "-6"}, {"90", "0"}};
+    const Case cases[] = {{"200", "27.5"}, {"60", "-7.5"}, {"90", "0"}};
     QTemporaryDir dir;
     const auto written = [&](const QString &name, const QByteArray &attributes) {
         const QString path = dir.filePath(name);

@@ -140,12 +140,10 @@ TEST(SvgGeometry, LengthsAndTransforms)
     EXPECT_DOUBLE_EQ(unitToPix(u"3", s, 0), 3);
     EXPECT_DOUBLE_EQ(unitToPix(u"10px", s, 0), 10);
     EXPECT_DOUBLE_EQ(unitToPix(u"1em", s, 0), 16);
-    // An ex is the x-height of the font the family list names, also where no text has chosen
-    // that font yet (a group's, reaching a shape).
-    ensureGuiApp();
+    // An ex is half an em whatever the font: one length for a shape and a font size alike.
     SvgGraphicsState sans = s;
     xmlStyle(QStringLiteral("font-family"), QStringLiteral("DejaVu Sans"), sans);
-    EXPECT_NEAR(unitToPix(u"10ex", sans, 0), 10 * 16 * 0.547, 0.5);
+    EXPECT_DOUBLE_EQ(unitToPix(u"10ex", sans, 0), 80);
     EXPECT_DOUBLE_EQ(unitToPix(u" .5IN ", s, 0), 48);   // units in any case, blanks around
     // A unit the import does not know, a blank between number and unit, or anything after
     // the unit: no length, and the fallback given.
