@@ -18,6 +18,8 @@ packages=(
   # family name and bold or italic choose the regular or bold face, not the thinnest
   fonts-roboto-unhinted
   libfontconfig-dev libhyphen-dev hyphen-en-us fonts-urw-base35
+  # glyph outlines read from the font files
+  libfreetype-dev
   # hyphenation dictionaries of the languages Debian ships, looked up by the text's language
   hyphen-af hyphen-as hyphen-be hyphen-bg hyphen-bn hyphen-ca hyphen-cs hyphen-da hyphen-de
   hyphen-el hyphen-en-gb hyphen-es hyphen-fr hyphen-gl hyphen-gu hyphen-hi hyphen-hr hyphen-hu

@@ -403,6 +403,8 @@ FontMetrics measuredMetrics(const Font &font)
     return m;
 }
 
+}   // namespace
+
 // The bytes of a font file, mapped once for all threads (each thread's fonts share them)
 // and kept mapped while the program runs: a face reads a few of its tables, and only those
 // pages are ever read from the file, where reading the whole file cost a small conversion
@@ -430,6 +432,8 @@ QByteArray fontFileData(const QString &path)
     }
     return *it;
 }
+
+namespace {
 
 // Qt's own raw font of the font. Below half a pixel Qt gives a stand-in engine of no font at
 // all (no family, tables or outlines; asking its family name crashes), so such a font is

@@ -1,12 +1,13 @@
 // Drawing laid-out text into the current graphics context: glyphs through Qt's glyph cache
 // on screen and in images, text with embedded fonts in PDF and print, outlines for stroked,
-// turned and slanted text on screen.
+// turned, slanted and large text on screen.
 #include "platform/text/text_drawing.h"
 
 #include "platform/graphics/graphics_context.h"
 #include "platform/graphics/recording_paint_device.h"
 #include "platform/text/font_registry.h"
 #include "platform/text/font_registry_private.h"
+#include "platform/text/glyph_outline_faces.h"
 #include "platform/text/layout_manager.h"
 #include "platform/text/layout_manager_private.h"
 #include "platform/text/paragraph_shaping.h"
@@ -33,9 +34,9 @@ bool hasGlyphOutlines(const QRawFont &raw)
     return raw.isValid() && raw.pixelSize() > 0 && raw.unitsPerEm() > 0;
 }
 
-// The outline of a glyph at the raw font's size. Getting it from FreeType runs the font's
-// instructions every time, and a page repeats the same few glyphs, so outlines are kept
-// (per thread, dropped all at once when many fonts and sizes have filled the cache).
+// The outline of a glyph at the raw font's size. Getting it from FreeType costs a glyph load
+// every time, and a page repeats the same few glyphs, so outlines are kept (per thread,
+// dropped all at once when many fonts and sizes have filled the cache).
 QPainterPath glyphPath(const QRawFont &raw, quint32 glyph)
 {
     using Key = std::tuple<QString, QString, double, quint32>;
@@ -45,7 +46,7 @@ QPainterPath glyphPath(const QRawFont &raw, quint32 glyph)
         return it->second;
     if (outlines.size() > 20000)
         outlines.clear();
-    return outlines.emplace(std::move(key), raw.pathForGlyph(glyph)).first->second;
+    return outlines.emplace(std::move(key), glyphOutline(raw, glyph)).first->second;
 }
 
 }   // namespace
@@ -140,11 +141,23 @@ QGlyphRun glyphsReaching(GraphicsContext &gc, const QGlyphRun &run, float baseli
     return kept;
 }
 
+// Whether the run's glyphs are too large on the device for Qt's glyph cache: Qt draws such
+// glyphs from its engine's outlines, which move by the sub-pixel offset of the last glyph the
+// thread cached (so a tile's pixels would depend on what its thread drew before); they are
+// drawn from outlines of our own instead. Qt's bound is 64 pixels; a little below it leaves
+// no size to rounding.
+bool tooLargeForGlyphCache(const QPainter &painter, const QGlyphRun &run, const QTransform &placement)
+{
+    const QTransform toDevice = placement * painter.combinedTransform() * painter.deviceTransform();
+    const qreal pixels = run.rawFont().pixelSize() * std::sqrt(std::abs(toDevice.determinant()));
+    return pixels >= 60;
+}
+
 // Draws one run of laid-out glyphs. Filled text is drawn as glyphs: in PDF and print as
 // text, on screen and in images through Qt's glyph cache where the text stands upright and
-// unslanted (turned and slanted glyphs come out of the cache on other pixels in each tile).
-// Stroked, turned and slanted text on screen, and all of it when asked, is drawn as outlines
-// through the context.
+// unslanted (turned and slanted glyphs come out of the cache on other pixels in each tile)
+// and its glyphs fit the cache. Stroked, turned, slanted and large text on screen, and all of
+// it when asked, is drawn as outlines through the context.
 void drawRun(GraphicsContext &gc, const QGlyphRun &run, float baseline, const TextAttributes &a, QPointF origin,
              bool outlinesOnScreen, const std::vector<GlyphSpan> &spans = {})
 {
@@ -153,7 +166,8 @@ void drawRun(GraphicsContext &gc, const QGlyphRun &run, float baseline, const Te
     if (a.strokeWidth.value_or(0) == 0) {
         const QTransform placement = runPlacement(baseline, a, origin);
         const bool upright = !outlinesOnScreen
-                             && (placement * gc.painter()->worldTransform()).type() <= QTransform::TxScale;
+                             && (placement * gc.painter()->worldTransform()).type() <= QTransform::TxScale
+                             && !tooLargeForGlyphCache(*gc.painter(), run, placement);
         QGlyphRun text = gc.hasFeature(OutputFeature::KeepsText) ? fileBackedRun(run, a) : upright ? run : QGlyphRun();
         if (!text.glyphIndexes().isEmpty()) {
             gc.drawGlyphRun(text, placement, gc.brushFor(a.foregroundColor.value_or(Color::blackColor())), spans);

@@ -11,15 +11,27 @@ TEST(TiledText, ManyTilesOnManyThreadsRedrawTheSamePixels)
 {
     ensureGuiApp();
     VekDocument doc;
-    doc.setDrawAreaSizePerPage({580, 800});
+    doc.setDrawAreaSizePerPage({580, 920});
     doc.setNumberOfPages(1);
     text_objects::fillPage(doc);
+    // Under the page's text, 72-point text beside 12-point text of the same face: glyphs too
+    // large for the glyph cache, in tiles drawn by threads that cached small glyphs before.
+    text_objects::textBox(doc, Rect(30, 790, 200, 120),
+                          AttributedString(text_objects::words(40, 8), text_objects::style(12)));
+    text_objects::textBox(doc, Rect(240, 790, 330, 120),
+                          AttributedString(QStringLiteral("Fair"), text_objects::style(72)));
 
-    // 96-pixel tiles: some 130 of them. Qt's antialiasing starts afresh at a tile's edge,
-    // and now and then a glyph the edge cuts comes out of the glyph cache a subpixel step
-    // apart: a few pixels by the edges differ from one drawing of the whole.
-    const QImage oneThread = drawnInTiles(doc, 1.5, 96, 1);
-    EXPECT_LT(shareOfDifferingPixels(drawnWhole(doc, 1.5), oneThread), 0.0002);
-    for (int run = 0; run < 50; ++run)
-        ASSERT_EQ(largestDifference(oneThread, drawnInTiles(doc, 1.5, 96, 8)), 0) << "run " << run;
+    // At the canvas's usual scale and at 100 %, where 72-point glyphs are 72 pixels.
+    for (const double scale : {1.5, 1.0}) {
+        SCOPED_TRACE(scale);
+        const QImage oneThread = drawnInTiles(doc, scale, 96, 1);
+        // 96-pixel tiles: some 130 of them. Qt's antialiasing starts afresh at a tile's edge,
+        // and now and then a glyph the edge cuts comes out of the glyph cache a subpixel step
+        // apart: a few pixels by the edges differ from one drawing of the whole.
+        if (scale == 1.5) {
+            EXPECT_LT(shareOfDifferingPixels(drawnWhole(doc, scale), oneThread), 0.0002);
+        }
+        for (int run = 0; run < 50; ++run)
+            ASSERT_EQ(largestDifference(oneThread, drawnInTiles(doc, scale, 96, 8)), 0) << "run " << run;
+    }
 }

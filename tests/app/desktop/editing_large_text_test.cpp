@@ -157,10 +157,8 @@ TEST_F(LargeTextTest, AnEmptyPageThatUndoBroughtBackGoesWhenTheNextEditEnds)
 
 TEST_F(LargeTextTest, UndoingAllAndRedoingAllDraws72PointTextPixelForPixel)
 {
-    // With the canvas's tiles on several threads, the same 72-point line comes out with other
-    // edge pixels from one drawing to the next (thousands of pixels differ between two grabs
-    // of an unchanged canvas; on one thread none do): skipped until drawing is repeatable.
-    GTEST_SKIP() << "large text is not drawn the same way twice by the canvas's tile threads";
+    // The canvas's tiles are drawn on several threads, each of which has drawn 12-point text
+    // before the 72-point line.
     startAtDesktopSize();
     const auto box = fittedBox(pageBottom() - 200, QStringLiteral("Summer Fair"));
     ASSERT_TRUE(box);
