@@ -140,7 +140,6 @@ public:
     void deselectObjects(const ObjectList &objects);
     void clearSelection() override;
     void selectAll();
-    bool selectedObjectsContainsMarker() const;
     // The union of the selected objects' bounds, thin sides counting as 0.1.
     Rect selectedObjectsBounds() override;
     // The first selected object, then every other from front to back, that contains the point.
@@ -168,7 +167,7 @@ public:
     // A key press in the platform's character codes (delete 0x7F, arrows 0xF700 to 0xF703):
     // the edited object first, then the canvas's own keys. False when nobody used it.
     bool keyDownWithCharacter(QChar character, unsigned modifierFlags);
-    // The canvas's own keys: delete, nudging, page turning, the marker keys.
+    // The canvas's own keys: delete, then the selected tool's (canvas/ui/tools/tool_keys.h).
     bool doEventForChar(QChar character, unsigned modifierFlags) override;
     // The edited object's own delete, else the selected objects (or a selected path point)
     // leave the document as one undo step "Delete".

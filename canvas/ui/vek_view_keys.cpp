@@ -1,17 +1,14 @@
-// Keys that reach the canvas: the edited object first, then delete, nudging the selection
-// with the arrow keys, turning pages, and the marker keys.
+// Keys that reach the canvas: Escape ends linking, the edited object has the keys first,
+// then delete; the rest go to the selected tool's keys (canvas/ui/tools/tool_keys.h).
 #include "canvas/ui/vek_view.h"
 
 #include "canvas/arrange_commands.h"
 #include "canvas/ui/busy_cursor.h"
-#include "canvas/ui/control_gesture.h"
 #include "canvas/ui/tools/tool_behaviour.h"
+#include "canvas/ui/tools/tool_keys.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
-#include "model/services/shell_services.h"
 #include "model/text/text_view.h"
-#include "model/vek_obj_marker.h"
-#include "model/vek_obj_path.h"
 #include "model/vek_object.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/ui/caps_lock.h"
@@ -21,19 +18,11 @@
 
 namespace {
 
-// The platform's key codes of the characters the canvas uses.
-constexpr char16_t DeleteKey = 0x7F;
-constexpr char16_t UpArrow = 0xF700, DownArrow = 0xF701, LeftArrow = 0xF702, RightArrow = 0xF703;
-
-bool isAnArrowKey(QChar c)
-{
-    return c.unicode() >= UpArrow && c.unicode() <= RightArrow;
-}
-
 // The character a Qt key press stands for, in the platform's codes.
 QChar characterOfKey(const QKeyEvent &event)
 {
     switch (event.key()) {
+    case Qt::Key_Escape: return QChar(EscapeKey);
     case Qt::Key_Backspace:
     case Qt::Key_Delete: return QChar(DeleteKey);
     case Qt::Key_Up: return QChar(UpArrow);
@@ -121,60 +110,12 @@ bool VekView::keyDownWithCharacter(QChar c, unsigned flags)
 
 bool VekView::doEventForChar(QChar c, unsigned flags)
 {
-    const ToolBehaviour &tool = toolBehaviour(selectedTool());
-    const ObjectList selected = selectedObjects();
-    if (!selected.empty() && c.unicode() == DeleteKey) {
+    if (c.unicode() == DeleteKey && !selectedObjects().empty()) {
         deleteSelection();
         return true;
     }
-    if (!tool.markerKeys && (!selectedObjectsContainsMarker() || isAnArrowKey(c))) {
-        if (selected.empty()) {
-            if (!tool.worksOnSelection() || numberOfPages() < 2)
-                return false;
-            if (c.unicode() == UpArrow && m_currentPage > 1)
-                return setCurrentPageTo(m_currentPage - 1), true;
-            if (c.unicode() == DownArrow && m_currentPage < numberOfPages())
-                return setCurrentPageTo(m_currentPage + 1), true;
-            return false;
-        }
-        if (!isAnArrowKey(c))
-            return false;
-        const float distance = (flags & ShiftKeyMask) ? gridSpacing() : hasControlGesture(flags) ? 0.5f : 1.0f;
-        Point offset{0, 0};
-        switch (c.unicode()) {
-        case LeftArrow: offset.x = -distance; break;
-        case RightArrow: offset.x = distance; break;
-        case UpArrow: offset.y = -distance; break;
-        default: offset.y = distance; break;
-        }
-        moveSelectedObjectsByPoint(offset);
-        if (rulersVisible())
-            updateRulers();
-        return true;
-    }
-
-    // The marker keys.
-    ShellServices &shell = shellServices();
-    if (c >= QLatin1Char('1') && c <= QLatin1Char('5'))
-        shell.setMarkerColorNumber(c.digitValue());
-    if (tool.markerKeys && c.unicode() == UpArrow)
-        shell.setMarkerThickness(shell.currentMarkerThickness() + 1);
-    if (tool.markerKeys && c.unicode() == DownArrow)
-        shell.setMarkerThickness(shell.currentMarkerThickness() - 1);
-    if (selected.empty())
-        return true;
-    const int colour = shell.currentMarkerColorNumber();
-    if (colour == 0)
-        return false;
-    bool recoloured = false;
-    for (const auto &object : selected)
-        if (auto *marker = dynamic_cast<VekObjMarker *>(object.get())) {
-            marker->setColorNumber(colour);
-            recoloured = true;
-        }
-    if (recoloured)
-        m_document.undoManager()->setActionName(localizedString(QStringLiteral("Marker Change")));
-    return true;
+    ToolKeyTarget target{*this, m_contour, [this](Point offset) { moveSelectedObjectsByPoint(offset); }};
+    return toolKeyDown(toolBehaviour(selectedTool()).keys, target, c, flags);
 }
 
 void VekView::moveSelectedObjectsByPoint(Point offset)

@@ -119,8 +119,16 @@ void VekView::mouseDownWithEvent(const MouseEvent &event)
         linkTextBoxAt(p);
         return;
     }
+    UndoManager &undo = *m_document.undoManager();
+    const UndoManager::Checkpoint beforePress = undo.checkpoint();
     if (const std::unique_ptr<CanvasInteraction> interaction = interactionForPress(event, p))
         runInteraction(*interaction, event);
+    // Escape called the gesture off: what it recorded since the press, the selection's
+    // changes too, is taken back, and no undo step is left of it.
+    if (eventSource().gestureCancelled()) {
+        undo.rollBackTo(beforePress);
+        setNeedsDisplay();
+    }
 }
 
 void VekView::runInteraction(CanvasInteraction &interaction, const MouseEvent &down)
@@ -130,6 +138,10 @@ void VekView::runInteraction(CanvasInteraction &interaction, const MouseEvent &d
         resetCursorRects();   // the gesture's cursor
         for (;;) {
             const MouseEvent next = eventSource().nextEvent(DragOrUpMask);
+            if (eventSource().gestureCancelled()) {
+                interaction.cancel();
+                break;
+            }
             if (next.type == EventType::LeftMouseUp || !interaction.drag(next)) {
                 interaction.release(next);
                 break;

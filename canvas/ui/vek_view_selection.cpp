@@ -9,13 +9,11 @@
 #include "model/services/panel_services.h"
 #include "model/text/text_view.h"
 #include "model/vek_group.h"
-#include "model/vek_obj_marker.h"
 #include "model/vek_obj_text.h"
 #include "model/vek_object.h"
 #include "platform/foundation/localized_strings.h"
 #include "platform/foundation/notification_center.h"
 
-#include <algorithm>
 #include <unordered_set>
 
 VekView::ObjectList VekView::selectedObjects() const
@@ -290,13 +288,6 @@ void VekView::selectObjectExclusively(const std::shared_ptr<VekObject> &object)
     if (object)
         makeVisible(*object);
     resetCursorRects();
-}
-
-bool VekView::selectedObjectsContainsMarker() const
-{
-    const ObjectList selected = selectedObjects();
-    return std::any_of(selected.begin(), selected.end(),
-                       [](const auto &o) { return dynamic_cast<const VekObjMarker *>(o.get()) != nullptr; });
 }
 
 Rect VekView::selectedObjectsBounds()

@@ -3,7 +3,9 @@
 
 #include "platform/ui/caps_lock.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 WidgetEventSource::WidgetEventSource(QWidget *widget) : m_widget(widget)
@@ -38,13 +40,35 @@ MouseEvent WidgetEventSource::toMouseEvent(const QWidget *widget, const QMouseEv
     return out;
 }
 
+bool WidgetEventSource::keyWhileTracking(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Accepted, so that no menu's shortcut fires; the key press that follows is dropped.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !m_cancelled) {
+            m_cancelled = true;
+            m_pending.clear();
+            if (m_loop)
+                m_loop->quit();
+        }
+        return true;
+    case QEvent::KeyRelease: return true;
+    default: return false;
+    }
+}
+
 bool WidgetEventSource::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_tracking && keyWhileTracking(event))
+        return true;
     if (watched != m_widget)
         return false;
     if (!m_tracking) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            m_releasedBeforeTracking = false;
+            m_releasedBeforeTracking = m_cancelled = false;
         else if (event->type() == QEvent::MouseButtonRelease
                  && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             m_releasedBeforeTracking = true;
@@ -66,8 +90,6 @@ bool WidgetEventSource::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
     case QEvent::Wheel: return true;   // no other input while a drag is tracked
     default: return false;
     }
@@ -76,12 +98,16 @@ bool WidgetEventSource::eventFilter(QObject *watched, QEvent *event)
 MouseEvent WidgetEventSource::nextEvent(unsigned mask)
 {
     m_mask = mask;
+    if (m_cancelled)
+        return {EventType::LeftMouseUp, m_lastLocation};
     if (m_pending.empty() && m_releasedBeforeTracking && (mask & LeftMouseUpMask)) {
         m_releasedBeforeTracking = false;
         return {EventType::LeftMouseUp, m_lastLocation};
     }
     m_tracking = true;
-    while (m_pending.empty() && m_widget && (m_widget->isVisible())) {
+    // The keys go to the focused widget, which need not be this one.
+    QCoreApplication::instance()->installEventFilter(this);
+    while (m_pending.empty() && !m_cancelled && m_widget && (m_widget->isVisible())) {
         QEventLoop loop;
         m_loop = &loop;
         // Once the application has been told to quit no event loop runs again (exec returns
@@ -91,6 +117,7 @@ MouseEvent WidgetEventSource::nextEvent(unsigned mask)
         if (quitting)
             break;
     }
+    QCoreApplication::instance()->removeEventFilter(this);
     m_tracking = false;
     if (m_pending.empty())
         return {EventType::LeftMouseUp, m_lastLocation};

@@ -54,4 +54,8 @@ public:
     // widget went away, a script ran out) answers a left-mouse-up at the last location, so
     // every loop ends.
     virtual MouseEvent nextEvent(unsigned mask) = 0;
+    // Whether the user called the gesture off (Escape) before the button went up: the loops
+    // then get a mouse-up at once, and the canvas takes the gesture back instead of
+    // completing it. Holds until the next press.
+    virtual bool gestureCancelled() const { return false; }
 };

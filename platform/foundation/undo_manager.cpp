@@ -211,6 +211,43 @@ void UndoManager::setReplayBracket(std::function<void()> before, std::function<v
     m_afterReplay = std::move(after);
 }
 
+UndoManager::Checkpoint UndoManager::checkpoint() const
+{
+    // Between groups m_open is an empty group; the next registration starts it afresh.
+    return {m_open.actions.size(), m_open.name, m_open.coalescingKey, m_open.changesDocument, m_open.at,
+            m_open.leadsTo,        m_state,     m_changeCount};
+}
+
+void UndoManager::rollBackTo(const Checkpoint &checkpoint)
+{
+    if (m_undoing || m_redoing || m_open.actions.size() < checkpoint.actions) {
+        qWarning("UndoManager: rollback to a checkpoint of a step no longer recorded; ignored");
+        return;
+    }
+    std::vector<Action> taken(std::make_move_iterator(m_open.actions.begin() + std::ptrdiff_t(checkpoint.actions)),
+                              std::make_move_iterator(m_open.actions.end()));
+    m_open.actions.resize(checkpoint.actions);
+    // The closures run as in an undo (setters keep the step's name), recording nothing.
+    ++m_disabled;
+    m_undoing = true;
+    if (m_beforeReplay)
+        m_beforeReplay();
+    for (auto action = taken.rbegin(); action != taken.rend(); ++action)
+        if (action->perform)
+            action->perform();
+    if (m_afterReplay)
+        m_afterReplay();
+    m_undoing = false;
+    --m_disabled;
+    m_open.name = checkpoint.name;
+    m_open.coalescingKey = checkpoint.coalescingKey;
+    m_open.changesDocument = checkpoint.changesDocument;
+    m_open.at = checkpoint.at;
+    m_open.leadsTo = checkpoint.leadsTo;
+    m_state = checkpoint.state;
+    m_changeCount = checkpoint.changeCount;
+}
+
 void UndoManager::closeEventGroup()
 {
     if (m_eventGroupOpen && m_level == 1 && !m_undoing && !m_redoing)

@@ -41,6 +41,12 @@
 // Names. A step is named by setActionName(); a command that names nothing takes the name of
 // the UndoCommandName around it (the title of the menu item or control that ran it).
 //
+// Checkpoints. A gesture that the user may call off takes a checkpoint() when it starts;
+// rollBackTo() then takes back, newest first, every change recorded since, without recording
+// them for redo, and the step being recorded (its name, the history's state, the change
+// count) is as it was at the checkpoint. Redo steps that the gesture's first change dropped
+// stay dropped.
+//
 // Replay bracket. setReplayBracket() names work done just before the first and just after the
 // last closure of every undo and redo, still inside it (what the bracket registers belongs to
 // the opposite step): the document collects the changes of many objects there.
@@ -165,6 +171,10 @@ public:
     std::size_t redoStepSize() const;
     void setReplayBracket(std::function<void()> before, std::function<void()> after);
 
+    struct Checkpoint;
+    Checkpoint checkpoint() const;
+    void rollBackTo(const Checkpoint &checkpoint);
+
     // Forgets both stacks and whatever the open groups hold; the groups stay open (their
     // begin/end calls stay balanced) and registration stays as enabled or disabled as it was.
     void removeAllActions();
@@ -205,6 +215,18 @@ private:
         std::size_t bytes = 0;   // bytesOf(*this), set when the step is stored
     };
 
+public:
+    // Where the step being recorded stood.
+    struct Checkpoint {
+        std::size_t actions = 0;
+        QString name;
+        const void *coalescingKey = nullptr;
+        bool changesDocument = false;
+        quint64 at = 0, leadsTo = 0, state = 0;
+        int changeCount = 0;
+    };
+
+private:
     void openEventGroup();
     void openGroup();
     void finishGroup();

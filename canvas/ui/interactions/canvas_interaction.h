@@ -3,6 +3,11 @@
 // (VekView::runInteraction): press, then every drag until the release. An interaction
 // chosen by a tool picks its strategy on the press (a rubber band, a move, a knob, a path
 // point) and hands the drags and the release to it.
+//
+// Escape before the release calls the gesture off: the interaction's cancel() comes instead
+// of the release, then the canvas takes back whatever the gesture (its press included)
+// recorded for undo, the selection's changes too. So cancel() puts back only what the drag
+// changed without recording it, and ends what the press began.
 #pragma once
 
 #include "model/services/cursor_rect.h"
@@ -26,6 +31,8 @@ public:
     virtual bool drag(const MouseEvent &) { return true; }
     // The button went up (or a drag ended the gesture): the gesture's one undo step.
     virtual void release(const MouseEvent &) {}
+    // Escape before the button went up: in place of the release.
+    virtual void cancel() {}
 
     // The cursor over the whole canvas while the gesture runs; none leaves the areas to
     // the canvas.

@@ -4,6 +4,7 @@
 #include "canvas/ui/interactions/interaction_canvas.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
+#include "model/services/canvas_services.h"
 #include "model/services/shell_services.h"
 #include "model/vek_obj_grid.h"
 #include "model/vek_obj_path.h"
@@ -18,7 +19,9 @@ bool CreationInteraction::press(const MouseEvent &event)
     if (!creation)
         return false;   // a kind not made by dragging
     m_creating = object;
-    if (!creation->createWithEvent(event, &m_canvas.canvasServices())) {
+    CanvasServices &services = m_canvas.canvasServices();
+    // An object called off with Escape is dropped as one that came out empty.
+    if (!creation->createWithEvent(event, &services) || services.eventSource().gestureCancelled()) {
         m_canvas.setNeedsDisplayInRect(insetRect(object->drawingBounds(), -5, -5));
         m_creating.reset();
         return false;

@@ -3,6 +3,7 @@
 // out; the object goes in front of all others as "Create Object". What follows is the
 // kind's follow-up: a text box or table is edited at once, a point path goes on taking
 // points, a shape becomes the chosen object set, a free-hand stroke becomes a plain path.
+// An object whose drag Escape called off never goes in.
 #pragma once
 
 #include "canvas/ui/interactions/canvas_interaction.h"

@@ -94,6 +94,15 @@ void KnobResizeInteraction::release(const MouseEvent &event)
     m_canvas.display();
 }
 
+void KnobResizeInteraction::cancel()
+{
+    // Ending the manipulation records the object's change of bounds, which the canvas then
+    // takes back with the flips the drag recorded: the bounds and the path return together.
+    m_object->stopBoundsManipulation();
+    m_canvas.selectedBoundsChanged();
+    m_canvas.display();
+}
+
 void KnobResizeInteraction::resizeOthersInProportion()
 {
     const Rect after = m_object->bounds();

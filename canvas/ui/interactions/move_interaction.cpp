@@ -147,3 +147,12 @@ void MoveInteraction::release(const MouseEvent &)
     if (m_leftView)
         m_canvas.dragSelectionOut();
 }
+
+void MoveInteraction::cancel()
+{
+    // The objects go back, then end the drag as one that never moved.
+    if (m_moved)
+        moveSelectionBy(m_start.x - m_last.x, m_start.y - m_last.y);
+    m_moved = m_leftView = false;
+    release(MouseEvent{});
+}

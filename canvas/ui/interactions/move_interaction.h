@@ -18,6 +18,7 @@ public:
     bool press(const MouseEvent &event) override;
     bool drag(const MouseEvent &event) override;
     void release(const MouseEvent &event) override;
+    void cancel() override;
     std::optional<CursorKind> trackingCursor() const override { return CursorKind::OpenHand; }
 
 private:

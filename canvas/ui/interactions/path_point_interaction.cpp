@@ -43,3 +43,12 @@ void PathPointInteraction::release(const MouseEvent &)
         m_canvas.updateRulers();
     m_canvas.document().undoManager()->setActionName(localizedString(QStringLiteral("Reshape")));
 }
+
+void PathPointInteraction::cancel()
+{
+    // The path's changes are recorded step by step; ending the manipulation records the
+    // bounds too, and the canvas takes them all back.
+    m_object->stopBoundsManipulation();
+    m_canvas.selectedBoundsChanged();
+    m_canvas.display();
+}

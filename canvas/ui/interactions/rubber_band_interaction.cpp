@@ -40,6 +40,13 @@ void RubberBandInteraction::release(const MouseEvent &event)
     m_objects.clear();
 }
 
+void RubberBandInteraction::cancel()
+{
+    invalidateBand();
+    m_band = Rect();
+    m_objects.clear();
+}
+
 bool RubberBandInteraction::showsSelected(const VekObject &object, bool selected) const
 {
     if (m_band != Rect() && selected == m_deselecting

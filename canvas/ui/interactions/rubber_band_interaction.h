@@ -18,6 +18,7 @@ public:
     bool press(const MouseEvent &event) override;
     bool drag(const MouseEvent &event) override;
     void release(const MouseEvent &event) override;
+    void cancel() override;
     Rect rubberBand() const override { return m_band; }
     bool showsSelected(const VekObject &object, bool selected) const override;
 

@@ -15,6 +15,7 @@ public:
     bool press(const MouseEvent &event) override;
     bool drag(const MouseEvent &event) override { return m_strategy->drag(event); }
     void release(const MouseEvent &event) override { m_strategy->release(event); }
+    void cancel() override { m_strategy->cancel(); }
     std::optional<CursorKind> trackingCursor() const override;
     Rect rubberBand() const override { return m_strategy ? m_strategy->rubberBand() : Rect(); }
     bool showsSelected(const VekObject &object, bool selected) const override;

@@ -21,7 +21,7 @@ using enum ToolPress;
 
 // One row per tool, in the palette's order.
 const ToolBehaviour Behaviours[VekToolCount] = {
-    {.tool = VekTool::Arrow, .press = Select, .controlClick = ControlClick::ToObjectSet},
+    {.tool = VekTool::Arrow, .press = Select, .keys = ToolKeys::Selection, .controlClick = ControlClick::ToObjectSet},
     {.tool = VekTool::Shape,
      .press = Create,
      .makes = make<VekObjObj>,
@@ -33,12 +33,16 @@ const ToolBehaviour Behaviours[VekToolCount] = {
      .makes = make<VekObjPoints>,
      .cursor = CursorKind::PointPen,
      .extendsEditedPoints = true},
-    {.tool = VekTool::Contour, .press = Contour, .cursor = CursorKind::Arrow, .cursorOverEverything = true},
+    {.tool = VekTool::Contour,
+     .press = Contour,
+     .cursor = CursorKind::Arrow,
+     .cursorOverEverything = true,
+     .keys = ToolKeys::Contour},
     {.tool = VekTool::Marker,
      .press = Create,
      .makes = make<VekObjMarker>,
      .cursor = CursorKind::Marker,
-     .markerKeys = true},
+     .keys = ToolKeys::Marker},
     {.tool = VekTool::Text, .press = Create, .makes = make<VekObjText>, .cursor = CursorKind::Crosshair},
     {.tool = VekTool::Field, .press = Create, .makes = make<VekObjFormat>, .cursor = CursorKind::Field},
     // The table tool leaves the cursor to the shell's.

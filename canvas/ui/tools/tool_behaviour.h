@@ -5,6 +5,7 @@
 
 #include "canvas/contour_capture.h"
 #include "canvas/ui/interactions/creation_interaction.h"
+#include "canvas/ui/tools/tool_keys.h"
 #include "model/services/cursor_rect.h"
 #include "model/services/vek_tool.h"
 
@@ -41,9 +42,8 @@ struct ToolBehaviour {
     // Whether its presses go on adding points to the point path being edited (other tools
     // end the editing of a point path).
     bool extendsEditedPoints = false;
-    // Whether the keys are the marker's: the arrow keys change its thickness, and the canvas
-    // neither nudges nor turns pages.
-    bool markerKeys = false;
+    // What the tool does with the keys (tool_keys.h).
+    ToolKeys keys = ToolKeys::Drawing;
     ControlClick controlClick = ControlClick::AsPlainClick;
 
     // The arrow's part of the canvas: table borders, caps-lock path editing, the selection's

@@ -53,6 +53,7 @@ struct Value {
 //   [<s>  a command named s begins    ]     it ends
 //   h     add 1 by a change that holds 1000 bytes
 //   M<n>  setMemoryLimit(n)
+//   p     take a checkpoint           P     roll back to it
 // and checks:
 //   =<n>  the value                   g<n>  groupingLevel
 //   U<s>  undoActionName (U- empty)   R<s>  redoActionName (R- empty)
@@ -65,6 +66,7 @@ void runScript(const char *script)
     Value v{&undo};
     Value view{&undo, 0, UndoEffect::LeavesDocumentUnchanged};
     std::optional<UndoCommandName> command;
+    UndoManager::Checkpoint checkpoint;
     const QStringList steps = QString::fromLatin1(script).split(u' ', Qt::SkipEmptyParts);
     for (const QString &step : steps) {
         SCOPED_TRACE(step.toStdString());
@@ -82,6 +84,8 @@ void runScript(const char *script)
             case u'N': v.set(v.value + 1, arg); break;
             case u'h': v.set(v.value + 1, {}, 1000); break;
             case u'M': undo.setMemoryLimit(arg.toULongLong()); break;
+            case u'p': checkpoint = undo.checkpoint(); break;
+            case u'P': undo.rollBackTo(checkpoint); break;
             case u'v': view.set(arg.toInt()); break;
             case u'u': undo.undo(); break;
             case u'r': undo.redo(); break;
@@ -164,6 +168,11 @@ const Scenario scenarios[] = {
     {"lowering the bound keeps the next redo and drops the farthest", "h nA | h nB | u u M1300 RA r =1 cr0"},
     {"a saved state dropped with its step is not reached again", "M3000 c h | h | h | u u cu0 =1 K0 r r K0"},
     {"a run joined by coalescing counts whole and goes whole", "M4000 h t nA | h t | h nB | h nC | UC u UB u =2 cu0"},
+    {"a rollback takes back what came after the checkpoint, newest first",
+     "s1 | s2 nA p s3 s4 nB P =2 | UA u =1 u =0 cu0"},
+    {"a rollback of all the pass recorded leaves no step", "s1 nA | p s2 nB v1 P =1 | UA k1 u =0 cu0"},
+    {"a rollback records nothing for redo and keeps the saved state clean", "c p s1 s2 K0 P =0 K1 k0 | cu0 cr0 K1"},
+    {"a rollback ends no run of typing", "s1 t | p s2 P | s3 t | u =0 cu0"},
 };
 
 void PrintTo(const Scenario &scenario, std::ostream *os)
