@@ -138,6 +138,13 @@ std::optional<AttributedString> pageFooter(VekDocument &document, const PageVari
     return composeLine(document, variables, pageWidth, QStringLiteral("ft"));
 }
 
+PageFurniturePlace pageFurniturePlace(VekDocument &document)
+{
+    const PropertyList &info = document.borderInfoWithDefaults();
+    return {info.value(QStringLiteral("pad")).floatValue(), info.value(QStringLiteral("insetL")).floatValue(),
+            info.value(QStringLiteral("insetR")).floatValue()};
+}
+
 bool pageShowsHeaderAndFooter(VekDocument &document, int page, int pageCount)
 {
     if (!document.addBorder())

@@ -4,7 +4,7 @@
 // Cells are rich text stored as flat RTFD data under "hdLt", "hdMd", "hdRt" (every page),
 // with "E" or "O" appended for even or odd pages (used when the every-page cell is empty),
 // and "ft..." likewise for the footer. Variables: "#VDATE", "#VPAGE", "#VPAGETOTAL",
-// "#VTITLE", "#VAUTHOR".
+// "#VTITLE", "#VAUTHOR". Their place: "pad" (the gap to the page), "insetL" and "insetR".
 #pragma once
 
 #include "platform/text/attributed_string.h"
@@ -40,6 +40,15 @@ AttributedString changeVarToConst(const AttributedString &text, const PageVariab
 // right stop at the page width and the right text.
 std::optional<AttributedString> pageHeader(VekDocument &document, const PageVariables &variables, float pageWidth);
 std::optional<AttributedString> pageFooter(VekDocument &document, const PageVariables &variables, float pageWidth);
+
+// Where the header and footer stand: the gap between them and the page (negative: inside the
+// page, that far from its top and bottom edges) and how far in from the page's sides their
+// line runs.
+struct PageFurniturePlace {
+    float pad = 0;
+    float insetLeft = 0, insetRight = 0;
+};
+PageFurniturePlace pageFurniturePlace(VekDocument &document);
 
 // Whether a page gets its header and footer: the document adds them, and neither the first
 // nor the last page is excepted.

@@ -70,17 +70,22 @@ void drawPageOnPaper(VekDocument &document, CanvasServices &view, const PaperLay
     if (!pageShowsHeaderAndFooter(document, page, pageCount))
         return;
     const PageVariables variables = pageVariablesFor(document, page, pageCount, displayName);
-    const float pad = document.borderInfoWithDefaults().value(QStringLiteral("pad")).floatValue();
+    const PageFurniturePlace place = pageFurniturePlace(document);
     // Header and footer scale with the page, from its top left corner.
     GraphicsStateSaver saver(*context);
     AffineTransform toPage;
     toPage.translateXBy(layout.contentOrigin.x, layout.contentOrigin.y);
     toPage.scaleBy(layout.scale);
     context->concat(toPage);
-    if (auto header = pageHeader(document, variables, layout.page.width)) {
+    const float width = layout.page.width - place.insetLeft - place.insetRight;
+    const bool inside = place.pad < 0;
+    if (auto header = pageHeader(document, variables, width)) {
         const float height = attributedStringSize(*header).height;
-        drawAttributedStringAtPoint(*header, {0, -pad - height});
+        drawAttributedStringAtPoint(*header, {place.insetLeft, inside ? -place.pad : -place.pad - height});
     }
-    if (auto footer = pageFooter(document, variables, layout.page.width))
-        drawAttributedStringAtPoint(*footer, {0, layout.page.height + pad});
+    if (auto footer = pageFooter(document, variables, width)) {
+        const float height = attributedStringSize(*footer).height;
+        const float top = inside ? layout.page.height + place.pad - height : layout.page.height + place.pad;
+        drawAttributedStringAtPoint(*footer, {place.insetLeft, top});
+    }
 }

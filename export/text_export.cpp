@@ -79,7 +79,7 @@ RtfDocumentAttributes currentDocumentAttributes(VekDocument &document)
     const PropertyList metadata = document.documentMetaData();
     attributes.keywords = metadata.value(QStringLiteral("NSKeywordsDocumentAttribute")).stringListValue();
     const PrintInfo &print = document.printInfo();
-    attributes.paperSize = print.paperSize;
+    attributes.paperSize = print.orientedPaperSize();
     attributes.leftMargin = print.leftMargin;
     attributes.rightMargin = print.rightMargin;
     attributes.topMargin = print.topMargin;

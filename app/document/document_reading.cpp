@@ -2,6 +2,7 @@
 #include "app/document/document_reading.h"
 
 #include "app/document/document_shell_services.h"
+#include "app/document/rtf_page_setup.h"
 #include "canvas/text_placement.h"
 #include "document/print_info.h"
 #include "document/vek_document.h"
@@ -217,7 +218,7 @@ PageInsets marginsIntoPages(VekDocument &document)
     const PageInsets insets{info.leftMargin, info.topMargin, info.rightMargin, info.bottomMargin};
     info.leftMargin = info.topMargin = info.rightMargin = info.bottomMargin = 0;
     document.setPrintInfo(info);
-    document.setDrawAreaSizePerPage(info.paperSize);
+    document.setDrawAreaSizePerPage(info.orientedPaperSize());
     return insets;
 }
 
@@ -225,13 +226,14 @@ std::optional<ReadDocument> readTextDocument(const QString &path, QString *reaso
 {
     std::optional<AttributedString> text;
     QStringList omittedPictures, unreadFiles;
+    RtfPageSetup pageSetup;
     if (QFileInfo(path).isDir()) {
         text = readRTFDDirectory(path, &omittedPictures, &unreadFiles);
     } else {
         QByteArray data;
         if (!readWholeFile(path, &data, reason))
             return std::nullopt;
-        text = attributedStringWithRTF(data, {}, &omittedPictures);
+        text = attributedStringWithRTF(data, {}, &omittedPictures, &pageSetup);
     }
     if (!text) {
         setReason(reason, localizedString(QStringLiteral("The file holds no readable RTF text.")));
@@ -239,8 +241,16 @@ std::optional<ReadDocument> readTextDocument(const QString &path, QString *reaso
     }
     ReadDocument read = untitled(makeUntitledDocument());
     read.document->setTextOverPages(true);
-    const PageInsets insets = purpose == ReadPurpose::ConversionToPages ? marginsIntoPages(*read.document)
-                                                                        : PageInsets{};
+    takeRtfPageSetup(*read.document, pageSetup);
+    PageInsets insets;
+    if (purpose == ReadPurpose::ConversionToPages) {
+        insets = marginsIntoPages(*read.document);
+        putHeadersInsidePages(*read.document, pageSetup, insets);
+    }
+    if (const QString loss = rtfPageSetupLoss(pageSetup); !loss.isEmpty()) {
+        read.loss = ReadDocument::Loss::FromDocument;
+        read.notes << loss;
+    }
     if (!omittedPictures.isEmpty()) {
         read.loss = ReadDocument::Loss::FromDocument;
         read.notes << localizedString(

@@ -35,15 +35,43 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The attachment files an RTFD holds, by file name.
 using AttachmentLookup = std::function<std::optional<QByteArray>(const QString &fileName)>;
 
+// A header or footer of an RTF file, shown on every page or on even (left) or odd (right)
+// pages only. Its page-number, page-count and date fields stand in its text as "#VPAGE",
+// "#VPAGETOTAL" and "#VDATE", the variables of the document's own headers.
+struct RtfPageText {
+    enum class Place { Header, Footer };
+    enum class Pages { Every, Even, Odd };
+    Place place = Place::Header;
+    Pages pages = Pages::Every;
+    AttributedString text;
+};
+
+// What an RTF file says about its pages: the paper and margins of its first section (in
+// points, the paper as it lies; absent where the file gives none), how far its headers stand
+// from the paper's top edge, its headers and footers, and what of them a document cannot
+// keep, described for the user.
+struct RtfPageSetup {
+    std::optional<Size> paperSize;
+    bool landscape = false;
+    std::optional<float> leftMargin, rightMargin, topMargin, bottomMargin;
+    float headerDistance = 36;
+    std::vector<RtfPageText> texts;
+    bool firstPageBare = false;   // the first page shows neither header nor footer
+    QStringList lost;
+};
+
 // The text from RTF data; nothing when the data is not RTF at all. Attachments are taken
 // from lookup (RTFD); without one an attachment reference keeps its name and no contents.
-// The pictures left out (of kinds other than PNG and JPEG) are described in omittedPictures.
+// The pictures left out (of kinds other than PNG and JPEG) are described in omittedPictures;
+// the file's paper, margins, headers and footers go to pageSetup.
 std::optional<AttributedString> attributedStringWithRTF(const QByteArray &rtf, const AttachmentLookup &lookup = {},
-                                                        QStringList *omittedPictures = nullptr);
+                                                        QStringList *omittedPictures = nullptr,
+                                                        RtfPageSetup *pageSetup = nullptr);
 // RTF for a range of the text, with its PNG and JPEG attachments as pictures (the
 // characters of other attachments are dropped).
 QByteArray RTFFromRange(const AttributedString &text, TextRange range);
@@ -55,7 +83,7 @@ struct RtfDocumentAttributes {
     QString title, author, subject, copyright;
     QStringList keywords;
     QDateTime creationTime;
-    std::optional<Size> paperSize;   // points
+    std::optional<Size> paperSize;   // points, as the paper lies (wider than tall: landscape)
     std::optional<float> leftMargin, rightMargin, topMargin, bottomMargin;
     std::optional<Size> viewSize;   // points
     std::optional<Color> backgroundColor;

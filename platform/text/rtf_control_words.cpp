@@ -17,14 +17,6 @@ bool isSkippedDestination(const QByteArray &w)
     static const char *const names[] = {
         "info",
         "stylesheet",
-        "header",
-        "footer",
-        "headerl",
-        "headerr",
-        "headerf",
-        "footerl",
-        "footerr",
-        "footerf",
         "ftnsep",
         "listtable",
         "listoverridetable",
@@ -106,6 +98,10 @@ const RtfWordTable &destinationWords()
         {"fldrslt",
          [](RtfReader &r, RtfGroupState &s, const RtfParameter &) {
              s.destination = RtfDestination::Text;
+             if (r.putPageField()) {
+                 s.destination = RtfDestination::Skip;
+                 return;
+             }
              const QString target = hyperlinkTarget(r.m_fieldInstruction);
              if (!target.isEmpty())
                  s.ch.link = target;
@@ -399,6 +395,12 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
             s.destination = RtfDestination::Skip;
         return;
     }
+    if (w == "pict" && inPageText()
+        && (s.destination == RtfDestination::Text || s.destination == RtfDestination::PictureHolder)) {
+        leaveOutPageTextPicture();
+        s.destination = RtfDestination::Skip;
+        return;
+    }
     if (runWord(shapeWords(), w, *this, s, p) || runWord(textBoxWords(), w, *this, s, p))
         return;
     if (s.destination == RtfDestination::PictureHolder || s.destination == RtfDestination::ShapePropertyName) {
@@ -406,7 +408,7 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
             s.destination = RtfDestination::Skip;
         return;
     }
-    if (runWord(destinationWords(), w, *this, s, p))
+    if (runWord(destinationWords(), w, *this, s, p) || runWord(pageSetupWords(), w, *this, s, p))
         return;
     if (isSkippedDestination(w)) {
         s.destination = RtfDestination::Skip;

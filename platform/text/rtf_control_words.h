@@ -23,6 +23,8 @@ using RtfWordTable = QHash<QByteArray, RtfWordHandler>;
 const RtfWordTable &pictureWords();
 // The words of tables and notes (rtf_tables.cpp, rtf_footnotes.cpp).
 const RtfWordTable &tableAndNoteWords();
+// The words of the paper, margins, headers and footers (rtf_page_setup.cpp).
+const RtfWordTable &pageSetupWords();
 // The words that begin pictures, shapes and objects and the parts of them read (rtf_shapes.cpp).
 const RtfWordTable &shapeWords();
 // The words of text boxes and the drawing objects that hold them (rtf_text_boxes.cpp).

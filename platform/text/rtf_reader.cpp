@@ -123,6 +123,8 @@ AttributedString RtfReader::read()
     }
     flushBytes();
     endOpenTexts();
+    if (m_pageText.depth != 0)
+        endPageText();   // a header left open by damaged input
     flushText();
     // A text that ends without a paragraph mark still takes the paragraph's style.
     if (m_paragraphStart < m_result.length())
@@ -158,6 +160,8 @@ void RtfReader::closeGroup()
         endNote();
     if (m_stack.size() == m_boxes.depth)
         endBoxText();
+    if (m_stack.size() == m_pageText.depth)
+        endPageText();
     if (m_stack.size() == 2) {
         // The document group ends: its last paragraph takes the style in force here.
         flushText();
@@ -265,6 +269,8 @@ void RtfReader::appendAttachment(const TextAttachment &attachment)
 void RtfReader::addBoxBreak(BoxBreakKind kind)
 {
     flushText();
+    if (kind == BoxBreakKind::Section)
+        m_firstSectionEnded = true;
     m_boxBreak = kind;
     m_result.append(AttributedString(QString(QChar(BoxBreakCharacter)), attributesFor(state().ch)));
     endParagraph();
@@ -377,7 +383,7 @@ TextAttributes RtfReader::attributesFor(const RtfCharacterFormat &ch)
 }
 
 std::optional<AttributedString> attributedStringWithRTF(const QByteArray &rtf, const AttachmentLookup &lookup,
-                                                        QStringList *omittedPictures)
+                                                        QStringList *omittedPictures, RtfPageSetup *pageSetup)
 {
     QByteArray head = rtf.left(64).trimmed();
     if (!head.startsWith("{\\rtf"))
@@ -386,5 +392,7 @@ std::optional<AttributedString> attributedStringWithRTF(const QByteArray &rtf, c
     AttributedString text = reader.read();
     if (omittedPictures)
         *omittedPictures = reader.omittedPictures();
+    if (pageSetup)
+        *pageSetup = reader.pageSetup();
     return text;
 }

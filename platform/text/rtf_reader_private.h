@@ -85,11 +85,30 @@ struct RtfPendingAttachment {
     Size size;   // \width \height in points; 0 when not given
 };
 
+// The paper and margins that the document's words or the first section's give, in twips.
+struct RtfPaperWords {
+    std::optional<int> width, height, left, right, top, bottom;
+    bool landscape = false;
+};
+
+// The header or footer being read, with the main text set aside meanwhile.
+struct RtfPageTextReading {
+    size_t depth = 0;   // the group depth of the header or footer being read; 0: none
+    RtfPageText current;
+    bool firstPage = false;      // \headerf, \footerf
+    bool laterSection = false;   // after the first section's end
+    AttributedString mainText;
+    int mainParagraphStart = 0;
+    RtfTables mainTables;
+};
+
 class RtfReader {
 public:
     RtfReader(const QByteArray &data, const AttachmentLookup &lookup) : m_data(data), m_lookup(lookup) {}
     AttributedString read();
     const QStringList &omittedPictures() const { return m_omittedPictures; }
+    // The paper, margins, headers and footers read (rtf_page_setup.cpp).
+    RtfPageSetup pageSetup() const;
 
     // What the control words act on.
     void handleControlWord(const QByteArray &word, std::optional<long long> param);
@@ -123,6 +142,15 @@ public:
     void startBoxText();
     // At the end of a paragraph outside tables: the texts of the boxes it anchors follow it.
     void placeWaitingBoxTexts();
+    // Headers and footers (rtf_page_setup.cpp), read apart from the text; one inside another
+    // destination, header or note is skipped.
+    void startPageText(RtfPageText::Place place, RtfPageText::Pages pages, bool firstPage);
+    bool inPageText() const { return m_pageText.depth != 0; }
+    // A page-number, page-count or date field's result in a header or footer: its variable
+    // is put in, and true means the result is not read.
+    bool putPageField();
+    // A picture in a header or footer, which a document's header cannot hold: named.
+    void leaveOutPageTextPicture();
 
     int m_skip = 0;   // characters still to skip after \u
     int m_documentCodePage = 1252;
@@ -138,6 +166,10 @@ public:
     QString m_colorSpace;
     std::vector<float> m_colorComponents;
     QString m_fieldInstruction;
+    RtfPaperWords m_documentPaper, m_sectionPaper;
+    bool m_firstSectionEnded = false;
+    bool m_titlePage = false, m_facingPages = false;   // \titlepg, \facingp
+    float m_headerDistance = 36;                       // \headery
     QString m_attachmentName;
     Size m_attachmentSize;
     RtfPicture m_picture;
@@ -157,6 +189,7 @@ private:
     RtfTableRow &row(int level);
     int rowDefinitionLevel();
     void endNote();
+    void endPageText();
     void appendNotes();
     void endBoxText();
     // Ends the notes and box texts left open by damaged input, the innermost first.
@@ -186,4 +219,7 @@ private:
     RtfTables m_tables;
     RtfNotes m_notes;
     RtfBoxTexts m_boxes;
+    RtfPageTextReading m_pageText;
+    std::vector<RtfPageText> m_pageTexts, m_firstPageTexts;
+    QStringList m_pageTextLosses;
 };

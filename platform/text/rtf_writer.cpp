@@ -464,8 +464,11 @@ QByteArray RtfWriter::documentAttributes()
     }
     QByteArray out = info.isEmpty() ? QByteArray() : "{\\info\n" + info + "}\n";
     auto length = [](const char *word, float points) { return QByteArray(word) + QByteArray::number(twips(points)); };
-    if (d.paperSize)
+    if (d.paperSize) {
         out += length("\\paperw", d.paperSize->width) + length("\\paperh", d.paperSize->height);
+        if (d.paperSize->width > d.paperSize->height)
+            out += "\\landscape";
+    }
     const std::pair<const char *, const std::optional<float> *> margins[] = {{"\\margl", &d.leftMargin},
                                                                              {"\\margr", &d.rightMargin},
                                                                              {"\\margt", &d.topMargin},

@@ -2,7 +2,9 @@
 // damaged files never crash.
 #include "tests/app/shell_fixture.h"
 
+#include "canvas/page_headers.h"
 #include "canvas/ui/vek_view.h"
+#include "document/print_info.h"
 #include "document/vek_document.h"
 #include "model/vek_object.h"
 #include "platform/foundation/archiving.h"
@@ -317,6 +319,33 @@ TEST_F(ShellTest, AnSvgFileOpensAsTheObjectsOfANewDocument)
     EXPECT_TRUE(document.objects().front()->groupWithNext());
     EXPECT_FALSE(document.objects().back()->groupWithNext());
     EXPECT_TRUE(windows().back()->vekView().objectIsSelected(*document.objects().front()));
+    EXPECT_TRUE(dialogs.alerts.isEmpty());
+}
+
+TEST_F(ShellTest, AnRtfFileOpensOnItsOwnPaperWithItsHeader)
+{
+    // A landscape file: the window's pages lie landscape within the file's margins, and its
+    // header, right-aligned, is the document's right header cell with the page number.
+    writeFile(path(QStringLiteral("wide.rtf")),
+              "{\\rtf1\\ansi\\paperw16838\\paperh11906\\landscape\\margl1440\\margr1440\\margt1080\\margb1080"
+              "{\\header\\pard\\qr Sheet {\\chpgn}\\par}Wide text}");
+    EXPECT_TRUE(controller->applicationOpenFile(path(QStringLiteral("wide.rtf"))));
+    ASSERT_EQ(windows().size(), 1u);
+    VekDocument &document = windows().back()->document();
+    const PrintInfo &info = document.printInfo();
+    EXPECT_EQ(info.orientation, PrintInfo::Orientation::Landscape);
+    EXPECT_NEAR(info.orientedPaperSize().width, 841.9, 0.5);
+    EXPECT_NEAR(info.orientedPaperSize().height, 595.3, 0.5);
+    EXPECT_EQ(info.leftMargin, 72);
+    EXPECT_EQ(info.topMargin, 54);
+    EXPECT_GT(document.drawAreaSizePerPage().width, 690);
+    EXPECT_LT(document.drawAreaSizePerPage().height, 490);
+    ASSERT_TRUE(document.addBorder());
+    const std::optional<AttributedString> header = pageHeader(
+        document, pageVariablesFor(document, 2, 3, QStringLiteral("wide.rtf")), 600);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->string(), QStringLiteral("\tSheet 2"));
+    EXPECT_FALSE(pageFooter(document, pageVariablesFor(document, 2, 3, QStringLiteral("wide.rtf")), 600));
     EXPECT_TRUE(dialogs.alerts.isEmpty());
 }
 

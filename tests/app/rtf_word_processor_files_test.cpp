@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -75,6 +76,23 @@ std::vector<PdfPicture> picturesIn(const QString &pdf)
     return pictures;
 }
 
+// The size of the PDF's first page in points.
+QSizeF pdfPageSize(const QString &pdf)
+{
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+    const QRegularExpressionMatch m = size.match(run(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+// Where the first word of the PDF begins, from the top left of its page.
+QPointF firstWordOrigin(const QString &pdf)
+{
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\""));
+    const QRegularExpressionMatch m = word.match(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    return m.hasMatch() ? QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QPointF(-1, -1);
+}
+
 // A word processor's document around `body`.
 QByteArray document(const QByteArray &body)
 {
@@ -108,6 +126,9 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
         std::vector<PdfPicture> pictures;   // in order; bytes checked where given
         QString message;                    // a part of standard error; empty: no word of loss
         int exitCode;
+        std::optional<QStringList> textWords = {};   // the text's words where they differ from the PDF's
+        QSizeF paper = {};                           // the pages' size in points; empty: not checked
+        QPointF firstWord = {};                      // where the first word begins; null: not checked
     } cases[] = {
         {"a table row",
          document("\\trowd\\cellx2000\\cellx4000 Alpha\\cell Beta\\cell\\row After."),
@@ -211,6 +232,39 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
          {},
          "picture 1 (a list's bullet)",
          1},
+        {"landscape paper",
+         document("\\paperw16838\\paperh11906\\landscape Wide page."),
+         {"Wide", "page."},
+         {},
+         {},
+         0,
+         {},
+         {841.9, 595.3}},
+        {"the first section's margins",
+         document("\\sectd\\marglsxn2880\\margrsxn1440\\margtsxn2160\\margbsxn1440 Inset words."),
+         {"Inset", "words."},
+         {},
+         {},
+         0,
+         {},
+         {},
+         {149, 108}},   // the margins, and the box's inset of 5 from the left one
+        {"a header and a footer with page numbers",
+         document("{\\header\\pard\\qc Running head {\\chpgn}\\par}{\\footer\\pard\\qr Page {\\field{\\*\\fldinst "
+                  "PAGE}{\\fldrslt 9}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 9}}\\par}One.\\page Two."),
+         {"Running", "head", "1", "One.", "Page", "1", "of", "2", "Running", "head", "2", "Two.", "Page", "2", "of",
+          "2"},
+         {},
+         {},
+         0,
+         QStringList{"One.", "Two."}},
+        {"a header's picture and a first page's own header",
+         document("\\titlepg{\\header\\pard Head{\\pict\\pngblip " + png + "}\\par}{\\headerf\\pard First\\par}Body."),
+         {"Head", "Body."},
+         {},
+         "these were left out: a picture in a header or footer, the first page's own header or footer.",
+         1,
+         QStringList{"Body."}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,6 +288,26 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
                                       {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
                                       .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         EXPECT_EQ(words.join(u' ').toStdString(), c.words.join(u' ').toStdString());
+        if (!c.paper.isEmpty()) {
+            // The PDF, the document written and the PDF of that, and the PNG take the paper.
+            const QSizeF pdfPaper = pdfPageSize(pdf);
+            EXPECT_NEAR(pdfPaper.width(), c.paper.width(), 1);
+            EXPECT_NEAR(pdfPaper.height(), c.paper.height(), 1);
+            ASSERT_EQ(convert(dir, QStringLiteral("in.rtf"), QStringLiteral("out.vek")).exitCode, 0);
+            ASSERT_EQ(convert(dir, QStringLiteral("out.vek"), QStringLiteral("again.pdf")).exitCode, 0);
+            const QSizeF again = pdfPageSize(dir.filePath(QStringLiteral("again.pdf")));
+            EXPECT_NEAR(again.width(), c.paper.width(), 1);
+            EXPECT_NEAR(again.height(), c.paper.height(), 1);
+            ASSERT_EQ(convert(dir, QStringLiteral("in.rtf"), QStringLiteral("out.png")).exitCode, 0);
+            const QImage image(dir.filePath(QStringLiteral("out.png")));
+            ASSERT_FALSE(image.isNull());
+            EXPECT_NEAR(double(image.width()) / image.height(), c.paper.width() / c.paper.height(), 0.01);
+        }
+        if (!c.firstWord.isNull()) {
+            const QPointF at = firstWordOrigin(pdf);
+            EXPECT_NEAR(at.x(), c.firstWord.x(), 2);
+            EXPECT_NEAR(at.y(), c.firstWord.y(), 2);
+        }
 
         // The same words in the text written from it (a picture stands there as its mark).
         const Conversion toText = convert(dir, QStringLiteral("in.rtf"), QStringLiteral("out.txt"));
@@ -241,7 +315,7 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
         const QStringList textWords = fileText(dir.filePath(QStringLiteral("out.txt")))
                                           .remove(QChar(0xFFFC))
                                           .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-        EXPECT_EQ(textWords.join(u' ').toStdString(), c.words.join(u' ').toStdString());
+        EXPECT_EQ(textWords.join(u' ').toStdString(), c.textWords.value_or(c.words).join(u' ').toStdString());
 
         const std::vector<PdfPicture> pictures = picturesIn(pdf);
         EXPECT_EQ(pictures.size(), c.pictures.size());

@@ -2,6 +2,7 @@
 // and a document whose only text is its background PDF's.
 #include "export/text_export.h"
 
+#include "document/print_info.h"
 #include "export/pdf_export.h"
 #include "platform/text/rtf.h"
 #include "tests/export/export_fixture.h"
@@ -74,6 +75,18 @@ TEST(TextExport, RtfCarriesTheDocumentsMetadataPaperAndPageColour)
     fixture.doc.setBackgroundColor(Color::clearColor());
     ASSERT_EQ(saveTextAs(fixture.doc, path, true, false), TextExportResult::Saved);
     EXPECT_FALSE(readAll(path).contains("fillColor"));
+
+    // Landscape paper is written as it lies, and read back so.
+    PrintInfo info = fixture.doc.printInfo();
+    info.orientation = PrintInfo::Orientation::Landscape;
+    fixture.doc.setPrintInfo(info);
+    ASSERT_EQ(saveTextAs(fixture.doc, path, true, false), TextExportResult::Saved);
+    EXPECT_TRUE(readAll(path).contains("\\paperw16838\\paperh11906\\landscape"));
+    RtfPageSetup setup;
+    attributedStringWithRTF(readAll(path), {}, nullptr, &setup);
+    ASSERT_TRUE(setup.paperSize);
+    EXPECT_NEAR(setup.paperSize->width, 841.9, 0.1);
+    EXPECT_TRUE(setup.landscape);
 }
 
 TEST(TextExport, TextBoxesInPlainTextAndEmptyBoxesAddNoBlankLines)
