@@ -27,8 +27,8 @@ QString paperNameOfSize(Size portrait)
 QString cellKey(const RtfPageText &text)
 {
     QString key = text.place == RtfPageText::Place::Header ? QStringLiteral("hd") : QStringLiteral("ft");
-    const std::optional<ParagraphStyle> style =
-        text.text.isEmpty() ? std::nullopt : text.text.attributesAt(0).paragraphStyle;
+    const std::optional<ParagraphStyle> style = text.text.isEmpty() ? std::nullopt
+                                                                    : text.text.attributesAt(0).paragraphStyle;
     switch (style ? style->alignment : TextAlignment::Natural) {
     case TextAlignment::Center: key += QLatin1String("Md"); break;
     case TextAlignment::Right: key += QLatin1String("Rt"); break;

@@ -25,6 +25,9 @@ struct RtfCharacterFormat {
     float baseline = 0;   // the offset up from the baseline
     std::optional<float> obliqueness;
     std::optional<QString> link;   // the reader's HYPERLINK target; the writer writes fields itself
+    bool hidden = false;           // \v: the reader leaves the text out
+    bool caps = false;             // \caps: the reader writes the text in capitals
+    bool smallCaps = false;        // \scaps: small letters as smaller capitals
 
     friend bool operator==(const RtfCharacterFormat &, const RtfCharacterFormat &) = default;
 };

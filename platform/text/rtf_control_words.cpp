@@ -240,6 +240,9 @@ const RtfWordTable &characterWords()
         {"strokec", [](RtfReader &, RtfGroupState &s, const RtfParameter &p) { s.ch.strokeColor = p.n; }},
         {"up", [](RtfReader &, RtfGroupState &s, const RtfParameter &p) { s.ch.baseline = p.n / 2.0f; }},
         {"dn", [](RtfReader &, RtfGroupState &s, const RtfParameter &p) { s.ch.baseline = -p.n / 2.0f; }},
+        {"v", [](RtfReader &, RtfGroupState &s, const RtfParameter &p) { s.ch.hidden = p.n != 0; }},
+        {"caps", [](RtfReader &, RtfGroupState &s, const RtfParameter &p) { s.ch.caps = p.n != 0; }},
+        {"scaps", [](RtfReader &, RtfGroupState &s, const RtfParameter &p) { s.ch.smallCaps = p.n != 0; }},
         {"obliqueness", [](RtfReader &, RtfGroupState &s,
                            const RtfParameter &p) { optionalOrReset(s.ch.obliqueness, p.n, p.n / 1000.0f); }},
     };

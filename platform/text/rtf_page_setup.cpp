@@ -19,14 +19,14 @@ RtfPaperWords *sectionPaper(RtfReader &r)
     return r.m_firstSectionEnded ? nullptr : &r.m_sectionPaper;
 }
 
-template <std::optional<int> RtfPaperWords::*Field> void documentLength(RtfReader &r, RtfGroupState &,
-                                                                         const RtfParameter &p)
+template <std::optional<int> RtfPaperWords::*Field>
+void documentLength(RtfReader &r, RtfGroupState &, const RtfParameter &p)
 {
     r.m_documentPaper.*Field = p.n;
 }
 
-template <std::optional<int> RtfPaperWords::*Field> void sectionLength(RtfReader &r, RtfGroupState &,
-                                                                        const RtfParameter &p)
+template <std::optional<int> RtfPaperWords::*Field>
+void sectionLength(RtfReader &r, RtfGroupState &, const RtfParameter &p)
 {
     if (RtfPaperWords *paper = sectionPaper(r))
         paper->*Field = p.n;

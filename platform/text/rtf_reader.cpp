@@ -13,6 +13,7 @@ namespace {
 
 constexpr int MaxDepth = 256;   // deeper groups are read as part of their parent
 constexpr long long MaxParameter = 1000000000;
+constexpr float SmallCapitalsScale = 0.8f;
 
 std::optional<Color> calibrated255(int r, int g, int b)
 {
@@ -207,7 +208,11 @@ void RtfReader::handleText(QChar c)
 {
     RtfGroupState &s = state();
     switch (s.destination) {
-    case RtfDestination::Text: writeOwedTabs(); break;
+    case RtfDestination::Text:
+        if (s.ch.hidden)
+            return;   // hidden text is neither shown nor exported
+        writeOwedTabs();
+        break;
     case RtfDestination::FontTable:
         if (c == u';') {
             if (!m_fontName.trimmed().isEmpty())
@@ -250,10 +255,17 @@ void RtfReader::handleText(QChar c)
         appendAttachment(attachment);
         return;
     }
-    if (!m_pendingText.isEmpty() && !(m_pendingState == s.ch))
+    RtfCharacterFormat format = s.ch;
+    if ((format.caps || format.smallCaps) && c.isLower()) {
+        // Small capitals are capitals of a smaller size, where the letter is a small one.
+        if (!format.caps)
+            format.size *= SmallCapitalsScale;
+        c = c.toUpper();
+    }
+    if (!m_pendingText.isEmpty() && !(m_pendingState == format))
         flushText();
     if (m_pendingText.isEmpty())
-        m_pendingState = s.ch;
+        m_pendingState = format;
     m_pendingText.append(c);
 }
 

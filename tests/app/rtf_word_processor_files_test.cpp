@@ -265,6 +265,13 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
          "these were left out: a picture in a header or footer, the first page's own header or footer.",
          1,
          QStringList{"Body."}},
+        {"hidden text", document("Shown {\\v hidden }words{\\v0 .}"), {"Shown", "words."}, {}, {}, 0},
+        {"capitals and small capitals",
+         document("{\\caps capital words} and {\\scaps Title}"),
+         {"CAPITAL", "WORDS", "and", "TITLE"},
+         {},
+         {},
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,13 +43,25 @@ TEST(RtfPageSetup, PaperAndMarginsOfTheFirstSection)
     } cases[] = {
         {"none given", "{\\rtf1 Text}", {}, false, {}, {}},
         {"the document's", "{\\rtf1\\paperw12240\\paperh15840\\margl1800\\margt720 Text}", {612, 792}, false, 90, 36},
-        {"upright sizes of a landscape paper", "{\\rtf1\\paperw11906\\paperh16838\\landscape Text}",
-         {841.9f, 595.3f}, true, {}, {}},
+        {"upright sizes of a landscape paper",
+         "{\\rtf1\\paperw11906\\paperh16838\\landscape Text}",
+         {841.9f, 595.3f},
+         true,
+         {},
+         {}},
         {"the first section's over the document's",
          "{\\rtf1\\paperw12240\\paperh15840\\margl1800\\sectd\\lndscpsxn\\pgwsxn15840\\pghsxn12240\\marglsxn720 "
          "One\\sect\\sectd\\pgwsxn12240\\pghsxn15840\\marglsxn2880 Two}",
-         {792, 612}, true, 36, {}},
-        {"a section's defaults forgotten at \\sectd", "{\\rtf1\\pgwsxn5000\\pghsxn6000\\sectd Text}", {}, false, {}, {}},
+         {792, 612},
+         true,
+         36,
+         {}},
+        {"a section's defaults forgotten at \\sectd",
+         "{\\rtf1\\pgwsxn5000\\pghsxn6000\\sectd Text}",
+         {},
+         false,
+         {},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,7 +88,8 @@ TEST(RtfPageSetup, HeadersAndFootersApartFromTheText)
         bool firstPageBare = false;
     } cases[] = {
         {"fields as variables",
-         "{\\rtf1{\\header\\pard Page {\\chpgn} of {\\field{\\*\\fldinst NUMPAGES \\\\* MERGEFORMAT}{\\fldrslt 7}}\\par}"
+         "{\\rtf1{\\header\\pard Page {\\chpgn} of {\\field{\\*\\fldinst NUMPAGES \\\\* MERGEFORMAT}{\\fldrslt "
+         "7}}\\par}"
          "{\\footer\\pard {\\field{\\*\\fldinst DATE \\\\@ \"d.M.yyyy\"}{\\fldrslt 1.1.2020}} "
          "{\\field{\\*\\fldinst HYPERLINK \"http://a.example\"}{\\fldrslt site}}\\par}Body}",
          "header:Page #VPAGE of #VPAGETOTAL|footer:#VDATE site",
@@ -94,7 +107,8 @@ TEST(RtfPageSetup, HeadersAndFootersApartFromTheText)
          {}},
         {"an empty header is none", "{\\rtf1{\\header\\pard\\par}Body}", "", "Body", {}},
         {"a later section's own header named, the same one not",
-         "{\\rtf1{\\header\\pard Same\\par}One\\sect{\\header\\pard Same\\par}Two\\sect{\\header\\pard Other\\par}Three}",
+         "{\\rtf1{\\header\\pard Same\\par}One\\sect{\\header\\pard Same\\par}Two\\sect{\\header\\pard "
+         "Other\\par}Three}",
          "header:Same",
          "One\fTwo\fThree",
          {"the headers and footers of later sections"}},
