@@ -17,6 +17,8 @@ packages=(
   # a family with every weight from Thin to Black (and a small one): tests check that a
   # family name and bold or italic choose the regular or bold face, not the thinnest
   fonts-roboto-unhinted
+  # a Chinese and Japanese face: tests check that such text stays text in PDF
+  fonts-wqy-microhei
   libfontconfig-dev libhyphen-dev hyphen-en-us fonts-urw-base35
   # glyph outlines read from the font files
   libfreetype-dev

@@ -16,6 +16,7 @@
 #include "platform/foundation/native_path_files.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/graphics/graphics_context.h"
+#include "platform/text/installed_font_coverage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -332,6 +333,18 @@ int runBatchExport(const CommandLineOptions &options, QTextStream &errors)
                                 .arg(reason.isEmpty() ? QStringLiteral("unknown reason") : reason));
             ++failures;
             continue;
+        }
+        // Characters that no installed font has show as empty boxes: an output that draws the
+        // text lacks them (the text formats keep them).
+        if (!output.keepsWholeText) {
+            const QList<char32_t> undrawn = charactersNoInstalledFontDraws(
+                documentText(*read->document, false).string());
+            if (!undrawn.isEmpty()) {
+                read->loss = std::max(read->loss, ReadDocument::Loss::FromPages);
+                read->notes << localizedString(QStringLiteral("No installed font has these characters, which show as "
+                                                              "empty boxes: %1."))
+                                   .arg(describedCharacters(undrawn));
+            }
         }
         // The file was read, but the user should know what of it was left out; an output that
         // lacks content fails the conversion, though what there is is written. Text that

@@ -589,6 +589,22 @@ QRawFont databaseRawFont(const Font &font)
     return *it;
 }
 
+QRawFont databaseRawFontOfFace(const QString &family, const QString &style)
+{
+    QHash<QString, QRawFont> &fonts = threadFonts().fromDatabase;
+    const QString key = family + u'\n' + style;
+    auto it = fonts.find(key);
+    if (it == fonts.end()) {
+        QFont f(family);
+        f.setStyleName(style);
+        f.setPointSizeF(12);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::ForceOutline));
+        it = fonts.insert(key, QRawFont::fromFont(f));
+    }
+    return *it;
+}
+
 QPaintDevice *layoutPaintDevice()
 {
     static QImage device = [] {

@@ -57,8 +57,8 @@ public:
         const QByteArray bytes = fontFileData(file.path);   // mapped for as long as the program runs
         FT_Face face = nullptr;
         if (bytes.isEmpty()
-            || FT_New_Memory_Face(m_library, reinterpret_cast<const FT_Byte *>(bytes.constData()), FT_Long(bytes.size()),
-                                  FT_Long(file.index), &face)
+            || FT_New_Memory_Face(m_library, reinterpret_cast<const FT_Byte *>(bytes.constData()),
+                                  FT_Long(bytes.size()), FT_Long(file.index), &face)
                    != 0)
             face = nullptr;
         m_faces.insert(key, face);

@@ -91,14 +91,23 @@ void fillAndStroke(GraphicsContext &gc, const QPainterPath &path, const TextAttr
     }
 }
 
+bool sameFace(const QRawFont &a, const QRawFont &b)
+{
+    return a.isValid() && a.familyName() == b.familyName() && a.styleName() == b.styleName();
+}
+
 // The run in the same face loaded through the font database, which knows the face's file:
 // PDF and print embed such a font and keep the glyphs as text, while a font loaded from
-// data would be drawn as outlines. Empty when the database picks another face.
+// data would be drawn as outlines. The face is the font's own or, for characters it lacks,
+// the one Qt's layout took in its place (a Chinese or Japanese face for a Latin font). Empty
+// when the database has no such face.
 QGlyphRun fileBackedRun(const QGlyphRun &run, const TextAttributes &a)
 {
-    QRawFont file = databaseRawFont(fontOf(a));
     const QRawFont laidOut = run.rawFont();
-    if (!file.isValid() || file.familyName() != laidOut.familyName() || file.styleName() != laidOut.styleName())
+    QRawFont file = databaseRawFont(fontOf(a));
+    if (!sameFace(file, laidOut))
+        file = databaseRawFontOfFace(laidOut.familyName(), laidOut.styleName());
+    if (!sameFace(file, laidOut))
         return {};
     file.setPixelSize(laidOut.pixelSize());
     QGlyphRun copy = run;

@@ -272,6 +272,14 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
          {},
          {},
          0},
+        {"Chinese and Japanese text in fonts this machine lacks",
+         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fnil\\fcharset134 SimSun;}"
+         "{\\f2\\fnil\\fcharset128 MS Mincho;}}\\pard\\plain\\f0\\fs24 Hello {\\f1\\'d6\\'d0\\'ce\\'c4} "
+         "{\\f2\\u26085?\\u26412?\\u35486?} end.\\par}",
+         {"Hello", "中文", "日本語", "end."},
+         {},
+         {},
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,6 +347,31 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
                 EXPECT_EQ(pictures[i].bytes.toStdString(), c.pictures[i].bytes.toStdString());
             }
         }
+    }
+}
+
+// A character that no installed font has shows as an empty box: the conversions that draw the
+// text name it and fail, while the text keeps it.
+TEST(RtfWordProcessorFiles, CharactersNoInstalledFontHasAreNamed)
+{
+    struct Case {
+        const char *output;
+        int exitCode;
+        bool named;
+    } cases[] = {{"out.pdf", 1, true}, {"out.png", 1, true}, {"out.txt", 0, false}};
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("in.rtf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // An Egyptian hieroglyph, which no font of the test set-up has, beside Latin and Chinese.
+    file.write(document("Sign \\u-10228?\\u-9216? and {\\u20013?} here."));
+    file.close();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.output);
+        const Conversion conversion = convert(dir, QStringLiteral("in.rtf"), QString::fromLatin1(c.output));
+        EXPECT_EQ(conversion.exitCode, c.exitCode) << conversion.errors.toStdString();
+        EXPECT_EQ(conversion.errors.contains(QStringLiteral("\U00013000 (U+13000)")), c.named)
+            << conversion.errors.toStdString();
+        EXPECT_FALSE(conversion.errors.contains(QStringLiteral("U+4E2D"))) << conversion.errors.toStdString();
     }
 }
 
