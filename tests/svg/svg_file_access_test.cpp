@@ -51,7 +51,11 @@ TEST(SvgFileAccess, EveryFileReferenceKeepsToTheAllowedFolders)
     const auto anywhere = svgPropertyListFromData(svg, path, {}, {}, SvgFileAccess::everywhere());
     ASSERT_TRUE(anywhere);
     EXPECT_EQ(imageInfos(*anywhere), 2);
-    EXPECT_TRUE(anywhere->notes.isEmpty());
+    // Everything is read but the colour profile, which is not there: it alone is named.
+    ASSERT_EQ(anywhere->notes.size(), 1);
+    EXPECT_TRUE(anywhere->notes[0].contains(QStringLiteral("could not be read were left out: \"../profile.icc\"")))
+        << anywhere->notes[0].toStdString();
+    EXPECT_FALSE(anywhere->notes[0].contains(QStringLiteral("outside.png"))) << anywhere->notes[0].toStdString();
 
     // A drawing without a file reads from the allowed folders alone.
     const QByteArray absolute = drawing("<image width='4' height='4' href='"
