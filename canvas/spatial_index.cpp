@@ -12,9 +12,6 @@
 
 namespace {
 
-// Side of a grid cell in canvas units: a few typical objects wide, so that a query of a
-// dragged object's area looks at a handful of cells.
-constexpr float CellSide = 128;
 // An area spanning more cells than this is kept with the objects every query looks at.
 constexpr qint64 MaxCellsPerObject = 1024;
 
@@ -25,7 +22,8 @@ bool isClipPath(const VekObject &object)
 
 }   // namespace
 
-SpatialIndex::SpatialIndex(VekDocument &document) : m_document(document)
+SpatialIndex::SpatialIndex(VekDocument &document, float cellSide)
+    : m_document(document), m_cellSide(std::isfinite(cellSide) && cellSide >= 1 ? cellSide : 128)
 {
     for (const QString &name :
          {VekObjectDidChangeNotification, VekObjectBoundsDidChangeNotification, VekObjectPathDidChangeNotification})
@@ -44,12 +42,12 @@ quint64 SpatialIndex::cellKey(int column, int row)
     return (quint64(quint32(column)) << 32) | quint32(row);
 }
 
-SpatialIndex::CellRange SpatialIndex::cellsOf(const Rect &r)
+SpatialIndex::CellRange SpatialIndex::cellsOf(const Rect &r) const
 {
     // Clamped so that absurd coordinates still make a valid (if coarse) range; an area that is
     // not a number anywhere is never kept in cells, and a query of it looks at cell 0.
-    const auto cell = [](float v) {
-        const float c = std::floor(v / CellSide);
+    const auto cell = [this](float v) {
+        const float c = std::floor(v / m_cellSide);
         return std::isnan(c) ? 0 : int(std::clamp(c, -1.0e9f, 1.0e9f));
     };
     return {cell(r.minX()), cell(r.minY()), cell(r.maxX()), cell(r.maxY())};

@@ -41,7 +41,9 @@ class VekObject;
 
 class SpatialIndex {
 public:
-    explicit SpatialIndex(VekDocument &document);
+    // Cells of `cellSide` canvas units: a few typical objects wide for a window, where a
+    // query is a dragged object's area; a page for an export, which asks for whole pages.
+    explicit SpatialIndex(VekDocument &document, float cellSide = 128);
     ~SpatialIndex();
     SpatialIndex(const SpatialIndex &) = delete;
     SpatialIndex &operator=(const SpatialIndex &) = delete;
@@ -111,10 +113,11 @@ private:
     void markMovingPositions();
     std::vector<size_t> positionsMeeting(const Rect &rect) const;
     std::vector<std::shared_ptr<VekObject>> objectsAt(const std::vector<size_t> &positions) const;
-    static CellRange cellsOf(const Rect &r);
+    CellRange cellsOf(const Rect &r) const;
     static quint64 cellKey(int column, int row);
 
     VekDocument &m_document;
+    float m_cellSide;
     quint64 m_generation = 0;
     struct ShadowSignature {
         bool on = false;

@@ -46,7 +46,9 @@ QByteArray currentDocumentAsPDF(VekDocument &document, int page, const QString &
     const int last = page > 0 ? first : count;
 
     PdfOutput output(layout.paper, document.useCMYK());
-    SpatialIndex index(document);
+    // Each page asks for its own objects once: cells of a page keep each object in a cell or
+    // two, where the window's small cells held a page-sized text box in dozens.
+    SpatialIndex index(document, std::max(layout.page.width, layout.page.height));
     index.refresh();
     {
         GraphicsContext::Scope current(output.context());

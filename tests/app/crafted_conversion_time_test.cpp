@@ -157,6 +157,7 @@ struct CraftedInput {
     const char *output;    // the file written, which gives its format
     const char *refusal;   // a part of the message of a refused input; empty: it converts
     int width = 0;         // of a bitmap, in pixels; 0: one pixel a point
+    int peakMegabytes = 1024;
 };
 
 const CraftedInput craftedInputs[] = {
@@ -199,6 +200,9 @@ const CraftedInput craftedInputs[] = {
          return repeatedRtf(edges + QByteArray("c\\cell ").repeated(100000), 1);
      },
      "out.pdf", ""},
+    // The export's index of where objects lie kept each page's text box in dozens of small
+    // cells: most of the memory and a third of the time.
+    {"ManyPageBreaksToPdf", "pages.rtf", [] { return pageBreaks(20000, "page"); }, "out.pdf", "", 0, 180},
     // Twenty rounds of dilation or erosion and blur on one element.
     {"MorphologyAndBlurChainToPng", "filter.svg", [] { return morphologyAndBlurChain(); }, "out.png", ""},
     // 60,000 lines across the page in one path: its outline's crossings of a pixel row change
@@ -292,7 +296,7 @@ TEST_P(CraftedConversions, ConvertWithinBoundsOrAreRefusedAtOnce)
         EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(6000));
     }
     if (AddressSpaceLimitApplies) {   // AddressSanitizer's shadow memory and quarantine add their own
-        EXPECT_LT(usage.peakBytes, 1024LL * 1024 * 1024);
+        EXPECT_LT(usage.peakBytes, qint64(c.peakMegabytes) << 20);
     }
     std::cout << c.name << ": " << usage.cpuMilliseconds << " ms of CPU, " << usage.peakBytes / (1024 * 1024)
               << " MB peak\n";
