@@ -45,7 +45,7 @@ double spread(double t, QGradient::Spread method)
 
 // The circles of the gradient: the focal circle (f, fr) at 0, the circle (c, r) at 1.
 struct Circles {
-    QPointF focal, towardCentre;   // f, and c - f
+    QPointF focal, towardCentre;      // f, and c - f
     double focalRadius, radiusStep;   // fr, and r - fr
     double a;                         // |c - f|² - (r - fr)²: 0 for a focal point on the edge
 
@@ -95,8 +95,7 @@ Circles circlesOf(const QRadialGradient &gradient)
 bool svgFocalPointOutside(const QRadialGradient &gradient)
 {
     const QPointF d = gradient.center() - gradient.focalPoint();
-    return gradient.focalRadius() <= gradient.radius()
-           && std::hypot(d.x(), d.y()) >= gradient.radius() * (1 - 1e-9);
+    return gradient.focalRadius() <= gradient.radius() && std::hypot(d.x(), d.y()) >= gradient.radius() * (1 - 1e-9);
 }
 
 QImage svgRadialGradientRows(const QRadialGradient &gradient, const QTransform &fromImage, QSize size)
