@@ -318,7 +318,7 @@ TEST_F(CraftedConversions, RunningOutOfMemoryEndsWithAMessage)
         QByteArray data;
         std::vector<rlim_t> megabytes;
     } cases[] = {
-        {"scribble.svg", scribble(30000), {200, 250}},
+        {"scribble.svg", scribble(30000), {90, 100, 110, 120}},
         {"text.svg",
          svgOf("<text x='10' y='20' font-size='30'>a few words <tspan font-style='italic'>and "
                "more</tspan></text>"),
