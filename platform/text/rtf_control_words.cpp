@@ -421,12 +421,16 @@ void RtfReader::handleControlWord(const QByteArray &w, std::optional<long long> 
         runWord(tableAndNoteWords(), w, *this, s, p);
         return;
     }
+    if (s.destination == RtfDestination::Numbering) {
+        runWord(numberingDefinitionWords(), w, *this, s, p);
+        return;
+    }
     if (s.destination != RtfDestination::Text) {
         tableWord(*this, s, w, p);
         return;
     }
-    for (const RtfWordTable *table :
-         {&documentWords(), &specialCharacterWords(), &characterWords(), &paragraphWords(), &tableAndNoteWords()})
+    for (const RtfWordTable *table : {&documentWords(), &specialCharacterWords(), &characterWords(), &paragraphWords(),
+                                      &tableAndNoteWords(), &numberingWords()})
         if (runWord(*table, w, *this, s, p))
             return;
     if (ignorable)

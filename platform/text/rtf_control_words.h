@@ -25,6 +25,10 @@ const RtfWordTable &pictureWords();
 const RtfWordTable &tableAndNoteWords();
 // The words of the paper, margins, headers and footers (rtf_page_setup.cpp).
 const RtfWordTable &pageSetupWords();
+// The words of old-style numbering: those that begin it in the text, and those of its
+// definition (rtf_numbering.cpp).
+const RtfWordTable &numberingWords();
+const RtfWordTable &numberingDefinitionWords();
 // The words that begin pictures, shapes and objects and the parts of them read (rtf_shapes.cpp).
 const RtfWordTable &shapeWords();
 // The words of text boxes and the drawing objects that hold them (rtf_text_boxes.cpp).

@@ -181,7 +181,10 @@ void RtfReader::closeGroup()
     }
     if (closing == RtfDestination::Picture && parent != RtfDestination::Picture)
         endPicture();
+    const bool numberingEnds = closing == RtfDestination::Numbering && parent == RtfDestination::Text;
     m_stack.pop_back();
+    if (numberingEnds)
+        endNumbering();
 }
 
 int RtfReader::codePage() const
@@ -229,6 +232,9 @@ void RtfReader::handleText(QChar c)
         return;
     case RtfDestination::FieldInstruction: m_fieldInstruction.append(c); return;
     case RtfDestination::Attachment: m_attachmentName.append(c); return;
+    case RtfDestination::NumberingTextBefore: m_numbering.before.append(c); return;
+    case RtfDestination::NumberingTextAfter: m_numbering.after.append(c); return;
+    case RtfDestination::Numbering: return;
     case RtfDestination::Picture:
         if (isxdigit(c.unicode()) && c.unicode() < 0x80)
             m_picture.hexDigits.append(char(c.unicode()));
@@ -311,6 +317,10 @@ void RtfReader::endParagraph(const ParagraphStyle &paragraphStyle)
     attrs.paragraphStyle = style;
     m_result.addAttributes(attrs, {m_paragraphStart, m_result.length() - m_paragraphStart});
     m_paragraphStart = m_result.length();
+    // A paragraph without a number ends the numbered ones before it.
+    if (!m_numbering.paragraphNumbered)
+        m_numbering.last = 0;
+    m_numbering.paragraphNumbered = m_numbering.resultGiven = false;
 }
 
 std::optional<Color> RtfReader::color(int index) const

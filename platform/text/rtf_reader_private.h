@@ -20,9 +20,12 @@ enum class RtfDestination {
     FieldInstruction,
     Attachment,
     Picture,
-    TableProperties,     // a nested row's definition: its words count, text does not
-    PictureHolder,       // a shape, object or fallback group: no text of its own, maybe pictures
-    ShapePropertyName,   // \sn
+    TableProperties,       // a nested row's definition: its words count, text does not
+    PictureHolder,         // a shape, object or fallback group: no text of its own, maybe pictures
+    ShapePropertyName,     // \sn
+    Numbering,             // \pn: the old-style numbering of a paragraph
+    NumberingTextBefore,   // \pntxtb
+    NumberingTextAfter,    // \pntxta
     Skip
 };
 
@@ -102,6 +105,19 @@ struct RtfPageTextReading {
     RtfTables mainTables;
 };
 
+// Old-style paragraph numbering (\pn): the definition being read and the count so far.
+struct RtfOldNumbering {
+    enum class Level { Body, Bullet, Continued, Other };
+    enum class Style { Decimal, UpperLetter, LowerLetter, UpperRoman, LowerRoman };
+    Level level = Level::Other;
+    Style style = Style::Decimal;
+    std::optional<int> start;
+    QString before, after;            // \pntxtb, \pntxta
+    int last = 0;                     // the number of the last paragraph numbered in a row; 0: none
+    bool paragraphNumbered = false;   // the current paragraph has its number (or continues the list)
+    bool resultGiven = false;         // the current paragraph's number is written out (\pntext)
+};
+
 class RtfReader {
 public:
     RtfReader(const QByteArray &data, const AttachmentLookup &lookup) : m_data(data), m_lookup(lookup) {}
@@ -119,6 +135,9 @@ public:
     void endParagraph(const ParagraphStyle &style);
     // A box break of the kind (\column, \page, \sect); it ends its paragraph.
     void addBoxBreak(BoxBreakKind kind);
+    // Old-style numbering (rtf_numbering.cpp): a \pn definition read puts its number in.
+    void startNumbering();
+    void endNumbering();
     void startPicture();
     void endPicture();
     RtfGroupState &state() { return m_stack.back(); }
@@ -173,6 +192,7 @@ public:
     QString m_attachmentName;
     Size m_attachmentSize;
     RtfPicture m_picture;
+    RtfOldNumbering m_numbering;
     RtfShapeReading m_shape;
 
 private:

@@ -280,6 +280,14 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
          {},
          {},
          0},
+        {"old-style numbering, written out or not",
+         document("{\\pntext 1.\\tab}\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}First\\par"
+                  "\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}Second\\par"
+                  "\\pard{\\*\\pn\\pnlvlbody\\pnlcrm{\\pntxtb (}{\\pntxta )}}Roman\\par\\pard After"),
+         {"1.", "First", "2.", "Second", "(iii)", "Roman", "After"},
+         {},
+         {},
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
