@@ -1,6 +1,6 @@
 #include "platform/graphics/coverage_fill.h"
 
-#include "platform/graphics/stroke_pieces.h"
+#include "platform/graphics/stroke_stretches.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -417,24 +417,25 @@ bool outlines(const QPen &pen)
     return !pen.isCosmetic() && pen.widthF() > 0 && pen.style() != Qt::NoPen;
 }
 
-// Strokes a long path in pieces (see stroke_pieces.h) whose outlines are filled together by
+// Strokes a long path in stretches (see stroke_stretches.h) whose outlines are filled together by
 // rows, so that where they meet no seam shows. The page is filled in bands of rows, each from
-// the edges of the pieces that reach it, so that what is held at once stays bounded however
+// the edges of the stretches that reach it, so that what is held at once stays bounded however
 // long the path is: a band of a path of more points holds a part of the page.
-void fillPiecesByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
+void fillStretchesByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
 {
     // Elements of the path whose outlines a band takes at most, about 40 edges each.
     constexpr double BandElements = 1 << 18;
-    const std::vector<StrokePiece> pieces = strokePieces(path, pen);
+    const std::vector<StrokeStretch> stretches = strokeStretches(path, pen);
     const QTransform toDevice = painter.combinedTransform();
     // The farthest a miter reaches from its corner (Qt's miters: the limit times the width
     // past the side of the line), caps and round joins less.
     const qreal reach = pen.widthF() * (0.5 + std::max<qreal>(pen.miterLimit(), 1));
     std::vector<QRectF> reached;
-    reached.reserve(pieces.size());
+    reached.reserve(stretches.size());
     QRectF all;
-    for (const StrokePiece &piece : pieces) {
-        reached.push_back(toDevice.mapRect(piece.bounds.adjusted(-reach, -reach, reach, reach)).adjusted(-1, -1, 1, 1));
+    for (const StrokeStretch &stretch : stretches) {
+        reached.push_back(
+            toDevice.mapRect(stretch.bounds.adjusted(-reach, -reach, reach, reach)).adjusted(-1, -1, 1, 1));
         all |= reached.back();
     }
     const QRect area = (shownOnDevice(painter) & all).toAlignedRect();
@@ -446,12 +447,12 @@ void fillPiecesByRows(QPainter &painter, const QPainterPath &path, const QPen &p
     for (int top = area.top(); top <= area.bottom(); top += bandRows) {
         const QRect band(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top));
         edges.clear();
-        for (size_t k = 0; k < pieces.size(); ++k) {
+        for (size_t k = 0; k < stretches.size(); ++k) {
             if (reached[k].bottom() < band.top() || reached[k].top() > band.bottom() + 1)
                 continue;
-            QPen piecePen = pen;
-            piecePen.setCapStyle(pieces[k].cap);
-            const QPainterPath outline = QPainterPathStroker(piecePen).createStroke(piecePath(path, pieces[k]));
+            QPen stretchPen = pen;
+            stretchPen.setCapStyle(stretches[k].cap);
+            const QPainterPath outline = QPainterPathStroker(stretchPen).createStroke(stretchPath(path, stretches[k]));
             for (const Edge &e : edgesOf(outline, toDevice))
                 if (e.bottom > band.top() && e.top < band.bottom() + 1)
                     edges.push_back(e);
@@ -462,8 +463,8 @@ void fillPiecesByRows(QPainter &painter, const QPainterPath &path, const QPen &p
 
 void fillOutlineByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
 {
-    if (onRasterDevice(painter) && strokedInPieces(path) && pen.style() == Qt::SolidLine) {
-        fillPiecesByRows(painter, path, pen);
+    if (onRasterDevice(painter) && strokedInStretches(path) && pen.style() == Qt::SolidLine) {
+        fillStretchesByRows(painter, path, pen);
         return;
     }
     const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
@@ -477,8 +478,8 @@ void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &p
 {
     if (!outlines(pen)) {
         painter.strokePath(path, pen);
-    } else if (onRasterDevice(painter) && strokedInPieces(path) && pen.style() == Qt::SolidLine) {
-        fillPiecesByRows(painter, path, pen);
+    } else if (onRasterDevice(painter) && strokedInStretches(path) && pen.style() == Qt::SolidLine) {
+        fillStretchesByRows(painter, path, pen);
     } else if (pathFillsByRows.value_or(fillsByCoverage(painter, path))) {
         fillOutlineByRows(painter, path, pen);
     } else if (onRasterDevice(painter) && pen.style() == Qt::CustomDashLine
@@ -495,9 +496,9 @@ void strokeOutlineByRows(QPainter &painter, const QPainterPath &path, const QPen
 {
     // Elsewhere the filler would make a picture of all the outline's box, which only pays
     // where the outline crosses the rows so often that Qt would take far longer.
-    const bool inPieces = onRasterDevice(painter) && strokedInPieces(path) && pen.style() == Qt::SolidLine;
+    const bool inStretches = onRasterDevice(painter) && strokedInStretches(path) && pen.style() == Qt::SolidLine;
     if (!outlines(pen)
-        || (!inPieces && (pen.brush().style() != Qt::SolidPattern || !blendableDevice(painter))
+        || (!inStretches && (pen.brush().style() != Qt::SolidPattern || !blendableDevice(painter))
             && !fillsByCoverage(painter, path))) {
         painter.strokePath(path, pen);
         return;

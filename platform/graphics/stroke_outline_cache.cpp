@@ -2,7 +2,7 @@
 #include "platform/graphics/stroke_outline_cache.h"
 
 #include "platform/graphics/coverage_fill.h"
-#include "platform/graphics/stroke_pieces.h"
+#include "platform/graphics/stroke_stretches.h"
 
 #include <QPaintEngine>
 
@@ -151,7 +151,7 @@ void strokePathKeepingOutline(QPainter &painter, const QPainterPath &path, const
         painter.strokePath(path, pen);
         return;
     }
-    if (strokedInPieces(path)) {   // too long to keep, and to hand to Qt's stroker at once
+    if (strokedInStretches(path)) {   // too long to keep, and to hand to Qt's stroker at once
         strokePathByRows(painter, path, pen);
         return;
     }

@@ -1,7 +1,7 @@
-// Long paths stroked in pieces draw what the whole path's outline draws: every join at a cut,
+// Long paths stroked in stretches draw what the whole path's outline draws: every join at a cut,
 // the caps at the true ends (none at the cuts), closed loops joined where they close.
 #include "platform/graphics/coverage_fill.h"
-#include "platform/graphics/stroke_pieces.h"
+#include "platform/graphics/stroke_stretches.h"
 
 #include <QImage>
 #include <QPainter>
@@ -63,7 +63,7 @@ int differing(const QImage &a, const QImage &b, int threshold)
 
 }   // namespace
 
-TEST(StrokePieces, PiecesDrawWhatTheWholeStrokeDraws)
+TEST(StrokeStretches, StretchesDrawWhatTheWholeStrokeDraws)
 {
     struct Case {
         const char *name;
@@ -97,10 +97,10 @@ TEST(StrokePieces, PiecesDrawWhatTheWholeStrokeDraws)
     };
     for (const Case &c : cases) {
         const QPainterPath path = c.path();
-        ASSERT_TRUE(strokedInPieces(path)) << c.name;
+        ASSERT_TRUE(strokedInStretches(path)) << c.name;
         QPen pen(QColor(20, 40, 160), c.width, Qt::SolidLine, c.cap, c.join);
         // The whole path's outline filled by rows too: the filler samples rows at quarter
-        // pixels, where Qt's rasterizer does not, so the pieces are held to its pixels.
+        // pixels, where Qt's rasterizer does not, so the stretches are held to its pixels.
         QImage whole(Side, Side, QImage::Format_ARGB32_Premultiplied);
         whole.fill(Qt::white);
         QPainter painter(&whole);
@@ -112,18 +112,18 @@ TEST(StrokePieces, PiecesDrawWhatTheWholeStrokeDraws)
     }
 }
 
-// However long the path, Qt's stroker is handed pieces of bounded length, each starting and
+// However long the path, Qt's stroker is handed stretches of bounded length, each starting and
 // ending where the path's segments do or in the middle of one.
-TEST(StrokePieces, PiecesAreBoundedAndCoverEverySegmentOnce)
+TEST(StrokeStretches, StretchesAreBoundedAndCoverEverySegmentOnce)
 {
     const QPainterPath path = spiral(50000, false);
     const QPen pen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     int elements = 0;
-    for (const StrokePiece &piece : strokePieces(path, pen)) {
-        const QPainterPath own = piecePath(path, piece);
-        EXPECT_LE(own.elementCount(), 2 * StrokePieceElements);
-        elements += own.elementCount() - 1 - (piece.startCut ? 1 : 0);
+    for (const StrokeStretch &stretch : strokeStretches(path, pen)) {
+        const QPainterPath own = stretchPath(path, stretch);
+        EXPECT_LE(own.elementCount(), 2 * StrokeStretchElements);
+        elements += own.elementCount() - 1 - (stretch.startCut ? 1 : 0);
     }
-    // Each piece repeats half of the segment it starts with.
+    // Each stretch repeats half of the segment it starts with.
     EXPECT_EQ(elements, path.elementCount() - 1);
 }

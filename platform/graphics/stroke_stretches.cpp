@@ -1,4 +1,4 @@
-#include "platform/graphics/stroke_pieces.h"
+#include "platform/graphics/stroke_stretches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,26 +78,26 @@ struct Extent {
     }
 };
 
-// Cuts the subpath [first, end), longer than a piece, into pieces.
-void cutSubpath(const QPainterPath &path, int first, int end, const QPen &pen, std::vector<StrokePiece> &pieces)
+// Cuts the subpath [first, end), longer than a stretch, into stretches.
+void cutSubpath(const QPainterPath &path, int first, int end, const QPen &pen, std::vector<StrokeStretch> &stretches)
 {
     const bool closed = closes(path, first, end);
-    // Elements searched past a piece's length for a cut that holds the cap before taking
+    // Elements searched past a stretch's length for a cut that holds the cap before taking
     // any segment of some length (a path of short segments under a wide pen).
-    constexpr int CapSearch = 3 * StrokePieceElements;
-    StrokePiece piece;
-    int runStart = first;     // the first element of the current piece's run
-    int counted = 0;          // elements in the current piece
-    int wrapTo = first + 1;   // a closed subpath's pieces wrap round to its first cut
+    constexpr int CapSearch = 3 * StrokeStretchElements;
+    StrokeStretch stretch;
+    int runStart = first;     // the first element of the current stretch's run
+    int counted = 0;          // elements in the current stretch
+    int wrapTo = first + 1;   // a closed subpath's stretches wrap round to its first cut
     if (closed) {
-        // The first cut opens the loop; its first half ends the last piece.
+        // The first cut opens the loop; its first half ends the last stretch.
         int at = first + 1;
         while (at < end && !hasLength(path, at))
             at += segmentLength(path, at);
         if (at >= end) {   // nothing Qt would stroke
             return;
         }
-        piece.startCut = at;
+        stretch.startCut = at;
         runStart = at + segmentLength(path, at);
         wrapTo = at;
     }
@@ -108,61 +108,61 @@ void cutSubpath(const QPainterPath &path, int first, int end, const QPen &pen, s
             continue;
         }
         counted += length;
-        const bool capped = !closed && (!piece.startCut || end - at - length < StrokePieceElements);
-        if (counted >= StrokePieceElements && at + length < end && hasLength(path, at)
-            && (!capped || counted >= StrokePieceElements + CapSearch || holdsCap(path, at, pen))) {
-            piece.runs.emplace_back(runStart, at);
-            piece.endCut = at;
-            piece.cap = !closed && !piece.startCut ? pen.capStyle() : Qt::FlatCap;
-            pieces.push_back(std::move(piece));
-            piece = StrokePiece();
-            piece.startCut = at;
+        const bool capped = !closed && (!stretch.startCut || end - at - length < StrokeStretchElements);
+        if (counted >= StrokeStretchElements && at + length < end && hasLength(path, at)
+            && (!capped || counted >= StrokeStretchElements + CapSearch || holdsCap(path, at, pen))) {
+            stretch.runs.emplace_back(runStart, at);
+            stretch.endCut = at;
+            stretch.cap = !closed && !stretch.startCut ? pen.capStyle() : Qt::FlatCap;
+            stretches.push_back(std::move(stretch));
+            stretch = StrokeStretch();
+            stretch.startCut = at;
             runStart = at + length;
             counted = 0;
         }
         at += length;
     }
-    piece.runs.emplace_back(runStart, end);
+    stretch.runs.emplace_back(runStart, end);
     if (closed) {
-        piece.runs.emplace_back(first + 1, wrapTo);
-        piece.endCut = wrapTo;
-        piece.cap = Qt::FlatCap;
+        stretch.runs.emplace_back(first + 1, wrapTo);
+        stretch.endCut = wrapTo;
+        stretch.cap = Qt::FlatCap;
     } else {
-        piece.cap = pen.capStyle();
+        stretch.cap = pen.capStyle();
     }
-    pieces.push_back(std::move(piece));
+    stretches.push_back(std::move(stretch));
 }
 
-void boundPiece(const QPainterPath &path, StrokePiece &piece)
+void boundStretch(const QPainterPath &path, StrokeStretch &stretch)
 {
     Extent extent;
-    for (const auto &[from, to] : piece.runs)
+    for (const auto &[from, to] : stretch.runs)
         extent.include(path, from, to);
-    for (const std::optional<int> cut : {piece.startCut, piece.endCut})
+    for (const std::optional<int> cut : {stretch.startCut, stretch.endCut})
         if (cut)
             extent.include(path, *cut - 1, *cut + segmentLength(path, *cut));
     if (extent.left <= extent.right && extent.top <= extent.bottom)
-        piece.bounds = QRectF(QPointF(extent.left, extent.top), QPointF(extent.right, extent.bottom));
+        stretch.bounds = QRectF(QPointF(extent.left, extent.top), QPointF(extent.right, extent.bottom));
 }
 
 }   // namespace
 
-bool strokedInPieces(const QPainterPath &path)
+bool strokedInStretches(const QPainterPath &path)
 {
-    return path.elementCount() > StrokePieceElements;
+    return path.elementCount() > StrokeStretchElements;
 }
 
-std::vector<StrokePiece> strokePieces(const QPainterPath &path, const QPen &pen)
+std::vector<StrokeStretch> strokeStretches(const QPainterPath &path, const QPen &pen)
 {
-    std::vector<StrokePiece> pieces;
-    StrokePiece gathered;   // whole subpaths
+    std::vector<StrokeStretch> stretches;
+    StrokeStretch gathered;   // whole subpaths
     int gatheredElements = 0;
     const auto flush = [&] {
         if (gatheredElements > 0) {
             gathered.cap = pen.capStyle();
-            pieces.push_back(std::move(gathered));
+            stretches.push_back(std::move(gathered));
         }
-        gathered = StrokePiece();
+        gathered = StrokeStretch();
         gatheredElements = 0;
     };
     const int count = path.elementCount();
@@ -171,11 +171,11 @@ std::vector<StrokePiece> strokePieces(const QPainterPath &path, const QPen &pen)
         while (end < count && path.elementAt(end).type != QPainterPath::MoveToElement)
             ++end;
         const int elements = end - first;
-        if (elements > StrokePieceElements) {
+        if (elements > StrokeStretchElements) {
             flush();
-            cutSubpath(path, first, end, pen, pieces);
+            cutSubpath(path, first, end, pen, stretches);
         } else {
-            if (gatheredElements + elements > StrokePieceElements)
+            if (gatheredElements + elements > StrokeStretchElements)
                 flush();
             gathered.runs.emplace_back(first, end);
             gatheredElements += elements;
@@ -183,23 +183,23 @@ std::vector<StrokePiece> strokePieces(const QPainterPath &path, const QPen &pen)
         first = end;
     }
     flush();
-    for (StrokePiece &piece : pieces)
-        boundPiece(path, piece);
-    return pieces;
+    for (StrokeStretch &stretch : stretches)
+        boundStretch(path, stretch);
+    return stretches;
 }
 
-QPainterPath piecePath(const QPainterPath &path, const StrokePiece &piece)
+QPainterPath stretchPath(const QPainterPath &path, const StrokeStretch &stretch)
 {
     QPainterPath result;
-    if (piece.startCut) {
-        const Halves halves = halvesOf(path, *piece.startCut);
+    if (stretch.startCut) {
+        const Halves halves = halvesOf(path, *stretch.startCut);
         result.moveTo(halves.middle);
         if (halves.curve)
             result.cubicTo(halves.secondControls[0], halves.secondControls[1], halves.end);
         else
             result.lineTo(halves.end);
     }
-    for (const auto &[from, to] : piece.runs)
+    for (const auto &[from, to] : stretch.runs)
         for (int i = from; i < to; ++i) {
             const QPainterPath::Element e = path.elementAt(i);
             if (e.type == QPainterPath::MoveToElement) {
@@ -211,8 +211,8 @@ QPainterPath piecePath(const QPainterPath &path, const StrokePiece &piece)
                 result.lineTo(e.x, e.y);
             }
         }
-    if (piece.endCut) {
-        const Halves halves = halvesOf(path, *piece.endCut);
+    if (stretch.endCut) {
+        const Halves halves = halvesOf(path, *stretch.endCut);
         if (halves.curve)
             result.cubicTo(halves.firstControls[0], halves.firstControls[1], halves.middle);
         else
