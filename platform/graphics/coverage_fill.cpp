@@ -461,9 +461,15 @@ void fillStretchesByRows(QPainter &painter, const QPainterPath &path, const QPen
     }
 }
 
+// Whether the stroke goes in stretches: a long solid path on a raster device.
+bool strokesInStretches(const QPainter &painter, const QPainterPath &path, const QPen &pen)
+{
+    return onRasterDevice(painter) && strokedInStretches(path) && pen.style() == Qt::SolidLine;
+}
+
 void fillOutlineByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
 {
-    if (onRasterDevice(painter) && strokedInStretches(path) && pen.style() == Qt::SolidLine) {
+    if (strokesInStretches(painter, path, pen)) {
         fillStretchesByRows(painter, path, pen);
         return;
     }
@@ -478,7 +484,7 @@ void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &p
 {
     if (!outlines(pen)) {
         painter.strokePath(path, pen);
-    } else if (onRasterDevice(painter) && strokedInStretches(path) && pen.style() == Qt::SolidLine) {
+    } else if (strokesInStretches(painter, path, pen)) {
         fillStretchesByRows(painter, path, pen);
     } else if (pathFillsByRows.value_or(fillsByCoverage(painter, path))) {
         fillOutlineByRows(painter, path, pen);
@@ -496,7 +502,7 @@ void strokeOutlineByRows(QPainter &painter, const QPainterPath &path, const QPen
 {
     // Elsewhere the filler would make a picture of all the outline's box, which only pays
     // where the outline crosses the rows so often that Qt would take far longer.
-    const bool inStretches = onRasterDevice(painter) && strokedInStretches(path) && pen.style() == Qt::SolidLine;
+    const bool inStretches = strokesInStretches(painter, path, pen);
     if (!outlines(pen)
         || (!inStretches && (pen.brush().style() != Qt::SolidPattern || !blendableDevice(painter))
             && !fillsByCoverage(painter, path))) {
