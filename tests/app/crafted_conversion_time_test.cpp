@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <random>
 #include <string>
@@ -30,14 +31,17 @@ struct Usage {
 };
 
 // Runs `vekanto --export output input` in `dir` with the private `home` and no display,
-// bitmaps `width` pixels wide where it is not 0, stopped after two minutes; its address space
-// capped at `addressSpace` bytes, if given.
+// bitmaps `width` pixels wide where it is not 0, stopped after two minutes (or twice the time
+// bound of this build, where that is longer); its address space capped at `addressSpace`
+// bytes, if given.
 Usage convert(const QTemporaryDir &dir, const QString &input, const QString &output, const QTemporaryDir &home,
               int width = 0, rlim_t addressSpace = 0)
 {
     const QByteArray program(VEK_PROGRAM),
         in = dir.filePath(input).toLocal8Bit(), out = dir.filePath(output).toLocal8Bit(),
         errors = dir.filePath(QStringLiteral("errors.txt")).toLocal8Bit(), homePath = home.path().toLocal8Bit();
+    // A guard against hangs, not the bound: the sanitizers' build may take minutes.
+    const unsigned guardSeconds = unsigned(std::max<qint64>(120, 2 * boundInThisBuildOnThisMachine(6000) / 1000));
     const pid_t child = fork();
     if (child == 0) {
         setenv("HOME", homePath.constData(), 1);
@@ -45,7 +49,7 @@ Usage convert(const QTemporaryDir &dir, const QString &input, const QString &out
         unsetenv("WAYLAND_DISPLAY");
         if (!freopen(errors.constData(), "w", stderr))
             _exit(126);
-        alarm(120);
+        alarm(guardSeconds);
         if (addressSpace > 0 && !limitAddressSpace(addressSpace))
             _exit(125);
         const QByteArray pixels = QByteArray::number(width);

@@ -263,8 +263,9 @@ done
 # the installed program finds beside its libraries (here it reads a wrong option and stops).
 check "the program itself links no widgets" bash -c '! ldd "$0" | grep -q "Qt6Widgets\|Qt6PrintSupport\|Qt6Network"' "$vek"
 # The loader looks the symbols every library needs up in the C and C++ runtimes before Qt's
-# libraries (a sanitizer's runtime comes first instead).
-if ! ldd "$vek" | grep -q asan; then
+# libraries (a sanitizer's runtime comes first instead). grep reads ldd's whole list: under
+# pipefail, ldd stopped by a pipe that `grep -q` closed would count as no sanitizer.
+if ! ldd "$vek" | grep asan > /dev/null; then
   search=$(LD_DEBUG=scopes "$vek" --version 2>&1 >/dev/null | grep -m1 "scope 0:" | tr ' ' '\n' | grep "/" |
     sed -n '2,5s|.*/||p' | tr '\n' ' ')
   check "the runtimes come first in the loader's search" test "$search" = "libstdc++.so.6 libm.so.6 libgcc_s.so.1 libc.so.6 "

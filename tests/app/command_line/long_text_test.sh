@@ -52,11 +52,17 @@ cpu_seconds() {   # cpu_seconds OUT IN: the conversion's user and system time, i
   times=$( { time convert 900 "$1" "$2" > /dev/null 2>&1; } 2>&1 ) || return 1
   awk -v t="$times" 'BEGIN { split(t, part, " "); print part[1] + part[2] }'
 }
+# The sanitizers' checks weigh more on the tab and font code than on plain text (8 times the
+# plain text's CPU time for 4,000 tabs there, 5.7 times in an optimised build): their build gets
+# a wider ratio, still far below what a quadratic layout takes.
+ratio=4
+ldd "$vek" | grep asan > /dev/null && ratio=12
 within_plain_time() {   # within_plain_time NAME PLAIN.rtf HEAVY.rtf
   local plain heavy
   plain=$(cpu_seconds plain.pdf "$2") || return 1
   heavy=$(cpu_seconds heavy.pdf "$3") || return 1
-  awk -v h="$heavy" -v p="$plain" 'BEGIN { exit !(h <= 4 * p + 3) }' || { echo "$1: $heavy s against $plain s plain"; false; }
+  awk -v h="$heavy" -v p="$plain" -v r="$ratio" 'BEGIN { exit !(h <= r * p + 3) }' ||
+    { echo "$1: $heavy s against $plain s plain"; false; }
 }
 awk -v sep='\\tab ' 'BEGIN { printf "{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 start"
   for (i = 0; i < 4000; i++) printf "%sx", sep
