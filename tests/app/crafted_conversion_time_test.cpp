@@ -15,6 +15,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
@@ -286,6 +287,10 @@ protected:
 TEST_P(CraftedConversions, ConvertWithinBoundsOrAreRefusedAtOnce)
 {
     const CraftedInput &c = GetParam();
+    // Qt's PDF writer reads each page's contents in pieces of 16 MB; AddressSanitizer maps,
+    // poisons and unmaps every one (77 s for 1,000 pages there, 0.2 s in an optimised build).
+    if (!AddressSpaceLimitApplies && std::string_view(c.name) == "ManyPageBreaksToPdf")
+        GTEST_SKIP() << "Qt's PDF writer takes minutes a thousand pages under AddressSanitizer";
     QTemporaryDir dir;
     const QByteArray data = c.data();
     ASSERT_LT(data.size(), 1024 * 1024);
