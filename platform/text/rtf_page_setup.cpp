@@ -130,15 +130,11 @@ const RtfWordTable &pageSetupWords()
 void RtfReader::startPageText(RtfPageText::Place place, RtfPageText::Pages pages, bool firstPage)
 {
     // Inside another destination, header or note it is not read.
-    if (state().destination != RtfDestination::Text || inPageText() || m_notes.depth != 0) {
+    if (state().destination != RtfDestination::Text || inPageText() || m_notes.main.depth != 0) {
         state().destination = RtfDestination::Skip;
         return;
     }
-    flushText();
-    m_pageText.mainText = std::exchange(m_result, AttributedString());
-    m_pageText.mainParagraphStart = std::exchange(m_paragraphStart, 0);
-    m_pageText.mainTables = std::exchange(m_tables, RtfTables());
-    m_pageText.depth = m_stack.size();
+    setTextAside(m_pageText.main);
     m_pageText.current = RtfPageText{place, pages, {}};
     m_pageText.firstPage = firstPage;
     m_pageText.laterSection = m_firstSectionEnded;
@@ -149,10 +145,7 @@ void RtfReader::endPageText()
     flushText();
     if (paragraphHasText())
         endParagraph();
-    AttributedString text = std::exchange(m_result, std::move(m_pageText.mainText));
-    m_paragraphStart = m_pageText.mainParagraphStart;
-    m_tables = std::move(m_pageText.mainTables);
-    m_pageText.depth = 0;
+    AttributedString text = restoreText(m_pageText.main);
     // The last paragraph's mark ends the header; it is not a line of its own.
     int length = text.length();
     while (length > 0 && isParagraphSeparator(text.string().at(length - 1)))
