@@ -4,6 +4,7 @@
 #include "canvas/document_renderer.h"
 #include "canvas/offscreen_canvas.h"
 #include "canvas/page_geometry.h"
+#include "canvas/page_headers.h"
 #include "canvas/paper_pages.h"
 #include "canvas/spatial_index.h"
 #include "canvas/tiled_renderer.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_set>
 
 namespace {
@@ -133,6 +135,8 @@ struct CanvasDrawing {
         }
         // Each tile looks only at the objects the index finds for it.
         render.index = &index;
+        if (request.pageHeaders)
+            addPageHeaders(document, request.displayName);
     }
     CanvasDrawing(const CanvasDrawing &) = delete;
     CanvasDrawing &operator=(const CanvasDrawing &) = delete;
@@ -144,6 +148,23 @@ struct CanvasDrawing {
     RenderRequest render;
     PixelGrid grid;
     TileOptions tiles;
+    std::map<int, PageFurniture> furniture;   // of the pages drawn that show any
+
+private:
+    // Made here for the pages the rectangle meets, since tiles draw on other threads.
+    void addPageHeaders(VekDocument &document, const QString &displayName)
+    {
+        const int pageCount = document.numberOfPages();
+        const int last = std::min(pageCount, pageHoldingY(document, render.dirty.maxY()));
+        for (int page = pageHoldingY(document, render.dirty.minY()); page <= last; ++page)
+            if (auto made = pageFurnitureFor(document, page, pageCount, document.drawAreaSizePerPage(), displayName))
+                furniture.emplace(page, std::move(*made));
+        if (!furniture.empty())
+            render.drawOverObjects = [this](int page, const Rect &pageRect) {
+                if (const auto it = furniture.find(page); it != furniture.end())
+                    drawPageFurniture(it->second, pageRect.origin);
+            };
+    }
 };
 
 }   // namespace

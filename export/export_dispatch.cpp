@@ -92,6 +92,7 @@ bool saveArea(VekDocument &document, const ExportRequest &request, QString *erro
             ExportRequest one = request;
             one.pageFiles.clear();
             one.area = pageRect(document, page);
+            one.onePage = true;
             if (request.pageFiles.size() > 1)
                 one.path = numberedPageFile(request.path, page);
             QString why;

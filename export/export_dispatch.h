@@ -57,7 +57,8 @@ struct ExportRequest {
     // The whole document as a file for each of these pages (numberedPageFile names them when
     // there are several) in place of one file of the area; empty: one file.
     std::vector<int> pageFiles;
-    QString displayName;   // the document's name for headers
+    bool onePage = false;   // the area is one of those pages (set for each), drawn with its header and footer
+    QString displayName;    // the document's name for headers
 };
 
 // The files the request writes: its path, or the numbered file of each of its pages.

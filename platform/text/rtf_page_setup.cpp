@@ -34,6 +34,13 @@ void sectionLength(RtfReader &r, RtfGroupState &, const RtfParameter &p)
 
 // A header or footer group. Left and right pages differ only in a file that asks for facing
 // pages.
+// How far the first section's headers or footers stand from the paper's edge.
+template <float RtfReader::*Distance> void pageTextDistance(RtfReader &r, RtfGroupState &, const RtfParameter &p)
+{
+    if (!r.m_firstSectionEnded)
+        r.*Distance = std::max(0.0f, p.twips);
+}
+
 template <Place P, Pages FacingPages> void pageText(RtfReader &r, RtfGroupState &, const RtfParameter &)
 {
     r.startPageText(P, r.m_facingPages ? FacingPages : Pages::Every, false);
@@ -106,11 +113,8 @@ const RtfWordTable &pageSetupWords()
              if (RtfPaperWords *paper = sectionPaper(r))
                  *paper = RtfPaperWords{};
          }},
-        {"headery",
-         [](RtfReader &r, RtfGroupState &, const RtfParameter &p) {
-             if (!r.m_firstSectionEnded)
-                 r.m_headerDistance = std::max(0.0f, p.twips);
-         }},
+        {"headery", pageTextDistance<&RtfReader::m_headerDistance>},
+        {"footery", pageTextDistance<&RtfReader::m_footerDistance>},
         {"titlepg", [](RtfReader &r, RtfGroupState &, const RtfParameter &) { r.m_titlePage = true; }},
         {"facingp", [](RtfReader &r, RtfGroupState &, const RtfParameter &) { r.m_facingPages = true; }},
         {"header", pageText<Place::Header, Pages::Every>},
@@ -204,6 +208,7 @@ RtfPageSetup RtfReader::pageSetup() const
     setup.topMargin = points(s.top, d.top);
     setup.bottomMargin = points(s.bottom, d.bottom);
     setup.headerDistance = m_headerDistance;
+    setup.footerDistance = m_footerDistance;
     setup.texts = m_pageTexts;
     setup.lost = m_pageTextLosses;
 

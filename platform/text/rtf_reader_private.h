@@ -183,6 +183,7 @@ public:
     bool m_firstSectionEnded = false;
     bool m_titlePage = false, m_facingPages = false;   // \titlepg, \facingp
     float m_headerDistance = 36;                       // \headery
+    float m_footerDistance = 36;                       // \footery
     QString m_attachmentName;
     Size m_attachmentSize;
     RtfPicture m_picture;
