@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -115,8 +116,7 @@ PixelGrid gridOf(const CanvasImageRequest &request, const Rect &drawn)
 // What imageWithinRect draws: the canvas of the request, the rectangle, its pixels, and the
 // objects and background to draw, with an index for the tiles.
 struct CanvasDrawing {
-    CanvasDrawing(VekDocument &document, const CanvasImageRequest &request)
-        : canvas(document), scope(document, canvas), index(document)
+    CanvasDrawing(VekDocument &document, const CanvasImageRequest &request) : canvas(document), scope(document, canvas)
     {
         render.dirty = drawnRect(request, canvas.bounds());
         grid = gridOf(request, render.dirty);
@@ -134,7 +134,9 @@ struct CanvasDrawing {
                 render.backgroundClip = selectionClip(document, request.selected);
         }
         // Each tile looks only at the objects the index finds for it.
-        render.index = &index;
+        if (!request.index)
+            ownIndex.emplace(document);
+        render.index = request.index ? request.index : &*ownIndex;
         if (request.pageHeaders)
             addPageHeaders(document, request.displayName);
     }
@@ -143,7 +145,7 @@ struct CanvasDrawing {
 
     OffscreenCanvas canvas;
     OffscreenCanvasScope scope;
-    SpatialIndex index;
+    std::optional<SpatialIndex> ownIndex;
     std::unordered_set<const VekObject *> chosen;
     RenderRequest render;
     PixelGrid grid;

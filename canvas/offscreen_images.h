@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class SpatialIndex;
 class VekDocument;
 class VekObject;
 
@@ -38,6 +39,9 @@ struct CanvasImageRequest {
     // stands for a missing title.
     bool pageHeaders = false;
     QString displayName;
+    // An index of the document's objects (refreshed) that a caller drawing many images keeps
+    // for all of them; without one each image makes its own, a pass over every object.
+    const SpatialIndex *index = nullptr;
     // How the drawing is cut into tiles and spread over threads (TileOptions).
     int tileSide = TileOptions{}.tileSide;
     int threads = 0;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class SpatialIndex;
 class VekDocument;
 class VekObject;
 
@@ -58,7 +59,8 @@ struct ExportRequest {
     // there are several) in place of one file of the area; empty: one file.
     std::vector<int> pageFiles;
     bool onePage = false;   // the area is one of those pages (set for each), drawn with its header and footer
-    QString displayName;    // the document's name for headers
+    const SpatialIndex *index = nullptr;   // of the document's objects, shared by those pages' images
+    QString displayName;                   // the document's name for headers
 };
 
 // The files the request writes: its path, or the numbered file of each of its pages.

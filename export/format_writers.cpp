@@ -35,6 +35,7 @@ CanvasImageRequest imageRequestFor(const ExportRequest &request)
     // Pages, as the whole document or one page a file, show their headers and footers as printed.
     image.pageHeaders = !request.clip && request.objects.empty() && (request.area.isEmpty() || request.onePage);
     image.displayName = request.displayName;
+    image.index = request.index;
     return image;
 }
 
