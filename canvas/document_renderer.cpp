@@ -298,5 +298,10 @@ void drawDocumentPages(VekDocument &document, CanvasServices &view, const Render
                                .pageRect = pageRect});
         }
     }
+    if (request.drawOverObjects)
+        for (const Page &page : pages) {
+            setPage(page.number);
+            request.drawOverObjects(page.number, page.rect);
+        }
     setDrawingPageOnThisThread(0);
 }

@@ -2,8 +2,9 @@
 //
 // For each page from the first to the last: the page's background (the document's colour,
 // its background image, or the background PDF page the page list names), then the drawing
-// objects from back to front, each with its clip path and shadow. An ordinary object is
-// drawn once, on the first page it meets; a repeating object on every page of its range.
+// objects from back to front, each with its clip path and shadow, then what the request draws
+// over each page. An ordinary object is drawn once, on the first page it meets; a repeating
+// object on every page of its range.
 // Drawing goes into the current graphics context, in canvas coordinates.
 #pragma once
 
@@ -39,6 +40,8 @@ struct RenderRequest {
     // The window only: drawn over each page's background, under its objects (grid, page frame).
     // Tiles call it on worker threads, into their own graphics context.
     std::function<void(int page, const Rect &pageRect)> drawOverBackground;
+    // Drawn over each page's objects (an export's headers and footers); tiles call it too.
+    std::function<void(int page, const Rect &pageRect)> drawOverObjects;
 };
 
 // The colour behind the pages: the document's, in CMYK form when the document uses CMYK.

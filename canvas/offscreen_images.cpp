@@ -4,6 +4,7 @@
 #include "canvas/document_renderer.h"
 #include "canvas/offscreen_canvas.h"
 #include "canvas/page_geometry.h"
+#include "canvas/page_headers.h"
 #include "canvas/paper_pages.h"
 #include "canvas/spatial_index.h"
 #include "canvas/tiled_renderer.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -113,8 +116,7 @@ PixelGrid gridOf(const CanvasImageRequest &request, const Rect &drawn)
 // What imageWithinRect draws: the canvas of the request, the rectangle, its pixels, and the
 // objects and background to draw, with an index for the tiles.
 struct CanvasDrawing {
-    CanvasDrawing(VekDocument &document, const CanvasImageRequest &request)
-        : canvas(document), scope(document, canvas), index(document)
+    CanvasDrawing(VekDocument &document, const CanvasImageRequest &request) : canvas(document), scope(document, canvas)
     {
         render.dirty = drawnRect(request, canvas.bounds());
         grid = gridOf(request, render.dirty);
@@ -132,18 +134,39 @@ struct CanvasDrawing {
                 render.backgroundClip = selectionClip(document, request.selected);
         }
         // Each tile looks only at the objects the index finds for it.
-        render.index = &index;
+        if (!request.index)
+            ownIndex.emplace(document);
+        render.index = request.index ? request.index : &*ownIndex;
+        if (request.pageHeaders)
+            addPageHeaders(document, request.displayName);
     }
     CanvasDrawing(const CanvasDrawing &) = delete;
     CanvasDrawing &operator=(const CanvasDrawing &) = delete;
 
     OffscreenCanvas canvas;
     OffscreenCanvasScope scope;
-    SpatialIndex index;
+    std::optional<SpatialIndex> ownIndex;
     std::unordered_set<const VekObject *> chosen;
     RenderRequest render;
     PixelGrid grid;
     TileOptions tiles;
+    std::map<int, PageFurniture> furniture;   // of the pages drawn that show any
+
+private:
+    // Made here for the pages the rectangle meets, since tiles draw on other threads.
+    void addPageHeaders(VekDocument &document, const QString &displayName)
+    {
+        const int pageCount = document.numberOfPages();
+        const int last = std::min(pageCount, pageHoldingY(document, render.dirty.maxY()));
+        for (int page = pageHoldingY(document, render.dirty.minY()); page <= last; ++page)
+            if (auto made = pageFurnitureFor(document, page, pageCount, document.drawAreaSizePerPage(), displayName))
+                furniture.emplace(page, std::move(*made));
+        if (!furniture.empty())
+            render.drawOverObjects = [this](int page, const Rect &pageRect) {
+                if (const auto it = furniture.find(page); it != furniture.end())
+                    drawPageFurniture(it->second, pageRect.origin);
+            };
+    }
 };
 
 }   // namespace

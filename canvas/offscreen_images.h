@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class SpatialIndex;
 class VekDocument;
 class VekObject;
 
@@ -33,6 +34,14 @@ struct CanvasImageRequest {
     // in as gridFitting (tiled_renderer.h) places it. No path clip then.
     QSize pixels;
     QColor fill = Qt::transparent;   // the pixels under the drawing
+    // Each page's header and footer as printing draws them, where the document adds them;
+    // those standing on the paper around a page fall outside its image. The display name
+    // stands for a missing title.
+    bool pageHeaders = false;
+    QString displayName;
+    // An index of the document's objects (refreshed) that a caller drawing many images keeps
+    // for all of them; without one each image makes its own, a pass over every object.
+    const SpatialIndex *index = nullptr;
     // How the drawing is cut into tiles and spread over threads (TileOptions).
     int tileSide = TileOptions{}.tileSide;
     int threads = 0;

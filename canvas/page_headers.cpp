@@ -4,6 +4,7 @@
 #include "document/vek_document.h"
 #include "model/calendar_date_format.h"
 #include "platform/text/rtf.h"
+#include "platform/text/text_drawing.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -141,8 +142,9 @@ std::optional<AttributedString> pageFooter(VekDocument &document, const PageVari
 PageFurniturePlace pageFurniturePlace(VekDocument &document)
 {
     const PropertyList &info = document.borderInfoWithDefaults();
-    return {info.value(QStringLiteral("pad")).floatValue(), info.value(QStringLiteral("insetL")).floatValue(),
-            info.value(QStringLiteral("insetR")).floatValue()};
+    const PropertyList pad = info.value(QStringLiteral("pad")), footerPad = info.value(QStringLiteral("padFt"));
+    return {pad.floatValue(), (footerPad ? footerPad : pad).floatValue(),
+            info.value(QStringLiteral("insetL")).floatValue(), info.value(QStringLiteral("insetR")).floatValue()};
 }
 
 bool pageShowsHeaderAndFooter(VekDocument &document, int page, int pageCount)
@@ -153,4 +155,35 @@ bool pageShowsHeaderAndFooter(VekDocument &document, int page, int pageCount)
     if (page == 1 && info.value(QStringLiteral("exFirst")).intValue() == 1)
         return false;
     return !(page == pageCount && info.value(QStringLiteral("exLast")).intValue() == 1);
+}
+
+std::optional<PageFurniture> pageFurnitureFor(VekDocument &document, int page, int pageCount, Size pageSize,
+                                              const QString &displayName)
+{
+    if (!pageShowsHeaderAndFooter(document, page, pageCount))
+        return std::nullopt;
+    const PageVariables variables = pageVariablesFor(document, page, pageCount, displayName);
+    const PageFurniturePlace place = pageFurniturePlace(document);
+    const float width = pageSize.width - place.insetLeft - place.insetRight;
+    PageFurniture furniture{pageHeader(document, variables, width), pageFooter(document, variables, width), {}, {}};
+    if (furniture.header) {
+        const float height = attributedStringSize(*furniture.header).height;
+        furniture.headerAt = {place.insetLeft, place.pad < 0 ? -place.pad : -place.pad - height};
+    }
+    if (furniture.footer) {
+        const float height = attributedStringSize(*furniture.footer).height, pad = place.footerPad;
+        furniture.footerAt = {place.insetLeft, pad < 0 ? pageSize.height + pad - height : pageSize.height + pad};
+    }
+    if (!furniture.header && !furniture.footer)
+        return std::nullopt;
+    return furniture;
+}
+
+void drawPageFurniture(const PageFurniture &furniture, Point pageOrigin)
+{
+    const auto at = [&](Point offset) { return Point(pageOrigin.x + offset.x, pageOrigin.y + offset.y); };
+    if (furniture.header)
+        drawAttributedStringAtPoint(*furniture.header, at(furniture.headerAt));
+    if (furniture.footer)
+        drawAttributedStringAtPoint(*furniture.footer, at(furniture.footerAt));
 }

@@ -4,9 +4,11 @@
 // Cells are rich text stored as flat RTFD data under "hdLt", "hdMd", "hdRt" (every page),
 // with "E" or "O" appended for even or odd pages (used when the every-page cell is empty),
 // and "ft..." likewise for the footer. Variables: "#VDATE", "#VPAGE", "#VPAGETOTAL",
-// "#VTITLE", "#VAUTHOR". Their place: "pad" (the gap to the page), "insetL" and "insetR".
+// "#VTITLE", "#VAUTHOR". Their place: "pad" (the gap to the page), "padFt" (the footer's own
+// gap, where it differs), "insetL" and "insetR".
 #pragma once
 
+#include "platform/geometry/geometry.h"
 #include "platform/text/attributed_string.h"
 
 #include <QDateTime>
@@ -41,11 +43,11 @@ AttributedString changeVarToConst(const AttributedString &text, const PageVariab
 std::optional<AttributedString> pageHeader(VekDocument &document, const PageVariables &variables, float pageWidth);
 std::optional<AttributedString> pageFooter(VekDocument &document, const PageVariables &variables, float pageWidth);
 
-// Where the header and footer stand: the gap between them and the page (negative: inside the
-// page, that far from its top and bottom edges) and how far in from the page's sides their
+// Where the header and footer stand: the gap between each and the page (negative: inside the
+// page, that far from its top or bottom edge) and how far in from the page's sides their
 // line runs.
 struct PageFurniturePlace {
-    float pad = 0;
+    float pad = 0, footerPad = 0;
     float insetLeft = 0, insetRight = 0;
 };
 PageFurniturePlace pageFurniturePlace(VekDocument &document);
@@ -53,3 +55,18 @@ PageFurniturePlace pageFurniturePlace(VekDocument &document);
 // Whether a page gets its header and footer: the document adds them, and neither the first
 // nor the last page is excepted.
 bool pageShowsHeaderAndFooter(VekDocument &document, int page, int pageCount);
+
+// A page's header and footer ready to draw: their lines with the variables put in, and where
+// each line's top left stands from the page's top left, in page units (above or below the
+// page when the gap is positive, inside it when negative).
+struct PageFurniture {
+    std::optional<AttributedString> header, footer;
+    Point headerAt, footerAt;
+};
+// Nothing when the page shows no header or footer. Made before drawing, since the document
+// is read here (and given its default settings on first use), which drawing threads must not.
+std::optional<PageFurniture> pageFurnitureFor(VekDocument &document, int page, int pageCount, Size pageSize,
+                                              const QString &displayName);
+// Draws it into the current graphics context with the page's top left at `pageOrigin`:
+// printing, the PDF export and the page images of the bitmap exports all draw it so.
+void drawPageFurniture(const PageFurniture &furniture, Point pageOrigin);

@@ -6,7 +6,6 @@
 #include "document/vek_document.h"
 #include "model/services/canvas_services.h"
 #include "platform/graphics/graphics_context.h"
-#include "platform/text/text_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,26 +65,14 @@ void drawPageOnPaper(VekDocument &document, CanvasServices &view, const PaperLay
         drawDocumentPages(document, view, request);
     }
 
-    const int pageCount = view.numberOfPages();
-    if (!pageShowsHeaderAndFooter(document, page, pageCount))
+    const auto furniture = pageFurnitureFor(document, page, view.numberOfPages(), layout.page, displayName);
+    if (!furniture)
         return;
-    const PageVariables variables = pageVariablesFor(document, page, pageCount, displayName);
-    const PageFurniturePlace place = pageFurniturePlace(document);
     // Header and footer scale with the page, from its top left corner.
     GraphicsStateSaver saver(*context);
     AffineTransform toPage;
     toPage.translateXBy(layout.contentOrigin.x, layout.contentOrigin.y);
     toPage.scaleBy(layout.scale);
     context->concat(toPage);
-    const float width = layout.page.width - place.insetLeft - place.insetRight;
-    const bool inside = place.pad < 0;
-    if (auto header = pageHeader(document, variables, width)) {
-        const float height = attributedStringSize(*header).height;
-        drawAttributedStringAtPoint(*header, {place.insetLeft, inside ? -place.pad : -place.pad - height});
-    }
-    if (auto footer = pageFooter(document, variables, width)) {
-        const float height = attributedStringSize(*footer).height;
-        const float top = inside ? layout.page.height + place.pad - height : layout.page.height + place.pad;
-        drawAttributedStringAtPoint(*footer, {place.insetLeft, top});
-    }
+    drawPageFurniture(*furniture, Point());
 }

@@ -1,13 +1,18 @@
 // File names and formats of the export panel, and the dispatch to the writers.
 #include "export/export_dispatch.h"
 
+#include "canvas/offscreen_canvas.h"
 #include "canvas/page_geometry.h"
+#include "canvas/spatial_index.h"
+#include "document/vek_document.h"
 #include "model/vek_object.h"
 #include "platform/foundation/c_locale.h"
 #include "platform/foundation/native_path_files.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 QString extensionForFormat(FileFormat format)
 {
@@ -88,10 +93,20 @@ bool saveArea(VekDocument &document, const ExportRequest &request, QString *erro
     if (request.path.isEmpty())
         return false;
     if (!request.pageFiles.empty() && request.area.isEmpty()) {
+        // One index for all the pages, in cells of a page: an index made for each page's
+        // image would pass over every object of the document for each page. The objects
+        // give their areas as they are drawn, off screen.
+        OffscreenCanvas canvas(document);
+        OffscreenCanvasScope scope(document, canvas);
+        const Size pageSize = document.drawAreaSizePerPage();
+        SpatialIndex index(document, std::max(pageSize.width, pageSize.height));
+        index.refresh();
         for (const int page : request.pageFiles) {
             ExportRequest one = request;
             one.pageFiles.clear();
             one.area = pageRect(document, page);
+            one.onePage = true;
+            one.index = &index;
             if (request.pageFiles.size() > 1)
                 one.path = numberedPageFile(request.path, page);
             QString why;

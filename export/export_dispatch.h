@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class SpatialIndex;
 class VekDocument;
 class VekObject;
 
@@ -57,7 +58,9 @@ struct ExportRequest {
     // The whole document as a file for each of these pages (numberedPageFile names them when
     // there are several) in place of one file of the area; empty: one file.
     std::vector<int> pageFiles;
-    QString displayName;   // the document's name for headers
+    bool onePage = false;   // the area is one of those pages (set for each), drawn with its header and footer
+    const SpatialIndex *index = nullptr;   // of the document's objects, shared by those pages' images
+    QString displayName;                   // the document's name for headers
 };
 
 // The files the request writes: its path, or the numbered file of each of its pages.

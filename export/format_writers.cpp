@@ -32,6 +32,10 @@ CanvasImageRequest imageRequestFor(const ExportRequest &request)
     image.scale = request.pixelsPerPoint;
     image.pixels = request.pixels;
     image.fill = request.background;
+    // Pages, as the whole document or one page a file, show their headers and footers as printed.
+    image.pageHeaders = !request.clip && request.objects.empty() && (request.area.isEmpty() || request.onePage);
+    image.displayName = request.displayName;
+    image.index = request.index;
     return image;
 }
 

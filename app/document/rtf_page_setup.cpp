@@ -95,6 +95,7 @@ void putHeadersInsidePages(VekDocument &document, const RtfPageSetup &setup, con
         return;
     // A negative gap puts the header and footer inside the page, that far from its edges.
     document.updateBorderInfoForKey(PropertyList::fromFloat(-setup.headerDistance), QStringLiteral("pad"));
+    document.updateBorderInfoForKey(PropertyList::fromFloat(-setup.footerDistance), QStringLiteral("padFt"));
     document.updateBorderInfoForKey(PropertyList::fromFloat(margins.left), QStringLiteral("insetL"));
     document.updateBorderInfoForKey(PropertyList::fromFloat(margins.right), QStringLiteral("insetR"));
 }

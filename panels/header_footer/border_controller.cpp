@@ -276,8 +276,11 @@ void VekBorderController::updateBorderInfo(QObject *sender)
         document->updateBorderInfoForKey(PropertyList(pbDateFormat->currentText()), QStringLiteral("frmDate"));
         dateExampleLabel->setText(describeDate(QDateTime::currentDateTime(), pbDateFormat->currentText()));
     } else if (sender == paddingField) {
+        // The padding set here places the footer too, also one that had a gap of its own.
         document->updateBorderInfoForKey(PropertyList::fromFloat(floatValueOf(paddingField->text())),
                                          QStringLiteral("pad"));
+        if (document->borderInfoWithDefaults().value(QStringLiteral("padFt")))
+            document->updateBorderInfoForKey(PropertyList(), QStringLiteral("padFt"));
     } else if (sender == optEx1 || sender == optExL) {
         document->updateBorderInfoForKey(PropertyList::fromInt(optEx1->isChecked() ? 1 : 0), QStringLiteral("exFirst"));
         document->updateBorderInfoForKey(PropertyList::fromInt(optExL->isChecked() ? 1 : 0), QStringLiteral("exLast"));

@@ -53,13 +53,13 @@ struct RtfPageText {
 
 // What an RTF file says about its pages: the paper and margins of its first section (in
 // points, the paper as it lies; absent where the file gives none), how far its headers stand
-// from the paper's top edge, its headers and footers, and what of them a document cannot
-// keep, described for the user.
+// from the paper's top edge and its footers from the bottom edge, its headers and footers,
+// and what of them a document cannot keep, described for the user.
 struct RtfPageSetup {
     std::optional<Size> paperSize;
     bool landscape = false;
     std::optional<float> leftMargin, rightMargin, topMargin, bottomMargin;
-    float headerDistance = 36;
+    float headerDistance = 36, footerDistance = 36;
     std::vector<RtfPageText> texts;
     bool firstPageBare = false;   // the first page shows neither header nor footer
     QStringList lost;

@@ -12,7 +12,7 @@ const QString NoteSeparator = QStringLiteral("__________\n");
 
 void RtfReader::addNoteMark()
 {
-    if (m_notes.depth != 0) {
+    if (m_notes.main.depth != 0) {
         // The note's own mark: its number, given now when its mark in the text was literal.
         if (!m_notes.current.number)
             m_notes.current.number = ++m_notes.lastNumber;
@@ -28,14 +28,10 @@ void RtfReader::addNoteMark()
 
 void RtfReader::startNote()
 {
-    if (m_notes.depth != 0)
+    if (m_notes.main.depth != 0)
         return;   // a note inside a note is read as its text
-    flushText();
-    m_notes.mainText = std::exchange(m_result, AttributedString());
-    m_notes.mainParagraphStart = std::exchange(m_paragraphStart, 0);
-    m_notes.mainTables = std::exchange(m_tables, RtfTables());
+    setTextAside(m_notes.main);
     m_notes.mainBoxTexts = std::exchange(m_boxes.waiting, {});
-    m_notes.depth = m_stack.size();
     m_notes.current = RtfNote{};
     m_notes.current.number = std::exchange(m_notes.markedNumber, std::nullopt);
 }
@@ -48,11 +44,8 @@ void RtfReader::endNote()
     if (paragraphHasText())
         endParagraph();
     placeWaitingBoxTexts();
-    m_tables = std::move(m_notes.mainTables);
-    m_notes.current.text = std::exchange(m_result, std::move(m_notes.mainText));
-    m_paragraphStart = m_notes.mainParagraphStart;
+    m_notes.current.text = restoreText(m_notes.main);
     m_boxes.waiting = std::move(m_notes.mainBoxTexts);
-    m_notes.depth = 0;
     if (!m_notes.current.text.isEmpty() || m_notes.current.number)
         m_notes.notes.push_back(std::move(m_notes.current));
 }

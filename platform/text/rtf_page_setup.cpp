@@ -34,6 +34,13 @@ void sectionLength(RtfReader &r, RtfGroupState &, const RtfParameter &p)
 
 // A header or footer group. Left and right pages differ only in a file that asks for facing
 // pages.
+// How far the first section's headers or footers stand from the paper's edge.
+template <float RtfReader::*Distance> void pageTextDistance(RtfReader &r, RtfGroupState &, const RtfParameter &p)
+{
+    if (!r.m_firstSectionEnded)
+        r.*Distance = std::max(0.0f, p.twips);
+}
+
 template <Place P, Pages FacingPages> void pageText(RtfReader &r, RtfGroupState &, const RtfParameter &)
 {
     r.startPageText(P, r.m_facingPages ? FacingPages : Pages::Every, false);
@@ -106,11 +113,8 @@ const RtfWordTable &pageSetupWords()
              if (RtfPaperWords *paper = sectionPaper(r))
                  *paper = RtfPaperWords{};
          }},
-        {"headery",
-         [](RtfReader &r, RtfGroupState &, const RtfParameter &p) {
-             if (!r.m_firstSectionEnded)
-                 r.m_headerDistance = std::max(0.0f, p.twips);
-         }},
+        {"headery", pageTextDistance<&RtfReader::m_headerDistance>},
+        {"footery", pageTextDistance<&RtfReader::m_footerDistance>},
         {"titlepg", [](RtfReader &r, RtfGroupState &, const RtfParameter &) { r.m_titlePage = true; }},
         {"facingp", [](RtfReader &r, RtfGroupState &, const RtfParameter &) { r.m_facingPages = true; }},
         {"header", pageText<Place::Header, Pages::Every>},
@@ -130,15 +134,11 @@ const RtfWordTable &pageSetupWords()
 void RtfReader::startPageText(RtfPageText::Place place, RtfPageText::Pages pages, bool firstPage)
 {
     // Inside another destination, header or note it is not read.
-    if (state().destination != RtfDestination::Text || inPageText() || m_notes.depth != 0) {
+    if (state().destination != RtfDestination::Text || inPageText() || m_notes.main.depth != 0) {
         state().destination = RtfDestination::Skip;
         return;
     }
-    flushText();
-    m_pageText.mainText = std::exchange(m_result, AttributedString());
-    m_pageText.mainParagraphStart = std::exchange(m_paragraphStart, 0);
-    m_pageText.mainTables = std::exchange(m_tables, RtfTables());
-    m_pageText.depth = m_stack.size();
+    setTextAside(m_pageText.main);
     m_pageText.current = RtfPageText{place, pages, {}};
     m_pageText.firstPage = firstPage;
     m_pageText.laterSection = m_firstSectionEnded;
@@ -149,10 +149,7 @@ void RtfReader::endPageText()
     flushText();
     if (paragraphHasText())
         endParagraph();
-    AttributedString text = std::exchange(m_result, std::move(m_pageText.mainText));
-    m_paragraphStart = m_pageText.mainParagraphStart;
-    m_tables = std::move(m_pageText.mainTables);
-    m_pageText.depth = 0;
+    AttributedString text = restoreText(m_pageText.main);
     // The last paragraph's mark ends the header; it is not a line of its own.
     int length = text.length();
     while (length > 0 && isParagraphSeparator(text.string().at(length - 1)))
@@ -211,6 +208,7 @@ RtfPageSetup RtfReader::pageSetup() const
     setup.topMargin = points(s.top, d.top);
     setup.bottomMargin = points(s.bottom, d.bottom);
     setup.headerDistance = m_headerDistance;
+    setup.footerDistance = m_footerDistance;
     setup.texts = m_pageTexts;
     setup.lost = m_pageTextLosses;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,7 +125,7 @@ AttributedString RtfReader::read()
     }
     flushBytes();
     endOpenTexts();
-    if (m_pageText.depth != 0)
+    if (inPageText())
         endPageText();   // a header left open by damaged input
     flushText();
     // A text that ends without a paragraph mark still takes the paragraph's style.
@@ -133,6 +134,23 @@ AttributedString RtfReader::read()
     placeWaitingBoxTexts();
     appendNotes();
     return m_result;
+}
+
+void RtfReader::setTextAside(RtfSetAside &aside)
+{
+    flushText();
+    aside.text = std::exchange(m_result, AttributedString());
+    aside.paragraphStart = std::exchange(m_paragraphStart, 0);
+    aside.tables = std::exchange(m_tables, RtfTables());
+    aside.depth = m_stack.size();
+}
+
+AttributedString RtfReader::restoreText(RtfSetAside &aside)
+{
+    m_paragraphStart = aside.paragraphStart;
+    m_tables = std::move(aside.tables);
+    aside.depth = 0;
+    return std::exchange(m_result, std::move(aside.text));
 }
 
 void RtfReader::openGroup()
@@ -157,11 +175,11 @@ void RtfReader::closeGroup()
     }
     if (m_stack.size() <= 1)
         return;   // unbalanced "}": keep reading with the outermost state
-    if (m_stack.size() == m_notes.depth)
+    if (m_stack.size() == m_notes.main.depth)
         endNote();
-    if (m_stack.size() == m_boxes.depth)
+    if (m_stack.size() == m_boxes.main.depth)
         endBoxText();
-    if (m_stack.size() == m_pageText.depth)
+    if (m_stack.size() == m_pageText.main.depth)
         endPageText();
     if (m_stack.size() == 2) {
         // The document group ends: its last paragraph takes the style in force here.

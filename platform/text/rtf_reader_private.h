@@ -76,10 +76,7 @@ struct RtfShapeReading {
 // paragraphs of their own.
 struct RtfBoxTexts {
     std::vector<AttributedString> waiting;
-    size_t depth = 0;            // the group depth of the box text being read; 0: none
-    AttributedString mainText;   // the text and its state, set aside during a box's text
-    int mainParagraphStart = 0;
-    RtfTables mainTables;
+    RtfSetAside main;   // during a box's text
 };
 
 // An RTFD attachment reference read, waiting for the character that stands for it.
@@ -96,13 +93,10 @@ struct RtfPaperWords {
 
 // The header or footer being read, with the main text set aside meanwhile.
 struct RtfPageTextReading {
-    size_t depth = 0;   // the group depth of the header or footer being read; 0: none
     RtfPageText current;
     bool firstPage = false;      // \headerf, \footerf
     bool laterSection = false;   // after the first section's end
-    AttributedString mainText;
-    int mainParagraphStart = 0;
-    RtfTables mainTables;
+    RtfSetAside main;
 };
 
 // Old-style paragraph numbering (\pn): the definition being read and the count so far.
@@ -164,7 +158,7 @@ public:
     // Headers and footers (rtf_page_setup.cpp), read apart from the text; one inside another
     // destination, header or note is skipped.
     void startPageText(RtfPageText::Place place, RtfPageText::Pages pages, bool firstPage);
-    bool inPageText() const { return m_pageText.depth != 0; }
+    bool inPageText() const { return m_pageText.main.depth != 0; }
     // A page-number, page-count or date field's result in a header or footer: its variable
     // is put in, and true means the result is not read.
     bool putPageField();
@@ -189,6 +183,7 @@ public:
     bool m_firstSectionEnded = false;
     bool m_titlePage = false, m_facingPages = false;   // \titlepg, \facingp
     float m_headerDistance = 36;                       // \headery
+    float m_footerDistance = 36;                       // \footery
     QString m_attachmentName;
     Size m_attachmentSize;
     RtfPicture m_picture;
@@ -214,6 +209,10 @@ private:
     void endBoxText();
     // Ends the notes and box texts left open by damaged input, the innermost first.
     void endOpenTexts();
+    // Sets the main text aside, after its pending characters, for a text read in the current group.
+    void setTextAside(RtfSetAside &aside);
+    // Takes the main text back and answers the text read meanwhile.
+    AttributedString restoreText(RtfSetAside &aside);
     bool paragraphHasText() const;
     // Appends the attachment's character with the attributes of the text around it.
     void appendAttachment(const TextAttachment &attachment);

@@ -1,9 +1,11 @@
 // What the RTF reader keeps of tables and notes while it reads (rtf_tables.cpp,
-// rtf_footnotes.cpp): the rows open at each nesting level and the notes read so far.
+// rtf_footnotes.cpp): the rows open at each nesting level, the notes read so far, and the
+// main text set aside while a text of its own is read.
 #pragma once
 
 #include "platform/text/attributed_string.h"
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,16 @@ struct RtfTables {
     std::vector<RtfTableRow> levels;
 };
 
+// The main text and where its reading stands (its last paragraph's start and its open rows),
+// set aside while a note, a text box or a header is read as a text of its own
+// (RtfReader::setTextAside and restoreText).
+struct RtfSetAside {
+    size_t depth = 0;   // the group depth of the text read meanwhile; 0: nothing set aside
+    AttributedString text;
+    int paragraphStart = 0;
+    RtfTables tables;
+};
+
 // A footnote or endnote read: its text and its number (none for a note whose mark is literal).
 struct RtfNote {
     AttributedString text;
@@ -36,10 +48,7 @@ struct RtfNotes {
     std::vector<RtfNote> notes;
     int lastNumber = 0;                // the last automatic number given
     std::optional<int> markedNumber;   // a \chftn in the text waiting for its note
-    size_t depth = 0;                  // the group depth of the note being read; 0: none
     RtfNote current;
-    AttributedString mainText;   // the text and its state, set aside during a note
-    int mainParagraphStart = 0;
-    RtfTables mainTables;
+    RtfSetAside main;                             // during a note
     std::vector<AttributedString> mainBoxTexts;   // the text's box texts waiting for their anchor's end
 };

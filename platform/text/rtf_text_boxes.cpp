@@ -9,13 +9,9 @@
 
 void RtfReader::startBoxText()
 {
-    if (m_boxes.depth != 0)
+    if (m_boxes.main.depth != 0)
         return;   // a box inside a box's text is read as that text
-    flushText();
-    m_boxes.mainText = std::exchange(m_result, AttributedString());
-    m_boxes.mainParagraphStart = std::exchange(m_paragraphStart, 0);
-    m_boxes.mainTables = std::exchange(m_tables, RtfTables());
-    m_boxes.depth = m_stack.size();
+    setTextAside(m_boxes.main);
     m_shape.textRead = true;
 }
 
@@ -26,17 +22,14 @@ void RtfReader::endBoxText()
         m_result.append(AttributedString(QStringLiteral("\n"), attributesFor(state().ch)));
     if (paragraphHasText())
         endParagraph();
-    AttributedString text = std::exchange(m_result, std::move(m_boxes.mainText));
-    m_paragraphStart = m_boxes.mainParagraphStart;
-    m_tables = std::move(m_boxes.mainTables);
-    m_boxes.depth = 0;
+    AttributedString text = restoreText(m_boxes.main);
     if (!text.isEmpty())
         m_boxes.waiting.push_back(std::move(text));
 }
 
 void RtfReader::placeWaitingBoxTexts()
 {
-    if (m_boxes.waiting.empty() || m_boxes.depth != 0 || paragraphHasText())
+    if (m_boxes.waiting.empty() || m_boxes.main.depth != 0 || paragraphHasText())
         return;
     // The text's last paragraph, ended without a mark, takes one before the boxes' texts.
     if (!m_result.isEmpty() && !isParagraphSeparator(m_result.string().back())) {
@@ -52,8 +45,8 @@ void RtfReader::placeWaitingBoxTexts()
 
 void RtfReader::endOpenTexts()
 {
-    while (m_notes.depth != 0 || m_boxes.depth != 0) {
-        if (m_boxes.depth > m_notes.depth)
+    while (m_notes.main.depth != 0 || m_boxes.main.depth != 0) {
+        if (m_boxes.main.depth > m_notes.main.depth)
             endBoxText();
         else
             endNote();

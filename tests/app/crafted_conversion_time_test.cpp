@@ -163,6 +163,7 @@ struct CraftedInput {
     const char *refusal;   // a part of the message of a refused input; empty: it converts
     int width = 0;         // of a bitmap, in pixels; 0: one pixel a point
     int peakMegabytes = 1024;
+    int cpuMilliseconds = 6000;   // on free cores, in an optimised build
 };
 
 const CraftedInput craftedInputs[] = {
@@ -192,6 +193,11 @@ const CraftedInput craftedInputs[] = {
     // 270,000 characters.
     {"ManyFootnotesToPdf", "notes.rtf", [] { return repeatedRtf("Footnoted{\\chftn}{\\footnote\\chftn b}", 20000); },
      "out.pdf", ""},
+    // The same as a file a page: each page's image once made its own index of every page's
+    // objects. Filtering and deflating 700 pages of text is most of what is left, so the
+    // bound is the whole 10 s.
+    {"ManyFootnotesToPng", "notes.rtf", [] { return repeatedRtf("Footnoted{\\chftn}{\\footnote\\chftn b}", 20000); },
+     "out.png", "", 0, 1024, 10000},
     // Note marks without notes: one word of 400,000 digits, which every line and every page's
     // box once looked through to its end.
     {"ManyNoteMarksToPdf", "marks.rtf", [] { return repeatedRtf("{\\chftn}", 80000); }, "out.pdf", ""},
@@ -302,7 +308,7 @@ TEST_P(CraftedConversions, ConvertWithinBoundsOrAreRefusedAtOnce)
         EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(300));
     } else {
         EXPECT_EQ(usage.exitCode, 0) << usage.errors.toStdString();
-        EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(6000));
+        EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(c.cpuMilliseconds));
     }
     if (AddressSpaceLimitApplies) {   // AddressSanitizer's shadow memory and quarantine add their own
         EXPECT_LT(usage.peakBytes, qint64(c.peakMegabytes) << 20);

@@ -358,6 +358,58 @@ TEST(RtfWordProcessorFiles, ConvertWithEveryWordAndPicture)
     }
 }
 
+// The header stands \\headery below the paper's top edge and the footer \\footery above its
+// bottom edge, and each page's PNG shows them where the PDF's page has them: the ink in the
+// strips above and below the text, as pdftoppm draws the PDF at the same resolution.
+TEST(RtfWordProcessorFiles, HeadersAndFootersStandWhereTheFileSaysInPdfAndPng)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("in.rtf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(document("\\margt1440\\margb1440\\headery720\\footery1080{\\header\\pard\\qc Head\\par}"
+                        "{\\footer\\pard\\qr Page {\\chpgn}\\par}One.\\page Two."));
+    file.close();
+    ASSERT_EQ(convert(dir, QStringLiteral("in.rtf"), QStringLiteral("out.pdf")).exitCode, 0);
+    ASSERT_EQ(convert(dir, QStringLiteral("in.rtf"), QStringLiteral("out.png")).exitCode, 0);
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                     dir.filePath(QStringLiteral("out.pdf")), dir.filePath(QStringLiteral("pdf"))});
+    // Where a strip holds dark pixels (the PNG's page is transparent around its text).
+    const auto ink = [](const QImage &image, int top, int bottom) {
+        QRect box;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QRgb p = image.pixel(x, y); qAlpha(p) > 127 && qGray(p) < 160)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    for (const int page : {1, 2}) {
+        SCOPED_TRACE(page);
+        const QImage png(dir.filePath(QStringLiteral("out-%1.png").arg(page)));
+        const QImage pdf(dir.filePath(QStringLiteral("pdf-%1.png").arg(page)));
+        ASSERT_FALSE(png.isNull());
+        // A page below the first may begin inside a pixel row: its image has a row more.
+        ASSERT_EQ(png.width(), pdf.width());
+        ASSERT_NEAR(png.height(), pdf.height(), 1);
+        // The header and footer stand in the top and bottom inch, the text between.
+        const int inch = 72, height = pdf.height();
+        const QRect header = ink(pdf, 0, inch), footer = ink(pdf, height - inch, height);
+        EXPECT_GE(header.top(), 36);
+        EXPECT_LT(header.top(), 50);
+        EXPECT_LE(footer.bottom(), height - 54);
+        EXPECT_GT(footer.bottom(), height - 70);
+        for (const bool above : {true, false}) {
+            const auto strip = [&](const QImage &image) {
+                return above ? ink(image, 0, inch) : ink(image, image.height() - inch, image.height());
+            };
+            const QRect drawn = strip(png), printed = strip(pdf);
+            EXPECT_LE((drawn.topLeft() - printed.topLeft()).manhattanLength(), 3)
+                << drawn.x() << ' ' << drawn.y() << " / " << printed.x() << ' ' << printed.y();
+            EXPECT_LE((drawn.bottomRight() - printed.bottomRight()).manhattanLength(), 3)
+                << drawn.right() << ' ' << drawn.bottom() << " / " << printed.right() << ' ' << printed.bottom();
+        }
+    }
+}
+
 // A character that no installed font has shows as an empty box: the conversions that draw the
 // text name it and fail, while the text keeps it.
 TEST(RtfWordProcessorFiles, CharactersNoInstalledFontHasAreNamed)
