@@ -110,9 +110,9 @@ void VekDocumentWindow::attachView()
     m_view = new VekView(*m_document, this);
     setCentralWidget(m_view);
     m_view->rulerHost().setRulersVisible(true);
-    m_view->setGrabbedAreaSaver([this](const Rect &area, const VekView::ObjectList &objects) {
+    m_view->grabArea().setSaver([this](const Rect &area, const VekView::ObjectList &objects) {
         if (saveSelectedPart(this, *m_document, displayName(), area, objects, {m_filePath, m_openedFrom}))
-            m_view->endGrabEvent();
+            m_view->grabArea().end();
     });
     m_view->setFocus();
     // A document saved on a later page opens at the top of that page.
@@ -338,7 +338,7 @@ void VekDocumentWindow::placeImage()
         return;
     m_view->endEditing();
     QString reason;
-    if (!m_view->placeFileOnCurrentPage(files.first(), &reason))
+    if (!m_view->drops().placeFileOnCurrentPage(files.first(), &reason))
         documentDialogs().showAlert(this, localizedString(QStringLiteral("Sorry, failed to place the file:")),
                                     files.first() + QStringLiteral("\n") + reason);
 }
@@ -408,16 +408,16 @@ bool VekDocumentWindow::performAction(const QString &action, const ActionSender 
         return true;
     }
     if (action == QLatin1String("exportCommand")) {
-        m_view->endGrabEvent();
-        return exportDocument(this, *m_document, displayName(), m_view->selectedObjectsInObjectsOrder(),
+        m_view->grabArea().end();
+        return exportDocument(this, *m_document, displayName(), m_view->selection().selectedObjectsInObjectsOrder(),
                               {m_filePath, m_openedFrom});
     }
     if (action == QLatin1String("exportPart")) {
-        m_view->beginGrabEvent();
+        m_view->grabArea().begin();
         return true;
     }
     if (action == QLatin1String("saveDocumentPagesAs")) {
-        m_view->endGrabEvent();
+        m_view->grabArea().end();
         return saveDocumentPages(this, *m_document, displayName());
     }
     if (action == QLatin1String("saveTextAs"))

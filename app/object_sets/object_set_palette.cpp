@@ -349,19 +349,19 @@ void VekObjMatrix::storeCurrentItems(ObjectSetItems items, int tag)
 
 void VekObjMatrix::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (VekView::isCanvasSelectionData(*event->mimeData()))
+    if (isCanvasSelectionData(*event->mimeData()))
         event->acceptProposedAction();
 }
 
 void VekObjMatrix::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (VekView::isCanvasSelectionData(*event->mimeData()))
+    if (isCanvasSelectionData(*event->mimeData()))
         event->acceptProposedAction();
 }
 
 void VekObjMatrix::dropEvent(QDropEvent *event)
 {
-    if (VekView::isCanvasSelectionData(*event->mimeData())
+    if (isCanvasSelectionData(*event->mimeData())
         && concludeDrop(event->mimeData()->data(VekantoDocumentMimeType), event->position().toPoint()))
         event->acceptProposedAction();
 }

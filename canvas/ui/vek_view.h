@@ -1,22 +1,31 @@
 // VekView: the canvas widget of a document window. It shows the document's pages one below
 // the other on a grey desk, at a zoom, drawn by the page loop (canvas/document_renderer.h)
-// through a graphics context on the viewport; it keeps the selection, turns mouse-downs into
-// interactions (one per kind of gesture, canvas/ui/interactions/) and runs them, and answers
-// the drawing objects' questions of their canvas (CanvasServices).
+// through a graphics context on the viewport; it turns mouse-downs into interactions (one
+// per kind of gesture, canvas/ui/interactions/) and runs them, and answers the drawing
+// objects' questions of their canvas (CanvasServices).
 //
-// Its members are spread over files by job: geometry and scrolling (vek_view.cpp), drawing
-// (vek_view_drawing.cpp), the selection and hit testing (vek_view_selection.cpp), mouse-down
-// routing (vek_view_mouse.cpp), keys and the nudge (vek_view_keys.cpp), in-place editing
-// with the cursor areas (vek_view_editing.cpp), the grab area (vek_view_grab.cpp) and
-// dragging the selection out of the canvas (vek_view_drag.cpp).
+// What is not scrolling, drawing or routing lives in controllers the view owns and routes to
+// (canvas/ui/controllers/): the selection, the clipboard, drops, the text boxes' links and
+// the grab area. Each sees the view through a small interface of its own (SelectionCanvas,
+// ClipboardCanvas, DropCanvas, TextLinkCanvas, GrabAreaCanvas), which the view implements
+// privately; callers reach a controller through its accessor (selection(), clipboard(), ...).
+//
+// The view's members are spread over files by job: geometry and scrolling (vek_view.cpp),
+// drawing (vek_view_drawing.cpp), hit testing and redraw marks (vek_view_objects.cpp),
+// mouse-down routing (vek_view_mouse.cpp), keys and the nudge (vek_view_keys.cpp), in-place
+// editing with the cursor areas (vek_view_editing.cpp) and dragging the selection out of the
+// canvas (vek_view_drag.cpp).
 #pragma once
 
 #include "canvas/canvas_command_context.h"
 #include "canvas/contour_capture.h"
 #include "canvas/drawing_page.h"
-#include "canvas/grab_area.h"
-#include "canvas/selection_list.h"
 #include "canvas/spatial_index.h"
+#include "canvas/ui/controllers/clipboard_controller.h"
+#include "canvas/ui/controllers/drop_controller.h"
+#include "canvas/ui/controllers/grab_area_controller.h"
+#include "canvas/ui/controllers/selection_controller.h"
+#include "canvas/ui/controllers/text_link_controller.h"
 #include "canvas/ui/interactions/interaction_canvas.h"
 #include "canvas/ui/responder.h"
 #include "canvas/ui/ruler_host.h"
@@ -24,7 +33,6 @@
 #include "model/services/cursor_rect.h"
 #include "model/services/vek_tool.h"
 #include "panels/panel_canvas.h"
-#include "platform/text/attributed_string.h"
 
 #include <QAbstractScrollArea>
 #include <QTimer>
@@ -37,20 +45,13 @@
 class BackgroundColourTarget;
 class CanvasInteraction;
 class Image;
-class QMimeData;
 class VekDocument;
 class VekObjGrid;
 class VekTextView;
 class WidgetEventSource;
 
-// The clipboard and drag type of the program's own objects.
-inline const QString VekantoDocumentMimeType = QStringLiteral("application/x-vekanto-document");
-
 // The mouse cursor shown over an area of that kind.
 QCursor cursorForKind(CursorKind kind);
-
-// The text a clipboard or drop offers: RTFD, else RTF, else plain text.
-std::optional<AttributedString> textOfMimeData(const QMimeData &mime);
 
 class VekView : public QAbstractScrollArea,
                 public CanvasServices,
@@ -58,7 +59,12 @@ class VekView : public QAbstractScrollArea,
                 public Responder,
                 public RulerCanvas,
                 public PanelCanvas,
-                public InteractionCanvas {
+                public InteractionCanvas,
+                private GrabAreaCanvas,
+                private TextLinkCanvas,
+                private DropCanvas,
+                private ClipboardCanvas,
+                private SelectionCanvas {
 public:
     using ObjectList = std::vector<std::shared_ptr<VekObject>>;
 
@@ -123,32 +129,27 @@ public:
     // widget's own back.
     void setEventSource(EventSource *source) { m_scriptedEvents = source; }
 
-    // ---- Selection (vek_view_selection.cpp) ----
+    // ---- Selection and hit tests (the selection's controller; vek_view_objects.cpp) ----
 
-    // In selection order.
-    ObjectList selectedObjects() const override;
-    ObjectList selectedObjectsInObjectsOrder() const { return sortObjectsInOrder(selectedObjects()); }
-    // The current object: one of the selected ones, null with an empty selection.
-    std::shared_ptr<VekObject> currentObject() override;
-    void setCurrentObject(const std::shared_ptr<VekObject> &object) override;
-    // Selects the object with its group (or top-level group) under the group rules.
-    void selectObject(const std::shared_ptr<VekObject> &object) override;
-    // Replaces the selection with the objects, without group rules.
-    void selectObjects(const ObjectList &objects) override;
-    void selectObjectsInGroup(const ObjectList &objects, const QString &groupID) override;
-    void deselectObject(const std::shared_ptr<VekObject> &object) override;
-    void deselectObjects(const ObjectList &objects);
-    void clearSelection() override;
-    void selectAll();
-    // The union of the selected objects' bounds, thin sides counting as 0.1.
-    Rect selectedObjectsBounds() override;
+    SelectionController &selection() { return m_selection; }
+    ObjectList selectedObjects() const override { return m_selection.selectedObjects(); }
+    std::shared_ptr<VekObject> currentObject() override { return m_selection.currentObject(); }
+    void setCurrentObject(const std::shared_ptr<VekObject> &object) override { m_selection.setCurrentObject(object); }
+    void selectObject(const std::shared_ptr<VekObject> &object) override { m_selection.selectObject(object); }
+    void selectObjects(const ObjectList &objects) override { m_selection.selectObjects(objects); }
+    void selectObjectsInGroup(const ObjectList &objects, const QString &groupID) override
+    {
+        m_selection.selectObjectsInGroup(objects, groupID);
+    }
+    void deselectObject(const std::shared_ptr<VekObject> &object) override { m_selection.deselectObject(object); }
+    void clearSelection() override { m_selection.clearSelection(); }
+    Rect selectedObjectsBounds() override { return m_selection.selectedObjectsBounds(); }
     // The first selected object, then every other from front to back, that contains the point.
     std::shared_ptr<VekObject> objectUnderPoint(Point p, bool extended) const override;
     // Front to back, the objects whose bounds (thin sides counting as 1) meet the rectangle.
     ObjectList objectsIntersectingRect(const Rect &r) const override;
     void invalidateObjects(const ObjectList &objects);
     void makeVisible(const VekObject &object) override;
-    void clearPasteConditions() { m_modelObject.reset(); }
 
     // ---- Mouse (vek_view_mouse.cpp; the gestures in canvas/ui/interactions/) ----
 
@@ -171,63 +172,28 @@ public:
     bool doEventForChar(QChar character, unsigned modifierFlags) override;
     // The edited object's own delete, else the selected objects (or a selected path point)
     // leave the document as one undo step "Delete".
-    void deleteSelection();
+    void deleteSelection() override;
 
-    // ---- Clipboard and drops (vek_view_clipboard.cpp, vek_view_drop.cpp) ----
+    // ---- Clipboard and drops (canvas/ui/controllers/) ----
 
-    void copy();
-    // Copy, then delete, as one undo step "Cut".
-    void cut();
-    // Inserts what the clipboard holds: objects of a document (placed by the offset rule),
-    // a file, or a picture (with the option key, the picture beside copied objects).
-    void paste(bool optionKey = false);
-    // Copies of the selection in front of everything, offset as the last duplicate was.
-    void duplicate();
-    // Where a pasted object goes, or NoPoint: a series of pastes repeats the offset between
-    // the last two copies.
-    Point pasteOriginProposalFor(const VekObject &object, const std::shared_ptr<VekObject> &last);
-    // What a drop at the point makes; false when it makes nothing.
-    bool dropMimeData(const QMimeData &mime, Point at, bool optionKey);
-    // An image object of the file's picture (or its icon) at the point.
-    bool makeNewObjectFromFile(const QString &path, Point at, bool optionKey);
-    bool makeNewImageObjectFromImage(const QImage &picture, Point at);
-    // Places a picture (image or PDF file, as an image object) or the drawing of an SVG file
-    // (as drawing objects) in the middle of the current page at its natural size, scaled
-    // down to fit the page when larger; the placed objects are selected and the whole is one
-    // undo step. False, with the reason in words for the user, when the file gives nothing.
-    bool placeFileOnCurrentPage(const QString &path, QString *error);
-    // A text box holding the text at the point (as wide as the canvas allows), the text laid
-    // along a selected path under the point, or with the option key its glyph outlines.
-    bool makeNewTextObjectWith(const AttributedString &text, Point at, bool optionKey);
-    // A new image object, the only one selected; a zero size fits the image into the canvas.
-    bool createObjImageWith(const Image &image, Point at, Size size) override;
-    // The picture of the selected objects that the clipboard carries beside them.
-    QImage imageOfSelectedObjects() const override;
+    ClipboardController &clipboard() { return m_clipboard; }
+    DropController &drops() { return m_drops; }
+    void clearPasteConditions() override { m_clipboard.clearPasteConditions(); }
+    bool createObjImageWith(const Image &image, Point at, Size size) override
+    {
+        return m_drops.createObjImageWith(image, at, size);
+    }
+    QImage imageOfSelectedObjects() const override { return m_clipboard.imageOfSelectedObjects(); }
 
-    // ---- Grab area (vek_view_grab.cpp) ----
+    // ---- Grab area: the export-part command's area over the canvas ----
 
-    // The export-part command: the next drag over the canvas chooses the area to export.
-    void beginGrabEvent();
-    // Leaves the mode; the document calls it once it has saved or dismissed the area.
-    void endGrabEvent();
-    const GrabArea &grabArea() const { return m_grab; }
-    // Drags a new area, or the corner under the click of the area there is, then asks
-    // whether to save it, cancel or adjust it.
-    void selectForGrabWithEvent(const MouseEvent &event);
-    // What "Save" does: the document's export of the area with the objects that meet it.
-    using GrabbedAreaSaver = std::function<void(const Rect &area, const ObjectList &objects)>;
-    void setGrabbedAreaSaver(GrabbedAreaSaver saver) { m_saveGrabbedArea = std::move(saver); }
+    GrabAreaController &grabArea() { return m_grabArea; }
 
     // ---- Dragging the selection out (vek_view_drag.cpp) ----
 
-    // The clipboard's and a drag's contents for the selection: the objects as the
-    // document's own data and their picture; null for an empty selection.
-    QMimeData *mimeDataOfSelection() const;
     // A move drag that reaches this point (window coordinates) leaves the canvas for
     // another window: it becomes a drag of the selection.
     bool pointLeavesView(Point inWindow) const override;
-    // Whether a drag's data is a canvas's selection (its source when the drag began here).
-    static bool isCanvasSelectionData(const QMimeData &mime);
 
     // ---- Editing and cursors (vek_view_editing.cpp) ----
 
@@ -250,8 +216,11 @@ public:
     void drawKnobAtPoint(Point p, const Color &color) override;
     Color backgroundColor() const override;
     void invalidateObject(const VekObject &object) override;
-    bool objectIsSelected(const VekObject &object) const override;
-    void selectObjectExclusively(const std::shared_ptr<VekObject> &object) override;
+    bool objectIsSelected(const VekObject &object) const override { return m_selection.objectIsSelected(object); }
+    void selectObjectExclusively(const std::shared_ptr<VekObject> &object) override
+    {
+        m_selection.selectObjectExclusively(object);
+    }
     ObjectList sortObjectsInOrder(const ObjectList &objects) const override;
     std::shared_ptr<VekObject> editingObject() const override { return m_editing.lock(); }
     TextView *editorView() const override { return m_editor; }
@@ -274,15 +243,10 @@ public:
     void disableTextRulerAccessory() override;
     void updateRulers() override;
 
-    // ---- Linked text boxes (vek_view_links.cpp) ----
+    // ---- Linked text boxes ----
 
-    // Until the next click the cursor is a pointing hand; a click on a text box makes it the
-    // box `source` flows on into (asking first when it holds text), a click beside every
-    // text box or Esc gives up. Arrange > Link to... starts it for the one selected text box.
-    void startLinkingTextBox(const std::shared_ptr<VekObjText> &source) override;
-    // The box whose next box the next click chooses; null when none is being chosen.
-    std::shared_ptr<VekObjText> textBoxBeingLinked() const { return m_linkSource.lock(); }
-    void cancelLinkingTextBox();
+    TextLinkController &textLinks() { return m_textLinks; }
+    void startLinkingTextBox(const std::shared_ptr<VekObjText> &source) override { m_textLinks.startLinking(source); }
 
     // ---- PanelCanvas ----
     CanvasServices &canvasServices() override { return *this; }
@@ -311,16 +275,13 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     // ---- What only the gestures ask (InteractionCanvas) ----
     SpatialIndex &objectIndex() const override { return m_index; }
-    void selectedBoundsChanged() override { m_selectedBoundsCache = Rect(); }
+    void selectedBoundsChanged() override { m_selection.boundsChanged(); }
     // Whether the arrow drags the object's path points rather than its resize knobs: the
     // shape drawn last keeps its knobs (drawn over its points) until it leaves the selection.
     bool shouldDrawControlPointsOf(const VekObject &object) const override
@@ -352,32 +313,19 @@ private:
     // The anchor marks (name and place on the canvas) and their drawing, half transparent.
     std::vector<std::pair<QString, Rect>> anchorMarks() const;
     void drawAnchorMarks(QPainter &painter, const Rect &dirty) const;
-    // Each chain's links, on the screen only: a mark on the linked box's bottom-right corner,
-    // one on its next box's top-left corner and an arrow from the one to the other; a mark
-    // with a plus on the last box's bottom-right corner while it cannot show all the text.
-    void drawTextLinks(QPainter &painter, const Rect &dirty) const;
-    // Marks for redrawing the links into and out of the box: its bounds alone do not hold
-    // the arrow between it and the box it is linked with.
-    void invalidateTextLinksOf(const VekObjText &box);
-    // The click that chooses the next box of the box being linked.
-    void linkTextBoxAt(Point p);
     // Rebuilds the cursor areas and shows the cursor of the one under the mouse (a modifier
-    // key changed what a click would do).
-    void refreshCursor();
+    // key or a mode changed what a click would do).
+    void refreshCursor() override;
+    void noteMouseAt(Point inWindow) override { m_mouseInWindow = inWindow; }
     void unhideKnobs();
     // Posts the selection notification and refreshes the rulers.
-    void announceSelectionChange();
-    void registerSelectionUndo(const std::shared_ptr<VekObject> &object, bool select);
-    // Makes the list the selection and the object current, as one undo step.
-    void replaceSelection(std::vector<std::weak_ptr<VekObject>> selection, const std::shared_ptr<VekObject> &current);
+    void selectionDidChange() override;
     VekTool selectedTool() const;
     // What the press starts, in a fixed order: the edited object's own clicks first, then
     // the selected tool's; null when the press did all there is to do.
     std::unique_ptr<CanvasInteraction> interactionForPress(const MouseEvent &event, Point p);
     void setCurrentPage(int page);
-    bool pasteObjects(const QByteArray &data, Point mouse);
     ContourCloseQuestion askToCloseContour();
-    GrabChoice askWhatToDoWithGrabbedArea();
     // The cursor of the area under the mouse at the point (window coordinates).
     void showCursorAt(Point inWindow);
     // The table that is the whole selection while nothing is edited, whose borders resize
@@ -403,21 +351,19 @@ private:
     QTimer m_unhideKnobsTimer;
     CanvasInteraction *m_interaction = nullptr;   // the gesture under way
 
-    SelectionList m_selection;
-    std::weak_ptr<VekObject> m_current;
-    std::weak_ptr<VekObjText> m_linkSource;
-    std::weak_ptr<VekObject> m_modelObject;
     std::weak_ptr<VekObject> m_editing;
     TextView *m_editor = nullptr;
     // Where the editor's insertion point or selection was last drawn (canvas coordinates):
     // redrawn when the edited text changes, which may take the insertion point elsewhere.
     Rect m_editorMarksDrawn;
-    Rect m_selectedBoundsCache;
     std::vector<CursorRect> m_cursorRects;
     ContourCapture m_contour;
-    GrabArea m_grab;
-    GrabbedAreaSaver m_saveGrabbedArea;
     Point m_mouseInWindow = NoPoint;
+    GrabAreaController m_grabArea{*this, *this};
+    TextLinkController m_textLinks{*this, *this};
+    SelectionController m_selection{*this, this};
+    DropController m_drops{*this, *this};
+    ClipboardController m_clipboard{*this, m_drops};
 
     BackgroundColourTarget *m_backgroundTarget = nullptr;
     std::unique_ptr<WidgetEventSource> m_events;

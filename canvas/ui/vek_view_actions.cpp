@@ -44,14 +44,14 @@ const std::map<QString, CanvasCommand> &canvasCommands()
 {
     using A = CanvasAction;
     static const std::map<QString, CanvasCommand> commands = {
-        {"copy", {A::Copy, [](VekView &v, auto &, auto &) { v.copy(); }}},
-        {"cut", {A::Cut, [](VekView &v, auto &, auto &) { v.cut(); }}},
+        {"copy", {A::Copy, [](VekView &v, auto &, auto &) { v.clipboard().copy(); }}},
+        {"cut", {A::Cut, [](VekView &v, auto &, auto &) { v.clipboard().cut(); }}},
         {"paste",
-         {A::Paste,
-          [](VekView &v, auto &, auto &) { v.paste(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier); }}},
-        {"duplicate", {A::Duplicate, [](VekView &v, auto &, auto &) { v.duplicate(); }}},
+         {A::Paste, [](VekView &v, auto &,
+                       auto &) { v.clipboard().paste(QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier); }}},
+        {"duplicate", {A::Duplicate, [](VekView &v, auto &, auto &) { v.clipboard().duplicate(); }}},
         {"delete", {A::Delete, [](VekView &v, auto &, auto &) { v.deleteSelection(); }}},
-        {"selectAll", {std::nullopt, [](VekView &v, auto &, auto &) { v.selectAll(); }}},
+        {"selectAll", {std::nullopt, [](VekView &v, auto &, auto &) { v.selection().selectAll(); }}},
         {"group", contextCommand<groupSelection>(A::Group)},
         {"ungroup", contextCommand<ungroupSelection>(A::Ungroup)},
         {"bringToFront", contextCommand<bringToFront>(A::BringToFront)},
@@ -60,7 +60,7 @@ const std::map<QString, CanvasCommand> &canvasCommands()
          {A::LinkTextBox,
           [](VekView &v, CanvasCommandContext &context, auto &) {
               if (context.selection.size() == 1)
-                  v.startLinkingTextBox(std::dynamic_pointer_cast<VekObjText>(context.selection.front()));
+                  v.textLinks().startLinking(std::dynamic_pointer_cast<VekObjText>(context.selection.front()));
           }}},
         {"makeSameWidth", contextCommand<makeSameWidth>(A::MakeSameWidth)},
         {"makeSameHeight", contextCommand<makeSameHeight>(A::MakeSameHeight)},

@@ -4,38 +4,12 @@
 #include "canvas/ui/vek_view.h"
 
 #include "canvas/canvas_notifications.h"
-#include "document/vek_document.h"
-#include "model/vek_object.h"
 #include "platform/foundation/notification_center.h"
 #include "toolkit/ui/drag_session.h"
 
 #include <QDrag>
 #include <QMimeData>
 #include <QPixmap>
-
-namespace {
-
-// Marks the data of a canvas's selection, which Qt hands the drop target as it was made.
-const char *const CanvasSourceProperty = "vekCanvasSelection";
-
-}   // namespace
-
-QMimeData *VekView::mimeDataOfSelection() const
-{
-    const ObjectList selected = selectedObjectsInObjectsOrder();
-    if (selected.empty())
-        return nullptr;
-    auto *mime = new QMimeData;
-    mime->setData(VekantoDocumentMimeType, m_document.vekDocumentDataForObjects(selected, std::nullopt, false, false));
-    mime->setImageData(imageOfSelectedObjects());
-    mime->setProperty(CanvasSourceProperty, true);
-    return mime;
-}
-
-bool VekView::isCanvasSelectionData(const QMimeData &mime)
-{
-    return mime.property(CanvasSourceProperty).toBool() && mime.hasFormat(VekantoDocumentMimeType);
-}
 
 bool VekView::pointLeavesView(Point inWindow) const
 {
@@ -52,7 +26,7 @@ void VekView::prepareDragToObjMatrix()
 
 void VekView::dragSelectionOut()
 {
-    QMimeData *mime = mimeDataOfSelection();
+    QMimeData *mime = m_clipboard.mimeDataOfSelection();
     if (!mime)
         return;
     auto *drag = new QDrag(this);

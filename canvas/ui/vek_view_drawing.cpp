@@ -115,8 +115,8 @@ void VekView::paintEvent(QPaintEvent *event)
         context.strokePath(band);
     } else if (m_showAnchors && !creating)
         drawAnchorMarks(painter, request.dirty);
-    drawTextLinks(painter, request.dirty);
-    m_grab.drawOverlay(context, *this, m_document.resolution());
+    m_textLinks.draw(painter, request.dirty);
+    m_grabArea.area().drawOverlay(context, *this, m_document.resolution());
 }
 
 // The selected look: never for the edited object; while a rubber band is dragged, the

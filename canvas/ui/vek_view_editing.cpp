@@ -183,7 +183,7 @@ void VekView::endEditingOfRemovedObject()
 
 CursorKind VekView::cursorKindAtPoint(Point p) const
 {
-    if (m_linkSource.lock())
+    if (m_textLinks.boxBeingLinked())
         return CursorKind::PointingHand;
     for (const CursorRect &area : m_cursorRects)
         if (pointInRect(p, area.rect))
@@ -194,8 +194,7 @@ CursorKind VekView::cursorKindAtPoint(Point p) const
 void VekView::refreshCursor()
 {
     resetCursorRects();
-    if (m_mouseInWindow != NoPoint)
-        viewport()->setCursor(cursorForKind(cursorKindAtPoint(convertPointFromWindow(m_mouseInWindow))));
+    showCursorAt(m_mouseInWindow);
 }
 
 std::shared_ptr<VekObjGrid> VekView::selectedTableAlone() const
@@ -215,13 +214,13 @@ void VekView::resetCursorRects()
     const unsigned flags = modifierFlagsWithCapsLock(QGuiApplication::queryKeyboardModifiers());
     const auto editing = m_editing.lock();
     const auto selected = selectedObjects();
-    const auto current = m_current.lock();
+    const auto current = m_selection.currentAsSet();
 
     if (tool.cursor && tool.cursorOverEverything) {
         add(visible, *tool.cursor);
         return;
     }
-    if (m_grab.isActive()) {
+    if (m_grabArea.isActive()) {
         add(visible, CursorKind::Crosshair);
         return;
     }

@@ -75,8 +75,8 @@ bool VekView::event(QEvent *event)
 
 void VekView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_linkSource.lock()) {
-        cancelLinkingTextBox();
+    if (event->key() == Qt::Key_Escape && m_textLinks.boxBeingLinked()) {
+        m_textLinks.cancelLinking();
         return;
     }
     if (changesPathCursor(*event))
@@ -128,7 +128,7 @@ void VekView::moveSelectedObjectsByPoint(Point offset)
     m_document.beginChangeBatch();
     VekObject::moveTogetherBy(selected, offset);
     m_document.endChangeBatch();
-    m_selectedBoundsCache = Rect();
+    m_selection.boundsChanged();
     m_document.undoManager()->setActionName(localizedString(QStringLiteral("Nudge")));
 }
 

@@ -55,10 +55,7 @@ void VekView::mouseMoveEvent(QMouseEvent *event)
     if (rulersVisible())
         m_rulers->drawTemporaryLinesAt(pointInRect(p, visibleRect()) ? m_mouseInWindow : NoPoint);
     // The grab area's label follows the mouse; the first position seen starts the area.
-    if (m_grab.isActive()) {
-        m_grab.mouseMovedTo(p);
-        viewport()->update();
-    }
+    m_grabArea.mouseMovedTo(p);
 }
 
 void VekView::showCursorAt(Point inWindow)
@@ -100,8 +97,8 @@ void VekView::mouseDownWithEvent(const MouseEvent &event)
     setFocus();
     m_mouseInWindow = event.locationInWindow;
     // While an area is being grabbed, every click drags or adjusts it.
-    if (m_grab.isActive()) {
-        selectForGrabWithEvent(event);
+    if (m_grabArea.isActive()) {
+        m_grabArea.trackMouseDown(event);
         return;
     }
     // While a panel picks a colour from the screen, a click on the canvas picks the colour
@@ -115,8 +112,8 @@ void VekView::mouseDownWithEvent(const MouseEvent &event)
     }
     const Point p = convertPointFromWindow(event.locationInWindow);
     // After "Link to..." the click chooses the next box of a chain.
-    if (m_linkSource.lock()) {
-        linkTextBoxAt(p);
+    if (m_textLinks.boxBeingLinked()) {
+        m_textLinks.linkTo(p);
         return;
     }
     UndoManager &undo = *m_document.undoManager();
@@ -217,7 +214,7 @@ std::unique_ptr<CanvasInteraction> VekView::interactionForPress(const MouseEvent
     // with the shape tool while its panel is open (else the shape tool draws as usual).
     if (hasControlGesture(flags)) {
         const bool toPalette = tool.controlClickDragsToObjectSet(shellServices().visibleToolOption());
-        const ObjectList selected = selectedObjectsInObjectsOrder();
+        const ObjectList selected = m_selection.selectedObjectsInObjectsOrder();
         if (toPalette && !selected.empty()) {
             if (selected.front()->canGoToObjMatrix())
                 prepareDragToObjMatrix();

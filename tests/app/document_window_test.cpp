@@ -255,7 +255,7 @@ TEST_F(ShellTest, ExportPartPutsTheCanvasIntoGrabbingAnArea)
     ASSERT_TRUE(controller->responderChain().performAction(QStringLiteral("exportPart"), ActionSender()));
     EXPECT_TRUE(view.grabArea().isActive());
     EXPECT_EQ(view.cursorKindAtPoint(view.visibleRect().origin), CursorKind::Crosshair);
-    view.endGrabEvent();
+    view.grabArea().end();
     EXPECT_FALSE(view.grabArea().isActive());
 }
 

@@ -215,7 +215,7 @@ TEST_F(ShellTest, WhatIsNotARegularFileIsRefusedAtOnceSayingWhatItIs)
     ASSERT_TRUE(window);
     for (const char *name : {"pipe.png", "pipe.svg"}) {
         QString error;
-        EXPECT_FALSE(window->vekView().placeFileOnCurrentPage(path(QString::fromLatin1(name)), &error));
+        EXPECT_FALSE(window->vekView().drops().placeFileOnCurrentPage(path(QString::fromLatin1(name)), &error));
         EXPECT_TRUE(error.contains(QStringLiteral("is a FIFO, not a regular file"))) << error.toStdString();
     }
 }
@@ -370,7 +370,7 @@ TEST_F(ShellTest, TheUsersOwnSvgDrawingsReadPicturesFromAnyFolder)
     ASSERT_EQ(windows().size(), 1u);
     EXPECT_EQ(images(), 2);
     QString error;
-    EXPECT_TRUE(windows().back()->vekView().placeFileOnCurrentPage(drawing, &error)) << error.toStdString();
+    EXPECT_TRUE(windows().back()->vekView().drops().placeFileOnCurrentPage(drawing, &error)) << error.toStdString();
     EXPECT_EQ(images(), 4);
     EXPECT_TRUE(dialogs.alerts.isEmpty());
 }

@@ -62,7 +62,7 @@ TEST_F(WindowTest, MenusStayEnabledWhileThePaletteIsActive)
     palette->activateWindow();
     QTRY_VERIFY(palette->isActiveWindow());
     chooseTool(QStringLiteral("Arrow"));
-    canvas.view.selectAll();
+    canvas.view.selection().selectAll();
     QAction *selectAll = menuItem(window, QStringLiteral("Edit"), QStringLiteral("Select All"));
     QAction *copy = menuItem(window, QStringLiteral("Edit"), QStringLiteral("Copy"));
     QAction *addPage = menuItem(window, QStringLiteral("Page"), QStringLiteral("Add Page"));

@@ -245,7 +245,7 @@ TEST_F(LinkedBoxesWindow, ObjectInfosLinkToButtonLetsAClickChooseTheNextBox)
             tabs->setCurrentWidget(w);
     ASSERT_TRUE(inspector.linkToButton->isEnabled());
     QTest::mouseClick(inspector.linkToButton, Qt::LeftButton);
-    EXPECT_EQ(canvas.view.textBoxBeingLinked(), paragraph);
+    EXPECT_EQ(canvas.view.textLinks().boxBeingLinked(), paragraph);
     clickMiddleOf(canvas, *empty);
     EXPECT_EQ(paragraph->connectedTextObject(), empty);
     EXPECT_EQ(title->contents().string(), QStringLiteral("Summer"));
@@ -269,10 +269,10 @@ TEST_F(LinkedBoxesWindow, LinkToAndAClickChooseTheNextBoxAndRefuseWhatWouldBreak
     // Esc gives up: the next click selects as usual.
     clickMiddleOf(canvas, *paragraph);
     chooseLinkTo(window);
-    EXPECT_EQ(canvas.view.textBoxBeingLinked(), paragraph);
+    EXPECT_EQ(canvas.view.textLinks().boxBeingLinked(), paragraph);
     EXPECT_EQ(canvas.canvas()->cursor().shape(), Qt::PointingHandCursor);
     canvas.key(Qt::Key_Escape);
-    EXPECT_FALSE(canvas.view.textBoxBeingLinked());
+    EXPECT_FALSE(canvas.view.textLinks().boxBeingLinked());
     clickMiddleOf(canvas, *empty);
     EXPECT_EQ(objectsAsStored(document), before);
     EXPECT_TRUE(canvas.view.objectIsSelected(*empty));

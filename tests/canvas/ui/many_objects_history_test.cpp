@@ -26,7 +26,7 @@ protected:
                 o->setFillColor(i % 3 == 0 ? Color::redColor() : Color::colorWithCalibratedRed(0, 0, 1));
             doc.insertObject(o, int(doc.objects().size()), false);
         }
-        view->selectAll();
+        view->selection().selectAll();
         doc.undoManager()->closeEventGroup();
         doc.undoManager()->removeAllActions();
     }

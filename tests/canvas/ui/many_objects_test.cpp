@@ -26,7 +26,7 @@ protected:
             doc.insertObject(o, int(doc.objects().size()), false);
         }
         doc.undoManager()->removeAllActions();
-        view->selectAll();
+        view->selection().selectAll();
         doc.undoManager()->closeEventGroup();
     }
 
@@ -146,7 +146,7 @@ TEST_F(ManyObjects, UndoAllAndRedoAllOfDragsOfThousandsOfObjectsGiveBackEverySha
         doc.insertObject(o, int(doc.objects().size()), false);
     }
     doc.undoManager()->removeAllActions();
-    view->selectAll();
+    view->selection().selectAll();
     doc.undoManager()->closeEventGroup();
     struct Shape {
         Rect bounds;

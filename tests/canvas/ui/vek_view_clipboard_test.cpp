@@ -18,7 +18,7 @@ TEST_F(CanvasSession, CopiedObjectsPasteIntoAnotherDocumentInOrderWithTheirGroup
     const auto c = add(Rect(200, 10, 50, 50));
     doc.groupObjects({a, b});
     view->selectObjects({a, b, c});
-    view->copy();
+    view->clipboard().copy();
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
     EXPECT_TRUE(mime->hasFormat(VekantoDocumentMimeType));
@@ -28,7 +28,7 @@ TEST_F(CanvasSession, CopiedObjectsPasteIntoAnotherDocumentInOrderWithTheirGroup
     other.setDrawAreaSizePerPage({400, 300});
     VekView otherView(other);
     otherView.resize(400, 300);
-    otherView.paste();
+    otherView.clipboard().paste();
     other.undoManager()->closeEventGroup();
     ASSERT_EQ(other.objects().size(), 3u);
     EXPECT_EQ(other.undoManager()->undoActionName(), "Paste");
@@ -46,10 +46,10 @@ TEST_F(CanvasSession, RepeatedPastesStepOnByTheUsersLastOffset)
 {
     const auto a = add(Rect(200, 100, 40, 30));
     view->selectObjects({a});
-    view->copy();
+    view->clipboard().copy();
     // The mouse is not over the canvas: the first copy goes to the visible origin.
     QCursor::setPos(5000, 5000);
-    view->paste();
+    view->clipboard().paste();
     doc.undoManager()->closeEventGroup();
     const auto first = doc.objects()[0];
     EXPECT_EQ(first->bounds().origin, (Point{0, 0}));
@@ -57,10 +57,10 @@ TEST_F(CanvasSession, RepeatedPastesStepOnByTheUsersLastOffset)
     // The user puts the copy 50 left of and 20 above the original: the next paste repeats
     // that offset, compared by magnitude (a negative offset is a real one, not "unmoved").
     first->moveBy(150, 80);
-    view->paste();
+    view->clipboard().paste();
     doc.undoManager()->closeEventGroup();
     EXPECT_EQ(doc.objects()[0]->bounds().origin, (Point{100.5f, 60.5f}));
-    view->paste();
+    view->clipboard().paste();
     doc.undoManager()->closeEventGroup();
     EXPECT_EQ(doc.objects()[0]->bounds().origin, (Point{51.5f, 41.5f}));
 }
@@ -71,7 +71,7 @@ TEST_F(CanvasSession, CutIsOneStepAndDuplicateRepeatsTheOffset)
     add(Rect(300, 200, 20, 20));
     view->selectObjects({a});
     doc.undoManager()->removeAllActions();
-    view->cut();
+    view->clipboard().cut();
     doc.undoManager()->closeEventGroup();
     EXPECT_EQ(doc.objects().size(), 1u);
     EXPECT_EQ(doc.undoManager()->undoActionName(), "Cut");
@@ -79,13 +79,13 @@ TEST_F(CanvasSession, CutIsOneStepAndDuplicateRepeatsTheOffset)
     ASSERT_EQ(doc.objects().size(), 2u);
 
     view->selectObjects({a});
-    view->duplicate();
+    view->clipboard().duplicate();
     doc.undoManager()->closeEventGroup();
     const auto copy1 = doc.objects()[0];
     EXPECT_EQ(copy1->bounds().origin, (Point{30, 30}));
     EXPECT_EQ(doc.undoManager()->undoActionName(), "Duplicate");
     copy1->moveBy(20, 0);   // the user puts the copy 30 right, 10 down
-    view->duplicate();
+    view->clipboard().duplicate();
     doc.undoManager()->closeEventGroup();
     EXPECT_EQ(doc.objects()[0]->bounds().origin, (Point{80, 40}));
 }
@@ -110,7 +110,7 @@ TEST_F(CanvasSession, DuplicateKeepsTheOrderAndGroupsTheCopiesOfAGroupAgain)
     const auto before = state();
 
     view->selectObjects({back, middle, doc.objects()[0]});
-    view->duplicate();
+    view->clipboard().duplicate();
     doc.undoManager()->closeEventGroup();
     const auto after = state();
     ASSERT_EQ(after.size(), 6u);
@@ -122,7 +122,7 @@ TEST_F(CanvasSession, DuplicateKeepsTheOrderAndGroupsTheCopiesOfAGroupAgain)
     EXPECT_TRUE(after[1].second);
     EXPECT_FALSE(after[2].second);
     EXPECT_NE(doc.objects()[1]->groupID(), back->groupID());
-    EXPECT_EQ(view->selectedObjectsInObjectsOrder(),
+    EXPECT_EQ(view->selection().selectedObjectsInObjectsOrder(),
               (VekView::ObjectList{doc.objects()[0], doc.objects()[1], doc.objects()[2]}));
 
     undo();
@@ -136,9 +136,9 @@ TEST_F(CanvasSession, DropsRecolourTheSelectedObjectAndMakeImagesFromFiles)
     const auto a = add(Rect(20, 20, 40, 30));
     QMimeData colour;
     colour.setColorData(QColor(Qt::green));
-    EXPECT_FALSE(view->dropMimeData(colour, {30, 30}, false));   // not selected
+    EXPECT_FALSE(view->drops().dropMimeData(colour, {30, 30}, false));   // not selected
     view->selectObjects({a});
-    EXPECT_TRUE(view->dropMimeData(colour, {30, 30}, false));
+    EXPECT_TRUE(view->drops().dropMimeData(colour, {30, 30}, false));
     EXPECT_EQ(a->fillColor(), Color::colorWithCalibratedRed(0, 1, 0));
 
     QTemporaryDir dir;
@@ -148,7 +148,7 @@ TEST_F(CanvasSession, DropsRecolourTheSelectedObjectAndMakeImagesFromFiles)
     ASSERT_TRUE(picture.save(file));
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile(file)});
-    EXPECT_TRUE(view->dropMimeData(files, {100, 100}, false));
+    EXPECT_TRUE(view->drops().dropMimeData(files, {100, 100}, false));
     ASSERT_EQ(doc.objects().size(), 3u);
     EXPECT_EQ(doc.objects()[1]->bounds(), Rect(100, 100, 30, 20));
     EXPECT_EQ(doc.objects()[0]->bounds(), Rect(100, 110, 30, 20));
@@ -157,7 +157,7 @@ TEST_F(CanvasSession, DropsRecolourTheSelectedObjectAndMakeImagesFromFiles)
     // A picture larger than the canvas is fitted against the side it fills.
     QImage wide(800, 100, QImage::Format_RGB32);
     wide.fill(Qt::red);
-    EXPECT_TRUE(view->makeNewImageObjectFromImage(wide, {50, 50}));
+    EXPECT_TRUE(view->drops().makeNewImageObjectFromImage(wide, {50, 50}));
     EXPECT_EQ(doc.objects()[0]->bounds(), Rect(0, 50, 400, 50));
 }
 
@@ -199,7 +199,7 @@ TEST_F(CanvasSession, PastedTextBecomesATextBoxOrRunsAlongASelectedPath)
 {
     QCursor::setPos(5000, 5000);
     QGuiApplication::clipboard()->setText(QStringLiteral("Hello there"));
-    view->paste();
+    view->clipboard().paste();
     doc.undoManager()->closeEventGroup();
     ASSERT_EQ(doc.objects().size(), 1u);
     EXPECT_EQ(doc.objects()[0]->className(), "VekObjText");
@@ -209,7 +209,7 @@ TEST_F(CanvasSession, PastedTextBecomesATextBoxOrRunsAlongASelectedPath)
     text.setText(QStringLiteral("along"));
     const auto path = add(Rect(100, 150, 200, 40));
     view->selectObjects({path});
-    EXPECT_TRUE(view->dropMimeData(text, {150, 170}, false));
+    EXPECT_TRUE(view->drops().dropMimeData(text, {150, 170}, false));
     EXPECT_EQ(doc.objects().size(), 2u);
     const auto along = std::dynamic_pointer_cast<VekObjPath>(path)->attStringForPath();
     ASSERT_TRUE(along);

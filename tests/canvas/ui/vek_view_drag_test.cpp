@@ -8,9 +8,9 @@ namespace {
 
 TEST_F(CanvasSession, TheDragCarriesTheSelectionAsDocumentDataAndAPicture)
 {
-    EXPECT_EQ(view->mimeDataOfSelection(), nullptr);
+    EXPECT_EQ(view->clipboard().mimeDataOfSelection(), nullptr);
     view->selectObject(add({20, 20, 40, 30}));
-    std::unique_ptr<QMimeData> mime(view->mimeDataOfSelection());
+    std::unique_ptr<QMimeData> mime(view->clipboard().mimeDataOfSelection());
     ASSERT_TRUE(mime);
     EXPECT_TRUE(mime->hasFormat(VekantoDocumentMimeType));
     EXPECT_FALSE(mime->data(VekantoDocumentMimeType).isEmpty());
@@ -47,14 +47,14 @@ TEST_F(CanvasSession, ObjectsDroppedOnAnotherCanvasArriveAsCopiesAtTheDropPoint)
 {
     const auto back = add({20, 20, 40, 30});
     add({100, 50, 30, 30});
-    view->selectAll();
-    std::unique_ptr<QMimeData> mime(view->mimeDataOfSelection());
+    view->selection().selectAll();
+    std::unique_ptr<QMimeData> mime(view->clipboard().mimeDataOfSelection());
     ASSERT_TRUE(mime);
 
     VekDocument other;
     other.setDrawAreaSizePerPage({400, 300});
     VekView target(other);
-    ASSERT_TRUE(target.dropMimeData(*mime, {200, 150}, false));
+    ASSERT_TRUE(target.drops().dropMimeData(*mime, {200, 150}, false));
     ASSERT_EQ(other.objects().size(), 2u);
     // Same stacking order, the group's back-most object at the drop point, the rest with it.
     EXPECT_EQ(other.objects()[0]->bounds(), Rect(280, 180, 30, 30));

@@ -15,11 +15,11 @@ protected:
     void SetUp() override
     {
         CanvasSession::SetUp();
-        view->setGrabbedAreaSaver([this](const Rect &area, const VekView::ObjectList &objects) {
+        view->grabArea().setSaver([this](const Rect &area, const VekView::ObjectList &objects) {
             savedAreas.push_back(area);
             savedObjects = objects;
         });
-        view->beginGrabEvent();
+        view->grabArea().begin();
     }
     // Clicks the alert's button of that title once the alert shows; notes the alert's title.
     void answer(const QString &button)
@@ -50,14 +50,14 @@ TEST_F(GrabSession, TheModeShowsTheCrosshairAndTheFirstMouseMovementPlacesTheAre
 {
     EXPECT_TRUE(view->grabArea().isActive());
     EXPECT_EQ(view->cursorKindAtPoint({200, 150}), CursorKind::Crosshair);
-    EXPECT_EQ(view->grabArea().grabPoint(), NoPoint);
+    EXPECT_EQ(view->grabArea().area().grabPoint(), NoPoint);
     moveMouseTo({50, 60});
-    EXPECT_EQ(view->grabArea().grabPoint(), (Point{50, 60}));
-    EXPECT_EQ(view->grabArea().bounds(), Rect(50, 60, 0, 0));
+    EXPECT_EQ(view->grabArea().area().grabPoint(), (Point{50, 60}));
+    EXPECT_EQ(view->grabArea().area().bounds(), Rect(50, 60, 0, 0));
     moveMouseTo({70, 80});   // only the first position places it
-    EXPECT_EQ(view->grabArea().grabPoint(), (Point{50, 60}));
+    EXPECT_EQ(view->grabArea().area().grabPoint(), (Point{50, 60}));
 
-    view->endGrabEvent();
+    view->grabArea().end();
     EXPECT_FALSE(view->grabArea().isActive());
     EXPECT_EQ(view->cursorKindAtPoint({200, 150}), CursorKind::Arrow);
 }
@@ -85,20 +85,20 @@ TEST_F(GrabSession, CancelEndsTheModeAndAdjustKeepsTheAreaForTheNextClick)
     EXPECT_FALSE(view->grabArea().isActive());
     EXPECT_TRUE(savedAreas.empty());
 
-    view->beginGrabEvent();
+    view->grabArea().begin();
     answer(QStringLiteral("Adjust"));
     drag({10, 10}, {{110, 90}});
     EXPECT_TRUE(view->grabArea().isActive());
-    EXPECT_EQ(view->grabArea().bounds(), Rect(10, 10, 100, 80));
+    EXPECT_EQ(view->grabArea().area().bounds(), Rect(10, 10, 100, 80));
 
     // The top-left corner's square moves that corner only; a click inside the area makes
     // the bottom-right corner jump to the pointer.
     answer(QStringLiteral("Adjust"));
     drag({11, 9}, {{30, 40}});
-    EXPECT_EQ(view->grabArea().bounds(), Rect(30, 40, 80, 50));
+    EXPECT_EQ(view->grabArea().area().bounds(), Rect(30, 40, 80, 50));
     answer(QStringLiteral("Adjust"));
     drag({60, 60}, {{150, 120}});
-    EXPECT_EQ(view->grabArea().bounds(), Rect(30, 40, 120, 80));
+    EXPECT_EQ(view->grabArea().area().bounds(), Rect(30, 40, 120, 80));
     EXPECT_TRUE(savedAreas.empty());
 }
 

@@ -33,7 +33,7 @@ protected:
         NotificationCenter::defaultCenter().addObserver(this, VekViewDidPrepareDraggingNotification, nullptr,
                                                         [this](const Notification &) { ++prepared; });
         setDragPerformer([this](QDrag &drag) {
-            dragged = VekView::isCanvasSelectionData(*drag.mimeData());
+            dragged = isCanvasSelectionData(*drag.mimeData());
             return Qt::CopyAction;
         });
     }

@@ -125,7 +125,7 @@ TEST(VekView, SelectAllIsOneStepThatUndoesToTheSelectionBefore)
     undo.removeAllActions();
     const VekView::ObjectList before = view.selectedObjects();
 
-    view.selectAll();
+    view.selection().selectAll();
     undo.closeEventGroup();
     EXPECT_EQ(view.selectedObjects().size(), 5u);
     // The ones selected before keep their order; the others follow in the document's order.
@@ -139,6 +139,6 @@ TEST(VekView, SelectAllIsOneStepThatUndoesToTheSelectionBefore)
     EXPECT_EQ(view.selectedObjects().size(), 5u);
     // Nothing more to select: no step.
     undo.removeAllActions();
-    view.selectAll();
+    view.selection().selectAll();
     EXPECT_FALSE(undo.canUndo());
 }

@@ -64,14 +64,14 @@ TEST_F(CanvasSession, EachToolShowsItsCursorOverASelectedObject)
         view->resetCursorRects();
         EXPECT_EQ(view->cursorKindAtPoint({60, 35}), c.cursor);
     }
-    view->beginGrabEvent();
+    view->grabArea().begin();
     shell.tool = VekTool::Freehand;
     view->resetCursorRects();
     EXPECT_EQ(view->cursorKindAtPoint({60, 35}), CursorKind::Crosshair);
     shell.tool = VekTool::Contour;
     view->resetCursorRects();
     EXPECT_EQ(view->cursorKindAtPoint({60, 35}), CursorKind::Arrow);
-    view->endGrabEvent();
+    view->grabArea().end();
 }
 
 }   // namespace

@@ -65,7 +65,7 @@ TEST(ClipboardBetweenProcesses, ThreeCopiedObjectsPasteAsTheSameObjectsPlacedByT
     QCursor::setPos(1270, 1010);
     QCoreApplication::processEvents();
 
-    view.paste();
+    view.clipboard().paste();
     ASSERT_EQ(doc.objects().size(), 3u);
     // Front to back as copied; the back-most (the first selected) at the visible origin and
     // the others where they lay beside it.

@@ -37,8 +37,8 @@ int main(int argc, char *argv[])
                           false);
     document.insertObject(shape(BezierPath::bezierPathWithRect(Rect(200, 150, 30, 70)), Color::greenColor()), 0, false);
     VekView view(document);
-    view.selectAll();
-    view.copy();
+    view.selection().selectAll();
+    view.clipboard().copy();
     std::printf("copied\n");
     std::fflush(stdout);
 

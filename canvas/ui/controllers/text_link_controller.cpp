@@ -1,7 +1,4 @@
-// Linked text boxes on the canvas: where each chain goes and where its last box cannot show
-// all of its text, shown over the drawing, and the click that chooses the box a text box
-// flows on into.
-#include "canvas/ui/vek_view.h"
+#include "canvas/ui/controllers/text_link_controller.h"
 
 #include "canvas/text_chains.h"
 #include "document/vek_document.h"
@@ -9,6 +6,7 @@
 #include "model/vek_obj_text.h"
 #include "panels/text_link_question.h"
 
+#include <QAbstractScrollArea>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -84,11 +82,12 @@ std::shared_ptr<VekObjText> textBoxAt(const VekDocument &document, Point p)
 
 }   // namespace
 
-void VekView::drawTextLinks(QPainter &painter, const Rect &dirty) const
+void TextLinkController::draw(QPainter &painter, const Rect &dirty) const
 {
-    const std::vector<TextLink> links = textLinksOf(m_document);
+    const std::vector<TextLink> links = textLinksOf(m_canvas.document());
     if (links.empty())
         return;
+    const std::shared_ptr<VekObject> editing = m_canvas.editingObject();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(0.8);
@@ -103,48 +102,49 @@ void VekView::drawTextLinks(QPainter &painter, const Rect &dirty) const
         // The last box of the chain, at its bottom right corner, where a link would leave it.
         const auto &last = link.to;
         const Rect end = last->bounds();
-        if (!last->groupWithNext() && last != m_editing.lock()
-            && intersectsRect(insetRect(end, -MarkSide, -MarkSide), dirty) && !last->showsAllItsText())
+        if (!last->groupWithNext() && last != editing && intersectsRect(insetRect(end, -MarkSide, -MarkSide), dirty)
+            && !last->showsAllItsText())
             drawOverflowMark(painter, QPointF(end.maxX(), end.maxY()));
     }
     painter.restore();
 }
 
-void VekView::invalidateTextLinksOf(const VekObjText &box)
+void TextLinkController::invalidateLinksOf(const VekObjText &box)
 {
     if (const auto next = box.connectedTextObject())
-        setNeedsDisplayInRect(linkArea(box.bounds(), next->bounds()));
+        m_canvas.setNeedsDisplayInRect(linkArea(box.bounds(), next->bounds()));
     if (const auto previous = box.preceedingConnectedTextObject())
-        setNeedsDisplayInRect(linkArea(previous->bounds(), box.bounds()));
+        m_canvas.setNeedsDisplayInRect(linkArea(previous->bounds(), box.bounds()));
 }
 
-void VekView::startLinkingTextBox(const std::shared_ptr<VekObjText> &source)
+void TextLinkController::startLinking(const std::shared_ptr<VekObjText> &source)
 {
-    if (!source || m_document.indexOfObject(source.get()) < 0)
+    if (!source || m_canvas.document().indexOfObject(source.get()) < 0)
         return;
-    m_linkSource = source;
-    refreshCursor();
+    m_source = source;
+    m_canvas.refreshCursor();
 }
 
-void VekView::cancelLinkingTextBox()
+void TextLinkController::cancelLinking()
 {
-    m_linkSource.reset();
-    refreshCursor();
+    m_source.reset();
+    m_canvas.refreshCursor();
 }
 
-void VekView::linkTextBoxAt(Point p)
+void TextLinkController::linkTo(Point p)
 {
-    const auto source = m_linkSource.lock();
-    cancelLinkingTextBox();
-    std::shared_ptr<VekObject> target = textBoxAt(m_document, p);
+    const auto source = m_source.lock();
+    cancelLinking();
+    VekDocument &document = m_canvas.document();
+    std::shared_ptr<VekObject> target = textBoxAt(document, p);
     if (!target)
-        target = objectUnderPoint(p, false);
+        target = m_canvas.objectUnderPoint(p, false);
     if (!source || !target) {
         shellServices().beep();
         return;
     }
-    if (m_editing.lock())
-        endEditing();
-    reportLinkOutcome(this, linkTextBoxTo(m_document, source, target, askToJoinTextIn(this)));
-    viewport()->update();
+    if (m_canvas.editingObject())
+        m_canvas.endEditing();
+    reportLinkOutcome(&m_widget, linkTextBoxTo(document, source, target, askToJoinTextIn(&m_widget)));
+    m_widget.viewport()->update();
 }

@@ -1,6 +1,6 @@
 // Placing a file on the current page: pictures and PDF files as one image object, SVG files
 // as the drawing objects they hold, each at its natural size unless the page is smaller.
-#include "canvas/ui/vek_view.h"
+#include "canvas/ui/controllers/drop_controller.h"
 
 #include "document/vek_document.h"
 #include "export/file_formats.h"
@@ -9,6 +9,8 @@
 #include "platform/foundation/native_path_files.h"
 #include "platform/foundation/undo_manager.h"
 #include "platform/image/image_file.h"
+
+#include <QAbstractScrollArea>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +33,7 @@ bool isSvgFile(const QString &path)
 
 }   // namespace
 
-bool VekView::placeFileOnCurrentPage(const QString &path, QString *error)
+bool DropController::placeFileOnCurrentPage(const QString &path, QString *error)
 {
     // A FIFO or device is refused before it is opened: reading it would wait or never end.
     if (QString why = notARegularFileMessage(path); !why.isEmpty()) {
@@ -39,7 +41,7 @@ bool VekView::placeFileOnCurrentPage(const QString &path, QString *error)
         return false;
     }
     QString reason;
-    const Rect page = rectForPage(m_currentPage);
+    const Rect page = m_canvas.rectForPage(m_canvas.currentPage());
     const Point middle{page.midX(), page.midY()};
     if (isSvgFile(path)) {
         // The user's own drawing reads whatever it links to.
@@ -54,12 +56,12 @@ bool VekView::placeFileOnCurrentPage(const QString &path, QString *error)
             imported->scaleObjectsByX(scale, scale);
         // An SVG drawing nothing opens as an empty page, but places nothing.
         if (imported->objects().empty()
-            || !pasteObjects(imported->vekDocumentDataForObjects(imported->objects(), std::nullopt, false, false),
-                             NoPoint)) {
+            || !insertObjectsFromData(
+                imported->vekDocumentDataForObjects(imported->objects(), std::nullopt, false, false), NoPoint)) {
             *error = localizedString(QStringLiteral("The SVG file holds nothing that can be drawn."));
             return false;
         }
-        const ObjectList placed = selectedObjects();
+        const ObjectList placed = m_canvas.selectedObjects();
         const Rect all = VekDocument::boundsForObjects(placed);
         const float dx = std::round(middle.x - all.midX()), dy = std::round(middle.y - all.midY());
         for (const auto &object : placed)
@@ -79,7 +81,7 @@ bool VekView::placeFileOnCurrentPage(const QString &path, QString *error)
             return false;
         }
     }
-    m_document.undoManager()->setActionName(localizedString(QStringLiteral("Place Image")));
-    viewport()->update();
+    m_canvas.document().undoManager()->setActionName(localizedString(QStringLiteral("Place Image")));
+    m_widget.viewport()->update();
     return true;
 }

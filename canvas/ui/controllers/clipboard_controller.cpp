@@ -1,10 +1,9 @@
-// The canvas's clipboard commands: copy, cut, paste and duplicate. Copied objects travel as
-// the document's own data with a picture of them beside it; a series of pastes or duplicates
-// repeats the offset the user gave the previous copy.
-#include "canvas/ui/vek_view.h"
+#include "canvas/ui/controllers/clipboard_controller.h"
 
 #include "canvas/offscreen_images.h"
 #include "canvas/text_chains.h"
+#include "canvas/ui/controllers/copied_groups.h"
+#include "canvas/ui/controllers/drop_controller.h"
 #include "document/vek_document.h"
 #include "model/object_editing.h"
 #include "model/vek_object.h"
@@ -18,32 +17,26 @@
 #include <QUrl>
 
 #include <cmath>
-#include <map>
 
-namespace {
+ClipboardController::ObjectList ClipboardController::selectedObjectsInObjectsOrder() const
+{
+    return m_canvas.sortObjectsInOrder(m_canvas.selectedObjects());
+}
 
-// Copies of grouped objects are grouped again, per old group, when more than one arrived.
-class GroupCollector {
-public:
-    void note(const QString &groupID, const std::shared_ptr<VekObject> &copy)
-    {
-        if (!groupID.isEmpty())
-            m_groups[groupID].push_back(copy);
-    }
-    void regroup(VekDocument &document) const
-    {
-        for (const auto &[id, members] : m_groups)
-            if (members.size() > 1)
-                document.groupObjects(members);
-    }
+QMimeData *ClipboardController::mimeDataOfSelection() const
+{
+    const ObjectList selected = selectedObjectsInObjectsOrder();
+    if (selected.empty())
+        return nullptr;
+    auto *mime = new QMimeData;
+    mime->setData(VekantoDocumentMimeType,
+                  m_canvas.document().vekDocumentDataForObjects(selected, std::nullopt, false, false));
+    mime->setImageData(imageOfSelectedObjects());
+    markAsCanvasSelection(*mime);
+    return mime;
+}
 
-private:
-    std::map<QString, std::vector<std::shared_ptr<VekObject>>> m_groups;
-};
-
-}   // namespace
-
-QImage VekView::imageOfSelectedObjects() const
+QImage ClipboardController::imageOfSelectedObjects() const
 {
     const ObjectList selected = selectedObjectsInObjectsOrder();
     if (selected.empty())
@@ -56,13 +49,13 @@ QImage VekView::imageOfSelectedObjects() const
     request.drawingToCopy = true;
     request.keepRGB = true;
     request.selected = selected;
-    return imageWithinRect(m_document, request).toQImage();
+    return imageWithinRect(m_canvas.document(), request).toQImage();
 }
 
-void VekView::copy()
+void ClipboardController::copy()
 {
-    if (const auto editing = m_editing.lock())
-        if (ObjectEditing *editor = editing->editing(); editor && editor->copyWhileEditing(this))
+    if (const auto editing = m_canvas.editingObject())
+        if (ObjectEditing *editor = editing->editing(); editor && editor->copyWhileEditing(&m_canvas.canvasServices()))
             return;
     QMimeData *mime = mimeDataOfSelection();
     if (!mime)
@@ -71,49 +64,49 @@ void VekView::copy()
     m_modelObject = selectedObjectsInObjectsOrder().front();
 }
 
-void VekView::cut()
+void ClipboardController::cut()
 {
     // An edited object cuts its own selection: copy, then its own delete.
     copy();
-    deleteSelection();
-    m_document.undoManager()->setActionName(localizedString(QStringLiteral("Cut")));
+    m_canvas.deleteSelection();
+    m_canvas.document().undoManager()->setActionName(localizedString(QStringLiteral("Cut")));
 }
 
-void VekView::paste(bool optionKey)
+void ClipboardController::paste(bool optionKey)
 {
-    if (const auto editing = m_editing.lock())
-        if (ObjectEditing *editor = editing->editing(); editor && editor->pasteWhileEditing(this))
+    if (const auto editing = m_canvas.editingObject())
+        if (ObjectEditing *editor = editing->editing(); editor && editor->pasteWhileEditing(&m_canvas.canvasServices()))
             return;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     if (!mime)
         return;
-    const Point mouse = currentGlobalMouseInView();
-    const std::shared_ptr<VekObject> previousFront = m_document.objects().empty() ? nullptr
-                                                                                  : m_document.objects().front();
+    const Point mouse = m_canvas.currentGlobalMouseInView();
+    const ObjectList &objects = m_canvas.document().objects();
+    const std::shared_ptr<VekObject> previousFront = objects.empty() ? nullptr : objects.front();
 
     bool made = false;
     if (mime->hasFormat(VekantoDocumentMimeType)) {
         if (optionKey && mime->hasImage())
-            made = makeNewImageObjectFromImage(qvariant_cast<QImage>(mime->imageData()), mouse);
+            made = m_makeObjects.makeNewImageObjectFromImage(qvariant_cast<QImage>(mime->imageData()), mouse);
         if (!made)
-            made = pasteObjects(mime->data(VekantoDocumentMimeType), mouse);
+            made = m_makeObjects.insertObjectsFromData(mime->data(VekantoDocumentMimeType), mouse);
     } else if (mime->hasUrls()) {
         const QList<QUrl> urls = mime->urls();
         made = urls.size() == 1 && urls.front().isLocalFile()
-               && makeNewObjectFromFile(urls.front().toLocalFile(), mouse, false);
+               && m_makeObjects.makeNewObjectFromFile(urls.front().toLocalFile(), mouse, false);
     } else if (const auto text = textOfMimeData(*mime)) {
-        made = makeNewTextObjectWith(*text, mouse == NoPoint ? Point{0, 0} : mouse, optionKey);
+        made = m_makeObjects.makeNewTextObjectWith(*text, mouse == NoPoint ? Point{0, 0} : mouse, optionKey);
     } else if (mime->hasImage()) {
-        made = makeNewImageObjectFromImage(qvariant_cast<QImage>(mime->imageData()), mouse);
+        made = m_makeObjects.makeNewImageObjectFromImage(qvariant_cast<QImage>(mime->imageData()), mouse);
     }
     if (!made)
         return;
 
     // The proposal of the offset rule wins over the mouse, the mouse over the visible origin.
-    const ObjectList pasted = selectedObjects();
+    const ObjectList pasted = m_canvas.selectedObjects();
     if (!pasted.empty()) {
         const Point proposal = pasteOriginProposalFor(*pasted.front(), previousFront);
-        Point target = proposal != NoPoint ? proposal : mouse == NoPoint ? visibleRect().origin : NoPoint;
+        Point target = proposal != NoPoint ? proposal : mouse == NoPoint ? m_canvas.visibleRect().origin : NoPoint;
         if (target != NoPoint) {
             const Point origin = pasted.front()->bounds().origin;
             for (const auto &object : pasted)
@@ -121,39 +114,12 @@ void VekView::paste(bool optionKey)
         }
     }
     m_modelObject = previousFront;
-    m_document.undoManager()->setActionName(localizedString(QStringLiteral("Paste")));
+    m_canvas.document().undoManager()->setActionName(localizedString(QStringLiteral("Paste")));
     if (!pasted.empty())
-        makeVisible(*pasted.front());
+        m_canvas.makeVisible(*pasted.front());
 }
 
-bool VekView::pasteObjects(const QByteArray &data, Point mouse)
-{
-    DocumentError error;
-    const PropertyList dict = VekDocument::vekDocumentDictionaryFromData(data, &error);
-    if (dict.isAbsent())
-        return false;
-    const ObjectList objects = VekDocument::objectsFromVekDocumentDictionary(dict);
-    if (objects.empty())
-        return false;
-    unlinkBoxesWithoutTheirNext(objects);
-    clearSelection();
-    GroupCollector groups;
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-        groups.note((*it)->groupID(), *it);
-        m_document.insertObject(*it, 0, true);
-        selectObject(*it);
-    }
-    const ObjectList selected = selectedObjects();
-    if (mouse != NoPoint && !selected.empty()) {
-        const Point origin = selected.front()->bounds().origin;
-        for (const auto &object : selected)
-            object->moveBy(mouse.x - origin.x, mouse.y - origin.y);
-    }
-    groups.regroup(m_document);
-    return true;
-}
-
-Point VekView::pasteOriginProposalFor(const VekObject &object, const std::shared_ptr<VekObject> &last)
+Point ClipboardController::pasteOriginProposalFor(const VekObject &object, const std::shared_ptr<VekObject> &last)
 {
     const auto model = m_modelObject.lock();
     if (!model || !last)
@@ -175,18 +141,18 @@ Point VekView::pasteOriginProposalFor(const VekObject &object, const std::shared
         m_modelObject.reset();
         proposal = last->bounds().origin;
     }
-    return pointInRect(proposal, visibleRect()) ? HalfPosition(proposal) : NoPoint;
+    return pointInRect(proposal, m_canvas.visibleRect()) ? HalfPosition(proposal) : NoPoint;
 }
 
-void VekView::duplicate()
+void ClipboardController::duplicate()
 {
     const ObjectList sorted = selectedObjectsInObjectsOrder();
     if (sorted.empty())
         return;
-    const std::shared_ptr<VekObject> front = m_document.objects().front();
+    const std::shared_ptr<VekObject> front = m_canvas.document().objects().front();
     Point offset{10, 10};
     if (const auto model = m_modelObject.lock();
-        model && front == sorted.front() && sorted.size() < m_document.objects().size()) {
+        model && front == sorted.front() && sorted.size() < m_canvas.document().objects().size()) {
         if (front->kind() == model->kind() && front->bounds().size == model->bounds().size)
             offset = {front->bounds().origin.x - model->bounds().origin.x,
                       front->bounds().origin.y - model->bounds().origin.y};
@@ -196,7 +162,7 @@ void VekView::duplicate()
     // so that a linked box copied without its next box is unlinked before it joins the
     // document.
     ObjectList copies;
-    GroupCollector groups;
+    CopiedGroups groups;
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
         if (std::shared_ptr<VekObject> copy = (*it)->copy()) {
             groups.note((*it)->groupID(), copy);
@@ -204,15 +170,15 @@ void VekView::duplicate()
         }
     unlinkBoxesWithoutTheirNext(ObjectList(copies.rbegin(), copies.rend()));
     for (const auto &copy : copies) {
-        m_document.insertObject(copy, 0, true);
+        m_canvas.document().insertObject(copy, 0, true);
         copy->moveBy(offset.x, offset.y);
     }
-    groups.regroup(m_document);
+    groups.regroup(m_canvas.document());
     m_modelObject = sorted.front();
     if (copies.empty())
         return;
-    clearSelection();
+    m_canvas.clearSelection();
     for (const auto &copy : copies)
-        selectObject(copy);
-    m_document.undoManager()->setActionName(localizedString(QStringLiteral("Duplicate")));
+        m_canvas.selectObject(copy);
+    m_canvas.document().undoManager()->setActionName(localizedString(QStringLiteral("Duplicate")));
 }

@@ -1,10 +1,9 @@
-// Drops on the canvas and the objects made from files and images: objects dragged out of
-// another canvas are copied in, a colour recolours the selected object under it, files and
-// pictures become image objects.
-#include "canvas/ui/vek_view.h"
+#include "canvas/ui/controllers/drop_controller.h"
 
 #include "canvas/path_object_commands.h"
+#include "canvas/text_chains.h"
 #include "canvas/text_placement.h"
+#include "canvas/ui/controllers/copied_groups.h"
 #include "document/vek_document.h"
 #include "export/file_formats.h"
 #include "model/text/vek_text_view.h"
@@ -17,11 +16,11 @@
 #include "platform/text/rtf.h"
 #include "toolkit/ui/colour_drag.h"
 
+#include <QAbstractScrollArea>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeData>
 #include <QTextDocumentFragment>
 #include <QUrl>
@@ -74,44 +73,85 @@ std::optional<AttributedString> textOfFile(const QString &path)
 
 }   // namespace
 
-void VekView::dragEnterEvent(QDragEnterEvent *event)
+DropController::DropController(QAbstractScrollArea &widget, DropCanvas &canvas) : m_widget(widget), m_canvas(canvas)
 {
-    if (canDrop(*event->mimeData()))
-        event->acceptProposedAction();
+    // Drops arrive at the viewport; those over the rulers and scroll bars reach the widget.
+    widget.setAcceptDrops(true);
+    widget.viewport()->setAcceptDrops(true);
+    widget.installEventFilter(this);
+    widget.viewport()->installEventFilter(this);
 }
 
-void VekView::dragMoveEvent(QDragMoveEvent *event)
+bool DropController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (canDrop(*event->mimeData()))
-        event->acceptProposedAction();
-}
-
-void VekView::dropEvent(QDropEvent *event)
-{
-    // The selection dragged out and back into its own canvas: the move it began stays undone.
-    if (event->source() == this) {
-        event->ignore();
-        return;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (canDrop(*drag->mimeData()))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
     }
-    const QPointF inWindow = viewport()->mapTo(window(), event->position());
-    if (dropMimeData(*event->mimeData(), convertPointFromWindow({float(inWindow.x()), float(inWindow.y())}),
-                     event->modifiers() & Qt::AltModifier))
-        event->acceptProposedAction();
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        // The selection dragged out and back into its own canvas: the move it began stays undone.
+        if (drop->source() == &m_widget) {
+            drop->ignore();
+            return true;
+        }
+        const QPointF inWindow = m_widget.viewport()->mapTo(m_widget.window(), drop->position());
+        if (dropMimeData(*drop->mimeData(), m_canvas.convertPointFromWindow({float(inWindow.x()), float(inWindow.y())}),
+                         drop->modifiers() & Qt::AltModifier))
+            drop->acceptProposedAction();
+        return true;
+    }
+    default: return QObject::eventFilter(watched, event);
+    }
 }
 
-bool VekView::dropMimeData(const QMimeData &mime, Point at, bool optionKey)
+bool DropController::insertObjectsFromData(const QByteArray &data, Point at)
 {
-    clearPasteConditions();
+    DocumentError error;
+    const PropertyList dict = VekDocument::vekDocumentDictionaryFromData(data, &error);
+    if (dict.isAbsent())
+        return false;
+    const ObjectList objects = VekDocument::objectsFromVekDocumentDictionary(dict);
+    if (objects.empty())
+        return false;
+    unlinkBoxesWithoutTheirNext(objects);
+    m_canvas.clearSelection();
+    CopiedGroups groups;
+    VekDocument &document = m_canvas.document();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        groups.note((*it)->groupID(), *it);
+        document.insertObject(*it, 0, true);
+        m_canvas.selectObject(*it);
+    }
+    const ObjectList selected = m_canvas.selectedObjects();
+    if (at != NoPoint && !selected.empty()) {
+        const Point origin = selected.front()->bounds().origin;
+        for (const auto &object : selected)
+            object->moveBy(at.x - origin.x, at.y - origin.y);
+    }
+    groups.regroup(document);
+    return true;
+}
+
+bool DropController::dropMimeData(const QMimeData &mime, Point at, bool optionKey)
+{
+    m_canvas.clearPasteConditions();
     // Objects dragged out of another canvas: copies of them, the back-most at the point.
     if (mime.hasFormat(VekantoDocumentMimeType))
-        return pasteObjects(mime.data(VekantoDocumentMimeType), at);
+        return insertObjectsFromData(mime.data(VekantoDocumentMimeType), at);
     if (mime.hasFormat(RTFDMimeType) || mime.hasFormat(RTFMimeType) || (mime.hasText() && !mime.hasUrls())) {
         const auto text = textOfMimeData(mime);
         return text && makeNewTextObjectWith(*text, at, optionKey);
     }
     if (const std::optional<Color> dropped = colorOfMimeData(mime)) {
-        const auto object = objectUnderPoint(at, false);
-        if (!object || !objectIsSelected(*object))
+        const auto object = m_canvas.objectUnderPoint(at, false);
+        if (!object || !m_canvas.objectIsSelected(*object))
             return false;
         const Color &color = *dropped;
         if (object->canDrawFill())
@@ -120,7 +160,7 @@ bool VekView::dropMimeData(const QMimeData &mime, Point at, bool optionKey)
             object->setStrokeColor(color);
         else
             return false;
-        m_document.undoManager()->setActionName(localizedString(QStringLiteral("Change Color")));
+        m_canvas.document().undoManager()->setActionName(localizedString(QStringLiteral("Change Color")));
         return true;
     }
     if (mime.hasUrls()) {
@@ -135,7 +175,7 @@ bool VekView::dropMimeData(const QMimeData &mime, Point at, bool optionKey)
     return mime.hasImage() && makeNewImageObjectFromImage(qvariant_cast<QImage>(mime.imageData()), at);
 }
 
-bool VekView::makeNewObjectFromFile(const QString &path, Point at, bool optionKey)
+bool DropController::makeNewObjectFromFile(const QString &path, Point at, bool optionKey)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
@@ -154,20 +194,20 @@ bool VekView::makeNewObjectFromFile(const QString &path, Point at, bool optionKe
     return createObjImageWith(image, at, Size());
 }
 
-bool VekView::makeNewImageObjectFromImage(const QImage &picture, Point at)
+bool DropController::makeNewImageObjectFromImage(const QImage &picture, Point at)
 {
     return !picture.isNull() && createObjImageWith(Image(picture), at, Size());
 }
 
-bool VekView::createObjImageWith(const Image &image, Point at, Size size)
+bool DropController::createObjImageWith(const Image &image, Point at, Size size)
 {
     if (!image.isValid())
         return false;
     if (at == Point{0, 0} || at == NoPoint)
-        at = visibleRect().origin;
+        at = m_canvas.visibleRect().origin;
     if (size == Size()) {
         // Fitted into the canvas, keeping the proportions, against the edge it fills.
-        const Size canvas = bounds().size;
+        const Size canvas = m_canvas.bounds().size;
         size = image.size();
         const Size natural = size;
         if (size.width > canvas.width) {
@@ -186,48 +226,35 @@ bool VekView::createObjImageWith(const Image &image, Point at, Size size)
         }
     }
     const auto object = VekObjImage::create();
-    m_document.insertObject(object, 0, true);
+    m_canvas.document().insertObject(object, 0, true);
     object->setBounds(Rect(std::round(at.x), std::round(at.y), size.width, size.height));
     object->setImage(image);
-    clearSelection();
-    selectObject(object);
+    m_canvas.clearSelection();
+    m_canvas.selectObject(object);
     return true;
 }
 
-bool VekView::makeNewTextObjectWith(const AttributedString &text, Point at, bool optionKey)
+bool DropController::makeNewTextObjectWith(const AttributedString &text, Point at, bool optionKey)
 {
     if (text.length() == 0)
         return false;
-    CanvasCommandContext context = commandContext();
+    CanvasCommandContext context = m_canvas.commandContext();
     if (optionKey) {
-        const TextPlacement placed = placeNewText(text, at, bounds().size);
+        const TextPlacement placed = placeNewText(text, at, m_canvas.bounds().size);
         return makeGlyphObjectsFrom(context, text,
                                     Rect(placed.x, at.y - placed.size.height, placed.size.width, placed.size.height))
                != nullptr;
     }
     // Dropped on a selected path, the text runs along it.
-    if (const auto object = objectUnderPoint(at, false);
-        object && objectIsSelected(*object) && object->hasEditablePath()) {
+    if (const auto object = m_canvas.objectUnderPoint(at, false);
+        object && m_canvas.objectIsSelected(*object) && object->hasEditablePath()) {
         if (auto *path = dynamic_cast<VekObjPath *>(object.get())) {
             path->setAttStringForPath(text);
             return true;
         }
     }
-    const auto box = insertTextBox(m_document, text, at);
-    clearSelection();
-    selectObject(box);
+    const auto box = insertTextBox(m_canvas.document(), text, at);
+    m_canvas.clearSelection();
+    m_canvas.selectObject(box);
     return true;
-}
-
-std::optional<AttributedString> textOfMimeData(const QMimeData &mime)
-{
-    if (mime.hasFormat(RTFDMimeType))
-        if (auto text = attributedStringWithRTFD(mime.data(RTFDMimeType)))
-            return text;
-    if (mime.hasFormat(RTFMimeType))
-        if (auto text = attributedStringWithRTF(mime.data(RTFMimeType)))
-            return text;
-    if (mime.hasText())
-        return AttributedString(mime.text(), TextAttributes{});
-    return std::nullopt;
 }
