@@ -7,10 +7,19 @@
 #include <QImage>
 #include <QTransform>
 
-// The step's light over the image's alpha as a surface (in the picture's pixels; the light's
-// position is in user space, taken to the pixels by `userToPixel`, heights scaled by
-// `unitZ` pixels a user unit). The surface's slopes are taken per user unit (`unitX`,
-// `unitY` pixels each), so that it lights alike at every resolution. `color` is the light's
+// A lighting step's numbers: the surface scale, the diffuse or specular constant, the
+// specular exponent, the kernel unit along x and y in user units (0 when not given), then from
+// SvgLightKind the light: its kind (-1 none, 0 distant, 1 point, 2 spot), then azimuth and
+// elevation, or x, y, z in user space (for a spot also points-at x, y, z, its exponent and
+// its cone's angle).
+inline constexpr size_t SvgLightKind = 5;
+
+// The step's light over the image's alpha as a surface, in the picture's pixels, lit as SVG
+// renderers light the output's pixels: the surface's heights are its alpha times the surface
+// scale in output pixels (so a surface drawn larger looks flatter), its slopes are taken
+// across an output pixel, or across the kernel unit where the step gives one, and the
+// light's place (a user-space point and height) is taken to the pixels by `userToPixel`.
+// `pixelsPerOutputPixel` is the picture's pixels to an output pixel; `color` is the light's
 // colour in the step's colour space.
-QImage svgLit(const QImage &image, const SvgFilterStep &step, const QTransform &userToPixel, double unitX, double unitY,
-              const std::array<float, 4> &color);
+QImage svgLit(const QImage &image, const SvgFilterStep &step, const QTransform &userToPixel,
+              double pixelsPerOutputPixel, const std::array<float, 4> &color);

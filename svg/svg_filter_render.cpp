@@ -50,6 +50,16 @@ void clearOutsideSlanted(QImage &image, const QTransform &userToPixel, const Rec
     painter.fillPath(outside.subtracted(inside), Qt::black);
 }
 
+// The picture's pixels to a pixel of the output, both as many in each direction. The output
+// is taken at one pixel a point, as a window shows the drawing at 100 %.
+double pixelsPerOutputPixel(const SvgFilterEffect &effect, const QTransform &userToPixel)
+{
+    const SvgMatrix &page = effect.userToPage;
+    const double outputArea = std::abs(double(page.m11) * page.m22 - double(page.m12) * page.m21),
+                 pictureArea = std::abs(userToPixel.determinant());
+    return outputArea > 0 && pictureArea > 0 ? std::sqrt(pictureArea / outputArea) : 1;
+}
+
 }   // namespace
 
 QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, const std::vector<QImage> &drawings,
@@ -172,8 +182,9 @@ QImage svgFilteredPicture(const SvgFilterEffect &effect, const QImage &source, c
             // Without a light the surface stays dark. The light's colour is taken as written
             // in the step's colour space, not converted into it: a grey light in linearRGB
             // lights as brightly as SVG renderers draw it.
-            out = step.numbers[3] < 0 ? svgBlankImage(size)
-                                      : svgLit(in[0], step, userToPixel, unitX, unitY, step.color);
+            out = step.numbers[SvgLightKind] < 0
+                      ? svgBlankImage(size)
+                      : svgLit(in[0], step, userToPixel, pixelsPerOutputPixel(effect, userToPixel), step.color);
             break;
         case SvgFilterKind::Image:
             out = step.drawing >= 0 ? drawing(step.drawing) : svgBlankImage(size);

@@ -451,9 +451,13 @@ void readSettings(SvgFilterStep &step, const SvgFilterPrimitive &primitive, cons
         }
         step.mode = primitive.tag == u"feSpecularLighting" ? 1 : 0;
         step.color = floodColor(primitive, element, "lighting-color", "white");
+        // A kernel unit not above zero counts as not given.
+        const auto [kernelX, kernelY] = pairOf(p, "kernelUnitLength", 0);
+        const bool kernelUnit = kernelX > 0 && kernelY > 0;
         step.numbers = {numberOr(p, "surfaceScale", 1),
                         numberOr(p, step.mode ? "specularConstant" : "diffuseConstant", 1),
-                        std::clamp(numberOr(p, "specularExponent", 1), 1.0, 128.0)};
+                        std::clamp(numberOr(p, "specularExponent", 1), 1.0, 128.0), kernelUnit ? kernelX * lengthX : 0,
+                        kernelUnit ? kernelY * lengthY : 0};
         const auto place = [&](double x, double y) {
             return boxUnits ? QPointF(box.origin.x + x * box.size.width, box.origin.y + y * box.size.height)
                             : QPointF(x, y);

@@ -76,6 +76,15 @@ TEST(SvgFilterEffects, CasesDrawAsRsvgDrawsThem)
         {"clipped"},
         {"turbulence"},
         {"lighting"},
+        // Lighting works on the output's pixels: in a drawing its viewBox enlarges, the same
+        // surface is flatter and the light's place and height grow with the drawing. A
+        // kernel unit sets the cells the slopes are taken across, in user units.
+        {"lighting_point_enlarged"},
+        {"lighting_spot_enlarged"},
+        {"lighting_specular_enlarged"},
+        {"lighting_kernel_unit"},
+        {"lighting_kernel_unit_enlarged"},
+        {"lighting_box_units_enlarged"},
         // A picture of 4 x 2 pixels enlarged fifteen times: its smoothed colour boundaries
         // fall a pixel apart.
         {"image", nullptr, 0.03},
