@@ -4,6 +4,7 @@
 #include "platform/foundation/out_of_memory.h"
 #include "platform/graphics/graphics_context.h"
 #include "platform/graphics/pool_drawing.h"
+#include "platform/graphics/stroke_outline_cache.h"
 #include "platform/image/pixel_budget.h"
 
 #include <algorithm>
@@ -118,6 +119,7 @@ RenderedArea renderTiled(VekDocument &document, CanvasServices &view, const Rend
     const std::vector<Tile> tiles = tilesOf(area, std::max(16, options.tileSide));
     runOnPoolThreads(tiles.size(), options.threads,
                      [&](size_t i) { drawTile(document, view, request, grid, rendered.image, area, tiles[i].pixels); });
+    releaseDroppedStrokeOutlines();
     return rendered;
 }
 

@@ -1,12 +1,14 @@
 // Outlines of stroked paths kept by content in a bounded, sharded cache.
 #include "platform/graphics/stroke_outline_cache.h"
 
+#include "platform/foundation/freed_memory.h"
 #include "platform/graphics/coverage_fill.h"
 #include "platform/graphics/stroke_stretches.h"
 
 #include <QPaintEngine>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -59,18 +61,39 @@ struct KeyHash {
     size_t operator()(const OutlineKey &key) const { return key.hash; }
 };
 
-// Rough memory of an outline: QPainterPath elements are a type and two coordinates.
+// The memory an outline and its key take from the heap: the numbers of the key, the outline's
+// elements as allocated (a path kept is trimmed to its elements, see `compact`) and the
+// fixed parts (the path's shared data, the map's node and the allocator's headers). The
+// budget bounds the process's memory, so it counts what the allocator hands out, not less.
 size_t costOf(const OutlineKey &key, const QPainterPath &outline)
 {
-    return key.numbers.size() * sizeof(qreal) + size_t(outline.elementCount()) * 24 + 64;
+    constexpr size_t FixedParts = 192;
+    return key.numbers.capacity() * sizeof(qreal) + size_t(outline.capacity()) * sizeof(QPainterPath::Element)
+           + FixedParts;
 }
+
+// The outline with room for its elements and no more: Qt's stroker grows the path it builds
+// as it goes, leaving up to half of it unused.
+QPainterPath compact(const QPainterPath &outline)
+{
+    QPainterPath trimmed;
+    trimmed.reserve(outline.elementCount());
+    trimmed.addPath(outline);
+    trimmed.setFillRule(outline.fillRule());
+    return trimmed;
+}
+
+// What the shards dropped since the freed memory was last given back, in bytes.
+std::atomic<size_t> droppedSinceRelease{0};
 
 // Two generations per shard: lookups find the recent one or move an entry up from the old
 // one; when the recent generation is full, the old one is dropped and the recent one ages.
 // What has not been drawn for a whole generation goes.
 class Shard {
 public:
-    static constexpr size_t GenerationBudget = size_t(4) << 20;   // bytes; 16 shards, 2 generations
+    // 16 shards of 2 generations: 32 MB in all, several times the outlines of a page of a
+    // thousand shapes, so a frame that strokes them all finds last frame's.
+    static constexpr size_t GenerationBudget = size_t(1) << 20;   // bytes
 
     // The outline of `path` moved by minus `origin`, the key's.
     QPainterPath outline(OutlineKey key, const QPainterPath &path, QPointF origin, const QPen &pen)
@@ -86,7 +109,7 @@ public:
                 return found;
             }
         }
-        const QPainterPath made = stroked(path.translated(-origin), pen);
+        const QPainterPath made = compact(stroked(path.translated(-origin), pen));
         std::lock_guard lock(m_mutex);
         keep(std::move(key), made);
         return made;
@@ -114,6 +137,7 @@ private:
     {
         const size_t cost = costOf(key, outline);
         if (m_recentCost + cost > GenerationBudget) {
+            droppedSinceRelease += m_oldCost;
             m_old = std::move(m_recent);
             m_recent = {};
             m_oldCost = m_recentCost;
@@ -175,4 +199,16 @@ size_t keptStrokeOutlineBytes()
     for (Shard &shard : shards())
         bytes += shard.cost();
     return bytes;
+}
+
+void releaseDroppedStrokeOutlines()
+{
+    // Each drop frees a generation's outlines, a few kilobytes at a time in the heaps of the
+    // threads that stroked them; giving the pages back costs a few milliseconds, so it waits
+    // until the drops add up.
+    constexpr size_t Enough = size_t(8) << 20;
+    if (droppedSinceRelease.load() < Enough)
+        return;
+    droppedSinceRelease = 0;
+    releaseFreedMemory();
 }

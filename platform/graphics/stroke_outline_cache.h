@@ -25,5 +25,12 @@
 // Strokes `path` with `pen` on the painter, in the painter's current state.
 void strokePathKeepingOutline(QPainter &painter, const QPainterPath &path, const QPen &pen);
 
-// What the kept outlines take, roughly, in bytes.
+// What the kept outlines take from the heap, in bytes.
 size_t keptStrokeOutlineBytes();
+
+// Gives the memory of the outlines dropped to make room back to the system once they add up
+// to several megabytes. Shapes that move to ever new places (dragged at a zoom, nudged by a
+// fractional grid) make new outlines every frame, and the old ones, freed on the drawing
+// threads, would otherwise stay resident in each thread's heap. For the end of a drawing,
+// while no thread strokes.
+void releaseDroppedStrokeOutlines();
