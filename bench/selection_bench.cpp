@@ -93,7 +93,7 @@ void SelectAll(benchmark::State &state)
 {
     Page &page = pageOf(int(state.range(0)));
     for (auto _ : state) {
-        page.view->selectAll();
+        page.view->selection().selectAll();
         state.PauseTiming();
         reset(page);
         state.ResumeTiming();
@@ -108,7 +108,7 @@ void UndoSelectAll(benchmark::State &state)
     UndoManager &undo = *page.document.undoManager();
     for (auto _ : state) {
         state.PauseTiming();
-        page.view->selectAll();
+        page.view->selection().selectAll();
         undo.closeEventGroup();
         state.ResumeTiming();
         undo.undo();
@@ -203,7 +203,7 @@ void measureMove(benchmark::State &state, const char *name, const std::function<
 {
     const int count = int(state.range(0));
     Page &page = pageOf(count);
-    page.view->selectAll();
+    page.view->selection().selectAll();
     double oursMs = 0, oursCpuMs = 0, peerMs = 0, load = 0;
     for (auto _ : state) {
         page.document.undoManager()->removeAllActions();

@@ -62,7 +62,7 @@ TEST(NudgingMemoryWindow, ThousandsOfNudgesOfAThousandShapesKeepTheProcessNearIt
     waitForExposure(view);
     ASSERT_TRUE(view.windowHandle()->isExposed());
     view.setGridSpacing(7.2f);
-    view.selectAll();
+    view.selection().selectAll();
     doc.undoManager()->removeAllActions();
 
     const auto nudgeAndDraw = [&](int step) {
