@@ -1,13 +1,14 @@
 // The grab area: a rectangle the user drags over the canvas to export that part of the
 // drawing (the document's export-part command starts it).
 //
-// The canvas widget owns one GrabArea and feeds it. begin() when the command asks (then
-// focus the canvas and show the crosshair over it); while isActive(), every mouse movement
-// goes to mouseMovedTo and redraws the canvas, and every mouse-down goes to mouseDown, the
-// drag's events to mouseDragged (redraw after each) and the mouse-up to mouseUp, which asks
-// what to do and hands a saved area to the save handler. drawOverlay shows the area over
-// the drawing on screen. end() when the document has saved or dismissed the area; a true
-// answer means the mode was on and the canvas must rebuild its cursors and redraw.
+// The canvas's grab area controller (canvas/ui/controllers/) owns one GrabArea and feeds
+// it. begin() when the command asks (then focus the canvas and show the crosshair over it);
+// while isActive(), every mouse movement goes to mouseMovedTo and redraws the canvas, and
+// every mouse-down goes to mouseDown, the drag's events to mouseDragged (redraw after each)
+// and the mouse-up to mouseUp, which asks what to do and hands a saved area to the save
+// handler. drawOverlay shows the area over the drawing on screen. end() when the document
+// has saved or dismissed the area; a true answer means the mode was on and the canvas must
+// rebuild its cursors and redraw.
 #pragma once
 
 #include "platform/geometry/geometry.h"
