@@ -539,10 +539,13 @@ struct ThreadFonts {
 // that opens a library again that nothing closes. Qt ends a thread's storages in the reverse
 // order they were made, so the fonts are kept in storage made once a font has been loaded,
 // which ends first. It is never destroyed, so that it serves until every thread has ended.
+// Qt makes its storage when it first opens a font, even from bytes that hold none: opening
+// such bytes makes it without matching, loading or setting up a font of the database.
 QThreadStorage<ThreadFonts *> &fontStorage()
 {
     static QThreadStorage<ThreadFonts *> *const storage = [] {
-        [[maybe_unused]] const QRawFont loaded = QRawFont::fromFont(QFont());
+        QRawFont none;
+        none.loadFromData(QByteArrayLiteral("no font"), 12, QFont::PreferNoHinting);
         return new QThreadStorage<ThreadFonts *>;
     }();
     return *storage;

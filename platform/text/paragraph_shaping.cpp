@@ -6,13 +6,15 @@
 #include "platform/text/hyphenator.h"
 #include "platform/text/text_attachment.h"
 
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 
 #include <algorithm>
 #include <cmath>
+
+// The resolution Qt gives a font that has no device: the primary screen's, or its own default.
+Q_GUI_EXPORT int qt_defaultDpiY();
 
 namespace {
 
@@ -34,11 +36,9 @@ QString fontKey(const Font &f)
 QPaintDevice *shapingPaintDevice()
 {
     static QImage device = [] {
-        // A font without a device resolves at Qt's default resolution: 72 points are that
-        // many pixels.
-        QFont probe;
-        probe.setPointSize(72);
-        const int dpi = std::max(QFontInfo(probe).pixelSize(), 72);
+        // A font without a device resolves at Qt's default resolution (asked of Qt, not
+        // measured on a font, which would load one).
+        const int dpi = std::max(qt_defaultDpiY(), 72);
         QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
         const int dotsPerMeter = int(std::lround(dpi / 0.0254));
         image.setDotsPerMeterX(dotsPerMeter);

@@ -166,9 +166,10 @@ bool tooLargeForGlyphCache(const QPainter &painter, const QGlyphRun &run, const 
 // text, on screen and in images through Qt's glyph cache where the text stands upright and
 // unslanted (turned and slanted glyphs come out of the cache on other pixels in each tile)
 // and its glyphs fit the cache. Stroked, turned, slanted and large text on screen, and all of
-// it when asked, is drawn as outlines through the context.
+// it when asked, is drawn as outlines through the context. A run that Qt's layout made
+// (`laidOutByQt`) has its font from the font database already, with the face's file.
 void drawRun(GraphicsContext &gc, const QGlyphRun &run, float baseline, const TextAttributes &a, QPointF origin,
-             bool outlinesOnScreen, const std::vector<GlyphSpan> &spans = {})
+             bool outlinesOnScreen, bool laidOutByQt, const std::vector<GlyphSpan> &spans = {})
 {
     if (!hasGlyphOutlines(run.rawFont()))
         return;
@@ -177,7 +178,11 @@ void drawRun(GraphicsContext &gc, const QGlyphRun &run, float baseline, const Te
         const bool upright = !outlinesOnScreen
                              && (placement * gc.painter()->worldTransform()).type() <= QTransform::TxScale
                              && !tooLargeForGlyphCache(*gc.painter(), run, placement);
-        QGlyphRun text = gc.hasFeature(OutputFeature::KeepsText) ? fileBackedRun(run, a) : upright ? run : QGlyphRun();
+        QGlyphRun text;
+        if (gc.hasFeature(OutputFeature::KeepsText))
+            text = laidOutByQt ? run : fileBackedRun(run, a);
+        else if (upright)
+            text = run;
         if (!text.glyphIndexes().isEmpty()) {
             gc.drawGlyphRun(text, placement, gc.brushFor(a.foregroundColor.value_or(Color::blackColor())), spans);
             return;
@@ -434,7 +439,7 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
                     spansNeeded ? glyphSpans(line, paragraphText, piece, pieceLength, runs, spanBudget)
                                 : std::vector<std::vector<GlyphSpan>>(size_t(runs.size()));
                 for (qsizetype r = 0; r < runs.size(); ++r)
-                    drawRun(*gc, runs[r], f.baseline, a, at, m_drawsOutlines, spans[size_t(r)]);
+                    drawRun(*gc, runs[r], f.baseline, a, at, m_drawsOutlines, true, spans[size_t(r)]);
                 piece = pieceEnd;
             }
             FontMetrics m = fontMetrics(fontOf(a));
@@ -473,7 +478,7 @@ void LayoutManager::drawGlyphsForGlyphRange(TextRange range, Point origin)
                 run.setRawFont(raw);
                 run.setGlyphIndexes(dash);
                 run.setPositions({QPointF(line.cursorToX(lineEnd - base), f.baseline)});
-                drawRun(*gc, run, f.baseline, a, at, m_drawsOutlines);
+                drawRun(*gc, run, f.baseline, a, at, m_drawsOutlines, false);
             }
         }
     }
