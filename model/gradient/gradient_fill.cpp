@@ -5,6 +5,8 @@
 #include "model/services/shell_services.h"
 #include "platform/graphics/graphics_context.h"
 
+#include <algorithm>
+
 std::shared_ptr<VekGradientView> makeGradientModel(const std::shared_ptr<VekObject> &object,
                                                    const PropertyList &proportions, const PropertyList &colors)
 {
@@ -37,15 +39,20 @@ void drawGradientFill(const VekGradientView &model, const BezierPath &path, Grad
             return;
     }
     // The other kinds are images: a pixel a point on screen and in bitmaps (what the canvas
-    // shows), 150 dpi in vector output, as shadows get there.
+    // shows), 150 dpi in vector output, as shadows get there; within the longest side allowed.
     const float pixelsPerPoint = context->hasFeature(OutputFeature::KeepsVectors) ? float(VectorOutputPixelsPerPoint)
                                                                                   : 1.0f;
-    const QImage image = model.gradient(type,
-                                        Size(bounds.size.width * pixelsPerPoint, bounds.size.height * pixelsPerPoint),
-                                        flip, rotate, center, cmyk);
+    Size pixels(bounds.size.width * pixelsPerPoint, bounds.size.height * pixelsPerPoint);
+    if (const float longest = std::max(pixels.width, pixels.height); longest > maximumGradientImageSide) {
+        // A side shrunk below a pixel keeps one, as the renderers draw nothing smaller.
+        const float shrink = maximumGradientImageSide / longest;
+        pixels = Size(std::max(1.0f, pixels.width * shrink), std::max(1.0f, pixels.height * shrink));
+    }
+    const QImage image = model.gradient(type, pixels, flip, rotate, center, cmyk);
     if (image.isNull())
         return;
-    context->drawImage(
-        image, Rect(bounds.origin, Size(image.width() / pixelsPerPoint, image.height() / pixelsPerPoint)),
-        Rect(0, 0, float(image.width()), float(image.height())), CompositingOperation::SourceOver, fillAlpha);
+    const Size drawn(image.width() * bounds.size.width / pixels.width,
+                     image.height() * bounds.size.height / pixels.height);
+    context->drawImage(image, Rect(bounds.origin, drawn), Rect(0, 0, float(image.width()), float(image.height())),
+                       CompositingOperation::SourceOver, fillAlpha);
 }

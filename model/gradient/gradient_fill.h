@@ -16,6 +16,10 @@ class VekObject;
 std::shared_ptr<VekGradientView> makeGradientModel(const std::shared_ptr<VekObject> &object,
                                                    const PropertyList &proportions, const PropertyList &colors);
 
+// The longest side of a gradient drawn as an image: a larger fill is rendered within it and
+// stretched over its bounds, so that no object's size asks for an image of any size.
+inline constexpr float maximumGradientImageSide = 4096;
+
 // Draws the gradient of `type` into the current graphics context, clipped to the path (in
 // its winding rule), over the path's bounds at the opacity `fillAlpha`. Nothing when the
 // model renders nothing (too few stops, a size below 1).

@@ -72,8 +72,6 @@ bool isCentred(Point c)
     return c.x == 0 && c.y == 0;
 }
 
-VekGradientView::Rasteriser installedRasteriser = nullptr;
-
 // The painting of the linear, circular and oval renderers into the current context, in the
 // y-up coordinates of an image of `size`.
 void paintLinear(const Gradient &gradient, Size size, float rotate, Point center)
@@ -137,11 +135,6 @@ QImage renderedBy(Painter paint, Size size, const std::vector<Color> &colors, bo
 
 }   // namespace
 
-void VekGradientView::setRasteriser(Rasteriser rasteriser)
-{
-    installedRasteriser = rasteriser;
-}
-
 std::optional<Gradient> VekGradientView::gradientWithColors(const std::vector<Color> &colors,
                                                             const std::vector<float> &proportion, bool cmyk)
 {
@@ -175,7 +168,7 @@ bool VekGradientView::paintGradient(GradientType type, Size size, int flip, floa
 {
     const Painter paint = painterOfType(type);
     GraphicsContext *context = GraphicsContext::current();
-    if (!paint || !context || installedRasteriser || !rendersAt(size))
+    if (!paint || !context || !rendersAt(size))
         return false;
     std::vector<Color> colors;
     std::vector<float> proportion;
@@ -196,8 +189,6 @@ QImage VekGradientView::gradient(GradientType type, Size size, int flip, float r
 {
     if (!rendersAt(size))
         return QImage();
-    if (installedRasteriser)
-        return installedRasteriser(type, size, m_gradColors, colorProportion(), rotate);
     std::vector<Color> colors;
     std::vector<float> proportion;
     stopsInOrder(flip, &colors, &proportion);

@@ -85,14 +85,9 @@ public:
     QImage gradient(GradientType type, Size size, int flip, float rotate, Point center, bool cmyk) const;
     // Paints what gradient() shows at (0, 0, size) into the current graphics context through
     // the platform gradient, for the types it draws (linear, circular, oval), so that vector
-    // output keeps them as gradients. False, painting nothing, for the other types, when
-    // gradient() would give a null image, or with a rasteriser installed.
+    // output keeps them as gradients. False, painting nothing, for the other types and when
+    // gradient() would give a null image.
     bool paintGradient(GradientType type, Size size, int flip, float rotate, Point center, bool cmyk) const;
-    // Renders the stops in place of the five renderers below: the preview plug-in installs
-    // its own rasterisers, which draw without flip and centre. Null restores the renderers.
-    using Rasteriser = QImage (*)(GradientType type, Size size, const std::vector<Color> &colors,
-                                  const std::vector<float> &proportion, float rotate);
-    static void setRasteriser(Rasteriser rasteriser);
     // The five renderers: `size` (at least 1 x 1), the colours and their shares in stop order.
     static QImage drawLinearGradient(Size size, const std::vector<Color> &colors, bool cmyk,
                                      const std::vector<float> &proportion, float rotate, Point center);

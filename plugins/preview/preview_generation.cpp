@@ -3,7 +3,6 @@
 #include "canvas/offscreen_canvas.h"
 #include "document/print_info.h"
 #include "export/preview_data.h"
-#include "model/gradient/vek_gradient_view.h"
 #include "model/services/shell_services.h"
 #include "platform/foundation/archive_coder_registry.h"
 #include "platform/foundation/user_defaults.h"
@@ -15,7 +14,6 @@
 #include "platform/text/text_archiving.h"
 #include "plugins/importer/document_root.h"
 #include "plugins/preview/drawing_process.h"
-#include "plugins/preview/gradient_rasterisers.h"
 #include "plugins/preview/vek_draw_document.h"
 
 #include <algorithm>
@@ -38,8 +36,8 @@ public:
     }
 };
 
-// Coders for the archived classes of documents, the marker colours and the plug-in's
-// gradients, installed once for the process that loaded the plug-in.
+// Coders for the archived classes of documents and the marker colours, installed once for
+// the process that loaded the plug-in.
 void preparePlugIn()
 {
     static std::once_flag once;
@@ -49,7 +47,6 @@ void preparePlugIn()
         registerPrintInfoCoders(registry);
         static PreviewShellServices services;
         setShellServices(&services);
-        VekGradientView::setRasteriser(previewgradients::gradientImage);
     });
 }
 

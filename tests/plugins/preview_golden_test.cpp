@@ -1,6 +1,6 @@
 // Thumbnails drawn by the preview plug-in compared with golden images: a page of every kind
 // of object (text box with links, text along a path, shadow, image, background PDF page,
-// repeated object) and a page of the five gradient types through the plug-in's rasterisers.
+// repeated object) and a page of the five gradient types.
 #include "tests/export/export_fixture.h"
 #include "tests/plugins/plugin_fixture.h"
 #include "tests/support/golden_image.h"

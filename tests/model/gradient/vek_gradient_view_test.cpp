@@ -48,31 +48,20 @@ TEST(VekGradientViewTest, StripGeometryAndDefaults)
     EXPECT_EQ(model.selectedCRIndex(), -1);
 }
 
-// The sample image is drawn when a panel asks for it, not at each change of the stops (a
-// conversion reads many gradients and shows none), and drawn again after a change.
-TEST(VekGradientViewTest, TheSampleImageIsDrawnOnlyWhenAskedFor)
+// The sample image is kept until the stops change, and drawn again from the new stops.
+TEST(VekGradientViewTest, TheSampleImageIsKeptUntilTheStopsChange)
 {
-    static std::vector<std::vector<Color>> drawn;
-    drawn.clear();
-    VekGradientView::setRasteriser(
-        [](GradientType, Size size, const std::vector<Color> &colors, const std::vector<float> &, float) {
-            drawn.push_back(colors);
-            return QImage(QSize(int(size.width), int(size.height)), QImage::Format_ARGB32_Premultiplied);
-        });
     VekGradientView model(gGradViewSize);
     model.setStops({red, blue}, stopsAt({2, 178}));
-    model.setGradColors(redToBlue()->gradColors());
-    model.setColorRectsWithProportion(std::vector<float>{1.0f});
-    EXPECT_TRUE(drawn.empty());
+    const QImage first = model.sampleImage();
+    ASSERT_EQ(first.size(), QSize(182, 26));
+    EXPECT_EQ(model.sampleImage().cacheKey(), first.cacheKey());
+    EXPECT_GT(redness(first, 1, 13), 0.9f);
 
-    EXPECT_EQ(model.sampleImage().size(), QSize(182, 26));
-    model.sampleImage();
-    ASSERT_EQ(drawn.size(), 1u);
-    model.setStops({white, red}, stopsAt({2, 178}));
-    model.sampleImage();
-    ASSERT_EQ(drawn.size(), 2u);
-    EXPECT_EQ(drawn.back(), (std::vector<Color>{white, red}));
-    VekGradientView::setRasteriser(nullptr);
+    model.setStops({blue, red}, stopsAt({2, 178}));
+    const QImage second = model.sampleImage();
+    EXPECT_NE(second.cacheKey(), first.cacheKey());
+    EXPECT_LT(redness(second, 1, 13), 0.1f);
 }
 
 TEST(VekGradientViewTest, LinearRunsAlongTheAngleCountingUpwards)
