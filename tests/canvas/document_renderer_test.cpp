@@ -113,8 +113,9 @@ TEST(DocumentRenderer, EachPageShowsTheBackgroundPdfPageItsListNames)
 {
     ensureGuiApp();
     // Page 1 of the PDF is red, page 2 green.
-    auto page = [](const char *colour) {
-        return std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents ") + colour + " >>";
+    auto page = [](const char *contents) {
+        return (QByteArray("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents ") + contents + " >>")
+            .toStdString();
     };
     const QByteArray data = pdfFromObjects(
         {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", page("5 0 R"),
