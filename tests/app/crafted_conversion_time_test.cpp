@@ -134,6 +134,16 @@ QByteArray zigzag(int segments, const QByteArray &stroke)
     return "<path d='" + d + "' fill='none' stroke='black' " + stroke + "/>";
 }
 
+// `count` squares of 100 units over the page, each with `attributes`.
+QByteArray squares(int count, const QByteArray &attributes)
+{
+    QByteArray out;
+    for (int k = 0; k < count; ++k)
+        out += "<rect x='" + QByteArray::number(k * 37 % 700) + "' y='" + QByteArray::number(k * 91 % 500)
+               + "' width='100' height='100' " + attributes + "/>";
+    return out;
+}
+
 // An RTF of `count` short pages, each ended by `breakWord` (a page or a section break): one
 // text box a page, each laid out and written on its own.
 QByteArray pageBreaks(int count, const QByteArray &breakWord)
@@ -247,6 +257,48 @@ const CraftedInput craftedInputs[] = {
          for (int k = 0; k < 100000; ++k)
              pattern += "0.01" + QByteArray::number(k % 7) + ' ';
          return svgOf(zigzag(2000, "stroke-dasharray='" + pattern + "'"));
+     },
+     "out.png", ""},
+    // Paint servers, filters and style sheets built to multiply the work of drawing.
+    {"SingularGradientTransformsToPng", "gradients.svg",
+     [] {
+         const QByteArray stops = "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/>";
+         return svgOf("<linearGradient id='g' gradientTransform='scale(0)'>" + stops
+                      + "</linearGradient><radialGradient id='r' gradientTransform='matrix(1 2 2 4 0 0)' "
+                        "spreadMethod='reflect'>"
+                      + stops
+                      + "</radialGradient><linearGradient id='h' gradientTransform='matrix(0 0 0 0 5 5)' "
+                        "spreadMethod='repeat'>"
+                      + stops + "</linearGradient>" + squares(500, "fill='url(#g)' stroke='url(#r)' stroke-width='9'")
+                      + squares(500, "fill='url(#r)' stroke='url(#h)' stroke-width='9'"));
+     },
+     "out.png", "", 4000},
+    {"ImportantRulesOverManyElementsToPdf", "important.svg",
+     [] {
+         QByteArray rules;
+         for (int k = 0; k < 8000; ++k)
+             rules += "rect{fill:#" + QByteArray::number(0x100000 + k * 7919 % 0xefffff, 16) + "!important}";
+         return svgOf("<style>" + rules + "</style>"
+                      + squares(10000, "style='fill:red!important'")
+                            .replace("width='100' height='100'", "width='9' height='9'"));
+     },
+     "out.pdf", ""},
+    // Dilations and erosions a million units wide: every window holds a whole row or column.
+    {"MorphologyOfAMillionUnitsToWidePng", "morphology.svg",
+     [] {
+         QByteArray circles;
+         for (int k = 0; k < 300; ++k)
+             circles += "<circle cx='" + QByteArray::number(k * 37 % 800) + "' cy='" + QByteArray::number(k * 53 % 600)
+                        + "' r='20' fill='blue' filter='url(#f)'/>";
+         return svgOf("<filter id='f'><feMorphology operator='dilate' radius='1e6 1'/>"
+                      "<feMorphology radius='1 1e6'/></filter>"
+                      + circles);
+     },
+     "out.png", "", 4000},
+    {"HundredThousandGradientStopsToPng", "stops.svg",
+     [] {
+         return svgOf("<radialGradient id='r' fx='0.3'><stop stop-color='red'/>" + QByteArray("<stop/>").repeated(99998)
+                      + "<stop offset='1' stop-color='blue'/></radialGradient>" + squares(1500, "fill='url(#r)'"));
      },
      "out.png", ""},
 };
