@@ -144,6 +144,18 @@ QByteArray squares(int count, const QByteArray &attributes)
     return out;
 }
 
+// `count` small triangles over the page, each filled in a colour of its own and outlined.
+QByteArray smallPaths(int count)
+{
+    QByteArray content;
+    content.reserve(qsizetype(count) * 80);
+    for (int k = 0; k < count; ++k)
+        content += "<path d='M" + QByteArray::number(k * 37 % 800) + ' ' + QByteArray::number(k * 91 % 600)
+                   + "l4 7l5-6z' fill='#" + QByteArray::number(0x100000 + qint64(k) * 7919 % 0xefffff, 16)
+                   + "' stroke='black' stroke-width='0.5'/>";
+    return svgOf(content);
+}
+
 // An RTF of `count` short pages, each ended by `breakWord` (a page or a section break): one
 // text box a page, each laid out and written on its own.
 QByteArray pageBreaks(int count, const QByteArray &breakWord)
@@ -168,6 +180,10 @@ struct CraftedInput {
     const char *refusal;   // a part of the message of a refused input; empty: it converts
     int width = 0;         // of a bitmap, in pixels; 0: one pixel a point
     int peakMegabytes = 1024;
+    // A file may be larger than 1 MB, and take as long as reading it does; 0: 6 s of CPU to
+    // convert, 0.3 s to refuse.
+    int inputMegabytes = 1;
+    int cpuMilliseconds = 0;
 };
 
 const CraftedInput craftedInputs[] = {
@@ -259,6 +275,12 @@ const CraftedInput craftedInputs[] = {
          return svgOf(zigzag(2000, "stroke-dasharray='" + pattern + "'"));
      },
      "out.png", ""},
+    // What the objects of a file take in memory bounds them, not a count of its nodes: half a
+    // million small paths (36 MB) are drawn; a million rectangles are refused once read.
+    {"HalfAMillionSmallPathsToPng", "paths.svg", [] { return smallPaths(500000); }, "out.png", "", 0, 1600, 40, 40000},
+    {"MillionRectanglesRefused", "rects.svg",
+     [] { return svgOf(QByteArray("<rect width='1' height='1'/>").repeated(1000000)); }, "out.png", "too many objects",
+     0, 1024, 40, 3000},
     // Paint servers, filters and style sheets built to multiply the work of drawing.
     {"SingularGradientTransformsToPng", "gradients.svg",
      [] {
@@ -336,16 +358,16 @@ TEST_P(CraftedConversions, ConvertWithinBoundsOrAreRefusedAtOnce)
     const CraftedInput &c = GetParam();
     QTemporaryDir dir;
     const QByteArray data = c.data();
-    ASSERT_LT(data.size(), 1024 * 1024);
+    ASSERT_LT(data.size(), qsizetype(c.inputMegabytes) << 20);
     ASSERT_TRUE(write(dir, QLatin1String(c.input), data));
     const Usage usage = convert(dir, QLatin1String(c.input), QLatin1String(c.output), *home, c.width);
     if (*c.refusal) {
         EXPECT_EQ(usage.exitCode, 1);
         EXPECT_TRUE(usage.errors.contains(c.refusal)) << usage.errors.toStdString();
-        EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(300));
+        EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(c.cpuMilliseconds ? c.cpuMilliseconds : 300));
     } else {
         EXPECT_EQ(usage.exitCode, 0) << usage.errors.toStdString();
-        EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(6000));
+        EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(c.cpuMilliseconds ? c.cpuMilliseconds : 6000));
     }
     if (AddressSpaceLimitApplies) {   // AddressSanitizer's shadow memory and quarantine add their own
         EXPECT_LT(usage.peakBytes, qint64(c.peakMegabytes) << 20);
