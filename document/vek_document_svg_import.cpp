@@ -422,8 +422,9 @@ QString svgRefusalReason(SvgXmlRefusal refusal)
     case SvgXmlRefusal::TooLarge: return formatC("The file is larger than %lld MB.", qint64(SvgMaximumFileSize >> 20));
     case SvgXmlRefusal::TooDeep:
         return formatC("The file nests its elements more than %d deep.", SvgParserMaximumDepth);
-    case SvgXmlRefusal::TooManyNodes:
-        return formatC("The file holds more than %lld elements, attributes and comments.", SvgParserMaximumNodes);
+    case SvgXmlRefusal::TreeTooLarge:
+        return formatC("The file holds too many elements and attributes: read, they would take more than %lld MB.",
+                       SvgParserMaximumTreeBytes >> 20);
     case SvgXmlRefusal::EntityExpansion:
         return formatC("The file's entities expand to more than %lld MB of text, or refer to themselves.",
                        SvgParserMaximumEntityExpansion >> 20);

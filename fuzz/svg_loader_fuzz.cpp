@@ -13,7 +13,7 @@
 // masks, clip paths) up to the application's bounds takes half a minute, and the fuzzer
 // would spend its time on such files. Smaller bounds refuse them after a fraction of the work, by the same code; larger
 // inputs add nothing the bounds do not already reach.
-constexpr SvgImportLimits FuzzLimits{20000, SvgMaximumDepth, 2000, 5000, 256 * 1024};
+constexpr SvgImportLimits FuzzLimits{20000, SvgMaximumDepth, 2000 * SvgObjectBytes, 5000, 256 * 1024};
 constexpr size_t MaximumInputSize = 64 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto properties = GetPropertyListFromXMLDocument(xml.get(), QString(), FuzzLimits);
     if (!properties)
         return 0;
-    if (properties->objectInfos.size() > size_t(FuzzLimits.objects))
+    if (qint64(properties->objectInfos.size()) * SvgObjectBytes > FuzzLimits.objectBytes)
         std::abort();   // the walk is bounded
     VekDocument document;
     if (document.applySvgImport(*properties) && document.objects().empty())

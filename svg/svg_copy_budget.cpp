@@ -17,6 +17,14 @@ void weigh(const xmlNode *node, std::pair<qint64, qint64> &weight)
 
 }   // namespace
 
+QString svgObjectBoundRefusal(const SvgImportLimits &limits)
+{
+    const qint64 bytes = limits.objectBytes;
+    return bytes >= (1 << 20)
+               ? formatC("The file holds too many objects: they would take more than %lld MB.", bytes >> 20)
+               : formatC("The file holds too many objects: they would take more than %lld KB.", bytes >> 10);
+}
+
 qint64 svgNodeBytes(const xmlNode *node)
 {
     qint64 bytes = node->name ? qstrlen(reinterpret_cast<const char *>(node->name)) : 0;
@@ -48,8 +56,8 @@ bool svgChargeInstances(SvgImportTables &tables, const SvgDefinition &definition
     tables.instanceBytes += copies * known->second;
     if (makesObjects)
         tables.instanceObjects += copies * qint64(definition.elements.size());
-    if (tables.instanceObjects > limits.objects)
-        tables.refusal = formatC("The file holds more than %d objects to draw.", limits.objects);
+    if (tables.instanceObjects * SvgObjectBytes > limits.objectBytes)
+        tables.refusal = svgObjectBoundRefusal(limits);
     else if (tables.instanceElements > limits.elements)
         tables.refusal = formatC("The file holds more than %d elements.", limits.elements);
     else if (tables.instanceBytes > limits.instanceBytes)

@@ -10,6 +10,9 @@
 struct SvgDefinition;
 struct SvgImportTables;
 
+// The refusal of a file whose objects would take more memory than the bound allows.
+QString svgObjectBoundRefusal(const SvgImportLimits &limits);
+
 // Bytes of the node's name, attributes and text (its children left out).
 qint64 svgNodeBytes(const xmlNode *node);
 

@@ -177,28 +177,45 @@ template <class Op> QImage extremeRows(const QImage &image, int r, Op op)
     const int n = image.width();
     r = std::min(r, n);
     const int k = 2 * r + 1, padded = n + 2 * r;
+    const auto channel = [](QRgb p, int shift) { return uchar((p >> shift) & 0xff); };
     forRows(image.size(), [&](int y0, int y1) {
         const size_t length = static_cast<size_t>(padded);
         std::vector<uchar> v(length), forward(length), backward(length);
         for (int y = y0; y < y1; ++y) {
             Line in = row(image, y);
             QRgb *o = row(out, y);
-            for (int c = 0; c < 4; ++c) {
-                const int shift = c == 3 ? 24 : 16 - 8 * c;
+            if (r > 0 && r >= n - 1) {
+                // Every window holds the whole row and some of the transparent pixels beyond
+                // it: each pixel takes the extreme of all of them (a reach of a million pixels
+                // costs one pass).
+                QRgb all = 0;
+                for (int x = 0; x < n; ++x)
+                    for (int shift = 0; shift < 32; shift += 8)
+                        all = (all & ~(QRgb(0xff) << shift))
+                              | (QRgb(op(channel(all, shift), channel(in[x], shift))) << shift);
+                std::fill(o, o + n, all);
+                continue;
+            }
+            for (int shift = 0; shift < 32; shift += 8) {
                 for (int i = 0; i < padded; ++i) {
                     const int x = i - r;
-                    v[size_t(i)] = x >= 0 && x < n ? uchar((in[x] >> shift) & 0xff) : 0;
+                    v[size_t(i)] = x >= 0 && x < n ? channel(in[x], shift) : 0;
                 }
-                for (int i = 0; i < padded; ++i)
-                    forward[size_t(i)] = i % k == 0 ? v[size_t(i)] : op(forward[size_t(i - 1)], v[size_t(i)]);
-                for (int i = padded - 1; i >= 0; --i)
-                    backward[size_t(i)] = (i + 1) % k == 0 || i == padded - 1
-                                              ? v[size_t(i)]
-                                              : op(backward[size_t(i + 1)], v[size_t(i)]);
+                // Extremes running forwards from the start of each block of k, and backwards
+                // from its end.
+                for (int block = 0; block < padded; block += k) {
+                    const int last = std::min(block + k, padded) - 1;
+                    forward[size_t(block)] = v[size_t(block)];
+                    for (int i = block + 1; i <= last; ++i)
+                        forward[size_t(i)] = op(forward[size_t(i - 1)], v[size_t(i)]);
+                    backward[size_t(last)] = v[size_t(last)];
+                    for (int i = last - 1; i >= block; --i)
+                        backward[size_t(i)] = op(backward[size_t(i + 1)], v[size_t(i)]);
+                }
                 for (int x = 0; x < n; ++x) {
                     // Window [x - r, x + r] in the row is [x, x + 2r] padded.
                     const uchar e = op(backward[size_t(x)], forward[size_t(x + 2 * r)]);
-                    o[x] = c == 0 ? QRgb(e) << 16 : (o[x] & ~(QRgb(0xff) << shift)) | (QRgb(e) << shift);
+                    o[x] = shift == 0 ? QRgb(e) : (o[x] & ~(QRgb(0xff) << shift)) | (QRgb(e) << shift);
                 }
             }
             for (int x = 0; x < n; ++x) {

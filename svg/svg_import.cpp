@@ -2,6 +2,7 @@
 // walk of the document, and what the import notes; the tables released after.
 #include "svg/svg_import.h"
 
+#include "svg/svg_copy_budget.h"
 #include "svg/svg_css.h"
 #include "svg/svg_definitions.h"
 #include "svg/svg_element_kinds.h"
@@ -92,7 +93,13 @@ void importDocument(xmlNode *root, const QString &filePath, const SvgImportLimit
             node = node->parent;
         node = node && node != root ? node->next : nullptr;
     }
-    result.objectInfos.reserve(size_t(std::min(objectElements, limits.objects)));
+    // Shapes and text enough to pass the bound on objects even if each made one, however
+    // plain, refuse the file before any is made.
+    if (qint64(objectElements) * SvgObjectBytes > limits.objectBytes) {
+        result.refusal = svgObjectBoundRefusal(limits);
+        return;
+    }
+    result.objectInfos.reserve(size_t(objectElements));
     // The sheets apply to the whole document, wherever they stand in it.
     svgSetStyleSheet(root->doc, &tables.styles);
 

@@ -6,8 +6,13 @@
 // Elements visited (copies made by `use` included) and nesting depth of one walk.
 inline constexpr int SvgMaximumElements = 2000000;
 inline constexpr int SvgMaximumDepth = 512;
-// The most objects one import makes; a file holding more is refused.
-inline constexpr int SvgMaximumObjects = 150000;
+// The memory the objects one import makes take, from their descriptions during the walk to
+// the drawing objects and what drawing them keeps (indexes, outlines): a share for each object
+// and one for each element of its outline. A file whose objects would take more is refused.
+// Half a million small shapes fit; a million do not.
+inline constexpr qint64 SvgObjectBytes = 1024;
+inline constexpr qint64 SvgPathElementBytes = 48;
+inline constexpr qint64 SvgMaximumObjectBytes = qint64(640) << 20;
 // Elements all `use` instances together may copy (the groups holding them included).
 inline constexpr qint64 SvgMaximumUseCopiedElements = 150000;
 // Bytes of names, attributes and text all instances of markers, patterns, masks and clip paths
@@ -45,7 +50,7 @@ inline constexpr double SvgMaximumLayerArea = 400e6;
 struct SvgImportLimits {
     int elements = SvgMaximumElements;
     int depth = SvgMaximumDepth;
-    int objects = SvgMaximumObjects;
+    qint64 objectBytes = SvgMaximumObjectBytes;
     qint64 useCopiedElements = SvgMaximumUseCopiedElements;
     qint64 instanceBytes = SvgMaximumInstanceBytes;
 };

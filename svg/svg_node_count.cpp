@@ -25,14 +25,14 @@ bool startsWith(const char *at, const char *end, std::string_view what)
 
 }   // namespace
 
-std::optional<qint64> svgLeastNodeCount(const QByteArray &data)
+std::optional<SvgNodeCounts> svgLeastNodeCounts(const QByteArray &data)
 {
     const char *at = data.constData(), *const end = at + data.size();
-    qint64 nodes = 0;
+    SvgNodeCounts nodes;
     while ((at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at))))) {
         ++at;
         if (startsWith(at, end, "!--")) {
-            ++nodes;
+            ++nodes.elements;
             at = find(at + 3, end, "-->");
         } else if (startsWith(at, end, "![CDATA[")) {
             at = find(at + 8, end, "]]>");
@@ -42,10 +42,10 @@ std::optional<qint64> svgLeastNodeCount(const QByteArray &data)
             at = find(at + 1, end, "?>");   // the XML declaration is no node
         } else if (at < end && startsName(*at)) {
             // An element, and an attribute for each `=` of its tag outside quoted values.
-            ++nodes;
+            ++nodes.elements;
             for (; at < end && *at != '>' && *at != '<'; ++at) {
                 if (*at == '=') {
-                    ++nodes;
+                    ++nodes.attributes;
                 } else if (*at == '"' || *at == '\'') {
                     const void *closing = std::memchr(at + 1, *at, size_t(end - at - 1));
                     at = closing ? static_cast<const char *>(closing) : end - 1;

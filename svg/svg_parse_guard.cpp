@@ -23,8 +23,8 @@ qint64 saturatedSum(qint64 a, qint64 b)
 }   // namespace
 
 SvgParseGuard::SvgParseGuard(xmlParserCtxtPtr context, const SvgParseBounds &bounds)
-    : m_context(context), m_original(*context->sax), m_nodesLeft(bounds.nodes), m_expansionLeft(bounds.entityExpansion),
-      m_depthLeft(bounds.depth)
+    : m_context(context), m_original(*context->sax), m_treeBytesLeft(bounds.treeBytes),
+      m_expansionLeft(bounds.entityExpansion), m_depthLeft(bounds.depth)
 {
     // The parses of entity content libxml2 starts share the handler and this pointer.
     context->_private = this;
@@ -49,15 +49,15 @@ SvgParseGuard *SvgParseGuard::of(void *context)
     return static_cast<SvgParseGuard *>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 
-bool SvgParseGuard::take(void *context, qint64 nodes, qint64 expansion)
+bool SvgParseGuard::take(void *context, qint64 treeBytes, qint64 expansion)
 {
     if (m_passed == SvgParseBound::None) {
-        m_nodesLeft -= nodes;
+        m_treeBytesLeft -= treeBytes;
         m_expansionLeft -= expansion;
         if (m_expansionLeft < 0)
             m_passed = SvgParseBound::EntityExpansion;
-        else if (m_nodesLeft < 0)
-            m_passed = SvgParseBound::Nodes;
+        else if (m_treeBytesLeft < 0)
+            m_passed = SvgParseBound::TreeBytes;
     }
     if (m_passed == SvgParseBound::None)
         return true;
@@ -75,7 +75,11 @@ void SvgParseGuard::startElement(void *context, const xmlChar *localName, const 
     SvgParseGuard *guard = of(context);
     if (--guard->m_depthLeft < 0 && guard->m_passed == SvgParseBound::None)
         guard->m_passed = SvgParseBound::Depth;
-    if (guard->take(context, 1 + qint64(namespaceCount) + attributeCount))
+    // Each attribute is five pointers: its name, prefix and namespace, its value and the value's end.
+    qint64 valueBytes = 0;
+    for (int k = 0; k < attributeCount; ++k)
+        valueBytes += attributes[5 * k + 4] - attributes[5 * k + 3];
+    if (guard->take(context, svgTreeBytes(1, qint64(namespaceCount) + attributeCount) + valueBytes))
         guard->m_original.startElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
                                          defaulted, attributes);
 }
@@ -90,14 +94,15 @@ void SvgParseGuard::endElement(void *context, const xmlChar *localName, const xm
 void SvgParseGuard::comment(void *context, const xmlChar *value)
 {
     SvgParseGuard *guard = of(context);
-    if (guard->take(context, 1))
+    const qint64 length = value ? qint64(std::strlen(reinterpret_cast<const char *>(value))) : 0;
+    if (guard->take(context, svgTreeBytes(1, 0) + length))
         guard->m_original.comment(context, value);
 }
 
 void SvgParseGuard::processingInstruction(void *context, const xmlChar *target, const xmlChar *data)
 {
     SvgParseGuard *guard = of(context);
-    if (guard->take(context, 1))
+    if (guard->take(context, svgTreeBytes(1, 0)))
         guard->m_original.processingInstruction(context, target, data);
 }
 
@@ -112,7 +117,7 @@ xmlEntityPtr SvgParseGuard::entity(void *context, const xmlChar *name)
         return guard->take(context, 0) ? found : nullptr;
     }
     const Expansion expansion = guard->expansionOf(found, 0);
-    return guard->take(context, expansion.markup, expansion.bytes) ? found : nullptr;
+    return guard->take(context, svgTreeBytes(expansion.markup, 0), expansion.bytes) ? found : nullptr;
 }
 
 // A parameter entity's text holds its references already replaced.

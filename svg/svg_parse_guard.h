@@ -1,7 +1,7 @@
 // The bounds one libxml2 parse of an SVG file keeps. The parser runs without its own fixed
 // limits (they stop every file past 10 MB), so these take their place, checked from the
-// parser's callbacks: how deep elements nest, how many elements, attributes and comments the
-// tree holds, and how much text entity references add. The first bound passed stops the parse.
+// parser's callbacks: how deep elements nest, how much memory the tree of elements,
+// attributes and comments takes, and how much text entity references add. The first bound passed stops the parse.
 #pragma once
 
 #include <libxml/parser.h>
@@ -9,12 +9,23 @@
 #include <QHash>
 #include <QtGlobal>
 
+// The memory libxml2's tree takes: a node for each element or comment, and for each attribute
+// a record and a node holding its value, besides the names and text themselves.
+inline constexpr qint64 SvgTreeElementBytes = 120;
+inline constexpr qint64 SvgTreeAttributeBytes = 240;
+
+// The memory a tree of these nodes takes, their text left out.
+inline qint64 svgTreeBytes(qint64 elements, qint64 attributes)
+{
+    return elements * SvgTreeElementBytes + attributes * SvgTreeAttributeBytes;
+}
+
 // What stopped a parse.
-enum class SvgParseBound { None, Depth, Nodes, EntityExpansion };
+enum class SvgParseBound { None, Depth, TreeBytes, EntityExpansion };
 
 struct SvgParseBounds {
     int depth;
-    qint64 nodes;
+    qint64 treeBytes;         // as svgTreeBytes counts them, with the text of values and comments
     qint64 entityExpansion;   // bytes
 };
 
@@ -52,12 +63,12 @@ private:
                                   const xmlChar *systemId, xmlChar *content);
 
     // Counts what a callback adds; false (and the parse stopped) once a bound is passed.
-    bool take(void *context, qint64 nodes, qint64 expansion = 0);
+    bool take(void *context, qint64 treeBytes, qint64 expansion = 0);
     Expansion expansionOf(xmlEntityPtr entity, int nesting);
 
     xmlParserCtxtPtr m_context;
     xmlSAXHandler m_original;
-    qint64 m_nodesLeft;
+    qint64 m_treeBytesLeft;
     qint64 m_expansionLeft;
     int m_depthLeft;
     SvgParseBound m_passed = SvgParseBound::None;

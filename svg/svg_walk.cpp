@@ -3,6 +3,7 @@
 #include "svg/svg_walk.h"
 
 #include "svg/svg_clipping.h"
+#include "svg/svg_copy_budget.h"
 #include "svg/svg_paint_servers.h"
 #include "svg/svg_text_outlines.h"
 
@@ -190,18 +191,22 @@ void SvgElementWalk::append(SvgObjectInfo &&info)
         for (SvgObjectInfo &marker : info.markerInfos)
             addDrawn(std::move(marker), markers);
         markerObjects += markers.size();
+        for (const SvgObjectInfo &marker : markers)
+            pathElements += marker.bezierPath.elementCount();
         info.markerInfos = std::move(markers);
     }
+    pathElements += info.bezierPath.elementCount();
     addDrawn(std::move(info), result.objectInfos);
-    if (!withinObjectBound())
-        result.objectInfos.resize(std::min(result.objectInfos.size(), size_t(limits.objects)));
+    // Past the bound the import is refused: the walk visits no further element.
+    withinObjectBound();
 }
 
 bool SvgElementWalk::withinObjectBound()
 {
-    if (result.objectInfos.size() + markerObjects + layeredObjects <= size_t(limits.objects))
+    const qint64 objects = qint64(result.objectInfos.size() + markerObjects + layeredObjects);
+    if (objects * SvgObjectBytes + pathElements * SvgPathElementBytes <= limits.objectBytes)
         return true;
-    stack.back().tables->refusal = formatC("The file holds more than %d objects to draw.", limits.objects);
+    stack.back().tables->refusal = svgObjectBoundRefusal(limits);
     return false;
 }
 

@@ -30,6 +30,7 @@ struct SvgElementWalk {
     std::vector<SvgObjectInfo> *capturedRuns = nullptr;
     size_t markerObjects = 0;    // marker copies held by the path infos
     size_t layeredObjects = 0;   // infos moved into layers and masks
+    qint64 pathElements = 0;     // of the outlines of all the infos made
     int depth = 0;
     // Where the infos of each open container that starts a new background begin, innermost
     // last; none where content is walked apart from the page (a mask's, an image's).

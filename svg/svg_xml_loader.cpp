@@ -45,7 +45,7 @@ private:
 constexpr int BaseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
                             | XML_PARSE_HUGE;
 
-constexpr SvgParseBounds ParseBounds{SvgParserMaximumDepth, SvgParserMaximumNodes, SvgParserMaximumEntityExpansion};
+constexpr SvgParseBounds ParseBounds{SvgParserMaximumDepth, SvgParserMaximumTreeBytes, SvgParserMaximumEntityExpansion};
 
 struct ParseOutcome {
     SvgXmlDocument doc;
@@ -57,7 +57,7 @@ SvgXmlRefusal refusalFor(SvgParseBound bound, int error)
 {
     switch (bound) {
     case SvgParseBound::Depth: return SvgXmlRefusal::TooDeep;
-    case SvgParseBound::Nodes: return SvgXmlRefusal::TooManyNodes;
+    case SvgParseBound::TreeBytes: return SvgXmlRefusal::TreeTooLarge;
     case SvgParseBound::EntityExpansion: return SvgXmlRefusal::EntityExpansion;
     case SvgParseBound::None: break;
     }
@@ -156,8 +156,9 @@ SvgXmlDocument MakeXMLDocumentWithData(const QByteArray &data, SvgXmlParseReport
     outcome = SvgXmlParseReport();
     if (data.size() > SvgMaximumFileSize)
         outcome.refusal = SvgXmlRefusal::TooLarge;
-    else if (const std::optional<qint64> least = svgLeastNodeCount(data); least && *least > ParseBounds.nodes)
-        outcome.refusal = SvgXmlRefusal::TooManyNodes;   // before a tree of millions of nodes is built
+    else if (const std::optional<SvgNodeCounts> least = svgLeastNodeCounts(data);
+             least && svgTreeBytes(least->elements, least->attributes) > ParseBounds.treeBytes)
+        outcome.refusal = SvgXmlRefusal::TreeTooLarge;   // before a tree of millions of nodes is built
     if (data.isEmpty() || outcome.refusal != SvgXmlRefusal::None)
         return nullptr;
     const int stageOptions[3] = {BaseOptions, BaseOptions | XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID,

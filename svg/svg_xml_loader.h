@@ -1,5 +1,5 @@
 // Loading the bytes of an SVG file into an XML tree with libxml2, safely: no external
-// entity, DTD or network access; bounded nesting depth, tree size and entity expansion.
+// entity, DTD or network access; bounded nesting depth, tree memory and entity expansion.
 //
 // Parsing runs up to three stages (plain, validating, recovering); in each, bytes that the
 // parser refuses as invalid characters are decoded as UTF-8 or else Mac OS Roman and parsed
@@ -28,15 +28,17 @@ inline constexpr qsizetype SvgMaximumFileSize = 128 * 1024 * 1024;
 
 // The nesting depth beyond which the parser stops reading a file.
 inline constexpr int SvgParserMaximumDepth = 256;
-// The elements, attributes and comments a parsed file may hold (the walk visits no more
-// elements than this), and the text its entity references may add.
-inline constexpr qint64 SvgParserMaximumNodes = SvgMaximumElements;
+// The memory libxml2's tree of a file may take (as svgTreeBytes counts it). The tree is
+// released before the document's objects are made, but is there while the walk makes their
+// descriptions, which the bound on objects' memory keeps apart.
+inline constexpr qint64 SvgParserMaximumTreeBytes = qint64(640) << 20;
+// The text a file's entity references may add.
 inline constexpr qint64 SvgParserMaximumEntityExpansion = 32 * 1024 * 1024;
 
 // Why bytes are refused whole: more of them than the importer reads, elements nested or a
 // tree larger than the parser's bounds, entities expanding beyond theirs (or referring to
 // themselves), or memory running out.
-enum class SvgXmlRefusal { None, TooLarge, TooDeep, TooManyNodes, EntityExpansion, OutOfMemory };
+enum class SvgXmlRefusal { None, TooLarge, TooDeep, TreeTooLarge, EntityExpansion, OutOfMemory };
 
 // How the bytes parsed: whether they are well-formed XML (a file cut short is not; the
 // recovering stage then gives what it could read), and what refused them.

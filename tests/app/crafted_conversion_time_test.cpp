@@ -139,6 +139,28 @@ QByteArray zigzag(int segments, const QByteArray &stroke)
     return "<path d='" + d + "' fill='none' stroke='black' " + stroke + "/>";
 }
 
+// `count` squares of 100 units over the page, each with `attributes`.
+QByteArray squares(int count, const QByteArray &attributes)
+{
+    QByteArray out;
+    for (int k = 0; k < count; ++k)
+        out += "<rect x='" + QByteArray::number(k * 37 % 700) + "' y='" + QByteArray::number(k * 91 % 500)
+               + "' width='100' height='100' " + attributes + "/>";
+    return out;
+}
+
+// `count` small triangles over the page, each filled in a colour of its own and outlined.
+QByteArray smallPaths(int count)
+{
+    QByteArray content;
+    content.reserve(qsizetype(count) * 80);
+    for (int k = 0; k < count; ++k)
+        content += "<path d='M" + QByteArray::number(k * 37 % 800) + ' ' + QByteArray::number(k * 91 % 600)
+                   + "l4 7l5-6z' fill='#" + QByteArray::number(0x100000 + qint64(k) * 7919 % 0xefffff, 16)
+                   + "' stroke='black' stroke-width='0.5'/>";
+    return svgOf(content);
+}
+
 // An RTF of `count` short pages, each ended by `breakWord` (a page or a section break): one
 // text box a page, each laid out and written on its own.
 QByteArray pageBreaks(int count, const QByteArray &breakWord)
@@ -163,7 +185,10 @@ struct CraftedInput {
     const char *refusal;   // a part of the message of a refused input; empty: it converts
     int width = 0;         // of a bitmap, in pixels; 0: one pixel a point
     int peakMegabytes = 1024;
-    int cpuMilliseconds = 6000;   // on free cores, in an optimised build
+    // A file may be larger than 1 MB, and take as long as reading it does; 0: 6 s of CPU to
+    // convert, 0.3 s to refuse.
+    int inputMegabytes = 1;
+    int cpuMilliseconds = 0;   // on free cores, in an optimised build
 };
 
 const CraftedInput craftedInputs[] = {
@@ -197,7 +222,7 @@ const CraftedInput craftedInputs[] = {
     // objects. Filtering and deflating 700 pages of text is most of what is left, so the
     // bound is the whole 10 s.
     {"ManyFootnotesToPng", "notes.rtf", [] { return repeatedRtf("Footnoted{\\chftn}{\\footnote\\chftn b}", 20000); },
-     "out.png", "", 0, 1024, 10000},
+     "out.png", "", 0, 1024, 1, 10000},
     // Note marks without notes: one word of 400,000 digits, which every line and every page's
     // box once looked through to its end.
     {"ManyNoteMarksToPdf", "marks.rtf", [] { return repeatedRtf("{\\chftn}", 80000); }, "out.pdf", ""},
@@ -260,6 +285,54 @@ const CraftedInput craftedInputs[] = {
          return svgOf(zigzag(2000, "stroke-dasharray='" + pattern + "'"));
      },
      "out.png", ""},
+    // What the objects of a file take in memory bounds them, not a count of its nodes: half a
+    // million small paths (36 MB) are drawn; a million rectangles are refused once read.
+    {"HalfAMillionSmallPathsToPng", "paths.svg", [] { return smallPaths(500000); }, "out.png", "", 0, 1600, 40, 40000},
+    {"MillionRectanglesRefused", "rects.svg",
+     [] { return svgOf(QByteArray("<rect width='1' height='1'/>").repeated(1000000)); }, "out.png", "too many objects",
+     0, 1024, 40, 3000},
+    // Paint servers, filters and style sheets built to multiply the work of drawing.
+    {"SingularGradientTransformsToPng", "gradients.svg",
+     [] {
+         const QByteArray stops = "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/>";
+         return svgOf("<linearGradient id='g' gradientTransform='scale(0)'>" + stops
+                      + "</linearGradient><radialGradient id='r' gradientTransform='matrix(1 2 2 4 0 0)' "
+                        "spreadMethod='reflect'>"
+                      + stops
+                      + "</radialGradient><linearGradient id='h' gradientTransform='matrix(0 0 0 0 5 5)' "
+                        "spreadMethod='repeat'>"
+                      + stops + "</linearGradient>" + squares(500, "fill='url(#g)' stroke='url(#r)' stroke-width='9'")
+                      + squares(500, "fill='url(#r)' stroke='url(#h)' stroke-width='9'"));
+     },
+     "out.png", "", 4000},
+    {"ImportantRulesOverManyElementsToPdf", "important.svg",
+     [] {
+         QByteArray rules;
+         for (int k = 0; k < 8000; ++k)
+             rules += "rect{fill:#" + QByteArray::number(0x100000 + k * 7919 % 0xefffff, 16) + "!important}";
+         return svgOf("<style>" + rules + "</style>"
+                      + squares(10000, "style='fill:red!important'")
+                            .replace("width='100' height='100'", "width='9' height='9'"));
+     },
+     "out.pdf", ""},
+    // Dilations and erosions a million units wide: every window holds a whole row or column.
+    {"MorphologyOfAMillionUnitsToWidePng", "morphology.svg",
+     [] {
+         QByteArray circles;
+         for (int k = 0; k < 300; ++k)
+             circles += "<circle cx='" + QByteArray::number(k * 37 % 800) + "' cy='" + QByteArray::number(k * 53 % 600)
+                        + "' r='20' fill='blue' filter='url(#f)'/>";
+         return svgOf("<filter id='f'><feMorphology operator='dilate' radius='1e6 1'/>"
+                      "<feMorphology radius='1 1e6'/></filter>"
+                      + circles);
+     },
+     "out.png", "", 4000},
+    {"HundredThousandGradientStopsToPng", "stops.svg",
+     [] {
+         return svgOf("<radialGradient id='r' fx='0.3'><stop stop-color='red'/>" + QByteArray("<stop/>").repeated(99998)
+                      + "<stop offset='1' stop-color='blue'/></radialGradient>" + squares(1500, "fill='url(#r)'"));
+     },
+     "out.png", ""},
 };
 
 // Writes the input into `dir`.
@@ -299,16 +372,16 @@ TEST_P(CraftedConversions, ConvertWithinBoundsOrAreRefusedAtOnce)
         GTEST_SKIP() << "Qt's PDF writer takes minutes a thousand pages under AddressSanitizer";
     QTemporaryDir dir;
     const QByteArray data = c.data();
-    ASSERT_LT(data.size(), 1024 * 1024);
+    ASSERT_LT(data.size(), qsizetype(c.inputMegabytes) << 20);
     ASSERT_TRUE(write(dir, QLatin1String(c.input), data));
     const Usage usage = convert(dir, QLatin1String(c.input), QLatin1String(c.output), *home, c.width);
     if (*c.refusal) {
         EXPECT_EQ(usage.exitCode, 1);
         EXPECT_TRUE(usage.errors.contains(c.refusal)) << usage.errors.toStdString();
-        EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(300));
+        EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(c.cpuMilliseconds ? c.cpuMilliseconds : 300));
     } else {
         EXPECT_EQ(usage.exitCode, 0) << usage.errors.toStdString();
-        EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(c.cpuMilliseconds));
+        EXPECT_LT(usage.cpuMilliseconds, boundInThisBuildOnThisMachine(c.cpuMilliseconds ? c.cpuMilliseconds : 6000));
     }
     if (AddressSpaceLimitApplies) {   // AddressSanitizer's shadow memory and quarantine add their own
         EXPECT_LT(usage.peakBytes, qint64(c.peakMegabytes) << 20);

@@ -290,7 +290,7 @@ TEST(SvgCompositing, LayerPictureOfManyBandsHasNoSeams)
 TEST(SvgCompositing, CompositedContentCountsOnceTowardsTheObjectBound)
 {
     SvgImportLimits limits;
-    limits.objects = 100;
+    limits.objectBytes = 100 * (SvgObjectBytes + 5 * SvgPathElementBytes);   // a hundred rectangles
     const QByteArray faded = svg(
         QByteArray(R"x(<g opacity="0.5"><rect width="1" height="1" opacity="0.5"/></g>)x").repeated(80));
     const auto list = svgPropertyListFromData(faded, QString(), limits);
@@ -302,7 +302,7 @@ TEST(SvgCompositing, CompositedContentCountsOnceTowardsTheObjectBound)
                                   + QByteArray(R"x(<rect width="1" height="1" mask="url(#m)"/>)x").repeated(60));
     const auto refused = svgPropertyListFromData(masked, QString(), limits);
     ASSERT_TRUE(refused);
-    EXPECT_TRUE(refused->refusal.contains(QLatin1String("more than 100 objects"))) << refused->refusal.toStdString();
+    EXPECT_TRUE(refused->refusal.contains(QLatin1String("too many objects"))) << refused->refusal.toStdString();
 
     // Each filter reading the background copies what was drawn before it: the copies count.
     const auto filtered = [&](const char *input) {
@@ -315,6 +315,5 @@ TEST(SvgCompositing, CompositedContentCountsOnceTowardsTheObjectBound)
     const auto ownSource = filtered("SourceGraphic"), background = filtered("BackgroundImage");
     ASSERT_TRUE(ownSource && background);
     EXPECT_TRUE(ownSource->refusal.isEmpty()) << ownSource->refusal.toStdString();
-    EXPECT_TRUE(background->refusal.contains(QLatin1String("more than 100 objects")))
-        << background->refusal.toStdString();
+    EXPECT_TRUE(background->refusal.contains(QLatin1String("too many objects"))) << background->refusal.toStdString();
 }

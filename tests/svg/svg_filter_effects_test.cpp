@@ -4,7 +4,11 @@
 // file without the filter.
 #include "tests/svg/svg_test_support.h"
 
+#include "svg/svg_filter_kernels.h"
+
 #include <QDir>
+
+#include <random>
 
 namespace {
 
@@ -225,4 +229,49 @@ TEST(SvgFilterEffects, GroupFilterIsNotInherited)
     ASSERT_EQ(layer.layer->content.size(), 2u);
     for (const SvgObjectInfo &child : layer.layer->content)
         EXPECT_EQ(child.objectKind, SvgPathObject);
+}
+
+// Erosion and dilation give each channel its least or greatest value in the window around the
+// pixel, the transparent pixels beyond the picture included: for reaches within the picture,
+// along one axis only, and beyond it (where every window holds the whole row or column).
+TEST(SvgFilterKernels, MorphologyTakesTheExtremeOfEachWindow)
+{
+    QImage image(7, 5, QImage::Format_ARGB32_Premultiplied);
+    std::mt19937 random(5);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int a = int(random() % 256);
+            const auto part = [&] { return int(random() % unsigned(a + 1)); };
+            image.setPixel(x, y, qRgba(part(), part(), part(), a));
+        }
+    const auto windowExtreme = [&](int rx, int ry, bool dilate) {
+        QImage out(image.size(), image.format());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                // The window's pixels beyond the picture are all transparent: one stands for them.
+                const QRect window(QPoint(x - rx, y - ry), QPoint(x + rx, y + ry));
+                const bool beyond = !image.rect().contains(window);
+                int extreme[4] = {0, 0, 0, 0};
+                bool first = !beyond;
+                const QRect inside = window.intersected(image.rect());
+                for (int wy = inside.top(); wy <= inside.bottom(); ++wy)
+                    for (int wx = inside.left(); wx <= inside.right(); ++wx) {
+                        const QRgb p = image.pixel(wx, wy);
+                        const int values[4] = {qRed(p), qGreen(p), qBlue(p), qAlpha(p)};
+                        for (int c = 0; c < 4; ++c)
+                            extreme[c] = first    ? values[c]
+                                         : dilate ? std::max(extreme[c], values[c])
+                                                  : std::min(extreme[c], values[c]);
+                        first = false;
+                    }
+                out.setPixel(x, y, qRgba(extreme[0], extreme[1], extreme[2], extreme[3]));
+            }
+        return out;
+    };
+    const int huge = 100000;
+    const std::pair<int, int> radii[] = {{1, 1}, {2, 0}, {0, 3}, {6, 4}, {3, huge}, {huge, 1}, {huge, huge}};
+    for (const auto &[rx, ry] : radii)
+        for (const bool dilate : {false, true})
+            EXPECT_TRUE(svgMorphology(image, rx, ry, dilate) == windowExtreme(rx, ry, dilate))
+                << rx << " by " << ry << (dilate ? " dilated" : " eroded");
 }

@@ -270,12 +270,12 @@ const HostileFile hostileFiles[] = {
                       "<!DOCTYPE svg [<!ENTITY big '" + QByteArray("lorem ipsum ").repeated(100000 / 12 + 1) + "'>]>");
      },
      true, "The text was cut to 1000000 characters", 1},
-    // Nearly as many objects as an import makes, in a file of 8.5 MB; more are refused.
+    // Many objects in files of 8.5 MB and 8 MB: what they take keeps within the bound.
     {"LargeFileUnderTheObjectBound",
      [] { return svgOf(QByteArray("<path d='M0 0 L10 10 L20 0 Z' fill='red' stroke='blue'/>").repeated(149000)); },
      true, "", 149000},
-    {"ObjectFlood", [] { return svgOf(QByteArray("<rect width='1' height='1'/>").repeated(300000)); }, false,
-     "more than 150000 objects", 0},
+    {"ObjectFlood", [] { return svgOf(QByteArray("<rect width='1' height='1'/>").repeated(300000)); }, true, "",
+     300000},
 };
 
 class SvgHostileFiles : public testing::TestWithParam<HostileFile> {};
@@ -506,7 +506,7 @@ const CraftedFile craftedFiles[] = {
                        + QByteArray("<rect width='3' height='3'/>").repeated(20) + "</marker><path d='M0 0"
                        + QByteArray("l9 9l9-9").repeated(50000) + "' stroke='black' marker-mid='url(#m)'/>");
      },
-     false, "more than 150000 objects"},
+     false, "too many objects"},
     {"SelfCrossingFillUnderAMask",
      [] {
          return pageOf("<mask id='m'>" + pageRect + "fill='white'/></mask><path d='" + selfCrossingStar(3001)
@@ -872,6 +872,12 @@ TEST(SvgImportLimits, SmallerBoundsRefuseByTheSameRules)
     const QByteArray fanOut = svgOf("<defs><g id='g'>" + rect.repeated(3) + "</g></defs>"
                                     + QByteArray("<use xlink:href='#g'/>").repeated(2));
     const QByteArray nested = svgOf(QByteArray("<g>").repeated(5) + rect + QByteArray("</g>").repeated(5));
+    const QByteArray longPath = svgOf("<path d='M0 0" + QByteArray(" l1 1").repeated(99) + "'/>");
+    // The memory of six rectangles (each of a few outline elements) and less than that of six
+    // objects; that of a path of a hundred outline elements, and of one of ninety.
+    const qint64 sixObjects = 6 * (SvgObjectBytes + 8 * SvgPathElementBytes), underSixObjects = 6 * SvgObjectBytes - 1;
+    const qint64 hundredElements = SvgObjectBytes + 100 * SvgPathElementBytes,
+                 ninetyElements = SvgObjectBytes + 90 * SvgPathElementBytes;
     struct Case {
         const char *name;
         QByteArray svg;
@@ -880,16 +886,18 @@ TEST(SvgImportLimits, SmallerBoundsRefuseByTheSameRules)
         const char *refusal;   // otherwise
     };
     const Case cases[] = {
-        {"objects within", sixRects, {100, 32, 6, 100}, 6, ""},
-        {"objects beyond", sixRects, {100, 32, 5, 100}, 0, "more than 5 objects"},
+        {"objects within", sixRects, {100, 32, sixObjects, 100}, 6, ""},
+        {"objects beyond", sixRects, {100, 32, underSixObjects, 100}, 0, "too many objects"},
+        {"outline elements within", longPath, {100, 32, hundredElements, 100}, 1, ""},
+        {"outline elements beyond", longPath, {100, 32, ninetyElements, 100}, 0, "too many objects"},
         // Each instance copies the group holding it, the referenced group and three rectangles.
-        {"use copies within", fanOut, {100, 32, 100, 10}, 6, ""},
-        {"use copies beyond", fanOut, {100, 32, 100, 9}, 0, "copy more than 9 elements"},
+        {"use copies within", fanOut, {100, 32, sixObjects, 10}, 6, ""},
+        {"use copies beyond", fanOut, {100, 32, sixObjects, 9}, 0, "copy more than 9 elements"},
         // Files with more elements or deeper nesting than the bounds are refused whole.
-        {"elements within", sixRects, {6, 32, 100, 100}, 6, ""},
-        {"elements beyond", sixRects, {5, 32, 100, 100}, 0, "more than 5 elements"},
-        {"depth within", nested, {100, 6, 100, 100}, 1, ""},
-        {"depth beyond", nested, {100, 5, 100, 100}, 0, "more than 5 deep"},
+        {"elements within", sixRects, {6, 32, sixObjects, 100}, 6, ""},
+        {"elements beyond", sixRects, {5, 32, sixObjects, 100}, 0, "more than 5 elements"},
+        {"depth within", nested, {100, 6, sixObjects, 100}, 1, ""},
+        {"depth beyond", nested, {100, 5, sixObjects, 100}, 0, "more than 5 deep"},
     };
     for (const Case &c : cases) {
         const auto result = svgPropertyListFromData(c.svg, QString(), c.limits);

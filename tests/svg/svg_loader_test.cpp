@@ -142,13 +142,15 @@ TEST(SvgLoader, NodesCountedBeforeParsing)
         {"<svg>< 3 </ svg>", 1},
         {"<!DOCTYPE svg [<!ENTITY e '<g/><g/>'>]><svg>&e;</svg>", std::nullopt},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(svgLeastNodeCount(c.bytes), c.nodes) << c.bytes;
+    for (const auto &c : cases) {
+        const std::optional<SvgNodeCounts> counted = svgLeastNodeCounts(c.bytes);
+        EXPECT_EQ(counted ? std::optional(counted->nodes()) : std::nullopt, c.nodes) << c.bytes;
+    }
 }
 
-// A file of millions of elements and attributes, over the parser's bound, is refused before
-// it is parsed: at once, not after a tree of two million nodes.
-TEST(SvgLoader, FilesOverTheNodeBoundAreRefusedBeforeParsing)
+// A file of millions of elements and attributes, whose tree would take more memory than the
+// parser's bound, is refused before it is parsed: at once, not after a tree of millions of nodes.
+TEST(SvgLoader, FilesOverTheTreeBoundAreRefusedBeforeParsing)
 {
     const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg'>"
                            + QByteArray("<rect x='1' y='2' width='3' height='4'/>").repeated(800000) + "</svg>";
@@ -156,6 +158,6 @@ TEST(SvgLoader, FilesOverTheNodeBoundAreRefusedBeforeParsing)
     timer.start();
     SvgXmlParseReport report;
     EXPECT_FALSE(MakeXMLDocumentWithData(svg, &report));
-    EXPECT_EQ(report.refusal, SvgXmlRefusal::TooManyNodes);
+    EXPECT_EQ(report.refusal, SvgXmlRefusal::TreeTooLarge);
     EXPECT_LT(timer.elapsed(), boundInThisBuildOnThisMachine(200));
 }
