@@ -96,8 +96,9 @@ QByteArray scribble(int points)
     return svgOf("<path d='" + path + "' fill='none' stroke='black'/>");
 }
 
-// One path of `points` random steps of a few units, across and down by turns, kept on the page.
-QByteArray randomWalk(int points)
+// One path of `points` random steps of a few units, across and down by turns, kept on the page,
+// stroked with `stroke` added to its attributes.
+QByteArray randomWalk(int points, const QByteArray &stroke = {})
 {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> step(-9, 9);
@@ -112,7 +113,8 @@ QByteArray randomWalk(int points)
         at += s;
         d += (k % 2 ? 'v' : 'h') + QByteArray::number(s);
     }
-    return svgOf("<path d='" + d + "' fill='none' stroke='black' stroke-width='2' stroke-linejoin='round'/>");
+    return svgOf("<path d='" + d + "' fill='none' stroke='black' stroke-width='2' stroke-linejoin='round' " + stroke
+                 + "/>");
 }
 
 QByteArray morphologyAndBlurChain()
@@ -225,6 +227,10 @@ const CraftedInput craftedInputs[] = {
     // One path of 300,000 points: Qt's stroker built the outline of all of it at once, and
     // with millions of points ran out of memory or failed inside.
     {"LongPathToPng", "walk.svg", [] { return randomWalk(300000); }, "out.png", ""},
+    // A dashed stroke of a long path went whole to Qt's stroker, which dashed and stroked it
+    // all at once.
+    {"LongDashedPathToPng", "walk.svg", [] { return randomWalk(300000, "stroke-dasharray='40 2'"); }, "out.png", "", 0,
+     400},
     // Dashes finer than a pixel are drawn as a line of their average coverage; crossing the
     // rows often, inside a band's clip or a layer, it went through Qt's rasterizer.
     {"SubPixelDashesToWidePng", "dashes.svg", [] { return svgOf(zigzag(2000, "stroke-dasharray='1e-9'")); }, "out.png",
