@@ -117,6 +117,17 @@ QByteArray randomWalk(int points, const QByteArray &stroke = {})
                  + "/>");
 }
 
+// `glyphs` characters of words at `size` along a path that runs across the page and back,
+// down the page, long enough to hold them all.
+QByteArray glyphsOnAPath(int glyphs, double size)
+{
+    QByteArray d = "M10 5";
+    for (int row = 0; row < 73; ++row)
+        d += row % 2 ? " h-780 v8" : " h780 v8";
+    return svgOf("<defs><path id='p' d='" + d + "'/></defs><text font-size='" + QByteArray::number(size)
+                 + "'><textPath xlink:href='#p'>" + words(glyphs) + "</textPath></text>");
+}
+
 QByteArray morphologyAndBlurChain()
 {
     QByteArray chain;
@@ -227,8 +238,12 @@ const CraftedInput craftedInputs[] = {
     // One path of 300,000 points: Qt's stroker built the outline of all of it at once, and
     // with millions of points ran out of memory or failed inside.
     {"LongPathToPng", "walk.svg", [] { return randomWalk(300000); }, "out.png", ""},
-    // A dashed stroke of a long path went whole to Qt's stroker, which dashed and stroked it
-    // all at once.
+    // Text along a path and long dashed strokes. Each glyph on a path was a text box of its
+    // own, laid out anew to fit it however many of the same letter there were: a million of
+    // them took gigabytes. A dashed stroke of a long path went whole to Qt's stroker, which
+    // dashed and stroked it all at once.
+    {"GlyphsOnAPathToPng", "along.svg", [] { return glyphsOnAPath(100000, 1); }, "out.png", "", 0, 200},
+    {"MillionGlyphsOnAPathToPng", "along.svg", [] { return glyphsOnAPath(1000000, 0.1); }, "out.png", ""},
     {"LongDashedPathToPng", "walk.svg", [] { return randomWalk(300000, "stroke-dasharray='40 2'"); }, "out.png", "", 0,
      400},
     // Dashes finer than a pixel are drawn as a line of their average coverage; crossing the
