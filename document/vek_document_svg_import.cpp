@@ -235,19 +235,13 @@ std::vector<std::shared_ptr<VekObject>> textObjects(const SvgObjectInfo &info)
         return own + (size_t(k) < run.uprightPieces.size() && run.uprightPieces[size_t(k)] ? -90 : 0);
     };
     if (pieces > 1) {
-        // Pieces of the same characters fit alike where the whole run has one set of
-        // attributes: each is laid out once (a run placed glyph by glyph repeats its letters).
-        QHash<QString, TextBoxFit> fits;
-        const bool uniform = run.smallCapitals.empty() && run.styledSpans.empty();
+        SvgPieceCache<TextBoxFit> fits;
         for (int k = 0; k < pieces; ++k) {
             const int from = std::min(pieceStart(k), text.length() - 1);
             const int to = k + 1 < pieces ? std::clamp(pieceStart(k + 1), from + 1, text.length()) : text.length();
             const AttributedString piece = svgRunPiece(text, from, to, run.rightToLeft);
-            const auto known = uniform ? fits.constFind(piece.string()) : fits.constEnd();
-            const TextBoxFit fit = known != fits.constEnd() ? *known : textBoxFit(piece);
-            if (uniform && known == fits.constEnd())
-                fits.insert(piece.string(), fit);
-            objects.push_back(textObjectAt(piece, fit, run.glyphOrigins[size_t(k)], rotate + turn(k)));
+            objects.push_back(
+                textObjectAt(piece, fits.of(piece, textBoxFit), run.glyphOrigins[size_t(k)], rotate + turn(k)));
         }
         return objects;
     }

@@ -144,23 +144,17 @@ BezierPath runOutlines(const SvgObjectInfo &info)
     const SvgMatrix &m = info.state.ctm;
     const int pieces = int(std::min<size_t>(run.glyphOrigins.size(), size_t(text.length())));
     auto pieceStart = [&](int k) { return k < int(run.pieceStarts.size()) ? run.pieceStarts[size_t(k)] : k; };
-    QHash<QString, BezierPath> known;   // pieces of the same characters, where all share one set of attributes
-    const bool uniform = run.smallCapitals.empty() && run.styledSpans.empty();
+    SvgPieceCache<BezierPath> known;
     BezierPath outlines;
     for (int k = 0; k < pieces; ++k) {
         const int from = std::min(pieceStart(k), text.length() - 1);
         const int to = k + 1 < pieces ? std::clamp(pieceStart(k + 1), from + 1, text.length()) : text.length();
         const AttributedString piece = svgRunPiece(text, from, to, run.rightToLeft);
-        auto found = uniform ? known.constFind(piece.string()) : known.constEnd();
-        if (found == known.constEnd())
-            found = known.insert(piece.string(), pieceOutlines(piece));
         const bool upright = size_t(k) < run.uprightPieces.size() && run.uprightPieces[size_t(k)];
         const double degrees = (size_t(k) < run.pieceRotations.size() ? run.pieceRotations[size_t(k)] : 0)
                                + (run.vertical && !upright ? 90 : 0);
-        outlines.appendBezierPath(
-            placement(m, degrees, toUser, run.glyphOrigins[size_t(k)]).transformBezierPath(*found));
-        if (!uniform)
-            known.clear();
+        outlines.appendBezierPath(placement(m, degrees, toUser, run.glyphOrigins[size_t(k)])
+                                      .transformBezierPath(known.of(piece, pieceOutlines)));
     }
     return outlines;
 }

@@ -111,18 +111,51 @@ std::vector<StraightPiece> straightPieces(const BezierPath &lines)
     return pieces;
 }
 
-// The point `distance` along the pieces and the direction of travel there (radians,
-// clockwise on the page), or nothing where the distance falls off the path.
-std::optional<std::pair<Point, double>> pointAlong(const std::vector<StraightPiece> &pieces, double distance)
+// A point along the path: where it is, the direction of travel there (radians, clockwise on
+// the page) and the straight piece it falls on.
+struct PathPoint {
+    Point point;
+    double direction;
+    size_t piece;
+};
+
+// The point `distance` along the pieces, or nothing where the distance falls off the path.
+std::optional<PathPoint> pointAlong(const std::vector<StraightPiece> &pieces, double distance)
 {
     if (pieces.empty() || !(distance >= 0) || distance > pieces.back().start + pieces.back().length)
         return std::nullopt;
     auto piece = std::upper_bound(pieces.begin(), pieces.end(), distance,
                                   [](double d, const StraightPiece &p) { return d < p.start; });
-    const StraightPiece &p = *(piece == pieces.begin() ? piece : piece - 1);
+    if (piece != pieces.begin())
+        --piece;
+    const StraightPiece &p = *piece;
     const double f = std::min((distance - p.start) / p.length, 1.0);
     const double dx = double(p.to.x) - p.from.x, dy = double(p.to.y) - p.from.y;
-    return std::pair(Point(float(p.from.x + dx * f), float(p.from.y + dy * f)), std::atan2(dy, dx));
+    return PathPoint{Point(float(p.from.x + dx * f), float(p.from.y + dy * f)), std::atan2(dy, dx),
+                     size_t(piece - pieces.begin())};
+}
+
+// Whether a glyph may be set on one line with the glyph before it: none of its characters
+// reads right to left (a piece of several glyphs is laid out left to right).
+bool readsLeftToRight(QStringView cluster)
+{
+    for (const QChar c : cluster)
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDF:
+        case QChar::DirPDI:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI: return false;
+        default: break;
+        }
+    return true;
 }
 
 // The ranges of a run's string after the characters `kept` does not mark are taken out:
@@ -257,6 +290,9 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     // cluster after it in its span and widened by its span's letter spacing.
     std::vector<int> clusterStarts;
     std::vector<double> advances;
+    // Whether the cluster may share a line with the one before it: in the same span, not
+    // spaced apart (the layout of a line adds no letter spacing here) and read left to right.
+    std::vector<bool> joinsBefore;
     double advance = 0;
     for (PathTextPiece &piece : pieces) {
         SvgGraphicsState &span = piece.state;
@@ -292,6 +328,7 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
                                + letter;
             clusterStarts.push_back(at + int(g));
             advances.push_back(own);
+            joinsBefore.push_back(g > 0 && letter == 0 && readsLeftToRight(QStringView(text).sliced(g, end - g)));
             advance += own;
             g = end;
         }
@@ -303,7 +340,10 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     // The text starts at the start offset (a length, or a share of the path's length) and
     // is anchored there: middle text centred on it, end text ending at it. Each glyph is
     // centred on the point of the path at its middle's distance and turned to the path's
-    // direction there; glyphs whose middle falls off the path are not drawn.
+    // direction there; glyphs whose middle falls off the path are not drawn. Glyphs that
+    // follow each other on one straight piece of the path lie on one line, and where they may
+    // share it they are one piece of text set there as a line: a path of long straight
+    // stretches makes a piece for each stretch, not for each of its glyphs.
     const BezierPath along = flattened(rightSide ? path->bezierPathByReversingPath() : *path);
     const std::vector<StraightPiece> straight = straightPieces(along);
     const double total = straight.empty() ? 0 : straight.back().start + straight.back().length;
@@ -314,20 +354,24 @@ std::optional<SvgGraphicsState> textPathElement(xmlNode *element, const SvgGraph
     double pen = offset - anchor * advance;
     QString drawn;
     std::vector<int> keptBefore(size_t(run->string.size()) + 1, 0);
+    std::optional<size_t> lineOfLastPiece;   // the straight piece the last glyph drawn lies on
     for (size_t k = 0; k < advances.size(); ++k) {
         const int from = clusterStarts[k];
         const int to = k + 1 < advances.size() ? clusterStarts[k + 1] : int(run->string.size());
         const double own = advances[k];
-        const std::optional<std::pair<Point, double>> middle = pointAlong(straight, pen + own / 2);
+        const std::optional<PathPoint> middle = pointAlong(straight, pen + own / 2);
         pen += own;
-        if (middle) {
-            const auto [point, direction] = *middle;
+        if (middle && !(joinsBefore[k] && lineOfLastPiece == middle->piece)) {
+            const Point point = middle->point;
+            const double direction = middle->direction;
             run->glyphOrigins.push_back(
                 Point(float(point.x - std::cos(direction) * own / 2), float(point.y - std::sin(direction) * own / 2)));
             run->pieceStarts.push_back(int(drawn.size()));
             run->pieceRotations.push_back(float(direction * 180 / M_PI - textTurn));
-            drawn += QStringView(run->string).sliced(from, to - from);
         }
+        lineOfLastPiece = middle ? std::optional(middle->piece) : std::nullopt;
+        if (middle)
+            drawn += QStringView(run->string).sliced(from, to - from);
         for (int i = from; i < to; ++i)
             keptBefore[size_t(i) + 1] = keptBefore[size_t(i)] + (middle ? 1 : 0);
     }

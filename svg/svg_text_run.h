@@ -9,9 +9,11 @@
 #include "svg/svg_graphics_state.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The colour of the state's text decorations: the fill of the element that set them.
@@ -59,6 +61,26 @@ QChar::JoiningType svgJoiningFrom(const QString &text, qsizetype i, int step);
 // cut parts letters that join (Arabic and other joining scripts), a zero-width joiner
 // stands for the letter across it, so that each side keeps the form it has in the whole.
 AttributedString svgRunPiece(const AttributedString &text, int from, int to, bool rightToLeft);
+
+// What is worked out from a piece of a run drawn in pieces, once for each distinct piece (the
+// same characters in the same attributes): a run placed glyph by glyph, or along a path,
+// repeats its letters.
+template <typename Value> class SvgPieceCache {
+public:
+    // The value of the piece, made by `make(piece)` the first time; valid until the next call.
+    template <typename Make> const Value &of(const AttributedString &piece, const Make &make)
+    {
+        std::vector<std::pair<AttributedString, Value>> &same = m_byString[piece.string()];
+        for (const auto &[known, value] : same)
+            if (known == piece)
+                return value;
+        same.emplace_back(piece, make(piece));
+        return same.back().second;
+    }
+
+private:
+    QHash<QString, std::vector<std::pair<AttributedString, Value>>> m_byString;
+};
 
 // Advances and metrics of a run's font in user units. Without a GUI application (no font
 // system) estimates stand in: half the size per character, the ascender at 0.8 of the

@@ -1,5 +1,6 @@
 #include "platform/graphics/coverage_fill.h"
 
+#include "platform/graphics/path_dasher.h"
 #include "platform/graphics/stroke_stretches.h"
 
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <optional>
 #include <vector>
@@ -417,60 +419,113 @@ bool outlines(const QPen &pen)
     return !pen.isCosmetic() && pen.widthF() > 0 && pen.style() != Qt::NoPen;
 }
 
-// Strokes a long path in stretches (see stroke_stretches.h) whose outlines are filled together by
-// rows, so that where they meet no seam shows. The page is filled in bands of rows, each from
-// the edges of the stretches that reach it, so that what is held at once stays bounded however
-// long the path is: a band of a path of more points holds a part of the page.
-void fillStretchesByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
+// Fills the outlines of a long stroke's parts together by rows, so that where they meet no
+// seam shows: `bounds` holds each part's bounds in the path's units, `outlines(k, take)`
+// hands the outlines of part k to `take`. The page is filled in bands of rows, each from the
+// edges of the parts that reach it, so that what is held at once stays bounded however long
+// the path is: a band of a path of more elements holds a part of the page.
+void fillPartsByRows(QPainter &painter, const QPen &pen, const std::vector<QRectF> &bounds, qint64 elements,
+                     const std::function<void(size_t, const std::function<void(const QPainterPath &)> &)> &outlines)
 {
     // Elements of the path whose outlines a band takes at most, about 40 edges each.
     constexpr double BandElements = 1 << 18;
-    const std::vector<StrokeStretch> stretches = strokeStretches(path, pen);
     const QTransform toDevice = painter.combinedTransform();
     // The farthest a miter reaches from its corner (Qt's miters: the limit times the width
     // past the side of the line), caps and round joins less.
     const qreal reach = pen.widthF() * (0.5 + std::max<qreal>(pen.miterLimit(), 1));
     std::vector<QRectF> reached;
-    reached.reserve(stretches.size());
+    reached.reserve(bounds.size());
     QRectF all;
-    for (const StrokeStretch &stretch : stretches) {
-        reached.push_back(
-            toDevice.mapRect(stretch.bounds.adjusted(-reach, -reach, reach, reach)).adjusted(-1, -1, 1, 1));
+    for (const QRectF &part : bounds) {
+        reached.push_back(toDevice.mapRect(part.adjusted(-reach, -reach, reach, reach)).adjusted(-1, -1, 1, 1));
         all |= reached.back();
     }
     const QRect area = (shownOnDevice(painter) & all).toAlignedRect();
     if (area.isEmpty())
         return;
-    const int bands = int(std::ceil(path.elementCount() / BandElements));
+    const int bands = int(std::ceil(double(elements) / BandElements));
     const int bandRows = std::max(1, (area.height() + bands - 1) / bands);
     std::vector<Edge> edges;
     for (int top = area.top(); top <= area.bottom(); top += bandRows) {
         const QRect band(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top));
         edges.clear();
-        for (size_t k = 0; k < stretches.size(); ++k) {
+        for (size_t k = 0; k < reached.size(); ++k) {
             if (reached[k].bottom() < band.top() || reached[k].top() > band.bottom() + 1)
                 continue;
-            QPen stretchPen = pen;
-            stretchPen.setCapStyle(stretches[k].cap);
-            const QPainterPath outline = QPainterPathStroker(stretchPen).createStroke(stretchPath(path, stretches[k]));
-            for (const Edge &e : edgesOf(outline, toDevice))
-                if (e.bottom > band.top() && e.top < band.bottom() + 1)
-                    edges.push_back(e);
+            outlines(k, [&](const QPainterPath &outline) {
+                for (const Edge &e : edgesOf(outline, toDevice))
+                    if (e.bottom > band.top() && e.top < band.bottom() + 1)
+                        edges.push_back(e);
+            });
         }
         fillAreaByCoverage(painter, band, edges, false, pen.brush());
     }
 }
 
-// Whether the stroke goes in stretches: a long solid path on a raster device.
+// Strokes a long path in stretches (see stroke_stretches.h) filled together by rows.
+void fillStretchesByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
+{
+    const std::vector<StrokeStretch> stretches = strokeStretches(path, pen);
+    std::vector<QRectF> bounds;
+    bounds.reserve(stretches.size());
+    for (const StrokeStretch &stretch : stretches)
+        bounds.push_back(stretch.bounds);
+    fillPartsByRows(painter, pen, bounds, path.elementCount(), [&](size_t k, const auto &take) {
+        QPen stretchPen = pen;
+        stretchPen.setCapStyle(stretches[k].cap);
+        take(QPainterPathStroker(stretchPen).createStroke(stretchPath(path, stretches[k])));
+    });
+}
+
+// Strokes a long path with a dashed pen: its dashes, made a stretch at a time (see
+// path_dasher.h), stroked in stretches with the pen made solid and filled together by rows.
+// Only where each stretch of dashes starts is kept between bands, and its dashes made again.
+void fillDashesByRows(QPainter &painter, const QPainterPath &path, const QPen &pen, const PathDasher &dasher)
+{
+    QPen solid = pen;
+    solid.setStyle(Qt::SolidLine);
+    std::vector<DashPlace> starts;
+    std::vector<QRectF> bounds;
+    qint64 elements = 0;
+    for (DashPlace place; !dasher.atEnd(place);) {
+        const DashPlace start = place;
+        const QPainterPath dashes = dasher.nextStretch(place, StrokeStretchElements);
+        if (dashes.isEmpty())   // the path's end
+            break;
+        starts.push_back(start);
+        bounds.push_back(dashes.controlPointRect());
+        elements += dashes.elementCount();
+    }
+    fillPartsByRows(painter, solid, bounds, elements, [&](size_t k, const auto &take) {
+        DashPlace place = starts[k];
+        const QPainterPath dashes = dasher.nextStretch(place, StrokeStretchElements);
+        for (const StrokeStretch &stretch : strokeStretches(dashes, solid)) {
+            QPen stretchPen = solid;
+            stretchPen.setCapStyle(stretch.cap);
+            take(QPainterPathStroker(stretchPen).createStroke(stretchPath(dashes, stretch)));
+        }
+    });
+}
+
+// Whether the stroke goes in stretches: on a raster device, where the path and pen ask for it.
 bool strokesInStretches(const QPainter &painter, const QPainterPath &path, const QPen &pen)
 {
-    return onRasterDevice(painter) && strokedInStretches(path) && pen.style() == Qt::SolidLine;
+    return onRasterDevice(painter) && strokedInStretches(path, pen);
+}
+
+// Strokes the path in stretches, which `strokesInStretches` says it goes in.
+void fillInStretchesByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
+{
+    if (pen.style() == Qt::SolidLine)
+        fillStretchesByRows(painter, path, pen);
+    else
+        fillDashesByRows(painter, path, pen, PathDasher(path, pen));
 }
 
 void fillOutlineByRows(QPainter &painter, const QPainterPath &path, const QPen &pen)
 {
     if (strokesInStretches(painter, path, pen)) {
-        fillStretchesByRows(painter, path, pen);
+        fillInStretchesByRows(painter, path, pen);
         return;
     }
     const QPainterPath outline = QPainterPathStroker(pen).createStroke(path);
@@ -485,7 +540,7 @@ void strokePathByRows(QPainter &painter, const QPainterPath &path, const QPen &p
     if (!outlines(pen)) {
         painter.strokePath(path, pen);
     } else if (strokesInStretches(painter, path, pen)) {
-        fillStretchesByRows(painter, path, pen);
+        fillInStretchesByRows(painter, path, pen);
     } else if (pathFillsByRows.value_or(fillsByCoverage(painter, path))) {
         fillOutlineByRows(painter, path, pen);
     } else if (onRasterDevice(painter) && pen.style() == Qt::CustomDashLine

@@ -165,18 +165,21 @@ void strokePathKeepingOutline(QPainter &painter, const QPainterPath &path, const
 {
     const QTransform world = painter.worldTransform();
     const qreal scale = world.m11();
+    const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    // A long line wider than a pixel, solid or dashed, is too long to keep, and to hand to Qt's
+    // stroker at once (which draws thinner ones as lines of pixels, without an outline).
+    const bool wide = !pen.isCosmetic() && pen.widthF() * std::sqrt(std::abs(world.determinant())) > 1;
+    if (raster && wide && strokedInStretches(path, pen)) {
+        strokePathByRows(painter, path, pen);
+        return;
+    }
     // Qt's own way for everything but wide solid lines on raster devices under a uniform
     // scale: there the outline is exactly what its paint engine fills.
-    const bool outlined = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster
-                          && world.type() <= QTransform::TxScale && world.m22() == scale && scale > 0
+    const bool outlined = raster && world.type() <= QTransform::TxScale && world.m22() == scale && scale > 0
                           && pen.style() == Qt::SolidLine && !pen.isCosmetic() && pen.widthF() * scale > 1
                           && pen.brush().style() == Qt::SolidPattern;
     if (!outlined) {
         painter.strokePath(path, pen);
-        return;
-    }
-    if (strokedInStretches(path)) {   // too long to keep, and to hand to Qt's stroker at once
-        strokePathByRows(painter, path, pen);
         return;
     }
     const QPointF origin = originOf(path);

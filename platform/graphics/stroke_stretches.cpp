@@ -1,5 +1,7 @@
 #include "platform/graphics/stroke_stretches.h"
 
+#include "platform/graphics/path_dasher.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -147,9 +149,10 @@ void boundStretch(const QPainterPath &path, StrokeStretch &stretch)
 
 }   // namespace
 
-bool strokedInStretches(const QPainterPath &path)
+bool strokedInStretches(const QPainterPath &path, const QPen &pen)
 {
-    return path.elementCount() > StrokeStretchElements;
+    return path.elementCount() > StrokeStretchElements
+           && (pen.style() == Qt::SolidLine || PathDasher(path, pen).makesDashes());
 }
 
 std::vector<StrokeStretch> strokeStretches(const QPainterPath &path, const QPen &pen)

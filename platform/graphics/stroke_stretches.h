@@ -23,7 +23,10 @@
 // Paths of more elements than this are stroked in stretches of about this many elements.
 inline constexpr int StrokeStretchElements = 4096;
 
-bool strokedInStretches(const QPainterPath &path);
+// Whether a stroke of the path with the pen goes in stretches: a long path, stroked solid or
+// dashed in a pattern that makes dashes (whose dashes are then made a stretch at a time, see
+// path_dasher.h, and stroked solid in stretches).
+bool strokedInStretches(const QPainterPath &path, const QPen &pen);
 
 // A cut is named by the first element of the segment it halves (a line or a curve).
 struct StrokeStretch {

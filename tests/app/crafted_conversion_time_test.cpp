@@ -101,8 +101,9 @@ QByteArray scribble(int points)
     return svgOf("<path d='" + path + "' fill='none' stroke='black'/>");
 }
 
-// One path of `points` random steps of a few units, across and down by turns, kept on the page.
-QByteArray randomWalk(int points)
+// One path of `points` random steps of a few units, across and down by turns, kept on the page,
+// stroked with `stroke` added to its attributes.
+QByteArray randomWalk(int points, const QByteArray &stroke = {})
 {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> step(-9, 9);
@@ -117,7 +118,19 @@ QByteArray randomWalk(int points)
         at += s;
         d += (k % 2 ? 'v' : 'h') + QByteArray::number(s);
     }
-    return svgOf("<path d='" + d + "' fill='none' stroke='black' stroke-width='2' stroke-linejoin='round'/>");
+    return svgOf("<path d='" + d + "' fill='none' stroke='black' stroke-width='2' stroke-linejoin='round' " + stroke
+                 + "/>");
+}
+
+// `glyphs` characters of words at `size` along a path that runs across the page and back,
+// down the page, long enough to hold them all.
+QByteArray glyphsOnAPath(int glyphs, double size)
+{
+    QByteArray d = "M10 5";
+    for (int row = 0; row < 73; ++row)
+        d += row % 2 ? " h-780 v8" : " h780 v8";
+    return svgOf("<defs><path id='p' d='" + d + "'/></defs><text font-size='" + QByteArray::number(size)
+                 + "'><textPath xlink:href='#p'>" + words(glyphs) + "</textPath></text>");
 }
 
 QByteArray morphologyAndBlurChain()
@@ -261,6 +274,14 @@ const CraftedInput craftedInputs[] = {
     // One path of 300,000 points: Qt's stroker built the outline of all of it at once, and
     // with millions of points ran out of memory or failed inside.
     {"LongPathToPng", "walk.svg", [] { return randomWalk(300000); }, "out.png", ""},
+    // Text along a path and long dashed strokes. Each glyph on a path was a text box of its
+    // own, laid out anew to fit it however many of the same letter there were: a million of
+    // them took gigabytes. A dashed stroke of a long path went whole to Qt's stroker, which
+    // dashed and stroked it all at once.
+    {"GlyphsOnAPathToPng", "along.svg", [] { return glyphsOnAPath(100000, 1); }, "out.png", "", 0, 200},
+    {"MillionGlyphsOnAPathToPng", "along.svg", [] { return glyphsOnAPath(1000000, 0.1); }, "out.png", ""},
+    {"LongDashedPathToPng", "walk.svg", [] { return randomWalk(300000, "stroke-dasharray='40 2'"); }, "out.png", "", 0,
+     400},
     // Dashes finer than a pixel are drawn as a line of their average coverage; crossing the
     // rows often, inside a band's clip or a layer, it went through Qt's rasterizer.
     {"SubPixelDashesToWidePng", "dashes.svg", [] { return svgOf(zigzag(2000, "stroke-dasharray='1e-9'")); }, "out.png",

@@ -1,6 +1,8 @@
 // Long paths stroked in stretches draw what the whole path's outline draws: every join at a cut,
-// the caps at the true ends (none at the cuts), closed loops joined where they close.
+// the caps at the true ends (none at the cuts), closed loops joined where they close, and with a
+// dashed pen every dash where the whole path's pattern puts it.
 #include "platform/graphics/coverage_fill.h"
+#include "platform/graphics/path_dasher.h"
 #include "platform/graphics/stroke_stretches.h"
 
 #include <QImage>
@@ -10,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -71,6 +74,8 @@ TEST(StrokeStretches, StretchesDrawWhatTheWholeStrokeDraws)
         qreal width;
         Qt::PenCapStyle cap;
         Qt::PenJoinStyle join;
+        QList<qreal> dashes = {};   // in units of the width; none: a solid line
+        qreal dashOffset = 0;
     } cases[] = {
         {"open lines, square caps, miters", [] { return spiral(9000, false); }, 1.2, Qt::SquareCap, Qt::MiterJoin},
         {"short steps under a wide pen, round caps, bevels", [] { return spiral(20000, false); }, 4, Qt::RoundCap,
@@ -94,11 +99,46 @@ TEST(StrokeStretches, StretchesDrawWhatTheWholeStrokeDraws)
              return marks;
          },
          1.5, Qt::RoundCap, Qt::MiterJoin},
+        // Dashes made a stretch at a time, the pattern's phase carried from one to the next:
+        // dashes across corners, dashes ending on corners (whole steps), dots of round caps.
+        {"dashes across corners, square caps",
+         [] { return spiral(9000, false); },
+         1.2,
+         Qt::SquareCap,
+         Qt::MiterJoin,
+         {7, 3},
+         2.5},
+        {"dots and dashes, round caps",
+         [] { return spiral(20000, false); },
+         2,
+         Qt::RoundCap,
+         Qt::RoundJoin,
+         {0, 3, 4, 2}},
+        {"dashed curves, flat caps", [] { return spiral(3000, true); }, 1, Qt::FlatCap, Qt::SvgMiterJoin, {5, 4}},
+        {"dashed short subpaths, each begun anew",
+         [] {
+             QPainterPath marks;
+             for (int k = 0; k < 3000; ++k) {
+                 marks.moveTo(10 + k % 56 * 5, 10 + k / 56 * 5);
+                 marks.lineTo(12 + k % 56 * 5, 13 + k / 56 * 5);
+                 marks.lineTo(14 + k % 56 * 5, 10 + k / 56 * 5);
+             }
+             return marks;
+         },
+         1,
+         Qt::FlatCap,
+         Qt::MiterJoin,
+         {2, 1},
+         1},
     };
     for (const Case &c : cases) {
         const QPainterPath path = c.path();
-        ASSERT_TRUE(strokedInStretches(path)) << c.name;
         QPen pen(QColor(20, 40, 160), c.width, Qt::SolidLine, c.cap, c.join);
+        if (!c.dashes.isEmpty()) {
+            pen.setDashPattern(c.dashes);
+            pen.setDashOffset(c.dashOffset);
+        }
+        ASSERT_TRUE(strokedInStretches(path, pen)) << c.name;
         // The whole path's outline filled by rows too: the filler samples rows at quarter
         // pixels, where Qt's rasterizer does not, so the stretches are held to its pixels.
         QImage whole(Side, Side, QImage::Format_ARGB32_Premultiplied);
@@ -126,4 +166,31 @@ TEST(StrokeStretches, StretchesAreBoundedAndCoverEverySegmentOnce)
     }
     // Each stretch repeats half of the segment it starts with.
     EXPECT_EQ(elements, path.elementCount() - 1);
+}
+
+// However long a dashed path, its dashes come in stretches of bounded length that, one after
+// another, are the dashes made all at once: the pattern's phase goes on from each stretch to
+// the next.
+TEST(StrokeStretches, DashStretchesAreBoundedAndCarryThePatternOn)
+{
+    const QPainterPath path = spiral(50000, false);
+    QPen pen(Qt::black, 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setDashPattern({3, 2.5, 0.5, 2});
+    pen.setDashOffset(1.7);
+    const PathDasher dasher(path, pen);
+    DashPlace start;
+    const QPainterPath all = dasher.nextStretch(start, std::numeric_limits<int>::max());
+    QPainterPath joined;
+    int stretches = 0;
+    for (DashPlace place; !dasher.atEnd(place); ++stretches) {
+        const QPainterPath dashes = dasher.nextStretch(place, StrokeStretchElements);
+        EXPECT_LE(dashes.elementCount(), StrokeStretchElements + 16);
+        joined.addPath(dashes);
+    }
+    EXPECT_GT(stretches, 10);
+    ASSERT_EQ(joined.elementCount(), all.elementCount());
+    for (int i = 0; i < all.elementCount(); ++i) {
+        ASSERT_EQ(joined.elementAt(i).type, all.elementAt(i).type) << i;
+        ASSERT_EQ(QPointF(joined.elementAt(i)), QPointF(all.elementAt(i))) << i;
+    }
 }
