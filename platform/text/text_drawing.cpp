@@ -157,7 +157,7 @@ QGlyphRun glyphsReaching(GraphicsContext &gc, const QGlyphRun &run, float baseli
 // no size to rounding.
 bool tooLargeForGlyphCache(const QPainter &painter, const QGlyphRun &run, const QTransform &placement)
 {
-    const QTransform toDevice = placement * painter.deviceTransform();   // the world's way included
+    const QTransform toDevice = placement * painter.combinedTransform() * painter.deviceTransform();
     const qreal pixels = run.rawFont().pixelSize() * std::sqrt(std::abs(toDevice.determinant()));
     return pixels >= 60;
 }
