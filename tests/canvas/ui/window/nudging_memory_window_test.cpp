@@ -52,8 +52,9 @@ TEST(NudgingMemoryWindow, ThousandsOfNudgesOfAThousandShapesKeepTheProcessNearIt
         const Rect r(float(i % 40) * 28.37f + 3.13f, float(i / 40) * 28.41f + 4.7f, 16.3f + float(i % 13) * 0.7f,
                      14.9f + float(i % 11) * 0.9f);
         const BezierPath path = i % 2 ? BezierPath::bezierPathWithOvalInRect(r) : BezierPath::bezierPathWithRect(r);
-        doc.insertObject(strokedShape(path, i % 3 ? Color::redColor() : Color::colorWithCalibratedRed(0.2f, 0.4f, 0.9f)),
-                         int(doc.objects().size()), false);
+        doc.insertObject(
+            strokedShape(path, i % 3 ? Color::redColor() : Color::colorWithCalibratedRed(0.2f, 0.4f, 0.9f)),
+            int(doc.objects().size()), false);
     }
     VekView view(doc);
     view.setFrameShape(QFrame::NoFrame);
