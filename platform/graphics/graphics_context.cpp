@@ -311,8 +311,9 @@ void GraphicsContext::drawGlyphRun(const QGlyphRun &run, const QTransform &place
         p.setWorldTransform(placement, true);
         p.setPen(QPen(brush, 0));
         const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
-        RecordingPaintDevice::drawGlyphRun(p, raster ? onDeviceGrid(glyphs, p.combinedTransform() * p.deviceTransform())
-                                                     : glyphs);
+        // The device transform is the whole way to the device pixels (the world transform
+        // with the placement, and the window's offset on screen).
+        RecordingPaintDevice::drawGlyphRun(p, raster ? onDeviceGrid(glyphs, p.deviceTransform()) : glyphs);
         p.restore();
     };
     if (spans.empty() || !m_textSpans) {

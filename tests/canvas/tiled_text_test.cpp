@@ -25,12 +25,11 @@ TEST(TiledText, ManyTilesOnManyThreadsRedrawTheSamePixels)
     for (const double scale : {1.5, 1.0}) {
         SCOPED_TRACE(scale);
         const QImage oneThread = drawnInTiles(doc, scale, 96, 1);
-        // 96-pixel tiles: some 130 of them. Qt's antialiasing starts afresh at a tile's edge,
-        // and now and then a glyph the edge cuts comes out of the glyph cache a subpixel step
-        // apart: a few pixels by the edges differ from one drawing of the whole.
-        if (scale == 1.5) {
-            EXPECT_LT(shareOfDifferingPixels(drawnWhole(doc, scale), oneThread), 0.0002);
-        }
+        // 96-pixel tiles: some 130 of them. Each glyph comes out of the glyph cache at the
+        // same sub-pixel step in its tile as in one drawing of the whole, the tiles beyond
+        // the first row and column too: only Qt's antialiasing, which starts afresh at a
+        // tile's edge, may move an edge pixel by a few levels.
+        EXPECT_EQ(shareOfDifferingPixels(drawnWhole(doc, scale), oneThread), 0);
         for (int run = 0; run < 50; ++run)
             ASSERT_EQ(largestDifference(oneThread, drawnInTiles(doc, scale, 96, 8)), 0) << "run " << run;
     }
