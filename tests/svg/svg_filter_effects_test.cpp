@@ -85,7 +85,7 @@ TEST(SvgFilterEffects, CasesDrawAsRsvgDrawsThem)
         // kernel unit sets the cells the slopes are taken across, in user units.
         {"lighting_point_enlarged"},
         {"lighting_spot_enlarged"},
-        {"lighting_specular_enlarged"},
+        {"lighting_shiny_enlarged"},
         {"lighting_kernel_unit"},
         {"lighting_kernel_unit_enlarged"},
         {"lighting_box_units_enlarged"},
